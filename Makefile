@@ -1,0 +1,35 @@
+# Quick start: `make run` builds and runs the main job on the simulated line;
+# `make test` builds with sanitizers and runs every test. Both set up the
+# machine first (scripts/setup is idempotent).
+
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+RELEASE := build/release
+DEBUG := build/debug
+
+.PHONY: all setup release debug run test bench clean
+
+all: release
+
+setup:
+	@bash scripts/setup
+
+release: setup
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF -DVELTRIX_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(RELEASE) -j $(JOBS)
+
+debug: setup
+	cmake -S . -B $(DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRIX_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(DEBUG) -j $(JOBS)
+
+run: release
+	$(RELEASE)/apps/veltrix-scan/veltrix-scan
+
+test: debug
+	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
+
+bench: release
+	@set -e; for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,37 @@
+# veltrix_component(<name> [DEPS <targets>...] [PCH <headers>...])
+#
+# One engine component under libs/<name>: a static library veltrix_<name>
+# (alias veltrix::<name>) from src/*.cpp with its public headers in include/,
+# and, when tests are on, one GoogleTest executable from tests/*.cpp.
+function(veltrix_component name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;PCH" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp")
+  if(sources)
+    add_library(veltrix_${name} STATIC ${sources})
+    target_include_directories(veltrix_${name} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
+    target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
+    target_precompile_headers(veltrix_${name} PRIVATE <string> <vector> <optional> <cstdint> ${ARG_PCH})
+  else()
+    add_library(veltrix_${name} INTERFACE)
+    target_include_directories(veltrix_${name} INTERFACE "${dir}/include")
+    target_link_libraries(veltrix_${name} INTERFACE ${ARG_DEPS})
+  endif()
+  add_library(veltrix::${name} ALIAS veltrix_${name})
+
+  if(VELTRIX_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    if(tests)
+      add_executable(veltrix_${name}_tests ${tests})
+      target_include_directories(veltrix_${name}_tests PRIVATE "${dir}/tests" "${dir}/src")
+      target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+      target_compile_definitions(veltrix_${name}_tests PRIVATE
+        VELTRIX_SHARED_DATA_DIR="${VELTRIX_SHARED_DATA_DIR}"
+        VELTRIX_DATA_DIR="${VELTRIX_DATA_DIR}"
+        VELTRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+      target_precompile_headers(veltrix_${name}_tests PRIVATE <gtest/gtest.h> <string> <vector> <optional> <cstdint>)
+      gtest_discover_tests(veltrix_${name}_tests DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    endif()
+  endif()
+endfunction()
