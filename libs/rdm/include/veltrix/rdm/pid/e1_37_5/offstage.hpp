@@ -1,0 +1,22 @@
+#pragma once
+// DEVICE_INFO_OFFSTAGE (0x00D4): what DEVICE_INFO a unit would report in
+// another personality. Only encoders exist (the simulated line answers it).
+// DeviceInfo-carrying OffstageInfo joins once DeviceInfo is available.
+
+#include <cstdint>
+#include <vector>
+
+namespace veltrix::rdm::pid::e1_37_5 {
+
+// The GET request, 4 bytes: root personality, sub-device (u16), its personality.
+struct OffstageRequest {
+  std::uint8_t root_personality = 0;
+  std::uint16_t sub_device = 0;  // 0 for the root
+  std::uint8_t sub_device_personality = 0;
+
+  std::vector<std::uint8_t> encode() const;
+
+  friend bool operator==(const OffstageRequest&, const OffstageRequest&) = default;
+};
+
+}  // namespace veltrix::rdm::pid::e1_37_5
