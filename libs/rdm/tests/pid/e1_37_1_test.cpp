@@ -8,6 +8,7 @@
 #include "veltrix/rdm/pid/e1_37_1/minimum_level.hpp"
 #include "veltrix/rdm/pid/e1_37_1/preset_info.hpp"
 #include "veltrix/rdm/pid/e1_37_1/setting.hpp"
+#include "veltrix/rdm/pid/e1_37_1/setting_description.hpp"
 
 namespace {
 
@@ -110,6 +111,67 @@ TEST(E137_1Presets, PresetInfoRanges) {
   ASSERT_TRUE(flagged);
   EXPECT_TRUE(flagged->sequence);
   EXPECT_EQ(flagged->encode()[1], 0x01);
+}
+
+TEST(E137_1Descriptions, LengthLimits) {
+  struct Case {
+    const char* name;
+    bool modulation;
+    std::size_t size;
+    const char* error;  // null when the reply decodes
+  };
+  const Case cases[] = {
+      {"setting empty", false, 0, "expected at least 1 bytes of parameter data, got 0"},
+      {"setting bare", false, 1, nullptr},
+      {"setting longest", false, 33, nullptr},
+      {"setting 34", false, 34, "parameter data longer than the 32-byte maximum (33)"},
+      {"frequency 4", true, 4, "expected at least 5 bytes of parameter data, got 4"},
+      {"frequency bare", true, 5, nullptr},
+      {"frequency longest", true, 37, nullptr},
+      {"frequency 38", true, 38, "parameter data longer than the 32-byte maximum (33)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes data(c.size, 'd');
+    std::optional<std::string> error;
+    std::size_t shown = 0;
+    if (c.modulation) {
+      auto r = ModulationFrequencyDescription::decode(data);
+      if (r) shown = r->description.shown.size(); else error = r.error().message();
+    } else {
+      auto r = SettingDescription::decode(data);
+      if (r) shown = r->description.shown.size(); else error = r.error().message();
+    }
+    if (c.error) {
+      EXPECT_EQ(error, c.error);
+    } else {
+      EXPECT_EQ(error, std::nullopt);
+      EXPECT_EQ(shown, c.size - (c.modulation ? 5 : 1));
+    }
+  }
+}
+
+TEST(E137_1Descriptions, RoundTrips) {
+  const Bytes curve = {0x02, 'S', 'q', 'u', 'a', 'r', 'e'};
+  auto setting = SettingDescription::decode(curve);
+  ASSERT_TRUE(setting);
+  EXPECT_EQ(setting->setting, 2);
+  EXPECT_EQ(setting->description.shown, "Square");
+  EXPECT_EQ(setting->encode(), curve);
+
+  // Frequency absent as all-ones; a description that kept odd bytes goes back verbatim.
+  const Bytes pwm = {0x01, 0xFF, 0xFF, 0xFF, 0xFF, 'P', 'W', 'M', 0xB0};
+  auto freq = ModulationFrequencyDescription::decode(pwm);
+  ASSERT_TRUE(freq);
+  EXPECT_EQ(freq->frequency, std::nullopt);
+  EXPECT_EQ(freq->description.shown, "PWM");
+  EXPECT_EQ(freq->encode(), pwm);
+
+  const ModulationFrequencyDescription made{3, 1200, {"Fast", std::nullopt}};
+  EXPECT_EQ(made.encode(), (Bytes{0x03, 0x00, 0x00, 0x04, 0xB0, 'F', 'a', 's', 't'}));
+  auto back = ModulationFrequencyDescription::decode(made.encode());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, made);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "veltrix/rdm/pid/e1_37_5/custom_define.hpp"
+#include "veltrix/rdm/pid/e1_37_5/device_strings.hpp"
 #include "veltrix/rdm/pid/e1_37_5/metadata_json.hpp"
 #include "veltrix/rdm/pid/e1_37_5/offstage.hpp"
 #include "veltrix/rdm/pid/e1_37_5/personality_id.hpp"
@@ -109,6 +111,89 @@ TEST(E137_5MetadataJson, DocumentCleaning) {
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, doc);
   EXPECT_EQ(doc.encode().size(), 2 + doc.json.size());
+}
+
+TEST(E137_5Text, CustomDefine) {
+  struct Case {
+    const char* name;
+    Bytes data;
+    const char* error;
+  };
+  Bytes longest(33, 'A');
+  Bytes too_long(34, 'A');
+  const Case cases[] = {
+      {"empty", {}, "expected at least 1 bytes of parameter data, got 0"},
+      {"label of 33", too_long, "parameter data longer than the 32-byte maximum (33)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = CustomDefine::decode(c.data);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), c.error);
+  }
+
+  auto bare = CustomDefine::decode(Bytes{0x05});
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->code, 5);
+  EXPECT_EQ(bare->label.shown, "");
+
+  auto full = CustomDefine::decode(longest);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->label.shown, std::string(32, 'A'));
+  EXPECT_EQ(full->encode(), longest);
+
+  // A label that kept the device's bytes goes back out as those bytes.
+  Bytes odd = {0x80};
+  const Bytes name = bytes_of("Lumi\xC3\xA8re");
+  odd.insert(odd.end(), name.begin(), name.end());
+  auto kept = CustomDefine::decode(odd);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->label.shown, "Lumire");
+  EXPECT_EQ(kept->encode(), odd);
+
+  // A plain label is written as at most 32 bytes.
+  const CustomDefine made{9, {std::string(40, 'x'), std::nullopt}};
+  EXPECT_EQ(made.encode().size(), 33u);
+}
+
+TEST(E137_5Text, UrlAndSerialNumber) {
+  Bytes url = bytes_of("abc");
+  url.insert(url.end(), {0x00, 0xFF, 0xFF});
+  EXPECT_EQ(decode_url(url).shown, "abc");
+  EXPECT_FALSE(decode_url(url).raw);  // the filler is gone before decoding
+  EXPECT_EQ(decode_url(Bytes(300, 'u')).shown, std::string(300, 'u'));
+
+  auto serial = decode_serial_number(Bytes(231, '7'));
+  ASSERT_TRUE(serial);
+  EXPECT_EQ(serial->shown.size(), 231u);
+  auto too_long = decode_serial_number(Bytes(232, '7'));
+  ASSERT_FALSE(too_long);
+  EXPECT_EQ(too_long.error().message(), "parameter data longer than the 231-byte maximum (232)");
+}
+
+TEST(E137_5Text, Tags) {
+  auto shown = [](const std::vector<veltrix::rdm::pid::text::Text>& tags) {
+    std::vector<std::string> out;
+    for (const auto& t : tags) out.push_back(t.shown);
+    return out;
+  };
+  using Strings = std::vector<std::string>;
+  EXPECT_EQ(shown(decode_tags(bytes_of(std::string_view("\0red\0\0blue", 10)))),
+            (Strings{"red", "blue"}));
+  EXPECT_EQ(shown(decode_tags(bytes_of(std::string_view("red\0blue", 8)))),
+            (Strings{"red", "blue"}));
+  EXPECT_EQ(shown(decode_tags(bytes_of(std::string_view(" red \0", 6)))), (Strings{" red "}));
+  EXPECT_TRUE(decode_tags({}).empty());
+
+  const Strings tags = {"red", "blue"};
+  EXPECT_EQ(encode_tags(tags), bytes_of(std::string_view("red\0blue\0", 9)));
+  const Strings long_tag = {std::string(40, 'q')};
+  Bytes cut(32, 'q');
+  cut.push_back(0);
+  EXPECT_EQ(encode_tags(long_tag), cut);
+  const Strings with_nul = {std::string("a\0b", 3), ""};
+  EXPECT_EQ(encode_tags(with_nul), (Bytes{'a', 0x00, 0x00}));
+  EXPECT_TRUE(encode_tags(Strings{}).empty());
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "veltrix/rdm/pid/e1_37_5/custom_define.hpp"
+
+namespace veltrix::rdm::pid::e1_37_5 {
+
+Result<CustomDefine, ParamError> CustomDefine::decode(std::span<const std::uint8_t> data) {
+  if (data.empty()) return ParamError::too_short(1, 0);
+  if (data.size() > 1 + text::kLabelMax) return ParamError::too_long(text::kLabelMax, data.size() - 1);
+  return CustomDefine{data[0], text::decode_unbounded_text(data.subspan(1))};
+}
+
+std::vector<std::uint8_t> CustomDefine::encode() const {
+  std::vector<std::uint8_t> out{code};
+  if (label.raw) {
+    out.insert(out.end(), label.raw->begin(), label.raw->end());
+  } else {
+    const auto bytes = text::encode_label(label.shown);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+}  // namespace veltrix::rdm::pid::e1_37_5
