@@ -1,0 +1,41 @@
+#pragma once
+// Message: what to say (the id of a sentence of the translation resource) and
+// the named values to say it with.
+//
+//   auto m = Message("status-overtemp").arg("d1", 3).arg("d2", 71);
+//   m.render(locale);   // "Sensor 3 over temperature at 71 °C"
+
+#include <string>
+#include <string_view>
+
+#include "veltrix/diagnostics/text/arg.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
+
+namespace veltrix::diagnostics::text {
+
+class Message {
+ public:
+  explicit Message(std::string id) : id_(std::move(id)) {}
+  explicit Message(const char* id) : id_(id) {}
+  explicit Message(std::string_view id) : id_(id) {}
+  Message(std::string id, Args args) : id_(std::move(id)), args_(std::move(args)) {}
+
+  // Adds (or replaces) the argument `name`; chains on a new message.
+  [[nodiscard]] Message arg(std::string_view name, Arg value) &&;
+  [[nodiscard]] Message arg(std::string_view name, Arg value) const&;
+
+  const std::string& id() const noexcept { return id_; }
+  const Args& args() const noexcept { return args_; }
+
+  // The message's text in `locale`.
+  std::string render(const Locale& locale) const;
+
+  friend bool operator==(const Message&, const Message&) = default;
+
+ private:
+  friend class Sentence;
+  std::string id_;
+  Args args_;
+};
+
+}  // namespace veltrix::diagnostics::text
