@@ -6,9 +6,9 @@
 #include <optional>
 #include <span>
 
+#include "pid/byte_io.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
-#include "pid/byte_io.hpp"
 
 namespace veltrix::rdm::pid::described {
 

@@ -10,7 +10,7 @@ Result<DeviceInfo, ParamError> DeviceInfo::decode(std::span<const std::uint8_t> 
   DeviceInfo d;
   d.protocol_version = in.u16();
   d.model_id = in.u16();
-  d.product_category = in.u16();
+  d.product_category = product::ProductCategory{in.u16()};
   d.software_version_id = in.u32();
   d.dmx_footprint = in.u16();
   d.personality_current = in.u8();
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> DeviceInfo::encode() const {
   out.reserve(kSize);
   put_u16(out, protocol_version);
   put_u16(out, model_id);
-  put_u16(out, product_category);
+  put_u16(out, product_category.value);
   put_u32(out, software_version_id);
   put_u16(out, dmx_footprint);
   put_u8(out, personality_current);

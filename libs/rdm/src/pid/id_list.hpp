@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
+#include "pid/byte_io.hpp"
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
-#include "pid/byte_io.hpp"
 
 namespace veltrix::rdm::pid::id_list {
 

@@ -8,7 +8,9 @@ Result<bool, ParamError> decode_identify(std::span<const std::uint8_t> data) {
   return data[0] == 0x01;
 }
 
-std::vector<std::uint8_t> encode_identify(bool on) { return encode_on_off(on); }
+std::vector<std::uint8_t> encode_identify(bool on) {
+  return encode_on_off(on);
+}
 
 std::vector<std::uint8_t> encode_on_off(bool on) {
   return {static_cast<std::uint8_t>(on ? 0x01 : 0x00)};

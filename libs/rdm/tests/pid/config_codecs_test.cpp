@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "test_bytes.hpp"
+#include "veltrix/rdm/pid/config/controller_flags.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/config/dmx_personality.hpp"
 #include "veltrix/rdm/pid/config/supported_parameters.hpp"
@@ -80,12 +81,12 @@ TEST(DescribedRecords, LengthsAndRoundTrips) {
 }
 
 TEST(DescribedRecords, HeadsInWireOrder) {
-  const auto p = config::ParameterDescription::decode(
-      concat(counting(20, 0x10), bytes("Fan mode")));
+  const auto p =
+      config::ParameterDescription::decode(concat(counting(20, 0x10), bytes("Fan mode")));
   ASSERT_TRUE(p.ok());
   EXPECT_EQ(p->pid, 0x1011);
   EXPECT_EQ(p->pdl_size, 0x12);
-  EXPECT_EQ(p->data_type, 0x13);
+  EXPECT_EQ(p->data_type, config::DataType{0x13});
   EXPECT_EQ(p->command_class, 0x14);
   EXPECT_EQ(p->type, 0x15);
   EXPECT_EQ(p->unit, 0x16);
@@ -116,7 +117,8 @@ TEST(SlotLists, DecodeEncode) {
   const Bytes info{0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00, 0x00};
   const auto slots = slot::decode_slot_info(info);
   ASSERT_TRUE(slots.ok());
-  EXPECT_EQ(*slots, (std::vector<slot::SlotInfo>{{0, 0, 0x0001}, {1, 1, 0x0000}}));
+  EXPECT_EQ(*slots, (std::vector<slot::SlotInfo>{{0, 0, slot::SlotId{0x0001}},
+                                                 {1, 1, slot::SlotId{0x0000}}}));
   EXPECT_EQ(slot::encode_slot_info(*slots), info);
   EXPECT_TRUE(slot::decode_slot_info({})->empty());
 
@@ -132,7 +134,8 @@ TEST(SlotLists, DecodeEncode) {
     std::size_t n, expected;
   };
   for (const auto& c : {Case{7, 10}, Case{1, 5}, Case{9, 10}, Case{11, 15}})
-    EXPECT_EQ(slot::decode_slot_info(Bytes(c.n)).error(), ParamError::wrong_length(c.expected, c.n));
+    EXPECT_EQ(slot::decode_slot_info(Bytes(c.n)).error(),
+              ParamError::wrong_length(c.expected, c.n));
   for (const auto& c : {Case{4, 6}, Case{1, 3}, Case{5, 6}})
     EXPECT_EQ(slot::decode_default_slot_values(Bytes(c.n)).error(),
               ParamError::wrong_length(c.expected, c.n));
@@ -177,6 +180,7 @@ TEST(FixedValues, OnOffAndPersonality) {
   EXPECT_EQ(encode_identify(true), Bytes{0x01});
   EXPECT_EQ(encode_on_off(false), Bytes{0x00});
   EXPECT_EQ((config::DmxPersonality{2, 5}).encode(), (Bytes{2, 5}));
+  EXPECT_EQ((config::ControllerFlags{0x03}).encode(), Bytes{0x03});
 }
 
 }  // namespace

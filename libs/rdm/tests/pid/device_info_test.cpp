@@ -16,7 +16,7 @@ TEST(DeviceInfo, DecodeEncode) {
   ASSERT_TRUE(info.ok());
   EXPECT_EQ(info->protocol_version, 0x0100);
   EXPECT_EQ(info->model_id, 4660);
-  EXPECT_EQ(info->product_category, 257);
+  EXPECT_EQ(info->product_category, product::ProductCategory{257});
   EXPECT_EQ(info->software_version_id, 515u);
   EXPECT_EQ(info->dmx_footprint, 12);
   EXPECT_EQ(info->personality_current, 2);

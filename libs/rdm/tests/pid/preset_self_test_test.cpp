@@ -41,10 +41,10 @@ TEST(PresetPlayback, EncodeAndModes) {
 }
 
 TEST(SelfTestEnhanced, DecodeEncode) {
-  const Bytes data{0x80, 0x20,                                // result label PID
-                   0x01, 0x02, 0x00, 0x01, 0x00, 0x05,        // test 1, ends by itself
-                   0xFF, 0x00, 0x00, 0x02, 0x12, 0x34,        // all tests, restricts DMX
-                   0xFF, 0x01, 0x00, 0x00, 0x00, 0x00};       // a second "all"
+  const Bytes data{0x80, 0x20,                           // result label PID
+                   0x01, 0x02, 0x00, 0x01, 0x00, 0x05,   // test 1, ends by itself
+                   0xFF, 0x00, 0x00, 0x02, 0x12, 0x34,   // all tests, restricts DMX
+                   0xFF, 0x01, 0x00, 0x00, 0x00, 0x00};  // a second "all"
   const auto s = SelfTestEnhanced::decode(data);
   ASSERT_TRUE(s.ok());
   EXPECT_EQ(s->result_label_pid, 0x8020);

@@ -12,13 +12,13 @@ using namespace veltrix::rdm::pid;
 using namespace veltrix::rdm::pid::testing;
 
 TEST(SensorDefinition, DecodesFieldsInWireOrder) {
-  const Bytes data = concat({0x03, 0x01, 0x05, 0x13, 0xFF, 0x38, 0x01, 0xF4, 0x00, 0x00, 0x00,
-                             0xC8, 0x03},
-                            bytes(std::string_view("Mains volts\0\0", 13)));
+  const Bytes data =
+      concat({0x03, 0x01, 0x05, 0x13, 0xFF, 0x38, 0x01, 0xF4, 0x00, 0x00, 0x00, 0xC8, 0x03},
+             bytes(std::string_view("Mains volts\0\0", 13)));
   const auto d = sensor::SensorDefinition::decode(data);
   ASSERT_TRUE(d.ok()) << d.error().message();
   EXPECT_EQ(d->number, 3);
-  EXPECT_EQ(d->type, 0x01);
+  EXPECT_EQ(d->type, sensor::SensorType{0x01});
   EXPECT_EQ(d->unit, 0x05);
   EXPECT_EQ(d->prefix, 0x13);
   EXPECT_EQ(d->range_min, -200);
@@ -47,9 +47,9 @@ TEST(SensorDefinition, Scale) {
     double scaled;
   };
   const Case cases[] = {
-      {0x03, -250, -0.25},    {0x13, -250, -250000.0}, {0x00, -250, -250.0},
-      {0x0B, -250, -250.0},   {0x10, -250, -250.0},    {0x1B, -250, -250.0},
-      {0x01, 1180, 118.0},    {0x0A, 1, 1e-24},        {0x1A, 2, 2e24},
+      {0x03, -250, -0.25},    {0x13, -250, -250000.0},   {0x00, -250, -250.0},
+      {0x0B, -250, -250.0},   {0x10, -250, -250.0},      {0x1B, -250, -250.0},
+      {0x01, 1180, 118.0},    {0x0A, 1, 1e-24},          {0x1A, 2, 2e24},
       {0x14, 32767, 32767e6}, {0x04, -32768, -0.032768},
   };
   for (const auto& c : cases) {

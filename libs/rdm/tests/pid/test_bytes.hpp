@@ -9,7 +9,9 @@ namespace veltrix::rdm::pid::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes bytes(std::string_view s) { return {s.begin(), s.end()}; }
+inline Bytes bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
 
 inline Bytes concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -90,7 +90,7 @@ Result<ParameterDescription, ParamError> ParameterDescription::decode(Data data)
   ParameterDescription d;
   d.pid = in.u16();
   d.pdl_size = in.u8();
-  d.data_type = in.u8();
+  d.data_type = DataType{in.u8()};
   d.command_class = in.u8();
   d.type = in.u8();
   d.unit = in.u8();
@@ -107,7 +107,7 @@ Bytes ParameterDescription::encode() const {
   out.reserve(20 + text::kLabelMax);
   put_u16(out, pid);
   put_u8(out, pdl_size);
-  put_u8(out, data_type);
+  put_u8(out, data_type.value);
   put_u8(out, command_class);
   put_u8(out, type);
   put_u8(out, unit);

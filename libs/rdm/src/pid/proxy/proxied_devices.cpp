@@ -5,7 +5,8 @@
 namespace veltrix::rdm::pid::proxy {
 
 Result<std::vector<Uid>, ParamError> decode_proxied_devices(std::span<const std::uint8_t> data) {
-  if (data.size() % Uid::kWireSize != 0) return ParamError::not_multiple(Uid::kWireSize, data.size());
+  if (data.size() % Uid::kWireSize != 0)
+    return ParamError::not_multiple(Uid::kWireSize, data.size());
   std::vector<Uid> devices;
   devices.reserve(data.size() / Uid::kWireSize);
   byte_io::Reader in(data);

@@ -20,7 +20,7 @@ Result<SensorDefinition, ParamError> SensorDefinition::decode(std::span<const st
   byte_io::Reader in(data);
   SensorDefinition d;
   d.number = in.u8();
-  d.type = in.u8();
+  d.type = SensorType{in.u8()};
   d.unit = in.u8();
   d.prefix = in.u8();
   d.range_min = in.i16();
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> SensorDefinition::encode() const {
   std::vector<std::uint8_t> out;
   out.reserve(kHead + text::kLabelMax);
   put_u8(out, number);
-  put_u8(out, type);
+  put_u8(out, type.value);
   put_u8(out, unit);
   put_u8(out, prefix);
   put_i16(out, range_min);

@@ -21,7 +21,7 @@ Result<std::vector<SlotInfo>, ParamError> decode_slot_info(std::span<const std::
     SlotInfo s;
     s.slot_offset = in.u16();
     s.slot_type = in.u8();
-    s.slot_label_id = in.u16();
+    s.slot_label_id = SlotId{in.u16()};
     slots.push_back(s);
   }
   return slots;
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> encode_slot_info(const std::vector<SlotInfo>& slots) {
   for (const auto& s : slots) {
     put_u16(out, s.slot_offset);
     put_u8(out, s.slot_type);
-    put_u16(out, s.slot_label_id);
+    put_u16(out, s.slot_label_id.value);
   }
   return out;
 }

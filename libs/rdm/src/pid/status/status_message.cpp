@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pid/byte_io.hpp"
+#include "veltrix/rdm/pid/slot/slot_id.hpp"
 
 namespace veltrix::rdm::pid::status {
 namespace {
@@ -17,7 +18,7 @@ std::string hex4(std::uint16_t v) {
 
 std::string slot_name(std::int16_t value) {
   const auto id = static_cast<std::uint16_t>(value);
-  // TODO: slot names
+  if (auto name = slot::SlotId{id}.name()) return std::string(*name);
   return "Slot 0x" + hex4(id);
 }
 
@@ -57,7 +58,9 @@ std::string StatusMessage::render(std::string_view template_text) const {
   return out;
 }
 
-std::string StatusMessage::slot_label() const { return slot_name(data_value_1); }
+std::string StatusMessage::slot_label() const {
+  return slot_name(data_value_1);
+}
 
 Result<std::vector<StatusMessage>, ParamError> decode_status_messages(
     std::span<const std::uint8_t> data) {

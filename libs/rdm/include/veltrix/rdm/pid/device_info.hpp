@@ -8,6 +8,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
+#include "veltrix/rdm/pid/product/product_category.hpp"
 
 namespace veltrix::rdm::pid {
 
@@ -16,7 +17,7 @@ struct DeviceInfo {
 
   std::uint16_t protocol_version = 0;  // 0x0100 for E1.20-2010
   std::uint16_t model_id = 0;
-  std::uint16_t product_category = 0;
+  product::ProductCategory product_category;
   std::uint32_t software_version_id = 0;
   std::uint16_t dmx_footprint = 0;
   std::uint8_t personality_current = 0;  // 1-based

@@ -16,6 +16,8 @@ struct ControllerFlags {
   // One text per flag set, in bit order: "unicode" (bit 0), "hi-res ACK_TIMER"
   // (bit 1). Bits 2 to 7 add nothing.
   std::vector<std::string_view> names() const;
+  // CONTROLLER_FLAG_SUPPORT data: the flag byte.
+  std::vector<std::uint8_t> encode() const { return {bits}; }
 
   friend constexpr bool operator==(ControllerFlags, ControllerFlags) = default;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
+#include "veltrix/rdm/pid/config/data_type.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
 
@@ -71,7 +72,7 @@ struct EnumLabel {
 struct ParameterDescription {
   std::uint16_t pid = 0;
   std::uint8_t pdl_size = 0;  // parameter data size
-  std::uint8_t data_type = 0;
+  DataType data_type;
   std::uint8_t command_class = 0;
   std::uint8_t type = 0;
   std::uint8_t unit = 0;

@@ -9,13 +9,14 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
+#include "veltrix/rdm/pid/sensor/sensor_type.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
 
 namespace veltrix::rdm::pid::sensor {
 
 struct SensorDefinition {
   std::uint8_t number = 0;
-  std::uint8_t type = 0;    // sensor type code
+  SensorType type;
   std::uint8_t unit = 0;    // unit code as sent
   std::uint8_t prefix = 0;  // SI prefix code as sent; see scale()
   std::int16_t range_min = 0;

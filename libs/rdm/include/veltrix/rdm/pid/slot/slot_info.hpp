@@ -8,6 +8,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
+#include "veltrix/rdm/pid/slot/slot_id.hpp"
 
 namespace veltrix::rdm::pid::slot {
 
@@ -15,7 +16,7 @@ namespace veltrix::rdm::pid::slot {
 struct SlotInfo {
   std::uint16_t slot_offset = 0;
   std::uint8_t slot_type = 0;
-  std::uint16_t slot_label_id = 0;  // slot id
+  SlotId slot_label_id;
 
   friend bool operator==(const SlotInfo&, const SlotInfo&) = default;
 };
