@@ -52,5 +52,10 @@ class Cleaned {
 // left out when the text built so far already ends in a space. Spaces of the
 // text itself are copied and never collapsed; nothing is trimmed.
 Cleaned without_layout_controls(std::string_view text);
+inline Cleaned without_layout_controls(const char* text) {
+  return without_layout_controls(std::string_view(text));
+}
+// The result may borrow its argument, so a temporary string is refused.
+Cleaned without_layout_controls(std::string&& text) = delete;
 
 }  // namespace veltrix::rdm::pid::text

@@ -20,9 +20,14 @@ inline constexpr std::size_t kProseMax = 7623;
 // NEL, U+2028 and U+2029 each become one LF, other layout controls dropped;
 // building stops at the last whole character that fits in 8192 bytes.
 Cleaned read_back_note(std::string_view text);
+inline Cleaned read_back_note(const char* text) { return read_back_note(std::string_view(text)); }
+// The result may borrow its argument, so a temporary string is refused.
+Cleaned read_back_note(std::string&& text) = delete;
 
 // JSON text: TAB, LF and CR kept, every other layout control dropped; no cap.
 Cleaned read_back_json(std::string_view text);
+inline Cleaned read_back_json(const char* text) { return read_back_json(std::string_view(text)); }
+Cleaned read_back_json(std::string&& text) = delete;
 
 // Prose: without_layout_controls, then cut at the largest character boundary
 // at or below `cap` (a space left at the end of a cut stays).
