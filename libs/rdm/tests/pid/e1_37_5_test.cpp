@@ -68,6 +68,13 @@ TEST(E137_5Values, TestDataAndRequests) {
   EXPECT_EQ(encode_test_data_request(0x0102), (Bytes{0x01, 0x02}));
 
   EXPECT_EQ((OffstageRequest{2, 0x0304, 5}.encode()), (Bytes{0x02, 0x03, 0x04, 0x05}));
+  veltrix::rdm::pid::DeviceInfo info;
+  info.protocol_version = 0x0100;
+  info.sensor_count = 9;
+  const Bytes offstage = OffstageInfo{{2, 0x0304, 5}, info}.encode();
+  ASSERT_EQ(offstage.size(), 23u);
+  EXPECT_EQ(Bytes(offstage.begin(), offstage.begin() + 4), (Bytes{0x02, 0x03, 0x04, 0x05}));
+  EXPECT_EQ(Bytes(offstage.begin() + 4, offstage.end()), info.encode());
   EXPECT_EQ((MetadataVersion{0x8053, 7}.encode()), (Bytes{0x80, 0x53, 0x00, 0x07}));
 }
 

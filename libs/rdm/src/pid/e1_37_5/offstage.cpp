@@ -15,4 +15,10 @@ std::vector<std::uint8_t> OffstageRequest::encode() const {
   return out;
 }
 
+std::vector<std::uint8_t> OffstageInfo::encode() const {
+  io::Bytes out = request.encode();
+  io::put_bytes(out, info.encode());
+  return out;
+}
+
 }  // namespace veltrix::rdm::pid::e1_37_5
