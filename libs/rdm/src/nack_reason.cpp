@@ -1,6 +1,7 @@
 #include "veltrix/rdm/nack_reason.hpp"
 
 #include <cstdio>
+#include <ostream>
 
 namespace veltrix::rdm {
 
@@ -83,5 +84,7 @@ std::string NackReason::to_string() const {
   std::snprintf(buf, sizeof buf, "NACK 0x%04X", static_cast<unsigned>(value_));
   return buf;
 }
+
+std::ostream& operator<<(std::ostream& os, NackReason reason) { return os << reason.to_string(); }
 
 }  // namespace veltrix::rdm

@@ -8,6 +8,7 @@
 //   NackReason(0x8001).to_string()  // "NACK 0x8001"
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,5 +71,7 @@ class NackReason {
  private:
   std::uint16_t value_;
 };
+
+std::ostream& operator<<(std::ostream& os, NackReason reason);
 
 }  // namespace veltrix::rdm
