@@ -1,0 +1,34 @@
+#pragma once
+// Clock: the engine's one source of time. The controller and the hold-ending
+// wrapper read the time and sleep only through a Clock, so tests can drive them
+// with a fake one (veltrix::testing::FakeClock).
+
+#include <chrono>
+
+namespace veltrix::rdm {
+
+// An instant of the monotonic clock, and a span of time between two.
+using Instant = std::chrono::steady_clock::time_point;
+using Duration = std::chrono::steady_clock::duration;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The current instant of a monotonic clock.
+  virtual Instant now() = 0;
+  // Returns after `duration` has passed (at once for zero or less).
+  virtual void sleep(Duration duration) = 0;
+};
+
+// The operating system's monotonic clock; sleep blocks the calling thread.
+// Stateless: any number of them may be used from any thread.
+class SystemClock final : public Clock {
+ public:
+  Instant now() override;
+  void sleep(Duration duration) override;
+};
+
+// A process-wide SystemClock, for callers that take a Clock& but have none.
+Clock& system_clock();
+
+}  // namespace veltrix::rdm

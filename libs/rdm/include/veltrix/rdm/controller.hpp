@@ -1,0 +1,149 @@
+#pragma once
+// Controller: the request/response engine of one line. It owns the line's
+// transport and sends every unicast GET and SET to the units on it, doing the
+// protocol work every caller would otherwise repeat: a fresh transaction
+// number per message, checking that the reply answers this request, waiting
+// out ACK_TIMER deferrals and asking again, collecting ACK_OVERFLOW parts,
+// turning a NACK into an error with its reason, ending an expired DMX hold,
+// and stopping at a deadline or when a caller cancels.
+//
+// Threads: a controller is used by one thread at a time (its owner keeps it
+// behind a mutex). The one exception is the cancellation flags, which any
+// thread may raise at any time; a raised flag stops the next message, and a
+// deferral wait is cut into sleeps of at most 50 ms so that it ends promptly.
+//
+//   Controller line(std::move(transport), Uid(0x7FF0, 1));
+//   auto data = line.get_sub(unit, 0, 0x0060, {});   // DEVICE_INFO
+//   if (!data) log(data.error().message());
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/rdm/cancel_flags.hpp"
+#include "veltrix/rdm/clock.hpp"
+#include "veltrix/rdm/discovery.hpp"
+#include "veltrix/rdm/packet.hpp"
+#include "veltrix/rdm/rdm_error.hpp"
+#include "veltrix/rdm/transport.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::rdm {
+
+// A random starting transaction number for a new controller.
+std::uint8_t first_transaction_number();
+
+class Controller {
+ public:
+  // The controller of the line `transport`, sending as `uid`. With no clock
+  // given it uses the system clock.
+  Controller(std::unique_ptr<RdmTransport> transport, const Uid& uid,
+             std::unique_ptr<Clock> clock = nullptr);
+
+  // Sends one request and returns the reply that answers it. `command_class`
+  // is GET (0x20) or SET (0x30); the reply must carry the matching response
+  // class, come from `destination` to this controller with the request's
+  // transaction number and, unless `any_pid`, the request's PID. ACK_TIMER
+  // deferrals are waited out and the request sent again (at most
+  // max_ack_timers of them); ACK_OVERFLOW parts are collected (at most
+  // max_overflow_parts) and returned as one reply whose parameter data is
+  // every part's in order. Never retries a request that got no reply or a
+  // wrong one. Fails with every RdmError kind but BadData and Discovery.
+  Result<RdmPacket, RdmError> request_matching(CommandClass command_class, const Uid& destination,
+                                               std::uint16_t sub_device, std::uint16_t pid,
+                                               ByteView param_data, bool any_pid);
+
+  // A GET of `pid` through request_matching, returning the reply's parameter
+  // data (empty when the acknowledgement carried none).
+  Result<Bytes, RdmError> get_sub(const Uid& destination, std::uint16_t sub_device,
+                                  std::uint16_t pid, ByteView param_data);
+
+  // Ends DMX output on the line: clears the hold deadline and stops the
+  // transport; when a frame was held on a transport whose stop leaves the
+  // line without signal rather than at zero, one broadcast DISC_UN_MUTE
+  // follows. Fails only when that broadcast cannot be sent (the stop has
+  // happened all the same).
+  Status<RdmError> stop_dmx();
+
+  // --- the line and its parts
+  RdmTransport& transport() { return *transport_; }
+  Clock& clock() { return *clock_; }
+  const Uid& uid() const { return uid_; }
+
+  // The port ID byte of every request (1).
+  std::uint8_t port_id() const { return port_id_; }
+  void set_port_id(std::uint8_t id) { port_id_ = id; }
+  // The transaction number of the last message sent; the next one uses this
+  // plus one (wrapping after 255).
+  std::uint8_t transaction_number() const { return transaction_number_; }
+  void set_transaction_number(std::uint8_t tn) { transaction_number_ = tn; }
+  // The message count of the last reply that matched.
+  std::uint8_t message_count() const { return message_count_; }
+
+  // --- what callers set
+  // Work is cancelled while any of these flags is raised. Callers add and
+  // remove their flags; other threads only raise them.
+  CancelFlags& cancel_flags() { return cancel_flags_; }
+  // No request is sent at or after the deadline.
+  const std::optional<Instant>& deadline() const { return deadline_; }
+  void set_deadline(std::optional<Instant> deadline) { deadline_ = deadline; }
+  // Raised when a request was refused because the deadline had passed; only
+  // callers lower it.
+  bool out_of_time() const { return out_of_time_; }
+  void set_out_of_time(bool value) { out_of_time_ = value; }
+  // The instant at which held DMX output must end; cleared here once passed.
+  const std::optional<Instant>& hold_until() const { return hold_until_; }
+  void set_hold_until(std::optional<Instant> until) { hold_until_ = until; }
+  // When present, requests go out with send_request_patiently and this patience.
+  const std::optional<Duration>& patience() const { return patience_; }
+  void set_patience(std::optional<Duration> patience) { patience_ = patience; }
+  // Raised when a patient request's reply came after the usual window.
+  bool answered_late() const { return answered_late_; }
+  void set_answered_late(bool value) { answered_late_ = value; }
+  // How long the last request took (absent after a transport failure).
+  const std::optional<Duration>& last_round_trip() const { return last_round_trip_; }
+
+  // --- limits
+  std::size_t max_overflow_parts = 32;
+  std::size_t max_ack_timers = 5;
+  Duration max_ack_timer_wait = std::chrono::seconds(2);
+  // How many QUEUED_MESSAGE requests a snapshot reader makes in a row at most.
+  std::size_t max_queued_messages = 32;
+
+  // --- results of the last discovery (kept by the line discovery)
+  std::vector<Unresolved>& unresolved() { return unresolved_; }
+  std::map<Uid, MuteReply>& mute_replies() { return mute_replies_; }
+  bool from_table() const { return from_table_; }
+  void set_from_table(bool value) { from_table_ = value; }
+
+ private:
+  // Ends the hold when its time has come, through stop_dmx (for the refused
+  // paths of request_matching).
+  Status<RdmError> stop_expired_hold();
+  // Waits out one deferral of `wait`, in slices when flags exist.
+  void wait_deferral(Duration wait);
+  std::uint8_t next_transaction_number() { return ++transaction_number_; }
+
+  std::unique_ptr<RdmTransport> transport_;
+  std::unique_ptr<Clock> clock_;
+  Uid uid_;
+  std::uint8_t port_id_ = 1;
+  std::uint8_t transaction_number_;
+  std::uint8_t message_count_ = 0;
+  CancelFlags cancel_flags_;
+  std::optional<Instant> deadline_;
+  bool out_of_time_ = false;
+  std::optional<Instant> hold_until_;
+  std::optional<Duration> patience_;
+  bool answered_late_ = false;
+  std::optional<Duration> last_round_trip_;
+  std::vector<Unresolved> unresolved_;
+  std::map<Uid, MuteReply> mute_replies_;
+  bool from_table_ = false;
+};
+
+}  // namespace veltrix::rdm
