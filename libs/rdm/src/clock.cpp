@@ -4,7 +4,9 @@
 
 namespace veltrix::rdm {
 
-Instant SystemClock::now() { return std::chrono::steady_clock::now(); }
+Instant SystemClock::now() {
+  return std::chrono::steady_clock::now();
+}
 
 void SystemClock::sleep(Duration duration) {
   if (duration > Duration::zero()) std::this_thread::sleep_for(duration);

@@ -13,7 +13,8 @@ constexpr Duration kCancelSlice = std::chrono::milliseconds(50);
 // a second (milliseconds for ACK_TIMER_HI_RES), 0 when it does not carry two.
 std::uint32_t deferral_estimate_ms(const RdmPacket& reply) {
   if (reply.parameter_data.size() != 2) return 0;
-  const std::uint32_t ticks = (std::uint32_t{reply.parameter_data[0]} << 8) | reply.parameter_data[1];
+  const std::uint32_t ticks =
+      (std::uint32_t{reply.parameter_data[0]} << 8) | reply.parameter_data[1];
   return reply.response_type() == ResponseType::AckTimerHiRes ? ticks : ticks * 100;
 }
 
@@ -140,7 +141,8 @@ Result<RdmPacket, RdmError> Controller::request_matching(CommandClass command_cl
     switch (answer.response_type()) {
       case ResponseType::Ack:
         if (!overflow.empty()) {
-          overflow.insert(overflow.end(), answer.parameter_data.begin(), answer.parameter_data.end());
+          overflow.insert(overflow.end(), answer.parameter_data.begin(),
+                          answer.parameter_data.end());
           answer.parameter_data = std::move(overflow);
         }
         return std::move(answer);
@@ -150,7 +152,8 @@ Result<RdmPacket, RdmError> Controller::request_matching(CommandClass command_cl
         const std::uint32_t estimate_ms = deferral_estimate_ms(answer);
         if (++deferrals > max_ack_timers)
           return RdmError::kept_deferring(destination, pid, max_ack_timers, estimate_ms);
-        Duration wait = std::min<Duration>(std::chrono::milliseconds(estimate_ms), max_ack_timer_wait);
+        Duration wait =
+            std::min<Duration>(std::chrono::milliseconds(estimate_ms), max_ack_timer_wait);
         if (deadline_) {
           const Duration left = std::max(Duration::zero(), *deadline_ - clock_->now());
           wait = std::min(wait, left);
@@ -160,8 +163,7 @@ Result<RdmPacket, RdmError> Controller::request_matching(CommandClass command_cl
       }
 
       case ResponseType::NackReason:
-        return RdmError::nack(destination, pid,
-                              answer.nack_reason().value_or(NackReason(0xFFFF)));
+        return RdmError::nack(destination, pid, answer.nack_reason().value_or(NackReason(0xFFFF)));
 
       case ResponseType::AckOverflow:
         if (++overflow_parts > max_overflow_parts)
@@ -177,8 +179,8 @@ Result<RdmPacket, RdmError> Controller::request_matching(CommandClass command_cl
 
 Result<Bytes, RdmError> Controller::get_sub(const Uid& destination, std::uint16_t sub_device,
                                             std::uint16_t pid, ByteView param_data) {
-  auto reply = request_matching(CommandClass::GetCommand, destination, sub_device, pid, param_data,
-                                false);
+  auto reply =
+      request_matching(CommandClass::GetCommand, destination, sub_device, pid, param_data, false);
   if (!reply) return std::move(reply).error();
   return std::move(reply->parameter_data);
 }

@@ -4,19 +4,26 @@
 #include <unordered_map>
 #include <unordered_set>
 
-
 namespace veltrix::rdm {
 
 std::string_view json_name(UnresolvedReason reason) {
   switch (reason) {
-    case UnresolvedReason::Collision: return "collision";
-    case UnresolvedReason::NeverMuted: return "never_muted";
-    case UnresolvedReason::IgnoresMute: return "ignores_mute";
-    case UnresolvedReason::BranchLimit: return "branch_limit";
-    case UnresolvedReason::TimeLimit: return "time_limit";
-    case UnresolvedReason::DeviceLimit: return "device_limit";
-    case UnresolvedReason::UnresolvedLimit: return "unresolved_limit";
-    case UnresolvedReason::Stopped: return "stopped";
+    case UnresolvedReason::Collision:
+      return "collision";
+    case UnresolvedReason::NeverMuted:
+      return "never_muted";
+    case UnresolvedReason::IgnoresMute:
+      return "ignores_mute";
+    case UnresolvedReason::BranchLimit:
+      return "branch_limit";
+    case UnresolvedReason::TimeLimit:
+      return "time_limit";
+    case UnresolvedReason::DeviceLimit:
+      return "device_limit";
+    case UnresolvedReason::UnresolvedLimit:
+      return "unresolved_limit";
+    case UnresolvedReason::Stopped:
+      return "stopped";
   }
   return "collision";
 }
@@ -27,8 +34,12 @@ namespace {
 // which orders like Uid itself.
 using Number = std::uint64_t;
 
-Number number_of(const Uid& uid) { return uid.to_u48(); }
-Uid uid_of(Number n) { return Uid::from_u48(n); }
+Number number_of(const Uid& uid) {
+  return uid.to_u48();
+}
+Uid uid_of(Number n) {
+  return Uid::from_u48(n);
+}
 
 constexpr Number kLowest = 0;
 constexpr Number kHighest = 0xFFFF'FFFF'FFFEULL;  // FFFF:FFFFFFFE, below the broadcast UID
@@ -36,7 +47,9 @@ constexpr std::uint8_t kSilentTriesToGiveUp = 3;
 constexpr std::size_t kOutOfRangeAllowance = 8;
 constexpr std::uint8_t kMuteTries = 2;  // counts above this mark a misbehaving unit
 
-std::uint8_t bump(std::uint8_t count) { return count == 255 ? count : count + 1; }
+std::uint8_t bump(std::uint8_t count) {
+  return count == 255 ? count : count + 1;
+}
 
 struct Range {
   Number lower;
@@ -115,7 +128,8 @@ class Search {
     auto packet = RdmPacket::decode(*reply);
     if (!packet) return std::nullopt;
     if (number_of(packet->source) != candidate_ ||
-        packet->command_class != CommandClass::DiscoveryCommandResponse || packet->pid != kDiscMute)
+        packet->command_class != CommandClass::DiscoveryCommandResponse ||
+        packet->pid != pid::kDiscMute)
       return std::nullopt;
     return MuteReply::from_param_data(packet->parameter_data);
   }

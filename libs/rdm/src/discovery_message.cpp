@@ -1,6 +1,5 @@
 #include "veltrix/rdm/discovery_message.hpp"
 
-
 namespace veltrix::rdm {
 
 namespace {
@@ -23,8 +22,8 @@ RdmPacket discovery_packet(const Uid& source, std::uint8_t tn, const Uid& destin
 
 RdmPacket unique_branch_request(const Uid& source, std::uint8_t transaction_number,
                                 const Uid& lower, const Uid& upper) {
-  RdmPacket packet = discovery_packet(source, transaction_number, Uid::broadcast(),
-                                      kDiscUniqueBranch);
+  RdmPacket packet =
+      discovery_packet(source, transaction_number, Uid::broadcast(), pid::kDiscUniqueBranch);
   const auto low = lower.to_bytes();
   const auto high = upper.to_bytes();
   packet.parameter_data.assign(low.begin(), low.end());
@@ -33,12 +32,12 @@ RdmPacket unique_branch_request(const Uid& source, std::uint8_t transaction_numb
 }
 
 RdmPacket mute_request(const Uid& source, std::uint8_t transaction_number, const Uid& destination) {
-  return discovery_packet(source, transaction_number, destination, kDiscMute);
+  return discovery_packet(source, transaction_number, destination, pid::kDiscMute);
 }
 
 RdmPacket un_mute_request(const Uid& source, std::uint8_t transaction_number,
                           const Uid& destination) {
-  return discovery_packet(source, transaction_number, destination, kDiscUnMute);
+  return discovery_packet(source, transaction_number, destination, pid::kDiscUnMute);
 }
 
 std::array<std::uint8_t, 24> encode_discovery_response(const Uid& uid) {

@@ -3,9 +3,9 @@
 namespace veltrix::rdm {
 
 Bytes MuteReply::encode() const {
-  const std::uint8_t flags = static_cast<std::uint8_t>(
-      (managed_proxy ? 0x01 : 0) | (sub_devices ? 0x02 : 0) | (boot_loader ? 0x04 : 0) |
-      (proxied ? 0x08 : 0));
+  const std::uint8_t flags =
+      static_cast<std::uint8_t>((managed_proxy ? 0x01 : 0) | (sub_devices ? 0x02 : 0) |
+                                (boot_loader ? 0x04 : 0) | (proxied ? 0x08 : 0));
   Bytes data{0x00, flags};
   if (binding_uid) {
     const auto uid = binding_uid->to_bytes();

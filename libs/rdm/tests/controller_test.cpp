@@ -54,11 +54,11 @@ struct Line {
 TEST(Controller, BroadcastDestinationIsRefusedWithoutSending) {
   Line line;
   auto r = line.controller.request_matching(CommandClass::GetCommand, Uid{0x7FF1, 0xFFFFFFFF}, 0,
-                                            kPid, {}, false);
+                                            0x0060, {}, false);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind(), RdmError::Kind::Broadcast);
   EXPECT_EQ(r.error().message(),
-            "7FF1:FFFFFFFF is a broadcast address, not a unit; PID 0x8001 was not sent");
+            "7FF1:FFFFFFFF is a broadcast address, not a unit; DEVICE_INFO was not sent");
   EXPECT_TRUE(line.fake->calls().empty());
   EXPECT_EQ(line.controller.transaction_number(), 10);
 }
@@ -103,9 +103,10 @@ TEST(Controller, RepliesThatDoNotAnswerTheRequestAreMismatches) {
     auto r = line.get();
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind(), RdmError::Kind::Mismatch);
-    EXPECT_EQ(r.error().message(),
-              std::string("response from 7FF1:00000001 to PID 0x8001 does not match the request: ") +
-                  c.what);
+    EXPECT_EQ(
+        r.error().message(),
+        std::string("response from 7FF1:00000001 to PID 0x8001 does not match the request: ") +
+            c.what);
     EXPECT_EQ(line.fake->calls().size(), 1u) << "a mismatch is never re-sent";
   }
 }
@@ -121,9 +122,11 @@ TEST(Controller, AcceptsAnotherSubDeviceAndAnyPidWhenAsked) {
 
 TEST(Controller, SetExpectsASetResponse) {
   Line line;
-  line.fake->script(Answer::ack(), Answer::ack().with_command_class(CommandClass::GetCommandResponse));
+  line.fake->script(Answer::ack(),
+                    Answer::ack().with_command_class(CommandClass::GetCommandResponse));
   const Bytes on{0x01};
-  EXPECT_TRUE(line.controller.request_matching(CommandClass::SetCommand, kUnit, 0, kPid, on, false));
+  EXPECT_TRUE(
+      line.controller.request_matching(CommandClass::SetCommand, kUnit, 0, kPid, on, false));
   auto r = line.controller.request_matching(CommandClass::SetCommand, kUnit, 0, kPid, on, false);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().what(), "command class");
@@ -136,7 +139,8 @@ TEST(Controller, FailuresOfTheExchangeAreReportedWithTheirSentences) {
     std::string message;
   };
   const Case cases[] = {
-      {Answer::silence(), RdmError::Kind::NoResponse, "7FF1:00000001 did not respond to PID 0x8001"},
+      {Answer::silence(), RdmError::Kind::NoResponse,
+       "7FF1:00000001 did not respond to PID 0x8001"},
       {Answer::ack().with_bad_checksum(), RdmError::Kind::Malformed, ""},
       {Answer::bytes({0xCC, 0x01, 0x18}), RdmError::Kind::Malformed,
        "malformed response: packet too short: 3 bytes"},
@@ -156,7 +160,8 @@ TEST(Controller, FailuresOfTheExchangeAreReportedWithTheirSentences) {
     if (!c.message.empty()) {
       EXPECT_EQ(r.error().message(), c.message);
     } else {
-      EXPECT_TRUE(r.error().message().starts_with("malformed response: checksum mismatch: computed 0x"))
+      EXPECT_TRUE(
+          r.error().message().starts_with("malformed response: checksum mismatch: computed 0x"))
           << r.error().message();
     }
     if (c.kind == RdmError::Kind::Transport) {
@@ -370,7 +375,8 @@ TEST(Controller, StopDmxFollowsAStopThatLeavesNoSignalWithOneUnMute) {
     bool ends_output;
     bool un_mute;
   };
-  for (const Case c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+  for (const Case c :
+       {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
     SCOPED_TRACE(testing::Message() << "held " << c.held << " ends output " << c.ends_output);
     Line line;
     if (c.held) line.fake->set_held(DmxFrame{});
@@ -404,8 +410,17 @@ TEST(Controller, GetSubReturnsTheParameterDataOrNothing) {
   EXPECT_EQ(*two, (Bytes{0x00, 0x01}));
 }
 
-TEST(Controller, NamesPidsOutsideTheCatalogueByNumber) {
+TEST(Controller, NamesPidsByCatalogueNameElseByNumber) {
+  EXPECT_EQ(veltrix::rdm::pid_name(0x0060), "DEVICE_INFO");
   EXPECT_EQ(veltrix::rdm::pid_name(0x8001), "PID 0x8001");
+
+  Line line;
+  line.fake->script(Answer::nack(0x0000));
+  auto r = line.get(0x0060);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(),
+            "7FF1:00000001 refused DEVICE_INFO: the device does not implement this parameter "
+            "(NR_UNKNOWN_PID)");
 }
 
 }  // namespace

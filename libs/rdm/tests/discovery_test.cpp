@@ -101,8 +101,8 @@ TEST(DiscoveryResponse, DecodesWhatARealLineDeliversAndRefusesTheRest) {
 }
 
 TEST(DiscoveryMessages, UniqueBranchCarriesTheRangeToEveryResponder) {
-  const RdmPacket p = veltrix::rdm::unique_branch_request(kMe, 9, Uid{0x0102, 0x03040506},
-                                                          Uid{0xA1A2, 0xA3A4A5A6});
+  const RdmPacket p =
+      veltrix::rdm::unique_branch_request(kMe, 9, Uid{0x0102, 0x03040506}, Uid{0xA1A2, 0xA3A4A5A6});
   EXPECT_EQ(p.destination, Uid::broadcast());
   EXPECT_EQ(p.source, kMe);
   EXPECT_EQ(p.transaction_number, 9);
@@ -263,7 +263,8 @@ TEST(Discovery, AnObserverStopMidwayKeepsWhatWasFound) {
   FakeTransport line;
   for (std::uint32_t d = 1; d <= 4; ++d) line.add_responder(Uid{0x7FF1, d * 0x1000});
   auto outcome = veltrix::rdm::run_discovery_observed(
-      line, kMe, {}, [](std::span<const FoundUnit> found, std::size_t) { return found.size() < 2; });
+      line, kMe, {},
+      [](std::span<const FoundUnit> found, std::size_t) { return found.size() < 2; });
   ASSERT_TRUE(outcome);
   EXPECT_EQ(found_uids(*outcome), (std::vector<Uid>{{0x7FF1, 0x1000}, {0x7FF1, 0x2000}}));
   ASSERT_EQ(outcome->unresolved.size(), 1u);
@@ -325,9 +326,8 @@ TEST(Discovery, TooManyUnresolvedEntriesAreReplacedByOneUnlessTheSearchHasEnded)
   auto early = shared_line(0x0001'0000'0000ULL);
   auto replaced = discover(*early);
   ASSERT_TRUE(replaced);
-  EXPECT_EQ(replaced->unresolved,
-            (std::vector<Unresolved>{
-                {Uid{0x0001, 0x00000000}, kHighest, UnresolvedReason::UnresolvedLimit}}));
+  EXPECT_EQ(replaced->unresolved, (std::vector<Unresolved>{{Uid{0x0001, 0x00000000}, kHighest,
+                                                            UnresolvedReason::UnresolvedLimit}}));
 
   auto last = shared_line(kHighest.to_u48() - 63);
   auto kept = discover(*last);
@@ -397,8 +397,8 @@ TEST(Listed, KeepsTheLowestDevicesAndReportsTheRest) {
   ASSERT_EQ(kept.size(), 1024u);
   EXPECT_EQ(kept.front(), (Uid{0x7FF1, 1}));
   EXPECT_EQ(kept.back(), (Uid{0x7FF1, 1024}));
-  EXPECT_EQ(unresolved, (std::vector<Unresolved>{
-                            {Uid{0x7FF1, 1025}, Uid{0x7FF1, 1030}, UnresolvedReason::DeviceLimit}}));
+  EXPECT_EQ(unresolved, (std::vector<Unresolved>{{Uid{0x7FF1, 1025}, Uid{0x7FF1, 1030},
+                                                  UnresolvedReason::DeviceLimit}}));
 
   uids.resize(1024);  // 1030 down to 7: 1024 distinct
   auto [all, none] = veltrix::rdm::listed(uids, {});

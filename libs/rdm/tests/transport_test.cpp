@@ -38,11 +38,15 @@ TEST(EndsHold, AnExpiredHoldIsEndedOnceBeforeTheFirstMessage) {
     w.hold_until = w.clock.now();
     w.inner.otherwise(Answer::bytes({0x01}));
     switch (first) {
-      case Op::SendRequest: ASSERT_TRUE(w.wrapper.send_request(kRequest)); break;
+      case Op::SendRequest:
+        ASSERT_TRUE(w.wrapper.send_request(kRequest));
+        break;
       case Op::SendRequestPatiently:
         ASSERT_TRUE(w.wrapper.send_request_patiently(kRequest, 1s));
         break;
-      default: ASSERT_TRUE(w.wrapper.send_discovery(kRequest)); break;
+      default:
+        ASSERT_TRUE(w.wrapper.send_discovery(kRequest));
+        break;
     }
     ASSERT_TRUE(w.wrapper.send_request(kRequest));
     ASSERT_EQ(w.inner.calls().size(), 3u);

@@ -13,9 +13,12 @@ namespace {
 
 CommandClass response_class(CommandClass request) {
   switch (request) {
-    case CommandClass::DiscoveryCommand: return CommandClass::DiscoveryCommandResponse;
-    case CommandClass::SetCommand: return CommandClass::SetCommandResponse;
-    default: return CommandClass::GetCommandResponse;
+    case CommandClass::DiscoveryCommand:
+      return CommandClass::DiscoveryCommandResponse;
+    case CommandClass::SetCommand:
+      return CommandClass::SetCommandResponse;
+    default:
+      return CommandClass::GetCommandResponse;
   }
 }
 
@@ -98,7 +101,9 @@ Answer Answer::custom(std::function<Bytes(const RdmPacket&)> make) {
   return a;
 }
 
-Answer Answer::silence() { return Answer(Kind::Silence); }
+Answer Answer::silence() {
+  return Answer(Kind::Silence);
+}
 
 Answer Answer::error(std::string message) {
   Answer a(Kind::Error);
@@ -151,7 +156,9 @@ std::vector<RdmPacket> FakeTransport::sent_packets() const {
   return packets;
 }
 
-std::size_t FakeTransport::count(Op op) const { return op_counts_[static_cast<std::size_t>(op)]; }
+std::size_t FakeTransport::count(Op op) const {
+  return op_counts_[static_cast<std::size_t>(op)];
+}
 
 void FakeTransport::clear_log() {
   calls_.clear();
@@ -162,9 +169,9 @@ void FakeTransport::clear_log() {
 void FakeTransport::count_message(ByteView request) {
   auto packet = RdmPacket::decode_inner(request, false);
   if (!packet || packet->command_class != CommandClass::DiscoveryCommand) return;
-  if (packet->pid == rdm::kDiscUniqueBranch) ++branches_;
-  if (packet->pid == rdm::kDiscMute) ++mutes_;
-  if (packet->pid == rdm::kDiscUnMute) ++un_mutes_;
+  if (packet->pid == rdm::pid::kDiscUniqueBranch) ++branches_;
+  if (packet->pid == rdm::pid::kDiscMute) ++mutes_;
+  if (packet->pid == rdm::pid::kDiscUnMute) ++un_mutes_;
 }
 
 void FakeTransport::pass_time(const std::optional<rdm::Duration>& duration) {
@@ -203,11 +210,11 @@ std::optional<FakeTransport::Outcome> FakeTransport::responders_answer(Op op, By
   if (responders_.empty()) return std::nullopt;
   auto packet = RdmPacket::decode(request);
   if (!packet || packet->command_class != CommandClass::DiscoveryCommand) return std::nullopt;
-  if (op == Op::SendDiscovery && packet->pid == rdm::kDiscUniqueBranch)
+  if (op == Op::SendDiscovery && packet->pid == rdm::pid::kDiscUniqueBranch)
     return Outcome{branch_reply(*packet), false, std::nullopt};
-  if (op != Op::SendDiscovery && packet->pid == rdm::kDiscMute)
+  if (op != Op::SendDiscovery && packet->pid == rdm::pid::kDiscMute)
     return Outcome{mute_reply(*packet, true), false, std::nullopt};
-  if (op != Op::SendDiscovery && packet->pid == rdm::kDiscUnMute)
+  if (op != Op::SendDiscovery && packet->pid == rdm::pid::kDiscUnMute)
     return Outcome{mute_reply(*packet, false), false, std::nullopt};
   return std::nullopt;
 }
@@ -226,10 +233,16 @@ std::optional<Bytes> FakeTransport::branch_reply(const RdmPacket& request) {
     bool answers = false;
     switch (r.behaviour) {
       case Behaviour::Normal:
-      case Behaviour::Garbled: answers = in_range && !r.muted; break;
+      case Behaviour::Garbled:
+        answers = in_range && !r.muted;
+        break;
       case Behaviour::NeverMutes:
-      case Behaviour::IgnoresMute: answers = in_range; break;
-      case Behaviour::Obnoxious: answers = true; break;
+      case Behaviour::IgnoresMute:
+        answers = in_range;
+        break;
+      case Behaviour::Obnoxious:
+        answers = true;
+        break;
     }
     if (!answers) continue;
     const auto encoded = rdm::encode_discovery_response(r.uid);

@@ -94,9 +94,11 @@ using DiscoveryObserver = std::function<bool(std::span<const FoundUnit>, std::si
 // reaching a limit or being stopped are normal ends with an Unresolved entry.
 // The time allowance runs on `clock` (the system clock unless a test gives
 // another); the search itself never sleeps.
-Result<DiscoveryOutcome, DiscoveryError> run_discovery_observed(
-    RdmTransport& transport, const Uid& controller_uid, const DiscoveryLimits& limits,
-    const DiscoveryObserver& observer, Clock& clock = system_clock());
+Result<DiscoveryOutcome, DiscoveryError> run_discovery_observed(RdmTransport& transport,
+                                                                const Uid& controller_uid,
+                                                                const DiscoveryLimits& limits,
+                                                                const DiscoveryObserver& observer,
+                                                                Clock& clock = system_clock());
 
 // The devices a transport lists from its own table, as a search would report
 // them: UIDs whose device part is FFFFFFFF dropped, the rest sorted with

@@ -8,14 +8,11 @@
 #include <optional>
 
 #include "veltrix/rdm/packet.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/transport.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::rdm {
-
-inline constexpr std::uint16_t kDiscUniqueBranch = 0x0001;
-inline constexpr std::uint16_t kDiscMute = 0x0002;
-inline constexpr std::uint16_t kDiscUnMute = 0x0003;
 
 // DISC_UNIQUE_BRANCH to FFFF:FFFFFFFF asking the responders in [lower, upper]
 // to answer; its 12 bytes of data are the two UIDs, big-endian.

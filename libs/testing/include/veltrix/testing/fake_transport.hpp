@@ -54,7 +54,9 @@ class Answer {
  public:
   // A reply with this response type and parameter data.
   static Answer response(rdm::ResponseType type, rdm::Bytes data = {});
-  static Answer ack(rdm::Bytes data = {}) { return response(rdm::ResponseType::Ack, std::move(data)); }
+  static Answer ack(rdm::Bytes data = {}) {
+    return response(rdm::ResponseType::Ack, std::move(data));
+  }
   // ACK_TIMER with a two-byte estimate in tenths of a second.
   static Answer ack_timer(std::uint16_t tenths);
   // ACK_TIMER_HI_RES with a two-byte estimate in milliseconds.
@@ -77,21 +79,54 @@ class Answer {
   static Answer error(std::string message);
 
   // Modifiers of a built reply.
-  Answer& with_source(const rdm::Uid& uid) { source_ = uid; return *this; }
-  Answer& with_destination(const rdm::Uid& uid) { destination_ = uid; return *this; }
-  Answer& with_tn_offset(int offset) { tn_offset_ = offset; return *this; }
-  Answer& with_command_class(rdm::CommandClass cc) { command_class_ = cc; return *this; }
-  Answer& with_pid(std::uint16_t pid) { pid_ = pid; return *this; }
-  Answer& with_sub_device(std::uint16_t sub_device) { sub_device_ = sub_device; return *this; }
-  Answer& with_message_count(std::uint8_t count) { message_count_ = count; return *this; }
-  Answer& with_response_type(std::uint8_t type) { response_type_ = type; return *this; }
+  Answer& with_source(const rdm::Uid& uid) {
+    source_ = uid;
+    return *this;
+  }
+  Answer& with_destination(const rdm::Uid& uid) {
+    destination_ = uid;
+    return *this;
+  }
+  Answer& with_tn_offset(int offset) {
+    tn_offset_ = offset;
+    return *this;
+  }
+  Answer& with_command_class(rdm::CommandClass cc) {
+    command_class_ = cc;
+    return *this;
+  }
+  Answer& with_pid(std::uint16_t pid) {
+    pid_ = pid;
+    return *this;
+  }
+  Answer& with_sub_device(std::uint16_t sub_device) {
+    sub_device_ = sub_device;
+    return *this;
+  }
+  Answer& with_message_count(std::uint8_t count) {
+    message_count_ = count;
+    return *this;
+  }
+  Answer& with_response_type(std::uint8_t type) {
+    response_type_ = type;
+    return *this;
+  }
   // The checksum's last byte is off by one.
-  Answer& with_bad_checksum() { bad_checksum_ = true; return *this; }
+  Answer& with_bad_checksum() {
+    bad_checksum_ = true;
+    return *this;
+  }
   // The reply comes after the interface's usual window: a patient send gets
   // it as "late"; a plain send_request gets no reply.
-  Answer& late() { late_ = true; return *this; }
+  Answer& late() {
+    late_ = true;
+    return *this;
+  }
   // The exchange takes this long on an attached FakeClock.
-  Answer& takes(rdm::Duration duration) { takes_ = duration; return *this; }
+  Answer& takes(rdm::Duration duration) {
+    takes_ = duration;
+    return *this;
+  }
 
   // The reply bytes for `request`, or nothing (silence, error).
   std::optional<rdm::Bytes> build(rdm::ByteView request) const;
@@ -160,9 +195,9 @@ class FakeTransport final : public rdm::RdmTransport {
   };
   struct Call {
     Op op;
-    rdm::Bytes bytes;                      // the request (RDM sends only)
+    rdm::Bytes bytes;                       // the request (RDM sends only)
     std::optional<rdm::Duration> patience;  // SendRequestPatiently only
-    bool rebuild = false;                  // KnownDevices only
+    bool rebuild = false;                   // KnownDevices only
   };
 
   struct Responder {
@@ -229,7 +264,9 @@ class FakeTransport final : public rdm::RdmTransport {
   void set_heard(std::vector<rdm::wire::Heard> heard) { heard_ = std::move(heard); }
   // What known_devices answers: a list, nothing (the default), or a failure.
   void set_known_devices(std::optional<std::vector<rdm::Uid>> uids) { known_ = std::move(uids); }
-  void fail_known_devices(std::optional<std::string> message) { known_failure_ = std::move(message); }
+  void fail_known_devices(std::optional<std::string> message) {
+    known_failure_ = std::move(message);
+  }
   // What the stop check answered at the last known_devices call.
   std::optional<bool> last_stop_check() const { return last_stop_check_; }
   void set_universe(std::optional<rdm::PortAddress> universe) { universe_ = universe; }
