@@ -1,5 +1,7 @@
 #include "veltrix/testing/fake_transport.hpp"
 
+#include <algorithm>
+
 #include "veltrix/rdm/discovery_message.hpp"
 
 namespace veltrix::testing {
@@ -144,7 +146,20 @@ std::optional<Bytes> Answer::build(ByteView request) const {
 FakeTransport::Responder& FakeTransport::add_responder(const rdm::Uid& uid, Behaviour behaviour,
                                                        rdm::MuteReply mute_reply) {
   responders_.push_back({uid, behaviour, std::move(mute_reply), false});
+  indexed_ = false;
   return responders_.back();
+}
+
+void FakeTransport::reindex() {
+  if (indexed_) return;
+  by_uid_.clear();
+  everywhere_.clear();
+  for (std::size_t i = 0; i < responders_.size(); ++i) {
+    by_uid_.emplace_back(responders_[i].uid.to_u48(), i);
+    if (responders_[i].behaviour == Behaviour::Obnoxious) everywhere_.push_back(i);
+  }
+  std::sort(by_uid_.begin(), by_uid_.end());
+  indexed_ = true;
 }
 
 std::vector<RdmPacket> FakeTransport::sent_packets() const {
@@ -226,8 +241,9 @@ std::optional<Bytes> FakeTransport::branch_reply(const RdmPacket& request) {
   const std::uint64_t lower = rdm::Uid::from_bytes(data.subspan<0, 6>()).to_u48();
   const std::uint64_t upper = rdm::Uid::from_bytes(data.subspan<6, 6>()).to_u48();
 
+  reindex();
   std::vector<Bytes> replies;
-  for (const auto& r : responders_) {
+  auto consider = [&](const Responder& r) {
     const std::uint64_t u = r.uid.to_u48();
     const bool in_range = u >= lower && u <= upper;
     bool answers = false;
@@ -244,11 +260,17 @@ std::optional<Bytes> FakeTransport::branch_reply(const RdmPacket& request) {
         answers = true;
         break;
     }
-    if (!answers) continue;
+    if (!answers) return;
     const auto encoded = rdm::encode_discovery_response(r.uid);
     Bytes reply(encoded.begin(), encoded.end());
     if (r.behaviour == Behaviour::Garbled) reply.back() ^= 0x01;
     replies.push_back(std::move(reply));
+  };
+  for (std::size_t i : everywhere_) consider(responders_[i]);
+  auto it = std::lower_bound(by_uid_.begin(), by_uid_.end(), std::pair{lower, std::size_t{0}});
+  for (; it != by_uid_.end() && it->first <= upper; ++it) {
+    const Responder& r = responders_[it->second];
+    if (r.behaviour != Behaviour::Obnoxious) consider(r);
   }
 
   if (drop_every_ && n % drop_every_ == 0) return std::nullopt;
@@ -264,8 +286,19 @@ std::optional<Bytes> FakeTransport::branch_reply(const RdmPacket& request) {
 
 std::optional<Bytes> FakeTransport::mute_reply(const RdmPacket& request, bool mute) {
   const rdm::Uid to = request.destination;
+  reindex();
+  std::vector<Responder*> addressed_ones;
+  if (to.is_broadcast()) {
+    for (auto& r : responders_) addressed_ones.push_back(&r);
+  } else {
+    const std::uint64_t u = to.to_u48();
+    auto it = std::lower_bound(by_uid_.begin(), by_uid_.end(), std::pair{u, std::size_t{0}});
+    for (; it != by_uid_.end() && it->first == u; ++it)
+      addressed_ones.push_back(&responders_[it->second]);
+  }
   std::vector<Bytes> acks;
-  for (auto& r : responders_) {
+  for (Responder* responder : addressed_ones) {
+    Responder& r = *responder;
     const bool addressed =
         to == r.uid || (to.is_broadcast() && (to.manufacturer_id == 0xFFFF ||
                                               to.manufacturer_id == r.uid.manufacturer_id));

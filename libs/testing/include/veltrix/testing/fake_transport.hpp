@@ -227,7 +227,11 @@ class FakeTransport final : public rdm::RdmTransport {
   // --- simulated responders
   Responder& add_responder(const rdm::Uid& uid, Behaviour behaviour = Behaviour::Normal,
                            rdm::MuteReply mute_reply = {});
-  std::vector<Responder>& responders() { return responders_; }
+  // The responders, to change their behaviour or mute state between calls.
+  std::vector<Responder>& responders() {
+    indexed_ = false;
+    return responders_;
+  }
   void set_collision_style(CollisionStyle style) { collision_style_ = style; }
   // Line noise on branches: every `n`th DISC_UNIQUE_BRANCH (counting from the
   // first) gets garbage instead of its answer; 0 turns it off.
@@ -309,6 +313,12 @@ class FakeTransport final : public rdm::RdmTransport {
   std::deque<Answer> script_;
   std::optional<Answer> otherwise_;
   std::vector<Responder> responders_;
+  // Responders by UID (sorted 48-bit numbers) and those that answer every
+  // branch, so that a branch costs the responders near its range only.
+  void reindex();
+  bool indexed_ = false;
+  std::vector<std::pair<std::uint64_t, std::size_t>> by_uid_;
+  std::vector<std::size_t> everywhere_;
   CollisionStyle collision_style_ = CollisionStyle::Garbage;
   std::size_t garble_every_ = 0;
   std::size_t drop_every_ = 0;
