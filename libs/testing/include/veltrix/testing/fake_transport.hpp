@@ -117,7 +117,8 @@ class Answer {
     return *this;
   }
   // The reply comes after the interface's usual window: a patient send gets
-  // it as "late"; a plain send_request gets no reply.
+  // it as "late"; a plain send_request gets no reply; send_discovery, which
+  // has no notion of lateness, gets it.
   Answer& late() {
     late_ = true;
     return *this;
