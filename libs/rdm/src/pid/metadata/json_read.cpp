@@ -86,7 +86,31 @@ std::string describe(const Json& v) {
 }
 
 Read<Json> parse_json(std::string_view text) {
-  // Interim reader until the JSON toolkit's parser is in place.
+  // Interim reader until the JSON toolkit's parser is in place. Nesting is
+  // limited to 128 levels before anything is built.
+  std::size_t depth = 0, line = 1, column = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    }
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > 128) {
+        return err(Msg{"recursion limit exceeded at line " + std::to_string(line) + " column " +
+                       std::to_string(column)});
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,8 +24,10 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/metadata/command_key.hpp"
+#include "veltrix/rdm/pid/metadata/decoded.hpp"
 #include "veltrix/rdm/pid/metadata/field.hpp"
 #include "veltrix/rdm/pid/metadata/metadata_error.hpp"
+#include "veltrix/rdm/pid/metadata/walk.hpp"
 
 namespace veltrix::rdm::pid::metadata {
 
@@ -108,6 +111,31 @@ class Description {
   // Whether the field's extent is known from the data before its end.
   Result<bool, MetadataError> bounded_in(const Field& field, std::uint32_t depth,
                                          std::uint64_t& fields) const;
+
+  // Decodes the command's parameter data (big-endian) into its fields, and
+  // counts the bytes left over after the last one (not an error here).
+  // Fails with the first MetadataError: Short when the data runs out.
+  Result<Decoded, MetadataError> decode(CommandKey key, std::span<const std::uint8_t> data) const;
+  // The command's fields, with their labels, but without value and text.
+  Result<std::vector<DecodedField>, MetadataError> layout(CommandKey key) const;
+  // One field without value and text; labels only when asked for. TooMuchText.
+  Result<DecodedField, MetadataError> blank(const Field& field, bool with_labels, Walk& walk) const;
+  // One resolved field decoded from `data` at `pos` (advanced past it).
+  // `last`: nothing of the command follows the field.
+  Result<DecodedField, MetadataError> decode_field(const Field& field,
+                                                   std::span<const std::uint8_t> data,
+                                                   std::size_t& pos, bool last,
+                                                   std::uint32_t depth, Walk& walk) const;
+
+  // Every rule of E1.37-5 the description breaks, and every field that could
+  // not be decoded unambiguously, as one sentence each, in the order found.
+  // Never fails.
+  std::vector<std::string> check() const;
+  // Checks one resolved field at `place` and `depth`, appending its
+  // sentences through the walk's text budget. Fails when the walk must stop.
+  Status<MetadataError> check_field(const std::string& place, const Field& field,
+                                    std::uint32_t depth, Walk& walk,
+                                    std::vector<std::string>& problems) const;
 
  private:
   std::unique_ptr<nlohmann::json> document_;  // never null

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/metadata/metadata_error.hpp"
@@ -28,6 +30,15 @@ struct Walk {
                      ? std::numeric_limits<std::uint64_t>::max()
                      : text_bytes + bytes;
     if (text_bytes > MAX_TEXT_BYTES) return MetadataError::too_much_text();
+    return Unit{};
+  }
+
+  // Appends `sentence` to `problems`, counting its bytes as text; past the
+  // budget the sentence is dropped and TooMuchText returned.
+  Status<MetadataError> note(std::vector<std::string>& problems, std::string sentence) {
+    auto r = add_text(sentence.size());
+    if (!r) return r;
+    problems.push_back(std::move(sentence));
     return Unit{};
   }
 
