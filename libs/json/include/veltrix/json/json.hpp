@@ -1,0 +1,72 @@
+#pragma once
+// The JSON toolkit's entry points: write, read and parse.
+//
+//   std::string text = json::write(snapshot);             // compact
+//   std::string doc  = json::write_pretty(snapshot);      // two-space indent
+//   nlohmann::json v = json::to_value(snapshot);          // in memory, keys by name
+//   auto r = json::read<DiagnosticSnapshot>(text);        // Result<T, json::Error>
+//   if (!r) log(r.error().message());                     // "... at line 3 column 7"
+//   auto p = json::parse(text);                           // Result<nlohmann::json, Error>
+//   auto s = json::from_value<DiagnosticSnapshot>(*p);    // errors without position
+//
+// Writing never fails. Reading from text follows the reading rules: one
+// forward pass, the first fault ends the read with one error whose message()
+// ends " at line L column C"; white space may surround the document and
+// anything else after it is "trailing characters". Reading from a parsed
+// value takes object members in key order and reports no position. parse()
+// uses the same tokenizer, so syntax errors read the same on every path;
+// objects keep the last of repeated keys, integers that fit 64 bits stay
+// integers and every other number becomes a double ("-0" too).
+//
+// T is any type with a codec (see codec.hpp): records, enumerations, lists...
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/json/codec.hpp"
+#include "veltrix/json/error.hpp"
+#include "veltrix/json/sink.hpp"
+#include "veltrix/json/value_reader.hpp"
+
+namespace veltrix::json {
+
+// ---- type-erased core (json.cpp)
+std::string write_with(const Codec& codec, const void* value, Layout layout);
+nlohmann::json to_value_with(const Codec& codec, const void* value);
+Status<Error> read_with(const Codec& codec, std::string_view text, void* out);
+Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void* out, ValueMode mode);
+
+template <class T>
+std::string write(const T& value, Layout layout = Layout::Compact) {
+  return write_with(codec_of<T>(), &value, layout);
+}
+template <class T>
+std::string write_pretty(const T& value) {
+  return write_with(codec_of<T>(), &value, Layout::Pretty);
+}
+template <class T>
+nlohmann::json to_value(const T& value) {
+  return to_value_with(codec_of<T>(), &value);
+}
+template <class T>
+Result<T, Error> read(std::string_view text) {
+  T out{};
+  if (auto s = read_with(codec_of<T>(), text, &out); !s) return std::move(s).error();
+  return out;
+}
+template <class T>
+Result<T, Error> from_value(const nlohmann::json& v, ValueMode mode = ValueMode::Parsed) {
+  T out{};
+  if (auto s = from_value_with(codec_of<T>(), v, &out, mode); !s) return std::move(s).error();
+  return out;
+}
+
+// Plain values with the same number and string rules.
+std::string write(const nlohmann::json& value, Layout layout = Layout::Compact);
+inline std::string write_pretty(const nlohmann::json& value) { return write(value, Layout::Pretty); }
+// Parses a whole document.
+Result<nlohmann::json, Error> parse(std::string_view text);
+
+}  // namespace veltrix::json

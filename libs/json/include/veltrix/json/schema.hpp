@@ -1,0 +1,66 @@
+#pragma once
+// JSON Schema (2020-12) documents made from declarations.
+//
+// A document describes one root type in one form: the read form (what the
+// readers accept: defaulted and optional fields are not "required") or the
+// written form (what the writers produce: every field always written is
+// "required", optional ones written as null included). The root's schema is
+// in place, with "$schema" and "title"; every other record, enumeration or
+// named type it reaches is defined once under "$defs" and used through
+// {"$ref": "#/$defs/Name"}. Two different types with one name get Name2,
+// Name3... Optional values take the nullable form: "type": [t, "null"], or
+// "anyOf": [ref, {"type": "null"}].
+//
+//   nlohmann::json doc = json::schema_document<DiagnosticSnapshot>(json::SchemaForm::Read);
+//   std::string text = json::schema_text(doc);   // keyword order for documents
+//
+// As an nlohmann::json, every object lists its members in byte order (the
+// order wanted where a schema is carried inside another value).
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "veltrix/json/codec.hpp"
+#include "veltrix/json/sink.hpp"
+
+namespace veltrix::json {
+
+enum class SchemaForm : std::uint8_t { Read, Written };
+
+inline constexpr std::string_view kSchemaDialect = "https://json-schema.org/draft/2020-12/schema";
+
+class SchemaBuilder {
+ public:
+  explicit SchemaBuilder(SchemaForm form) : form_(form) {}
+  SchemaForm form() const { return form_; }
+
+  // The schema of a use of the codec's type.
+  nlohmann::json schema_of(const Codec& codec) { return codec.schema(*this); }
+  // {"$ref": "#/$defs/Name"} for a defined type, defining it on first use.
+  nlohmann::json reference(const Codec& defined);
+  // The nullable form of a schema.
+  static nlohmann::json nullable(nlohmann::json schema);
+  // The whole document with `root` in place; title defaults to its name.
+  nlohmann::json document(const Codec& root, std::string_view title = {});
+
+ private:
+  SchemaForm form_;
+  std::vector<std::pair<const Codec*, std::string>> names_;
+  nlohmann::json defs_ = nlohmann::json::object();
+};
+
+template <class T>
+nlohmann::json schema_document(SchemaForm form, std::string_view title = {}) {
+  SchemaBuilder builder(form);
+  return builder.document(codec_of<T>(), title);
+}
+
+// A schema document as text with the keyword order of documents: "$id",
+// "$schema", "title", "description", "type", "format", "properties", the
+// others by name, "$defs" last; "properties" and "$defs" members by name.
+std::string schema_text(const nlohmann::json& document, Layout layout = Layout::Pretty);
+
+}  // namespace veltrix::json

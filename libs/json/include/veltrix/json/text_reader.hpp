@@ -1,0 +1,111 @@
+#pragma once
+// json::TextReader: the pull tokenizer over JSON text that every text-path
+// codec reads from. It tracks the byte offset; an error's line and column are
+// worked out from it when the read ends.
+//
+// Codecs of their own kinds normally need none of this (json::Converted does
+// the work); it is public for the few that read tokens themselves. Every
+// function that can refuse returns false and keeps the error; the caller then
+// returns false too.
+//
+// Positions: fail() places an error after the bytes consumed so far,
+// fail_peek() counts the byte looked at as well, and fail_unplaced() leaves
+// the error to be placed when the enclosing object or array has looked for
+// its end (after the value and any white space, and a closing bracket there).
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "veltrix/json/error.hpp"
+
+namespace veltrix::json {
+
+// A number token as the reader classifies it: a non-negative integer that
+// fits 64 bits, a negative one that fits, or anything else as a double.
+struct Number {
+  enum class Kind : std::uint8_t { Unsigned, Signed, Float } kind = Kind::Unsigned;
+  std::uint64_t u = 0;
+  std::int64_t i = 0;
+  double f = 0;
+};
+
+class TextReader {
+ public:
+  // The nesting budget: a 128th array or object open at once is refused.
+  static constexpr int kDepthLimit = 128;
+
+  explicit TextReader(std::string_view text) : text_(text) {}
+
+  // Skips white space and returns the next byte, or -1 at the end.
+  int peek();
+  void eat() { ++pos_; }
+  std::size_t offset() const { return pos_; }
+  std::string_view text() const { return text_; }
+
+  // The rest of null / true / false after its first letter was eaten.
+  bool parse_ident(std::string_view rest);
+  // A string's content; the opening quote has been eaten. Escapes are decoded
+  // and the bytes must be UTF-8.
+  bool parse_string(std::string& out);
+  // A number at '-' or a digit.
+  bool parse_number(Number& out);
+  // Reads through one value of any kind and depth without keeping it.
+  bool skip_value();
+  // Reads one value into a parsed value (objects: last duplicate wins).
+  bool parse_value(nlohmann::json& out);
+
+  // Opening an object or array: takes one level of the nesting budget.
+  bool enter();
+  void leave() { ++depth_left_; }
+  // Before each element of an array: 1 an element follows, 0 the array ends
+  // here (the bracket is not eaten), false/-1 on error.
+  int next_element(bool& first);
+  // Before each member: 1 a key was read into `key`, 0 the object ends.
+  int next_key(bool& first, std::string& key);
+  // The colon after a key.
+  bool object_colon();
+  // After an array's or object's content was read (ok or not): looks for the
+  // closing bracket; on an earlier failure keeps that error and places it.
+  bool finish_array(bool ok);
+  bool finish_object(bool ok);
+  // Only white space may follow the document.
+  bool end_document();
+
+  // ---- refusals
+  bool fail(Error::Kind kind, std::string sentence);
+  bool fail_peek(Error::Kind kind, std::string sentence);
+  bool fail_unplaced(Error::Kind kind, std::string sentence);
+  bool syntax(std::string sentence) { return fail(Error::Kind::Syntax, std::move(sentence)); }
+  bool syntax_peek(std::string sentence) { return fail_peek(Error::Kind::Syntax, std::move(sentence)); }
+  // The value here is not of the kind expected: reads it (scalars) to name it
+  // in "invalid type: {found}, expected {expected}".
+  bool invalid_type(std::string_view expected);
+  // Places an unplaced error at the current offset.
+  void place();
+  bool has_error() const { return error_.has_value(); }
+  // The error with its line and column.
+  Error take_error();
+
+ private:
+  bool parse_escape(std::string& out);
+  bool parse_unicode_escape(std::string& out);
+  bool decode_hex(std::uint16_t& out);
+  bool ignore_string();
+  bool end_array_here();
+  bool end_object_here();
+  bool store(Error::Kind kind, std::string sentence, std::optional<std::size_t> at);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int depth_left_ = kDepthLimit;
+  std::optional<Error> error_;
+  std::optional<std::size_t> error_at_;
+  std::vector<char> skip_stack_;
+};
+
+}  // namespace veltrix::json

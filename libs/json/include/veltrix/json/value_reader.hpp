@@ -1,0 +1,48 @@
+#pragma once
+// json::ValueReader: the state of one read from a parsed nlohmann::json
+// value. Errors carry no position. Objects are met in ascending byte order of
+// their keys (the order nlohmann::json keeps).
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "veltrix/json/error.hpp"
+#include "veltrix/json/text_reader.hpp"
+
+namespace veltrix::json {
+
+enum class ValueMode : std::uint8_t {
+  Parsed,    // a value parsed from a whole document
+  Buffered,  // a value buffered inside another record: an enumeration's
+             // one-member object may also hold {} instead of null
+};
+
+class ValueReader {
+ public:
+  explicit ValueReader(ValueMode mode = ValueMode::Parsed) : mode_(mode) {}
+  ValueMode mode() const { return mode_; }
+
+  bool fail(Error::Kind kind, std::string sentence);
+  // "invalid type: {found}, expected {expected}" with found named from `v`.
+  bool invalid_type(const nlohmann::json& v, std::string_view expected);
+  bool has_error() const { return error_.has_value(); }
+  Error take_error();
+
+ private:
+  ValueMode mode_;
+  std::optional<Error> error_;
+};
+
+// How a found value is named in refusals: "null", "boolean `true`",
+// "integer `-1`", "floating point `1.5`", "string \"x\"", "sequence", "map".
+std::string found_of(const nlohmann::json& v);
+std::string found_of(const Number& n);
+std::string found_string(std::string_view s);
+// The float as the refusals write it: shortest digits, never an exponent,
+// ".0" added to a whole number ("1.0", "1e20" as "100000000000000000000.0").
+std::string float_words(double x);
+
+}  // namespace veltrix::json

@@ -1,0 +1,426 @@
+// The built-in value kinds.
+
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "veltrix/json/codec.hpp"
+#include "veltrix/json/schema.hpp"
+#include "veltrix/json/sink.hpp"
+#include "veltrix/json/text_reader.hpp"
+#include "veltrix/json/value_reader.hpp"
+
+namespace veltrix::json {
+
+nlohmann::json Codec::definition_body(SchemaBuilder& builder) const { return schema(builder); }
+
+namespace {
+
+// Where a value may start: refuses the end of the text.
+bool value_here(TextReader& in, int& c) {
+  c = in.peek();
+  if (c < 0) return in.syntax_peek("EOF while parsing a value");
+  return true;
+}
+
+bool starts_number(int c) { return c == '-' || (c >= '0' && c <= '9'); }
+
+class IntegerCodec final : public Codec {
+ public:
+  IntegerCodec(int bits, bool is_signed, std::string phrase, std::string format)
+      : bits_(bits), signed_(is_signed), phrase_(std::move(phrase)), format_(std::move(format)) {
+    if (signed_) {
+      min_ = bits == 64 ? std::numeric_limits<std::int64_t>::min() : -(std::int64_t{1} << (bits - 1));
+      max_ = bits == 64 ? std::numeric_limits<std::int64_t>::max() : (std::uint64_t{1} << (bits - 1)) - 1;
+    } else {
+      min_ = 0;
+      max_ = bits == 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1;
+    }
+  }
+
+  std::string expected() const override { return phrase_; }
+
+  void write(Sink& out, const void* v) const override {
+    if (signed_)
+      out.integer(load_signed(v));
+    else
+      out.unsigned_integer(load_unsigned(v));
+  }
+
+  bool read_text(TextReader& in, void* v) const override {
+    int c;
+    if (!value_here(in, c)) return false;
+    if (!starts_number(c)) return in.invalid_type(phrase_);
+    Number n;
+    if (!in.parse_number(n)) return false;
+    std::string refusal;
+    Error::Kind kind;
+    if (accept(n, v, kind, refusal)) return true;
+    return in.fail(kind, std::move(refusal));
+  }
+
+  bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
+    Number n;
+    if (j.is_number_unsigned()) {
+      n = {Number::Kind::Unsigned, j.get<std::uint64_t>(), 0, 0};
+    } else if (j.is_number_integer()) {
+      const auto i = j.get<std::int64_t>();
+      n = i >= 0 ? Number{Number::Kind::Unsigned, static_cast<std::uint64_t>(i), 0, 0}
+                 : Number{Number::Kind::Signed, 0, i, 0};
+    } else if (j.is_number_float()) {
+      n = {Number::Kind::Float, 0, 0, j.get<double>()};
+    } else {
+      return in.invalid_type(j, phrase_);
+    }
+    std::string refusal;
+    Error::Kind kind;
+    if (accept(n, v, kind, refusal)) return true;
+    return in.fail(kind, std::move(refusal));
+  }
+
+  nlohmann::json schema(SchemaBuilder&) const override {
+    nlohmann::json s = {{"type", "integer"}, {"format", format_}};
+    if (!signed_) s["minimum"] = 0;
+    if (bits_ <= 16) {
+      if (signed_) s["minimum"] = min_;
+      s["maximum"] = max_;
+    }
+    return s;
+  }
+
+ private:
+  bool accept(const Number& n, void* v, Error::Kind& kind, std::string& refusal) const {
+    switch (n.kind) {
+      case Number::Kind::Unsigned:
+        if (n.u <= max_) {
+          store(v, n.u);
+          return true;
+        }
+        break;
+      case Number::Kind::Signed:
+        if (n.i >= min_) {
+          store(v, static_cast<std::uint64_t>(n.i));
+          return true;
+        }
+        break;
+      case Number::Kind::Float:
+        kind = Error::Kind::InvalidType;
+        refusal = "invalid type: " + found_of(n) + ", expected " + phrase_;
+        return false;
+    }
+    kind = Error::Kind::InvalidValue;
+    refusal = "invalid value: " + found_of(n) + ", expected " + phrase_;
+    return false;
+  }
+
+  void store(void* v, std::uint64_t bits) const {
+    switch (bits_) {
+      case 8: { auto x = static_cast<std::uint8_t>(bits); std::memcpy(v, &x, 1); break; }
+      case 16: { auto x = static_cast<std::uint16_t>(bits); std::memcpy(v, &x, 2); break; }
+      case 32: { auto x = static_cast<std::uint32_t>(bits); std::memcpy(v, &x, 4); break; }
+      default: std::memcpy(v, &bits, 8); break;
+    }
+  }
+  std::uint64_t load_unsigned(const void* v) const {
+    switch (bits_) {
+      case 8: { std::uint8_t x; std::memcpy(&x, v, 1); return x; }
+      case 16: { std::uint16_t x; std::memcpy(&x, v, 2); return x; }
+      case 32: { std::uint32_t x; std::memcpy(&x, v, 4); return x; }
+      default: { std::uint64_t x; std::memcpy(&x, v, 8); return x; }
+    }
+  }
+  std::int64_t load_signed(const void* v) const {
+    switch (bits_) {
+      case 8: { std::int8_t x; std::memcpy(&x, v, 1); return x; }
+      case 16: { std::int16_t x; std::memcpy(&x, v, 2); return x; }
+      case 32: { std::int32_t x; std::memcpy(&x, v, 4); return x; }
+      default: { std::int64_t x; std::memcpy(&x, v, 8); return x; }
+    }
+  }
+
+  int bits_;
+  bool signed_;
+  std::string phrase_;
+  std::string format_;
+  std::int64_t min_;
+  std::uint64_t max_;
+};
+
+template <class F>
+class FloatCodec final : public Codec {
+ public:
+  FloatCodec(std::string phrase, std::string format) : phrase_(std::move(phrase)), format_(std::move(format)) {}
+  std::string expected() const override { return phrase_; }
+  void write(Sink& out, const void* v) const override { out.number(*static_cast<const F*>(v)); }
+  bool read_text(TextReader& in, void* v) const override {
+    int c;
+    if (!value_here(in, c)) return false;
+    if (!starts_number(c)) return in.invalid_type(phrase_);
+    Number n;
+    if (!in.parse_number(n)) return false;
+    *static_cast<F*>(v) = static_cast<F>(n.kind == Number::Kind::Unsigned ? static_cast<double>(n.u)
+                                         : n.kind == Number::Kind::Signed ? static_cast<double>(n.i)
+                                                                          : n.f);
+    return true;
+  }
+  bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
+    if (!j.is_number()) return in.invalid_type(j, phrase_);
+    *static_cast<F*>(v) = static_cast<F>(j.get<double>());
+    return true;
+  }
+  nlohmann::json schema(SchemaBuilder&) const override { return {{"type", "number"}, {"format", format_}}; }
+
+ private:
+  std::string phrase_;
+  std::string format_;
+};
+
+class BoolCodec final : public Codec {
+ public:
+  std::string expected() const override { return "a boolean"; }
+  void write(Sink& out, const void* v) const override { out.boolean(*static_cast<const bool*>(v)); }
+  bool read_text(TextReader& in, void* v) const override {
+    int c;
+    if (!value_here(in, c)) return false;
+    if (c == 't') {
+      in.eat();
+      *static_cast<bool*>(v) = true;
+      return in.parse_ident("rue");
+    }
+    if (c == 'f') {
+      in.eat();
+      *static_cast<bool*>(v) = false;
+      return in.parse_ident("alse");
+    }
+    return in.invalid_type("a boolean");
+  }
+  bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
+    if (!j.is_boolean()) return in.invalid_type(j, "a boolean");
+    *static_cast<bool*>(v) = j.get<bool>();
+    return true;
+  }
+  nlohmann::json schema(SchemaBuilder&) const override { return {{"type", "boolean"}}; }
+  bool is_empty(const void* v) const override { return !*static_cast<const bool*>(v); }
+};
+
+class StringCodec final : public Codec {
+ public:
+  std::string expected() const override { return "a string"; }
+  void write(Sink& out, const void* v) const override { out.string(*static_cast<const std::string*>(v)); }
+  bool read_text(TextReader& in, void* v) const override {
+    int c;
+    if (!value_here(in, c)) return false;
+    if (c != '"') return in.invalid_type("a string");
+    in.eat();
+    return in.parse_string(*static_cast<std::string*>(v));
+  }
+  bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
+    if (!j.is_string()) return in.invalid_type(j, "a string");
+    *static_cast<std::string*>(v) = j.get_ref<const std::string&>();
+    return true;
+  }
+  nlohmann::json schema(SchemaBuilder&) const override { return {{"type", "string"}}; }
+  bool is_empty(const void* v) const override { return static_cast<const std::string*>(v)->empty(); }
+  void clean(void* v, const Cleaner& c) const override {
+    auto& s = *static_cast<std::string*>(v);
+    s = c(std::move(s));
+  }
+};
+
+class RawCodec final : public Codec {
+ public:
+  std::string expected() const override { return "any valid JSON value"; }
+  void write(Sink& out, const void* v) const override { out.value(*static_cast<const nlohmann::json*>(v)); }
+  bool read_text(TextReader& in, void* v) const override {
+    return in.parse_value(*static_cast<nlohmann::json*>(v));
+  }
+  bool read_value(ValueReader&, const nlohmann::json& j, void* v) const override {
+    *static_cast<nlohmann::json*>(v) = j;
+    return true;
+  }
+  nlohmann::json schema(SchemaBuilder&) const override { return nlohmann::json::object(); }
+  bool is_empty(const void* v) const override { return static_cast<const nlohmann::json*>(v)->is_null(); }
+};
+
+}  // namespace
+
+const Codec& integer_codec(int bits, bool is_signed) {
+  static const IntegerCodec u8(8, false, "u8", "uint8"), u16(16, false, "u16", "uint16"),
+      u32(32, false, "u32", "uint32"), u64(64, false, "u64", "uint64"), i8(8, true, "i8", "int8"),
+      i16(16, true, "i16", "int16"), i32(32, true, "i32", "int32"), i64(64, true, "i64", "int64");
+  switch (bits) {
+    case 8: return is_signed ? static_cast<const Codec&>(i8) : u8;
+    case 16: return is_signed ? static_cast<const Codec&>(i16) : u16;
+    case 32: return is_signed ? static_cast<const Codec&>(i32) : u32;
+    default: return is_signed ? static_cast<const Codec&>(i64) : u64;
+  }
+}
+const Codec& usize_codec() {
+  static_assert(sizeof(std::size_t) == 8);
+  static const IntegerCodec c(64, false, "usize", "uint");
+  return c;
+}
+const Codec& f64_codec() {
+  static const FloatCodec<double> c("f64", "double");
+  return c;
+}
+const Codec& f32_codec() {
+  static const FloatCodec<float> c("f32", "float");
+  return c;
+}
+const Codec& bool_codec() {
+  static const BoolCodec c;
+  return c;
+}
+const Codec& string_codec() {
+  static const StringCodec c;
+  return c;
+}
+const Codec& raw_codec() {
+  static const RawCodec c;
+  return c;
+}
+
+// ---- optional
+
+std::string OptionalCodec::expected() const { return inner_.expected(); }
+
+void OptionalCodec::write(Sink& out, const void* v) const {
+  if (ops_.has(v))
+    inner_.write(out, ops_.get(v));
+  else
+    out.null();
+}
+
+bool OptionalCodec::read_text(TextReader& in, void* v) const {
+  if (in.peek() == 'n') {
+    in.eat();
+    ops_.reset(v);
+    return in.parse_ident("ull");
+  }
+  return inner_.read_text(in, ops_.emplace(v));
+}
+
+bool OptionalCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
+  if (j.is_null()) {
+    ops_.reset(v);
+    return true;
+  }
+  return inner_.read_value(in, j, ops_.emplace(v));
+}
+
+nlohmann::json OptionalCodec::schema(SchemaBuilder& b) const { return SchemaBuilder::nullable(inner_.schema(b)); }
+
+void OptionalCodec::clean(void* v, const Cleaner& c) const {
+  if (ops_.has(v)) inner_.clean(const_cast<void*>(ops_.get(v)), c);
+}
+
+// ---- list
+
+void ListCodec::write(Sink& out, const void* v) const {
+  out.begin_array();
+  const std::size_t n = ops_.size(v);
+  for (std::size_t i = 0; i < n; ++i) element_.write(out, ops_.at(v, i));
+  out.end_array();
+}
+
+bool ListCodec::read_text(TextReader& in, void* v) const {
+  int c;
+  if (!value_here(in, c)) return false;
+  if (c != '[') return in.invalid_type("a sequence");
+  if (!in.enter()) return false;
+  in.eat();
+  ops_.clear(v);
+  bool first = true, ok = true;
+  for (;;) {
+    const int k = in.next_element(first);
+    if (k < 0) ok = false;
+    if (k <= 0) break;
+    if (!element_.read_text(in, ops_.push(v))) {
+      ok = false;
+      break;
+    }
+  }
+  in.leave();
+  return in.finish_array(ok);
+}
+
+bool ListCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
+  if (!j.is_array()) return in.invalid_type(j, "a sequence");
+  ops_.clear(v);
+  for (const auto& e : j)
+    if (!element_.read_value(in, e, ops_.push(v))) return false;
+  return true;
+}
+
+nlohmann::json ListCodec::schema(SchemaBuilder& b) const {
+  return {{"type", "array"}, {"items", element_.schema(b)}};
+}
+
+void ListCodec::clean(void* v, const Cleaner& c) const {
+  const std::size_t n = ops_.size(v);
+  for (std::size_t i = 0; i < n; ++i) element_.clean(ops_.at_mut(v, i), c);
+}
+
+// ---- map
+
+void MapCodec::write(Sink& out, const void* v) const {
+  struct Ctx {
+    Sink& out;
+    const Codec& element;
+  } ctx{out, element_};
+  out.begin_object();
+  ops_.each(v, &ctx, [](void* p, const std::string& k, const void* e) {
+    auto& c = *static_cast<Ctx*>(p);
+    c.out.key(k);
+    c.element.write(c.out, e);
+  });
+  out.end_object();
+}
+
+bool MapCodec::read_text(TextReader& in, void* v) const {
+  int c;
+  if (!value_here(in, c)) return false;
+  if (c != '{') return in.invalid_type("a map");
+  if (!in.enter()) return false;
+  in.eat();
+  ops_.clear(v);
+  bool first = true, ok = true;
+  std::string key;
+  for (;;) {
+    const int k = in.next_key(first, key);
+    if (k < 0) ok = false;
+    if (k <= 0) break;
+    if (!in.object_colon() || !element_.read_text(in, ops_.slot(v, key))) {
+      ok = false;
+      break;
+    }
+  }
+  in.leave();
+  return in.finish_object(ok);
+}
+
+bool MapCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
+  if (!j.is_object()) return in.invalid_type(j, "a map");
+  ops_.clear(v);
+  for (const auto& [k, e] : j.items())
+    if (!element_.read_value(in, e, ops_.slot(v, k))) return false;
+  return true;
+}
+
+nlohmann::json MapCodec::schema(SchemaBuilder& b) const {
+  return {{"type", "object"}, {"additionalProperties", element_.schema(b)}};
+}
+
+void MapCodec::clean(void* v, const Cleaner& c) const {
+  struct Ctx {
+    const Codec& element;
+    const Cleaner& cleaner;
+  } ctx{element_, c};
+  ops_.each_mut(v, &ctx, [](void* p, void* e) {
+    auto& x = *static_cast<Ctx*>(p);
+    x.element.clean(e, x.cleaner);
+  });
+}
+
+}  // namespace veltrix::json

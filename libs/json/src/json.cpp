@@ -1,0 +1,49 @@
+#include "veltrix/json/json.hpp"
+
+#include "sinks.hpp"
+#include "veltrix/json/text_reader.hpp"
+
+namespace veltrix::json {
+
+std::string write_with(const Codec& codec, const void* value, Layout layout) {
+  std::string out;
+  detail::TextSink sink(out, layout);
+  codec.write(sink, value);
+  return out;
+}
+
+nlohmann::json to_value_with(const Codec& codec, const void* value) {
+  detail::ValueSink sink;
+  codec.write(sink, value);
+  return sink.take();
+}
+
+Status<Error> read_with(const Codec& codec, std::string_view text, void* out) {
+  TextReader reader(text);
+  if (codec.read_text(reader, out) && reader.end_document()) return Unit{};
+  reader.place();
+  return err(reader.take_error());
+}
+
+Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void* out, ValueMode mode) {
+  ValueReader reader(mode);
+  if (codec.read_value(reader, v, out)) return Unit{};
+  return err(reader.take_error());
+}
+
+std::string write(const nlohmann::json& value, Layout layout) {
+  std::string out;
+  detail::TextSink sink(out, layout);
+  sink.value(value);
+  return out;
+}
+
+Result<nlohmann::json, Error> parse(std::string_view text) {
+  TextReader reader(text);
+  nlohmann::json out;
+  if (reader.parse_value(out) && reader.end_document()) return out;
+  reader.place();
+  return err(reader.take_error());
+}
+
+}  // namespace veltrix::json

@@ -1,0 +1,184 @@
+#include "veltrix/json/record.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "sinks.hpp"
+#include "veltrix/json/schema.hpp"
+#include "veltrix/json/text_reader.hpp"
+#include "veltrix/json/value_reader.hpp"
+
+namespace veltrix::json {
+namespace {
+
+std::string positional_phrase(const std::string& name, std::size_t n) {
+  return "struct " + name + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
+}
+
+}  // namespace
+
+std::size_t RecordCodec::find(std::string_view key) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].key == key) return i;
+  return fields_.size();
+}
+
+void RecordCodec::write(Sink& out, const void* record) const {
+  out.begin_object();
+  for (const Field& f : fields_) {
+    const void* m = f.at(record);
+    if (f.write == WriteRule::OmitWhenEmpty && f.codec->is_empty(m)) continue;
+    out.key(f.key);
+    f.codec->write(out, m);
+  }
+  out.end_object();
+}
+
+bool RecordCodec::settle_absent(const std::vector<char>& seen, void* record, TextReader* text,
+                                ValueReader* value) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (seen[i]) continue;
+    const Field& f = fields_[i];
+    void* m = f.at(record);
+    if (f.has_default) {
+      f.set_default(m);
+    } else if (f.codec->nullable()) {
+      f.codec->set_none(m);
+    } else {
+      std::string sentence = "missing field `" + f.key + "`";
+      return text ? text->fail_unplaced(Error::Kind::MissingField, std::move(sentence))
+                  : value->fail(Error::Kind::MissingField, std::move(sentence));
+    }
+  }
+  return true;
+}
+
+bool RecordCodec::read_text(TextReader& in, void* record) const {
+  const int c = in.peek();
+  if (c < 0) return in.syntax_peek("EOF while parsing a value");
+  if (c == '{') {
+    if (!in.enter()) return false;
+    in.eat();
+    const bool ok = read_object(in, record);
+    in.leave();
+    return in.finish_object(ok);
+  }
+  if (c == '[') {
+    if (!in.enter()) return false;
+    in.eat();
+    const bool ok = read_positional(in, record);
+    in.leave();
+    return in.finish_array(ok);
+  }
+  return in.invalid_type(expected());
+}
+
+bool RecordCodec::read_object(TextReader& in, void* record) const {
+  std::vector<char> seen(fields_.size(), 0);
+  bool first = true;
+  std::string key;
+  for (;;) {
+    const int k = in.next_key(first, key);
+    if (k < 0) return false;
+    if (k == 0) break;
+    const std::size_t idx = find(key);
+    if (idx < fields_.size()) {
+      if (seen[idx]) return in.fail_unplaced(Error::Kind::DuplicateField, "duplicate field `" + key + "`");
+      seen[idx] = 1;
+    }
+    if (!in.object_colon()) return false;
+    if (idx == fields_.size()) {
+      if (!in.skip_value()) return false;
+      continue;
+    }
+    const Field& f = fields_[idx];
+    void* m = f.at(record);
+    if (!f.codec->read_text(in, m)) return false;
+    if (f.cleaner) f.codec->clean(m, f.cleaner);
+  }
+  return settle_absent(seen, record, &in, nullptr);
+}
+
+bool RecordCodec::read_positional(TextReader& in, void* record) const {
+  bool first = true;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const Field& f = fields_[i];
+    void* m = f.at(record);
+    const int k = in.next_element(first);
+    if (k < 0) return false;
+    if (k == 0) {
+      if (f.has_default) {
+        f.set_default(m);
+        continue;
+      }
+      return in.fail_unplaced(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected " +
+                                                              positional_phrase(name_, fields_.size()));
+    }
+    if (!f.codec->read_text(in, m)) return false;
+    if (f.cleaner) f.codec->clean(m, f.cleaner);
+  }
+  return true;
+}
+
+bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* record) const {
+  if (j.is_object()) {
+    std::vector<char> seen(fields_.size(), 0);
+    for (const auto& [key, v] : j.items()) {
+      const std::size_t idx = find(key);
+      if (idx == fields_.size()) continue;
+      seen[idx] = 1;
+      const Field& f = fields_[idx];
+      void* m = f.at(record);
+      if (!f.codec->read_value(in, v, m)) return false;
+      if (f.cleaner) f.codec->clean(m, f.cleaner);
+    }
+    return settle_absent(seen, record, nullptr, &in);
+  }
+  if (j.is_array()) {
+    const std::size_t len = j.size();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      const Field& f = fields_[i];
+      void* m = f.at(record);
+      if (i >= len) {
+        if (f.has_default) {
+          f.set_default(m);
+          continue;
+        }
+        return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected " +
+                                                       positional_phrase(name_, fields_.size()));
+      }
+      if (!f.codec->read_value(in, j[i], m)) return false;
+      if (f.cleaner) f.codec->clean(m, f.cleaner);
+    }
+    if (len > fields_.size())
+      return in.fail(Error::Kind::InvalidLength,
+                     "invalid length " + std::to_string(len) + ", expected fewer elements in array");
+    return true;
+  }
+  return in.invalid_type(j, expected());
+}
+
+nlohmann::json RecordCodec::schema(SchemaBuilder& builder) const { return builder.reference(*this); }
+
+nlohmann::json RecordCodec::definition_body(SchemaBuilder& builder) const {
+  nlohmann::json properties = nlohmann::json::object();
+  nlohmann::json required = nlohmann::json::array();
+  for (const Field& f : fields_) {
+    nlohmann::json s = f.codec->schema(builder);
+    if (!f.description.empty()) s["description"] = f.description;
+    if (f.has_default && f.schema_default && f.write == WriteRule::Always && f.write_default) {
+      detail::ValueSink sink;
+      f.write_default(sink);
+      s["default"] = sink.take();
+    }
+    properties[f.key] = std::move(s);
+    const bool is_required =
+        builder.form() == SchemaForm::Read ? f.required() : f.write == WriteRule::Always;
+    if (is_required) required.push_back(f.key);
+  }
+  nlohmann::json body = {{"type", "object"}, {"properties", std::move(properties)}};
+  if (!required.empty()) body["required"] = std::move(required);
+  if (!description().empty()) body["description"] = description();
+  return body;
+}
+
+}  // namespace veltrix::json

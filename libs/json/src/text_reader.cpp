@@ -1,0 +1,630 @@
+#include "veltrix/json/text_reader.hpp"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "utf8.hpp"
+#include "veltrix/json/value_reader.hpp"
+
+namespace veltrix::json {
+namespace {
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int TextReader::peek() {
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_];
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
+    ++pos_;
+  }
+  return -1;
+}
+
+bool TextReader::store(Error::Kind kind, std::string sentence, std::optional<std::size_t> at) {
+  error_.emplace(kind, std::move(sentence));
+  error_at_ = at;
+  return false;
+}
+bool TextReader::fail(Error::Kind kind, std::string sentence) { return store(kind, std::move(sentence), pos_); }
+bool TextReader::fail_peek(Error::Kind kind, std::string sentence) {
+  return store(kind, std::move(sentence), std::min(text_.size(), pos_ + 1));
+}
+bool TextReader::fail_unplaced(Error::Kind kind, std::string sentence) {
+  return store(kind, std::move(sentence), std::nullopt);
+}
+void TextReader::place() {
+  if (error_ && !error_at_) error_at_ = pos_;
+}
+
+Error TextReader::take_error() {
+  Error e = error_ ? std::move(*error_) : Error(Error::Kind::Syntax, "EOF while parsing a value");
+  const std::size_t at = std::min(error_at_.value_or(pos_), text_.size());
+  std::size_t line = 1, line_start = 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text_[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  e.at({line, at - line_start});
+  error_.reset();
+  error_at_.reset();
+  return e;
+}
+
+bool TextReader::parse_ident(std::string_view rest) {
+  for (char expected : rest) {
+    if (pos_ >= text_.size()) return syntax("EOF while parsing a value");
+    if (text_[pos_++] != expected) return syntax("expected ident");
+  }
+  return true;
+}
+
+// ---- strings
+
+bool TextReader::decode_hex(std::uint16_t& out) {
+  int v = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
+    const int h = hex_value(text_[pos_++]);
+    if (h < 0) return syntax("invalid escape");
+    v = v * 16 + h;
+  }
+  out = static_cast<std::uint16_t>(v);
+  return true;
+}
+
+bool TextReader::parse_unicode_escape(std::string& out) {
+  std::uint16_t n;
+  if (!decode_hex(n)) return false;
+  if (n >= 0xDC00 && n <= 0xDFFF) return syntax("lone leading surrogate in hex escape");
+  if (n < 0xD800 || n > 0xDBFF) {
+    detail::append_utf8(out, n);
+    return true;
+  }
+  for (char expected : {'\\', 'u'}) {
+    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
+    if (text_[pos_] != expected) {
+      ++pos_;
+      return syntax("unexpected end of hex escape");
+    }
+    ++pos_;
+  }
+  std::uint16_t n2;
+  if (!decode_hex(n2)) return false;
+  if (n2 < 0xDC00 || n2 > 0xDFFF) return syntax("lone leading surrogate in hex escape");
+  detail::append_utf8(out, ((static_cast<std::uint32_t>(n - 0xD800) << 10) | (n2 - 0xDC00u)) + 0x10000u);
+  return true;
+}
+
+bool TextReader::parse_escape(std::string& out) {
+  if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
+  switch (text_[pos_++]) {
+    case '"': out += '"'; return true;
+    case '\\': out += '\\'; return true;
+    case '/': out += '/'; return true;
+    case 'b': out += '\b'; return true;
+    case 'f': out += '\f'; return true;
+    case 'n': out += '\n'; return true;
+    case 'r': out += '\r'; return true;
+    case 't': out += '\t'; return true;
+    case 'u': return parse_unicode_escape(out);
+    default: return syntax("invalid escape");
+  }
+}
+
+bool TextReader::parse_string(std::string& out) {
+  out.clear();
+  std::size_t start = pos_;
+  bool had_high = false;
+  for (;;) {
+    while (pos_ < text_.size()) {
+      const unsigned char c = static_cast<unsigned char>(text_[pos_]);
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      had_high |= c >= 0x80;
+      ++pos_;
+    }
+    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
+    const char c = text_[pos_];
+    if (c == '"') {
+      out.append(text_, start, pos_ - start);
+      ++pos_;
+      if (had_high && !detail::is_valid_utf8(out)) return syntax("invalid unicode code point");
+      return true;
+    }
+    if (c == '\\') {
+      out.append(text_, start, pos_ - start);
+      ++pos_;
+      if (!parse_escape(out)) return false;
+      start = pos_;
+      continue;
+    }
+    ++pos_;
+    return syntax("control character (\\u0000-\\u001F) found while parsing a string");
+  }
+}
+
+bool TextReader::ignore_string() {
+  for (;;) {
+    while (pos_ < text_.size()) {
+      const unsigned char c = static_cast<unsigned char>(text_[pos_]);
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      ++pos_;
+    }
+    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
+    const char c = text_[pos_];
+    if (c != '"' && c != '\\') return syntax("control character (\\u0000-\\u001F) found while parsing a string");
+    ++pos_;
+    if (c == '"') return true;
+    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
+    switch (text_[pos_++]) {
+      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+      case 'u': {
+        std::uint16_t ignored;
+        if (!decode_hex(ignored)) return false;
+        break;
+      }
+      default: return syntax("invalid escape");
+    }
+  }
+}
+
+// ---- numbers
+
+bool TextReader::parse_number(Number& out) {
+  const std::size_t start = pos_;
+  const bool negative = text_[pos_] == '-';
+  if (negative) ++pos_;
+  if (pos_ >= text_.size()) return syntax("EOF while parsing a value");
+  const char first = text_[pos_++];
+  std::uint64_t significand = 0;
+  bool overflow = false;
+  if (first == '0') {
+    if (pos_ < text_.size() && is_digit(text_[pos_])) return syntax_peek("invalid number");
+  } else if (first >= '1' && first <= '9') {
+    significand = static_cast<std::uint64_t>(first - '0');
+    while (pos_ < text_.size() && is_digit(text_[pos_])) {
+      const std::uint64_t digit = static_cast<std::uint64_t>(text_[pos_] - '0');
+      if (!overflow && significand > (UINT64_MAX - digit) / 10) overflow = true;
+      if (!overflow) significand = significand * 10 + digit;
+      ++pos_;
+    }
+  } else {
+    return syntax("invalid number");
+  }
+  bool is_float = overflow;
+  if (pos_ < text_.size() && text_[pos_] == '.') {
+    ++pos_;
+    const std::size_t digits = pos_;
+    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    if (pos_ == digits) {
+      if (pos_ < text_.size()) return syntax_peek("invalid number");
+      return syntax_peek("EOF while parsing a value");
+    }
+    is_float = true;
+  }
+  if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    ++pos_;
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    if (pos_ >= text_.size()) return syntax("EOF while parsing a value");
+    if (!is_digit(text_[pos_++])) return syntax("invalid number");
+    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    is_float = true;
+  }
+  if (!is_float) {
+    if (!negative) {
+      out = {Number::Kind::Unsigned, significand, 0, 0};
+      return true;
+    }
+    if (significand != 0 && significand <= (std::uint64_t{1} << 63)) {
+      out = {Number::Kind::Signed, 0, static_cast<std::int64_t>(0 - significand), 0};
+      return true;
+    }
+    if (significand == 0) {
+      out = {Number::Kind::Float, 0, 0, -0.0};
+      return true;
+    }
+  }
+  // A double, correctly rounded.
+  const char* b = text_.data() + start + (negative ? 1 : 0);
+  const char* e = text_.data() + pos_;
+  double value = 0;
+  auto r = std::from_chars(b, e, value);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Overflow or underflow: tell them apart by the decimal exponent.
+    long exp10 = 0;
+    const char* p = b;
+    long int_digits = 0;
+    bool seen_nonzero = false;
+    long lead_zeros_after_point = 0;
+    for (; p < e && is_digit(*p); ++p) {
+      if (*p != '0') seen_nonzero = true;
+      if (seen_nonzero) ++int_digits;
+    }
+    if (p < e && *p == '.') {
+      for (++p; p < e && is_digit(*p); ++p) {
+        if (seen_nonzero) break;
+        if (*p != '0') {
+          seen_nonzero = true;
+          break;
+        }
+        ++lead_zeros_after_point;
+      }
+    }
+    while (p < e && *p != 'e' && *p != 'E') ++p;
+    if (p < e) {
+      ++p;
+      bool neg_exp = false;
+      if (*p == '+' || *p == '-') neg_exp = *p++ == '-';
+      for (; p < e; ++p) exp10 = std::min(exp10 * 10 + (*p - '0'), 100000L);
+      if (neg_exp) exp10 = -exp10;
+    }
+    const long magnitude = int_digits > 0 ? exp10 + int_digits : exp10 - lead_zeros_after_point;
+    if (magnitude > 0) return syntax("number out of range");
+    value = 0;
+  }
+  out = {Number::Kind::Float, 0, 0, negative ? -value : value};
+  return true;
+}
+
+// ---- containers
+
+bool TextReader::enter() {
+  if (--depth_left_ == 0) {
+    ++depth_left_;
+    return syntax_peek("recursion limit exceeded");
+  }
+  return true;
+}
+
+int TextReader::next_element(bool& first) {
+  int c = peek();
+  if (c == ']') return 0;
+  if (c == ',' && !first) {
+    eat();
+    c = peek();
+  } else if (c < 0) {
+    syntax_peek("EOF while parsing a list");
+    return -1;
+  } else if (first) {
+    first = false;
+  } else {
+    syntax_peek("expected `,` or `]`");
+    return -1;
+  }
+  if (c == ']') {
+    syntax_peek("trailing comma");
+    return -1;
+  }
+  if (c < 0) {
+    syntax_peek("EOF while parsing a value");
+    return -1;
+  }
+  return 1;
+}
+
+int TextReader::next_key(bool& first, std::string& key) {
+  int c = peek();
+  if (c == '}') return 0;
+  if (c == ',' && !first) {
+    eat();
+    c = peek();
+  } else if (c < 0) {
+    syntax_peek("EOF while parsing an object");
+    return -1;
+  } else if (first) {
+    first = false;
+  } else {
+    syntax_peek("expected `,` or `}`");
+    return -1;
+  }
+  if (c == '"') {
+    eat();
+    return parse_string(key) ? 1 : -1;
+  }
+  if (c == '}')
+    syntax_peek("trailing comma");
+  else if (c < 0)
+    syntax_peek("EOF while parsing a value");
+  else
+    syntax_peek("key must be a string");
+  return -1;
+}
+
+bool TextReader::object_colon() {
+  const int c = peek();
+  if (c == ':') {
+    eat();
+    return true;
+  }
+  if (c < 0) return syntax_peek("EOF while parsing an object");
+  return syntax_peek("expected `:`");
+}
+
+bool TextReader::end_array_here() {
+  const int c = peek();
+  if (c == ']') {
+    eat();
+    return true;
+  }
+  if (c == ',') {
+    eat();
+    if (peek() == ']') return syntax_peek("trailing comma");
+    return syntax_peek("trailing characters");
+  }
+  if (c < 0) return syntax_peek("EOF while parsing a list");
+  return syntax_peek("trailing characters");
+}
+
+bool TextReader::end_object_here() {
+  const int c = peek();
+  if (c == '}') {
+    eat();
+    return true;
+  }
+  if (c == ',') return syntax_peek("trailing comma");
+  if (c < 0) return syntax_peek("EOF while parsing an object");
+  return syntax_peek("trailing characters");
+}
+
+bool TextReader::finish_array(bool ok) {
+  if (ok) return end_array_here();
+  auto saved = std::move(error_);
+  auto saved_at = error_at_;
+  end_array_here();
+  error_ = std::move(saved);
+  error_at_ = saved_at;
+  place();
+  return false;
+}
+
+bool TextReader::finish_object(bool ok) {
+  if (ok) return end_object_here();
+  auto saved = std::move(error_);
+  auto saved_at = error_at_;
+  end_object_here();
+  error_ = std::move(saved);
+  error_at_ = saved_at;
+  place();
+  return false;
+}
+
+bool TextReader::end_document() {
+  if (peek() >= 0) return syntax_peek("trailing characters");
+  return true;
+}
+
+// ---- refusals naming what was found
+
+bool TextReader::invalid_type(std::string_view expected) {
+  const int c = pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : 0;
+  std::string found;
+  switch (c) {
+    case 'n':
+      eat();
+      if (!parse_ident("ull")) return false;
+      found = "null";
+      break;
+    case 't':
+      eat();
+      if (!parse_ident("rue")) return false;
+      found = "boolean `true`";
+      break;
+    case 'f':
+      eat();
+      if (!parse_ident("alse")) return false;
+      found = "boolean `false`";
+      break;
+    case '"': {
+      eat();
+      std::string s;
+      if (!parse_string(s)) return false;
+      found = found_string(s);
+      break;
+    }
+    case '[': found = "sequence"; break;
+    case '{': found = "map"; break;
+    default:
+      if (c == '-' || is_digit(c)) {
+        Number n;
+        if (!parse_number(n)) return false;
+        found = found_of(n);
+        break;
+      }
+      return syntax_peek("expected value");
+  }
+  return fail(Error::Kind::InvalidType, "invalid type: " + found + ", expected " + std::string(expected));
+}
+
+// ---- skipping and parsing whole values
+
+bool TextReader::skip_value() {
+  // Iterative: the open arrays and objects are kept on skip_stack_, so any
+  // depth is skipped without recursion and without counting against the
+  // nesting budget.
+  skip_stack_.clear();
+  std::optional<char> enclosing;
+  for (;;) {
+    const int peeked = peek();
+    if (peeked < 0) return syntax_peek("EOF while parsing a value");
+    std::optional<char> frame;
+    switch (peeked) {
+      case 'n': eat(); if (!parse_ident("ull")) return false; break;
+      case 't': eat(); if (!parse_ident("rue")) return false; break;
+      case 'f': eat(); if (!parse_ident("alse")) return false; break;
+      case '"': eat(); if (!ignore_string()) return false; break;
+      case '[':
+      case '{':
+        if (enclosing) skip_stack_.push_back(*enclosing);
+        enclosing.reset();
+        eat();
+        frame = static_cast<char>(peeked);
+        break;
+      default: {
+        if (peeked != '-' && !is_digit(peeked)) return syntax_peek("expected value");
+        if (peeked == '-') eat();
+        // Validate the number's form without converting it.
+        const int first = pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : 0;
+        if (pos_ < text_.size()) ++pos_;
+        if (first == '0') {
+          if (pos_ < text_.size() && is_digit(text_[pos_])) return syntax_peek("invalid number");
+        } else if (is_digit(first)) {
+          while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+        } else {
+          if (first == 0 && pos_ >= text_.size()) return syntax("invalid number");
+          return syntax("invalid number");
+        }
+        if (pos_ < text_.size() && text_[pos_] == '.') {
+          ++pos_;
+          const std::size_t d = pos_;
+          while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+          if (d == pos_) return syntax_peek("invalid number");
+        }
+        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+          ++pos_;
+          if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+          if (pos_ >= text_.size() || !is_digit(text_[pos_])) {
+            if (pos_ < text_.size()) ++pos_;
+            return syntax("invalid number");
+          }
+          while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+        }
+        break;
+      }
+    }
+    bool accept_comma;
+    char current;
+    if (frame) {
+      accept_comma = false;
+      current = *frame;
+    } else if (enclosing) {
+      accept_comma = true;
+      current = *enclosing;
+      enclosing.reset();
+    } else if (!skip_stack_.empty()) {
+      accept_comma = true;
+      current = skip_stack_.back();
+      skip_stack_.pop_back();
+    } else {
+      return true;
+    }
+    for (;;) {
+      const int c = peek();
+      if (c == ',' && accept_comma) {
+        eat();
+        break;
+      }
+      if ((c == ']' && current == '[') || (c == '}' && current == '{')) {
+        eat();
+        if (skip_stack_.empty()) return true;
+        current = skip_stack_.back();
+        skip_stack_.pop_back();
+        accept_comma = true;
+        continue;
+      }
+      if (c < 0) return syntax_peek(current == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
+      if (accept_comma)
+        return syntax_peek(current == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
+      break;
+    }
+    if (current == '{') {
+      const int c = peek();
+      if (c == '"') {
+        eat();
+      } else if (c < 0) {
+        return syntax_peek("EOF while parsing an object");
+      } else {
+        return syntax_peek("key must be a string");
+      }
+      if (!ignore_string()) return false;
+      const int colon = peek();
+      if (colon == ':') {
+        eat();
+      } else if (colon < 0) {
+        return syntax_peek("EOF while parsing an object");
+      } else {
+        return syntax_peek("expected `:`");
+      }
+    }
+    enclosing = current;
+  }
+}
+
+bool TextReader::parse_value(nlohmann::json& out) {
+  const int c = peek();
+  if (c < 0) return syntax_peek("EOF while parsing a value");
+  switch (c) {
+    case 'n': eat(); out = nullptr; return parse_ident("ull");
+    case 't': eat(); out = true; return parse_ident("rue");
+    case 'f': eat(); out = false; return parse_ident("alse");
+    case '"': {
+      eat();
+      std::string s;
+      if (!parse_string(s)) return false;
+      out = std::move(s);
+      return true;
+    }
+    case '[': {
+      if (!enter()) return false;
+      eat();
+      out = nlohmann::json::array();
+      bool first = true, ok = true;
+      for (;;) {
+        const int k = next_element(first);
+        if (k < 0) ok = false;
+        if (k <= 0) break;
+        nlohmann::json element;
+        if (!parse_value(element)) {
+          ok = false;
+          break;
+        }
+        out.push_back(std::move(element));
+      }
+      leave();
+      return finish_array(ok);
+    }
+    case '{': {
+      if (!enter()) return false;
+      eat();
+      out = nlohmann::json::object();
+      bool first = true, ok = true;
+      std::string key;
+      for (;;) {
+        const int k = next_key(first, key);
+        if (k < 0) ok = false;
+        if (k <= 0) break;
+        nlohmann::json member;
+        if (!object_colon() || !parse_value(member)) {
+          ok = false;
+          break;
+        }
+        out[key] = std::move(member);
+      }
+      leave();
+      return finish_object(ok);
+    }
+    default:
+      if (c == '-' || is_digit(c)) {
+        Number n;
+        if (!parse_number(n)) return false;
+        switch (n.kind) {
+          case Number::Kind::Unsigned: out = n.u; break;
+          case Number::Kind::Signed: out = n.i; break;
+          case Number::Kind::Float: out = n.f; break;
+        }
+        return true;
+      }
+      return syntax_peek("expected value");
+  }
+}
+
+}  // namespace veltrix::json

@@ -1,0 +1,81 @@
+#pragma once
+// Small records declared with the toolkit, used by the tests.
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/json/codec.hpp"
+
+namespace fixture {
+
+enum class Severity { Ok, Warning, Error };
+enum class Source { Fixture, Registry, Unknown };
+enum class ListKind { Enhanced, Standard };
+enum class Lone { Only };
+
+// An identifier carried as the text "MMMM:DDDDDDDD".
+struct Code {
+  std::uint16_t maker = 0;
+  std::uint32_t device = 0;
+  friend bool operator==(const Code&, const Code&) = default;
+};
+
+// A 15-bit universe number carried as a u16.
+struct Universe {
+  std::uint16_t value = 0;
+  friend bool operator==(const Universe&, const Universe&) = default;
+};
+
+struct Point {
+  std::uint8_t x = 0;
+  std::int16_t y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Wrap {
+  std::uint8_t v = 0;
+  friend bool operator==(const Wrap&, const Wrap&) = default;
+};
+
+struct Reading {
+  std::uint8_t number = 0;
+  std::string label;
+  std::optional<std::uint16_t> value;
+  Severity severity = Severity::Ok;
+  std::vector<Point> points;
+  bool stuck = false;
+  std::optional<Code> code;
+  double scale = 0;
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+struct Doc {
+  std::uint64_t taken = 0;
+  Code code;
+  std::optional<Universe> universe;
+  Source source = Source::Unknown;
+  std::optional<ListKind> list;
+  std::vector<Reading> readings;
+  std::map<std::string, std::int64_t> counters;
+  nlohmann::json extra;
+  std::size_t leftover = 0;
+  std::optional<Lone> lone;
+  friend bool operator==(const Doc&, const Doc&) = default;
+};
+
+const veltrix::json::Codec& json_codec(const Severity*);
+const veltrix::json::Codec& json_codec(const Source*);
+const veltrix::json::Codec& json_codec(const ListKind*);
+const veltrix::json::Codec& json_codec(const Lone*);
+const veltrix::json::Codec& json_codec(const Code*);
+const veltrix::json::Codec& json_codec(const Universe*);
+const veltrix::json::Codec& json_codec(const Point*);
+const veltrix::json::Codec& json_codec(const Wrap*);
+const veltrix::json::Codec& json_codec(const Reading*);
+const veltrix::json::Codec& json_codec(const Doc*);
+
+}  // namespace fixture
