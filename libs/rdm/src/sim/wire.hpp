@@ -1,0 +1,121 @@
+#pragma once
+// Private helpers of the simulated unit: namespace aliases, NACK reasons by
+// their E1.20 codes, a big-endian writer and readers of request data, and the
+// few answers that combine several codecs.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "veltrix/rdm/nack_reason.hpp"
+#include "veltrix/rdm/pid/comms/comms_status.hpp"
+#include "veltrix/rdm/pid/config/controller_flags.hpp"
+#include "veltrix/rdm/pid/config/descriptions.hpp"
+#include "veltrix/rdm/pid/config/dmx_personality.hpp"
+#include "veltrix/rdm/pid/config/preset.hpp"
+#include "veltrix/rdm/pid/config/self_test_enhanced.hpp"
+#include "veltrix/rdm/pid/config/supported_parameters.hpp"
+#include "veltrix/rdm/pid/device_info.hpp"
+#include "veltrix/rdm/pid/e1_37_1/block_address.hpp"
+#include "veltrix/rdm/pid/e1_37_1/dimmer_info.hpp"
+#include "veltrix/rdm/pid/e1_37_1/minimum_level.hpp"
+#include "veltrix/rdm/pid/e1_37_1/setting_description.hpp"
+#include "veltrix/rdm/pid/e1_37_5/device_strings.hpp"
+#include "veltrix/rdm/pid/e1_37_5/metadata_json.hpp"
+#include "veltrix/rdm/pid/e1_37_5/offstage.hpp"
+#include "veltrix/rdm/pid/e1_37_5/personality_id.hpp"
+#include "veltrix/rdm/pid/e1_37_5/test_data.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
+#include "veltrix/rdm/pid/on_off.hpp"
+#include "veltrix/rdm/pid/packed/index_width.hpp"
+#include "veltrix/rdm/pid/packed/packed_entry.hpp"
+#include "veltrix/rdm/pid/packed/packed_list.hpp"
+#include "veltrix/rdm/pid/packed/supported_parameters.hpp"
+#include "veltrix/rdm/pid/product/product_detail_ids.hpp"
+#include "veltrix/rdm/pid/proxy/proxied_devices.hpp"
+#include "veltrix/rdm/pid/sensor/sensor_value.hpp"
+#include "veltrix/rdm/pid/slot/slot_info.hpp"
+#include "veltrix/rdm/pid/status/status_message.hpp"
+#include "veltrix/rdm/pid/text/device_text.hpp"
+#include "veltrix/rdm/sim/sim_device.hpp"
+
+namespace veltrix::rdm::sim {
+
+// PID numbers (ids::kDeviceInfo) and parameter codecs (codec::config::...).
+namespace ids = veltrix::rdm::pid;
+namespace codec = veltrix::rdm::pid;
+
+// Packing class of a PID: 0 no argument, 1 one-byte argument, 2 two-byte
+// argument, 3 not packable.
+std::uint8_t packing_class(std::uint16_t pid);
+
+namespace wire {
+
+using Data = std::span<const std::uint8_t>;
+
+inline constexpr std::uint16_t NR_UNKNOWN_PID = 0x0000;
+inline constexpr std::uint16_t NR_FORMAT_ERROR = 0x0001;
+inline constexpr std::uint16_t NR_WRITE_PROTECT = 0x0004;
+inline constexpr std::uint16_t NR_UNSUPPORTED_COMMAND_CLASS = 0x0005;
+inline constexpr std::uint16_t NR_DATA_OUT_OF_RANGE = 0x0006;
+inline constexpr std::uint16_t NR_SUB_DEVICE_OUT_OF_RANGE = 0x0009;
+inline constexpr std::uint16_t NR_PACKING_NOT_SUPPORTED = 0x0017;
+inline constexpr std::uint16_t NR_ERROR_IN_PACKED_LIST_TRANSACTION = 0x0018;
+inline constexpr std::uint16_t NR_ALL_CALL_SET_FAIL = 0x0020;
+
+inline NackReason reason(std::uint16_t code) { return NackReason(code); }
+inline std::uint16_t code_of(const NackReason& r) { return r.value(); }
+
+// The error of an Answer or Done: the NACK with that code.
+inline Err<NackReason> nack(std::uint16_t code) { return Err<NackReason>{reason(code)}; }
+inline Err<NackReason> nack(const NackReason& r) { return Err<NackReason>{r}; }
+
+// The reason a packed or all-call SET answers when one item fails: `code`,
+// unless the item's reason is one E1.20 does not list, which passes through.
+inline NackReason item_failure(const NackReason& item, std::uint16_t code) {
+  return item.code() ? reason(code) : item;
+}
+
+// Text answers through the label codec: the text alone, a number byte then
+// the text, a 16-bit code then the text.
+Bytes label(std::string_view text);
+Bytes numbered_text(std::uint8_t number, std::string_view text);
+Bytes coded_text(std::uint16_t code, std::string_view text);
+
+// A text as the unit holds it, for the record codecs.
+codec::text::Text as_text(std::string_view text);
+
+// The answer to DISC_MUTE and DISC_UN_MUTE.
+Bytes mute_reply(const SimDevice& unit);
+// The request data of a packed item: the argument in the width of its class.
+std::optional<Bytes> index_arg(std::uint8_t packing_class, std::uint16_t index);
+
+inline std::uint16_t be16(Data d, std::size_t at = 0) {
+  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
+}
+inline std::uint32_t be32(Data d, std::size_t at = 0) {
+  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
+         (std::uint32_t{d[at + 2]} << 8) | d[at + 3];
+}
+
+inline void put16(Bytes& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+inline Bytes u8(std::uint8_t v) { return Bytes{v}; }
+inline Bytes u16(std::uint16_t v) {
+  Bytes out;
+  put16(out, v);
+  return out;
+}
+inline Bytes u32(std::uint32_t v) {
+  Bytes out;
+  put16(out, static_cast<std::uint16_t>(v >> 16));
+  put16(out, static_cast<std::uint16_t>(v));
+  return out;
+}
+
+}  // namespace wire
+}  // namespace veltrix::rdm::sim
