@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "veltrix/rdm/sim/nth_serial.hpp"
+#include "pid/lossy_utf8.hpp"
 #include "sim/wire.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
@@ -51,35 +52,11 @@ std::string next_label(const std::string& label, std::uint32_t n) {
 }
 
 bool valid_utf8(const Bytes& b) {
-  std::size_t i = 0;
-  while (i < b.size()) {
-    const std::uint8_t c = b[i];
-    std::size_t len = 0;
-    std::uint8_t lo = 0x80, hi = 0xBF;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + len > b.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const std::uint8_t n = b[i + k];
-      if (k == 1 ? (n < lo || n > hi) : (n < 0x80 || n > 0xBF)) return false;
-    }
-    i += len;
-  }
-  return true;
+  const std::string decoded = pid::lossy_utf8::decode(b);
+  return decoded.size() == b.size() && std::equal(b.begin(), b.end(), decoded.begin(),
+                                                  [](std::uint8_t x, char y) {
+                                                    return x == static_cast<std::uint8_t>(y);
+                                                  });
 }
 
 }  // namespace

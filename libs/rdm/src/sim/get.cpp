@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "veltrix/rdm/pid/ids.hpp"
+#include "pid/lossy_utf8.hpp"
 #include "sim/wire.hpp"
 #include "veltrix/rdm/sim/answer_helpers.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
@@ -397,7 +398,7 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
       return codec::e1_37_5::encode_tags(std::span<const std::string>(*tags));
     case ids::kCheckTag: {
       if (!tags) return nack(NR_UNKNOWN_PID);
-      const std::string tag = lossy_utf8(data);
+      const std::string tag = codec::lossy_utf8::decode(data);
       return u8(std::find(tags->begin(), tags->end(), tag) != tags->end() ? 1 : 0);
     }
     case ids::kIdentifyDevice: return codec::encode_identify(identify);

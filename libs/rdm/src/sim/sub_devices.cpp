@@ -110,11 +110,7 @@ Answer SimDevice::device_info_offstage(std::span<const std::uint8_t> data) const
   d.personality_current = asked;
   d.dmx_start_address = target->dmx_start_address;
   d.sensor_count = static_cast<std::uint8_t>(std::min<std::size_t>(target->sensors.size(), 255));
-  Bytes out =
-      codec::e1_37_5::OffstageRequest{root_personality, sub_device, sub_personality}.encode();
-  const Bytes info_bytes = d.encode();
-  out.insert(out.end(), info_bytes.begin(), info_bytes.end());
-  return out;
+  return codec::e1_37_5::OffstageInfo{{root_personality, sub_device, sub_personality}, d}.encode();
 }
 
 }  // namespace veltrix::rdm::sim

@@ -28,7 +28,4 @@ Result<std::string, NackReason> tag_arg(std::span<const std::uint8_t> data);
 // NR_UNKNOWN_PID for a URL the unit does not have.
 Result<std::vector<std::uint8_t>, NackReason> url_bytes(const std::optional<std::string>& url);
 
-// Bytes decoded as UTF-8 with every maximal invalid sequence replaced by U+FFFD.
-std::string lossy_utf8(std::span<const std::uint8_t> bytes);
-
 }  // namespace veltrix::rdm::sim
