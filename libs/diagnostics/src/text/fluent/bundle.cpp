@@ -33,7 +33,7 @@ class Scope {
   void pattern(const Pattern& p, std::string& out) {
     for (const auto* seen : dirty_) {
       if (seen == &p) {
-        errors_.push_back("cyclic reference");
+        report("cyclic reference");
         out += "{???}";
         return;
       }
@@ -50,6 +50,11 @@ class Scope {
   }
 
  private:
+  void report(std::string_view what, std::string_view name = {}) {
+    std::string& e = errors_.emplace_back();
+    e.append(what).append(name);
+  }
+
   void write(const Expression& e, std::string& out) {
     switch (e.kind) {
       case Expression::Kind::Select:
@@ -58,7 +63,7 @@ class Scope {
       case Expression::Kind::MessageRef: {
         const Message* m = bundle_.message(e.name);
         if (!m) {
-          errors_.push_back("unknown message: " + e.name);
+          report("unknown message: ", e.name);
           out += "{" + e.name + "}";
           return;
         }
@@ -105,7 +110,7 @@ class Scope {
       case Expression::Kind::Variable: {
         auto it = args_.find(e.name);
         if (it == args_.end()) {
-          errors_.push_back("unknown variable: $" + e.name);
+          report("unknown variable: $", e.name);
           r.string = "$" + e.name;
         } else if (it->second.is_text()) {
           r.kind = Resolved::Kind::String;
