@@ -154,7 +154,7 @@ Answer SimDevice::get_status_messages(std::span<const std::uint8_t> data) {
   return codec::status::encode_status_messages(taken);
 }
 
-std::optional<RdmPacket> SimDevice::respond(const RdmPacket& request, SimClock::time_point now) {
+std::optional<RdmPacket> SimDevice::respond(const RdmPacket& request, Instant now) {
   if (leaves_at && now >= *leaves_at) return std::nullopt;
   if (contains(silent_pids, request.pid)) return std::nullopt;
   const std::uint8_t cc = cc_of(request);

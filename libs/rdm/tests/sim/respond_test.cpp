@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim_fixture.hpp"
+#include "veltrix/rdm/pid/catalogue.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/pid/e1_37_5/test_data.hpp"
 
@@ -214,6 +215,41 @@ TEST(Respond, RoutesSubDevicesAndAllCalls) {
   EXPECT_EQ(ask(unit, set(ids::kDeviceLabel, text("x"), 1)), nack(WRITE_PROTECT));
   EXPECT_EQ(ask(unit, set(ids::kDeviceLabel, text("x"), 0xFFFF)), nack(WRITE_PROTECT));
   EXPECT_EQ(ask(unit, get(ids::kDeviceLabel, {}, 1)), ack());
+}
+
+TEST(Respond, EveryReplyFitsOneMessageWhateverTheRequest) {
+  // Every PID of the standard ranges and the unit's own, with data of many
+  // lengths and contents, to the root, a sub-device and all of them: the unit
+  // never reads past the data and every reply it gives encodes.
+  SimDevice sub = rich_unit();
+  sub.subdevices.clear();
+  SimDevice unit = rich_unit().with_sub_device_at(1, sub);
+  unit.misbehaviour = unit.misbehaviour.with(Rule::AllCallGetRefused);
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<std::uint8_t>(seed >> 24);
+  };
+  std::vector<std::uint16_t> pids = {0x0FFF, 0x8F02, 0x8F03, 0x8F04, 0xFFFF};
+  for (std::uint32_t pid = 0; pid < 0x8000; ++pid) {
+    if (pid::named(static_cast<std::uint16_t>(pid))) pids.push_back(static_cast<std::uint16_t>(pid));
+  }
+  for (std::uint16_t pid : pids) {
+    SimDevice copy = unit;
+    for (std::size_t length : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 33, 231}) {
+      Bytes data(length);
+      for (auto& b : data) b = next();
+      if (length >= 2 && next() < 128) data[0] = data[1] = 0;  // small numbers often
+      for (CommandClass cc : {CommandClass::GetCommand, CommandClass::SetCommand}) {
+        for (std::uint16_t sub_device : {0, 1, 0xFFFF}) {
+          auto reply = copy.respond(request(cc, pid, data, sub_device));
+          if (!reply) continue;
+          ASSERT_TRUE(reply->encode()) << "PID " << pid << " length " << length << " sub "
+                                       << sub_device;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -19,12 +19,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "veltrix/core/result.hpp"
+#include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/dmx.hpp"
 #include "veltrix/rdm/nack_reason.hpp"
 #include "veltrix/rdm/packet.hpp"
@@ -50,8 +52,10 @@ using Answer = Result<Bytes, NackReason>;
 // Success of an operation without data, or a NACK.
 using Done = Result<Unit, NackReason>;
 
-// The time source of leave times.
+// Leave times and the present moment are instants of the monotonic clock
+// (the controller's Clock gives them).
 using SimClock = std::chrono::steady_clock;
+static_assert(std::is_same_v<SimClock::time_point, Instant>);
 
 // The built-in PIN of every simulated lock.
 inline constexpr std::uint16_t kSimPin = 1234;
@@ -171,7 +175,7 @@ class SimDevice {
   Misbehaviour misbehaviour;
   std::vector<std::uint16_t> silent_pids;
   std::vector<std::uint16_t> unanswered_set_pids;
-  std::optional<SimClock::time_point> leaves_at;
+  std::optional<Instant> leaves_at;  // from this moment on the unit answers nothing
   std::optional<LateReplies> late;
   std::optional<LostRequests> lose;
   std::optional<std::uint64_t> jitter;
@@ -204,7 +208,7 @@ class SimDevice {
 
   // ---- Answering ----
   // The reply to one request, or nothing (silence). Runs on the root record.
-  std::optional<RdmPacket> respond(const RdmPacket& request, SimClock::time_point now);
+  std::optional<RdmPacket> respond(const RdmPacket& request, Instant now);
   std::optional<RdmPacket> respond(const RdmPacket& request) {
     return respond(request, SimClock::now());
   }

@@ -126,7 +126,7 @@ struct SimSelfTest {
 
 // Every `every`-th reply of the unit is `delay` late.
 struct LateReplies {
-  std::chrono::nanoseconds delay{0};
+  std::chrono::steady_clock::duration delay{0};
   std::uint32_t every = 1;
   std::uint32_t counter = 0;
 };
