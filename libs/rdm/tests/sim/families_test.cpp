@@ -149,6 +149,33 @@ TEST(Families, Selectors) {
   });
 }
 
+TEST(Families, PersonalityStatusFollowsTheCurrentPersonality) {
+  SimDevice unit = rich_unit();
+  const pid::status::StatusMessage feedback{0, 0x03, 0x0004, 0x0102, 0};
+  unit.personality_status.insert_or_assign(3, feedback);
+  unit.status_messages.clear();
+  ASSERT_EQ(ask(unit, set(ids::kDmxPersonality, {3})), ack());
+  ASSERT_EQ(ask(unit, set(ids::kDmxPersonality, {3})), ack());  // no change, nothing raised
+  ASSERT_EQ(ask(unit, set(ids::kDmxPersonality, {1})), ack());
+  pid::status::StatusMessage cleared = feedback;
+  cleared.status_type = 0x13;
+  EXPECT_EQ(unit.status_messages, (std::vector<pid::status::StatusMessage>{feedback, cleared}));
+  EXPECT_EQ(unit.device_info().dmx_footprint, 4);
+  unit.stuck_footprint = 30;
+  EXPECT_EQ(unit.device_info().dmx_footprint, 30);
+
+  // A cold reset forgets status and queue, a warm one only unmutes.
+  unit.queued = {{ids::kDmxStartAddress, {0, 1}}};
+  unit.muted = true;
+  ASSERT_EQ(ask(unit, set(ids::kResetDevice, {0x01})), ack());
+  EXPECT_FALSE(unit.muted);
+  EXPECT_EQ(unit.queued.size(), 1u);
+  ASSERT_EQ(ask(unit, set(ids::kResetDevice, {0xFF})), ack());
+  EXPECT_TRUE(unit.queued.empty());
+  EXPECT_TRUE(unit.status_messages.empty());
+  EXPECT_EQ(unit.resets, (std::vector<std::uint8_t>{0, 1}));
+}
+
 TEST(Families, DescriptionsByNumber) {
   run({
       {"personality", {{get(ids::kDmxPersonalityDescription, {2}), ack(cat({2, 0, 2}, text("2 channel")))},

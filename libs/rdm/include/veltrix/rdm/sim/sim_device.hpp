@@ -183,7 +183,8 @@ class SimDevice {
   bool boot_loader = false;
   bool proxied = false;
 
-  // ---- Builders (each takes the unit by value and gives it back) ----
+  // ---- Builders (each takes the unit by value and gives it back; on a named
+  // unit: std::move(unit).with_tags(...)) ----
   SimDevice with_packed_pids() &&;
   // The fan stops and the unit overheats; no unit when it has no fan sensor.
   std::optional<SimDevice> with_stalled_fan() &&;
