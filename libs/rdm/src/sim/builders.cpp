@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "veltrix/rdm/sim/nth_serial.hpp"
 #include "pid/lossy_utf8.hpp"
 #include "sim/wire.hpp"
+#include "veltrix/rdm/sim/nth_serial.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
 namespace veltrix::rdm::sim {
@@ -36,8 +36,8 @@ std::string next_label(const std::string& label, std::uint32_t n) {
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     std::uint32_t value = 0;
     const bool all_digits =
-        !digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                       [](char c) { return c >= '0' && c <= '9'; });
+        !digits.empty() &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (all_digits) {
       const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (ec == std::errc{} && end == digits.data() + digits.size()) {
@@ -53,10 +53,9 @@ std::string next_label(const std::string& label, std::uint32_t n) {
 
 bool valid_utf8(const Bytes& b) {
   const std::string decoded = pid::lossy_utf8::decode(b);
-  return decoded.size() == b.size() && std::equal(b.begin(), b.end(), decoded.begin(),
-                                                  [](std::uint8_t x, char y) {
-                                                    return x == static_cast<std::uint8_t>(y);
-                                                  });
+  return decoded.size() == b.size() &&
+         std::equal(b.begin(), b.end(), decoded.begin(),
+                    [](std::uint8_t x, char y) { return x == static_cast<std::uint8_t>(y); });
 }
 
 }  // namespace
@@ -75,7 +74,9 @@ SimDevice::SimDevice(std::uint32_t device_number, std::uint16_t manufacturer)
   info.sensor_count = 0;
 }
 
-std::uint16_t SimParam::pid() const { return description.pid; }
+std::uint16_t SimParam::pid() const {
+  return description.pid;
+}
 
 SimParam SimParam::with_enum_labels(const std::vector<std::string_view>& new_labels) && {
   labels.assign(new_labels.begin(), new_labels.end());
@@ -93,8 +94,9 @@ SimDevice SimDevice::with_packed_pids() && {
 }
 
 std::optional<SimDevice> SimDevice::with_stalled_fan() && {
-  const bool has_fan = std::any_of(sensors.begin(), sensors.end(),
-                                   [](const SimSensor& s) { return s.definition.type.value == kFanSensor; });
+  const bool has_fan = std::any_of(sensors.begin(), sensors.end(), [](const SimSensor& s) {
+    return s.definition.type.value == kFanSensor;
+  });
   if (!has_fan) return std::nullopt;
   for (SimSensor& s : sensors) {
     if (s.definition.type.value == kFanSensor) {
@@ -103,8 +105,7 @@ std::optional<SimDevice> SimDevice::with_stalled_fan() && {
       s.output_step = 0;
       s.ceiling.reset();
     } else if (s.definition.type.value == kTemperature) {
-      const auto diff =
-          static_cast<std::int16_t>(s.definition.range_max - s.definition.normal_max);
+      const auto diff = static_cast<std::int16_t>(s.definition.range_max - s.definition.normal_max);
       const auto half = static_cast<std::int16_t>(diff / 2);
       const std::int16_t d = std::max<std::int16_t>(half, 1);
       s.value = static_cast<std::int16_t>(s.definition.normal_max + d);
@@ -176,8 +177,8 @@ SimDevice SimDevice::as_unit_off_the_truck(std::uint32_t n) && {
   device_label = next_label(device_label, n);
   if (serial_number) serial_number = nth_serial(*serial_number, n);
   for (SimParam& p : params) {
-    if (p.description.data_type.value == 0x02 && p.description.description.shown == "SERIAL NUMBER" &&
-        valid_utf8(p.value)) {
+    if (p.description.data_type.value == 0x02 &&
+        p.description.description.shown == "SERIAL NUMBER" && valid_utf8(p.value)) {
       const std::string text(p.value.begin(), p.value.end());
       const std::string next = nth_serial(text, n);
       p.value.assign(next.begin(), next.end());

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "veltrix/rdm/pid/ids.hpp"
 #include "pid/lossy_utf8.hpp"
 #include "sim/wire.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/answer_helpers.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
@@ -37,7 +37,9 @@ Answer counter_or_unknown(const std::optional<std::uint32_t>& v) {
   return u32(*v);
 }
 
-bool is_manufacturer_pid(std::uint16_t pid) { return pid >= 0x8000 && pid <= 0xFFDF; }
+bool is_manufacturer_pid(std::uint16_t pid) {
+  return pid >= 0x8000 && pid <= 0xFFDF;
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ codec::DeviceInfo SimDevice::device_info() const {
   out.sensor_count = static_cast<std::uint8_t>(std::min<std::size_t>(sensors.size(), 255));
   if (!personalities.empty()) {
     out.personality_current = personality;
-    out.personality_count = static_cast<std::uint8_t>(std::min<std::size_t>(personalities.size(), 255));
+    out.personality_count =
+        static_cast<std::uint8_t>(std::min<std::size_t>(personalities.size(), 255));
     if (personality >= 1 && personality <= personalities.size()) {
       out.dmx_footprint = personalities[personality - 1].footprint;
     }
@@ -91,54 +94,81 @@ Answer SimDevice::get(std::uint16_t pid, std::span<const std::uint8_t> data) {
 }
 
 Answer SimDevice::get_table(std::uint16_t pid, Data data) {
-    const auto fallback = [&] { return custom_get(pid); };
+  const auto fallback = [&] { return custom_get(pid); };
   switch (pid) {
     // Texts every unit has.
-    case ids::kDeviceModelDescription: return label(model_description);
-    case ids::kManufacturerLabel: return label(manufacturer_label);
-    case ids::kDeviceLabel: return label(device_label);
-    case ids::kSoftwareVersionLabel: return label(software_version_label);
+    case ids::kDeviceModelDescription:
+      return label(model_description);
+    case ids::kManufacturerLabel:
+      return label(manufacturer_label);
+    case ids::kDeviceLabel:
+      return label(device_label);
+    case ids::kSoftwareVersionLabel:
+      return label(software_version_label);
 
     // Optional texts.
     case ids::kSerialNumber:
       if (!serial_number) return nack(NR_UNKNOWN_PID);
       return label(*serial_number);
-    case ids::kManufacturerUrl: return url_bytes(manufacturer_url);
-    case ids::kProductUrl: return url_bytes(product_url);
-    case ids::kFirmwareUrl: return url_bytes(firmware_url);
-    case ids::kMetadataJsonUrl: return url_bytes(metadata_url);
+    case ids::kManufacturerUrl:
+      return url_bytes(manufacturer_url);
+    case ids::kProductUrl:
+      return url_bytes(product_url);
+    case ids::kFirmwareUrl:
+      return url_bytes(firmware_url);
+    case ids::kMetadataJsonUrl:
+      return url_bytes(metadata_url);
 
     // Optional one-byte values.
-    case ids::kSubDeviceStatusReportThreshold: return byte_or_unknown(status_threshold);
+    case ids::kSubDeviceStatusReportThreshold:
+      return byte_or_unknown(status_threshold);
     case ids::kControllerFlagSupport:
       if (!controller_flags) return nack(NR_UNKNOWN_PID);
       return codec::config::ControllerFlags{*controller_flags}.encode();
-    case ids::kLampState: return byte_or_unknown(lamp_state);
-    case ids::kLampOnMode: return byte_or_unknown(lamp_on_mode);
-    case ids::kBurnIn: return byte_or_unknown(burn_in);
-    case ids::kShippingLock: return byte_or_unknown(shipping_lock);
-    case ids::kPowerState: return byte_or_unknown(power_state);
-    case ids::kIdentifyMode: return byte_or_unknown(identify_mode);
-    case ids::kPresetMergemode: return byte_or_unknown(preset_merge_mode);
+    case ids::kLampState:
+      return byte_or_unknown(lamp_state);
+    case ids::kLampOnMode:
+      return byte_or_unknown(lamp_on_mode);
+    case ids::kBurnIn:
+      return byte_or_unknown(burn_in);
+    case ids::kShippingLock:
+      return byte_or_unknown(shipping_lock);
+    case ids::kPowerState:
+      return byte_or_unknown(power_state);
+    case ids::kIdentifyMode:
+      return byte_or_unknown(identify_mode);
+    case ids::kPresetMergemode:
+      return byte_or_unknown(preset_merge_mode);
 
     // Optional booleans.
-    case ids::kPanInvert: return flag_or_unknown(pan_invert);
-    case ids::kTiltInvert: return flag_or_unknown(tilt_invert);
-    case ids::kPanTiltSwap: return flag_or_unknown(pan_tilt_swap);
-    case ids::kPowerOnSelfTest: return flag_or_unknown(power_on_self_test);
-    case ids::kPowerOffReady: return flag_or_unknown(power_off_ready);
+    case ids::kPanInvert:
+      return flag_or_unknown(pan_invert);
+    case ids::kTiltInvert:
+      return flag_or_unknown(tilt_invert);
+    case ids::kPanTiltSwap:
+      return flag_or_unknown(pan_tilt_swap);
+    case ids::kPowerOnSelfTest:
+      return flag_or_unknown(power_on_self_test);
+    case ids::kPowerOffReady:
+      return flag_or_unknown(power_off_ready);
 
     // Optional counters.
-    case ids::kDeviceHours: return counter_or_unknown(device_hours);
-    case ids::kLampHours: return counter_or_unknown(lamp_hours);
-    case ids::kLampStrikes: return counter_or_unknown(lamp_strikes);
-    case ids::kDevicePowerCycles: return counter_or_unknown(power_cycles);
-    case ids::kDeviceUnitNumber: return counter_or_unknown(unit_number);
+    case ids::kDeviceHours:
+      return counter_or_unknown(device_hours);
+    case ids::kLampHours:
+      return counter_or_unknown(lamp_hours);
+    case ids::kLampStrikes:
+      return counter_or_unknown(lamp_strikes);
+    case ids::kDevicePowerCycles:
+      return counter_or_unknown(power_cycles);
+    case ids::kDeviceUnitNumber:
+      return counter_or_unknown(unit_number);
 
     // Selectors: current choice and number of choices.
     case ids::kDmxPersonality:
       if (personalities.empty()) return fallback();
-      return codec::config::DmxPersonality{personality, static_cast<std::uint8_t>(personalities.size())}
+      return codec::config::DmxPersonality{personality,
+                                           static_cast<std::uint8_t>(personalities.size())}
           .encode();
     case ids::kCurve:
       if (!dimmer || dimmer->curves.empty()) return nack(NR_UNKNOWN_PID);
@@ -209,7 +239,7 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
     case ids::kProxiedDeviceCount:
       if (!proxied_devices) return nack(NR_UNKNOWN_PID);
       return codec::proxy::ProxiedDeviceCount{static_cast<std::uint16_t>(proxied_devices->size()),
-                                            static_cast<std::uint8_t>(proxied_changed ? 1 : 0)}
+                                              static_cast<std::uint8_t>(proxied_changed ? 1 : 0)}
           .encode();
     case ids::kCommsStatus:
       if (!comms_status) return nack(NR_UNKNOWN_PID);
@@ -224,7 +254,8 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
     case ids::kCommsStatusNsc:
       if (!comms_status_nsc) return nack(NR_UNKNOWN_PID);
       return comms_status_nsc->encode();
-    case ids::kStatusMessages: return get_status_messages(data);
+    case ids::kStatusMessages:
+      return get_status_messages(data);
     case ids::kStatusIdDescription: {
       if (status_descriptions.empty()) return fallback();
       if (data.size() != 2) return nack(NR_FORMAT_ERROR);
@@ -235,7 +266,8 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
     case ids::kQueuedMessageSensorSubscribe:
       if (!sensor_subscriptions) return nack(NR_UNKNOWN_PID);
       return Bytes(sensor_subscriptions->begin(), sensor_subscriptions->end());
-    case ids::kSupportedParameters: return codec::config::encode_supported_parameters(supported_parameters());
+    case ids::kSupportedParameters:
+      return codec::config::encode_supported_parameters(supported_parameters());
     case ids::kParameterDescription: {
       if (data.size() != 2) return nack(NR_FORMAT_ERROR);
       const std::uint16_t wanted = be16(data);
@@ -288,7 +320,8 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
           index >= sp->labels.size()) {
         return nack(NR_DATA_OUT_OF_RANGE);
       }
-      return codec::config::EnumLabel{wanted, index, static_cast<std::uint32_t>(sp->labels.size() - 1),
+      return codec::config::EnumLabel{wanted, index,
+                                      static_cast<std::uint32_t>(sp->labels.size() - 1),
                                       as_text(sp->labels[index])}
           .encode();
     }
@@ -311,13 +344,14 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
       if (auto it = personality_ids.find(*n); it != personality_ids.end()) id = it->second;
       return codec::e1_37_5::PersonalityId{*n, id.first, id.second}.encode();
     }
-    case ids::kDmxStartAddress: return u16(dmx_start_address);
+    case ids::kDmxStartAddress:
+      return u16(dmx_start_address);
     case ids::kSlotInfo: {
       if (slots.empty()) return fallback();
       std::vector<codec::slot::SlotInfo> list;
       for (std::size_t i = 0; i < slots.size(); ++i) {
         list.push_back(codec::slot::SlotInfo{static_cast<std::uint16_t>(i), slots[i].slot_type,
-                                     slots[i].slot_id});
+                                             slots[i].slot_id});
       }
       return codec::slot::encode_slot_info(list);
     }
@@ -332,7 +366,8 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
       if (slots.empty()) return fallback();
       std::vector<codec::slot::DefaultSlotValue> list;
       for (std::size_t i = 0; i < slots.size(); ++i) {
-        list.push_back(codec::slot::DefaultSlotValue{static_cast<std::uint16_t>(i), slots[i].default_value});
+        list.push_back(
+            codec::slot::DefaultSlotValue{static_cast<std::uint16_t>(i), slots[i].default_value});
       }
       return codec::slot::encode_default_slot_values(list);
     }
@@ -359,7 +394,7 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
       read_sensor(n);
       const SimSensor& s = sensors[n];
       return codec::sensor::SensorValue{static_cast<std::uint8_t>(n), s.value, s.lowest, s.highest,
-                              s.recorded}
+                                        s.recorded}
           .encode();
     }
     case ids::kSensorTypeCustom:
@@ -401,7 +436,8 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
       const std::string tag = codec::lossy_utf8::decode(data);
       return u8(std::find(tags->begin(), tags->end(), tag) != tags->end() ? 1 : 0);
     }
-    case ids::kIdentifyDevice: return codec::encode_identify(identify);
+    case ids::kIdentifyDevice:
+      return codec::encode_identify(identify);
     case ids::kPerformSelftest:
       if (self_test_descriptions.empty()) return fallback();
       return u8(running_self_test);
@@ -424,11 +460,13 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
     case ids::kIdentifyTimeout:
       if (!identify_timeout) return nack(NR_UNKNOWN_PID);
       return u16(*identify_timeout);
-    default: return fallback();
+    default:
+      return fallback();
   }
 }
 
-Result<codec::e1_37_1::PresetStatus, NackReason> SimDevice::preset_status(std::uint16_t scene) const {
+Result<codec::e1_37_1::PresetStatus, NackReason> SimDevice::preset_status(
+    std::uint16_t scene) const {
   if (!preset_info) return nack(NR_UNKNOWN_PID);
   if (scene == 0 || scene == 0xFFFF || scene > preset_info->max_scene) {
     return nack(NR_DATA_OUT_OF_RANGE);
@@ -450,9 +488,9 @@ codec::config::SelfTestEnhanced SimDevice::selftest_enhanced() const {
   for (std::size_t i = 0; i < self_tests.size() && i < 254; ++i) {
     const auto number = static_cast<std::uint8_t>(i + 1);
     const bool running = running_self_test == number || running_self_test == 0xFF;
-    out.entries.push_back(codec::config::SelfTestEntry{
-        number, running ? std::uint8_t{3} : self_tests[i].status, self_tests[i].flags,
-        self_tests[i].result_code});
+    out.entries.push_back(
+        codec::config::SelfTestEntry{number, running ? std::uint8_t{3} : self_tests[i].status,
+                                     self_tests[i].flags, self_tests[i].result_code});
   }
   out.entries.push_back(codec::config::SelfTestEntry{0xFF, 0, 0, 0});
   return out;

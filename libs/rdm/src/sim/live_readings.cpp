@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "veltrix/rdm/pid/ids.hpp"
 #include "sim/wire.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
 namespace veltrix::rdm::sim {
@@ -27,7 +27,7 @@ std::int16_t saturate(std::int32_t v) {
 }
 
 codec::status::StatusMessage sensor_status(const SimSensor& s, std::uint16_t id, std::uint8_t type,
-                                 std::int16_t value) {
+                                           std::int16_t value) {
   codec::status::StatusMessage m{};
   m.sub_device = 0;
   m.status_type = type;
@@ -67,9 +67,11 @@ void SimDevice::update_sensor(std::size_t index, std::int16_t v) {
   const std::int16_t low = s.definition.normal_min;
   const std::uint16_t over = temperature ? kStsOvertemp : kStsOutOfRange;
   const std::uint16_t under = temperature ? kStsUndertemp : kStsOutOfRange;
-  if (previous > high && v <= high) status_messages.push_back(sensor_status(s, over, kWarningCleared, v));
+  if (previous > high && v <= high)
+    status_messages.push_back(sensor_status(s, over, kWarningCleared, v));
   if (previous <= high && v > high) status_messages.push_back(sensor_status(s, over, kWarning, v));
-  if (previous < low && v >= low) status_messages.push_back(sensor_status(s, under, kWarningCleared, v));
+  if (previous < low && v >= low)
+    status_messages.push_back(sensor_status(s, under, kWarningCleared, v));
   if (previous >= low && v < low) status_messages.push_back(sensor_status(s, under, kWarning, v));
 }
 

@@ -17,8 +17,8 @@ constexpr std::uint16_t kOpenRun = 0xFFFF;
 constexpr std::size_t kEntryData = 255;
 
 Bytes entry_data(const Bytes& data) {
-  return Bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(
-                                              std::min(data.size(), kEntryData)));
+  return Bytes(data.begin(),
+               data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), kEntryData)));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "veltrix/rdm/pid/ids.hpp"
 #include "sim/wire.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
 namespace veltrix::rdm::sim {
@@ -24,7 +24,9 @@ constexpr std::uint8_t kAckOverflow = 3;
 
 constexpr std::uint16_t kAllSubDevices = 0xFFFF;
 
-std::uint8_t cc_of(const RdmPacket& p) { return static_cast<std::uint8_t>(p.command_class); }
+std::uint8_t cc_of(const RdmPacket& p) {
+  return static_cast<std::uint8_t>(p.command_class);
+}
 
 // Status types 0x12 to 0x14 (cleared advisory, warning, error) compare as 2 to 4.
 std::uint8_t rank(std::uint8_t status_type) {
@@ -81,14 +83,12 @@ struct Replier {
     return r;
   }
   RdmPacket ack(Bytes data, std::uint16_t sub_device) const {
-    return make(kAck, static_cast<std::uint8_t>(cc_of(request) + 1), sub_device,
-                std::move(data));
+    return make(kAck, static_cast<std::uint8_t>(cc_of(request) + 1), sub_device, std::move(data));
   }
   RdmPacket ack(Bytes data) const { return ack(std::move(data), request.sub_device); }
   RdmPacket overflow(OverflowPart part, std::uint16_t sub_device) const {
-    return make(part.more ? kAckOverflow : kAck,
-                static_cast<std::uint8_t>(cc_of(request) + 1), sub_device,
-                std::move(part.data));
+    return make(part.more ? kAckOverflow : kAck, static_cast<std::uint8_t>(cc_of(request) + 1),
+                sub_device, std::move(part.data));
   }
   RdmPacket timer(std::uint16_t time, std::uint16_t sub_device) const {
     return make(kAckTimer, static_cast<std::uint8_t>(cc_of(request) + 1), sub_device,
@@ -107,8 +107,8 @@ struct Replier {
 
 }  // namespace
 
-std::optional<std::uint16_t> SimDevice::take_ack_timer(
-    std::map<std::uint16_t, SimAckTimer>& timers, std::uint16_t pid) {
+std::optional<std::uint16_t> SimDevice::take_ack_timer(std::map<std::uint16_t, SimAckTimer>& timers,
+                                                       std::uint16_t pid) {
   auto it = timers.find(pid);
   if (it == timers.end()) return std::nullopt;
   SimAckTimer& t = it->second;
@@ -254,7 +254,8 @@ std::optional<RdmPacket> SimDevice::respond(const RdmPacket& request, Instant no
     return std::nullopt;
   }();
 
-  if (reply) reply->message_count = static_cast<std::uint8_t>(std::min<std::size_t>(queued.size(), 255));
+  if (reply)
+    reply->message_count = static_cast<std::uint8_t>(std::min<std::size_t>(queued.size(), 255));
   return reply;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "veltrix/rdm/pid/ids.hpp"
 #include "sim/wire.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/answer_helpers.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
@@ -77,7 +77,7 @@ Answer SimDevice::set(std::uint16_t pid, std::span<const std::uint8_t> data) {
 }
 
 Answer SimDevice::set_table(std::uint16_t pid, Data data) {
-    const auto fallback = [&] { return custom_set(pid, data); };
+  const auto fallback = [&] { return custom_set(pid, data); };
   const auto done = [](const Done& d) -> Answer {
     if (!d) return Err<NackReason>{d.error()};
     return Bytes{};
@@ -135,7 +135,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
     case ids::kPanTiltSwap: {
       std::optional<bool>& field = pid == ids::kPanInvert    ? pan_invert
                                    : pid == ids::kTiltInvert ? tilt_invert
-                                                           : pan_tilt_swap;
+                                                             : pan_tilt_swap;
       if (!field) return nack(NR_UNKNOWN_PID);
       if (data.size() != 1) return nack(NR_FORMAT_ERROR);
       if (data[0] > 1) return nack(NR_DATA_OUT_OF_RANGE);
@@ -154,11 +154,11 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
     case ids::kLampStrikes:
     case ids::kDevicePowerCycles:
     case ids::kDeviceUnitNumber: {
-      std::optional<std::uint32_t>& field = pid == ids::kDeviceHours   ? device_hours
-                                            : pid == ids::kLampHours   ? lamp_hours
-                                            : pid == ids::kLampStrikes ? lamp_strikes
+      std::optional<std::uint32_t>& field = pid == ids::kDeviceHours         ? device_hours
+                                            : pid == ids::kLampHours         ? lamp_hours
+                                            : pid == ids::kLampStrikes       ? lamp_strikes
                                             : pid == ids::kDevicePowerCycles ? power_cycles
-                                                                            : unit_number;
+                                                                             : unit_number;
       if (!field) return pid == ids::kDeviceUnitNumber ? fallback() : nack(NR_UNKNOWN_PID);
       if (counters_read_only && (pid == ids::kDeviceHours || pid == ids::kDevicePowerCycles)) {
         return nack(NR_UNSUPPORTED_COMMAND_CLASS);
@@ -236,7 +236,8 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       return done(set_block_address(data));
     case ids::kDmxFailMode:
     case ids::kDmxStartupMode: {
-      std::optional<codec::e1_37_1::NoSignalMode>& field = pid == ids::kDmxFailMode ? fail_mode : startup_mode;
+      std::optional<codec::e1_37_1::NoSignalMode>& field =
+          pid == ids::kDmxFailMode ? fail_mode : startup_mode;
       if (!field) return fallback();
       if (data.size() != 7) return nack(NR_FORMAT_ERROR);
       field = *codec::e1_37_1::NoSignalMode::decode(data);
@@ -369,7 +370,8 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (data.size() != 2) return nack(NR_FORMAT_ERROR);
       identify_timeout = be16(data);
       return kOk;
-    default: return fallback();
+    default:
+      return fallback();
   }
 }
 

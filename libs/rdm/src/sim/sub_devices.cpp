@@ -26,8 +26,9 @@ struct PersonalityView {
 std::optional<PersonalityView> personality_view(const SimDevice& d, std::uint8_t p) {
   if (!d.personalities.empty()) {
     if (p < 1 || p > d.personalities.size()) return std::nullopt;
-    return PersonalityView{d.personalities[p - 1].footprint,
-                           static_cast<std::uint8_t>(std::min<std::size_t>(d.personalities.size(), 255))};
+    return PersonalityView{
+        d.personalities[p - 1].footprint,
+        static_cast<std::uint8_t>(std::min<std::size_t>(d.personalities.size(), 255))};
   }
   if (p != d.info.personality_current) return std::nullopt;
   return PersonalityView{d.stuck_footprint ? *d.stuck_footprint : d.info.dmx_footprint,

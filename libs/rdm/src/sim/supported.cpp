@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "veltrix/rdm/pid/ids.hpp"
 #include "sim/wire.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
 namespace veltrix::rdm::sim {
@@ -14,42 +14,98 @@ namespace {
 
 // Answered by every unit without being listed in SUPPORTED_PARAMETERS.
 constexpr std::uint16_t kAlwaysAnswered[] = {
-    ids::kDeviceInfo,           ids::kSupportedParameters, ids::kSupportedParametersEnhanced,
+    ids::kDeviceInfo,           ids::kSupportedParameters,  ids::kSupportedParametersEnhanced,
     ids::kParameterDescription, ids::kSoftwareVersionLabel, ids::kDmxStartAddress,
     ids::kIdentifyDevice,
 };
 
 // Standard PIDs a unit accepts a SET for.
 constexpr std::uint16_t kSettable[] = {
-    ids::kDeviceLabel, ids::kDmxStartAddress, ids::kDmxPersonality, ids::kIdentifyDevice,
-    ids::kSubDeviceStatusReportThreshold, ids::kCommsStatus, ids::kQueuedMessageSensorSubscribe,
-    ids::kIdentifyTimeout, ids::kTestData, ids::kCommsStatusNsc, ids::kLampOnMode, ids::kPowerState,
-    ids::kPresetPlayback, ids::kCapturePreset, ids::kPanInvert, ids::kTiltInvert, ids::kPanTiltSwap,
-    ids::kPerformSelftest, ids::kResetDevice, ids::kClearStatusId, ids::kRecordSensors, ids::kLampState,
-    ids::kDeviceHours, ids::kLampHours, ids::kLampStrikes, ids::kDevicePowerCycles, ids::kPackedPidSub,
-    ids::kPackedPidIndex, ids::kShippingLock, ids::kDeviceUnitNumber, ids::kAddTag, ids::kRemoveTag,
-    ids::kClearTags, ids::kLockState, ids::kLockPin, ids::kDmxFailMode, ids::kDmxStartupMode, ids::kBurnIn,
-    ids::kIdentifyMode, ids::kPowerOnSelfTest, ids::kPresetMergemode, ids::kDmxBlockAddress,
-    ids::kPresetStatus, ids::kMinimumLevel, ids::kMaximumLevel, ids::kCurve, ids::kOutputResponseTime,
+    ids::kDeviceLabel,
+    ids::kDmxStartAddress,
+    ids::kDmxPersonality,
+    ids::kIdentifyDevice,
+    ids::kSubDeviceStatusReportThreshold,
+    ids::kCommsStatus,
+    ids::kQueuedMessageSensorSubscribe,
+    ids::kIdentifyTimeout,
+    ids::kTestData,
+    ids::kCommsStatusNsc,
+    ids::kLampOnMode,
+    ids::kPowerState,
+    ids::kPresetPlayback,
+    ids::kCapturePreset,
+    ids::kPanInvert,
+    ids::kTiltInvert,
+    ids::kPanTiltSwap,
+    ids::kPerformSelftest,
+    ids::kResetDevice,
+    ids::kClearStatusId,
+    ids::kRecordSensors,
+    ids::kLampState,
+    ids::kDeviceHours,
+    ids::kLampHours,
+    ids::kLampStrikes,
+    ids::kDevicePowerCycles,
+    ids::kPackedPidSub,
+    ids::kPackedPidIndex,
+    ids::kShippingLock,
+    ids::kDeviceUnitNumber,
+    ids::kAddTag,
+    ids::kRemoveTag,
+    ids::kClearTags,
+    ids::kLockState,
+    ids::kLockPin,
+    ids::kDmxFailMode,
+    ids::kDmxStartupMode,
+    ids::kBurnIn,
+    ids::kIdentifyMode,
+    ids::kPowerOnSelfTest,
+    ids::kPresetMergemode,
+    ids::kDmxBlockAddress,
+    ids::kPresetStatus,
+    ids::kMinimumLevel,
+    ids::kMaximumLevel,
+    ids::kCurve,
+    ids::kOutputResponseTime,
     ids::kModulationFrequency,
 };
 
 // Packing classes: 1 = one-byte argument, 2 = two-byte argument, 3 = not packable.
 constexpr std::uint16_t kOneByteArg[] = {
-    ids::kDmxPersonalityDescription, ids::kDmxPersonalityId, ids::kSensorDefinition, ids::kSensorValue,
-    ids::kSensorTypeCustom, ids::kSensorUnitCustom, ids::kCurveDescription,
-    ids::kOutputResponseTimeDescription, ids::kModulationFrequencyDescription,
-    ids::kLockStateDescription, ids::kSelfTestDescription,
+    ids::kDmxPersonalityDescription,
+    ids::kDmxPersonalityId,
+    ids::kSensorDefinition,
+    ids::kSensorValue,
+    ids::kSensorTypeCustom,
+    ids::kSensorUnitCustom,
+    ids::kCurveDescription,
+    ids::kOutputResponseTimeDescription,
+    ids::kModulationFrequencyDescription,
+    ids::kLockStateDescription,
+    ids::kSelfTestDescription,
 };
 constexpr std::uint16_t kTwoByteArg[] = {
-    ids::kTestData, ids::kParameterDescription, ids::kMetadataParameterVersion, ids::kMetadataJson,
-    ids::kNackDescription, ids::kSlotDescription,
+    ids::kTestData,     ids::kParameterDescription, ids::kMetadataParameterVersion,
+    ids::kMetadataJson, ids::kNackDescription,      ids::kSlotDescription,
 };
 constexpr std::uint16_t kNotPackable[] = {
-    ids::kQueuedMessage, ids::kStatusMessages, ids::kEnumLabel, ids::kDeviceInfoOffstage, ids::kCheckTag,
-    ids::kDiscUniqueBranch, ids::kDiscMute, ids::kDiscUnMute, ids::kProxiedDevices,
-    ids::kProxiedDeviceCount, ids::kCommsStatus, ids::kStatusIdDescription, ids::kClearStatusId,
-    ids::kSubDeviceStatusReportThreshold, ids::kQueuedMessageSensorSubscribe, ids::kPackedPidSub,
+    ids::kQueuedMessage,
+    ids::kStatusMessages,
+    ids::kEnumLabel,
+    ids::kDeviceInfoOffstage,
+    ids::kCheckTag,
+    ids::kDiscUniqueBranch,
+    ids::kDiscMute,
+    ids::kDiscUnMute,
+    ids::kProxiedDevices,
+    ids::kProxiedDeviceCount,
+    ids::kCommsStatus,
+    ids::kStatusIdDescription,
+    ids::kClearStatusId,
+    ids::kSubDeviceStatusReportThreshold,
+    ids::kQueuedMessageSensorSubscribe,
+    ids::kPackedPidSub,
     ids::kPackedPidIndex,
 };
 
@@ -69,8 +125,14 @@ std::uint8_t packing_class(std::uint16_t pid) {
 
 std::vector<std::uint16_t> SimDevice::supported_parameters() const {
   std::vector<std::uint16_t> out = {
-      ids::kDeviceModelDescription, ids::kManufacturerLabel, ids::kDeviceLabel, ids::kStatusMessages,
-      ids::kQueuedMessage,           ids::kDmxStartAddress,  ids::kResetDevice, ids::kClearStatusId,
+      ids::kDeviceModelDescription,
+      ids::kManufacturerLabel,
+      ids::kDeviceLabel,
+      ids::kStatusMessages,
+      ids::kQueuedMessage,
+      ids::kDmxStartAddress,
+      ids::kResetDevice,
+      ids::kClearStatusId,
   };
   const auto add = [&](bool when, std::initializer_list<std::uint16_t> list) {
     if (when) out.insert(out.end(), list);
@@ -111,7 +173,8 @@ std::vector<std::uint16_t> SimDevice::supported_parameters() const {
       {ids::kMetadataParameterVersion, ids::kMetadataJson});
   add(status_threshold.has_value(), {ids::kSubDeviceStatusReportThreshold});
 
-  add(tags.has_value(), {ids::kListTags, ids::kAddTag, ids::kRemoveTag, ids::kCheckTag, ids::kClearTags});
+  add(tags.has_value(),
+      {ids::kListTags, ids::kAddTag, ids::kRemoveTag, ids::kCheckTag, ids::kClearTags});
   add(lamp_on_mode.has_value(), {ids::kLampOnMode});
   add(power_state.has_value(), {ids::kPowerState});
   add(preset_playback.has_value(), {ids::kPresetPlayback, ids::kCapturePreset});

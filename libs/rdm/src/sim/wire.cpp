@@ -7,9 +7,13 @@
 
 namespace veltrix::rdm::sim::wire {
 
-Bytes label(std::string_view text) { return codec::text::encode_label(text); }
+Bytes label(std::string_view text) {
+  return codec::text::encode_label(text);
+}
 
-codec::text::Text as_text(std::string_view text) { return {std::string(text), std::nullopt}; }
+codec::text::Text as_text(std::string_view text) {
+  return {std::string(text), std::nullopt};
+}
 
 Bytes numbered_text(std::uint8_t number, std::string_view text) {
   return codec::config::SelfTestDescription{number, as_text(text)}.encode();

@@ -65,12 +65,20 @@ inline constexpr std::uint16_t NR_PACKING_NOT_SUPPORTED = 0x0017;
 inline constexpr std::uint16_t NR_ERROR_IN_PACKED_LIST_TRANSACTION = 0x0018;
 inline constexpr std::uint16_t NR_ALL_CALL_SET_FAIL = 0x0020;
 
-inline NackReason reason(std::uint16_t code) { return NackReason(code); }
-inline std::uint16_t code_of(const NackReason& r) { return r.value(); }
+inline NackReason reason(std::uint16_t code) {
+  return NackReason(code);
+}
+inline std::uint16_t code_of(const NackReason& r) {
+  return r.value();
+}
 
 // The error of an Answer or Done: the NACK with that code.
-inline Err<NackReason> nack(std::uint16_t code) { return Err<NackReason>{reason(code)}; }
-inline Err<NackReason> nack(const NackReason& r) { return Err<NackReason>{r}; }
+inline Err<NackReason> nack(std::uint16_t code) {
+  return Err<NackReason>{reason(code)};
+}
+inline Err<NackReason> nack(const NackReason& r) {
+  return Err<NackReason>{r};
+}
 
 // The reason a packed or all-call SET answers when one item fails: `code`,
 // unless the item's reason is one E1.20 does not list, which passes through.
@@ -104,7 +112,9 @@ inline void put16(Bytes& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
   out.push_back(static_cast<std::uint8_t>(v));
 }
-inline Bytes u8(std::uint8_t v) { return Bytes{v}; }
+inline Bytes u8(std::uint8_t v) {
+  return Bytes{v};
+}
 inline Bytes u16(std::uint16_t v) {
   Bytes out;
   put16(out, v);

@@ -9,7 +9,9 @@ namespace {
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
 
-pid::text::Text t(std::string_view s) { return {std::string(s), std::nullopt}; }
+pid::text::Text t(std::string_view s) {
+  return {std::string(s), std::nullopt};
+}
 
 TEST(SimDeviceNew, AnswersTheMinimumFromItsDefaults) {
   SimDevice unit(kDevice, kManufacturer);
@@ -23,10 +25,14 @@ TEST(SimDeviceNew, AnswersTheMinimumFromItsDefaults) {
   EXPECT_EQ(ask(unit, get(ids::kManufacturerLabel)), ack(text("Veltrix")));
   EXPECT_EQ(ask(unit, get(ids::kDeviceLabel)), ack({}));
   EXPECT_EQ(ask(unit, get(ids::kSoftwareVersionLabel)), ack(text("1.0.0")));
-  const std::vector<std::uint16_t> minimum = {
-      ids::kDeviceModelDescription, ids::kManufacturerLabel, ids::kDeviceLabel,
-      ids::kStatusMessages,         ids::kQueuedMessage,     ids::kDmxStartAddress,
-      ids::kResetDevice,            ids::kClearStatusId};
+  const std::vector<std::uint16_t> minimum = {ids::kDeviceModelDescription,
+                                              ids::kManufacturerLabel,
+                                              ids::kDeviceLabel,
+                                              ids::kStatusMessages,
+                                              ids::kQueuedMessage,
+                                              ids::kDmxStartAddress,
+                                              ids::kResetDevice,
+                                              ids::kClearStatusId};
   EXPECT_EQ(unit.supported_parameters(), minimum);
   for (std::uint16_t pid : {ids::kSerialNumber, ids::kSensorDefinition, ids::kDmxPersonality,
                             ids::kSlotInfo, ids::kLockState, ids::kPackedPidSub}) {
@@ -36,11 +42,15 @@ TEST(SimDeviceNew, AnswersTheMinimumFromItsDefaults) {
 
 TEST(AsUnitOffTheTruck, CountsLabelsOn) {
   const std::pair<const char*, const char*> cases[] = {
-      {"AURA-07", "AURA-08"},        {"Dim-9", "Dim-10"},
-      {"x-+5", "x-06"},              {"x--3", "x--04"},
-      {"rack-", "rack- 2"},          {"house left dimmer", "house left dimmer 2"},
-      {"", ""},                      {"a-4294967295", "a-00"},  // 32-bit arithmetic wraps
-      {"a-4294967296", "a-4294967296 2"},                        // does not fit 32 bits
+      {"AURA-07", "AURA-08"},
+      {"Dim-9", "Dim-10"},
+      {"x-+5", "x-06"},
+      {"x--3", "x--04"},
+      {"rack-", "rack- 2"},
+      {"house left dimmer", "house left dimmer 2"},
+      {"", ""},
+      {"a-4294967295", "a-00"},            // 32-bit arithmetic wraps
+      {"a-4294967296", "a-4294967296 2"},  // does not fit 32 bits
   };
   for (const auto& [before, after] : cases) {
     SimDevice unit(1, 1);

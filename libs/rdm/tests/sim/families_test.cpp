@@ -34,7 +34,9 @@ void run(const std::vector<Case>& cases, void (*tweak)(SimDevice&) = nullptr) {
   }
 }
 
-Bytes label_of(std::uint8_t n, std::string_view s) { return cat({n}, text(s)); }
+Bytes label_of(std::uint8_t n, std::string_view s) {
+  return cat({n}, text(s));
+}
 
 TEST(Families, Texts) {
   run({
@@ -63,8 +65,9 @@ TEST(Families, OneByteValues) {
         {set(ids::kSubDeviceStatusReportThreshold, {1}), nack(OUT_OF_RANGE)},
         {set(ids::kSubDeviceStatusReportThreshold, {5}), nack(OUT_OF_RANGE)},
         {get(ids::kSubDeviceStatusReportThreshold), ack({0})}}},
-      {"controller flags", {{get(ids::kControllerFlagSupport), ack({0x02})},
-                            {set(ids::kControllerFlagSupport, {0}), nack(UNKNOWN_PID)}}},
+      {"controller flags",
+       {{get(ids::kControllerFlagSupport), ack({0x02})},
+        {set(ids::kControllerFlagSupport, {0}), nack(UNKNOWN_PID)}}},
       {"lamp strikes count when the lamp comes on",
        {{set(ids::kLampState, {2}), ack()},
         {get(ids::kLampState), ack({1})},
@@ -73,12 +76,14 @@ TEST(Families, OneByteValues) {
         {set(ids::kLampState, {3}), ack()},
         {set(ids::kLampState, {4}), nack(OUT_OF_RANGE)},
         {get(ids::kLampState), ack({3})}}},
-      {"shipping lock", {{set(ids::kShippingLock, {1}), ack()},
-                         {set(ids::kShippingLock, {2}), nack(OUT_OF_RANGE)},
-                         {get(ids::kShippingLock), ack({1})}}},
+      {"shipping lock",
+       {{set(ids::kShippingLock, {1}), ack()},
+        {set(ids::kShippingLock, {2}), nack(OUT_OF_RANGE)},
+        {get(ids::kShippingLock), ack({1})}}},
       {"any value", {{set(ids::kPowerState, {0x42}), ack()}, {get(ids::kPowerState), ack({0x42})}}},
       {"wrong length", {{set(ids::kBurnIn, {1, 2}), nack(FORMAT_ERROR)}}},
-      {"absent", {{get(ids::kBurnIn), nack(UNKNOWN_PID)}, {set(ids::kBurnIn, {1}), nack(UNKNOWN_PID)}},
+      {"absent",
+       {{get(ids::kBurnIn), nack(UNKNOWN_PID)}, {set(ids::kBurnIn, {1}), nack(UNKNOWN_PID)}},
        true},
   });
 }
@@ -98,7 +103,9 @@ TEST(Families, Booleans) {
         {get(ids::kPowerOnSelfTest), ack({1})}}},
       {"power off ready is read-only",
        {{get(ids::kPowerOffReady), ack({1})}, {set(ids::kPowerOffReady, {0}), nack(UNKNOWN_PID)}}},
-      {"absent", {{get(ids::kTiltInvert), nack(UNKNOWN_PID)}, {set(ids::kTiltInvert, {1}), nack(UNKNOWN_PID)}},
+      {"absent",
+       {{get(ids::kTiltInvert), nack(UNKNOWN_PID)},
+        {set(ids::kTiltInvert, {1}), nack(UNKNOWN_PID)}},
        true},
   });
 }
@@ -111,9 +118,10 @@ TEST(Families, Counters) {
         {get(ids::kDeviceHours), ack(be32(5))},
         {set(ids::kDeviceHours, {0, 0, 5}), nack(FORMAT_ERROR)}}},
       {"unit number", {{get(ids::kDeviceUnitNumber), ack(be32(137))}}},
-      {"absent", {{get(ids::kLampHours), nack(UNKNOWN_PID)},
-                  {set(ids::kLampHours, be32(1)), nack(UNKNOWN_PID)},
-                  {set(ids::kDeviceUnitNumber, be32(1)), nack(UNKNOWN_PID)}},
+      {"absent",
+       {{get(ids::kLampHours), nack(UNKNOWN_PID)},
+        {set(ids::kLampHours, be32(1)), nack(UNKNOWN_PID)},
+        {set(ids::kDeviceUnitNumber, be32(1)), nack(UNKNOWN_PID)}},
        true},
   });
   run({{"read-only counters",
@@ -135,10 +143,14 @@ TEST(Families, Selectors) {
        {{set(ids::kDmxPersonality, {0}), nack(OUT_OF_RANGE)},
         {set(ids::kDmxPersonality, {4}), nack(OUT_OF_RANGE)},
         {set(ids::kDmxPersonality, {}), nack(FORMAT_ERROR)}}},
-      {"curve", {{get(ids::kCurve), ack({1, 2})}, {set(ids::kCurve, {2}), ack()},
-                 {get(ids::kCurve), ack({2, 2})}, {set(ids::kCurve, {3}), nack(OUT_OF_RANGE)}}},
-      {"modulation frequency", {{set(ids::kModulationFrequency, {2}), ack()},
-                                {get(ids::kModulationFrequency), ack({2, 2})}}},
+      {"curve",
+       {{get(ids::kCurve), ack({1, 2})},
+        {set(ids::kCurve, {2}), ack()},
+        {get(ids::kCurve), ack({2, 2})},
+        {set(ids::kCurve, {3}), nack(OUT_OF_RANGE)}}},
+      {"modulation frequency",
+       {{set(ids::kModulationFrequency, {2}), ack()},
+        {get(ids::kModulationFrequency), ack({2, 2})}}},
       {"lock state", {{get(ids::kLockState), ack({0, 2})}}},
       {"absent",
        {{get(ids::kDmxPersonality), nack(UNKNOWN_PID)},
@@ -178,19 +190,24 @@ TEST(Families, PersonalityStatusFollowsTheCurrentPersonality) {
 
 TEST(Families, DescriptionsByNumber) {
   run({
-      {"personality", {{get(ids::kDmxPersonalityDescription, {2}), ack(cat({2, 0, 2}, text("2 channel")))},
-                       {get(ids::kDmxPersonalityDescription, {0}), nack(OUT_OF_RANGE)},
-                       {get(ids::kDmxPersonalityDescription, {4}), nack(OUT_OF_RANGE)},
-                       {get(ids::kDmxPersonalityDescription), nack(FORMAT_ERROR)}}},
+      {"personality",
+       {{get(ids::kDmxPersonalityDescription, {2}), ack(cat({2, 0, 2}, text("2 channel")))},
+        {get(ids::kDmxPersonalityDescription, {0}), nack(OUT_OF_RANGE)},
+        {get(ids::kDmxPersonalityDescription, {4}), nack(OUT_OF_RANGE)},
+        {get(ids::kDmxPersonalityDescription), nack(FORMAT_ERROR)}}},
       {"self-test", {{get(ids::kSelfTestDescription, {2}), ack(label_of(2, "Load measurement"))}}},
       {"curve", {{get(ids::kCurveDescription, {2}), ack(label_of(2, "Square law"))}}},
-      {"response time", {{get(ids::kOutputResponseTimeDescription, {1}), ack(label_of(1, "Fast"))}}},
+      {"response time",
+       {{get(ids::kOutputResponseTimeDescription, {1}), ack(label_of(1, "Fast"))}}},
       {"modulation frequency",
-       {{get(ids::kModulationFrequencyDescription, {2}), ack(cat({2, 0, 0, 0x03, 0xE8}, text("1 kHz")))}}},
-      {"lock state", {{get(ids::kLockStateDescription, {2}), ack(label_of(2, "Front panel and RDM"))},
-                      {get(ids::kLockStateDescription, {3}), nack(OUT_OF_RANGE)}}},
-      {"absent", {{get(ids::kCurveDescription, {1}), nack(UNKNOWN_PID)},
-                  {get(ids::kSelfTestDescription, {1}), nack(UNKNOWN_PID)}},
+       {{get(ids::kModulationFrequencyDescription, {2}),
+         ack(cat({2, 0, 0, 0x03, 0xE8}, text("1 kHz")))}}},
+      {"lock state",
+       {{get(ids::kLockStateDescription, {2}), ack(label_of(2, "Front panel and RDM"))},
+        {get(ids::kLockStateDescription, {3}), nack(OUT_OF_RANGE)}}},
+      {"absent",
+       {{get(ids::kCurveDescription, {1}), nack(UNKNOWN_PID)},
+        {get(ids::kSelfTestDescription, {1}), nack(UNKNOWN_PID)}},
        true},
   });
 }
@@ -242,16 +259,18 @@ TEST(Families, DeviceAndAddressing) {
 
 TEST(Families, SensorsAndStatus) {
   run({
-      {"definition", {{get(ids::kSensorDefinition, {1}),
-                       ack(cat({1, 0x02, 0x01, 0, 0xFF, 0xF6, 0, 100, 0, 0, 0, 90, 1}, text("Load")))},
-                      {get(ids::kSensorDefinition, {2}), nack(OUT_OF_RANGE)}}},
+      {"definition",
+       {{get(ids::kSensorDefinition, {1}),
+         ack(cat({1, 0x02, 0x01, 0, 0xFF, 0xF6, 0, 100, 0, 0, 0, 90, 1}, text("Load")))},
+        {get(ids::kSensorDefinition, {2}), nack(OUT_OF_RANGE)}}},
       {"value and record",
        {{get(ids::kSensorValue, {0}), ack({0, 0, 40, 0, 30, 0, 50, 0, 0})},
         {set(ids::kRecordSensors, {0xFF}), ack()},
         {get(ids::kSensorValue, {0}), ack({0, 0, 40, 0, 30, 0, 50, 0, 40})},
         {set(ids::kRecordSensors, {2}), nack(OUT_OF_RANGE)}}},
-      {"custom type", {{get(ids::kSensorTypeCustom, {0x80}), ack(cat({0x80}, text("Smoke")))},
-                       {get(ids::kSensorUnitCustom, {0x80}), nack(UNKNOWN_PID)}}},
+      {"custom type",
+       {{get(ids::kSensorTypeCustom, {0x80}), ack(cat({0x80}, text("Smoke")))},
+        {get(ids::kSensorUnitCustom, {0x80}), nack(UNKNOWN_PID)}}},
       {"subscriptions",
        {{set(ids::kQueuedMessageSensorSubscribe, {1, 1, 0}), ack()},
         {get(ids::kQueuedMessageSensorSubscribe), ack({0, 1})},
@@ -265,7 +284,8 @@ TEST(Families, SensorsAndStatus) {
        {{get(ids::kStatusIdDescription, be16(0x8001)), ack(text("Fan override on, speed %d"))},
         {get(ids::kStatusIdDescription, be16(0x8002)), nack(OUT_OF_RANGE)}}},
       {"nack descriptions",
-       {{get(ids::kNackDescription, be16(0x8001)), ack(cat(be16(0x8001), text("Not while burn-in is running")))},
+       {{get(ids::kNackDescription, be16(0x8001)),
+         ack(cat(be16(0x8001), text("Not while burn-in is running")))},
         {get(ids::kNackDescription, be16(0x0001)), nack(OUT_OF_RANGE)}}},
       {"clear status ids",
        {{set(ids::kClearStatusId, {1}), nack(FORMAT_ERROR)},
@@ -286,7 +306,8 @@ TEST(Families, SensorsAndStatus) {
 
 TEST(Families, DimmerLockAndTags) {
   run({
-      {"dimmer info", {{get(ids::kDimmerInfo), ack({0, 0, 0x40, 0, 0x80, 0, 0xFF, 0xFF, 2, 16, 1})}}},
+      {"dimmer info",
+       {{get(ids::kDimmerInfo), ack({0, 0, 0x40, 0, 0x80, 0, 0xFF, 0xFF, 2, 16, 1})}}},
       {"minimum level",
        {{set(ids::kMinimumLevel, {0x20, 0, 0x10, 0, 1}), ack()},
         {get(ids::kMinimumLevel), ack({0x20, 0, 0x10, 0, 1})},
@@ -346,10 +367,12 @@ TEST(Families, PresetsAndSelfTests) {
       {"factory scene cannot be cleared",
        {{set(ids::kPresetStatus, cat(be16(1), {0, 0, 0, 0, 0, 0, 1})), nack(WRITE_PROTECT)},
         {set(ids::kPresetStatus, cat(be16(1), {0, 1, 0, 1, 0, 1, 0})), ack()}}},
-      {"capture out of range", {{set(ids::kCapturePreset, be16(9)), nack(OUT_OF_RANGE)},
-                                {set(ids::kCapturePreset, {0}), nack(FORMAT_ERROR)}}},
-      {"playback", {{set(ids::kPresetPlayback, {0xFF, 0xFF, 200}), ack()},
-                    {get(ids::kPresetPlayback), ack({0xFF, 0xFF, 200})}}},
+      {"capture out of range",
+       {{set(ids::kCapturePreset, be16(9)), nack(OUT_OF_RANGE)},
+        {set(ids::kCapturePreset, {0}), nack(FORMAT_ERROR)}}},
+      {"playback",
+       {{set(ids::kPresetPlayback, {0xFF, 0xFF, 200}), ack()},
+        {get(ids::kPresetPlayback), ack({0xFF, 0xFF, 200})}}},
       {"perform self-test",
        {{set(ids::kPerformSelftest, {0xFF}), ack()},
         {get(ids::kPerformSelftest), ack({0xFF})},
@@ -357,9 +380,10 @@ TEST(Families, PresetsAndSelfTests) {
         {set(ids::kPerformSelftest, {2}), ack()},
         {get(ids::kSelftestEnhanced),
          ack({0x8F, 0x04, 1, 4, 0, 1, 0, 0, 2, 3, 0, 0x13, 0, 0, 0xFF, 0, 0, 0, 0, 0})}}},
-      {"absent", {{get(ids::kPresetInfo), nack(UNKNOWN_PID)},
-                  {get(ids::kPresetStatus, be16(1)), nack(UNKNOWN_PID)},
-                  {get(ids::kSelftestEnhanced), nack(UNKNOWN_PID)}},
+      {"absent",
+       {{get(ids::kPresetInfo), nack(UNKNOWN_PID)},
+        {get(ids::kPresetStatus, be16(1)), nack(UNKNOWN_PID)},
+        {get(ids::kSelftestEnhanced), nack(UNKNOWN_PID)}},
        true},
   });
   SimDevice one_test(1, 1);
@@ -378,8 +402,10 @@ TEST(Families, ManufacturerParameters) {
       {"enumeration range", {{set(0x8F03, {2}), ack()}, {set(0x8F03, {3}), nack(OUT_OF_RANGE)}}},
       {"read-only", {{set(0x8F04, {1}), nack(UNSUPPORTED_CC)}}},
       {"burn-in blocks the load type",
-       {{set(ids::kBurnIn, {5}), ack()}, {set(0x8F03, {0}), nack(0x8001)},
-        {set(ids::kBurnIn, {0}), ack()}, {set(0x8F03, {0}), ack()}}},
+       {{set(ids::kBurnIn, {5}), ack()},
+        {set(0x8F03, {0}), nack(0x8001)},
+        {set(ids::kBurnIn, {0}), ack()},
+        {set(0x8F03, {0}), ack()}}},
       {"unknown", {{get(0x8F99), nack(UNKNOWN_PID)}, {set(0x8F99, {1}), nack(UNKNOWN_PID)}}},
       {"description of a described parameter",
        {{get(ids::kParameterDescription, be16(0x8F03)),
@@ -432,14 +458,15 @@ TEST(Families, SupportedParameters) {
   ASSERT_TRUE(std::is_sorted(enhanced.begin(), enhanced.end(),
                              [](const auto& a, const auto& b) { return a.pid < b.pid; }));
   const auto find = [&](std::uint16_t pid) {
-    return std::find_if(enhanced.begin(), enhanced.end(), [&](const auto& e) { return e.pid == pid; })
+    return std::find_if(enhanced.begin(), enhanced.end(),
+                        [&](const auto& e) { return e.pid == pid; })
         ->support;
   };
   EXPECT_EQ(find(ids::kDeviceLabel).bits(), 0x3F);
-  EXPECT_EQ(find(ids::kAddTag).bits(), 0x2A);           // SET only
-  EXPECT_EQ(find(ids::kStatusMessages).bits(), 0x01);   // not packable
-  EXPECT_EQ(find(0x8F03).bits(), 0xBF);                 // metadata
-  EXPECT_EQ(find(0x8F04).bits(), 0x15);                 // GET only
+  EXPECT_EQ(find(ids::kAddTag).bits(), 0x2A);          // SET only
+  EXPECT_EQ(find(ids::kStatusMessages).bits(), 0x01);  // not packable
+  EXPECT_EQ(find(0x8F03).bits(), 0xBF);                // metadata
+  EXPECT_EQ(find(0x8F04).bits(), 0x15);                // GET only
   EXPECT_EQ(unit.get(ids::kSupportedParametersEnhanced, {})->size(), enhanced.size() * 4);
 }
 

@@ -25,7 +25,7 @@ TEST(NthSerial, CountsOnFromTheTrailingDigits) {
       {"X", 1, "X"},
       {"X", 0, "X"},  // 0 counts as 1
       {"QV-D4-0000137", 0, "QV-D4-0000137"},
-      {"18446744073709551615", 2, "18446744073709551616"},  // no wrap past 64 bits
+      {"18446744073709551615", 2, "18446744073709551616"},      // no wrap past 64 bits
       {"A18446744073709551616", 2, "A18446744073709551616-2"},  // the run does not fit 64 bits
   };
   for (const auto& c : cases) {
@@ -52,7 +52,8 @@ TEST(Misbehaviour, BreaksOnlyExactlyNamedRules) {
     ASSERT_FALSE(bad) << name;
     EXPECT_EQ(bad.error(), "unknown rule " + quoted(name) + expected_tail);
   }
-  EXPECT_EQ(Misbehaviour{}.break_rule("a\"b\n").error().substr(0, 21), "unknown rule \"a\\\"b\\n\"");
+  EXPECT_EQ(Misbehaviour{}.break_rule("a\"b\n").error().substr(0, 21),
+            "unknown rule \"a\\\"b\\n\"");
 }
 
 TEST(TagArg, CutsAtZeroAndRefusesOver32Bytes) {
@@ -62,11 +63,14 @@ TEST(TagArg, CutsAtZeroAndRefusesOver32Bytes) {
   EXPECT_EQ(*tag_arg(Bytes(32, 'y')), std::string(32, 'y'));
   EXPECT_EQ(tag_arg(Bytes(33, 'x')).error(), NackReason(NackReason::Code::FormatError));
   // Invalid UTF-8 becomes U+FFFD, one per maximal invalid sequence.
-  EXPECT_EQ(*tag_arg(Bytes{'a', 0xE2, 0x82, 'b', 0xFF}), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(*tag_arg(Bytes{'a', 0xE2, 0x82, 'b', 0xFF}),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
 }
 
 TEST(UrlBytes, TerminatesPresentUrlsAndRefusesAbsentOnes) {
-  EXPECT_EQ(*url_bytes(std::string("http://a.invalid")), testing::cat(testing::text("http://a.invalid"), {0}));
+  EXPECT_EQ(*url_bytes(std::string("http://a.invalid")),
+            testing::cat(testing::text("http://a.invalid"), {0}));
   EXPECT_EQ(url_bytes(std::nullopt).error(), NackReason(NackReason::Code::UnknownPid));
 }
 

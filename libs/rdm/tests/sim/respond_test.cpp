@@ -5,8 +5,8 @@
 
 #include "sim_fixture.hpp"
 #include "veltrix/rdm/pid/catalogue.hpp"
-#include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/pid/e1_37_5/test_data.hpp"
+#include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
 namespace {
@@ -89,8 +89,9 @@ TEST(Respond, AckTimerDefersNIdenticalGetsPerCycle) {
   EXPECT_EQ(ask(unit, get(ids::kSensorValue, {0})), ack(value));
   EXPECT_EQ(ask(unit, get(ids::kSensorValue, {0})), timer(5));
   // A packed request is deferred under the PID it carries.
-  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, cat(be16(ids::kSensorValue), cat(be16(0), be16(1))))),
-            timer(5));
+  EXPECT_EQ(
+      ask(unit, get(ids::kPackedPidIndex, cat(be16(ids::kSensorValue), cat(be16(0), be16(1))))),
+      timer(5));
   // A sub-device's own timers defer GETs to it, replied under its number.
   SimDevice rack = SimDevice(1, 1).with_sub_device_at(2, channel(1));
   rack.subdevices.at(2).ack_timers[ids::kDeviceLabel] = SimAckTimer{3, 1, 1};
@@ -168,11 +169,14 @@ TEST(Respond, QueuedMessagesThenStatusByType) {
   // A queued message comes first whatever the status type asked.
   unit.queued = {{ids::kDmxStartAddress, be16(137)}};
   unit.status_messages = {advisory, warning_cleared};
-  EXPECT_EQ(queued(get(ids::kQueuedMessage, {0x04})), (Seen{ids::kDmxStartAddress, ack(be16(137))}));
+  EXPECT_EQ(queued(get(ids::kQueuedMessage, {0x04})),
+            (Seen{ids::kDmxStartAddress, ack(be16(137))}));
   // 0x13 counts as a warning: returned for 0x03, not for 0x04.
   EXPECT_EQ(queued(get(ids::kQueuedMessage, {0x04})), (Seen{ids::kStatusMessages, ack()}));
-  EXPECT_EQ(queued(get(ids::kQueuedMessage, {0x03})), (Seen{ids::kStatusMessages, ack(one(warning_cleared))}));
-  EXPECT_EQ(queued(get(ids::kQueuedMessage, {0x02})), (Seen{ids::kStatusMessages, ack(one(advisory))}));
+  EXPECT_EQ(queued(get(ids::kQueuedMessage, {0x03})),
+            (Seen{ids::kStatusMessages, ack(one(warning_cleared))}));
+  EXPECT_EQ(queued(get(ids::kQueuedMessage, {0x02})),
+            (Seen{ids::kStatusMessages, ack(one(advisory))}));
   EXPECT_TRUE(unit.status_messages.empty());
 
   EXPECT_EQ(ask(unit, get(ids::kQueuedMessage)), nack(FORMAT_ERROR));
@@ -187,7 +191,8 @@ TEST(Respond, QueuedMessagesThenStatusByType) {
 }
 
 TEST(Respond, RoutesSubDevicesAndAllCalls) {
-  SimDevice unit = SimDevice(1, 1).with_sub_device_at(1, channel(1)).with_sub_device_at(2, channel(2));
+  SimDevice unit =
+      SimDevice(1, 1).with_sub_device_at(1, channel(1)).with_sub_device_at(2, channel(2));
   EXPECT_EQ(ask(unit, get(ids::kDmxStartAddress, {}, 2)), ack(be16(2)));
   EXPECT_EQ(ask(unit, get(ids::kDmxStartAddress, {}, 3)), nack(SUB_DEVICE_OUT_OF_RANGE));
   EXPECT_EQ(ask(unit, get(ids::kDeviceLabel, {}, 0xFFFF)), nack(SUB_DEVICE_OUT_OF_RANGE));
@@ -232,7 +237,8 @@ TEST(Respond, EveryReplyFitsOneMessageWhateverTheRequest) {
   };
   std::vector<std::uint16_t> pids = {0x0FFF, 0x8F02, 0x8F03, 0x8F04, 0xFFFF};
   for (std::uint32_t pid = 0; pid < 0x8000; ++pid) {
-    if (pid::named(static_cast<std::uint16_t>(pid))) pids.push_back(static_cast<std::uint16_t>(pid));
+    if (pid::named(static_cast<std::uint16_t>(pid)))
+      pids.push_back(static_cast<std::uint16_t>(pid));
   }
   for (std::uint16_t pid : pids) {
     SimDevice copy = unit;
@@ -244,8 +250,8 @@ TEST(Respond, EveryReplyFitsOneMessageWhateverTheRequest) {
         for (std::uint16_t sub_device : {0, 1, 0xFFFF}) {
           auto reply = copy.respond(request(cc, pid, data, sub_device));
           if (!reply) continue;
-          ASSERT_TRUE(reply->encode()) << "PID " << pid << " length " << length << " sub "
-                                       << sub_device;
+          ASSERT_TRUE(reply->encode())
+              << "PID " << pid << " length " << length << " sub " << sub_device;
         }
       }
     }

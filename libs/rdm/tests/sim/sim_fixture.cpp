@@ -4,10 +4,13 @@ namespace veltrix::rdm::sim::testing {
 
 namespace {
 
-pid::text::Text t(std::string_view s) { return {std::string(s), std::nullopt}; }
+pid::text::Text t(std::string_view s) {
+  return {std::string(s), std::nullopt};
+}
 
-pid::sensor::SensorDefinition sensor(std::uint8_t number, std::uint8_t type, std::int16_t normal_min,
-                                     std::int16_t normal_max, std::string_view name) {
+pid::sensor::SensorDefinition sensor(std::uint8_t number, std::uint8_t type,
+                                     std::int16_t normal_min, std::int16_t normal_max,
+                                     std::string_view name) {
   pid::sensor::SensorDefinition d;
   d.number = number;
   d.type = {type};
@@ -21,8 +24,8 @@ pid::sensor::SensorDefinition sensor(std::uint8_t number, std::uint8_t type, std
   return d;
 }
 
-SimParam param(std::uint16_t pid, std::uint8_t pdl, std::uint8_t type, std::uint8_t cc,
-               Bytes value, std::string_view name) {
+SimParam param(std::uint16_t pid, std::uint8_t pdl, std::uint8_t type, std::uint8_t cc, Bytes value,
+               std::string_view name) {
   SimParam p;
   p.description.pid = pid;
   p.description.pdl_size = pdl;
@@ -113,7 +116,8 @@ SimDevice channel(std::uint16_t start_address) {
   c.dmx_start_address = start_address;
   c.personalities = {{1, 1, t("Dimmer")}, {2, 1, t("Switched")}, {3, 2, t("Dual")}};
   c.slots = {{"Dimmer", 0x0001, 0, 0}};
-  c.sensors = {SimSensor{sensor(0, 0x00, 0, 70, "Module temperature"), {}, {}, 38, 38, 38, 0, 0, 0}};
+  c.sensors = {
+      SimSensor{sensor(0, 0x00, 0, 70, "Module temperature"), {}, {}, 38, 38, 38, 0, 0, 0}};
   return c;
 }
 

@@ -23,7 +23,9 @@ inline constexpr std::uint8_t kAckTimer = 1;
 inline constexpr std::uint8_t kNack = 2;
 inline constexpr std::uint8_t kAckOverflow = 3;
 
-inline Bytes text(std::string_view s) { return {s.begin(), s.end()}; }
+inline Bytes text(std::string_view s) {
+  return {s.begin(), s.end()};
+}
 inline Bytes be16(std::uint16_t v) {
   return {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
@@ -62,10 +64,18 @@ struct Said {
   Bytes data;
   friend bool operator==(const Said&, const Said&) = default;
 };
-inline Said ack(Bytes data = {}) { return {kAck, std::move(data)}; }
-inline Said nack(std::uint16_t code) { return {kNack, be16(code)}; }
-inline Said overflow(Bytes data) { return {kAckOverflow, std::move(data)}; }
-inline Said timer(std::uint16_t time) { return {kAckTimer, be16(time)}; }
+inline Said ack(Bytes data = {}) {
+  return {kAck, std::move(data)};
+}
+inline Said nack(std::uint16_t code) {
+  return {kNack, be16(code)};
+}
+inline Said overflow(Bytes data) {
+  return {kAckOverflow, std::move(data)};
+}
+inline Said timer(std::uint16_t time) {
+  return {kAckTimer, be16(time)};
+}
 inline constexpr Said kSilence{0xEE, {}};
 
 inline std::string show(const Said& s) {

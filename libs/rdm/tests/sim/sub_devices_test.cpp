@@ -22,7 +22,10 @@ SimDevice rack() {
   root.block_address = true;
   SimDevice three = channel(5);
   three.personalities.resize(2);
-  return std::move(root).with_packed_pids().with_sub_device_at(1, channel(1)).with_sub_device_at(3, three);
+  return std::move(root)
+      .with_packed_pids()
+      .with_sub_device_at(1, channel(1))
+      .with_sub_device_at(3, three);
 }
 
 Bytes packed_sub(std::uint16_t pid, std::uint16_t arg, std::uint16_t first, std::uint16_t count) {
@@ -48,14 +51,18 @@ TEST(PackedPidSub, GetsARangeOfSubDevices) {
   const Case cases[] = {
       {"open run from 0", packed_sub(ids::kDmxStartAddress, 0, 0, 0xFFFF), ack(all)},
       {"open run from 2", packed_sub(ids::kDmxStartAddress, 0, 2, 0xFFFF), ack(from_two)},
-      {"gap in a closed run", packed_sub(ids::kDmxStartAddress, 0, 1, 3), nack(ERROR_IN_PACKED_LIST)},
-      {"first past the last sub-device", packed_sub(ids::kDmxStartAddress, 0, 0xFFF1, 1), nack(OUT_OF_RANGE)},
+      {"gap in a closed run", packed_sub(ids::kDmxStartAddress, 0, 1, 3),
+       nack(ERROR_IN_PACKED_LIST)},
+      {"first past the last sub-device", packed_sub(ids::kDmxStartAddress, 0, 0xFFF1, 1),
+       nack(OUT_OF_RANGE)},
       {"count 0", packed_sub(ids::kDmxStartAddress, 0, 1, 0), nack(OUT_OF_RANGE)},
       {"past 0xFFFF", packed_sub(ids::kDmxStartAddress, 0, 0xFFF0, 0x20), nack(OUT_OF_RANGE)},
       {"argument too wide", packed_sub(ids::kDmxStartAddress, 1, 0, 1), nack(FORMAT_ERROR)},
       {"one-byte argument", packed_sub(ids::kDmxPersonalityDescription, 2, 3, 1),
-       ack(cat(cat(be16(ids::kDmxPersonalityDescription), be16(2)), entry(3, cat({2, 0, 1}, text("Switched")))))},
-      {"item refused", packed_sub(ids::kDmxPersonalityDescription, 3, 1, 0xFFFF), nack(ERROR_IN_PACKED_LIST)},
+       ack(cat(cat(be16(ids::kDmxPersonalityDescription), be16(2)),
+               entry(3, cat({2, 0, 1}, text("Switched")))))},
+      {"item refused", packed_sub(ids::kDmxPersonalityDescription, 3, 1, 0xFFFF),
+       nack(ERROR_IN_PACKED_LIST)},
       {"not packable", packed_sub(ids::kQueuedMessage, 0, 0, 1), nack(PACKING_NOT_SUPPORTED)},
       {"supported by nobody", packed_sub(ids::kLampHours, 0, 0, 1), nack(PACKING_NOT_SUPPORTED)},
       {"wrong length", Bytes(7), nack(FORMAT_ERROR)},
@@ -69,7 +76,8 @@ TEST(PackedPidSub, GetsARangeOfSubDevices) {
 TEST(PackedPidSub, SetIsAllOrNothing) {
   SimDevice unit = rack();
   const auto label_set = [](std::uint16_t a, std::uint16_t b) {
-    return cat(cat(be16(ids::kDmxStartAddress), be16(0)), cat(entry(1, be16(a)), entry(3, be16(b))));
+    return cat(cat(be16(ids::kDmxStartAddress), be16(0)),
+               cat(entry(1, be16(a)), entry(3, be16(b))));
   };
   EXPECT_EQ(ask(unit, set(ids::kPackedPidSub, label_set(10, 0))), nack(ERROR_IN_PACKED_LIST));
   EXPECT_EQ(unit.subdevices.at(1).dmx_start_address, 1);
@@ -93,13 +101,18 @@ TEST(PackedPidIndex, GetsIndexedAnswers) {
   unit.sensors[1].definition.number = 1;
   unit.sensors[2].definition.number = 2;
   Bytes three = be16(ids::kSensorDefinition);
-  for (std::uint8_t n = 0; n < 3; ++n) three = cat(three, entry(n, unit.sensors[n].definition.encode()));
-  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0, 0xFFFF))), ack(three));
-  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0, 3))), ack(three));
+  for (std::uint8_t n = 0; n < 3; ++n)
+    three = cat(three, entry(n, unit.sensors[n].definition.encode()));
+  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0, 0xFFFF))),
+            ack(three));
+  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0, 3))),
+            ack(three));
   EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0, 4))),
             nack(ERROR_IN_PACKED_LIST));
-  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0, 0))), nack(OUT_OF_RANGE));
-  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0xFFFF, 2))), nack(OUT_OF_RANGE));
+  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0, 0))),
+            nack(OUT_OF_RANGE));
+  EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kSensorDefinition, 0xFFFF, 2))),
+            nack(OUT_OF_RANGE));
   EXPECT_EQ(ask(unit, get(ids::kPackedPidIndex, packed_index(ids::kStatusMessages, 0, 1))),
             nack(PACKING_NOT_SUPPORTED));
   // No argument: an open run is the one index 0.
@@ -114,7 +127,8 @@ TEST(PackedPidIndex, GetsIndexedAnswers) {
   EXPECT_EQ(ask(unit, set(ids::kPackedPidIndex, records)), nack(ERROR_IN_PACKED_LIST));
   EXPECT_EQ(ask(unit, set(ids::kPackedPidIndex, cat(be16(ids::kRecordSensors), entry(0, {0xFF})))),
             ack());
-  EXPECT_EQ(ask(unit, set(ids::kPackedPidIndex, cat(be16(ids::kDeviceLabel), entry(0, text("R"))))), ack());
+  EXPECT_EQ(ask(unit, set(ids::kPackedPidIndex, cat(be16(ids::kDeviceLabel), entry(0, text("R"))))),
+            ack());
   EXPECT_EQ(unit.device_label, "R");
 }
 

@@ -31,9 +31,9 @@ inline constexpr std::size_t kRuleCount = 9;
 
 // The rule ids, indexed by Rule.
 inline constexpr std::array<std::string_view, kRuleCount> kRuleNames = {
-    "checksum-discarded", "transaction-echoed",   "format-error-on-bad-pdl",
+    "checksum-discarded",   "transaction-echoed", "format-error-on-bad-pdl",
     "all-call-get-refused", "ack-timer-honoured", "branch-outside-range",
-    "mute-mutes",         "identify-stored",      "text-printable-ascii",
+    "mute-mutes",           "identify-stored",    "text-printable-ascii",
 };
 
 class Misbehaviour {

@@ -19,9 +19,9 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <type_traits>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -87,10 +87,12 @@ class SimDevice {
   std::string manufacturer_label = "Veltrix";
   std::string device_label;
   std::string software_version_label = "1.0.0";
-  pid::DeviceInfo info{};  // template; the answer overrides address, sensors, personality, footprint
+  pid::DeviceInfo
+      info{};  // template; the answer overrides address, sensors, personality, footprint
   std::uint16_t dmx_start_address = 1;  // 0xFFFF for a unit without footprint
   std::uint8_t personality = 1;         // 1-based
-  std::vector<pid::config::PersonalityDescription> personalities;  // entry k describes personality k + 1
+  std::vector<pid::config::PersonalityDescription>
+      personalities;  // entry k describes personality k + 1
   std::map<std::uint8_t, std::pair<std::uint16_t, std::uint16_t>> personality_ids;
   // A status condition that holds while that personality is current.
   std::map<std::uint8_t, pid::status::StatusMessage> personality_status;
@@ -190,7 +192,8 @@ class SimDevice {
   std::optional<SimDevice> with_stalled_fan() &&;
   // `number` must be 1 to 65520 (anything else is a programming error).
   SimDevice with_sub_device_at(std::uint16_t number, SimDevice sub) &&;
-  SimDevice with_factory_preset(std::uint16_t scene, std::optional<pid::config::PresetTiming> timing) &&;
+  SimDevice with_factory_preset(std::uint16_t scene,
+                                std::optional<pid::config::PresetTiming> timing) &&;
   SimDevice with_personality_ids(
       const std::vector<std::pair<std::uint16_t, std::uint16_t>>& ids) &&;
   // The same model as the n-th unit fresh from the factory (n = 2 for the second).
