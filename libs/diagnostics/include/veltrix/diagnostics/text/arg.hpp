@@ -6,16 +6,24 @@
 
 #include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+
+namespace veltrix::json {
+class Codec;
+}
 
 namespace veltrix::diagnostics::text {
 
 class Arg {
  public:
   enum class Kind { Int, Float, Text };
+
+  // Int 0; what a reader starts from.
+  Arg() : v_(std::int64_t{0}) {}
 
   // Integers of any width become Int (unsigned values zero-extended, 64-bit
   // values keep their bits); floating values become Float; a truth value
@@ -51,7 +59,16 @@ class Arg {
   std::variant<std::int64_t, double, std::string> v_;
 };
 
+// Prints the argument as its JSON form would write it (Text quoted).
+std::ostream& operator<<(std::ostream& os, const Arg& a);
+
 // Arguments by name, held (and written) in byte order of the names.
 using Args = std::map<std::string, Arg, std::less<>>;
+
+// JSON form: the bare number or string. Read back, an integer that fits 64
+// signed bits is an Int, any other number a Float, a string a Text; anything
+// else is refused with "data did not match any variant of untagged enum Arg".
+// A non-finite Float is written as null (which no reader accepts).
+const json::Codec& json_codec(const Arg*);
 
 }  // namespace veltrix::diagnostics::text

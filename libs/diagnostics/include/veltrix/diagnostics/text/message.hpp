@@ -15,6 +15,8 @@ namespace veltrix::diagnostics::text {
 
 class Message {
  public:
+  // A message with an empty id; what a reader starts from.
+  Message() = default;
   explicit Message(std::string id) : id_(std::move(id)) {}
   explicit Message(const char* id) : id_(id) {}
   explicit Message(std::string_view id) : id_(id) {}
@@ -34,8 +36,14 @@ class Message {
 
  private:
   friend class Sentence;
+  friend const json::Codec& json_codec(const Message*);
   std::string id_;
   Args args_;
 };
+
+// JSON form: {"id": ..., "args": {...}}, "args" always written. Read from an
+// object (members in any order, others skipped, "args" optional) or an array
+// [id, args]; "id" and text arguments are cleaned as stored prose.
+const json::Codec& json_codec(const Message*);
 
 }  // namespace veltrix::diagnostics::text

@@ -13,6 +13,8 @@ namespace veltrix::diagnostics::text {
 
 class Sentence {
  public:
+  // Empty id and text; what a reader starts from.
+  Sentence() = default;
   // Renders `message` once in `locale`; the id and arguments are kept unchanged
   // (temperature conversion shows only in the text).
   Sentence(Message message, const Locale& locale);
@@ -35,10 +37,16 @@ class Sentence {
   friend bool operator==(const Sentence& s, std::string_view text) { return s.text_ == text; }
 
  private:
+  friend const json::Codec& json_codec(const Sentence*);
   std::string id_;
   Args args_;
   std::string text_;
 };
+
+// JSON form: {"id": ..., "args": {...}, "text": ...}, every member always
+// written. Read like a message, with "text" required and cleaned as stored
+// prose; an array form is [id, args, text].
+const json::Codec& json_codec(const Sentence*);
 
 std::ostream& operator<<(std::ostream& os, const Sentence& s);
 
