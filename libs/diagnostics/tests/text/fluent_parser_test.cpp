@@ -72,6 +72,26 @@ TEST(FluentParser, ReportsJunkAndKeepsTheRest) {
   }
 }
 
+TEST(FluentParser, RefusesNestingTooDeepWithoutCrashing) {
+  std::string deep = "a = ";
+  for (int i = 0; i < 100000; ++i) deep += "{ ";
+  deep += "\nb = ok\n";
+  Resource r = parse(deep);
+  ASSERT_EQ(r.errors.size(), 1u);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].id, "b");
+}
+
+TEST(FluentBundle, StopsExpandingAfterAHundredPlaceables) {
+  // A chain of 150 references expands 150 placeables: too many, as in the
+  // reference implementation; 90 is fine.
+  std::string src;
+  for (int i = 0; i < 150; ++i) src += "m" + std::to_string(i) + " = { m" + std::to_string(i + 1) + " }\n";
+  src += "m150 = end\n";
+  EXPECT_EQ(show(src, "m0"), "{???}");
+  EXPECT_EQ(show(src, "m60"), "end");
+}
+
 TEST(FluentBundle, ReportsDuplicateIdsAndKeepsTheFirst) {
   Bundle b("en");
   auto errors = b.add_resource(parse("a = first\nb = x\na = second\n"));

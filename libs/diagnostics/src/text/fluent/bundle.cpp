@@ -30,6 +30,9 @@ class Scope {
   Scope(const Bundle& bundle, const Args& args, NumberHook hook, std::vector<std::string>& errors)
       : bundle_(bundle), args_(args), hook_(hook), errors_(errors) {}
 
+  // Whether the placeable budget ran out (the text is then "{???}").
+  bool exhausted() const { return placeables_ > kMaxPlaceables; }
+
   void pattern(const Pattern& p, std::string& out) {
     for (const auto* seen : dirty_) {
       if (seen == &p) {
@@ -43,6 +46,10 @@ class Scope {
       if (!el.expression) {
         out += el.text;
         continue;
+      }
+      if (++placeables_ > kMaxPlaceables) {
+        if (placeables_ == kMaxPlaceables + 1) report("too many placeables expanded");
+        break;
       }
       write(*el.expression, out);
     }
@@ -163,6 +170,11 @@ class Scope {
   NumberHook hook_;
   std::vector<std::string>& errors_;
   std::vector<const Pattern*> dirty_;
+  // As in the reference implementation, one text expands at most 100
+  // placeables (references included), which bounds the work a resource can
+  // cause.
+  static constexpr int kMaxPlaceables = 100;
+  int placeables_ = 0;
 };
 
 }  // namespace
@@ -205,7 +217,10 @@ std::vector<std::string> Bundle::format(const Pattern& pattern, const Args& args
     out += pattern.elements[0].text;
     return errors;
   }
-  Scope(*this, args, hook_, errors).pattern(pattern, out);
+  Scope scope(*this, args, hook_, errors);
+  std::string text;
+  scope.pattern(pattern, text);
+  out += scope.exhausted() ? std::string("{???}") : text;
   return errors;
 }
 

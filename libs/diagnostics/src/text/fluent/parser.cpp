@@ -69,6 +69,7 @@ class Parser {
         comment();
       } else if (is_alpha(c)) {
         try {
+          depth_ = 0;
           res_.messages.push_back(message());
         } catch (const Failure& f) {
           res_.errors.push_back({line_of(line_start), f.what});
@@ -269,7 +270,16 @@ class Parser {
     return p;
   }
 
+  // Placeables and selects nest at most this deep; deeper input is junk
+  // rather than a risk to the stack.
+  static constexpr int kMaxDepth = 64;
+
   std::unique_ptr<Expression> placeable() {
+    if (++depth_ > kMaxDepth) throw Failure{"placeables nested too deeply"};
+    struct Leave {
+      int& d;
+      ~Leave() { --d; }
+    } leave{depth_};
     ++i_;  // '{'
     skip_blank();
     auto expr = inline_expression();
@@ -417,6 +427,7 @@ class Parser {
 
   std::string_view s_;
   std::size_t i_ = 0;
+  int depth_ = 0;
   Resource res_;
 };
 
