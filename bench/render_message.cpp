@@ -30,7 +30,8 @@ BENCHMARK(BM_RenderFinding);
 
 void BM_SentenceWithNumbers(benchmark::State& state) {
   const Locale en;
-  const Message m = Message("config-address-overflow").arg("address", 500).arg("footprint", 16).arg("last", 515);
+  const Message m =
+      Message("config-address-overflow").arg("address", 500).arg("footprint", 16).arg("last", 515);
   benchmark::DoNotOptimize(Sentence(m, en));
   for (auto _ : state) benchmark::DoNotOptimize(Sentence(m, en));
   state.SetItemsProcessed(state.iterations());
@@ -39,7 +40,8 @@ BENCHMARK(BM_SentenceWithNumbers);
 
 void BM_FahrenheitSensor(benchmark::State& state) {
   const Locale f = *Locale::parse("en-US-u-mu-fahrenhe");
-  const Message m = Message("symptom-sensor").arg("name", "LED board").arg("value", 71.5).arg("unit", "°C");
+  const Message m =
+      Message("symptom-sensor").arg("name", "LED board").arg("value", 71.5).arg("unit", "°C");
   benchmark::DoNotOptimize(m.render(f));
   for (auto _ : state) benchmark::DoNotOptimize(m.render(f));
   state.SetItemsProcessed(state.iterations());

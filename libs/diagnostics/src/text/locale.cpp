@@ -5,15 +5,25 @@
 namespace veltrix::diagnostics::text {
 namespace {
 
-bool all_of(std::string_view s, bool (*pred)(char)) { return std::all_of(s.begin(), s.end(), pred); }
-bool alpha(char c) { return c >= 'a' && c <= 'z'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-bool alnum(char c) { return alpha(c) || digit(c); }
+bool all_of(std::string_view s, bool (*pred)(char)) {
+  return std::all_of(s.begin(), s.end(), pred);
+}
+bool alpha(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool alnum(char c) {
+  return alpha(c) || digit(c);
+}
 
 bool is_language(std::string_view s) {
   return ((s.size() >= 2 && s.size() <= 3) || (s.size() >= 5 && s.size() <= 8)) && all_of(s, alpha);
 }
-bool is_script(std::string_view s) { return s.size() == 4 && all_of(s, alpha); }
+bool is_script(std::string_view s) {
+  return s.size() == 4 && all_of(s, alpha);
+}
 bool is_region(std::string_view s) {
   return (s.size() == 2 && all_of(s, alpha)) || (s.size() == 3 && all_of(s, digit));
 }
@@ -66,7 +76,8 @@ Result<Locale, LocaleError> Locale::parse(std::string_view tag) {
   while (ext < subtags.size() && subtags[ext].size() != 1) ++ext;
 
   LanguageId id;
-  if (ext == 0 || !is_language(subtags[0])) return LocaleError(LocaleError::Kind::InvalidLanguage, std::string(tag));
+  if (ext == 0 || !is_language(subtags[0]))
+    return LocaleError(LocaleError::Kind::InvalidLanguage, std::string(tag));
   if (subtags[0] != "und") id.language = subtags[0];
   // Script, then region, then variants, each optional and in that order.
   int position = 0;
@@ -104,8 +115,12 @@ Result<Locale, LocaleError> Locale::parse(std::string_view tag) {
   return Locale(std::move(id), fahrenheit);
 }
 
-std::vector<std::string> Locale::available() { return {"en"}; }
+std::vector<std::string> Locale::available() {
+  return {"en"};
+}
 
-std::string Locale::tag() const { return fahrenheit_ ? id_.to_string() + "-u-mu-fahrenhe" : id_.to_string(); }
+std::string Locale::tag() const {
+  return fahrenheit_ ? id_.to_string() + "-u-mu-fahrenhe" : id_.to_string();
+}
 
 }  // namespace veltrix::diagnostics::text

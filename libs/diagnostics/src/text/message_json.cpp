@@ -104,13 +104,14 @@ class ArgCodec final : public json::Codec {
     return true;
   }
 
-  nlohmann::json schema(json::SchemaBuilder& builder) const override { return builder.reference(*this); }
+  nlohmann::json schema(json::SchemaBuilder& builder) const override {
+    return builder.reference(*this);
+  }
   std::string_view definition_name() const override { return "Arg"; }
   nlohmann::json definition_body(json::SchemaBuilder&) const override {
-    return {{"anyOf",
-             nlohmann::json::array({{{"type", "integer"}, {"format", "int64"}},
-                                    {{"type", "number"}, {"format", "double"}},
-                                    {{"type", "string"}}})},
+    return {{"anyOf", nlohmann::json::array({{{"type", "integer"}, {"format", "int64"}},
+                                             {{"type", "number"}, {"format", "double"}},
+                                             {{"type", "string"}}})},
             {"description", kArgDescription}};
   }
 

@@ -77,11 +77,14 @@ void prepare_numbers(const LanguageId& language) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Locale loc = icu::Locale::forLanguageTag(language.to_string(), status);
   if (U_FAILURE(status) || loc.isBogus()) return;
-  cache.formatter = icu::number::NumberFormatter::withLocale(loc).precision(icu::number::Precision::unlimited());
+  cache.formatter =
+      icu::number::NumberFormatter::withLocale(loc).precision(icu::number::Precision::unlimited());
 }
 
 // Celsius to Fahrenheit, rounded to one decimal with halves away from zero.
-double to_fahrenheit(double c) { return std::round((c * 9.0 / 5.0 + 32.0) * 10.0) / 10.0; }
+double to_fahrenheit(double c) {
+  return std::round((c * 9.0 / 5.0 + 32.0) * 10.0) / 10.0;
+}
 
 struct Rewrite {
   std::string_view id;
@@ -90,12 +93,9 @@ struct Rewrite {
 };
 
 constexpr Rewrite kRewrites[] = {
-    {"status-overtemp", true, "d2", {}},
-    {"status-undertemp", true, "d2", {}},
-    {"symptom-sensor", false, "value", {}},
-    {"delta-sensor-severity", false, "value", {}},
-    {"compare-sensor", false, "from", "to"},
-    {"repair-sheet-load-reading", false, "from", "to"},
+    {"status-overtemp", true, "d2", {}},     {"status-undertemp", true, "d2", {}},
+    {"symptom-sensor", false, "value", {}},  {"delta-sensor-severity", false, "value", {}},
+    {"compare-sensor", false, "from", "to"}, {"repair-sheet-load-reading", false, "from", "to"},
 };
 
 // The arguments to render with: a copy with temperatures in the locale's unit
@@ -105,7 +105,8 @@ std::optional<Args> temperatures(std::string_view id, const Args& args, const Lo
     if (r.id != id) continue;
     if (!r.always) {
       auto unit = args.find("unit");
-      if (unit == args.end() || !unit->second.is_text() || unit->second.as_text() != "°C") return std::nullopt;
+      if (unit == args.end() || !unit->second.is_text() || unit->second.as_text() != "°C")
+        return std::nullopt;
     }
     Args copy = args;
     copy.insert_or_assign("unit", Arg(locale.fahrenheit() ? "°F" : "°C"));
@@ -113,7 +114,8 @@ std::optional<Args> temperatures(std::string_view id, const Args& args, const Lo
       for (std::string_view name : {r.first, r.second}) {
         if (name.empty()) continue;
         auto it = copy.find(name);
-        if (it != copy.end() && it->second.is_number()) it->second = Arg(to_fahrenheit(it->second.as_number()));
+        if (it != copy.end() && it->second.is_number())
+          it->second = Arg(to_fahrenheit(it->second.as_number()));
       }
     }
     return copy;

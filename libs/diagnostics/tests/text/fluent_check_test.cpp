@@ -3,16 +3,16 @@
 // its variants, must read the same from @fluent/bundle (tools/fluent-check) as
 // from the engine's renderer.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <functional>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
+#include <set>
 
 #include "text/resources.hpp"
 #include "veltrix/diagnostics/text/fluent/bundle.hpp"
@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // (variable, key) for every select on a variable, in and under `p`.
-void select_keys(const fluent::Bundle& b, const fluent::Pattern& p, std::set<std::pair<std::string, fluent::VariantKey const*>>& out,
+void select_keys(const fluent::Bundle& b, const fluent::Pattern& p,
+                 std::set<std::pair<std::string, fluent::VariantKey const*>>& out,
                  std::set<const fluent::Pattern*>& seen) {
   if (!seen.insert(&p).second) return;
   for (const auto& el : p.elements) {
@@ -52,9 +53,12 @@ void select_keys(const fluent::Bundle& b, const fluent::Pattern& p, std::set<std
 json to_json(const Args& args) {
   json j = json::object();
   for (const auto& [name, a] : args) {
-    if (a.is_int()) j[name] = a.as_int();
-    else if (a.is_float()) j[name] = a.as_float();
-    else j[name] = a.as_text();
+    if (a.is_int())
+      j[name] = a.as_int();
+    else if (a.is_float())
+      j[name] = a.as_float();
+    else
+      j[name] = a.as_text();
   }
   return j;
 }
@@ -105,10 +109,12 @@ TEST(FluentCheck, RendersLikeTheReferenceImplementation) {
       Args a;
       for (const auto& n : names) a.insert_or_assign(n, v);
       // The renderer gives the two status temperatures a unit of their own.
-      if (id == "status-overtemp" || id == "status-undertemp") a.insert_or_assign("unit", Arg("°C"));
+      if (id == "status-overtemp" || id == "status-undertemp")
+        a.insert_or_assign("unit", Arg("°C"));
       return a;
     };
-    for (const Arg& v : {Arg(1), Arg(7), Arg(1234.5), Arg(0.125), Arg(-3), Arg("yes"), Arg("no"), Arg("other")})
+    for (const Arg& v :
+         {Arg(1), Arg(7), Arg(1234.5), Arg(0.125), Arg(-3), Arg("yes"), Arg("no"), Arg("other")})
       cases.emplace_back(id, uniform(v));
     for (const auto& [name, key] : keys) {
       Args a = uniform(Arg(7));
@@ -125,7 +131,8 @@ TEST(FluentCheck, RendersLikeTheReferenceImplementation) {
   }
   cases.emplace_back("no-such-message", Args{});
 
-  const fs::path dir = fs::temp_directory_path() / ("veltrix-fluent-check-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("veltrix-fluent-check-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   {
     std::ofstream(dir / "en.ftl", std::ios::binary) << resources::en_ftl();
@@ -133,14 +140,16 @@ TEST(FluentCheck, RendersLikeTheReferenceImplementation) {
     for (const auto& [id, args] : cases) j.push_back({{"id", id}, {"args", to_json(args)}});
     std::ofstream(dir / "cases.json") << j.dump();
   }
-  const std::string cmd = "node \"" + (tool / "render.mjs").string() + "\" \"" + (dir / "en.ftl").string() + "\" \"" +
-                          (dir / "cases.json").string() + "\" > \"" + (dir / "out.json").string() + "\"";
+  const std::string cmd = "node \"" + (tool / "render.mjs").string() + "\" \"" +
+                          (dir / "en.ftl").string() + "\" \"" + (dir / "cases.json").string() +
+                          "\" > \"" + (dir / "out.json").string() + "\"";
   const int rc = std::system(cmd.c_str());
   ASSERT_EQ(rc, 0) << cmd;
   json out = json::parse(std::ifstream(dir / "out.json"));
   fs::remove_all(dir);
 
-  EXPECT_EQ(out.at("messages").get<std::size_t>(), ids.size()) << "the reference parser skipped entries";
+  EXPECT_EQ(out.at("messages").get<std::size_t>(), ids.size())
+      << "the reference parser skipped entries";
   const auto& texts = out.at("texts");
   ASSERT_EQ(texts.size(), cases.size());
   const Locale en;

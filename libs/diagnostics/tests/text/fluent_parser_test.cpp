@@ -48,13 +48,13 @@ TEST(FluentParser, ReportsJunkAndKeepsTheRest) {
     std::size_t line;
   };
   const Case cases[] = {
-      {"a = ok\nb = { $x\nc = ok\n", 2},                        // unclosed placeable
-      {"a = ok\n-term = t\nc = ok\n", 2},                       // terms
-      {"a = ok\nb = v\n    .attr = w\nc = ok\n", 2},             // attributes
-      {"a = ok\nb = { NUMBER($x) }\nc = ok\n", 2},              // functions
-      {"a = ok\nb = { $x ->\n   [one] 1\n}\nc = ok\n", 2},      // no default variant
+      {"a = ok\nb = { $x\nc = ok\n", 2},                    // unclosed placeable
+      {"a = ok\n-term = t\nc = ok\n", 2},                   // terms
+      {"a = ok\nb = v\n    .attr = w\nc = ok\n", 2},        // attributes
+      {"a = ok\nb = { NUMBER($x) }\nc = ok\n", 2},          // functions
+      {"a = ok\nb = { $x ->\n   [one] 1\n}\nc = ok\n", 2},  // no default variant
       {"a = ok\nb = { $x ->\n  *[a] 1\n  *[b] 2\n}\nc = ok\n", 2},
-      {"a = ok\nb =\nc = ok\n", 2},                             // no value
+      {"a = ok\nb =\nc = ok\n", 2},  // no value
       {"a = ok\nstray text }\nc = ok\n", 2},
       {"a = ok\n  [x] stray variant\nc = ok\n", 2},
       {"a = ok\n####### too deep\nc = ok\n", 2},
@@ -86,7 +86,8 @@ TEST(FluentBundle, StopsExpandingAfterAHundredPlaceables) {
   // A chain of 150 references expands 150 placeables: too many, as in the
   // reference implementation; 90 is fine.
   std::string src;
-  for (int i = 0; i < 150; ++i) src += "m" + std::to_string(i) + " = { m" + std::to_string(i + 1) + " }\n";
+  for (int i = 0; i < 150; ++i)
+    src += "m" + std::to_string(i) + " = { m" + std::to_string(i + 1) + " }\n";
   src += "m150 = end\n";
   EXPECT_EQ(show(src, "m0"), "{???}");
   EXPECT_EQ(show(src, "m60"), "end");
@@ -121,10 +122,10 @@ TEST(FluentBundle, SelectsOnTextNumbersAndPluralCategories) {
     const char* text;
   };
   const Case cases[] = {
-      {"a", Arg(0), "none"},       {"a", Arg(0.0), "none"},    {"a", Arg(1), "one"},
-      {"a", Arg(1.0), "one"},      {"a", Arg(1.5), "other"},   {"a", Arg(3), "three"},
-      {"a", Arg(2), "other"},      {"a", Arg("one"), "one"}, {"b", Arg("yes"), "Y"},
-      {"b", Arg("maybe"), "N"},    {"b", Arg("1"), "N"},       {"b", Arg(1), "number key"},
+      {"a", Arg(0), "none"},    {"a", Arg(0.0), "none"},  {"a", Arg(1), "one"},
+      {"a", Arg(1.0), "one"},   {"a", Arg(1.5), "other"}, {"a", Arg(3), "three"},
+      {"a", Arg(2), "other"},   {"a", Arg("one"), "one"}, {"b", Arg("yes"), "Y"},
+      {"b", Arg("maybe"), "N"}, {"b", Arg("1"), "N"},     {"b", Arg(1), "number key"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.id) + " " + c.text);

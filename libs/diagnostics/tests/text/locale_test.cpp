@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "veltrix/diagnostics/text/locale.hpp"
+
+#include <gtest/gtest.h>
 
 namespace veltrix::diagnostics::text {
 namespace {
@@ -58,7 +58,9 @@ TEST(Locale, RefusesTagsThatAreNoLanguageIdentifier) {
   }
 }
 
-TEST(Locale, OffersEnglishOnly) { EXPECT_EQ(Locale::available(), std::vector<std::string>{"en"}); }
+TEST(Locale, OffersEnglishOnly) {
+  EXPECT_EQ(Locale::available(), std::vector<std::string>{"en"});
+}
 
 }  // namespace
 }  // namespace veltrix::diagnostics::text

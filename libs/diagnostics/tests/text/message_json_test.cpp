@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-#include <optional>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "veltrix/diagnostics/text/read_back_args.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
@@ -16,13 +16,18 @@ namespace {
 
 TEST(MessageJson, WritesMembersInOrderWithArgsAlways) {
   EXPECT_EQ(json::write(Message("x")), R"({"id":"x","args":{}})");
-  EXPECT_EQ(json::write(Message("config-address-fits").arg("address", 1).arg("footprint", 12).arg("last", 12)),
-            R"({"id":"config-address-fits","args":{"address":1,"footprint":12,"last":12}})");
+  EXPECT_EQ(
+      json::write(
+          Message("config-address-fits").arg("address", 1).arg("footprint", 12).arg("last", 12)),
+      R"({"id":"config-address-fits","args":{"address":1,"footprint":12,"last":12}})");
   EXPECT_EQ(json::write(Sentence(Message("config-no-footprint"), Locale())),
             R"({"id":"config-no-footprint","args":{},"text":"Device has no DMX footprint."})");
-  EXPECT_EQ(json::write(Message("x").arg("b", 1).arg("a", 2).arg("B", 3)), R"({"id":"x","args":{"B":3,"a":2,"b":1}})");
-  EXPECT_EQ(json::write_pretty(Sentence("x", {}, "t")), "{\n  \"id\": \"x\",\n  \"args\": {},\n  \"text\": \"t\"\n}");
-  EXPECT_EQ(json::write_pretty(Message("x").arg("n", 1)), "{\n  \"id\": \"x\",\n  \"args\": {\n    \"n\": 1\n  }\n}");
+  EXPECT_EQ(json::write(Message("x").arg("b", 1).arg("a", 2).arg("B", 3)),
+            R"({"id":"x","args":{"B":3,"a":2,"b":1}})");
+  EXPECT_EQ(json::write_pretty(Sentence("x", {}, "t")),
+            "{\n  \"id\": \"x\",\n  \"args\": {},\n  \"text\": \"t\"\n}");
+  EXPECT_EQ(json::write_pretty(Message("x").arg("n", 1)),
+            "{\n  \"id\": \"x\",\n  \"args\": {\n    \"n\": 1\n  }\n}");
   // Strings escape only the quote, the backslash and controls.
   EXPECT_EQ(json::write(Message("q").arg("t", "\"\\\b\t\n\f\r\x01\x7f/é")),
             "{\"id\":\"q\",\"args\":{\"t\":\"\\\"\\\\\\b\\t\\n\\f\\r\\u0001\x7f/é\"}}");
@@ -54,7 +59,8 @@ TEST(MessageJson, WritesEachArgumentInItsOwnNumberForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(json::write(Message("x").arg("v", c.arg)), std::string(R"({"id":"x","args":{"v":)") + c.text + "}}");
+    EXPECT_EQ(json::write(Message("x").arg("v", c.arg)),
+              std::string(R"({"id":"x","args":{"v":)") + c.text + "}}");
   }
 }
 
@@ -104,10 +110,14 @@ TEST(MessageJson, ReadsSentencesAndRefusesWithTheReadersWords) {
       {R"(["x",{},"t"])", ""},
       {R"({"id":"x","args":null,"text":"y"})", "invalid type: null, expected a map"},
       {R"({"id":"x","args":[],"text":"y"})", "invalid type: sequence, expected a map"},
-      {R"({"id":"x","args":{"flag":true},"text":"y"})", "data did not match any variant of untagged enum Arg"},
-      {R"({"id":"x","args":{"n":null},"text":"y"})", "data did not match any variant of untagged enum Arg"},
-      {R"({"id":"x","args":{"n":[1]},"text":"y"})", "data did not match any variant of untagged enum Arg"},
-      {R"({"id":"x","args":{"n":{}},"text":"y"})", "data did not match any variant of untagged enum Arg"},
+      {R"({"id":"x","args":{"flag":true},"text":"y"})",
+       "data did not match any variant of untagged enum Arg"},
+      {R"({"id":"x","args":{"n":null},"text":"y"})",
+       "data did not match any variant of untagged enum Arg"},
+      {R"({"id":"x","args":{"n":[1]},"text":"y"})",
+       "data did not match any variant of untagged enum Arg"},
+      {R"({"id":"x","args":{"n":{}},"text":"y"})",
+       "data did not match any variant of untagged enum Arg"},
       {R"({"id":"x","text":"y","text":"y"})", "duplicate field `text`"},
       {R"({"id":"x","args":{},"args":{},"text":"y"})", "duplicate field `args`"},
       {R"({"text":"y"})", "missing field `id`"},
@@ -126,9 +136,13 @@ TEST(MessageJson, ReadsSentencesAndRefusesWithTheReadersWords) {
     EXPECT_EQ(refusal<Sentence>(c.text), c.error);
   }
   EXPECT_EQ(json::read<Sentence>(R"(["x",{},"t",1])").error().sentence(), "trailing characters");
-  EXPECT_EQ(json::from_value<Sentence>(nlohmann::json::parse(R"(["x",{},"t",1])")).error().sentence(),
-            "invalid length 4, expected fewer elements in array");
-  EXPECT_EQ(json::read<Sentence>(R"({"id":"x","args":null,"text":"y"})").error().message().find(" at line 1 column "),
+  EXPECT_EQ(
+      json::from_value<Sentence>(nlohmann::json::parse(R"(["x",{},"t",1])")).error().sentence(),
+      "invalid length 4, expected fewer elements in array");
+  EXPECT_EQ(json::read<Sentence>(R"({"id":"x","args":null,"text":"y"})")
+                .error()
+                .message()
+                .find(" at line 1 column "),
             std::string("invalid type: null, expected a map").size());
 }
 
@@ -173,21 +187,24 @@ TEST(MessageJson, ReadsArgumentsByTheirJsonForm) {
   // Written back: the big unsigned as the float it became, -0 as -0.0.
   auto big = read_back_args_text(R"({"a":9223372036854775808,"b":-0})");
   ASSERT_TRUE(big);
-  EXPECT_EQ(json::write(Message("x", *big)), R"({"id":"x","args":{"a":9.223372036854776e+18,"b":-0.0}})");
+  EXPECT_EQ(json::write(Message("x", *big)),
+            R"({"id":"x","args":{"a":9.223372036854776e+18,"b":-0.0}})");
   // A name given twice keeps the later value; an empty object is an empty map.
   EXPECT_EQ(read_back_args_text(R"({"n":1,"n":"two"})")->at("n"), Arg("two"));
   EXPECT_TRUE(read_back_args_text("{}")->empty());
   EXPECT_EQ(read_back_args_text("[]").error().sentence(), "invalid type: sequence, expected a map");
-  EXPECT_EQ(read_back_args_text(R"("x")").error().sentence(), "invalid type: string \"x\", expected a map");
+  EXPECT_EQ(read_back_args_text(R"("x")").error().sentence(),
+            "invalid type: string \"x\", expected a map");
 }
 
 TEST(MessageJson, CleansStoredTextsAsProse) {
   const std::string long_text(5000, 'x');
   std::string accents;
   for (int i = 0; i < 5000; ++i) accents += "é";  // 10,000 bytes
-  const nlohmann::json doc = {{"id", "a\nb"},
-                              {"args", {{"t", "one\t\ntwo"}, {"c", "x\x01y"}, {"long", accents}, {"n\x01m", 1}}},
-                              {"text", "line\r\nbreak"}};
+  const nlohmann::json doc = {
+      {"id", "a\nb"},
+      {"args", {{"t", "one\t\ntwo"}, {"c", "x\x01y"}, {"long", accents}, {"n\x01m", 1}}},
+      {"text", "line\r\nbreak"}};
   for (int path = 0; path < 2; ++path) {
     SCOPED_TRACE(path);
     auto r = path == 0 ? json::read<Sentence>(json::write(doc)) : json::from_value<Sentence>(doc);
@@ -198,7 +215,7 @@ TEST(MessageJson, CleansStoredTextsAsProse) {
     EXPECT_EQ(r->args().at("c"), Arg("xy"));
     const std::string& cut = r->args().at("long").as_text();
     EXPECT_LE(cut.size(), 7623u);
-    EXPECT_EQ(cut.size() % 2, 0u);  // never inside a two-byte character
+    EXPECT_EQ(cut.size() % 2, 0u);           // never inside a two-byte character
     EXPECT_TRUE(r->args().count("n\x01m"));  // names are taken unchanged
   }
 }
@@ -227,12 +244,16 @@ TEST(MessageJson, DescribesItselfInSchemas) {
     for (const auto& [name, _] : defs.items()) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"Arg", "Message", "Sentence"}));
     const auto& s = defs.at("Sentence");
-    EXPECT_EQ(s.at("required"), form == json::SchemaForm::Read ? nlohmann::json({"id", "text"})
-                                                                : nlohmann::json({"id", "args", "text"}));
-    EXPECT_EQ(defs.at("Message").at("required"),
-              form == json::SchemaForm::Read ? nlohmann::json({"id"}) : nlohmann::json({"id", "args"}));
+    EXPECT_EQ(s.at("required"), form == json::SchemaForm::Read
+                                    ? nlohmann::json({"id", "text"})
+                                    : nlohmann::json({"id", "args", "text"}));
+    EXPECT_EQ(defs.at("Message").at("required"), form == json::SchemaForm::Read
+                                                     ? nlohmann::json({"id"})
+                                                     : nlohmann::json({"id", "args"}));
     EXPECT_EQ(s.at("properties").at("args"),
-              nlohmann::json({{"type", "object"}, {"additionalProperties", {{"$ref", "#/$defs/Arg"}}}, {"default", nlohmann::json::object()}}));
+              nlohmann::json({{"type", "object"},
+                              {"additionalProperties", {{"$ref", "#/$defs/Arg"}}},
+                              {"default", nlohmann::json::object()}}));
     EXPECT_EQ(s.at("description").get<std::string>().size(), 223u);
     EXPECT_EQ(defs.at("Message").at("description").get<std::string>().size(), 200u);
     EXPECT_EQ(defs.at("Arg").at("description").get<std::string>().size(), 199u);

@@ -1,11 +1,12 @@
+#include "veltrix/diagnostics/text/message.hpp"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
-#include "veltrix/diagnostics/text/message.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 
 namespace veltrix::diagnostics::text {
@@ -40,7 +41,13 @@ TEST(Message, ConvertsEachValueKindToItsArgument) {
 }
 
 TEST(Message, KeepsOneValuePerNameInByteOrder) {
-  const Message m = Message("x").arg("to", 1).arg("from", 2).arg("sub_device", 0).arg("count", 3).arg("count", 4).arg("B", 5);
+  const Message m = Message("x")
+                        .arg("to", 1)
+                        .arg("from", 2)
+                        .arg("sub_device", 0)
+                        .arg("count", 3)
+                        .arg("count", 4)
+                        .arg("B", 5);
   std::vector<std::string> names;
   for (const auto& [name, _] : m.args()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"B", "count", "from", "sub_device", "to"}));

@@ -2,12 +2,12 @@
 // engine says with exactly the arguments the engine passes, and every message
 // renders completely.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "text/resources.hpp"
 #include "veltrix/diagnostics/text/fluent/bundle.hpp"
@@ -24,7 +24,8 @@ struct Expected {
 
 // en_messages.txt: "id: arg arg ..." per line, in resource order.
 std::vector<Expected> expected_messages() {
-  std::ifstream in(std::string(VELTRIX_SOURCE_DIR) + "/libs/diagnostics/tests/text/en_messages.txt");
+  std::ifstream in(std::string(VELTRIX_SOURCE_DIR) +
+                   "/libs/diagnostics/tests/text/en_messages.txt");
   std::vector<Expected> out;
   std::string line;
   while (std::getline(in, line)) {

@@ -211,7 +211,8 @@ const Message* Bundle::message(std::string_view id) const {
   return it == index_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> Bundle::format(const Pattern& pattern, const Args& args, std::string& out) const {
+std::vector<std::string> Bundle::format(const Pattern& pattern, const Args& args,
+                                        std::string& out) const {
   std::vector<std::string> errors;
   if (pattern.is_plain_text()) {
     out += pattern.elements[0].text;

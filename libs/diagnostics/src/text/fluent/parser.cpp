@@ -10,10 +10,18 @@
 namespace veltrix::diagnostics::text::fluent {
 namespace {
 
-bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ident_char(char c) { return is_alpha(c) || is_digit(c) || c == '_' || c == '-'; }
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_alpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_ident_char(char c) {
+  return is_alpha(c) || is_digit(c) || c == '_' || c == '-';
+}
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Thrown inside the parser only: ends the entry being parsed as junk.
 struct Failure {
@@ -77,7 +85,9 @@ class Parser {
           skip_junk();
         }
       } else {
-        res_.errors.push_back({line_of(line_start), c == '-' ? "terms are not supported" : "expected a message, a comment or a blank line"});
+        res_.errors.push_back(
+            {line_of(line_start), c == '-' ? "terms are not supported"
+                                           : "expected a message, a comment or a blank line"});
         skip_junk();
       }
     }
@@ -89,7 +99,8 @@ class Parser {
   bool at_end() const { return i_ >= s_.size(); }
 
   std::size_t line_of(std::size_t pos) const {
-    return 1 + static_cast<std::size_t>(std::count(s_.begin(), s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    return 1 + static_cast<std::size_t>(
+                   std::count(s_.begin(), s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
   }
 
   bool blank_line() const {
@@ -157,7 +168,8 @@ class Parser {
     if (peek() == '.' && i_ > save && s_[i_ - 1] == ' ')
       throw Failure{"attributes are not supported (message " + m.id + ")"};
     i_ = save;
-    if (!at_end() && peek() != '\n' && peek() != '\r') throw Failure{"unexpected text after message " + m.id};
+    if (!at_end() && peek() != '\n' && peek() != '\r')
+      throw Failure{"unexpected text after message " + m.id};
     return m;
   }
 
@@ -251,7 +263,8 @@ class Parser {
       }
       break;
     }
-    if (!pieces.empty() && pieces.back().kind == Piece::Kind::Text) trim_trailing_spaces(pieces.back().text);
+    if (!pieces.empty() && pieces.back().kind == Piece::Kind::Text)
+      trim_trailing_spaces(pieces.back().text);
     Pattern p;
     for (auto& piece : pieces) {
       if (piece.kind == Piece::Kind::Placeable) {
@@ -291,7 +304,8 @@ class Parser {
     if (peek() == '-' && peek(1) == '>') {
       i_ += 2;
       skip_blank();
-      if (expr->kind != Expression::Kind::Variable && expr->kind != Expression::Kind::StringLiteral &&
+      if (expr->kind != Expression::Kind::Variable &&
+          expr->kind != Expression::Kind::StringLiteral &&
           expr->kind != Expression::Kind::NumberLiteral)
         throw Failure{"a select can only be made on a variable or a literal"};
       auto select = std::make_unique<Expression>();
@@ -374,7 +388,10 @@ class Parser {
         std::uint32_t cp = 0;
         for (std::size_t k = 0; k < n; ++k) {
           const char h = peek();
-          int d = (h >= '0' && h <= '9') ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
+          int d = (h >= '0' && h <= '9')   ? h - '0'
+                  : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                  : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                           : -1;
           if (d < 0) throw Failure{"bad unicode escape"};
           cp = cp * 16 + static_cast<std::uint32_t>(d);
           ++i_;
@@ -433,6 +450,8 @@ class Parser {
 
 }  // namespace
 
-Resource parse(std::string_view source) { return Parser(source).run(); }
+Resource parse(std::string_view source) {
+  return Parser(source).run();
+}
 
 }  // namespace veltrix::diagnostics::text::fluent

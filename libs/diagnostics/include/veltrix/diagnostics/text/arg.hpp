@@ -29,14 +29,14 @@ class Arg {
   // values keep their bits); floating values become Float; a truth value
   // becomes the Text "yes" or "no"; text is copied (or taken over).
   template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-  Arg(T v) : v_(static_cast<std::int64_t>(v)) {}  // NOLINT(google-explicit-constructor)
+  requires(std::integral<T> && !std::same_as<T, bool>) Arg(T v)
+      : v_(static_cast<std::int64_t>(v)) {}  // NOLINT(google-explicit-constructor)
   template <std::floating_point T>
-  Arg(T v) : v_(static_cast<double>(v)) {}  // NOLINT(google-explicit-constructor)
+  Arg(T v) : v_(static_cast<double>(v)) {}            // NOLINT(google-explicit-constructor)
   Arg(bool v) : v_(std::string(v ? "yes" : "no")) {}  // NOLINT(google-explicit-constructor)
-  Arg(const char* v) : v_(std::string(v)) {}  // NOLINT(google-explicit-constructor)
-  Arg(std::string_view v) : v_(std::string(v)) {}  // NOLINT(google-explicit-constructor)
-  Arg(std::string v) : v_(std::move(v)) {}  // NOLINT(google-explicit-constructor)
+  Arg(const char* v) : v_(std::string(v)) {}          // NOLINT(google-explicit-constructor)
+  Arg(std::string_view v) : v_(std::string(v)) {}     // NOLINT(google-explicit-constructor)
+  Arg(std::string v) : v_(std::move(v)) {}            // NOLINT(google-explicit-constructor)
 
   Kind kind() const noexcept { return static_cast<Kind>(v_.index()); }
   bool is_int() const noexcept { return kind() == Kind::Int; }

@@ -4,9 +4,8 @@
 // form), every text argument is cleaned as stored prose (layout controls out,
 // at most 7623 bytes), a name given twice keeps its later value.
 
-#include <string_view>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/text/arg.hpp"

@@ -27,7 +27,9 @@ class Sentence {
   const std::string& text() const noexcept { return text_; }
   Message message() const { return Message(id_, args_); }
 
-  operator std::string_view() const noexcept { return text_; }  // NOLINT(google-explicit-constructor)
+  operator std::string_view() const noexcept {
+    return text_;
+  }  // NOLINT(google-explicit-constructor)
 
   // Whether two sentences report the same thing: equal ids and argument maps,
   // whatever locale their texts were rendered in.

@@ -15,7 +15,7 @@ struct Expression;
 
 // One element of a pattern: literal text, or a placeable.
 struct PatternElement {
-  std::string text;                       // when `expression` is null
+  std::string text;                        // when `expression` is null
   std::unique_ptr<Expression> expression;  // a placeable
 };
 
@@ -40,8 +40,8 @@ struct Variant {
 struct Expression {
   enum class Kind { StringLiteral, NumberLiteral, Variable, MessageRef, Select, Placeable };
   Kind kind = Kind::StringLiteral;
-  std::string name;    // literal text, variable name (without "$") or message id
-  double number = 0.0;  // NumberLiteral
+  std::string name;                   // literal text, variable name (without "$") or message id
+  double number = 0.0;                // NumberLiteral
   std::unique_ptr<Expression> inner;  // Select: the selector; Placeable: the nested expression
   std::vector<Variant> variants;      // Select
 };
