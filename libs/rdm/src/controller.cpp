@@ -49,7 +49,8 @@ void Controller::wait_deferral(Duration wait) {
     if (wait > Duration::zero()) clock_->sleep(wait);
     return;
   }
-  const Instant end = clock_->now() + wait;
+  const Instant start = clock_->now();
+  const Instant end = wait >= Instant::max() - start ? Instant::max() : start + wait;
   for (;;) {
     if (any_set(cancel_flags_)) return;
     const Instant now = clock_->now();

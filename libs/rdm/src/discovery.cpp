@@ -51,6 +51,13 @@ std::uint8_t bump(std::uint8_t count) {
   return count == 255 ? count : count + 1;
 }
 
+// now + allowance, saturating: a huge allowance means no time limit.
+Instant deadline_after(Instant now, Duration allowance) {
+  if (allowance <= Duration::zero()) return now;
+  if (allowance >= Instant::max() - now) return Instant::max();
+  return now + allowance;
+}
+
 struct Range {
   Number lower;
   Number upper;
@@ -67,7 +74,7 @@ class Search {
         limits_(limits),
         observer_(observer),
         clock_(clock),
-        deadline_(clock.now() + limits.time) {
+        deadline_(deadline_after(clock.now(), limits.time)) {
     stack_.push_back({kLowest, kHighest});
   }
 

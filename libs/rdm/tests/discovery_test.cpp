@@ -257,6 +257,12 @@ TEST(Discovery, TheObserverAndTheClockCanEndTheSearchBeforeAnythingIsSent) {
             (std::vector<Unresolved>{{kLowest, kHighest, UnresolvedReason::TimeLimit}}));
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(line.calls().empty());
+
+  DiscoveryLimits forever;  // an allowance too large to add to the clock
+  forever.time = veltrix::rdm::Duration::max();
+  auto endless = discover(line, forever);
+  ASSERT_TRUE(endless);
+  EXPECT_EQ(found_uids(*endless), (std::vector<Uid>{{0x7FF1, 1}}));
 }
 
 TEST(Discovery, AnObserverStopMidwayKeepsWhatWasFound) {
