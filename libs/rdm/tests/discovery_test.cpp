@@ -366,6 +366,9 @@ TEST(Discovery, AHostileLineNeverOutrunsTheLimits) {
     EXPECT_LE(outcome->unresolved.size(), limits.unresolved);
     const auto uids = found_uids(*outcome);
     EXPECT_EQ(std::set<Uid>(uids.begin(), uids.end()).size(), uids.size());
+    std::set<Uid> real;
+    for (const auto& r : line.responders()) real.insert(r.uid);
+    for (const Uid& u : uids) EXPECT_TRUE(real.contains(u)) << u << " is no responder's";
   }
 }
 
