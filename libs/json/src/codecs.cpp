@@ -227,6 +227,55 @@ class StringCodec final : public Codec {
   }
 };
 
+class I128Codec final : public Codec {
+ public:
+  std::string expected() const override { return "i128"; }
+  void write(Sink& out, const void* v) const override { out.integer128(*static_cast<const __int128*>(v)); }
+  bool read_text(TextReader& in, void* v) const override {
+    int c = in.peek();
+    if (c < 0) return in.syntax_peek("EOF while parsing a value");
+    const std::string_view text = in.text();
+    const std::size_t start = in.offset();
+    if (c == '-') in.eat();
+    // An integer literal, converted exactly; a fraction or exponent is left
+    // for the enclosing reader.
+    const std::size_t first_at = in.offset();
+    if (first_at >= text.size()) return in.syntax("invalid number");
+    const char first = text[first_at];
+    in.eat();
+    if (first == '0') {
+      if (in.offset() < text.size() && text[in.offset()] >= '0' && text[in.offset()] <= '9')
+        return in.syntax_peek("invalid number");
+    } else if (first >= '1' && first <= '9') {
+      while (in.offset() < text.size() && text[in.offset()] >= '0' && text[in.offset()] <= '9') in.eat();
+    } else {
+      return in.syntax("invalid number");
+    }
+    const bool negative = text[start] == '-';
+    unsigned __int128 magnitude = 0;
+    const unsigned __int128 limit = negative ? (static_cast<unsigned __int128>(1) << 127)
+                                             : (static_cast<unsigned __int128>(1) << 127) - 1;
+    for (std::size_t i = first_at; i < in.offset(); ++i) {
+      const unsigned digit = static_cast<unsigned>(text[i] - '0');
+      if (magnitude > (limit - digit) / 10) return in.syntax("number out of range");
+      magnitude = magnitude * 10 + digit;
+    }
+    *static_cast<__int128*>(v) = negative ? static_cast<__int128>(0 - magnitude) : static_cast<__int128>(magnitude);
+    return true;
+  }
+  bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
+    if (j.is_number_unsigned()) {
+      *static_cast<__int128*>(v) = j.get<std::uint64_t>();
+    } else if (j.is_number_integer()) {
+      *static_cast<__int128*>(v) = j.get<std::int64_t>();
+    } else {
+      return in.invalid_type(j, "i128");
+    }
+    return true;
+  }
+  nlohmann::json schema(SchemaBuilder&) const override { return {{"type", "integer"}, {"format", "int128"}}; }
+};
+
 class RawCodec final : public Codec {
  public:
   std::string expected() const override { return "any valid JSON value"; }
@@ -258,6 +307,10 @@ const Codec& integer_codec(int bits, bool is_signed) {
 const Codec& usize_codec() {
   static_assert(sizeof(std::size_t) == 8);
   static const IntegerCodec c(64, false, "usize", "uint");
+  return c;
+}
+const Codec& i128_codec() {
+  static const I128Codec c;
   return c;
 }
 const Codec& f64_codec() {

@@ -18,6 +18,13 @@ nlohmann::json to_value_with(const Codec& codec, const void* value) {
   return sink.take();
 }
 
+Result<nlohmann::json, Error> to_value_checked_with(const Codec& codec, const void* value) {
+  detail::ValueSink sink;
+  codec.write(sink, value);
+  if (sink.out_of_range()) return err(Error(Error::Kind::InvalidValue, "number out of range"));
+  return sink.take();
+}
+
 Status<Error> read_with(const Codec& codec, std::string_view text, void* out) {
   TextReader reader(text);
   if (codec.read_text(reader, out) && reader.end_document()) return Unit{};

@@ -10,8 +10,8 @@
 namespace veltrix::json {
 namespace {
 
-std::string positional_phrase(const std::string& name, std::size_t n) {
-  return "struct " + name + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
+std::string positional_phrase(const std::string& expected, std::size_t n) {
+  return expected + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ bool RecordCodec::read_positional(TextReader& in, void* record) const {
         continue;
       }
       return in.fail_unplaced(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected " +
-                                                              positional_phrase(name_, fields_.size()));
+                                                              positional_phrase(expected(), fields_.size()));
     }
     if (!f.codec->read_text(in, m)) return false;
     if (f.cleaner) f.codec->clean(m, f.cleaner);
@@ -133,7 +133,7 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
     }
     return settle_absent(seen, record, nullptr, &in);
   }
-  if (j.is_array()) {
+  if (j.is_array() && !variant_content_) {
     const std::size_t len = j.size();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       const Field& f = fields_[i];
@@ -144,7 +144,7 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
           continue;
         }
         return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected " +
-                                                       positional_phrase(name_, fields_.size()));
+                                                       positional_phrase(expected(), fields_.size()));
       }
       if (!f.codec->read_value(in, j[i], m)) return false;
       if (f.cleaner) f.codec->clean(m, f.cleaner);
@@ -154,10 +154,12 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
                      "invalid length " + std::to_string(len) + ", expected fewer elements in array");
     return true;
   }
-  return in.invalid_type(j, expected());
+  return in.invalid_type(j, variant_content_ ? "struct variant" : expected());
 }
 
-nlohmann::json RecordCodec::schema(SchemaBuilder& builder) const { return builder.reference(*this); }
+nlohmann::json RecordCodec::schema(SchemaBuilder& builder) const {
+  return variant_content_ ? definition_body(builder) : builder.reference(*this);
+}
 
 nlohmann::json RecordCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json properties = nlohmann::json::object();

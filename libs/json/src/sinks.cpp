@@ -91,6 +91,35 @@ void TextSink::unsigned_integer(std::uint64_t n) {
   before_value();
   out_ += std::to_string(n);
 }
+std::string int128_text(__int128 n) {
+  unsigned __int128 u = n < 0 ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(n)
+                              : static_cast<unsigned __int128>(n);
+  char buf[48];
+  char* p = buf + sizeof buf;
+  do {
+    *--p = static_cast<char>('0' + static_cast<int>(u % 10));
+    u /= 10;
+  } while (u != 0);
+  if (n < 0) *--p = '-';
+  return std::string(p, buf + sizeof buf);
+}
+
+void TextSink::integer128(__int128 n) {
+  before_value();
+  out_ += int128_text(n);
+}
+
+void ValueSink::integer128(__int128 n) {
+  if (n >= 0 && n <= static_cast<__int128>(UINT64_MAX)) {
+    put(static_cast<std::uint64_t>(n));
+  } else if (n < 0 && n >= static_cast<__int128>(INT64_MIN)) {
+    put(static_cast<std::int64_t>(n));
+  } else {
+    out_of_range_ = true;
+    put(nullptr);
+  }
+}
+
 void TextSink::number(double x) {
   before_value();
   append_f64(out_, x);

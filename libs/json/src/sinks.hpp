@@ -21,6 +21,7 @@ class TextSink final : public Sink {
   void boolean(bool b) override;
   void integer(std::int64_t n) override;
   void unsigned_integer(std::uint64_t n) override;
+  void integer128(__int128 n) override;
   void number(double x) override;
   void number(float x) override;
   void string(std::string_view text) override;
@@ -52,10 +53,12 @@ class ValueSink final : public Sink {
   void boolean(bool b) override { put(b); }
   void integer(std::int64_t n) override { put(n); }
   void unsigned_integer(std::uint64_t n) override { put(n); }
+  void integer128(__int128 n) override;
   void number(double x) override;
   void number(float x) override;
   void string(std::string_view text) override;
   nlohmann::json take() { return std::move(root_); }
+  bool out_of_range() const { return out_of_range_; }
 
  private:
   nlohmann::json* put(nlohmann::json v);
@@ -64,6 +67,9 @@ class ValueSink final : public Sink {
   nlohmann::json root_;
   std::vector<nlohmann::json*> stack_;
   std::string key_;
+  bool out_of_range_ = false;
 };
+
+std::string int128_text(__int128 n);
 
 }  // namespace veltrix::json::detail

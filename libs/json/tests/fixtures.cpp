@@ -6,6 +6,7 @@
 #include "veltrix/json/enumeration.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/json/schema.hpp"
+#include "veltrix/json/tagged.hpp"
 
 namespace fixture {
 
@@ -159,6 +160,34 @@ const json::Codec& json_codec(const Doc*) {
                             .defaulted()
                             .field("lone", &Doc::lone)
                             .omit_when_none();
+  return r;
+}
+
+const json::Codec& json_codec(const IntegerValue*) {
+  static const auto r = json::Record<IntegerValue>("Value::Integer")
+                            .struct_variant()
+                            .field("raw", &IntegerValue::raw)
+                            .field("label", &IntegerValue::label)
+                            .defaulted()
+                            .field("scaled", &IntegerValue::scaled, "Scaled figure.");
+  return r;
+}
+
+const json::Codec& json_codec(const TextValue*) {
+  static const auto r = json::Record<TextValue>("Value::Text").struct_variant().field("text", &TextValue::text);
+  return r;
+}
+
+const json::Codec& json_codec(const Value*) {
+  static const json::Tagged<Value> codec("Value", "A decoded value.", {"integer", "text"});
+  return codec;
+}
+
+const json::Codec& json_codec(const Holder*) {
+  static const auto r = json::Record<Holder>("Holder")
+                            .field("value", &Holder::value)
+                            .field("bytes", &Holder::bytes)
+                            .defaulted();
   return r;
 }
 

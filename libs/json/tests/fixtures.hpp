@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "veltrix/json/codec.hpp"
@@ -67,6 +68,29 @@ struct Doc {
   friend bool operator==(const Doc&, const Doc&) = default;
 };
 
+// A value with data, externally tagged.
+struct IntegerValue {
+  __int128 raw = 0;
+  std::optional<std::string> label;
+  std::optional<double> scaled;
+  friend bool operator==(const IntegerValue&, const IntegerValue&) = default;
+};
+struct TextValue {
+  std::string text;
+  friend bool operator==(const TextValue&, const TextValue&) = default;
+};
+using Value = std::variant<IntegerValue, TextValue>;
+
+struct Holder {
+  std::optional<Value> value;
+  std::vector<std::uint8_t> bytes;
+  friend bool operator==(const Holder&, const Holder&) = default;
+};
+
+const veltrix::json::Codec& json_codec(const IntegerValue*);
+const veltrix::json::Codec& json_codec(const TextValue*);
+const veltrix::json::Codec& json_codec(const Value*);  // found through the variant's alternatives
+const veltrix::json::Codec& json_codec(const Holder*);
 const veltrix::json::Codec& json_codec(const Severity*);
 const veltrix::json::Codec& json_codec(const Source*);
 const veltrix::json::Codec& json_codec(const ListKind*);

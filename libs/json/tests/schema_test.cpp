@@ -136,4 +136,18 @@ print("valid")
   EXPECT_EQ(out, "valid\n");
 }
 
+TEST(Schema, TaggedValuesAreOneObjectPerVariant) {
+  const auto doc = json::schema_document<fixture::Holder>(json::SchemaForm::Read);
+  EXPECT_EQ(doc["properties"]["value"], nlohmann::json::parse(R"({"anyOf":[{"$ref":"#/$defs/Value"},{"type":"null"}]})"));
+  EXPECT_EQ(doc["$defs"]["Value"], nlohmann::json::parse(R"({"description":"A decoded value.","oneOf":[
+      {"type":"object","additionalProperties":false,"required":["integer"],"properties":{"integer":{
+        "type":"object","required":["raw"],"properties":{
+          "raw":{"type":"integer","format":"int128"},
+          "label":{"type":["string","null"],"default":null},
+          "scaled":{"type":["number","null"],"format":"double","description":"Scaled figure."}}}}},
+      {"type":"object","additionalProperties":false,"required":["text"],"properties":{"text":{
+        "type":"object","required":["text"],"properties":{"text":{"type":"string"}}}}}]})"));
+  EXPECT_EQ(doc["$defs"].size(), 1u);
+}
+
 }  // namespace

@@ -149,4 +149,25 @@ TEST(RoundTrip, EveryWriterReadsBackToTheSameRecord) {
   EXPECT_EQ(*rb, r);
 }
 
+TEST(Writer, TaggedValuesAnd128BitIntegers) {
+  const __int128 min128 = static_cast<__int128>(static_cast<unsigned __int128>(1) << 127);
+  fixture::Holder h{fixture::IntegerValue{min128, std::nullopt, 2.0}, {0, 255}};
+  EXPECT_EQ(json::write(h),
+            R"({"value":{"integer":{"raw":-170141183460469231731687303715884105728,"label":null,"scaled":2.0}},)"
+            R"("bytes":[0,255]})");
+  auto back = json::read<fixture::Holder>(json::write_pretty(h));
+  ASSERT_TRUE(back) << back.error().message();
+  EXPECT_EQ(*back, h);
+  // An in-memory value holds 64-bit integers only.
+  EXPECT_EQ(json::to_value_checked(h).error().message(), "number out of range");
+  std::get<fixture::IntegerValue>(*h.value).raw = static_cast<__int128>(UINT64_MAX);
+  ASSERT_TRUE(json::to_value_checked(h));
+  EXPECT_EQ(json::write(*json::to_value_checked(h)),
+            R"({"bytes":[0,255],"value":{"integer":{"label":null,"raw":18446744073709551615,"scaled":2.0}}})");
+  std::get<fixture::IntegerValue>(*h.value).raw = static_cast<__int128>(INT64_MIN) - 1;
+  EXPECT_FALSE(json::to_value_checked(h));
+  EXPECT_EQ(json::write_pretty(fixture::Holder{fixture::TextValue{"a"}, {}}),
+            "{\n  \"value\": {\n    \"text\": {\n      \"text\": \"a\"\n    }\n  },\n  \"bytes\": []\n}");
+}
+
 }  // namespace

@@ -75,6 +75,10 @@ class Codec {
 const Codec& integer_codec(int bits, bool is_signed);
 // std::size_t read and described as "usize" (schema format "uint").
 const Codec& usize_codec();
+// __int128: read from text exactly over its whole range ("number out of
+// range" beyond it; a token that is no integer literal is "invalid number");
+// from a parsed value within the 64-bit ranges. Phrase "i128".
+const Codec& i128_codec();
 const Codec& f64_codec();
 const Codec& f32_codec();
 const Codec& bool_codec();
@@ -213,6 +217,8 @@ template <class T>
 const Codec& codec_of() {
   if constexpr (std::is_same_v<T, bool>) {
     return bool_codec();
+  } else if constexpr (std::is_same_v<T, __int128>) {
+    return i128_codec();
   } else if constexpr (std::is_integral_v<T>) {
     return integer_codec(int(sizeof(T) * 8), std::is_signed_v<T>);
   } else if constexpr (std::is_same_v<T, double>) {

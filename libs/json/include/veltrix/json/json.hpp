@@ -35,6 +35,7 @@ namespace veltrix::json {
 // ---- type-erased core (json.cpp)
 std::string write_with(const Codec& codec, const void* value, Layout layout);
 nlohmann::json to_value_with(const Codec& codec, const void* value);
+Result<nlohmann::json, Error> to_value_checked_with(const Codec& codec, const void* value);
 Status<Error> read_with(const Codec& codec, std::string_view text, void* out);
 Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void* out, ValueMode mode);
 
@@ -49,6 +50,12 @@ std::string write_pretty(const T& value) {
 template <class T>
 nlohmann::json to_value(const T& value) {
   return to_value_with(codec_of<T>(), &value);
+}
+// As to_value, but refuses with "number out of range" when a 128-bit integer
+// does not fit the 64-bit ranges of an in-memory value.
+template <class T>
+Result<nlohmann::json, Error> to_value_checked(const T& value) {
+  return to_value_checked_with(codec_of<T>(), &value);
 }
 template <class T>
 Result<T, Error> read(std::string_view text) {

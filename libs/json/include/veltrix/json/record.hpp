@@ -98,13 +98,15 @@ class RecordCodec : public Codec {
   const std::string& description() const { return description_; }
   const std::vector<Field>& fields() const { return fields_; }
 
-  std::string expected() const override { return "struct " + name_; }
+  // "struct Name", or "struct variant Name" for the content of a variant.
+  std::string expected() const override { return (variant_content_ ? "struct variant " : "struct ") + name_; }
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
   bool read_value(ValueReader& in, const nlohmann::json& from, void* value) const override;
   nlohmann::json schema(SchemaBuilder& builder) const override;
-  std::string_view definition_name() const override { return name_; }
+  std::string_view definition_name() const override { return variant_content_ ? std::string_view() : name_; }
   nlohmann::json definition_body(SchemaBuilder& builder) const override;
+  bool is_variant_content() const { return variant_content_; }
 
  protected:
   Field& last() {
@@ -122,6 +124,9 @@ class RecordCodec : public Codec {
 
   std::string name_;
   std::string description_;
+
+ protected:
+  bool variant_content_ = false;
 };
 
 template <class T>
@@ -212,6 +217,14 @@ class Record : public RecordCodec {
   }
   Record& no_schema_default() {
     last().schema_default = false;
+    return *this;
+  }
+  // This record is the content of a variant of a json::Tagged type: it is
+  // named "struct variant {name}" in refusals, its schema is written in place
+  // (no definition of its own) and, read from a parsed value, only its object
+  // form is accepted. Name it "Type::Variant".
+  Record& struct_variant() {
+    variant_content_ = true;
     return *this;
   }
 };

@@ -31,6 +31,10 @@ class Sink {
   virtual void boolean(bool b) = 0;
   virtual void integer(std::int64_t n) = 0;
   virtual void unsigned_integer(std::uint64_t n) = 0;
+  // A 128-bit integer: text sinks write every digit; the in-memory sink
+  // keeps it when it fits 64 bits and otherwise writes null and notes that a
+  // number was out of range (see json::to_value_checked).
+  virtual void integer128(__int128 n) = 0;
   // A 64-bit float: shortest form that reads back, "12.0", "1e+16", "1e-6".
   virtual void number(double x) = 0;
   // A 32-bit float, its shortest digits as a float.

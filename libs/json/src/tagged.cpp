@@ -1,0 +1,105 @@
+#include "veltrix/json/tagged.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "veltrix/json/schema.hpp"
+#include "veltrix/json/sink.hpp"
+#include "veltrix/json/text_reader.hpp"
+#include "veltrix/json/value_reader.hpp"
+
+namespace veltrix::json {
+
+const TaggedCodec::Alternative* TaggedCodec::by_name(std::string_view name, std::size_t& index) const {
+  for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+    if (alternatives_[i].name == name) {
+      index = i;
+      return &alternatives_[i];
+    }
+  }
+  return nullptr;
+}
+
+std::string TaggedCodec::unknown(std::string_view name) const {
+  std::string out = "unknown variant `" + std::string(name) + "`, expected ";
+  const auto quoted = [](const std::string& n) { return "`" + n + "`"; };
+  if (alternatives_.size() == 1) return out + quoted(alternatives_[0].name);
+  if (alternatives_.size() == 2) return out + quoted(alternatives_[0].name) + " or " + quoted(alternatives_[1].name);
+  out += "one of ";
+  for (std::size_t i = 0; i < alternatives_.size(); ++i) out += (i ? ", " : "") + quoted(alternatives_[i].name);
+  return out;
+}
+
+void TaggedCodec::write(Sink& out, const void* value) const {
+  const Alternative& a = alternatives_[ops_.index(value)];
+  out.begin_object();
+  out.key(a.name);
+  a.content->write(out, ops_.get(value));
+  out.end_object();
+}
+
+bool TaggedCodec::read_text(TextReader& in, void* value) const {
+  const int c = in.peek();
+  if (c < 0) return in.syntax_peek("EOF while parsing a value");
+  std::string name;
+  std::size_t index = 0;
+  if (c == '"') {
+    in.eat();
+    if (!in.parse_string(name)) return false;
+    if (!by_name(name, index)) return in.fail(Error::Kind::UnknownVariant, unknown(name));
+    // A name alone is a unit variant; every variant here carries a record.
+    return in.fail_unplaced(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
+  }
+  if (c != '{') return in.syntax_peek("expected value");
+  if (!in.enter()) return false;
+  in.eat();
+  const int k = in.peek();
+  if (k < 0) return in.syntax_peek("EOF while parsing a value");
+  if (k == '}') return in.syntax_peek("expected value");
+  if (k != '"') return in.syntax_peek("key must be a string");
+  in.eat();
+  if (!in.parse_string(name)) return false;
+  const Alternative* a = by_name(name, index);
+  if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(name));
+  if (!in.object_colon()) return false;
+  if (!a->content->read_text(in, ops_.emplace(value, index))) return false;
+  in.leave();
+  const int close = in.peek();
+  if (close == '}') {
+    in.eat();
+    return true;
+  }
+  if (close < 0) return in.syntax("EOF while parsing an object");
+  return in.syntax("expected value");
+}
+
+bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* value) const {
+  std::size_t index = 0;
+  if (j.is_string()) {
+    if (!by_name(j.get_ref<const std::string&>(), index))
+      return in.fail(Error::Kind::UnknownVariant, unknown(j.get_ref<const std::string&>()));
+    return in.fail(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
+  }
+  if (!j.is_object()) return in.invalid_type(j, "string or map");
+  if (j.size() != 1) return in.fail(Error::Kind::InvalidValue, "invalid value: map, expected map with a single key");
+  const auto it = j.begin();
+  const Alternative* a = by_name(it.key(), index);
+  if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(it.key()));
+  return a->content->read_value(in, it.value(), ops_.emplace(value, index));
+}
+
+nlohmann::json TaggedCodec::schema(SchemaBuilder& builder) const { return builder.reference(*this); }
+
+nlohmann::json TaggedCodec::definition_body(SchemaBuilder& builder) const {
+  nlohmann::json alternatives = nlohmann::json::array();
+  for (const Alternative& a : alternatives_) {
+    alternatives.push_back({{"type", "object"},
+                            {"properties", {{a.name, a.content->definition_body(builder)}}},
+                            {"required", {a.name}},
+                            {"additionalProperties", false}});
+  }
+  nlohmann::json body = {{"oneOf", std::move(alternatives)}};
+  if (!description_.empty()) body["description"] = description_;
+  return body;
+}
+
+}  // namespace veltrix::json
