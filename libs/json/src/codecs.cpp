@@ -476,4 +476,60 @@ void MapCodec::clean(void* v, const Cleaner& c) const {
   });
 }
 
+// ---- pair
+
+void PairCodec::write(Sink& out, const void* v) const {
+  out.begin_array();
+  first_.write(out, ops_.first(v));
+  second_.write(out, ops_.second(v));
+  out.end_array();
+}
+
+bool PairCodec::read_text(TextReader& in, void* v) const {
+  int c;
+  if (!value_here(in, c)) return false;
+  if (c != '[') return in.invalid_type("a tuple of size 2");
+  if (!in.enter()) return false;
+  in.eat();
+  bool first = true, ok = true;
+  for (int i = 0; i < 2 && ok; ++i) {
+    const int k = in.next_element(first);
+    if (k < 0) {
+      ok = false;
+    } else if (k == 0) {
+      ok = in.fail_unplaced(Error::Kind::InvalidLength,
+                            "invalid length " + std::to_string(i) + ", expected a tuple of size 2");
+    } else {
+      ok = (i == 0 ? first_ : second_).read_text(in, at(v, i));
+    }
+  }
+  in.leave();
+  return in.finish_array(ok);
+}
+
+bool PairCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
+  if (!j.is_array()) return in.invalid_type(j, "a tuple of size 2");
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (i >= j.size())
+      return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected a tuple of size 2");
+    if (!(i == 0 ? first_ : second_).read_value(in, j[i], at(v, static_cast<int>(i)))) return false;
+  }
+  if (j.size() > 2)
+    return in.fail(Error::Kind::InvalidLength,
+                   "invalid length " + std::to_string(j.size()) + ", expected fewer elements in array");
+  return true;
+}
+
+nlohmann::json PairCodec::schema(SchemaBuilder& b) const {
+  return {{"type", "array"},
+          {"prefixItems", nlohmann::json::array({first_.schema(b), second_.schema(b)})},
+          {"minItems", 2},
+          {"maxItems", 2}};
+}
+
+void PairCodec::clean(void* v, const Cleaner& c) const {
+  first_.clean(at(v, 0), c);
+  second_.clean(at(v, 1), c);
+}
+
 }  // namespace veltrix::json

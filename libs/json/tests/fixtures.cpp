@@ -191,4 +191,9 @@ const json::Codec& json_codec(const Holder*) {
   return r;
 }
 
+const json::Codec& json_codec(const Limits*) {
+  static const auto r = json::Record<Limits>("Limits").field("range", &Limits::range, "Lowest and highest.");
+  return r;
+}
+
 }  // namespace fixture

@@ -87,6 +87,12 @@ struct Holder {
   friend bool operator==(const Holder&, const Holder&) = default;
 };
 
+struct Limits {
+  std::pair<double, double> range;
+  friend bool operator==(const Limits&, const Limits&) = default;
+};
+
+const veltrix::json::Codec& json_codec(const Limits*);
 const veltrix::json::Codec& json_codec(const IntegerValue*);
 const veltrix::json::Codec& json_codec(const TextValue*);
 const veltrix::json::Codec& json_codec(const Value*);  // found through the variant's alternatives

@@ -44,6 +44,7 @@ std::pair<std::string, std::string> run(std::string_view type, std::string_view 
   if (type == "Wrap") return both<fixture::Wrap>(input);
   if (type == "Reading") return both<fixture::Reading>(input);
   if (type == "Doc") return both<fixture::Doc>(input);
+  if (type == "Limits") return both<fixture::Limits>(input);
   if (type == "Holder") return both<fixture::Holder>(input);
   if (type == "value") return both<nlohmann::json>(input);
   ADD_FAILURE() << "no such fixture " << type;
@@ -750,6 +751,36 @@ const Case kCases[] = {
     {"Holder", S("{\"value\":{\"integer\":{\"raw\":1}}"),
      "EOF while parsing an object at line 1 column 30",
      "parse: EOF while parsing an object at line 1 column 30"},
+    {"Limits", S("{\"range\":[1,2.5]}"),
+     "ok",
+     "ok"},
+    {"Limits", S("{\"range\":[1]}"),
+     "invalid length 1, expected a tuple of size 2 at line 1 column 12",
+     "invalid length 1, expected a tuple of size 2"},
+    {"Limits", S("{\"range\":[]}"),
+     "invalid length 0, expected a tuple of size 2 at line 1 column 11",
+     "invalid length 0, expected a tuple of size 2"},
+    {"Limits", S("{\"range\":[1,2,3]}"),
+     "trailing characters at line 1 column 15",
+     "invalid length 3, expected fewer elements in array"},
+    {"Limits", S("{\"range\":null}"),
+     "invalid type: null, expected a tuple of size 2 at line 1 column 13",
+     "invalid type: null, expected a tuple of size 2"},
+    {"Limits", S("{\"range\":{\"a\":1}}"),
+     "invalid type: map, expected a tuple of size 2 at line 1 column 9",
+     "invalid type: map, expected a tuple of size 2"},
+    {"Limits", S("{\"range\":[1,\"2\"]}"),
+     "invalid type: string \"2\", expected f64 at line 1 column 15",
+     "invalid type: string \"2\", expected f64"},
+    {"Limits", S("{\"range\":[1,2,]}"),
+     "trailing comma at line 1 column 15",
+     "parse: trailing comma at line 1 column 15"},
+    {"Limits", S("{\"range\":[1 2]}"),
+     "expected `,` or `]` at line 1 column 13",
+     "parse: expected `,` or `]` at line 1 column 13"},
+    {"Limits", S("[[-0.5,1e3]]"),
+     "ok",
+     "ok"},
 };
 
 TEST(Reading, SentencesAndPositionsOnBothPaths) {

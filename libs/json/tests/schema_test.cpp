@@ -150,4 +150,10 @@ TEST(Schema, TaggedValuesAreOneObjectPerVariant) {
   EXPECT_EQ(doc["$defs"].size(), 1u);
 }
 
+TEST(Schema, PairsArePrefixItems) {
+  EXPECT_EQ(json::schema_document<fixture::Limits>(json::SchemaForm::Read)["properties"]["range"],
+            nlohmann::json::parse(R"({"type":"array","description":"Lowest and highest.","minItems":2,"maxItems":2,
+              "prefixItems":[{"type":"number","format":"double"},{"type":"number","format":"double"}]})"));
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 //
 // Every value kind the toolkit knows has one immutable Codec: the integers,
 // f64/f32, bool, std::string, nlohmann::json (a raw value passed through),
-// std::optional<T>, std::vector<T>, std::map<std::string, T>, and every type
+// std::optional<T>, std::vector<T>, std::map<std::string, T>,
+// std::pair<A, B> (a two-element array), and every type
 // that declares its own (records, enumerations, converted scalars such as a
 // UID carried as text). codec_of<T>() finds it. Records and enumerations are
 // declared with json::Record / json::Enumeration (record.hpp, enumeration.hpp);
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace veltrix::json {
@@ -158,7 +160,33 @@ class MapCodec final : public Codec {
   Ops ops_;
 };
 
+// std::pair<A, B>: a JSON array of exactly two values ("a tuple of size 2").
+class PairCodec final : public Codec {
+ public:
+  struct Ops {
+    const void* (*first)(const void*);
+    const void* (*second)(const void*);
+  };
+  PairCodec(const Codec& first, const Codec& second, Ops ops) : first_(first), second_(second), ops_(ops) {}
+  std::string expected() const override { return "a tuple of size 2"; }
+  void write(Sink& out, const void* value) const override;
+  bool read_text(TextReader& in, void* value) const override;
+  bool read_value(ValueReader& in, const nlohmann::json& from, void* value) const override;
+  nlohmann::json schema(SchemaBuilder& builder) const override;
+  void clean(void* v, const Cleaner& c) const override;
+
+ private:
+  void* at(void* v, int i) const { return const_cast<void*>(i == 0 ? ops_.first(v) : ops_.second(v)); }
+  const Codec& first_;
+  const Codec& second_;
+  Ops ops_;
+};
+
 namespace detail {
+template <class T>
+struct is_pair : std::false_type {};
+template <class A, class B>
+struct is_pair<std::pair<A, B>> : std::true_type {};
 template <class T>
 struct is_optional : std::false_type {};
 template <class T>
@@ -234,6 +262,11 @@ const Codec& codec_of() {
     return codec;
   } else if constexpr (detail::is_vector<T>::value) {
     static const ListCodec codec(codec_of<typename T::value_type>(), detail::list_ops<T>());
+    return codec;
+  } else if constexpr (detail::is_pair<T>::value) {
+    static const PairCodec codec(codec_of<typename T::first_type>(), codec_of<typename T::second_type>(),
+                                 {[](const void* p) -> const void* { return &static_cast<const T*>(p)->first; },
+                                  [](const void* p) -> const void* { return &static_cast<const T*>(p)->second; }});
     return codec;
   } else if constexpr (detail::is_string_map<T>::value) {
     static const MapCodec codec(codec_of<typename T::mapped_type>(), detail::map_ops<T>());
