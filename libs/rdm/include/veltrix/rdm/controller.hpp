@@ -34,6 +34,17 @@
 
 namespace veltrix::rdm {
 
+struct DeviceIdentity;
+namespace pid {
+struct DeviceInfo;
+}
+namespace pid::config {
+struct EnumLabel;
+}
+namespace pid::e1_37_1 {
+struct PresetStatus;
+}
+
 // A random starting transaction number for a new controller.
 std::uint8_t first_transaction_number();
 
@@ -68,6 +79,34 @@ class Controller {
   // follows. Fails only when that broadcast cannot be sent (the stop has
   // happened all the same).
   Status<RdmError> stop_dmx();
+
+  // --- reads of a unit's root device (the other typed reads are SubDevice's)
+  // ENUM_LABEL of `pid` at `index`; the reply must describe the same PID and
+  // index, else Mismatch.
+  Result<pid::config::EnumLabel, RdmError> enum_label(const Uid& uid, std::uint16_t pid,
+                                                      std::uint32_t index);
+  // PRESET_STATUS of `scene`, exactly 9 bytes. A reply for another scene is
+  // returned as it came.
+  Result<pid::e1_37_1::PresetStatus, RdmError> preset_status(const Uid& uid, std::uint16_t scene);
+
+  // --- a unit as a whole, and the line (device_identity.hpp)
+  // The identity of `uid` given its DEVICE_INFO, read by the caller: the four
+  // labels are asked once each, in order; a label the unit does not answer,
+  // refuses or sends bad is absent. Any other failure ends the read with that
+  // error and no identity.
+  Result<DeviceIdentity, RdmError> identity_with(const Uid& uid, const pid::DeviceInfo& info);
+  // Switches identify on or off (SET IDENTIFY_DEVICE to the root device).
+  Status<RdmError> set_identify(const Uid& uid, bool on);
+  // Finds the units on the line: from the transport's own device table when
+  // it keeps one (`fresh` asks it to rebuild the table first), else by a
+  // binary search through EndsHold, which ends an expired DMX hold between
+  // messages and stops when a cancellation flag is raised. Returns the table's
+  // UIDs in ascending order, or the searched ones in the order first muted;
+  // unresolved(), mute_replies() and from_table() then describe this
+  // discovery. A failed discovery leaves those of the previous one in place.
+  Result<std::vector<Uid>, RdmError> discover_with(bool fresh, const DiscoveryObserver& observer);
+  // discover_with(false) with an observer that always goes on.
+  Result<std::vector<Uid>, RdmError> discover();
 
   // --- the line and its parts
   RdmTransport& transport() { return *transport_; }
@@ -114,7 +153,7 @@ class Controller {
   // How many QUEUED_MESSAGE requests a snapshot reader makes in a row at most.
   std::size_t max_queued_messages = 32;
 
-  // --- results of the last discovery (kept by the line discovery)
+  // --- results of the last successful discovery (kept by discover_with)
   std::vector<Unresolved>& unresolved() { return unresolved_; }
   std::map<Uid, MuteReply>& mute_replies() { return mute_replies_; }
   bool from_table() const { return from_table_; }
