@@ -153,7 +153,14 @@ TEST(MetadataCheck, PublicExamplesCheckLayOutAndDecodeWithoutFault) {
       if (!d->command_at(key)) continue;
       EXPECT_TRUE(d->layout(key).ok());
       // Decoding never reads past the data, whatever it is given.
-      for (const auto& data : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(40, 0x41)}) {
+      std::vector<std::vector<std::uint8_t>> datas = {{}, std::vector<std::uint8_t>(40, 0x41)};
+      std::uint32_t seed = 12345;  // fixed: the same bytes every run
+      for (std::size_t length : {1, 7, 64, 231}) {
+        std::vector<std::uint8_t> data(length);
+        for (auto& b : data) b = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+        datas.push_back(std::move(data));
+      }
+      for (const auto& data : datas) {
         auto r = d->decode(key, data);
         if (r) {
           EXPECT_LE(r->left_over, data.size());

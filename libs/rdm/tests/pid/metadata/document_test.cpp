@@ -251,7 +251,10 @@ TEST(MetadataDocument, RefusedDocumentsGiveTheirSentence) {
 }
 
 TEST(MetadataDocument, TextThatIsNotJsonIsPlacedByLineAndColumn) {
-  for (std::string_view text : {"", "{", "{\"pid\": 1,}", "[1] 2", "{\"a\" 1}"}) {
+  const std::string deep = std::string(129, '[') + std::string(129, ']');
+  for (std::string_view text : {std::string_view(""), std::string_view("{"),
+                                std::string_view("{\"pid\": 1,}"), std::string_view("[1] 2"),
+                                std::string_view("{\"a\" 1}"), std::string_view(deep)}) {
     SCOPED_TRACE(text);
     auto d = Description::parse(text);
     ASSERT_FALSE(d.ok());
