@@ -1,45 +1,13 @@
 #include "json_read.hpp"
 
-#include <charconv>
 #include <limits>
+
+#include "veltrix/json/json.hpp"
+#include "veltrix/json/value_reader.hpp"
 
 namespace veltrix::rdm::pid::metadata::detail {
 
 namespace {
-
-std::string float_text(double d) {
-  char buf[512];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-  if (ec != std::errc{}) return "NaN";
-  std::string s(buf, end);
-  if (s.find_first_of(".eEnN") == std::string::npos) s += ".0";
-  return s;
-}
-
-std::string quoted(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          static const char* digits = "0123456789abcdef";
-          out += "\\u{";
-          if (c >= 0x10) out += digits[c >> 4];
-          out += digits[c & 15];
-          out += "}";
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
 
 template <class T>
 Read<T> read_integer(const Json& v, std::string_view width) {
@@ -69,53 +37,12 @@ Read<T> read_integer(const Json& v, std::string_view width) {
 
 }  // namespace
 
-std::string describe(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return v.get<bool>() ? "boolean `true`" : "boolean `false`";
-    case Json::value_t::number_unsigned:
-      return "integer `" + std::to_string(v.get<std::uint64_t>()) + "`";
-    case Json::value_t::number_integer:
-      return "integer `" + std::to_string(v.get<std::int64_t>()) + "`";
-    case Json::value_t::number_float: return "floating point `" + float_text(v.get<double>()) + "`";
-    case Json::value_t::string: return "string " + quoted(v.get_ref<const std::string&>());
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
-    default: return "value";
-  }
-}
+std::string describe(const Json& v) { return json::found_of(v); }
 
 Read<Json> parse_json(std::string_view text) {
-  // Interim reader until the JSON toolkit's parser is in place. Nesting is
-  // limited to 128 levels before anything is built.
-  std::size_t depth = 0, line = 1, column = 0;
-  bool in_string = false, escaped = false;
-  for (char c : text) {
-    ++column;
-    if (c == '\n') {
-      ++line;
-      column = 0;
-    }
-    if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > 128) {
-        return err(Msg{"recursion limit exceeded at line " + std::to_string(line) + " column " +
-                       std::to_string(column)});
-      }
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return err(Msg{std::string(e.what()) + " at line 1 column " + std::to_string(e.byte)});
-  }
+  auto parsed = json::parse(text);
+  if (!parsed) return err(Msg{parsed.error().message()});
+  return std::move(*parsed);
 }
 
 Msg invalid_type(const Json& found, std::string_view expected) {

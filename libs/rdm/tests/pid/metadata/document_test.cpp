@@ -176,7 +176,7 @@ TEST(MetadataDocument, RefusedDocumentsGiveTheirSentence) {
       {with_field(R"({"type": "uint8", "labels": [{"name": "a", "value": true}]})"),
        "invalid type: boolean `true`, expected i128"},
       {with_field(R"({"type": "uint8", "labels": [{"name": "a", "value": 18446744073709551616}]})"),
-       "invalid type: floating point `18446744073709551616.0`, expected i128"},
+       "invalid type: floating point `18446744073709552000.0`, expected i128"},
       {with_field(R"({"type": "uint8", "labels": [{"value": 1}]})"), "missing field `name`"},
       {with_field(R"({"type": "uint8", "labels": [{"name": null, "value": 1}]})"),
        "invalid type: null, expected a string"},
@@ -251,16 +251,21 @@ TEST(MetadataDocument, RefusedDocumentsGiveTheirSentence) {
 }
 
 TEST(MetadataDocument, TextThatIsNotJsonIsPlacedByLineAndColumn) {
-  const std::string deep = std::string(129, '[') + std::string(129, ']');
-  for (std::string_view text : {std::string_view(""), std::string_view("{"),
-                                std::string_view("{\"pid\": 1,}"), std::string_view("[1] 2"),
-                                std::string_view("{\"a\" 1}"), std::string_view(deep)}) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"{", "EOF while parsing an object at line 1 column 1"},
+      {"{\"pid\": 1,}", "trailing comma at line 1 column 11"},
+      {"[1] 2", "trailing characters at line 1 column 5"},
+      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+      {"{\n \"pid\": 1,\n \"pid\": tru}", "expected ident at line 3 column 12"},
+      // At most 128 arrays and objects nest.
+      {std::string(129, '[') + std::string(129, ']'), "recursion limit exceeded at line 1 column 128"},
+  };
+  for (const auto& [text, sentence] : cases) {
     SCOPED_TRACE(text);
     auto d = Description::parse(text);
     ASSERT_FALSE(d.ok());
-    EXPECT_EQ(d.error().kind(), MetadataError::Kind::Unreadable);
-    EXPECT_NE(d.error().message().find(" at line "), std::string::npos) << d.error().message();
-    EXPECT_NE(d.error().message().find(" column "), std::string::npos);
+    EXPECT_EQ(d.error(), MetadataError::unreadable(sentence));
   }
 }
 
