@@ -10,6 +10,7 @@
 #include "veltrix/json/record.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/json/sink.hpp"
+#include "veltrix/json/tagged.hpp"
 #include "veltrix/json/text_reader.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/rdm/pid/text/read_back.hpp"
@@ -19,7 +20,6 @@ namespace veltrix::rdm::pid::metadata {
 namespace {
 
 using json::Codec;
-using json::Error;
 using json::SchemaBuilder;
 using json::Sink;
 using json::TextReader;
@@ -30,68 +30,7 @@ constexpr std::size_t kProseCap = 7623;
 
 std::string prose(std::string s) { return text::read_back_prose(s, kProseCap); }
 
-// ---- signed 128-bit integers ("raw", a label's "value")
-
-class Int128Codec final : public Codec {
- public:
-  std::string expected() const override { return "i128"; }
-  void write(Sink& out, const void* v) const override { out.integer128(*static_cast<const Int128*>(v)); }
-
-  // An integer literal, converted exactly over the whole signed 128-bit range;
-  // a fraction or exponent is left for the caller to stumble on.
-  bool read_text(TextReader& in, void* v) const override {
-    int c = in.peek();
-    if (c < 0) return in.syntax_peek("EOF while parsing a value");
-    const std::string_view t = in.text();
-    const bool negative = c == '-';
-    if (negative) in.eat();
-    if (in.offset() >= t.size()) return in.syntax("invalid number");
-    const char first = t[in.offset()];
-    in.eat();
-    UInt128 magnitude = 0;
-    bool overflow = false;
-    if (first == '0') {
-      if (in.offset() < t.size() && t[in.offset()] >= '0' && t[in.offset()] <= '9') {
-        return in.syntax_peek("invalid number");
-      }
-    } else if (first >= '1' && first <= '9') {
-      magnitude = static_cast<unsigned>(first - '0');
-      while (in.offset() < t.size() && t[in.offset()] >= '0' && t[in.offset()] <= '9') {
-        const unsigned d = static_cast<unsigned>(t[in.offset()] - '0');
-        in.eat();
-        if (magnitude > (~UInt128{0} - d) / 10) overflow = true;
-        if (!overflow) magnitude = magnitude * 10 + d;
-      }
-    } else {
-      return in.syntax("invalid number");
-    }
-    const UInt128 limit = (UInt128{1} << 127) - (negative ? 0 : 1);
-    if (overflow || magnitude > limit) return in.syntax("number out of range");
-    *static_cast<Int128*>(v) =
-        negative ? static_cast<Int128>(UInt128{0} - magnitude) : static_cast<Int128>(magnitude);
-    return true;
-  }
-
-  bool read_value(ValueReader& in, const Json& j, void* v) const override {
-    if (j.is_number_unsigned()) {
-      *static_cast<Int128*>(v) = j.get<std::uint64_t>();
-    } else if (j.is_number_integer()) {
-      *static_cast<Int128*>(v) = j.get<std::int64_t>();
-    } else {
-      return in.invalid_type(j, "i128");
-    }
-    return true;
-  }
-
-  Json schema(SchemaBuilder&) const override { return {{"type", "integer"}, {"format", "int128"}}; }
-};
-
-const Codec& int128_codec() {
-  static const Int128Codec codec;
-  return codec;
-}
-
-// ---- a codec looked up on first use, which breaks the cycle
+// ---- a codec looked up on first use: a field's "value" breaks the cycle
 // DecodedField -> Value -> DecodedField while the declarations are built
 
 template <class T>
@@ -153,181 +92,6 @@ const char* const kScaledText = "`raw × prefixBase^prefixPower`, when either is
 const char* const kUnitText = "Table A-13 symbol, when `units` is given.";
 const char* const kBitsText = "Every named bit, in the description's order, with its state.";
 
-// ---- the contents of the seven variants
-
-const Codec& integer_content() {
-  static const auto r = json::Record<IntegerValue>("variant Value::Integer")
-                            .field("raw", &IntegerValue::raw, int128_codec())
-                            .field("label", &IntegerValue::label).defaulted().clean(prose)
-                            .field("scaled", &IntegerValue::scaled, kScaledText)
-                            .field("unit", &IntegerValue::unit, kUnitText).defaulted().clean(prose);
-  return r;
-}
-const Codec& boolean_content() {
-  static const auto r = json::Record<BooleanValue>("variant Value::Boolean")
-                            .field("value", &BooleanValue::value)
-                            .field("label", &BooleanValue::label).defaulted().clean(prose);
-  return r;
-}
-const Codec& bytes_content() {
-  static const auto r = json::Record<BytesValue>("variant Value::Bytes").field("bytes", &BytesValue::bytes);
-  return r;
-}
-const Codec& text_content() {
-  static const auto r =
-      json::Record<TextValue>("variant Value::Text").field("text", &TextValue::text).clean(prose);
-  return r;
-}
-const Codec& bits_content() {
-  static const auto r =
-      json::Record<BitsValue>("variant Value::Bits").field("bits", &BitsValue::bits, kBitsText);
-  return r;
-}
-const Codec& compound_content() {
-  static const auto r = json::Record<CompoundValue>("variant Value::Compound")
-                            .field("fields", &CompoundValue::fields,
-                                   deferred<std::vector<DecodedField>>());
-  return r;
-}
-const Codec& list_content() {
-  static const auto r = json::Record<ListValue>("variant Value::List")
-                            .field("items", &ListValue::items, deferred<std::vector<DecodedField>>());
-  return r;
-}
-
-struct Variant {
-  std::string_view name;
-  const Codec& (*content)();
-};
-// In the order of Value's alternatives.
-constexpr std::array<Variant, 7> kVariants = {{
-    {"integer", integer_content},
-    {"boolean", boolean_content},
-    {"bytes", bytes_content},
-    {"text", text_content},
-    {"bits", bits_content},
-    {"compound", compound_content},
-    {"list", list_content},
-}};
-
-std::string unknown_variant(std::string_view name) {
-  std::string s = "unknown variant `" + std::string(name) + "`, expected one of ";
-  for (std::size_t i = 0; i < kVariants.size(); ++i) {
-    if (i) s += ", ";
-    s += "`" + std::string(kVariants[i].name) + "`";
-  }
-  return s;
-}
-
-std::size_t variant_index(std::string_view name) {
-  for (std::size_t i = 0; i < kVariants.size(); ++i) {
-    if (kVariants[i].name == name) return i;
-  }
-  return kVariants.size();
-}
-
-// Makes `value` hold the alternative `index` (value-initialised) and gives
-// its address.
-template <std::size_t... I>
-void* emplace_at(Value& value, std::size_t index, std::index_sequence<I...>) {
-  void* out = nullptr;
-  ((index == I ? (out = &value.emplace<I>(), 0) : 0), ...);
-  return out;
-}
-void* emplace(Value& value, std::size_t index) {
-  return emplace_at(value, index, std::make_index_sequence<std::variant_size_v<Value>>{});
-}
-
-class ValueCodec final : public Codec {
- public:
-  std::string expected() const override { return "enum Value"; }
-
-  void write(Sink& out, const void* v) const override {
-    const Value& value = *static_cast<const Value*>(v);
-    out.begin_object();
-    out.key(kVariants[value.index()].name);
-    std::visit([&](const auto& content) { kVariants[value.index()].content().write(out, &content); },
-               value);
-    out.end_object();
-  }
-
-  bool read_text(TextReader& in, void* v) const override {
-    Value& value = *static_cast<Value*>(v);
-    const int c = in.peek();
-    if (c < 0) return in.syntax_peek("EOF while parsing a value");
-    if (c == '"') {
-      in.eat();
-      std::string name;
-      if (!in.parse_string(name)) return false;
-      if (variant_index(name) == kVariants.size()) return in.fail(Error::Kind::UnknownVariant, unknown_variant(name));
-      return in.fail(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
-    }
-    if (c != '{') return in.syntax_peek("expected value");
-    if (!in.enter()) return false;
-    in.eat();
-    const bool ok = read_tagged(in, value);
-    in.leave();
-    if (!ok) {
-      in.place();
-      return false;
-    }
-    const int end = in.peek();
-    if (end == '}') {
-      in.eat();
-      return true;
-    }
-    if (end < 0) return in.syntax("EOF while parsing an object");
-    return in.syntax("expected value");
-  }
-
-  bool read_value(ValueReader& in, const Json& j, void* v) const override {
-    Value& value = *static_cast<Value*>(v);
-    if (j.is_string()) {
-      const auto& name = j.get_ref<const std::string&>();
-      if (variant_index(name) == kVariants.size()) return in.fail(Error::Kind::UnknownVariant, unknown_variant(name));
-      return in.fail(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
-    }
-    if (!j.is_object()) return in.invalid_type(j, "string or map");
-    if (j.size() != 1) return in.fail(Error::Kind::InvalidValue, "invalid value: map, expected map with a single key");
-    const auto entry = j.begin();
-    const std::string& name = entry.key();
-    const Json& content = entry.value();
-    const std::size_t index = variant_index(name);
-    if (index == kVariants.size()) return in.fail(Error::Kind::UnknownVariant, unknown_variant(name));
-    if (!content.is_object()) return in.invalid_type(content, "struct variant");
-    return kVariants[index].content().read_value(in, content, emplace(value, index));
-  }
-
-  Json schema(SchemaBuilder& b) const override { return b.reference(*this); }
-  std::string_view definition_name() const override { return "Value"; }
-
-  Json definition_body(SchemaBuilder& b) const override {
-    Json one_of = Json::array();
-    for (const auto& variant : kVariants) {
-      Json content = variant.content().definition_body(b);
-      content.erase("description");
-      one_of.push_back({{"type", "object"},
-                        {"properties", {{std::string(variant.name), std::move(content)}}},
-                        {"required", {variant.name}},
-                        {"additionalProperties", false}});
-    }
-    return {{"description", kValueText}, {"oneOf", std::move(one_of)}};
-  }
-
- private:
-  static bool read_tagged(TextReader& in, Value& value) {
-    const int c = in.peek();
-    if (c != '"') return c < 0 ? in.syntax_peek("EOF while parsing a value") : in.invalid_type("variant identifier");
-    in.eat();
-    std::string name;
-    if (!in.parse_string(name)) return false;
-    const std::size_t index = variant_index(name);
-    if (index == kVariants.size()) return in.fail(Error::Kind::UnknownVariant, unknown_variant(name));
-    if (!in.object_colon()) return false;
-    return kVariants[index].content().read_text(in, emplace(value, index));
-  }
-};
-
 std::optional<std::string> kind_from(std::string&& text, std::string& out) {
   out = read_back_kind(std::move(text));
   return std::nullopt;
@@ -337,31 +101,6 @@ std::string kind_to(const std::string& kind) { return kind; }
 const Codec& kind_codec() {
   static const json::Converted<std::string, std::string> codec("", nullptr, kind_to, kind_from);
   return codec;
-}
-
-bool fits_in_memory(Int128 v) {
-  return v >= std::numeric_limits<std::int64_t>::min() &&
-         v <= static_cast<Int128>(std::numeric_limits<std::uint64_t>::max());
-}
-
-bool fits_in_memory(const std::vector<DecodedField>& fields);
-
-bool fits_in_memory(const DecodedField& f) {
-  for (const auto& l : f.labels) {
-    if (!fits_in_memory(l.value)) return false;
-  }
-  if (!f.value) return true;
-  if (const auto* i = std::get_if<IntegerValue>(&*f.value)) return fits_in_memory(i->raw);
-  if (const auto* c = std::get_if<CompoundValue>(&*f.value)) return fits_in_memory(c->fields);
-  if (const auto* l = std::get_if<ListValue>(&*f.value)) return fits_in_memory(l->items);
-  return true;
-}
-
-bool fits_in_memory(const std::vector<DecodedField>& fields) {
-  for (const auto& f : fields) {
-    if (!fits_in_memory(f)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -378,7 +117,7 @@ std::string read_back_kind(std::string kind) {
 
 const json::Codec& json_codec(const LabelValue*) {
   static const auto r = json::Record<LabelValue>("LabelValue", kLabelValueText)
-                            .field("value", &LabelValue::value, int128_codec())
+                            .field("value", &LabelValue::value)
                             .field("label", &LabelValue::label).clean(prose);
   return r;
 }
@@ -391,8 +130,53 @@ const json::Codec& json_codec(const BitValue*) {
   return r;
 }
 
+const json::Codec& json_codec(const IntegerValue*) {
+  static const auto r = json::Record<IntegerValue>("Value::Integer")
+                            .struct_variant()
+                            .field("raw", &IntegerValue::raw)
+                            .field("label", &IntegerValue::label).defaulted().clean(prose)
+                            .field("scaled", &IntegerValue::scaled, kScaledText)
+                            .field("unit", &IntegerValue::unit, kUnitText).defaulted().clean(prose);
+  return r;
+}
+const json::Codec& json_codec(const BooleanValue*) {
+  static const auto r = json::Record<BooleanValue>("Value::Boolean")
+                            .struct_variant()
+                            .field("value", &BooleanValue::value)
+                            .field("label", &BooleanValue::label).defaulted().clean(prose);
+  return r;
+}
+const json::Codec& json_codec(const BytesValue*) {
+  static const auto r =
+      json::Record<BytesValue>("Value::Bytes").struct_variant().field("bytes", &BytesValue::bytes);
+  return r;
+}
+const json::Codec& json_codec(const TextValue*) {
+  static const auto r =
+      json::Record<TextValue>("Value::Text").struct_variant().field("text", &TextValue::text).clean(prose);
+  return r;
+}
+const json::Codec& json_codec(const BitsValue*) {
+  static const auto r = json::Record<BitsValue>("Value::Bits")
+                            .struct_variant()
+                            .field("bits", &BitsValue::bits, kBitsText);
+  return r;
+}
+const json::Codec& json_codec(const CompoundValue*) {
+  static const auto r = json::Record<CompoundValue>("Value::Compound")
+                            .struct_variant()
+                            .field("fields", &CompoundValue::fields);
+  return r;
+}
+const json::Codec& json_codec(const ListValue*) {
+  static const auto r =
+      json::Record<ListValue>("Value::List").struct_variant().field("items", &ListValue::items);
+  return r;
+}
+
 const json::Codec& json_codec(const Value*) {
-  static const ValueCodec codec;
+  static const json::Tagged<Value> codec(
+      "Value", kValueText, {"integer", "boolean", "bytes", "text", "bits", "compound", "list"});
   return codec;
 }
 
@@ -408,11 +192,6 @@ const json::Codec& json_codec(const DecodedField*) {
           .field("value", &DecodedField::value, deferred<std::optional<Value>>())
           .field("text", &DecodedField::text, kTextText).defaulted().clean(prose);
   return r;
-}
-
-Result<nlohmann::json, json::Error> to_value(const std::vector<DecodedField>& fields) {
-  if (!fits_in_memory(fields)) return json::Error(json::Error::Kind::Custom, "number out of range");
-  return json::to_value(fields);
 }
 
 }  // namespace veltrix::rdm::pid::metadata

@@ -117,7 +117,7 @@ TEST(MetadataDecodedJson, InMemoryDocumentsHoldOnlyTheSixtyFourBitRanges) {
       {-(Int128{1} << 63) - 1, false}};
   for (const auto& [raw, fits] : cases) {
     SCOPED_TRACE(to_decimal(raw));
-    auto doc = to_value({integer(raw)});
+    auto doc = json::to_value_checked(Fields{integer(raw)});
     ASSERT_EQ(doc.ok(), fits);
     if (!fits) {
       EXPECT_EQ(doc.error().message(), "number out of range");
@@ -129,9 +129,9 @@ TEST(MetadataDecodedJson, InMemoryDocumentsHoldOnlyTheSixtyFourBitRanges) {
   DecodedField inner = integer(1);
   inner.labels = {{(Int128{1} << 64), "huge"}};
   outer.value = ListValue{{inner}};
-  EXPECT_FALSE(to_value({outer}).ok());
+  EXPECT_FALSE(json::to_value_checked(Fields{outer}).ok());
 
-  auto doc = to_value(every_type());
+  auto doc = json::to_value_checked(every_type());
   ASSERT_TRUE(doc.ok());
   const std::string text = json::write((*doc)[0]);
   EXPECT_EQ(text.substr(0, text.find("\"value\"")),
@@ -155,7 +155,7 @@ TEST(MetadataDecodedJson, EveryFormReadsBackAsWritten) {
     ASSERT_TRUE(from_value.ok()) << from_value.error().message();
     EXPECT_EQ(*from_value, fields);
   }
-  auto doc = to_value(fields);
+  auto doc = json::to_value_checked(fields);
   ASSERT_TRUE(doc.ok());
   EXPECT_EQ(*json::from_value<Fields>(*doc), fields);
   // The full 128-bit range reads back from text.

@@ -8,33 +8,34 @@
 // tagged: {"integer": {"raw": 1, "label": null, "scaled": null, "unit": null}}.
 // Integers ("raw", a label's "value") are signed 128-bit and written in full
 // in text; an in-memory document holds only -2^63..2^64-1, so build one with
-// to_value() below, which refuses other values with "number out of range".
+// json::to_value_checked, which refuses other values with "number out of range".
 // Reading back cleans every free text (layout controls out, at most 7623
 // bytes) and takes an unknown "kind" as "".
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "veltrix/core/result.hpp"
 #include "veltrix/json/codec.hpp"
-#include "veltrix/json/error.hpp"
 #include "veltrix/rdm/pid/metadata/decoded.hpp"
 
 namespace veltrix::rdm::pid::metadata {
 
 const json::Codec& json_codec(const DecodedField*);
 const json::Codec& json_codec(const Value*);
+// The contents of the seven variants.
+const json::Codec& json_codec(const IntegerValue*);
+const json::Codec& json_codec(const BooleanValue*);
+const json::Codec& json_codec(const BytesValue*);
+const json::Codec& json_codec(const TextValue*);
+const json::Codec& json_codec(const BitsValue*);
+const json::Codec& json_codec(const CompoundValue*);
+const json::Codec& json_codec(const ListValue*);
 const json::Codec& json_codec(const BitValue*);
 const json::Codec& json_codec(const LabelValue*);
 
 // A "kind" read back: the text when it is one of the 18 type names ("uint8",
 // "bitField", "$ref", ...), else "".
 std::string read_back_kind(std::string kind);
-
-// The decoded fields as an in-memory JSON document; "number out of range"
-// when an integer lies outside -9223372036854775808..18446744073709551615.
-Result<nlohmann::json, json::Error> to_value(const std::vector<DecodedField>& fields);
 
 }  // namespace veltrix::rdm::pid::metadata
