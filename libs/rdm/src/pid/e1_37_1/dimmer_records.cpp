@@ -1,5 +1,8 @@
 // The fixed-size dimmer, setting, lock and block-address records.
+#include <cstddef>  // record.hpp uses std::max_align_t
+
 #include "pid/byte_io.hpp"
+#include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/e1_37_1/block_address.hpp"
 #include "veltrix/rdm/pid/e1_37_1/dimmer_info.hpp"
 #include "veltrix/rdm/pid/e1_37_1/lock_state.hpp"
@@ -12,8 +15,12 @@ namespace io = byte_io;
 
 Result<DimmerInfo, ParamError> DimmerInfo::decode(std::span<const std::uint8_t> data) {
   if (data.size() != kSize) return ParamError::wrong_length(kSize, data.size());
-  return DimmerInfo{io::u16_at(data, 0), io::u16_at(data, 2), io::u16_at(data, 4),
-                    io::u16_at(data, 6), data[8],             data[9],
+  return DimmerInfo{io::u16_at(data, 0),
+                    io::u16_at(data, 2),
+                    io::u16_at(data, 4),
+                    io::u16_at(data, 6),
+                    data[8],
+                    data[9],
                     data[10] != 0};
 }
 
@@ -49,14 +56,18 @@ Result<Setting, ParamError> Setting::decode(std::span<const std::uint8_t> data) 
   return Setting{data[0], data[1]};
 }
 
-std::vector<std::uint8_t> Setting::encode() const { return {current, count}; }
+std::vector<std::uint8_t> Setting::encode() const {
+  return {current, count};
+}
 
 Result<LockState, ParamError> LockState::decode(std::span<const std::uint8_t> data) {
   if (data.size() != kSize) return ParamError::wrong_length(kSize, data.size());
   return LockState{data[0], data[1]};
 }
 
-std::vector<std::uint8_t> LockState::encode() const { return {state, count}; }
+std::vector<std::uint8_t> LockState::encode() const {
+  return {state, count};
+}
 
 Result<BlockAddress, ParamError> BlockAddress::decode(std::span<const std::uint8_t> data) {
   if (data.size() != kSize) return ParamError::wrong_length(kSize, data.size());
@@ -77,6 +88,24 @@ std::vector<std::uint8_t> encode_set_block_address(std::uint16_t base_address) {
   io::Bytes out;
   io::put_u16(out, base_address);
   return out;
+}
+
+const ::veltrix::json::Codec& json_codec(const MinimumLevel*) {
+  using R = MinimumLevel;
+  static const auto record =
+      ::veltrix::json::Record<R>(
+          "MinimumLevel",
+          "The floor an output holds — preheat, on incandescent rigs. Two\n"
+          "thresholds because a fluorescent load may need to switch on at one\n"
+          "level and off at another; a device without split levels reports the\n"
+          "same value in both.")
+          .field("increasing", &R::increasing, "Floor while the control signal is rising.")
+          .field("decreasing", &R::decreasing, "Floor while it is falling.")
+          .field("on_below_minimum", &R::on_below_minimum,
+                 "Below the floor: `true` holds the output at the floor, `false`\n"
+                 "switches it off. The former is what \"never goes fully dark\" looks\n"
+                 "like.");
+  return record;
 }
 
 }  // namespace veltrix::rdm::pid::e1_37_1

@@ -9,6 +9,10 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::comms {
 
 struct CommsStatus {
@@ -24,5 +28,9 @@ struct CommsStatus {
 
   friend bool operator==(const CommsStatus&, const CommsStatus&) = default;
 };
+
+// JSON form: an object with the three counters, always written; also read
+// from an array of the three in order. Schema "CommsStatus".
+const ::veltrix::json::Codec& json_codec(const CommsStatus*);
 
 }  // namespace veltrix::rdm::pid::comms

@@ -9,6 +9,10 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::e1_37_1 {
 
 struct MinimumLevel {
@@ -23,5 +27,9 @@ struct MinimumLevel {
 
   friend bool operator==(const MinimumLevel&, const MinimumLevel&) = default;
 };
+
+// JSON form: an object with the three members, always written; also read
+// from an array of the three in order. Schema "MinimumLevel".
+const ::veltrix::json::Codec& json_codec(const MinimumLevel*);
 
 }  // namespace veltrix::rdm::pid::e1_37_1

@@ -11,6 +11,10 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::e1_37_1 {
 
 // The shortest and longest time a device accepts; 4 bytes, min then max.
@@ -46,5 +50,11 @@ struct PresetInfo {
 
   friend bool operator==(const PresetInfo&, const PresetInfo&) = default;
 };
+
+// JSON forms: TimeRange as {"min", "max"}; PresetInfo as an object with all
+// thirteen members, an absent range written as null and read back from null
+// or a missing member. Both also read from arrays of their members in order.
+const ::veltrix::json::Codec& json_codec(const TimeRange*);
+const ::veltrix::json::Codec& json_codec(const PresetInfo*);
 
 }  // namespace veltrix::rdm::pid::e1_37_1

@@ -12,6 +12,10 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::e1_37_5 {
 
 struct CommsStatusNsc {
@@ -34,5 +38,9 @@ struct CommsStatusNsc {
 
   friend bool operator==(const CommsStatusNsc&, const CommsStatusNsc&) = default;
 };
+
+// JSON form: an object with all six counters, an absent one written as null;
+// on reading every member is optional. Schema "CommsStatusNsc".
+const ::veltrix::json::Codec& json_codec(const CommsStatusNsc*);
 
 }  // namespace veltrix::rdm::pid::e1_37_5

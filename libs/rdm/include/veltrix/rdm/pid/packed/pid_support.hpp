@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::packed {
 
 struct PidSupport {
@@ -23,5 +27,9 @@ struct PidSupport {
 
   friend bool operator==(const PidSupport&, const PidSupport&) = default;
 };
+
+// JSON form: an object with all eight flags, always written; also read from
+// an array of the eight in order. Schema "PidSupport".
+const ::veltrix::json::Codec& json_codec(const PidSupport*);
 
 }  // namespace veltrix::rdm::pid::packed
