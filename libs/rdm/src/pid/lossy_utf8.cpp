@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+bool continuation(std::uint8_t b) {
+  return (b & 0xC0) == 0x80;
+}
 
 // Length of the well-formed sequence starting at `at`, or 0 when it is not
 // one; `valid_prefix` then holds how many bytes form a maximal ill-formed
@@ -45,8 +47,14 @@ std::size_t sequence_at(std::span<const std::uint8_t> s, std::size_t at,
 char32_t char_at(std::string_view text, std::size_t at, std::size_t& len) {
   const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(text[at + k]); };
   const std::uint8_t lead = b(0);
-  if (lead < 0x80) { len = 1; return lead; }
-  if (lead < 0xE0) { len = 2; return char32_t((lead & 0x1F) << 6 | (b(1) & 0x3F)); }
+  if (lead < 0x80) {
+    len = 1;
+    return lead;
+  }
+  if (lead < 0xE0) {
+    len = 2;
+    return char32_t((lead & 0x1F) << 6 | (b(1) & 0x3F));
+  }
   if (lead < 0xF0) {
     len = 3;
     return char32_t((lead & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
@@ -57,8 +65,8 @@ char32_t char_at(std::string_view text, std::size_t at, std::size_t& len) {
 
 bool white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ TEST(CommsStatusNscCodec, Lengths) {
   for (std::size_t n : {18u, 20u}) {
     auto r = CommsStatusNsc::decode(Bytes(n, 0));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message(),
-              "expected 19 bytes of parameter data, got " + std::to_string(n));
+    EXPECT_EQ(r.error().message(), "expected 19 bytes of parameter data, got " + std::to_string(n));
   }
 }
 

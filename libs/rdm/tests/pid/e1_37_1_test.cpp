@@ -137,10 +137,16 @@ TEST(E137_1Descriptions, LengthLimits) {
     std::size_t shown = 0;
     if (c.modulation) {
       auto r = ModulationFrequencyDescription::decode(data);
-      if (r) shown = r->description.shown.size(); else error = r.error().message();
+      if (r)
+        shown = r->description.shown.size();
+      else
+        error = r.error().message();
     } else {
       auto r = SettingDescription::decode(data);
-      if (r) shown = r->description.shown.size(); else error = r.error().message();
+      if (r)
+        shown = r->description.shown.size();
+      else
+        error = r.error().message();
     }
     if (c.error) {
       EXPECT_EQ(error, c.error);

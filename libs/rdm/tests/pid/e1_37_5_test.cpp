@@ -14,7 +14,9 @@ namespace {
 using namespace veltrix::rdm::pid::e1_37_5;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes bytes_of(std::string_view s) {
+  return Bytes(s.begin(), s.end());
+}
 
 TEST(E137_5Values, PowerOffReady) {
   struct Case {
@@ -81,7 +83,7 @@ TEST(E137_5Values, TestDataAndRequests) {
 TEST(E137_5MetadataJson, DocumentCleaning) {
   struct Case {
     const char* name;
-    Bytes body;           // after the PID
+    Bytes body;  // after the PID
     std::string document;
   };
   const Case cases[] = {
@@ -91,11 +93,19 @@ TEST(E137_5MetadataJson, DocumentCleaning) {
       // Unicode white space (NBSP, ideographic space) is trimmed too.
       {"unicode white space", bytes_of("\xC2\xA0{}\xE3\x80\x80\n"), "{}"},
       // One U+FFFD per maximal ill-formed subsequence.
-      {"lone continuation", {'a', 0x80, 'b'}, "a\xEF\xBF\xBD" "b"},
-      {"truncated 3-byte sequence", {'a', 0xE2, 0x82, 'b'}, "a\xEF\xBF\xBD" "b"},
+      {"lone continuation",
+       {'a', 0x80, 'b'},
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"truncated 3-byte sequence",
+       {'a', 0xE2, 0x82, 'b'},
+       "a\xEF\xBF\xBD"
+       "b"},
       {"surrogate", {0xED, 0xA0, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"overlong", {0xC0, 0xAF}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"above U+10FFFF",
+       {0xF4, 0x90, 0x80, 0x80},
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"cut at the end", {'x', 0xF0, 0x9F, 0x98}, "x\xEF\xBF\xBD"},
       {"valid multibyte kept", bytes_of("\xF0\x9F\x98\x80 \xC3\xA9"), "\xF0\x9F\x98\x80 \xC3\xA9"},
   };

@@ -49,7 +49,7 @@ TEST(PackedEntries, DecodeRefusesTruncatedEntries) {
     Bytes area;
     const char* error;
   };
-  Bytes ten_declared = {0x00, 0x01, 0x0A, 1, 2, 3, 4, 5};  // 8 bytes left, 13 needed
+  Bytes ten_declared = {0x00, 0x01, 0x0A, 1, 2, 3, 4, 5};   // 8 bytes left, 13 needed
   Bytes second_cut = {0x00, 0x01, 0x01, 0xAA, 0x00, 0x02};  // second header is 2 bytes
   const Case cases[] = {
       {"lone two bytes", {0x00, 0x01}, "expected at least 3 bytes of parameter data, got 2"},

@@ -57,8 +57,7 @@ std::vector<std::uint8_t> encode_preset_timing(const config::PresetTiming& timin
 }
 
 std::vector<std::uint8_t> encode_set_preset_status(std::uint16_t scene,
-                                                   const config::PresetTiming& timing,
-                                                   bool clear) {
+                                                   const config::PresetTiming& timing, bool clear) {
   io::Bytes out;
   out.reserve(9);
   io::put_u16(out, scene);

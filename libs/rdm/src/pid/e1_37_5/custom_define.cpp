@@ -4,7 +4,8 @@ namespace veltrix::rdm::pid::e1_37_5 {
 
 Result<CustomDefine, ParamError> CustomDefine::decode(std::span<const std::uint8_t> data) {
   if (data.empty()) return ParamError::too_short(1, 0);
-  if (data.size() > 1 + text::kLabelMax) return ParamError::too_long(text::kLabelMax, data.size() - 1);
+  if (data.size() > 1 + text::kLabelMax)
+    return ParamError::too_long(text::kLabelMax, data.size() - 1);
   return CustomDefine{data[0], text::decode_unbounded_text(data.subspan(1))};
 }
 

@@ -13,7 +13,8 @@ Result<MetadataJson, ParamError> MetadataJson::decode(std::span<const std::uint8
   if (data.size() < 2) return ParamError::too_short(2, data.size());
   const auto body = data.subspan(2);
   const auto end = std::find(body.begin(), body.end(), std::uint8_t{0});
-  const std::string text = lossy_utf8::decode(body.first(static_cast<std::size_t>(end - body.begin())));
+  const std::string text =
+      lossy_utf8::decode(body.first(static_cast<std::size_t>(end - body.begin())));
   return MetadataJson{io::u16_at(data, 0), std::string(lossy_utf8::trim_white_space(text))};
 }
 

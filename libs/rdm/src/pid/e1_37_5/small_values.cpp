@@ -1,17 +1,19 @@
 // Shipping lock, power-off readiness, personality identifier and test data.
+#include <cstdio>
+
 #include "pid/byte_io.hpp"
 #include "veltrix/rdm/pid/e1_37_5/personality_id.hpp"
 #include "veltrix/rdm/pid/e1_37_5/power_off_ready.hpp"
 #include "veltrix/rdm/pid/e1_37_5/shipping_lock.hpp"
 #include "veltrix/rdm/pid/e1_37_5/test_data.hpp"
 
-#include <cstdio>
-
 namespace veltrix::rdm::pid::e1_37_5 {
 
 namespace io = byte_io;
 
-std::vector<std::uint8_t> encode_shipping_lock(bool locked) { return {locked ? std::uint8_t{1} : std::uint8_t{0}}; }
+std::vector<std::uint8_t> encode_shipping_lock(bool locked) {
+  return {locked ? std::uint8_t{1} : std::uint8_t{0}};
+}
 
 Result<bool, ParamError> decode_power_off_ready(std::span<const std::uint8_t> data) {
   if (data.size() != 1) return ParamError::wrong_length(1, data.size());

@@ -13,7 +13,7 @@
 namespace veltrix::rdm::pid::e1_37_1 {
 
 struct BlockAddress {
-  std::uint16_t footprint = 0;                // the sub-device footprint
+  std::uint16_t footprint = 0;                  // the sub-device footprint
   std::optional<std::uint16_t> base_address{};  // absent on the wire as 0xFFFF
 
   static constexpr std::size_t kSize = 4;

@@ -13,8 +13,8 @@
 namespace veltrix::rdm::pid::packed {
 
 struct PackedEntry {
-  std::uint16_t key = 0;            // sub-device number or index
-  std::vector<std::uint8_t> data;   // at most 255 bytes travel on the wire
+  std::uint16_t key = 0;           // sub-device number or index
+  std::vector<std::uint8_t> data;  // at most 255 bytes travel on the wire
 
   friend bool operator==(const PackedEntry&, const PackedEntry&) = default;
 };
