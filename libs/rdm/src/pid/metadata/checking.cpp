@@ -9,7 +9,9 @@ namespace veltrix::rdm::pid::metadata {
 
 namespace {
 
-std::string num(std::uint64_t v) { return std::to_string(v); }
+std::string num(std::uint64_t v) {
+  return std::to_string(v);
+}
 
 std::string bit_label(const Bit& b) {
   if (b.display_name) return *b.display_name;
@@ -24,6 +26,77 @@ struct Int128Hash {
   }
 };
 
+// The findings about one field that need nothing but the field itself, in
+// order, each without its place.
+std::vector<std::string> own_findings(const Field& field) {
+  std::vector<std::string> found;
+  if (const auto* t = std::get_if<IntegerType>(&field.type)) {
+    const bool restricted = t->restrict_to_labeled.value_or(false);
+    if (restricted && !t->ranges.empty())
+      found.push_back("has ranges as well as restrictToLabeled");
+    if (restricted && t->labels.empty()) {
+      found.push_back("restrictToLabeled with no labels allows nothing");
+    }
+    for (const auto& l : t->labels) {
+      if (l.value < min_value(t->kind) || l.value > max_value(t->kind)) {
+        found.push_back("label \"" + l.name + "\" = " + to_decimal(l.value) + " does not fit a " +
+                        std::string(word(t->kind)));
+      }
+    }
+    std::unordered_map<Int128, const std::string*, Int128Hash> latest;
+    for (const auto& l : t->labels) {
+      auto [it, fresh] = latest.try_emplace(l.value, &l.name);
+      if (!fresh) {
+        found.push_back("value " + to_decimal(l.value) + " is labeled twice (\"" + *it->second +
+                        "\" and \"" + l.name + "\")");
+        it->second = &l.name;
+      }
+    }
+    for (const auto& r : t->ranges) {
+      if (r.minimum && r.maximum && *r.minimum > *r.maximum) {
+        found.push_back("range minimum " + to_decimal(*r.minimum) + " is above maximum " +
+                        to_decimal(*r.maximum));
+      }
+    }
+  } else if (const auto* t = std::get_if<BooleanType>(&field.type)) {
+    if (t->labels.size() >= 3) found.push_back(num(t->labels.size()) + " labels for a boolean");
+  } else if (const auto* t = std::get_if<BytesType>(&field.type)) {
+    if (t->min_length && t->max_length && *t->min_length > *t->max_length) {
+      found.push_back("minLength " + num(*t->min_length) + " is above maxLength " +
+                      num(*t->max_length));
+    }
+  } else if (const auto* t = std::get_if<StringType>(&field.type)) {
+    if (t->min_length && t->max_length && *t->min_length > *t->max_length) {
+      found.push_back("minLength " + num(*t->min_length) + " is above maxLength " +
+                      num(*t->max_length));
+    }
+    if (t->min_bytes && t->max_bytes && *t->min_bytes > *t->max_bytes) {
+      found.push_back("minBytes " + num(*t->min_bytes) + " is above maxBytes " +
+                      num(*t->max_bytes));
+    }
+  } else if (const auto* t = std::get_if<BitFieldType>(&field.type)) {
+    if (t->size % 8 != 0) found.push_back("size " + num(t->size) + " is not a multiple of 8");
+    std::unordered_map<std::uint32_t, std::string> latest;
+    for (const auto& b : t->bits) {
+      if (b.index >= t->size) {
+        found.push_back("bit " + num(b.index) + " is outside the " + num(t->size) + "-bit field");
+      }
+      auto [it, fresh] = latest.try_emplace(b.index, bit_label(b));
+      if (!fresh) {
+        found.push_back("bit " + num(b.index) + " is defined twice (\"" + it->second + "\" and \"" +
+                        bit_label(b) + "\")");
+        it->second = bit_label(b);
+      }
+    }
+  } else if (const auto* t = std::get_if<ListType>(&field.type)) {
+    if (t->min_items && t->max_items && *t->min_items > *t->max_items) {
+      found.push_back("minItems " + num(*t->min_items) + " is above maxItems " +
+                      num(*t->max_items));
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 Status<MetadataError> Description::check_field(const std::string& place, const Field& field,
@@ -31,76 +104,24 @@ Status<MetadataError> Description::check_field(const std::string& place, const F
                                                std::vector<std::string>& problems) const {
   if (depth > MAX_NESTING) return MetadataError::too_deep();
   if (auto r = walk.enter_field(); !r) return r;
-  auto note = [&](std::string sentence) { return walk.note(problems, place + ": " + sentence); };
-#define VELTRIX_NOTE(sentence)                  \
-  do {                                          \
-    if (auto r_ = note(sentence); !r_) return r_; \
-  } while (0)
+  auto note = [&](const std::string& sentence) {
+    return walk.note(problems, place + ": " + sentence);
+  };
+  for (const auto& sentence : own_findings(field)) {
+    if (auto r = note(sentence); !r) return r;
+  }
 
-  if (const auto* t = std::get_if<IntegerType>(&field.type)) {
-    const bool restricted = t->restrict_to_labeled.value_or(false);
-    if (restricted && !t->ranges.empty()) VELTRIX_NOTE("has ranges as well as restrictToLabeled");
-    if (restricted && t->labels.empty()) VELTRIX_NOTE("restrictToLabeled with no labels allows nothing");
-    for (const auto& l : t->labels) {
-      if (l.value < min_value(t->kind) || l.value > max_value(t->kind)) {
-        VELTRIX_NOTE("label \"" + l.name + "\" = " + to_decimal(l.value) + " does not fit a " +
-                     std::string(word(t->kind)));
-      }
-    }
-    std::unordered_map<Int128, const std::string*, Int128Hash> latest;
-    for (const auto& l : t->labels) {
-      auto [it, fresh] = latest.try_emplace(l.value, &l.name);
-      if (!fresh) {
-        VELTRIX_NOTE("value " + to_decimal(l.value) + " is labeled twice (\"" + *it->second +
-                     "\" and \"" + l.name + "\")");
-        it->second = &l.name;
-      }
-    }
-    for (const auto& r : t->ranges) {
-      if (r.minimum && r.maximum && *r.minimum > *r.maximum) {
-        VELTRIX_NOTE("range minimum " + to_decimal(*r.minimum) + " is above maximum " +
-                     to_decimal(*r.maximum));
-      }
-    }
-  } else if (const auto* t = std::get_if<BooleanType>(&field.type)) {
-    if (t->labels.size() >= 3) VELTRIX_NOTE(num(t->labels.size()) + " labels for a boolean");
-  } else if (const auto* t = std::get_if<BytesType>(&field.type)) {
-    if (t->min_length && t->max_length && *t->min_length > *t->max_length) {
-      VELTRIX_NOTE("minLength " + num(*t->min_length) + " is above maxLength " + num(*t->max_length));
-    }
-  } else if (const auto* t = std::get_if<StringType>(&field.type)) {
-    if (t->min_length && t->max_length && *t->min_length > *t->max_length) {
-      VELTRIX_NOTE("minLength " + num(*t->min_length) + " is above maxLength " + num(*t->max_length));
-    }
-    if (t->min_bytes && t->max_bytes && *t->min_bytes > *t->max_bytes) {
-      VELTRIX_NOTE("minBytes " + num(*t->min_bytes) + " is above maxBytes " + num(*t->max_bytes));
-    }
-  } else if (const auto* t = std::get_if<BitFieldType>(&field.type)) {
-    if (t->size % 8 != 0) VELTRIX_NOTE("size " + num(t->size) + " is not a multiple of 8");
-    std::unordered_map<std::uint32_t, std::string> latest;
-    for (const auto& b : t->bits) {
-      if (b.index >= t->size) {
-        VELTRIX_NOTE("bit " + num(b.index) + " is outside the " + num(t->size) + "-bit field");
-      }
-      auto [it, fresh] = latest.try_emplace(b.index, bit_label(b));
-      if (!fresh) {
-        VELTRIX_NOTE("bit " + num(b.index) + " is defined twice (\"" + it->second + "\" and \"" +
-                     bit_label(b) + "\")");
-        it->second = bit_label(b);
-      }
-    }
-  } else if (const auto* t = std::get_if<CompoundType>(&field.type)) {
+  if (const auto* t = std::get_if<CompoundType>(&field.type)) {
     for (std::size_t j = 0; j < t->subtypes.size(); ++j) {
       auto member = resolve(t->subtypes[j]);
       if (!member) {
-        if (auto r = walk.note(problems, place + "." + field_name(t->subtypes[j], j) + ": " +
-                                             member.error().message());
-            !r) {
-          return r;
-        }
+        auto r = walk.note(problems, place + "." + field_name(t->subtypes[j], j) + ": " +
+                                         member.error().message());
+        if (!r) return r;
         continue;
       }
-      auto r = check_field(place + "." + field_name(*member, j), *member, depth + 1, walk, problems);
+      auto r =
+          check_field(place + "." + field_name(*member, j), *member, depth + 1, walk, problems);
       if (!r) return r;
     }
     for (std::size_t j = 0; j + 1 < t->subtypes.size(); ++j) {
@@ -108,26 +129,23 @@ Status<MetadataError> Description::check_field(const std::string& place, const F
       if (!member) continue;
       auto bounded = bounded_in(*member, depth + 1, walk.fields);
       if (!bounded) return bounded.error();
-      if (!*bounded) VELTRIX_NOTE("part " + field_name(*member, j) + " is of unbounded size but is not last");
+      if (*bounded) continue;
+      if (auto r = note("part " + field_name(*member, j) + " is of unbounded size but is not last");
+          !r) {
+        return r;
+      }
     }
   } else if (const auto* t = std::get_if<ListType>(&field.type)) {
-    if (t->min_items && t->max_items && *t->min_items > *t->max_items) {
-      VELTRIX_NOTE("minItems " + num(*t->min_items) + " is above maxItems " + num(*t->max_items));
-    }
     auto item = resolve(*t->item_type);
     if (!item) return walk.note(problems, place + "[]: " + item.error().message());
     if (auto r = check_field(place + "[]", *item, depth + 1, walk, problems); !r) return r;
     auto size = fixed_size_in(*item, depth + 1, walk.fields);
     if (!size) return size.error();
-    if (*size && **size == 0) {
-      VELTRIX_NOTE("items take no bytes, so a list of them never ends");
-    } else {
-      auto bounded = bounded_in(*item, depth + 1, walk.fields);
-      if (!bounded) return bounded.error();
-      if (!*bounded) VELTRIX_NOTE("items are of unbounded size, so they cannot be told apart");
-    }
+    if (*size && **size == 0) return note("items take no bytes, so a list of them never ends");
+    auto bounded = bounded_in(*item, depth + 1, walk.fields);
+    if (!bounded) return bounded.error();
+    if (!*bounded) return note("items are of unbounded size, so they cannot be told apart");
   }
-#undef VELTRIX_NOTE
   return Unit{};
 }
 
@@ -192,8 +210,8 @@ std::vector<std::string> Description::check() const {
         const Field& written = (*fields)[i];
         auto resolved = resolve(written);
         if (!resolved) {
-          auto r = walk.note(problems, k + " field " + field_name(written, i) + ": " +
-                                           resolved.error().message());
+          auto r = walk.note(
+              problems, k + " field " + field_name(written, i) + ": " + resolved.error().message());
           if (!r) return r;
           continue;
         }
@@ -207,8 +225,8 @@ std::vector<std::string> Description::check() const {
                                            " are both of unbounded size (§5.1.5.1 allows one)");
           if (!r) return r;
         } else if (i + 1 < fields->size()) {
-          auto r = walk.note(problems, k + ": field " + name +
-                                           " is of unbounded size but is not last (§5.1.5.1)");
+          auto r = walk.note(
+              problems, k + ": field " + name + " is of unbounded size but is not last (§5.1.5.1)");
           if (!r) return r;
         }
         last_unbounded = field_name(written, i);

@@ -26,9 +26,9 @@ using json::TextReader;
 using json::ValueReader;
 using Json = nlohmann::json;
 
-constexpr std::size_t kProseCap = 7623;
-
-std::string prose(std::string s) { return text::read_back_prose(s, kProseCap); }
+std::string prose(std::string s) {
+  return text::read_back_prose(s, text::kProseMax);
+}
 
 // ---- a codec looked up on first use: a field's "value" breaks the cycle
 // DecodedField -> Value -> DecodedField while the declarations are built
@@ -96,7 +96,9 @@ std::optional<std::string> kind_from(std::string&& text, std::string& out) {
   out = read_back_kind(std::move(text));
   return std::nullopt;
 }
-std::string kind_to(const std::string& kind) { return kind; }
+std::string kind_to(const std::string& kind) {
+  return kind;
+}
 
 const Codec& kind_codec() {
   static const json::Converted<std::string, std::string> codec("", nullptr, kind_to, kind_from);
@@ -107,8 +109,9 @@ const Codec& kind_codec() {
 
 std::string read_back_kind(std::string kind) {
   static constexpr std::array<std::string_view, 18> kKinds = {
-      "int8",   "int16",  "int32",  "int64",   "int128", "uint8",    "uint16",   "uint32", "uint64",
-      "uint128", "bytes", "string", "boolean", "bitField", "compound", "list", "pdEnvelope", "$ref"};
+      "int8",    "int16",    "int32",    "int64",   "int128",     "uint8",
+      "uint16",  "uint32",   "uint64",   "uint128", "bytes",      "string",
+      "boolean", "bitField", "compound", "list",    "pdEnvelope", "$ref"};
   for (auto k : kKinds) {
     if (k == kind) return kind;
   }
@@ -118,14 +121,17 @@ std::string read_back_kind(std::string kind) {
 const json::Codec& json_codec(const LabelValue*) {
   static const auto r = json::Record<LabelValue>("LabelValue", kLabelValueText)
                             .field("value", &LabelValue::value)
-                            .field("label", &LabelValue::label).clean(prose);
+                            .field("label", &LabelValue::label)
+                            .clean(prose);
   return r;
 }
 
 const json::Codec& json_codec(const BitValue*) {
   static const auto r = json::Record<BitValue>("BitValue")
                             .field("index", &BitValue::index)
-                            .field("name", &BitValue::name).defaulted().clean(prose)
+                            .field("name", &BitValue::name)
+                            .defaulted()
+                            .clean(prose)
                             .field("set", &BitValue::set);
   return r;
 }
@@ -134,16 +140,22 @@ const json::Codec& json_codec(const IntegerValue*) {
   static const auto r = json::Record<IntegerValue>("Value::Integer")
                             .struct_variant()
                             .field("raw", &IntegerValue::raw)
-                            .field("label", &IntegerValue::label).defaulted().clean(prose)
+                            .field("label", &IntegerValue::label)
+                            .defaulted()
+                            .clean(prose)
                             .field("scaled", &IntegerValue::scaled, kScaledText)
-                            .field("unit", &IntegerValue::unit, kUnitText).defaulted().clean(prose);
+                            .field("unit", &IntegerValue::unit, kUnitText)
+                            .defaulted()
+                            .clean(prose);
   return r;
 }
 const json::Codec& json_codec(const BooleanValue*) {
   static const auto r = json::Record<BooleanValue>("Value::Boolean")
                             .struct_variant()
                             .field("value", &BooleanValue::value)
-                            .field("label", &BooleanValue::label).defaulted().clean(prose);
+                            .field("label", &BooleanValue::label)
+                            .defaulted()
+                            .clean(prose);
   return r;
 }
 const json::Codec& json_codec(const BytesValue*) {
@@ -152,8 +164,10 @@ const json::Codec& json_codec(const BytesValue*) {
   return r;
 }
 const json::Codec& json_codec(const TextValue*) {
-  static const auto r =
-      json::Record<TextValue>("Value::Text").struct_variant().field("text", &TextValue::text).clean(prose);
+  static const auto r = json::Record<TextValue>("Value::Text")
+                            .struct_variant()
+                            .field("text", &TextValue::text)
+                            .clean(prose);
   return r;
 }
 const json::Codec& json_codec(const BitsValue*) {
@@ -181,16 +195,25 @@ const json::Codec& json_codec(const Value*) {
 }
 
 const json::Codec& json_codec(const DecodedField*) {
-  static const auto r =
-      json::Record<DecodedField>("DecodedField", kDecodedFieldText)
-          .field("name", &DecodedField::name).defaulted().clean(prose)
-          .field("display_name", &DecodedField::display_name).defaulted().clean(prose)
-          .field("notes", &DecodedField::notes).defaulted().clean(prose)
-          .field("kind", &DecodedField::kind, kind_codec(), kKindText)
-          .field("labels", &DecodedField::labels, kLabelsText).defaulted()
-          .field("enumerated", &DecodedField::enumerated, kEnumeratedText).defaulted()
-          .field("value", &DecodedField::value, deferred<std::optional<Value>>())
-          .field("text", &DecodedField::text, kTextText).defaulted().clean(prose);
+  static const auto r = json::Record<DecodedField>("DecodedField", kDecodedFieldText)
+                            .field("name", &DecodedField::name)
+                            .defaulted()
+                            .clean(prose)
+                            .field("display_name", &DecodedField::display_name)
+                            .defaulted()
+                            .clean(prose)
+                            .field("notes", &DecodedField::notes)
+                            .defaulted()
+                            .clean(prose)
+                            .field("kind", &DecodedField::kind, kind_codec(), kKindText)
+                            .field("labels", &DecodedField::labels, kLabelsText)
+                            .defaulted()
+                            .field("enumerated", &DecodedField::enumerated, kEnumeratedText)
+                            .defaulted()
+                            .field("value", &DecodedField::value, deferred<std::optional<Value>>())
+                            .field("text", &DecodedField::text, kTextText)
+                            .defaulted()
+                            .clean(prose);
   return r;
 }
 

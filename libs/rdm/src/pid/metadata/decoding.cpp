@@ -59,7 +59,8 @@ IntegerValue integer_value(const IntegerType& t, Int128 raw, std::string& text) 
   }
   if (t.units) v.unit = std::string(unit_symbol(*t.units));
   if (t.prefix_base || t.prefix_power) {
-    const double r = wide ? static_cast<double>(static_cast<UInt128>(raw)) : static_cast<double>(raw);
+    const double r =
+        wide ? static_cast<double>(static_cast<UInt128>(raw)) : static_cast<double>(raw);
     v.scaled = r * multiplier(t.prefix_base, t.prefix_power);
   }
   const bool has_unit = v.unit && !v.unit->empty();
@@ -118,7 +119,8 @@ Result<DecodedField, MetadataError> Description::blank(const Field& field, bool 
   } else if (const auto* t = std::get_if<BooleanType>(&field.type)) {
     if (with_labels) {
       for (const auto& l : t->labels) {
-        if (auto r = take_label(l.value ? 1 : 0, shown(l), seen_small, seen_wide); !r) return r.error();
+        if (auto r = take_label(l.value ? 1 : 0, shown(l), seen_small, seen_wide); !r)
+          return r.error();
       }
     }
     bool has_true = false, has_false = false;
@@ -304,7 +306,8 @@ Result<DecodedField, MetadataError> Description::decode_field(const Field& field
     if (remaining < 1) return short_of(field, 1, remaining);
     const std::uint64_t length = data[pos];
     if (remaining < length + 1) return short_of(field, length + 1, remaining);
-    BytesValue v{std::vector<std::uint8_t>(data.begin() + pos + 1, data.begin() + pos + 1 + length)};
+    BytesValue v{
+        std::vector<std::uint8_t>(data.begin() + pos + 1, data.begin() + pos + 1 + length)};
     text = hex(v.bytes);
     extra = v.bytes.size();
     value = std::move(v);

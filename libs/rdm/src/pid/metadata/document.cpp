@@ -139,7 +139,8 @@ Read<Command> read_command(const Json& v) {
     c.fields.push_back(std::move(*f));
     return c;
   }
-  return err(Msg{"a command is a list of fields, one field, or the name of a command it duplicates"});
+  return err(
+      Msg{"a command is a list of fields, one field, or the name of a command it duplicates"});
 }
 
 Read<Unit> read_description(const Json& v, Description& d) {
@@ -171,14 +172,25 @@ Read<Unit> read_description(const Json& v, Description& d) {
 
 Description::Description() : document_(std::make_unique<nlohmann::json>()) {}
 Description::Description(const Description& o)
-    : manufacturer_id(o.manufacturer_id), pid(o.pid), version(o.version), name(o.name),
-      display_name(o.display_name), notes(o.notes), resources(o.resources),
-      get_request_subdevice_range(o.get_request_subdevice_range), get_request(o.get_request),
-      get_response_subdevice_range(o.get_response_subdevice_range), get_response(o.get_response),
-      set_request_subdevice_range(o.set_request_subdevice_range), set_request(o.set_request),
-      set_response_subdevice_range(o.set_response_subdevice_range), set_response(o.set_response),
+    : manufacturer_id(o.manufacturer_id),
+      pid(o.pid),
+      version(o.version),
+      name(o.name),
+      display_name(o.display_name),
+      notes(o.notes),
+      resources(o.resources),
+      get_request_subdevice_range(o.get_request_subdevice_range),
+      get_request(o.get_request),
+      get_response_subdevice_range(o.get_response_subdevice_range),
+      get_response(o.get_response),
+      set_request_subdevice_range(o.set_request_subdevice_range),
+      set_request(o.set_request),
+      set_response_subdevice_range(o.set_response_subdevice_range),
+      set_response(o.set_response),
       document_(std::make_unique<nlohmann::json>(*o.document_)) {}
-Description::Description(Description&& o) noexcept : Description() { *this = std::move(o); }
+Description::Description(Description&& o) noexcept : Description() {
+  *this = std::move(o);
+}
 Description& Description::operator=(const Description& o) {
   if (this != &o) *this = Description(o);
   return *this;
@@ -204,24 +216,34 @@ Description& Description::operator=(Description&& o) noexcept {
 }
 Description::~Description() = default;
 
-const nlohmann::json& Description::document() const { return *document_; }
+const nlohmann::json& Description::document() const {
+  return *document_;
+}
 
 const std::optional<Command>& Description::command_at(CommandKey key) const {
   switch (key) {
-    case CommandKey::GetRequest: return get_request;
-    case CommandKey::GetResponse: return get_response;
-    case CommandKey::SetRequest: return set_request;
-    case CommandKey::SetResponse: return set_response;
+    case CommandKey::GetRequest:
+      return get_request;
+    case CommandKey::GetResponse:
+      return get_response;
+    case CommandKey::SetRequest:
+      return set_request;
+    case CommandKey::SetResponse:
+      return set_response;
   }
   return get_request;
 }
 
 const std::optional<SubDeviceList>& Description::subdevice_range(CommandKey key) const {
   switch (key) {
-    case CommandKey::GetRequest: return get_request_subdevice_range;
-    case CommandKey::GetResponse: return get_response_subdevice_range;
-    case CommandKey::SetRequest: return set_request_subdevice_range;
-    case CommandKey::SetResponse: return set_response_subdevice_range;
+    case CommandKey::GetRequest:
+      return get_request_subdevice_range;
+    case CommandKey::GetResponse:
+      return get_response_subdevice_range;
+    case CommandKey::SetRequest:
+      return set_request_subdevice_range;
+    case CommandKey::SetResponse:
+      return set_response_subdevice_range;
   }
   return get_request_subdevice_range;
 }

@@ -8,7 +8,8 @@ namespace veltrix::rdm::pid::metadata::detail {
 namespace {
 
 const Json* take(Entries& entries, std::string_view key) {
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+  auto it =
+      std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
   if (it == entries.end()) return nullptr;
   const Json* v = it->second;
   entries.erase(it);
@@ -62,8 +63,8 @@ Read<Field> read_field(const Json& value) {
     return field;
   }
 
-  auto type_it = std::find_if(entries.begin(), entries.end(),
-                              [](const auto& e) { return e.first == "type"; });
+  auto type_it =
+      std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == "type"; });
   if (type_it == entries.end()) return err(missing_field("type"));
   if (!type_it->second->is_string()) return err(Msg{"\"type\" must be a string"});
   const std::string word = type_it->second->get<std::string>();

@@ -89,7 +89,8 @@ std::size_t text_hash(const std::optional<std::string>& s) {
 
 struct EntryHash {
   std::size_t operator()(const LabeledInteger& e) const {
-    return std::hash<std::string>{}(e.name) ^ (std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(e.value)) << 1) ^
+    return std::hash<std::string>{}(e.name) ^
+           (std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(e.value)) << 1) ^
            (std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(e.value >> 64)) << 2);
   }
   std::size_t operator()(const LabeledBoolean& e) const {
@@ -113,14 +114,18 @@ Read<std::vector<T>> unique(Read<std::vector<T>> list) {
   return list;
 }
 
-Read<std::vector<Field>> read_fields(const Json& v) { return read_list<Field>(v, read_field); }
+Read<std::vector<Field>> read_fields(const Json& v) {
+  return read_list<Field>(v, read_field);
+}
 
 // ---- the type records ----
 
 Read<FieldType> integer_type(IntKind kind, const Entries& entries) {
   IntegerType t;
   t.kind = kind;
-  auto labels = [](const Json& v) { return unique(read_list<LabeledInteger>(v, read_labeled_integer)); };
+  auto labels = [](const Json& v) {
+    return unique(read_list<LabeledInteger>(v, read_labeled_integer));
+  };
   auto ranges = [](const Json& v) { return read_list<Range>(v, read_range); };
   const std::array<KeySpec, 7> keys = {{
       // "type" was matched by the field reader: always one of the ten words.
@@ -139,7 +144,9 @@ Read<FieldType> integer_type(IntKind kind, const Entries& entries) {
 
 Read<FieldType> boolean_type(const Entries& entries) {
   BooleanType t;
-  auto labels = [](const Json& v) { return unique(read_list<LabeledBoolean>(v, read_labeled_boolean)); };
+  auto labels = [](const Json& v) {
+    return unique(read_list<LabeledBoolean>(v, read_labeled_boolean));
+  };
   const std::array<KeySpec, 1> keys = {{{"labels", Need::List, into(t.labels, labels)}}};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
@@ -193,7 +200,8 @@ Read<FieldType> bit_field_type(const Entries& entries) {
 
 Read<FieldType> compound_type(const Entries& entries) {
   CompoundType t;
-  const std::array<KeySpec, 1> keys = {{{"subtypes", Need::Required, into(t.subtypes, read_fields)}}};
+  const std::array<KeySpec, 1> keys = {
+      {{"subtypes", Need::Required, into(t.subtypes, read_fields)}}};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
   return FieldType{std::move(t)};
@@ -203,11 +211,13 @@ Read<FieldType> list_type(const Entries& entries) {
   std::optional<Field> item;
   std::optional<std::uint64_t> min_items, max_items;
   const std::array<KeySpec, 3> keys = {{
-      {"itemType", Need::Required, into(item, [](const Json& v) -> Read<std::optional<Field>> {
-         auto f = read_field(v);
-         if (!f) return err(std::move(f).error());
-         return std::optional<Field>{std::move(*f)};
-       })},
+      {"itemType", Need::Required,
+       into(item,
+            [](const Json& v) -> Read<std::optional<Field>> {
+              auto f = read_field(v);
+              if (!f) return err(std::move(f).error());
+              return std::optional<Field>{std::move(*f)};
+            })},
       {"minItems", Need::Optional, into(min_items, opt(read_usize))},
       {"maxItems", Need::Optional, into(max_items, opt(read_usize))},
   }};

@@ -34,10 +34,9 @@ std::string hex(std::span<const std::uint8_t> bytes) {
 
 std::string_view unit_symbol(std::uint8_t code) {
   static constexpr std::array<std::string_view, 0x25> kSymbols = {
-      "",     "°C",  "V",   "Vpk", "Vrms",  "A",   "Apk", "Arms", "Hz",   "Ω",
-      "W",    "kg",  "m",   "m²",  "m³",    "kg/m³", "m/s", "m/s²", "N",  "J",
-      "Pa",   "s",   "°",   "sr",  "cd",    "lm",  "lx",  "IRE",  "B",    "dB",
-      "dBV",  "dBW", "dBm", "%",   "mol/m³", "rpm", "B/s"};
+      "",   "°C",  "V",     "Vpk", "Vrms", "A",   "Apk", "Arms", "Hz",     "Ω",   "W",  "kg", "m",
+      "m²", "m³",  "kg/m³", "m/s", "m/s²", "N",   "J",   "Pa",   "s",      "°",   "sr", "cd", "lm",
+      "lx", "IRE", "B",     "dB",  "dBV",  "dBW", "dBm", "%",    "mol/m³", "rpm", "B/s"};
   return code < kSymbols.size() ? kSymbols[code] : std::string_view("?");
 }
 

@@ -1,6 +1,7 @@
 #include "veltrix/rdm/pid/metadata/int_kind.hpp"
 
 #include <array>
+#include <cassert>
 
 namespace veltrix::rdm::pid::metadata {
 
@@ -10,7 +11,9 @@ constexpr std::array<std::string_view, 10> kWords = {
 constexpr std::array<std::size_t, 10> kWidths = {1, 2, 4, 8, 16, 1, 2, 4, 8, 16};
 }  // namespace
 
-std::string_view word(IntKind kind) { return kWords[static_cast<std::size_t>(kind)]; }
+std::string_view word(IntKind kind) {
+  return kWords[static_cast<std::size_t>(kind)];
+}
 
 std::optional<IntKind> int_kind_from_word(std::string_view w) {
   for (std::size_t i = 0; i < kWords.size(); ++i) {
@@ -19,9 +22,13 @@ std::optional<IntKind> int_kind_from_word(std::string_view w) {
   return std::nullopt;
 }
 
-std::size_t width(IntKind kind) { return kWidths[static_cast<std::size_t>(kind)]; }
+std::size_t width(IntKind kind) {
+  return kWidths[static_cast<std::size_t>(kind)];
+}
 
-bool is_signed(IntKind kind) { return static_cast<std::size_t>(kind) < 5; }
+bool is_signed(IntKind kind) {
+  return static_cast<std::size_t>(kind) < 5;
+}
 
 Int128 max_value(IntKind kind) {
   const std::size_t bits = width(kind) * 8;
@@ -37,6 +44,7 @@ Int128 min_value(IntKind kind) {
 
 Int128 read(IntKind kind, std::span<const std::uint8_t> bytes) {
   const std::size_t n = width(kind);
+  assert(bytes.size() >= n);
   UInt128 u = 0;
   for (std::size_t i = 0; i < n; ++i) u = (u << 8) | bytes[i];
   if (n < 16 && is_signed(kind) && (bytes[0] & 0x80)) {

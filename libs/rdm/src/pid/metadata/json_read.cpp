@@ -37,7 +37,9 @@ Read<T> read_integer(const Json& v, std::string_view width) {
 
 }  // namespace
 
-std::string describe(const Json& v) { return json::found_of(v); }
+std::string describe(const Json& v) {
+  return json::found_of(v);
+}
 
 Read<Json> parse_json(std::string_view text) {
   auto parsed = json::parse(text);
@@ -54,7 +56,9 @@ Msg invalid_value(const Json& found, std::string_view expected) {
 Msg invalid_length(std::uint64_t length, std::string_view expected) {
   return {"invalid length " + std::to_string(length) + ", expected " + std::string(expected)};
 }
-Msg missing_field(std::string_view key) { return {"missing field `" + std::string(key) + "`"}; }
+Msg missing_field(std::string_view key) {
+  return {"missing field `" + std::string(key) + "`"};
+}
 
 std::string expected_keys(std::span<const std::string_view> keys) {
   std::string out;
@@ -80,12 +84,24 @@ Msg unknown_variant(std::string_view word, std::span<const std::string_view> wor
   return {"unknown variant `" + std::string(word) + "`, expected " + expected_keys(words)};
 }
 
-Read<std::uint8_t> read_u8(const Json& v) { return read_integer<std::uint8_t>(v, "u8"); }
-Read<std::uint16_t> read_u16(const Json& v) { return read_integer<std::uint16_t>(v, "u16"); }
-Read<std::uint32_t> read_u32(const Json& v) { return read_integer<std::uint32_t>(v, "u32"); }
-Read<std::int32_t> read_i32(const Json& v) { return read_integer<std::int32_t>(v, "i32"); }
-Read<std::int64_t> read_i64(const Json& v) { return read_integer<std::int64_t>(v, "i64"); }
-Read<std::uint64_t> read_usize(const Json& v) { return read_integer<std::uint64_t>(v, "usize"); }
+Read<std::uint8_t> read_u8(const Json& v) {
+  return read_integer<std::uint8_t>(v, "u8");
+}
+Read<std::uint16_t> read_u16(const Json& v) {
+  return read_integer<std::uint16_t>(v, "u16");
+}
+Read<std::uint32_t> read_u32(const Json& v) {
+  return read_integer<std::uint32_t>(v, "u32");
+}
+Read<std::int32_t> read_i32(const Json& v) {
+  return read_integer<std::int32_t>(v, "i32");
+}
+Read<std::int64_t> read_i64(const Json& v) {
+  return read_integer<std::int64_t>(v, "i64");
+}
+Read<std::uint64_t> read_usize(const Json& v) {
+  return read_integer<std::uint64_t>(v, "usize");
+}
 
 Read<Int128> read_i128(const Json& v) {
   if (v.is_number_unsigned()) return static_cast<Int128>(v.get<std::uint64_t>());

@@ -4,13 +4,12 @@
 // typed readers of single values they come from.
 
 #include <cstdint>
-#include <span>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/metadata/int_kind.hpp"
@@ -59,7 +58,8 @@ Read<std::vector<std::string>> read_strings(const Json& v);
 
 // Optional values: null gives none.
 template <class F>
-auto read_opt(const Json& v, F reader) -> Read<std::optional<typename decltype(reader(v))::value_type>> {
+auto read_opt(const Json& v, F reader)
+    -> Read<std::optional<typename decltype(reader(v))::value_type>> {
   using T = typename decltype(reader(v))::value_type;
   if (v.is_null()) return std::optional<T>{};
   auto r = reader(v);

@@ -84,9 +84,8 @@ const Json* evaluate(const Json& document, std::string_view pointer) {
   std::size_t pos = 1;
   while (true) {
     const std::size_t slash = pointer.find('/', pos);
-    const std::string token =
-        unescape_token(pointer.substr(pos, slash == std::string_view::npos ? std::string_view::npos
-                                                                            : slash - pos));
+    const std::string token = unescape_token(pointer.substr(
+        pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos));
     if (at->is_object()) {
       auto it = at->find(token);
       if (it == at->end()) return nullptr;
@@ -126,7 +125,8 @@ Result<Field, MetadataError> Description::resolve(const Field& field) const {
   while (current.is_ref()) {
     const std::string ref = std::get<RefType>(current.type).ref;
     if (ref.empty() || ref.front() != '#') return MetadataError::bad_ref(ref);
-    const std::string pointer = detail::utf8_lossy(percent_decoded(std::string_view(ref).substr(1)));
+    const std::string pointer =
+        detail::utf8_lossy(percent_decoded(std::string_view(ref).substr(1)));
     const Json* target = evaluate(*document_, pointer);
     if (!target) return MetadataError::bad_ref(ref);
     auto read = detail::read_field(*target);

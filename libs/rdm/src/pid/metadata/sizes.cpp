@@ -16,7 +16,8 @@ Result<Size, MetadataError> Description::fixed_size_in(const Field& field, std::
   if (const auto* t = std::get_if<IntegerType>(&field.type)) return Size{width(t->kind)};
   if (std::holds_alternative<BooleanType>(field.type)) return Size{1};
   if (const auto* t = std::get_if<BytesType>(&field.type)) {
-    if (t->min_length && t->max_length && *t->min_length == *t->max_length) return Size{*t->min_length};
+    if (t->min_length && t->max_length && *t->min_length == *t->max_length)
+      return Size{*t->min_length};
     return Size{};
   }
   if (const auto* t = std::get_if<StringType>(&field.type)) {

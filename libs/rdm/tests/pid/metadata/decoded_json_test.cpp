@@ -1,6 +1,8 @@
 // The JSON form of decoded values: writing, the schema, reading back on both
 // paths, and validation of written values against the schema.
 
+#include "veltrix/rdm/pid/metadata/decoded_json.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include "fixtures.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
-#include "veltrix/rdm/pid/metadata/decoded_json.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 
 namespace veltrix::rdm::pid::metadata {
@@ -38,9 +39,9 @@ const char* const kEveryType = R"({"manufacturer_id": 1, "pid": 32768, "version"
         {"type": "compound", "subtypes": [{"name": "a", "type": "uint8"}, {"name": "b", "type": "int8"}]}}]},
     {"name": "env", "type": "pdEnvelope"}
   ]})";
-const std::vector<std::uint8_t> kEveryTypeData = {
-    0x00, 0xD7, 0x01, 0x01, 0xAB, 0xCD, 'L', '/', 0xC3, 0xA9, 0x1B, 0x00, 0x03,
-    0x02, 1, 0xFF, 2, 0xFE, 0x02, 0x0A, 0x0B};
+const std::vector<std::uint8_t> kEveryTypeData = {0x00, 0xD7, 0x01, 0x01, 0xAB, 0xCD, 'L',
+                                                  '/',  0xC3, 0xA9, 0x1B, 0x00, 0x03, 0x02,
+                                                  1,    0xFF, 2,    0xFE, 0x02, 0x0A, 0x0B};
 
 Fields every_type() {
   auto d = Description::parse(kEveryType);
@@ -58,7 +59,9 @@ DecodedField integer(Int128 raw, std::optional<double> scaled = std::nullopt) {
   return f;
 }
 
-std::string written(const Value& v) { return json::write(v); }
+std::string written(const Value& v) {
+  return json::write(v);
+}
 
 TEST(MetadataDecodedJson, FieldsWriteEveryMember) {
   DecodedField blank;
@@ -81,7 +84,8 @@ TEST(MetadataDecodedJson, FieldsWriteEveryMember) {
   EXPECT_EQ(written(BytesValue{}), R"({"bytes":{"bytes":[]}})");
   EXPECT_EQ(written(BytesValue{{0, 255}}), R"({"bytes":{"bytes":[0,255]}})");
   EXPECT_EQ(written(TextValue{"a/é\x1b\"\\\t"}), R"({"text":{"text":"a/é\u001b\"\\\t"}})");
-  EXPECT_EQ(written(BitsValue{{{3, std::nullopt, true}}}), R"({"bits":{"bits":[{"index":3,"name":null,"set":true}]}})");
+  EXPECT_EQ(written(BitsValue{{{3, std::nullopt, true}}}),
+            R"({"bits":{"bits":[{"index":3,"name":null,"set":true}]}})");
   EXPECT_EQ(json::write_pretty(Value{BytesValue{{1, 2}}}),
             "{\n  \"bytes\": {\n    \"bytes\": [\n      1,\n      2\n    ]\n  }\n}");
 }
@@ -98,9 +102,15 @@ TEST(MetadataDecodedJson, NumbersKeepTheirFullRangeInText) {
               R"({"integer":{"raw":)" + text + R"(,"label":null,"scaled":null,"unit":null}})");
   }
   const std::vector<std::pair<double, std::string>> scaled = {
-      {12, "12.0"}, {1e16, "1e+16"}, {0.000001, "1e-6"}, {1e-5, "0.00001"}, {-0.0, "-0.0"},
-      {21.5, "21.5"}, {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
-      {std::numeric_limits<double>::quiet_NaN(), "null"}, {std::numeric_limits<double>::infinity(), "null"}};
+      {12, "12.0"},
+      {1e16, "1e+16"},
+      {0.000001, "1e-6"},
+      {1e-5, "0.00001"},
+      {-0.0, "-0.0"},
+      {21.5, "21.5"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+      {std::numeric_limits<double>::infinity(), "null"}};
   for (const auto& [x, text] : scaled) {
     EXPECT_EQ(written(IntegerValue{0, {}, x, {}}),
               R"({"integer":{"raw":0,"label":null,"scaled":)" + text + R"(,"unit":null}})");
@@ -109,12 +119,11 @@ TEST(MetadataDecodedJson, NumbersKeepTheirFullRangeInText) {
 
 TEST(MetadataDecodedJson, InMemoryDocumentsHoldOnlyTheSixtyFourBitRanges) {
   const Int128 min = -(Int128{1} << 126) * 2;
-  const std::vector<std::pair<Int128, bool>> cases = {
-      {min, false},
-      {(Int128{1} << 64), false},
-      {(Int128{1} << 64) - 1, true},
-      {-(Int128{1} << 63), true},
-      {-(Int128{1} << 63) - 1, false}};
+  const std::vector<std::pair<Int128, bool>> cases = {{min, false},
+                                                      {(Int128{1} << 64), false},
+                                                      {(Int128{1} << 64) - 1, true},
+                                                      {-(Int128{1} << 63), true},
+                                                      {-(Int128{1} << 63) - 1, false}};
   for (const auto& [raw, fits] : cases) {
     SCOPED_TRACE(to_decimal(raw));
     auto doc = json::to_value_checked(Fields{integer(raw)});
@@ -178,35 +187,45 @@ TEST(MetadataDecodedJson, ReadingBackRefusesWithItsSentences) {
       {R"([{"name": "x"}])", "missing field `kind`", "missing field `kind`"},
       {R"([{}])", "missing field `kind`", "missing field `kind`"},
       {R"([{"Kind": "uint8", "kind ": "x"}])", "missing field `kind`", "missing field `kind`"},
-      {R"([{"kind": null}])", "invalid type: null, expected a string", "invalid type: null, expected a string"},
-      {R"([{"kind": 5}])", "invalid type: integer `5`, expected a string", "invalid type: integer `5`, expected a string"},
+      {R"([{"kind": null}])", "invalid type: null, expected a string",
+       "invalid type: null, expected a string"},
+      {R"([{"kind": 5}])", "invalid type: integer `5`, expected a string",
+       "invalid type: integer `5`, expected a string"},
       {R"([{"kind": "x", "kind": "uint8"}])", "duplicate field `kind`", ""},
       {R"([{"kind": "x", "name": null, "name": "a"}])", "duplicate field `name`", ""},
-      {R"({"kind": "uint8"})", "invalid type: map, expected a sequence", "invalid type: map, expected a sequence"},
+      {R"({"kind": "uint8"})", "invalid type: map, expected a sequence",
+       "invalid type: map, expected a sequence"},
       {R"([5])", "invalid type: integer `5`, expected struct DecodedField",
        "invalid type: integer `5`, expected struct DecodedField"},
       {R"([[null, null, null, "uint8", [], false, null]])", "", ""},
-      {R"([[null, null, null, "uint8"]])", "invalid length 6, expected struct DecodedField with 8 elements",
+      {R"([[null, null, null, "uint8"]])",
+       "invalid length 6, expected struct DecodedField with 8 elements",
        "invalid length 6, expected struct DecodedField with 8 elements"},
       {R"([[null, null, null, "uint8", [], false, null, null, 1]])", "trailing characters",
        "invalid length 9, expected fewer elements in array"},
       {R"([{"kind": "uint8", "enumerated": 1}])", "invalid type: integer `1`, expected a boolean",
        "invalid type: integer `1`, expected a boolean"},
-      {R"([{"kind": "uint8", "labels": [{"value": 1}]}])", "missing field `label`", "missing field `label`"},
-      {R"([{"kind": "uint8", "labels": [{"label": "a"}]}])", "missing field `value`", "missing field `value`"},
-      {R"([{"kind": "uint8", "labels": [{"value": 1, "label": null}]}])", "invalid type: null, expected a string",
-       "invalid type: null, expected a string"},
-      {R"([{"kind": "uint8", "labels": [[1]]}])", "invalid length 1, expected struct LabelValue with 2 elements",
+      {R"([{"kind": "uint8", "labels": [{"value": 1}]}])", "missing field `label`",
+       "missing field `label`"},
+      {R"([{"kind": "uint8", "labels": [{"label": "a"}]}])", "missing field `value`",
+       "missing field `value`"},
+      {R"([{"kind": "uint8", "labels": [{"value": 1, "label": null}]}])",
+       "invalid type: null, expected a string", "invalid type: null, expected a string"},
+      {R"([{"kind": "uint8", "labels": [[1]]}])",
+       "invalid length 1, expected struct LabelValue with 2 elements",
        "invalid length 1, expected struct LabelValue with 2 elements"},
       {R"([{"kind": "uint8", "labels": "x"}])", "invalid type: string \"x\", expected a sequence",
        "invalid type: string \"x\", expected a sequence"},
       // Values.
-      {R"([{"kind": "uint8", "value": {"integer": {"raw": 170141183460469231731687303715884105727}}}])", "",
+      {R"([{"kind": "uint8", "value": {"integer": {"raw": 170141183460469231731687303715884105727}}}])",
+       "",
        "invalid type: floating point `170141183460469230000000000000000000000.0`, expected i128"},
       {R"([{"kind": "uint8", "value": {"integer": {"raw": 170141183460469231731687303715884105728}}}])",
-       "number out of range", "invalid type: floating point `170141183460469230000000000000000000000.0`, expected i128"},
+       "number out of range",
+       "invalid type: floating point `170141183460469230000000000000000000000.0`, expected i128"},
       {R"([{"kind": "uint8", "value": {"integer": {"raw": -170141183460469231731687303715884105729}}}])",
-       "number out of range", "invalid type: floating point `-170141183460469230000000000000000000000.0`, expected i128"},
+       "number out of range",
+       "invalid type: floating point `-170141183460469230000000000000000000000.0`, expected i128"},
       {R"([{"kind": "uint8", "value": {"integer": {"raw": 18446744073709551615}}}])", "", ""},
       {R"([{"kind": "uint8", "value": {"integer": {"raw": -9223372036854775808}}}])", "", ""},
       {R"([{"kind": "uint8", "value": {"integer": {"raw": 18446744073709551616}}}])", "",
@@ -215,8 +234,10 @@ TEST(MetadataDecodedJson, ReadingBackRefusesWithItsSentences) {
        "invalid type: floating point `1.5`, expected i128"},
       {R"([{"kind": "uint8", "value": {"integer": {"raw": "1"}}}])", "invalid number",
        "invalid type: string \"1\", expected i128"},
-      {R"([{"kind": "uint8", "value": {"integer": {"raw": 01}}}])", "invalid number", "invalid number"},
-      {R"([{"kind": "uint8", "value": {"integer": {"raw": -}}}])", "invalid number", "invalid number"},
+      {R"([{"kind": "uint8", "value": {"integer": {"raw": 01}}}])", "invalid number",
+       "invalid number"},
+      {R"([{"kind": "uint8", "value": {"integer": {"raw": -}}}])", "invalid number",
+       "invalid number"},
       {R"([{"kind": "uint8", "value": {"integer": [1, null]}}])",
        "invalid length 2, expected struct variant Value::Integer with 4 elements",
        "invalid type: sequence, expected struct variant"},
@@ -227,37 +248,43 @@ TEST(MetadataDecodedJson, ReadingBackRefusesWithItsSentences) {
       {R"([{"kind": "uint8", "value": {"integer": 5}}])",
        "invalid type: integer `5`, expected struct variant Value::Integer",
        "invalid type: integer `5`, expected struct variant"},
-      {R"([{"kind": "uint8", "value": {"integer": {"scaled": 1}}}])", "missing field `raw`", "missing field `raw`"},
+      {R"([{"kind": "uint8", "value": {"integer": {"scaled": 1}}}])", "missing field `raw`",
+       "missing field `raw`"},
       {R"([{"kind": "uint8", "value": {"integer": {"raw": 1, "scaled": "x"}}}])",
        "invalid type: string \"x\", expected f64", "invalid type: string \"x\", expected f64"},
-      {R"([{"kind": "uint8", "value": "integer"}])", "invalid type: unit variant, expected struct variant",
+      {R"([{"kind": "uint8", "value": "integer"}])",
+       "invalid type: unit variant, expected struct variant",
        "invalid type: unit variant, expected struct variant"},
       {R"([{"kind": "uint8", "value": "float"}])", "unknown variant `float`, expected " + kVariants,
        "unknown variant `float`, expected " + kVariants},
-      {R"([{"kind": "uint8", "value": {"float": {}}}])", "unknown variant `float`, expected " + kVariants,
+      {R"([{"kind": "uint8", "value": {"float": {}}}])",
+       "unknown variant `float`, expected " + kVariants,
        "unknown variant `float`, expected " + kVariants},
-      {R"([{"kind": "uint8", "value": {"text": {"text": "a"}, "bits": {"bits": []}}}])", "expected value",
+      {R"([{"kind": "uint8", "value": {"text": {"text": "a"}, "bits": {"bits": []}}}])",
+       "expected value", "invalid value: map, expected map with a single key"},
+      {R"([{"kind": "uint8", "value": {}}])", "expected value",
        "invalid value: map, expected map with a single key"},
-      {R"([{"kind": "uint8", "value": {}}])", "expected value", "invalid value: map, expected map with a single key"},
-      {R"([{"kind": "uint8", "value": 5}])", "expected value", "invalid type: integer `5`, expected string or map"},
-      {R"([{"kind": "uint8", "value": {"text": {"text": null}}}])", "invalid type: null, expected a string",
-       "invalid type: null, expected a string"},
-      {R"([{"kind": "uint8", "value": {"boolean": {"value": 1}}}])", "invalid type: integer `1`, expected a boolean",
+      {R"([{"kind": "uint8", "value": 5}])", "expected value",
+       "invalid type: integer `5`, expected string or map"},
+      {R"([{"kind": "uint8", "value": {"text": {"text": null}}}])",
+       "invalid type: null, expected a string", "invalid type: null, expected a string"},
+      {R"([{"kind": "uint8", "value": {"boolean": {"value": 1}}}])",
+       "invalid type: integer `1`, expected a boolean",
        "invalid type: integer `1`, expected a boolean"},
       {R"([{"kind": "uint8", "value": {"boolean": []}}])",
        "invalid length 0, expected struct variant Value::Boolean with 2 elements",
        "invalid type: sequence, expected struct variant"},
       {R"([{"kind": "uint8", "value": {"bytes": {"bytes": [0, 255]}}}])", "", ""},
-      {R"([{"kind": "uint8", "value": {"bytes": {"bytes": [256]}}}])", "invalid value: integer `256`, expected u8",
-       "invalid value: integer `256`, expected u8"},
-      {R"([{"kind": "uint8", "value": {"bytes": {"bytes": [-1]}}}])", "invalid value: integer `-1`, expected u8",
-       "invalid value: integer `-1`, expected u8"},
+      {R"([{"kind": "uint8", "value": {"bytes": {"bytes": [256]}}}])",
+       "invalid value: integer `256`, expected u8", "invalid value: integer `256`, expected u8"},
+      {R"([{"kind": "uint8", "value": {"bytes": {"bytes": [-1]}}}])",
+       "invalid value: integer `-1`, expected u8", "invalid value: integer `-1`, expected u8"},
       {R"([{"kind": "uint8", "value": {"bits": {"bits": [[3, null, true]]}}}])", "", ""},
       {R"([{"kind": "uint8", "value": {"bits": {"bits": [[3, "x"]]}}}])",
        "invalid length 2, expected struct BitValue with 3 elements",
        "invalid length 2, expected struct BitValue with 3 elements"},
-      {R"([{"kind": "uint8", "value": {"bits": {"bits": [{"set": true}]}}}])", "missing field `index`",
-       "missing field `index`"},
+      {R"([{"kind": "uint8", "value": {"bits": {"bits": [{"set": true}]}}}])",
+       "missing field `index`", "missing field `index`"},
       {R"([{"kind": "uint8", "value": {"bits": {"bits": [{"index": -1, "set": true}]}}}])",
        "invalid value: integer `-1`, expected u32", "invalid value: integer `-1`, expected u32"},
       {R"([{"kind": "uint8", "value": {"compound": {"fields": [{"kind": "list", "value": {"list": {"items": [{}]}}}]}}}])",
@@ -284,8 +311,9 @@ TEST(MetadataDecodedJson, ReadingBackCleansTextsAndKinds) {
   const std::string long_name(8000, 'n');
   std::string two_byte_cut(7622, 'a');
   two_byte_cut += "é";  // bytes 7622 and 7623: the cut falls inside it
-  const std::string text = R"([{"kind": "uint8", "name": ")" + long_name + R"(", "display_name": ")" +
-                           two_byte_cut + R"(", "notes": "two\r\nwords", "text": "\tlead",
+  const std::string text = R"([{"kind": "uint8", "name": ")" + long_name +
+                           R"(", "display_name": ")" + two_byte_cut +
+                           R"(", "notes": "two\r\nwords", "text": "\tlead",
       "value": {"integer": {"raw": 1, "label": null, "unit": "\u200B", "scaled": 3}}},
     {"kind": "Uint8", "name": "\u200B\u2060"}, {"kind": ""}, {"kind": "$ref"}])";
   auto parsed = json::parse(text);
@@ -312,7 +340,8 @@ TEST(MetadataDecodedJson, TextPathPlacesFailuresAndBoundsNesting) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message(), "invalid number at line 2 column 32");
   // Keys skipped under other keys nest as deep as they like.
-  const std::string deep = R"([{"kind": "uint8", "other": )" + std::string(500, '[') + std::string(500, ']') + "}]";
+  const std::string deep =
+      R"([{"kind": "uint8", "other": )" + std::string(500, '[') + std::string(500, ']') + "}]";
   EXPECT_TRUE(json::read<Fields>(deep).ok());
   // Each level of a list value costs four of the 128 levels.
   auto nested = [](int levels) {
@@ -358,8 +387,10 @@ TEST(MetadataDecodedJson, SchemaDefinesEachTypeOnce) {
                      "unit": {"type": ["string", "null"], "default": null,
                               "description": "Table A-13 symbol, when `units` is given."}}}}})"));
   EXPECT_EQ(one_of[2]["properties"]["bytes"]["properties"]["bytes"]["items"],
-            nlohmann::json::parse(R"({"type": "integer", "format": "uint8", "minimum": 0, "maximum": 255})"));
-  EXPECT_EQ(defs.at("BitValue"), nlohmann::json::parse(R"({"type": "object", "required": ["index", "set"],
+            nlohmann::json::parse(
+                R"({"type": "integer", "format": "uint8", "minimum": 0, "maximum": 255})"));
+  EXPECT_EQ(defs.at("BitValue"),
+            nlohmann::json::parse(R"({"type": "object", "required": ["index", "set"],
       "properties": {"index": {"type": "integer", "format": "uint32", "minimum": 0},
                      "name": {"type": ["string", "null"], "default": null}, "set": {"type": "boolean"}}})"));
   EXPECT_EQ(defs.at("LabelValue").at("required"), nlohmann::json::array({"value", "label"}));
@@ -373,16 +404,20 @@ TEST(MetadataDecodedJson, WrittenValuesValidateAgainstTheSchema) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("veltrix-decoded-schema-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const auto put = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+  const auto put = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+  };
   auto d = Description::parse(kEveryType);
   ASSERT_TRUE(d.ok());
   put("read.json", json::schema_text(json::schema_document<Fields>(json::SchemaForm::Read)));
   put("written.json", json::schema_text(json::schema_document<Fields>(json::SchemaForm::Written)));
   put("decoded.json", json::write_pretty(every_type()));
   put("layout.json", json::write(*d->layout(CommandKey::GetResponse)));
-  put("wide.json", json::write(Fields{integer(-(Int128{1} << 126) * 2, std::numeric_limits<double>::quiet_NaN())}));
+  put("wide.json", json::write(Fields{integer(-(Int128{1} << 126) * 2,
+                                              std::numeric_limits<double>::quiet_NaN())}));
   put("short.json", R"([{"kind": "uint8", "value": {"integer": {"raw": 1}}}])");
-  put("bad.json", R"([{"kind": "uint8", "value": {"integer": {"raw": 1}, "text": {"text": "x"}}}])");
+  put("bad.json",
+      R"([{"kind": "uint8", "value": {"integer": {"raw": 1}, "text": {"text": "x"}}}])");
   put("check.py", R"(
 import json, sys, jsonschema
 d = sys.argv[1]
@@ -397,7 +432,8 @@ assert ok(read, "short.json") and not ok(written, "short.json"), "short"
 assert not ok(read, "bad.json"), "bad"
 print("valid")
 )");
-  const std::string cmd = "/usr/bin/python3 " + (dir / "check.py").string() + " " + dir.string() + " 2>&1";
+  const std::string cmd =
+      "/usr/bin/python3 " + (dir / "check.py").string() + " " + dir.string() + " 2>&1";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[512];

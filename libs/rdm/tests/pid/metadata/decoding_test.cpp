@@ -34,8 +34,9 @@ TEST(MetadataDecoding, DimmerLoadType) {
   const DecodedField& f = one->fields[0];
   EXPECT_EQ(f.kind, "uint8");
   EXPECT_TRUE(f.enumerated);
-  EXPECT_EQ(f.labels, (std::vector<LabelValue>{{0, "Incandescent"}, {1, "LED driver"},
-                                               {2, "Fluorescent"}, {3, "Non-dim"}}));
+  EXPECT_EQ(f.labels,
+            (std::vector<LabelValue>{
+                {0, "Incandescent"}, {1, "LED driver"}, {2, "Fluorescent"}, {3, "Non-dim"}}));
   EXPECT_EQ(f.value, Value{(IntegerValue{1, "LED driver", std::nullopt, std::nullopt})});
   EXPECT_EQ(f.text, "LED driver (1)");
   EXPECT_EQ(f.display_name, "Load Type");
@@ -73,38 +74,66 @@ TEST(MetadataDecoding, ValuesRenderAsText) {
       {R"({"type": "uint8", "prefixBase": 10})", {0x05}, "5", 0},
       {R"({"type": "uint32", "prefixPower": -7})", {0, 0, 0, 1}, "0", 0},
       {R"({"type": "uint8", "prefixPower": 1, "units": 10,
-           "labels": [{"name": "max", "value": 255}]})", {0xFF}, "max (255)", 0},
+           "labels": [{"name": "max", "value": 255}]})",
+       {0xFF},
+       "max (255)",
+       0},
       {R"({"type": "int8", "labels": [{"name": "a", "value": -1}, {"name": "b", "value": -1}]})",
-       {0xFF}, "a (-1)", 0},
+       {0xFF},
+       "a (-1)",
+       0},
       {R"({"type": "uint128"})", Bytes(16, 0xFF), "340282366920938463463374607431768211455", 0},
       {R"({"type": "int128"})", Bytes(16, 0xFF), "-1", 0},
       {R"({"type": "boolean"})", {0x02}, "1", 0},
       {R"({"type": "boolean", "labels": [{"name": "off", "value": false},
                                          {"name": "on", "displayName": "On", "value": true}]})",
-       {0x00}, "off (0)", 0},
+       {0x00},
+       "off (0)",
+       0},
       {R"({"type": "string"}, {"type": "uint8"})", {0x41, 0x42, 0x00, 0x43}, "\"AB\"", 0},
       {R"({"type": "string"})", {0x41, 0x42, 0x43}, "\"ABC\"", 0},
       {R"({"type": "string"})", {0x41, 0x00, 0x43}, "\"A\"", 0},
-      {R"({"type": "string", "minBytes": 4, "maxBytes": 4})", {0x41, 0x42, 0x00, 0x00, 0x09}, "\"AB\"", 1},
-      {R"({"type": "string"})", {0x61, 0x09, 0x62, 0xFF, 0xE2, 0x80, 0x8B}, "\"a b\xEF\xBF\xBD\"", 0},
+      {R"({"type": "string", "minBytes": 4, "maxBytes": 4})",
+       {0x41, 0x42, 0x00, 0x00, 0x09},
+       "\"AB\"",
+       1},
+      {R"({"type": "string"})",
+       {0x61, 0x09, 0x62, 0xFF, 0xE2, 0x80, 0x8B},
+       "\"a b\xEF\xBF\xBD\"",
+       0},
       {R"({"type": "bytes"})", {0x0A, 0xFF}, "0AFF", 0},
       {R"({"type": "bytes"})", {}, "", 0},
       {R"({"type": "bytes", "maxLength": 1}, {"type": "uint8"})", {0x0A, 0xFF}, "0A", 0},
       {R"({"type": "bytes", "maxLength": 1})", {0x0A, 0xFF}, "0AFF", 0},
       {R"({"type": "bytes", "minLength": 2, "maxLength": 2})", {1, 2, 3}, "0102", 1},
       {R"({"type": "bitField", "size": 16, "bits": [{"name": "low", "index": 0},
-           {"name": "high", "index": 15}]})", {0x80, 0x01}, "low, high", 0},
-      {R"({"type": "bitField", "size": 16, "bits": [{"name": "three", "index": 3}]})", {0x80, 0x01}, "8001", 0},
+           {"name": "high", "index": 15}]})",
+       {0x80, 0x01},
+       "low, high",
+       0},
+      {R"({"type": "bitField", "size": 16, "bits": [{"name": "three", "index": 3}]})",
+       {0x80, 0x01},
+       "8001",
+       0},
       {R"({"type": "bitField", "size": 8, "bits": [{"index": 0}, {"name": "n", "displayName": "N", "index": 1}]})",
-       {0x03}, "?, N", 0},
+       {0x03},
+       "?, N",
+       0},
       {R"({"type": "list", "itemType": {"type": "uint8"}})", {1, 2, 3}, "[1; 2; 3]", 0},
       {R"({"type": "list", "maxItems": 2, "itemType": {"type": "uint8"}}, {"type": "uint8"})",
-       {1, 2, 3, 4, 5}, "[1; 2]", 2},
+       {1, 2, 3, 4, 5},
+       "[1; 2]",
+       2},
       {R"({"type": "list", "itemType": {"type": "compound", "subtypes": []}})", {}, "[]", 0},
       {R"({"type": "compound", "subtypes": [{"name": "a", "type": "uint8"},
-           {"displayName": "B", "type": "uint8"}, {"type": "uint8"}]})", {1, 2, 3}, "a: 1, B: 2, 3", 0},
+           {"displayName": "B", "type": "uint8"}, {"type": "uint8"}]})",
+       {1, 2, 3},
+       "a: 1, B: 2, 3",
+       0},
       {R"({"type": "compound", "subtypes": [{"type": "string"}]}, {"type": "uint8"})",
-       {0x41, 0x00, 0x07}, "\"A\"", 0},
+       {0x41, 0x00, 0x07},
+       "\"A\"",
+       0},
       {R"({"type": "pdEnvelope", "length": 1})", {0x03, 0xAA, 0xBB, 0xCC}, "AABBCC", 0},
       {R"({"type": "pdEnvelope"})", {0x00, 0x01}, "", 1},
       {R"({"$ref": "#/get_request/0", "name": "via"})", {0x00, 0x2A}, "42", 0},
@@ -112,7 +141,8 @@ TEST(MetadataDecoding, ValuesRenderAsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
     auto d = parse_ok(R"({"manufacturer_id": 1, "pid": 2, "version": 3,
-        "get_request": [{"type": "int16"}], "get_response": [)" + c.fields + "]}");
+        "get_request": [{"type": "int16"}], "get_response": [)" +
+                      c.fields + "]}");
     auto r = d.decode(CommandKey::GetResponse, c.data);
     ASSERT_TRUE(r.ok()) << r.error().message();
     ASSERT_FALSE(r->fields.empty());
@@ -126,7 +156,8 @@ TEST(MetadataDecoding, ValuesCarryTheirParts) {
                        {"type": "string"},
                        {"type": "bitField", "size": 8, "bits": [{"name": "a", "index": 1}, {"index": 0}, {"index": 9}]},
                        {"type": "pdEnvelope"})");
-  auto r = d.decode(CommandKey::GetResponse, Bytes{0x00, 0xD7, 'h', 'i', 0x00, 0x02, 0x02, 0xAA, 0xBB});
+  auto r =
+      d.decode(CommandKey::GetResponse, Bytes{0x00, 0xD7, 'h', 'i', 0x00, 0x02, 0x02, 0xAA, 0xBB});
   ASSERT_TRUE(r.ok()) << r.error().message();
   ASSERT_EQ(r->fields.size(), 4u);
   EXPECT_EQ(r->fields[0].value, Value{(IntegerValue{215, std::nullopt, 21.5, "°C"})});
@@ -157,7 +188,8 @@ TEST(MetadataDecoding, WideBitFieldsNumberBitsFromTheLastByte) {
   ASSERT_EQ(bits.size(), 6u);
   EXPECT_FALSE(bits[5].set);
   // A size that is no multiple of 8 takes whole bytes only; bits past them are clear.
-  d = response(R"({"type": "bitField", "size": 12, "bits": [{"name": "b0", "index": 0}, {"name": "b10", "index": 10}]})");
+  d = response(
+      R"({"type": "bitField", "size": 12, "bits": [{"name": "b0", "index": 0}, {"name": "b10", "index": 10}]})");
   r = d.decode(CommandKey::GetResponse, Bytes{0xFF, 0xFF});
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r->fields[0].text, "b0");
@@ -173,19 +205,33 @@ TEST(MetadataDecoding, FailuresNameTheFieldAndCounts) {
   const std::vector<Case> cases = {
       {R"({"name": "level", "type": "uint16"})", {0x01}, MetadataError::short_data("level", 1, 1)},
       {R"({"type": "uint32"})", {}, MetadataError::short_data("#0", 4, 0)},
-      {R"({"displayName": "Flag", "type": "boolean"})", {}, MetadataError::short_data("Flag", 1, 0)},
-      {R"({"name": "env", "type": "pdEnvelope"})", {0x05, 0xAA}, MetadataError::short_data("env", 4, 2)},
+      {R"({"displayName": "Flag", "type": "boolean"})",
+       {},
+       MetadataError::short_data("Flag", 1, 0)},
+      {R"({"name": "env", "type": "pdEnvelope"})",
+       {0x05, 0xAA},
+       MetadataError::short_data("env", 4, 2)},
       {R"({"name": "env", "type": "pdEnvelope"})", {}, MetadataError::short_data("env", 1, 0)},
-      {R"({"name": "s", "type": "string", "minBytes": 4, "maxBytes": 4})", {1, 2}, MetadataError::short_data("s", 2, 2)},
+      {R"({"name": "s", "type": "string", "minBytes": 4, "maxBytes": 4})",
+       {1, 2},
+       MetadataError::short_data("s", 2, 2)},
       {R"({"name": "b", "type": "bytes", "minLength": 18446744073709551615, "maxLength": 18446744073709551615})",
-       {1}, MetadataError::short_data("b", 18446744073709551614u, 1)},
-      {R"({"name": "bits", "type": "bitField", "size": 4294967295, "bits": []})", {1},
+       {1},
+       MetadataError::short_data("b", 18446744073709551614u, 1)},
+      {R"({"name": "bits", "type": "bitField", "size": 4294967295, "bits": []})",
+       {1},
        MetadataError::short_data("bits", 536870910, 1)},
-      {R"({"name": "l", "type": "list", "itemType": {"type": "compound", "subtypes": []}})", {0x00},
+      {R"({"name": "l", "type": "list", "itemType": {"type": "compound", "subtypes": []}})",
+       {0x00},
        MetadataError::endless_list("l")},
-      {R"({"type": "list", "itemType": {"$ref": "#/nowhere"}})", {0x00}, MetadataError::bad_ref("#/nowhere")},
-      {R"({"type": "compound", "subtypes": [{"$ref": "#/x"}]})", {0x00}, MetadataError::bad_ref("#/x")},
-      {R"({"name": "c", "type": "compound", "subtypes": [{"type": "uint8"}, {"type": "uint8"}]})", {0x01},
+      {R"({"type": "list", "itemType": {"$ref": "#/nowhere"}})",
+       {0x00},
+       MetadataError::bad_ref("#/nowhere")},
+      {R"({"type": "compound", "subtypes": [{"$ref": "#/x"}]})",
+       {0x00},
+       MetadataError::bad_ref("#/x")},
+      {R"({"name": "c", "type": "compound", "subtypes": [{"type": "uint8"}, {"type": "uint8"}]})",
+       {0x01},
        MetadataError::short_data("#0", 1, 0)},
   };
   for (const auto& c : cases) {
@@ -246,9 +292,18 @@ TEST(MetadataDecoding, LayoutListsTheCommandsLabels) {
 
 TEST(MetadataFormat, FloatsHexAndUnits) {
   const std::vector<std::pair<double, std::string>> floats = {
-      {12, "12"}, {-3, "-3"}, {12.5, "12.5"}, {0.0000001, "0"}, {1e15, "1000000000000000"},
-      {0.1 + 0.2, "0.3"}, {2.0000004, "2"}, {2.0000006, "2.000001"}, {-0.25, "-0.25"}, {std::numeric_limits<double>::infinity(), "inf"},
-      {-std::numeric_limits<double>::infinity(), "-inf"}, {std::nan(""), "NaN"}};
+      {12, "12"},
+      {-3, "-3"},
+      {12.5, "12.5"},
+      {0.0000001, "0"},
+      {1e15, "1000000000000000"},
+      {0.1 + 0.2, "0.3"},
+      {2.0000004, "2"},
+      {2.0000006, "2.000001"},
+      {-0.25, "-0.25"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::nan(""), "NaN"}};
   for (const auto& [v, text] : floats) EXPECT_EQ(trim_float(v), text) << v;
   EXPECT_EQ(hex(Bytes{0x0A, 0xFF, 0x00}), "0AFF00");
   EXPECT_EQ(hex(Bytes{}), "");

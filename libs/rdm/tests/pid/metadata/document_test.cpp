@@ -107,7 +107,8 @@ TEST(MetadataDocument, RefusedDocumentsGiveTheirSentence) {
       {with_response("[]", R"("name": 5, )"), "invalid type: integer `5`, expected a string"},
       {with_response("[]", R"("notes": [], )"), "invalid type: sequence, expected a string"},
       {with_response("[]", R"("resources": null, )"), "invalid type: null, expected a sequence"},
-      {with_response("[]", R"("resources": [1], )"), "invalid type: integer `1`, expected a string"},
+      {with_response("[]", R"("resources": [1], )"),
+       "invalid type: integer `1`, expected a string"},
       // Sub-device range lists.
       {with_response("[]", R"("get_request_subdevice_range": "root", )"),
        "invalid type: string \"root\", expected a sequence"},
@@ -166,7 +167,8 @@ TEST(MetadataDocument, RefusedDocumentsGiveTheirSentence) {
        "invalid type: floating point `2.5`, expected usize"},
       {with_field(R"({"type": "string", "pattern": 1})"),
        "invalid type: integer `1`, expected a string"},
-      {with_field(R"({"type": "uint8", "labels": null})"), "invalid type: null, expected a sequence"},
+      {with_field(R"({"type": "uint8", "labels": null})"),
+       "invalid type: null, expected a sequence"},
       {with_field(R"({"type": "uint8", "ranges": {}})"), "invalid type: map, expected a sequence"},
       // Labels, ranges and bits.
       {with_field(R"({"type": "uint8", "labels": [{"name": "a", "value": 1.0}]})"),
@@ -259,7 +261,8 @@ TEST(MetadataDocument, TextThatIsNotJsonIsPlacedByLineAndColumn) {
       {"{\"a\" 1}", "expected `:` at line 1 column 6"},
       {"{\n \"pid\": 1,\n \"pid\": tru}", "expected ident at line 3 column 12"},
       // At most 128 arrays and objects nest.
-      {std::string(129, '[') + std::string(129, ']'), "recursion limit exceeded at line 1 column 128"},
+      {std::string(129, '[') + std::string(129, ']'),
+       "recursion limit exceeded at line 1 column 128"},
   };
   for (const auto& [text, sentence] : cases) {
     SCOPED_TRACE(text);
@@ -285,8 +288,8 @@ TEST(MetadataDocument, CommandsAbsentEmptyNullSingleAndDuplicate) {
 TEST(MetadataDocument, SubDeviceEntriesReadAsWordNumberOrRange) {
   auto d = parse_ok(with_response("[]", R"("get_request_subdevice_range":
       [1, "root", {"minimum": 1, "maximum": 512, "step": 2}, {"match": null}, 0, 65535], )"));
-  const SubDeviceList expected = {std::uint16_t{1}, SubDeviceWord::Root, SubDeviceRange{1, 512},
-                                  SubDeviceWord::Match, std::uint16_t{0}, std::uint16_t{65535}};
+  const SubDeviceList expected = {std::uint16_t{1},     SubDeviceWord::Root, SubDeviceRange{1, 512},
+                                  SubDeviceWord::Match, std::uint16_t{0},    std::uint16_t{65535}};
   EXPECT_EQ(d.get_request_subdevice_range, expected);
 }
 
@@ -370,7 +373,8 @@ TEST(MetadataDocument, PublicExamplesRead) {
       "a command is a list of fields, one field, or the name of a command it duplicates|"
       "\"[^\"]*\" must be a (non-empty )?string|a \\$ref field allows no other keys \\(.*\\)|"
       "\"[^\"]*\" is not a Parameter Metadata Language type|"
-      "the same entry appears twice in a list of unique items|a [0-9]+-bit bitField defines [0-9]+ bits");
+      "the same entry appears twice in a list of unique items|a [0-9]+-bit bitField defines [0-9]+ "
+      "bits");
   int read = 0, refused = 0;
   std::vector<std::filesystem::path> files = {dir.parent_path() / "rdm-schema.json"};
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {

@@ -39,7 +39,8 @@ inline constexpr std::string_view kDimmer = R"({
 // whose other keys are `extra` (JSON members with a trailing comma, or empty).
 inline std::string with_response(std::string_view response, std::string_view extra = "") {
   return std::string(R"({"manufacturer_id": 1, "pid": 32768, "version": 1, )") +
-         std::string(extra) + R"("get_request": [], "get_response": )" + std::string(response) + "}";
+         std::string(extra) + R"("get_request": [], "get_response": )" + std::string(response) +
+         "}";
 }
 
 // A description with one get_response field, given as a JSON object.

@@ -21,7 +21,9 @@ std::string with_commands(const std::string& get_request, const std::string& set
          R"(, "set_request": )" + set_request + "}";
 }
 
-Field ref(std::string text) { return Field{{}, {}, {}, {}, RefType{std::move(text)}}; }
+Field ref(std::string text) {
+  return Field{{}, {}, {}, {}, RefType{std::move(text)}};
+}
 
 TEST(MetadataErrors, SentencesCarryTheirValues) {
   const std::vector<std::pair<MetadataError, std::string>> cases = {
@@ -31,10 +33,12 @@ TEST(MetadataErrors, SentencesCarryTheirValues) {
       {MetadataError::too_deep(),
        "fields nest more than 32 deep (a field that contains itself, through a $ref)"},
       {MetadataError::too_many_fields(), "the description expands to more than 65536 fields"},
-      {MetadataError::too_much_text(), "the description, read, comes to more than 1024 KiB of text"},
+      {MetadataError::too_much_text(),
+       "the description, read, comes to more than 1024 KiB of text"},
       {MetadataError::endless_list("items"),
        "list \"items\" has an item that takes no bytes, so the list never ends"},
-      {MetadataError::missing_command(CommandKey::SetResponse), "the description has no set_response"},
+      {MetadataError::missing_command(CommandKey::SetResponse),
+       "the description has no set_response"},
       {MetadataError::short_data("level", 2, 1), "field \"level\" needs 2 more byte(s), 1 left"},
   };
   for (const auto& [error, sentence] : cases) EXPECT_EQ(error.message(), sentence);
@@ -71,7 +75,8 @@ TEST(MetadataReferences, ChainsOfFifteenResolveAndSixteenFail) {
   // get_request holds a chain: field i points at field i+1; the last is an integer.
   auto chain = [](int refs) {
     std::string fields = "[";
-    for (int i = 0; i < refs; ++i) fields += R"({"$ref": "#/get_request/)" + std::to_string(i + 1) + R"("},)";
+    for (int i = 0; i < refs; ++i)
+      fields += R"({"$ref": "#/get_request/)" + std::to_string(i + 1) + R"("},)";
     return fields + R"({"name": "end", "type": "uint16"}])";
   };
   auto d = parse_ok(with_commands(chain(15), "[]"));
@@ -90,12 +95,13 @@ TEST(MetadataReferences, ChainsOfFifteenResolveAndSixteenFail) {
 }
 
 TEST(MetadataReferences, TargetsThatAreNoFieldAreBadRefs) {
-  auto d = parse_ok(with_commands(R"([{"name": "a", "type": "uint8"}])",
-                                  R"([{"name": "a/b", "type": "uint8"}, {"name": "~", "type": "int8"}])"));
-  for (const char* text : {"", "get_request/0", "#/get_request", "#/name", "#/get_request/1",
-                           "#/get_request/01", "#/get_request/-0", "#/get_request/+0",
-                           "#/get_request/99999999999999999999999", "#get_request/0",
-                           "#/get_request/0/name", "#/%"}) {
+  auto d = parse_ok(
+      with_commands(R"([{"name": "a", "type": "uint8"}])",
+                    R"([{"name": "a/b", "type": "uint8"}, {"name": "~", "type": "int8"}])"));
+  for (const char* text :
+       {"", "get_request/0", "#/get_request", "#/name", "#/get_request/1", "#/get_request/01",
+        "#/get_request/-0", "#/get_request/+0", "#/get_request/99999999999999999999999",
+        "#get_request/0", "#/get_request/0/name", "#/%"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(d.resolve(ref(text)).error(), MetadataError::bad_ref(text));
   }

@@ -25,12 +25,15 @@ TEST(MetadataSizes, FixedSizeAndBoundedByType) {
       {R"({"type": "bytes", "minLength": 6, "maxLength": 6})", 6, true},
       {R"({"type": "bytes", "minLength": 6})", std::nullopt, false},
       {R"({"type": "bitField", "size": 12, "bits": []})", 1, true},
-      {R"({"type": "list", "minItems": 3, "maxItems": 3, "itemType": {"type": "uint16"}})", 6, true},
+      {R"({"type": "list", "minItems": 3, "maxItems": 3, "itemType": {"type": "uint16"}})", 6,
+       true},
       {R"({"type": "list", "maxItems": 3, "itemType": {"type": "uint16"}})", std::nullopt, false},
       {R"({"type": "compound", "subtypes": [{"type": "uint8"},
-          {"type": "list", "minItems": 3, "maxItems": 3, "itemType": {"type": "uint16"}}]})", 7, true},
+          {"type": "list", "minItems": 3, "maxItems": 3, "itemType": {"type": "uint16"}}]})",
+       7, true},
       {R"({"type": "compound", "subtypes": []})", 0, true},
-      {R"({"type": "compound", "subtypes": [{"type": "uint8"}, {"type": "string"}]})", std::nullopt, false},
+      {R"({"type": "compound", "subtypes": [{"type": "uint8"}, {"type": "string"}]})", std::nullopt,
+       false},
       {R"({"type": "compound", "subtypes": [{"$ref": "#/nowhere"}]})", std::nullopt, false},
       {R"({"type": "pdEnvelope", "length": 10})", 11, true},
       {R"({"type": "pdEnvelope"})", std::nullopt, true},
@@ -39,10 +42,12 @@ TEST(MetadataSizes, FixedSizeAndBoundedByType) {
       {R"({"$ref": "#/nowhere"})", std::nullopt, false},
       // Products and sums that pass 64 bits have no size.
       {R"({"type": "list", "minItems": 18446744073709551615, "maxItems": 18446744073709551615,
-           "itemType": {"type": "uint16"}})", std::nullopt, false},
+           "itemType": {"type": "uint16"}})",
+       std::nullopt, false},
       {R"({"type": "compound", "subtypes": [
            {"type": "bytes", "minLength": 18446744073709551615, "maxLength": 18446744073709551615},
-           {"type": "uint8"}]})", std::nullopt, false},
+           {"type": "uint8"}]})",
+       std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
@@ -69,7 +74,8 @@ TEST(MetadataSizes, SelfContainingFieldsStopAtTheLimits) {
       "get_request": [{"type": "compound", "subtypes": [{"type": "uint8"}, {"$ref": "#/get_request/0"}]}]})");
   ASSERT_TRUE(d.ok());
   std::uint64_t counter = 0;
-  EXPECT_EQ(d->fixed_size_in(d->get_request->fields[0], 0, counter).error(), MetadataError::too_deep());
+  EXPECT_EQ(d->fixed_size_in(d->get_request->fields[0], 0, counter).error(),
+            MetadataError::too_deep());
   // A counter already at the limit refuses the next field.
   counter = MAX_FIELDS;
   Field byte{{}, {}, {}, {}, IntegerType{}};

@@ -73,16 +73,20 @@ struct DecodedField {
   std::optional<std::string> name;
   std::optional<std::string> display_name;
   std::optional<std::string> notes;
-  std::string kind;                // the type name: "uint8", "string", "bitField", ...
-  std::vector<LabelValue> labels;  // a command's own integer or boolean fields only
-  bool enumerated = false;         // the labels are the whole set of allowed values
-  std::optional<Value> value;      // absent in a layout
-  std::optional<std::string> text; // the value rendered; absent in a layout
+  std::string kind;                 // the type name: "uint8", "string", "bitField", ...
+  std::vector<LabelValue> labels;   // a command's own integer or boolean fields only
+  bool enumerated = false;          // the labels are the whole set of allowed values
+  std::optional<Value> value;       // absent in a layout
+  std::optional<std::string> text;  // the value rendered; absent in a layout
   friend bool operator==(const DecodedField&, const DecodedField&) = default;
 };
 
-inline bool operator==(const CompoundValue& a, const CompoundValue& b) { return a.fields == b.fields; }
-inline bool operator==(const ListValue& a, const ListValue& b) { return a.items == b.items; }
+inline bool operator==(const CompoundValue& a, const CompoundValue& b) {
+  return a.fields == b.fields;
+}
+inline bool operator==(const ListValue& a, const ListValue& b) {
+  return a.items == b.items;
+}
 
 // A decoded command: its fields and the bytes left over after the last one.
 struct Decoded {

@@ -13,14 +13,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/metadata/command_key.hpp"
@@ -106,8 +105,8 @@ class Description {
   // The number of bytes every value of `field` takes, when the description
   // fixes it. `fields` is the walk's field counter. TooDeep or TooManyFields.
   Result<std::optional<std::uint64_t>, MetadataError> fixed_size_in(const Field& field,
-                                                                   std::uint32_t depth,
-                                                                   std::uint64_t& fields) const;
+                                                                    std::uint32_t depth,
+                                                                    std::uint64_t& fields) const;
   // Whether the field's extent is known from the data before its end.
   Result<bool, MetadataError> bounded_in(const Field& field, std::uint32_t depth,
                                          std::uint64_t& fields) const;
@@ -124,8 +123,8 @@ class Description {
   // `last`: nothing of the command follows the field.
   Result<DecodedField, MetadataError> decode_field(const Field& field,
                                                    std::span<const std::uint8_t> data,
-                                                   std::size_t& pos, bool last,
-                                                   std::uint32_t depth, Walk& walk) const;
+                                                   std::size_t& pos, bool last, std::uint32_t depth,
+                                                   Walk& walk) const;
 
   // Every rule of E1.37-5 the description breaks, and every field that could
   // not be decoded unambiguously, as one sentence each, in the order found.

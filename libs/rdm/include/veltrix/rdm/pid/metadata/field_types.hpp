@@ -60,7 +60,7 @@ struct IntegerType {
   std::vector<LabeledInteger> labels;  // unique entries
   std::optional<bool> restrict_to_labeled;
   std::vector<Range> ranges;
-  std::optional<std::uint8_t> units;          // E1.20 Table A-13 code
+  std::optional<std::uint8_t> units;         // E1.20 Table A-13 code
   std::optional<std::int32_t> prefix_power;  // scale exponent (absent: 0)
   std::optional<std::int64_t> prefix_base;   // scale base (absent: 10)
   friend bool operator==(const IntegerType&, const IntegerType&) = default;
@@ -83,7 +83,7 @@ struct StringType {
   std::optional<std::string> pattern;
   std::optional<std::uint64_t> min_length;  // characters
   std::optional<std::uint64_t> max_length;
-  std::optional<std::uint64_t> min_bytes;   // bytes
+  std::optional<std::uint64_t> min_bytes;  // bytes
   std::optional<std::uint64_t> max_bytes;
   std::optional<bool> restrict_to_ascii;
   friend bool operator==(const StringType&, const StringType&) = default;

@@ -18,8 +18,16 @@ using Int128 = __int128;
 using UInt128 = unsigned __int128;
 
 enum class IntKind : std::uint8_t {
-  S8, S16, S32, S64, S128,  // "int8" ... "int128"
-  U8, U16, U32, U64, U128,  // "uint8" ... "uint128"
+  S8,
+  S16,
+  S32,
+  S64,
+  S128,  // "int8" ... "int128"
+  U8,
+  U16,
+  U32,
+  U64,
+  U128,  // "uint8" ... "uint128"
 };
 
 // The kind's type word, e.g. "uint16".

@@ -30,9 +30,7 @@ class MetadataError {
   // `ref` is the reference text as written.
   static MetadataError bad_ref(std::string ref) { return {Kind::BadRef, std::move(ref)}; }
   // `at` is a reference text or a command name.
-  static MetadataError circular_ref(std::string at) {
-    return {Kind::CircularRef, std::move(at)};
-  }
+  static MetadataError circular_ref(std::string at) { return {Kind::CircularRef, std::move(at)}; }
   static MetadataError too_deep() { return {Kind::TooDeep, {}}; }
   static MetadataError too_many_fields() { return {Kind::TooManyFields, {}}; }
   static MetadataError too_much_text() { return {Kind::TooMuchText, {}}; }
