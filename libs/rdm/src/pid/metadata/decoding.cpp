@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "utf8_lossy.hpp"
+#include "pid/lossy_utf8.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 #include "veltrix/rdm/pid/metadata/format.hpp"
 #include "veltrix/rdm/pid/text/layout_controls.hpp"
@@ -236,9 +236,14 @@ Result<DecodedField, MetadataError> Description::decode_field(const Field& field
         }
       }
     }
-    std::string_view raw(reinterpret_cast<const char*>(data.data() + pos), taken);
-    raw = raw.substr(0, raw.find('\0'));
-    const std::string lossy = detail::utf8_lossy(raw);
+    Bytes raw = data.subspan(pos, taken);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == 0) {
+        raw = raw.first(i);
+        break;
+      }
+    }
+    const std::string lossy = lossy_utf8::decode(raw);
     std::string chars = text::without_layout_controls(lossy).into_string();
     text = "\"" + chars + "\"";
     extra = chars.size();

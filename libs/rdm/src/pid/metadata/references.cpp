@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "pid/lossy_utf8.hpp"
 #include "readers.hpp"
-#include "utf8_lossy.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 #include "veltrix/rdm/pid/metadata/walk.hpp"
 
@@ -125,8 +125,9 @@ Result<Field, MetadataError> Description::resolve(const Field& field) const {
   while (current.is_ref()) {
     const std::string ref = std::get<RefType>(current.type).ref;
     if (ref.empty() || ref.front() != '#') return MetadataError::bad_ref(ref);
+    const std::string escaped = percent_decoded(std::string_view(ref).substr(1));
     const std::string pointer =
-        detail::utf8_lossy(percent_decoded(std::string_view(ref).substr(1)));
+        lossy_utf8::decode({reinterpret_cast<const std::uint8_t*>(escaped.data()), escaped.size()});
     const Json* target = evaluate(*document_, pointer);
     if (!target) return MetadataError::bad_ref(ref);
     auto read = detail::read_field(*target);
