@@ -81,6 +81,14 @@ class SimDevice {
   // footprint 1 at address 1, personality 1 of 1, nothing optional.
   SimDevice(std::uint32_t device_number, std::uint16_t manufacturer);
 
+  // ---- The bench fixtures (fixtures.cpp): a fresh unit at every call ----
+  // "dimmer": a four-channel dimmer, 7FF1:{device_number}.
+  static SimDevice sim_dimmer(std::uint32_t device_number);
+  // "aura": a moving head of an outside maker, 4D50:{device_number}.
+  static SimDevice mac_aura(std::uint32_t device_number);
+  // "rack": a dimmer rack whose six channels are sub-devices, 7FF1:{device_number}.
+  static SimDevice sim_rack(std::uint32_t device_number);
+
   // ---- Identity, texts and DEVICE_INFO ----
   Uid uid;
   std::string model_description = "Sim Fixture";
