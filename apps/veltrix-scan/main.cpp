@@ -1,7 +1,125 @@
-// veltrix-scan: discovers the simulated line and prints what it finds.
+// veltrix-scan: discovers the simulated line (as the VELTRIX_SIM_ variables
+// describe it) and prints each unit found: UID, manufacturer, model, DMX
+// address and footprint, and label. A bad variable is reported with its
+// sentence and the scan exits with status 2; a failed discovery with 1.
+
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/rdm/controller.hpp"
+#include "veltrix/rdm/device_identity.hpp"
+#include "veltrix/rdm/sim/sim_responder.hpp"
+#include "veltrix/rdm/sub_device.hpp"
+
+namespace {
+
+using veltrix::rdm::Controller;
+using veltrix::rdm::DeviceIdentity;
+using veltrix::rdm::SubDevice;
+using veltrix::rdm::Uid;
+
+// The scan's own controller UID, in ESTA's prototyping block.
+constexpr Uid kScanner{0x7FF0, 0x00005CA0};
+
+using Row = std::vector<std::string>;
+
+std::string shown(const std::optional<veltrix::rdm::pid::text::Text>& text) {
+  return text && !text->shown.empty() ? text->shown : "-";
+}
+
+Row row_of(const DeviceIdentity& id) {
+  std::string maker = shown(id.manufacturer_label);
+  if (maker == "-") {
+    if (auto registered = id.uid.manufacturer_name()) maker = std::string(*registered);
+  }
+  const bool has_address = id.info.dmx_footprint > 0 && id.info.dmx_start_address != 0xFFFF;
+  return {id.uid.to_string(),
+          maker,
+          shown(id.model_description),
+          has_address ? std::to_string(id.info.dmx_start_address) : "-",
+          std::to_string(id.info.dmx_footprint),
+          shown(id.device_label)};
+}
+
+void print_table(const std::vector<Row>& rows) {
+  std::vector<std::size_t> widths;
+  for (const Row& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()));
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::string line;
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string& cell = rows[r][c];
+      const bool last = c + 1 == rows[r].size();
+      // Numbers (address, footprint) are right-aligned.
+      const bool numeric = c == 3 || c == 4;
+      const std::string pad(widths[c] - cell.size(), ' ');
+      line += numeric ? pad + cell : (last ? cell : cell + pad);
+      if (!last) line += "  ";
+    }
+    std::printf("%s\n", line.c_str());
+    if (r == 0) {
+      std::string rule;
+      for (std::size_t c = 0; c < widths.size(); ++c) {
+        rule += std::string(widths[c], '-');
+        if (c + 1 < widths.size()) rule += "  ";
+      }
+      std::printf("%s\n", rule.c_str());
+    }
+  }
+}
+
+}  // namespace
 
 int main() {
-  std::puts("Veltrix: the engine is being built; nothing to scan yet.");
+  auto line = veltrix::rdm::sim::bench_from_env();
+  if (!line) {
+    std::fprintf(stderr, "%s\n", line.error().message().c_str());
+    return 2;
+  }
+
+  Controller controller(std::make_unique<veltrix::rdm::sim::SimResponder>(std::move(*line)),
+                        kScanner);
+  auto found = controller.discover();
+  if (!found) {
+    std::fprintf(stderr, "veltrix-scan: discovery failed: %s\n", found.error().message().c_str());
+    return 1;
+  }
+  std::vector<Uid> uids = *found;
+  std::sort(uids.begin(), uids.end());
+
+  std::vector<Row> rows = {{"UID", "Manufacturer", "Model", "Address", "Footprint", "Label"}};
+  std::vector<std::string> problems;
+  for (const Uid& uid : uids) {
+    auto info = SubDevice(controller, uid).device_info();
+    if (!info) {
+      problems.push_back(info.error().message());
+      continue;
+    }
+    auto identity = controller.identity_with(uid, *info);
+    if (!identity) {
+      problems.push_back(identity.error().message());
+      continue;
+    }
+    rows.push_back(row_of(*identity));
+  }
+
+  std::printf("Simulated line: %zu unit%s found\n\n", rows.size() - 1, rows.size() == 2 ? "" : "s");
+  print_table(rows);
+  for (const auto& entry : controller.unresolved()) {
+    std::string where = entry.uid.to_string();
+    if (entry.through) where += " to " + entry.through->to_string();
+    problems.push_back("unresolved " + where + ": " +
+                       std::string(veltrix::rdm::json_name(entry.reason)));
+  }
+  if (!problems.empty()) {
+    std::printf("\n");
+    for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+  }
   return 0;
 }
