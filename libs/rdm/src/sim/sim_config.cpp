@@ -130,7 +130,9 @@ std::optional<double> read_float(std::string_view text) {
 // `now` plus `seconds` (finite, not negative), the latest instant the clock
 // can hold when the sum lies beyond it.
 Instant after_seconds(Instant now, double seconds) {
-  const Duration headroom = Instant::max() - now;
+  const Duration since = now.time_since_epoch();
+  const Duration headroom =
+      since.count() >= 0 ? Duration::max() - since : Duration::max();  // never overflows
   const double ns = seconds * 1e9;
   if (!(ns < static_cast<double>(headroom.count()))) return Instant::max();
   const auto whole = static_cast<Duration::rep>(ns);
