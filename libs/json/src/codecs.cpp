@@ -336,11 +336,11 @@ const Codec& raw_codec() {
 
 // ---- optional
 
-std::string OptionalCodec::expected() const { return inner_.expected(); }
+std::string OptionalCodec::expected() const { return inner_->expected(); }
 
 void OptionalCodec::write(Sink& out, const void* v) const {
   if (ops_.has(v))
-    inner_.write(out, ops_.get(v));
+    inner_->write(out, ops_.get(v));
   else
     out.null();
 }
@@ -351,7 +351,7 @@ bool OptionalCodec::read_text(TextReader& in, void* v) const {
     ops_.reset(v);
     return in.parse_ident("ull");
   }
-  return inner_.read_text(in, ops_.emplace(v));
+  return inner_->read_text(in, ops_.emplace(v));
 }
 
 bool OptionalCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
@@ -359,13 +359,13 @@ bool OptionalCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v
     ops_.reset(v);
     return true;
   }
-  return inner_.read_value(in, j, ops_.emplace(v));
+  return inner_->read_value(in, j, ops_.emplace(v));
 }
 
-nlohmann::json OptionalCodec::schema(SchemaBuilder& b) const { return SchemaBuilder::nullable(inner_.schema(b)); }
+nlohmann::json OptionalCodec::schema(SchemaBuilder& b) const { return SchemaBuilder::nullable(inner_->schema(b)); }
 
 void OptionalCodec::clean(void* v, const Cleaner& c) const {
-  if (ops_.has(v)) inner_.clean(const_cast<void*>(ops_.get(v)), c);
+  if (ops_.has(v)) inner_->clean(const_cast<void*>(ops_.get(v)), c);
 }
 
 // ---- list
@@ -373,7 +373,7 @@ void OptionalCodec::clean(void* v, const Cleaner& c) const {
 void ListCodec::write(Sink& out, const void* v) const {
   out.begin_array();
   const std::size_t n = ops_.size(v);
-  for (std::size_t i = 0; i < n; ++i) element_.write(out, ops_.at(v, i));
+  for (std::size_t i = 0; i < n; ++i) element_->write(out, ops_.at(v, i));
   out.end_array();
 }
 
@@ -389,7 +389,7 @@ bool ListCodec::read_text(TextReader& in, void* v) const {
     const int k = in.next_element(first);
     if (k < 0) ok = false;
     if (k <= 0) break;
-    if (!element_.read_text(in, ops_.push(v))) {
+    if (!element_->read_text(in, ops_.push(v))) {
       ok = false;
       break;
     }
@@ -400,19 +400,21 @@ bool ListCodec::read_text(TextReader& in, void* v) const {
 
 bool ListCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
   if (!j.is_array()) return in.invalid_type(j, "a sequence");
+  if (!in.enter()) return false;
   ops_.clear(v);
   for (const auto& e : j)
-    if (!element_.read_value(in, e, ops_.push(v))) return false;
+    if (!element_->read_value(in, e, ops_.push(v))) return false;
+  in.leave();
   return true;
 }
 
 nlohmann::json ListCodec::schema(SchemaBuilder& b) const {
-  return {{"type", "array"}, {"items", element_.schema(b)}};
+  return {{"type", "array"}, {"items", element_->schema(b)}};
 }
 
 void ListCodec::clean(void* v, const Cleaner& c) const {
   const std::size_t n = ops_.size(v);
-  for (std::size_t i = 0; i < n; ++i) element_.clean(ops_.at_mut(v, i), c);
+  for (std::size_t i = 0; i < n; ++i) element_->clean(ops_.at_mut(v, i), c);
 }
 
 // ---- map
@@ -421,7 +423,7 @@ void MapCodec::write(Sink& out, const void* v) const {
   struct Ctx {
     Sink& out;
     const Codec& element;
-  } ctx{out, element_};
+  } ctx{out, element_.get()};
   out.begin_object();
   ops_.each(v, &ctx, [](void* p, const std::string& k, const void* e) {
     auto& c = *static_cast<Ctx*>(p);
@@ -444,7 +446,7 @@ bool MapCodec::read_text(TextReader& in, void* v) const {
     const int k = in.next_key(first, key);
     if (k < 0) ok = false;
     if (k <= 0) break;
-    if (!in.object_colon() || !element_.read_text(in, ops_.slot(v, key))) {
+    if (!in.object_colon() || !element_->read_text(in, ops_.slot(v, key))) {
       ok = false;
       break;
     }
@@ -455,21 +457,23 @@ bool MapCodec::read_text(TextReader& in, void* v) const {
 
 bool MapCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
   if (!j.is_object()) return in.invalid_type(j, "a map");
+  if (!in.enter()) return false;
   ops_.clear(v);
   for (const auto& [k, e] : j.items())
-    if (!element_.read_value(in, e, ops_.slot(v, k))) return false;
+    if (!element_->read_value(in, e, ops_.slot(v, k))) return false;
+  in.leave();
   return true;
 }
 
 nlohmann::json MapCodec::schema(SchemaBuilder& b) const {
-  return {{"type", "object"}, {"additionalProperties", element_.schema(b)}};
+  return {{"type", "object"}, {"additionalProperties", element_->schema(b)}};
 }
 
 void MapCodec::clean(void* v, const Cleaner& c) const {
   struct Ctx {
     const Codec& element;
     const Cleaner& cleaner;
-  } ctx{element_, c};
+  } ctx{element_.get(), c};
   ops_.each_mut(v, &ctx, [](void* p, void* e) {
     auto& x = *static_cast<Ctx*>(p);
     x.element.clean(e, x.cleaner);
@@ -480,8 +484,8 @@ void MapCodec::clean(void* v, const Cleaner& c) const {
 
 void PairCodec::write(Sink& out, const void* v) const {
   out.begin_array();
-  first_.write(out, ops_.first(v));
-  second_.write(out, ops_.second(v));
+  first_->write(out, ops_.first(v));
+  second_->write(out, ops_.second(v));
   out.end_array();
 }
 
@@ -500,7 +504,7 @@ bool PairCodec::read_text(TextReader& in, void* v) const {
       ok = in.fail_unplaced(Error::Kind::InvalidLength,
                             "invalid length " + std::to_string(i) + ", expected a tuple of size 2");
     } else {
-      ok = (i == 0 ? first_ : second_).read_text(in, at(v, i));
+      ok = (i == 0 ? first_ : second_)->read_text(in, at(v, i));
     }
   }
   in.leave();
@@ -509,10 +513,12 @@ bool PairCodec::read_text(TextReader& in, void* v) const {
 
 bool PairCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) const {
   if (!j.is_array()) return in.invalid_type(j, "a tuple of size 2");
+  if (!in.enter()) return false;
+  in.leave();  // two scalars or records: the elements take their own levels
   for (std::size_t i = 0; i < 2; ++i) {
     if (i >= j.size())
       return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected a tuple of size 2");
-    if (!(i == 0 ? first_ : second_).read_value(in, j[i], at(v, static_cast<int>(i)))) return false;
+    if (!(i == 0 ? first_ : second_)->read_value(in, j[i], at(v, static_cast<int>(i)))) return false;
   }
   if (j.size() > 2)
     return in.fail(Error::Kind::InvalidLength,
@@ -522,14 +528,14 @@ bool PairCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) co
 
 nlohmann::json PairCodec::schema(SchemaBuilder& b) const {
   return {{"type", "array"},
-          {"prefixItems", nlohmann::json::array({first_.schema(b), second_.schema(b)})},
+          {"prefixItems", nlohmann::json::array({first_->schema(b), second_->schema(b)})},
           {"minItems", 2},
           {"maxItems", 2}};
 }
 
 void PairCodec::clean(void* v, const Cleaner& c) const {
-  first_.clean(at(v, 0), c);
-  second_.clean(at(v, 1), c);
+  first_->clean(at(v, 0), c);
+  second_->clean(at(v, 1), c);
 }
 
 }  // namespace veltrix::json

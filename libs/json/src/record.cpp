@@ -120,6 +120,7 @@ bool RecordCodec::read_positional(TextReader& in, void* record) const {
 }
 
 bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* record) const {
+  if ((j.is_object() || j.is_array()) && !in.enter()) return false;
   if (j.is_object()) {
     std::vector<char> seen(fields_.size(), 0);
     for (const auto& [key, v] : j.items()) {
@@ -131,6 +132,7 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
       if (!f.codec->read_value(in, v, m)) return false;
       if (f.cleaner) f.codec->clean(m, f.cleaner);
     }
+    in.leave();
     return settle_absent(seen, record, nullptr, &in);
   }
   if (j.is_array() && !variant_content_) {
@@ -152,6 +154,7 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
     if (len > fields_.size())
       return in.fail(Error::Kind::InvalidLength,
                      "invalid length " + std::to_string(len) + ", expected fewer elements in array");
+    in.leave();
     return true;
   }
   return in.invalid_type(j, variant_content_ ? "struct variant" : expected());

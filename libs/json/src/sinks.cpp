@@ -148,6 +148,10 @@ nlohmann::json* ValueSink::put(nlohmann::json v) {
   return &slot;
 }
 
+void ValueSink::key(std::string_view name) {
+  key_ = is_valid_utf8(name) ? std::string(name) : to_valid_utf8(name);
+}
+
 void ValueSink::number(double x) {
   if (std::isfinite(x))
     put(x);

@@ -45,7 +45,7 @@ class TextSink final : public Sink {
 class ValueSink final : public Sink {
  public:
   void begin_object() override { open(nlohmann::json::object()); }
-  void key(std::string_view name) override { key_ = name; }
+  void key(std::string_view name) override;
   void end_object() override { stack_.pop_back(); }
   void begin_array() override { open(nlohmann::json::array()); }
   void end_array() override { stack_.pop_back(); }

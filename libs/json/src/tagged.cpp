@@ -30,10 +30,15 @@ std::string TaggedCodec::unknown(std::string_view name) const {
 }
 
 void TaggedCodec::write(Sink& out, const void* value) const {
-  const Alternative& a = alternatives_[ops_.index(value)];
+  const std::size_t index = ops_.index(value);
+  if (index >= alternatives_.size()) {  // a variant left valueless by an exception
+    out.null();
+    return;
+  }
+  const Alternative& a = alternatives_[index];
   out.begin_object();
   out.key(a.name);
-  a.content->write(out, ops_.get(value));
+  a.record().write(out, ops_.get(value));
   out.end_object();
 }
 
@@ -61,7 +66,7 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
   const Alternative* a = by_name(name, index);
   if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(name));
   if (!in.object_colon()) return false;
-  if (!a->content->read_text(in, ops_.emplace(value, index))) return false;
+  if (!a->record().read_text(in, ops_.emplace(value, index))) return false;
   in.leave();
   const int close = in.peek();
   if (close == '}') {
@@ -84,7 +89,10 @@ bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* val
   const auto it = j.begin();
   const Alternative* a = by_name(it.key(), index);
   if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(it.key()));
-  return a->content->read_value(in, it.value(), ops_.emplace(value, index));
+  if (!in.enter()) return false;
+  if (!a->record().read_value(in, it.value(), ops_.emplace(value, index))) return false;
+  in.leave();
+  return true;
 }
 
 nlohmann::json TaggedCodec::schema(SchemaBuilder& builder) const { return builder.reference(*this); }
@@ -93,7 +101,7 @@ nlohmann::json TaggedCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json alternatives = nlohmann::json::array();
   for (const Alternative& a : alternatives_) {
     alternatives.push_back({{"type", "object"},
-                            {"properties", {{a.name, a.content->definition_body(builder)}}},
+                            {"properties", {{a.name, a.record().definition_body(builder)}}},
                             {"required", {a.name}},
                             {"additionalProperties", false}});
   }

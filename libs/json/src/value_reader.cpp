@@ -6,6 +6,14 @@
 
 namespace veltrix::json {
 
+bool ValueReader::enter() {
+  if (--depth_left_ == 0) {
+    ++depth_left_;
+    return fail(Error::Kind::Syntax, "recursion limit exceeded");
+  }
+  return true;
+}
+
 bool ValueReader::fail(Error::Kind kind, std::string sentence) {
   error_.emplace(kind, std::move(sentence));
   return false;

@@ -9,10 +9,27 @@
 
 #include "fixtures.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/json/record.hpp"
 
 namespace json = veltrix::json;
 
+namespace robust {
+// A record that nests itself, to any depth.
+struct Node {
+  std::vector<Node> children;
+};
+const json::Codec& json_codec(const Node*) {
+  static const auto r = json::Record<Node>("Node").field("children", &Node::children).defaulted();
+  return r;
+}
+}  // namespace robust
+
 namespace {
+
+template <class T>
+std::string outcome_of(const veltrix::Result<T, json::Error>& r) {
+  return r ? "ok" : r.error().message();
+}
 
 std::string document() {
   fixture::Doc d;
@@ -70,6 +87,28 @@ TEST(Robustness, ChangedBytesGiveARecordOrOneError) {
     }
   }
   EXPECT_GT(refused, 1000);
+}
+
+TEST(Robustness, DeepValuesBuiltElsewhereAreRefusedNotRecursedInto) {
+  nlohmann::json deep = nlohmann::json::object();
+  for (int i = 0; i < 100000; ++i) {
+    nlohmann::json outer = nlohmann::json::object();
+    outer["children"] = nlohmann::json::array();
+    outer["children"].push_back(std::move(deep));
+    deep = std::move(outer);
+  }
+  EXPECT_EQ(outcome_of(json::from_value<robust::Node>(deep)), "recursion limit exceeded");
+  // Whatever parse() accepts reads: its own budget is the same.
+  std::string text;
+  for (int i = 0; i < 63; ++i) text += R"({"children":[)";
+  text += "{}";
+  for (int i = 0; i < 63; ++i) text += "]}";
+  auto parsed = json::parse(text);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  EXPECT_EQ(outcome_of(json::from_value<robust::Node>(*parsed)), "ok");
+  EXPECT_EQ(outcome_of(json::read<robust::Node>(text)), "ok");
+  EXPECT_EQ(outcome_of(json::read<robust::Node>(R"({"children":[)" + text + "]}")),
+            "recursion limit exceeded at line 1 column 832");
 }
 
 }  // namespace

@@ -71,6 +71,30 @@ class Codec {
   virtual void clean(void*, const Cleaner&) const {}
 };
 
+template <class T>
+const Codec& codec_of();
+
+// A codec reached when first used rather than when declared, so that a record
+// may hold itself (a list of its own kind, through an optional or a tagged
+// value) without its declaration needing itself while being made.
+class CodecRef {
+ public:
+  CodecRef() = default;
+  CodecRef(const Codec& codec) : direct_(&codec) {}  // NOLINT: implicit on purpose
+  explicit CodecRef(const Codec& (*lazy)()) : lazy_(lazy) {}
+  const Codec& get() const { return direct_ ? *direct_ : lazy_(); }
+  const Codec* operator->() const { return &get(); }
+
+ private:
+  const Codec* direct_ = nullptr;
+  const Codec& (*lazy_)() = nullptr;
+};
+
+template <class T>
+CodecRef codec_ref() {
+  return CodecRef(&codec_of<T>);
+}
+
 // ---- built-in codecs (one shared instance per kind) ----
 
 // Integers of 8 to 64 bits; phrase "u8".."u64", "i8".."i64" unless given.
@@ -97,7 +121,7 @@ class OptionalCodec final : public Codec {
     void* (*emplace)(void*);
     void (*reset)(void*);
   };
-  OptionalCodec(const Codec& inner, Ops ops) : inner_(inner), ops_(ops) {}
+  OptionalCodec(CodecRef inner, Ops ops) : inner_(inner), ops_(ops) {}
   std::string expected() const override;
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
@@ -107,10 +131,10 @@ class OptionalCodec final : public Codec {
   bool is_empty(const void* v) const override { return !ops_.has(v); }
   void set_none(void* v) const override { ops_.reset(v); }
   void clean(void* v, const Cleaner& c) const override;
-  const Codec& inner() const { return inner_; }
+  const Codec& inner() const { return inner_.get(); }
 
  private:
-  const Codec& inner_;
+  CodecRef inner_;
   Ops ops_;
 };
 
@@ -123,7 +147,7 @@ class ListCodec final : public Codec {
     void* (*push)(void*);
     void (*clear)(void*);
   };
-  ListCodec(const Codec& element, Ops ops) : element_(element), ops_(ops) {}
+  ListCodec(CodecRef element, Ops ops) : element_(element), ops_(ops) {}
   std::string expected() const override { return "a sequence"; }
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
@@ -133,7 +157,7 @@ class ListCodec final : public Codec {
   void clean(void* v, const Cleaner& c) const override;
 
  private:
-  const Codec& element_;
+  CodecRef element_;
   Ops ops_;
 };
 
@@ -146,7 +170,7 @@ class MapCodec final : public Codec {
     void* (*slot)(void*, const std::string&);
     void (*clear)(void*);
   };
-  MapCodec(const Codec& element, Ops ops) : element_(element), ops_(ops) {}
+  MapCodec(CodecRef element, Ops ops) : element_(element), ops_(ops) {}
   std::string expected() const override { return "a map"; }
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
@@ -156,7 +180,7 @@ class MapCodec final : public Codec {
   void clean(void* v, const Cleaner& c) const override;
 
  private:
-  const Codec& element_;
+  CodecRef element_;
   Ops ops_;
 };
 
@@ -167,7 +191,7 @@ class PairCodec final : public Codec {
     const void* (*first)(const void*);
     const void* (*second)(const void*);
   };
-  PairCodec(const Codec& first, const Codec& second, Ops ops) : first_(first), second_(second), ops_(ops) {}
+  PairCodec(CodecRef first, CodecRef second, Ops ops) : first_(first), second_(second), ops_(ops) {}
   std::string expected() const override { return "a tuple of size 2"; }
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
@@ -177,8 +201,8 @@ class PairCodec final : public Codec {
 
  private:
   void* at(void* v, int i) const { return const_cast<void*>(i == 0 ? ops_.first(v) : ops_.second(v)); }
-  const Codec& first_;
-  const Codec& second_;
+  CodecRef first_;
+  CodecRef second_;
   Ops ops_;
 };
 
@@ -258,18 +282,18 @@ const Codec& codec_of() {
   } else if constexpr (std::is_same_v<T, nlohmann::json>) {
     return raw_codec();
   } else if constexpr (detail::is_optional<T>::value) {
-    static const OptionalCodec codec(codec_of<typename T::value_type>(), detail::optional_ops<T>());
+    static const OptionalCodec codec(codec_ref<typename T::value_type>(), detail::optional_ops<T>());
     return codec;
   } else if constexpr (detail::is_vector<T>::value) {
-    static const ListCodec codec(codec_of<typename T::value_type>(), detail::list_ops<T>());
+    static const ListCodec codec(codec_ref<typename T::value_type>(), detail::list_ops<T>());
     return codec;
   } else if constexpr (detail::is_pair<T>::value) {
-    static const PairCodec codec(codec_of<typename T::first_type>(), codec_of<typename T::second_type>(),
+    static const PairCodec codec(codec_ref<typename T::first_type>(), codec_ref<typename T::second_type>(),
                                  {[](const void* p) -> const void* { return &static_cast<const T*>(p)->first; },
                                   [](const void* p) -> const void* { return &static_cast<const T*>(p)->second; }});
     return codec;
   } else if constexpr (detail::is_string_map<T>::value) {
-    static const MapCodec codec(codec_of<typename T::mapped_type>(), detail::map_ops<T>());
+    static const MapCodec codec(codec_ref<typename T::mapped_type>(), detail::map_ops<T>());
     return codec;
   } else {
     // Declared by the type itself, beside it: json_codec(const T*).

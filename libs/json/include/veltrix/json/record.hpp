@@ -17,6 +17,8 @@
 //       (otherwise it is always written; an optional none as null)
 //   .clean(fn)  a text cleaner run on each string read (never refuses)
 //   .no_schema_default()  leave "default" out of the schema
+// A record may hold itself (a list of its own kind, or through an optional or
+// a tagged value): value kinds are reached when first used.
 // Presence on reading follows from that: a std::optional member reads null
 // as none and an absent key as none (a positional form must still reach it
 // unless defaulted); a member that is neither optional nor defaulted is
@@ -69,7 +71,7 @@ class RecordCodec : public Codec {
   struct Field {
     std::string key;
     std::string description;
-    const Codec* codec = nullptr;
+    CodecRef codec;
     // Reaches the member inside a record object.
     void* (*access)(void* record, const unsigned char* member) = nullptr;
     alignas(std::max_align_t) unsigned char member[16] = {};
@@ -141,17 +143,17 @@ class Record : public RecordCodec {
 
   template <class M>
   Record& field(std::string key, M T::*member, std::string description = {}) {
-    return field(std::move(key), member, codec_of<M>(), std::move(description));
+    return field(std::move(key), member, codec_ref<M>(), std::move(description));
   }
 
   // A field whose value kind is the given codec (which must handle M).
   template <class M>
-  Record& field(std::string key, M T::*member, const Codec& codec, std::string description = {}) {
+  Record& field(std::string key, M T::*member, CodecRef codec, std::string description = {}) {
     static_assert(sizeof(M T::*) <= sizeof(Field::member));
     Field f;
     f.key = std::move(key);
     f.description = std::move(description);
-    f.codec = &codec;
+    f.codec = codec;
     std::memcpy(f.member, &member, sizeof member);
     f.access = [](void* record, const unsigned char* stored) -> void* {
       M T::*mp;
@@ -174,9 +176,9 @@ class Record : public RecordCodec {
     Field& f = last();
     f.has_default = true;
     f.set_default = f.value_init;
-    const Codec* c = f.codec;
+    const CodecRef c = f.codec;
     auto w = f.write_value_init;
-    f.write_default = [c, w](Sink& out) { w(out, *c); };
+    f.write_default = [c, w](Sink& out) { w(out, c.get()); };
     return *this;
   }
   // The last field's default is `value` (of the member's exact type).
@@ -186,7 +188,7 @@ class Record : public RecordCodec {
     assert(f.type == typeid(M));
     f.has_default = true;
     f.set_default = [value](void* m) { *static_cast<M*>(m) = value; };
-    const Codec* c = f.codec;
+    const CodecRef c = f.codec;
     f.write_default = [c, value](Sink& out) { c->write(out, &value); };
     return *this;
   }
@@ -198,7 +200,7 @@ class Record : public RecordCodec {
     assert(f.type == typeid(M));
     f.has_default = true;
     f.set_default = [producer](void* m) { *static_cast<M*>(m) = producer(); };
-    const Codec* c = f.codec;
+    const CodecRef c = f.codec;
     f.write_default = [c, producer](Sink& out) {
       const M m = producer();
       c->write(out, &m);

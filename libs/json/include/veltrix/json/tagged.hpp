@@ -48,7 +48,8 @@ class TaggedCodec : public Codec {
  public:
   struct Alternative {
     std::string name;
-    const RecordCodec* content;
+    CodecRef content;  // a RecordCodec declared with .struct_variant()
+    const RecordCodec& record() const { return static_cast<const RecordCodec&>(content.get()); }
   };
 
   std::string expected() const override { return "enum " + name_; }
@@ -99,8 +100,7 @@ class Tagged<std::variant<Alts...>> final : public TaggedCodec {
   static std::vector<Alternative> alternatives(const std::array<const char*, sizeof...(Alts)>& names) {
     std::vector<Alternative> out;
     std::size_t i = 0;
-    ((out.push_back({names[i++], dynamic_cast<const RecordCodec*>(&codec_of<Alts>())})), ...);
-    for ([[maybe_unused]] const Alternative& a : out) assert(a.content && a.content->is_variant_content());
+    ((out.push_back({names[i++], codec_ref<Alts>()})), ...);
     return out;
   }
   template <std::size_t I = 0>

@@ -25,6 +25,13 @@ class ValueReader {
   explicit ValueReader(ValueMode mode = ValueMode::Parsed) : mode_(mode) {}
   ValueMode mode() const { return mode_; }
 
+  // Opening an array or object of the value: a value built elsewhere may nest
+  // deeper than any parsed document (parse() stops at 127 levels); past the
+  // same budget the read is refused with "recursion limit exceeded" instead
+  // of recursing on.
+  bool enter();
+  void leave() { ++depth_left_; }
+
   bool fail(Error::Kind kind, std::string sentence);
   // "invalid type: {found}, expected {expected}" with found named from `v`.
   bool invalid_type(const nlohmann::json& v, std::string_view expected);
@@ -33,6 +40,7 @@ class ValueReader {
 
  private:
   ValueMode mode_;
+  int depth_left_ = TextReader::kDepthLimit;
   std::optional<Error> error_;
 };
 
