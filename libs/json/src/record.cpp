@@ -1,5 +1,7 @@
 #include "veltrix/json/record.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "sinks.hpp"
@@ -15,6 +17,13 @@ std::string positional_phrase(const std::string& expected, std::size_t n) {
 }
 
 }  // namespace
+
+void RecordCodec::check_type(const Field& f, std::type_index given) const {
+  if (f.type == given) return;
+  std::fprintf(stderr, "json::Record %s: the default of `%s` is not of the member's type\n", name_.c_str(),
+               f.key.c_str());
+  std::abort();
+}
 
 std::size_t RecordCodec::find(std::string_view key) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)

@@ -192,7 +192,10 @@ const json::Codec& json_codec(const Holder*) {
 }
 
 const json::Codec& json_codec(const Limits*) {
-  static const auto r = json::Record<Limits>("Limits").field("range", &Limits::range, "Lowest and highest.");
+  static const auto r = json::Record<Limits>("Limits")
+                            .field("range", &Limits::range, "Lowest and highest.")
+                            .field("unit", &Limits::unit)
+                            .defaults("C");
   return r;
 }
 

@@ -89,6 +89,7 @@ struct Holder {
 
 struct Limits {
   std::pair<double, double> range;
+  std::string unit;
   friend bool operator==(const Limits&, const Limits&) = default;
 };
 

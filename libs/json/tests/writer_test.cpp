@@ -8,6 +8,7 @@
 
 #include "fixtures.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/json/schema.hpp"
 
 namespace json = veltrix::json;
 
@@ -147,6 +148,13 @@ TEST(RoundTrip, EveryWriterReadsBackToTheSameRecord) {
   auto rb = json::read<fixture::Reading>(json::write(r));
   ASSERT_TRUE(rb) << rb.error().message();
   EXPECT_EQ(*rb, r);
+}
+
+TEST(Writer, TextDefaultsFromLiterals) {
+  auto l = json::read<fixture::Limits>(R"({"range":[1,2]})");
+  ASSERT_TRUE(l) << l.error().message();
+  EXPECT_EQ(l->unit, "C");
+  EXPECT_EQ(json::schema_document<fixture::Limits>(json::SchemaForm::Read)["properties"]["unit"]["default"], "C");
 }
 
 TEST(Writer, TaggedValuesAnd128BitIntegers) {

@@ -115,6 +115,9 @@ class RecordCodec : public Codec {
     assert(!fields_.empty());
     return fields_.back();
   }
+  // A default of another type than the member's is a declaration mistake:
+  // stops the program at once, naming the record and the key.
+  void check_type(const Field& f, std::type_index given) const;
 
   std::vector<Field> fields_;
 
@@ -181,11 +184,15 @@ class Record : public RecordCodec {
     f.write_default = [c, w](Sink& out) { w(out, c.get()); };
     return *this;
   }
-  // The last field's default is `value` (of the member's exact type).
+  // The last field's default is `value`, of the member's type (a text
+  // literal is taken for a std::string member).
   template <class M>
   Record& defaults(M value) {
+    if constexpr (std::is_convertible_v<M, std::string> && !std::is_same_v<M, std::string>) {
+      if (last().type == typeid(std::string)) return defaults(std::string(value));
+    }
     Field& f = last();
-    assert(f.type == typeid(M));
+    check_type(f, typeid(M));
     f.has_default = true;
     f.set_default = [value](void* m) { *static_cast<M*>(m) = value; };
     const CodecRef c = f.codec;
@@ -197,7 +204,7 @@ class Record : public RecordCodec {
   Record& defaults_by(F producer) {
     using M = std::decay_t<decltype(producer())>;
     Field& f = last();
-    assert(f.type == typeid(M));
+    check_type(f, typeid(M));
     f.has_default = true;
     f.set_default = [producer](void* m) { *static_cast<M*>(m) = producer(); };
     const CodecRef c = f.codec;
