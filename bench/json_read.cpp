@@ -40,7 +40,8 @@ struct Unit {
 };
 
 const json::Codec& json_codec(const Level*) {
-  static const json::Enumeration<Level> e("Level", "", {{Level::Ok, "ok"}, {Level::Warning, "warning"}, {Level::Error, "error"}});
+  static const json::Enumeration<Level> e(
+      "Level", "", {{Level::Ok, "ok"}, {Level::Warning, "warning"}, {Level::Error, "error"}});
   return e;
 }
 const json::Codec& json_codec(const Sample*) {
@@ -88,7 +89,8 @@ std::string document() {
       if (s % 5 == 0) x.notes = {"recalibrated", "fan swapped"};
       unit.samples.push_back(std::move(x));
     }
-    for (int p = 0; p < 60; ++p) unit.parameters.push_back(static_cast<std::uint16_t>(0x8000 + p * 37));
+    for (int p = 0; p < 60; ++p)
+      unit.parameters.push_back(static_cast<std::uint16_t>(0x8000 + p * 37));
     units.push_back(std::move(unit));
   }
   return json::write_pretty(units);

@@ -12,7 +12,9 @@
 
 namespace veltrix::json {
 
-nlohmann::json Codec::definition_body(SchemaBuilder& builder) const { return schema(builder); }
+nlohmann::json Codec::definition_body(SchemaBuilder& builder) const {
+  return schema(builder);
+}
 
 namespace {
 
@@ -23,18 +25,23 @@ bool value_here(TextReader& in, int& c) {
   return true;
 }
 
-bool starts_number(int c) { return c == '-' || (c >= '0' && c <= '9'); }
+bool starts_number(int c) {
+  return c == '-' || (c >= '0' && c <= '9');
+}
 
 class IntegerCodec final : public Codec {
  public:
   IntegerCodec(int bits, bool is_signed, std::string phrase, std::string format)
       : bits_(bits), signed_(is_signed), phrase_(std::move(phrase)), format_(std::move(format)) {
     if (signed_) {
-      min_ = bits == 64 ? std::numeric_limits<std::int64_t>::min() : -(std::int64_t{1} << (bits - 1));
-      max_ = bits == 64 ? std::numeric_limits<std::int64_t>::max() : (std::uint64_t{1} << (bits - 1)) - 1;
+      min_ =
+          bits == 64 ? std::numeric_limits<std::int64_t>::min() : -(std::int64_t{1} << (bits - 1));
+      max_ = bits == 64 ? std::numeric_limits<std::int64_t>::max()
+                        : (std::uint64_t{1} << (bits - 1)) - 1;
     } else {
       min_ = 0;
-      max_ = bits == 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1;
+      max_ =
+          bits == 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1;
     }
   }
 
@@ -115,26 +122,72 @@ class IntegerCodec final : public Codec {
 
   void store(void* v, std::uint64_t bits) const {
     switch (bits_) {
-      case 8: { auto x = static_cast<std::uint8_t>(bits); std::memcpy(v, &x, 1); break; }
-      case 16: { auto x = static_cast<std::uint16_t>(bits); std::memcpy(v, &x, 2); break; }
-      case 32: { auto x = static_cast<std::uint32_t>(bits); std::memcpy(v, &x, 4); break; }
-      default: std::memcpy(v, &bits, 8); break;
+      case 8: {
+        auto x = static_cast<std::uint8_t>(bits);
+        std::memcpy(v, &x, 1);
+        break;
+      }
+      case 16: {
+        auto x = static_cast<std::uint16_t>(bits);
+        std::memcpy(v, &x, 2);
+        break;
+      }
+      case 32: {
+        auto x = static_cast<std::uint32_t>(bits);
+        std::memcpy(v, &x, 4);
+        break;
+      }
+      default:
+        std::memcpy(v, &bits, 8);
+        break;
     }
   }
   std::uint64_t load_unsigned(const void* v) const {
     switch (bits_) {
-      case 8: { std::uint8_t x; std::memcpy(&x, v, 1); return x; }
-      case 16: { std::uint16_t x; std::memcpy(&x, v, 2); return x; }
-      case 32: { std::uint32_t x; std::memcpy(&x, v, 4); return x; }
-      default: { std::uint64_t x; std::memcpy(&x, v, 8); return x; }
+      case 8: {
+        std::uint8_t x;
+        std::memcpy(&x, v, 1);
+        return x;
+      }
+      case 16: {
+        std::uint16_t x;
+        std::memcpy(&x, v, 2);
+        return x;
+      }
+      case 32: {
+        std::uint32_t x;
+        std::memcpy(&x, v, 4);
+        return x;
+      }
+      default: {
+        std::uint64_t x;
+        std::memcpy(&x, v, 8);
+        return x;
+      }
     }
   }
   std::int64_t load_signed(const void* v) const {
     switch (bits_) {
-      case 8: { std::int8_t x; std::memcpy(&x, v, 1); return x; }
-      case 16: { std::int16_t x; std::memcpy(&x, v, 2); return x; }
-      case 32: { std::int32_t x; std::memcpy(&x, v, 4); return x; }
-      default: { std::int64_t x; std::memcpy(&x, v, 8); return x; }
+      case 8: {
+        std::int8_t x;
+        std::memcpy(&x, v, 1);
+        return x;
+      }
+      case 16: {
+        std::int16_t x;
+        std::memcpy(&x, v, 2);
+        return x;
+      }
+      case 32: {
+        std::int32_t x;
+        std::memcpy(&x, v, 4);
+        return x;
+      }
+      default: {
+        std::int64_t x;
+        std::memcpy(&x, v, 8);
+        return x;
+      }
     }
   }
 
@@ -149,7 +202,8 @@ class IntegerCodec final : public Codec {
 template <class F>
 class FloatCodec final : public Codec {
  public:
-  FloatCodec(std::string phrase, std::string format) : phrase_(std::move(phrase)), format_(std::move(format)) {}
+  FloatCodec(std::string phrase, std::string format)
+      : phrase_(std::move(phrase)), format_(std::move(format)) {}
   std::string expected() const override { return phrase_; }
   void write(Sink& out, const void* v) const override { out.number(*static_cast<const F*>(v)); }
   bool read_text(TextReader& in, void* v) const override {
@@ -168,7 +222,9 @@ class FloatCodec final : public Codec {
     *static_cast<F*>(v) = static_cast<F>(j.get<double>());
     return true;
   }
-  nlohmann::json schema(SchemaBuilder&) const override { return {{"type", "number"}, {"format", format_}}; }
+  nlohmann::json schema(SchemaBuilder&) const override {
+    return {{"type", "number"}, {"format", format_}};
+  }
 
  private:
   std::string phrase_;
@@ -206,7 +262,9 @@ class BoolCodec final : public Codec {
 class StringCodec final : public Codec {
  public:
   std::string expected() const override { return "a string"; }
-  void write(Sink& out, const void* v) const override { out.string(*static_cast<const std::string*>(v)); }
+  void write(Sink& out, const void* v) const override {
+    out.string(*static_cast<const std::string*>(v));
+  }
   bool read_text(TextReader& in, void* v) const override {
     int c;
     if (!value_here(in, c)) return false;
@@ -220,7 +278,9 @@ class StringCodec final : public Codec {
     return true;
   }
   nlohmann::json schema(SchemaBuilder&) const override { return {{"type", "string"}}; }
-  bool is_empty(const void* v) const override { return static_cast<const std::string*>(v)->empty(); }
+  bool is_empty(const void* v) const override {
+    return static_cast<const std::string*>(v)->empty();
+  }
   void clean(void* v, const Cleaner& c) const override {
     auto& s = *static_cast<std::string*>(v);
     s = c(std::move(s));
@@ -230,7 +290,9 @@ class StringCodec final : public Codec {
 class I128Codec final : public Codec {
  public:
   std::string expected() const override { return "i128"; }
-  void write(Sink& out, const void* v) const override { out.integer128(*static_cast<const __int128*>(v)); }
+  void write(Sink& out, const void* v) const override {
+    out.integer128(*static_cast<const __int128*>(v));
+  }
   bool read_text(TextReader& in, void* v) const override {
     int c = in.peek();
     if (c < 0) return in.syntax_peek("EOF while parsing a value");
@@ -247,7 +309,8 @@ class I128Codec final : public Codec {
       if (in.offset() < text.size() && text[in.offset()] >= '0' && text[in.offset()] <= '9')
         return in.syntax_peek("invalid number");
     } else if (first >= '1' && first <= '9') {
-      while (in.offset() < text.size() && text[in.offset()] >= '0' && text[in.offset()] <= '9') in.eat();
+      while (in.offset() < text.size() && text[in.offset()] >= '0' && text[in.offset()] <= '9')
+        in.eat();
     } else {
       return in.syntax("invalid number");
     }
@@ -260,7 +323,8 @@ class I128Codec final : public Codec {
       if (magnitude > (limit - digit) / 10) return in.syntax("number out of range");
       magnitude = magnitude * 10 + digit;
     }
-    *static_cast<__int128*>(v) = negative ? static_cast<__int128>(0 - magnitude) : static_cast<__int128>(magnitude);
+    *static_cast<__int128*>(v) =
+        negative ? static_cast<__int128>(0 - magnitude) : static_cast<__int128>(magnitude);
     return true;
   }
   bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
@@ -273,13 +337,17 @@ class I128Codec final : public Codec {
     }
     return true;
   }
-  nlohmann::json schema(SchemaBuilder&) const override { return {{"type", "integer"}, {"format", "int128"}}; }
+  nlohmann::json schema(SchemaBuilder&) const override {
+    return {{"type", "integer"}, {"format", "int128"}};
+  }
 };
 
 class RawCodec final : public Codec {
  public:
   std::string expected() const override { return "any valid JSON value"; }
-  void write(Sink& out, const void* v) const override { out.value(*static_cast<const nlohmann::json*>(v)); }
+  void write(Sink& out, const void* v) const override {
+    out.value(*static_cast<const nlohmann::json*>(v));
+  }
   bool read_text(TextReader& in, void* v) const override {
     return in.parse_value(*static_cast<nlohmann::json*>(v));
   }
@@ -288,7 +356,9 @@ class RawCodec final : public Codec {
     return true;
   }
   nlohmann::json schema(SchemaBuilder&) const override { return nlohmann::json::object(); }
-  bool is_empty(const void* v) const override { return static_cast<const nlohmann::json*>(v)->is_null(); }
+  bool is_empty(const void* v) const override {
+    return static_cast<const nlohmann::json*>(v)->is_null();
+  }
 };
 
 }  // namespace
@@ -298,10 +368,14 @@ const Codec& integer_codec(int bits, bool is_signed) {
       u32(32, false, "u32", "uint32"), u64(64, false, "u64", "uint64"), i8(8, true, "i8", "int8"),
       i16(16, true, "i16", "int16"), i32(32, true, "i32", "int32"), i64(64, true, "i64", "int64");
   switch (bits) {
-    case 8: return is_signed ? static_cast<const Codec&>(i8) : u8;
-    case 16: return is_signed ? static_cast<const Codec&>(i16) : u16;
-    case 32: return is_signed ? static_cast<const Codec&>(i32) : u32;
-    default: return is_signed ? static_cast<const Codec&>(i64) : u64;
+    case 8:
+      return is_signed ? static_cast<const Codec&>(i8) : u8;
+    case 16:
+      return is_signed ? static_cast<const Codec&>(i16) : u16;
+    case 32:
+      return is_signed ? static_cast<const Codec&>(i32) : u32;
+    default:
+      return is_signed ? static_cast<const Codec&>(i64) : u64;
   }
 }
 const Codec& usize_codec() {
@@ -336,7 +410,9 @@ const Codec& raw_codec() {
 
 // ---- optional
 
-std::string OptionalCodec::expected() const { return inner_->expected(); }
+std::string OptionalCodec::expected() const {
+  return inner_->expected();
+}
 
 void OptionalCodec::write(Sink& out, const void* v) const {
   if (ops_.has(v))
@@ -362,7 +438,9 @@ bool OptionalCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v
   return inner_->read_value(in, j, ops_.emplace(v));
 }
 
-nlohmann::json OptionalCodec::schema(SchemaBuilder& b) const { return SchemaBuilder::nullable(inner_->schema(b)); }
+nlohmann::json OptionalCodec::schema(SchemaBuilder& b) const {
+  return SchemaBuilder::nullable(inner_->schema(b));
+}
 
 void OptionalCodec::clean(void* v, const Cleaner& c) const {
   if (ops_.has(v)) inner_->clean(const_cast<void*>(ops_.get(v)), c);
@@ -517,12 +595,14 @@ bool PairCodec::read_value(ValueReader& in, const nlohmann::json& j, void* v) co
   in.leave();  // two scalars or records: the elements take their own levels
   for (std::size_t i = 0; i < 2; ++i) {
     if (i >= j.size())
-      return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected a tuple of size 2");
-    if (!(i == 0 ? first_ : second_)->read_value(in, j[i], at(v, static_cast<int>(i)))) return false;
+      return in.fail(Error::Kind::InvalidLength,
+                     "invalid length " + std::to_string(i) + ", expected a tuple of size 2");
+    if (!(i == 0 ? first_ : second_)->read_value(in, j[i], at(v, static_cast<int>(i))))
+      return false;
   }
   if (j.size() > 2)
-    return in.fail(Error::Kind::InvalidLength,
-                   "invalid length " + std::to_string(j.size()) + ", expected fewer elements in array");
+    return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(j.size()) +
+                                                   ", expected fewer elements in array");
   return true;
 }
 

@@ -24,9 +24,12 @@ const EnumCodec::Variant* EnumCodec::by_name(std::string_view name) const {
 std::string EnumCodec::expected_names() const {
   const auto quoted = [](const std::string& n) { return "`" + n + "`"; };
   switch (variants_.size()) {
-    case 0: return {};
-    case 1: return quoted(variants_[0].name);
-    case 2: return quoted(variants_[0].name) + " or " + quoted(variants_[1].name);
+    case 0:
+      return {};
+    case 1:
+      return quoted(variants_[0].name);
+    case 2:
+      return quoted(variants_[0].name) + " or " + quoted(variants_[1].name);
     default: {
       std::string out = "one of ";
       for (std::size_t i = 0; i < variants_.size(); ++i) {
@@ -44,7 +47,9 @@ bool EnumCodec::unknown(std::string_view name, std::string& sentence) const {
   return false;
 }
 
-void EnumCodec::write(Sink& out, const void* value) const { out.string(name_of(get_(value))); }
+void EnumCodec::write(Sink& out, const void* value) const {
+  out.string(name_of(get_(value)));
+}
 
 bool EnumCodec::read_text(TextReader& in, void* value) const {
   const int c = in.peek();
@@ -96,12 +101,16 @@ bool EnumCodec::read_value(ValueReader& in, const nlohmann::json& j, void* value
   std::string sentence;
   if (j.is_string()) {
     const Variant* v = by_name(j.get_ref<const std::string&>());
-    if (!v) return unknown(j.get_ref<const std::string&>(), sentence) || in.fail(Error::Kind::UnknownVariant, sentence);
+    if (!v)
+      return unknown(j.get_ref<const std::string&>(), sentence) ||
+             in.fail(Error::Kind::UnknownVariant, sentence);
     set_(value, v->value);
     return true;
   }
   if (j.is_object()) {
-    if (j.size() != 1) return in.fail(Error::Kind::InvalidValue, "invalid value: map, expected map with a single key");
+    if (j.size() != 1)
+      return in.fail(Error::Kind::InvalidValue,
+                     "invalid value: map, expected map with a single key");
     const auto it = j.begin();
     const Variant* v = by_name(it.key());
     if (!v) return unknown(it.key(), sentence) || in.fail(Error::Kind::UnknownVariant, sentence);
@@ -115,7 +124,9 @@ bool EnumCodec::read_value(ValueReader& in, const nlohmann::json& j, void* value
   return in.invalid_type(j, "string or map");
 }
 
-nlohmann::json EnumCodec::schema(SchemaBuilder& builder) const { return builder.reference(*this); }
+nlohmann::json EnumCodec::schema(SchemaBuilder& builder) const {
+  return builder.reference(*this);
+}
 
 nlohmann::json EnumCodec::definition_body(SchemaBuilder&) const {
   nlohmann::json alternatives = nlohmann::json::array();

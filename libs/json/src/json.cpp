@@ -32,7 +32,8 @@ Status<Error> read_with(const Codec& codec, std::string_view text, void* out) {
   return err(reader.take_error());
 }
 
-Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void* out, ValueMode mode) {
+Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void* out,
+                              ValueMode mode) {
   ValueReader reader(mode);
   if (codec.read_value(reader, v, out)) return Unit{};
   return err(reader.take_error());

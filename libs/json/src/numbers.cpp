@@ -90,8 +90,12 @@ void append_float(std::string& out, F x) {
 
 }  // namespace
 
-void append_f64(std::string& out, double x) { append_float(out, x); }
-void append_f32(std::string& out, float x) { append_float(out, x); }
+void append_f64(std::string& out, double x) {
+  append_float(out, x);
+}
+void append_f32(std::string& out, float x) {
+  append_float(out, x);
+}
 
 void append_escaped(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -110,13 +114,27 @@ void append_escaped(std::string& out, std::string_view s) {
     }
     ++i;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (c < 0x20) {
           out += "\\u00";

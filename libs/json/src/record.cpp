@@ -20,8 +20,8 @@ std::string positional_phrase(const std::string& expected, std::size_t n) {
 
 void RecordCodec::check_type(const Field& f, std::type_index given) const {
   if (f.type == given) return;
-  std::fprintf(stderr, "json::Record %s: the default of `%s` is not of the member's type\n", name_.c_str(),
-               f.key.c_str());
+  std::fprintf(stderr, "json::Record %s: the default of `%s` is not of the member's type\n",
+               name_.c_str(), f.key.c_str());
   std::abort();
 }
 
@@ -91,7 +91,8 @@ bool RecordCodec::read_object(TextReader& in, void* record) const {
     if (k == 0) break;
     const std::size_t idx = find(key);
     if (idx < fields_.size()) {
-      if (seen[idx]) return in.fail_unplaced(Error::Kind::DuplicateField, "duplicate field `" + key + "`");
+      if (seen[idx])
+        return in.fail_unplaced(Error::Kind::DuplicateField, "duplicate field `" + key + "`");
       seen[idx] = 1;
     }
     if (!in.object_colon()) return false;
@@ -119,8 +120,9 @@ bool RecordCodec::read_positional(TextReader& in, void* record) const {
         f.set_default(m);
         continue;
       }
-      return in.fail_unplaced(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected " +
-                                                              positional_phrase(expected(), fields_.size()));
+      return in.fail_unplaced(Error::Kind::InvalidLength,
+                              "invalid length " + std::to_string(i) + ", expected " +
+                                  positional_phrase(expected(), fields_.size()));
     }
     if (!f.codec->read_text(in, m)) return false;
     if (f.cleaner) f.codec->clean(m, f.cleaner);
@@ -154,15 +156,16 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
           f.set_default(m);
           continue;
         }
-        return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(i) + ", expected " +
-                                                       positional_phrase(expected(), fields_.size()));
+        return in.fail(Error::Kind::InvalidLength,
+                       "invalid length " + std::to_string(i) + ", expected " +
+                           positional_phrase(expected(), fields_.size()));
       }
       if (!f.codec->read_value(in, j[i], m)) return false;
       if (f.cleaner) f.codec->clean(m, f.cleaner);
     }
     if (len > fields_.size())
-      return in.fail(Error::Kind::InvalidLength,
-                     "invalid length " + std::to_string(len) + ", expected fewer elements in array");
+      return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(len) +
+                                                     ", expected fewer elements in array");
     in.leave();
     return true;
   }

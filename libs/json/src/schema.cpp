@@ -68,7 +68,8 @@ void write_ordered(Sink& out, const nlohmann::json& v, Mode mode) {
   }
   if (v.is_array()) {
     out.begin_array();
-    for (const auto& e : v) write_ordered(out, e, mode == Mode::Schema ? Mode::Schema : Mode::Plain);
+    for (const auto& e : v)
+      write_ordered(out, e, mode == Mode::Schema ? Mode::Schema : Mode::Plain);
     out.end_array();
     return;
   }
@@ -81,13 +82,15 @@ void write_ordered(Sink& out, const nlohmann::json& v, Mode mode) {
     out.end_object();
     return;
   }
-  static constexpr std::array<std::string_view, 7> kFirst = {"$id",  "$schema", "title",     "description",
-                                                              "type", "format",  "properties"};
+  static constexpr std::array<std::string_view, 7> kFirst = {
+      "$id", "$schema", "title", "description", "type", "format", "properties"};
   const auto member = [&](const std::string& k) {
     out.key(k);
     Mode m = Mode::Schema;
-    if (k == "properties" || k == "$defs" || k == "patternProperties" || k == "dependentSchemas") m = Mode::Names;
-    if (k == "default" || k == "const" || k == "enum" || k == "examples" || k == "required" || k == "type")
+    if (k == "properties" || k == "$defs" || k == "patternProperties" || k == "dependentSchemas")
+      m = Mode::Names;
+    if (k == "default" || k == "const" || k == "enum" || k == "examples" || k == "required" ||
+        k == "type")
       m = Mode::Plain;
     write_ordered(out, v.at(k), m);
   };

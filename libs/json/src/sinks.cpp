@@ -10,12 +10,24 @@ namespace veltrix::json {
 void Sink::value(const nlohmann::json& v) {
   using T = nlohmann::json::value_t;
   switch (v.type()) {
-    case T::null: null(); break;
-    case T::boolean: boolean(v.get<bool>()); break;
-    case T::number_integer: integer(v.get<std::int64_t>()); break;
-    case T::number_unsigned: unsigned_integer(v.get<std::uint64_t>()); break;
-    case T::number_float: number(v.get<double>()); break;
-    case T::string: string(v.get_ref<const std::string&>()); break;
+    case T::null:
+      null();
+      break;
+    case T::boolean:
+      boolean(v.get<bool>());
+      break;
+    case T::number_integer:
+      integer(v.get<std::int64_t>());
+      break;
+    case T::number_unsigned:
+      unsigned_integer(v.get<std::uint64_t>());
+      break;
+    case T::number_float:
+      number(v.get<double>());
+      break;
+    case T::string:
+      string(v.get_ref<const std::string&>());
+      break;
     case T::array:
       begin_array();
       for (const auto& e : v) value(e);
@@ -29,7 +41,9 @@ void Sink::value(const nlohmann::json& v) {
       }
       end_object();
       break;
-    default: null(); break;
+    default:
+      null();
+      break;
   }
 }
 
@@ -92,8 +106,9 @@ void TextSink::unsigned_integer(std::uint64_t n) {
   out_ += std::to_string(n);
 }
 std::string int128_text(__int128 n) {
-  unsigned __int128 u = n < 0 ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(n)
-                              : static_cast<unsigned __int128>(n);
+  unsigned __int128 u = n < 0
+                            ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(n)
+                            : static_cast<unsigned __int128>(n);
   char buf[48];
   char* p = buf + sizeof buf;
   do {

@@ -9,7 +9,8 @@
 
 namespace veltrix::json {
 
-const TaggedCodec::Alternative* TaggedCodec::by_name(std::string_view name, std::size_t& index) const {
+const TaggedCodec::Alternative* TaggedCodec::by_name(std::string_view name,
+                                                     std::size_t& index) const {
   for (std::size_t i = 0; i < alternatives_.size(); ++i) {
     if (alternatives_[i].name == name) {
       index = i;
@@ -23,9 +24,11 @@ std::string TaggedCodec::unknown(std::string_view name) const {
   std::string out = "unknown variant `" + std::string(name) + "`, expected ";
   const auto quoted = [](const std::string& n) { return "`" + n + "`"; };
   if (alternatives_.size() == 1) return out + quoted(alternatives_[0].name);
-  if (alternatives_.size() == 2) return out + quoted(alternatives_[0].name) + " or " + quoted(alternatives_[1].name);
+  if (alternatives_.size() == 2)
+    return out + quoted(alternatives_[0].name) + " or " + quoted(alternatives_[1].name);
   out += "one of ";
-  for (std::size_t i = 0; i < alternatives_.size(); ++i) out += (i ? ", " : "") + quoted(alternatives_[i].name);
+  for (std::size_t i = 0; i < alternatives_.size(); ++i)
+    out += (i ? ", " : "") + quoted(alternatives_[i].name);
   return out;
 }
 
@@ -52,7 +55,8 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
     if (!in.parse_string(name)) return false;
     if (!by_name(name, index)) return in.fail(Error::Kind::UnknownVariant, unknown(name));
     // A name alone is a unit variant; every variant here carries a record.
-    return in.fail_unplaced(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
+    return in.fail_unplaced(Error::Kind::InvalidType,
+                            "invalid type: unit variant, expected struct variant");
   }
   if (c != '{') return in.syntax_peek("expected value");
   if (!in.enter()) return false;
@@ -85,7 +89,8 @@ bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* val
     return in.fail(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
   }
   if (!j.is_object()) return in.invalid_type(j, "string or map");
-  if (j.size() != 1) return in.fail(Error::Kind::InvalidValue, "invalid value: map, expected map with a single key");
+  if (j.size() != 1)
+    return in.fail(Error::Kind::InvalidValue, "invalid value: map, expected map with a single key");
   const auto it = j.begin();
   const Alternative* a = by_name(it.key(), index);
   if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(it.key()));
@@ -95,7 +100,9 @@ bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* val
   return true;
 }
 
-nlohmann::json TaggedCodec::schema(SchemaBuilder& builder) const { return builder.reference(*this); }
+nlohmann::json TaggedCodec::schema(SchemaBuilder& builder) const {
+  return builder.reference(*this);
+}
 
 nlohmann::json TaggedCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json alternatives = nlohmann::json::array();

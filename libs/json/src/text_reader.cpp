@@ -9,7 +9,9 @@
 namespace veltrix::json {
 namespace {
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -34,7 +36,9 @@ bool TextReader::store(Error::Kind kind, std::string sentence, std::optional<std
   error_at_ = at;
   return false;
 }
-bool TextReader::fail(Error::Kind kind, std::string sentence) { return store(kind, std::move(sentence), pos_); }
+bool TextReader::fail(Error::Kind kind, std::string sentence) {
+  return store(kind, std::move(sentence), pos_);
+}
 bool TextReader::fail_peek(Error::Kind kind, std::string sentence) {
   return store(kind, std::move(sentence), std::min(text_.size(), pos_ + 1));
 }
@@ -102,23 +106,42 @@ bool TextReader::parse_unicode_escape(std::string& out) {
   std::uint16_t n2;
   if (!decode_hex(n2)) return false;
   if (n2 < 0xDC00 || n2 > 0xDFFF) return syntax("lone leading surrogate in hex escape");
-  detail::append_utf8(out, ((static_cast<std::uint32_t>(n - 0xD800) << 10) | (n2 - 0xDC00u)) + 0x10000u);
+  detail::append_utf8(out,
+                      ((static_cast<std::uint32_t>(n - 0xD800) << 10) | (n2 - 0xDC00u)) + 0x10000u);
   return true;
 }
 
 bool TextReader::parse_escape(std::string& out) {
   if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
   switch (text_[pos_++]) {
-    case '"': out += '"'; return true;
-    case '\\': out += '\\'; return true;
-    case '/': out += '/'; return true;
-    case 'b': out += '\b'; return true;
-    case 'f': out += '\f'; return true;
-    case 'n': out += '\n'; return true;
-    case 'r': out += '\r'; return true;
-    case 't': out += '\t'; return true;
-    case 'u': return parse_unicode_escape(out);
-    default: return syntax("invalid escape");
+    case '"':
+      out += '"';
+      return true;
+    case '\\':
+      out += '\\';
+      return true;
+    case '/':
+      out += '/';
+      return true;
+    case 'b':
+      out += '\b';
+      return true;
+    case 'f':
+      out += '\f';
+      return true;
+    case 'n':
+      out += '\n';
+      return true;
+    case 'r':
+      out += '\r';
+      return true;
+    case 't':
+      out += '\t';
+      return true;
+    case 'u':
+      return parse_unicode_escape(out);
+    default:
+      return syntax("invalid escape");
   }
 }
 
@@ -162,18 +185,28 @@ bool TextReader::ignore_string() {
     }
     if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
     const char c = text_[pos_];
-    if (c != '"' && c != '\\') return syntax("control character (\\u0000-\\u001F) found while parsing a string");
+    if (c != '"' && c != '\\')
+      return syntax("control character (\\u0000-\\u001F) found while parsing a string");
     ++pos_;
     if (c == '"') return true;
     if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
     switch (text_[pos_++]) {
-      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
+        break;
       case 'u': {
         std::uint16_t ignored;
         if (!decode_hex(ignored)) return false;
         break;
       }
-      default: return syntax("invalid escape");
+      default:
+        return syntax("invalid escape");
     }
   }
 }
@@ -431,8 +464,12 @@ bool TextReader::invalid_type(std::string_view expected) {
       found = found_string(s);
       break;
     }
-    case '[': found = "sequence"; break;
-    case '{': found = "map"; break;
+    case '[':
+      found = "sequence";
+      break;
+    case '{':
+      found = "map";
+      break;
     default:
       if (c == '-' || is_digit(c)) {
         Number n;
@@ -442,7 +479,8 @@ bool TextReader::invalid_type(std::string_view expected) {
       }
       return syntax_peek("expected value");
   }
-  return fail(Error::Kind::InvalidType, "invalid type: " + found + ", expected " + std::string(expected));
+  return fail(Error::Kind::InvalidType,
+              "invalid type: " + found + ", expected " + std::string(expected));
 }
 
 // ---- skipping and parsing whole values
@@ -458,10 +496,22 @@ bool TextReader::skip_value() {
     if (peeked < 0) return syntax_peek("EOF while parsing a value");
     std::optional<char> frame;
     switch (peeked) {
-      case 'n': eat(); if (!parse_ident("ull")) return false; break;
-      case 't': eat(); if (!parse_ident("rue")) return false; break;
-      case 'f': eat(); if (!parse_ident("alse")) return false; break;
-      case '"': eat(); if (!ignore_string()) return false; break;
+      case 'n':
+        eat();
+        if (!parse_ident("ull")) return false;
+        break;
+      case 't':
+        eat();
+        if (!parse_ident("rue")) return false;
+        break;
+      case 'f':
+        eat();
+        if (!parse_ident("alse")) return false;
+        break;
+      case '"':
+        eat();
+        if (!ignore_string()) return false;
+        break;
       case '[':
       case '{':
         if (enclosing) skip_stack_.push_back(*enclosing);
@@ -531,7 +581,9 @@ bool TextReader::skip_value() {
         accept_comma = true;
         continue;
       }
-      if (c < 0) return syntax_peek(current == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
+      if (c < 0)
+        return syntax_peek(current == '[' ? "EOF while parsing a list"
+                                          : "EOF while parsing an object");
       if (accept_comma)
         return syntax_peek(current == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
       break;
@@ -563,9 +615,18 @@ bool TextReader::parse_value(nlohmann::json& out) {
   const int c = peek();
   if (c < 0) return syntax_peek("EOF while parsing a value");
   switch (c) {
-    case 'n': eat(); out = nullptr; return parse_ident("ull");
-    case 't': eat(); out = true; return parse_ident("rue");
-    case 'f': eat(); out = false; return parse_ident("alse");
+    case 'n':
+      eat();
+      out = nullptr;
+      return parse_ident("ull");
+    case 't':
+      eat();
+      out = true;
+      return parse_ident("rue");
+    case 'f':
+      eat();
+      out = false;
+      return parse_ident("alse");
     case '"': {
       eat();
       std::string s;
@@ -617,9 +678,15 @@ bool TextReader::parse_value(nlohmann::json& out) {
         Number n;
         if (!parse_number(n)) return false;
         switch (n.kind) {
-          case Number::Kind::Unsigned: out = n.u; break;
-          case Number::Kind::Signed: out = n.i; break;
-          case Number::Kind::Float: out = n.f; break;
+          case Number::Kind::Unsigned:
+            out = n.u;
+            break;
+          case Number::Kind::Signed:
+            out = n.i;
+            break;
+          case Number::Kind::Float:
+            out = n.f;
+            break;
         }
         return true;
       }

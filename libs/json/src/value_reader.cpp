@@ -20,7 +20,8 @@ bool ValueReader::fail(Error::Kind kind, std::string sentence) {
 }
 
 bool ValueReader::invalid_type(const nlohmann::json& v, std::string_view expected) {
-  return fail(Error::Kind::InvalidType, "invalid type: " + found_of(v) + ", expected " + std::string(expected));
+  return fail(Error::Kind::InvalidType,
+              "invalid type: " + found_of(v) + ", expected " + std::string(expected));
 }
 
 Error ValueReader::take_error() {
@@ -31,26 +32,34 @@ Error ValueReader::take_error() {
 
 std::string found_of(const Number& n) {
   switch (n.kind) {
-    case Number::Kind::Unsigned: return "integer `" + std::to_string(n.u) + "`";
-    case Number::Kind::Signed: return "integer `" + std::to_string(n.i) + "`";
-    case Number::Kind::Float: break;
+    case Number::Kind::Unsigned:
+      return "integer `" + std::to_string(n.u) + "`";
+    case Number::Kind::Signed:
+      return "integer `" + std::to_string(n.i) + "`";
+    case Number::Kind::Float:
+      break;
   }
   return "floating point `" + float_words(n.f) + "`";
 }
 
 std::string found_of(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return v.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return v.get<bool>() ? "boolean `true`" : "boolean `false`";
     case nlohmann::json::value_t::number_unsigned:
       return found_of(Number{Number::Kind::Unsigned, v.get<std::uint64_t>(), 0, 0});
     case nlohmann::json::value_t::number_integer:
       return found_of(Number{Number::Kind::Signed, 0, v.get<std::int64_t>(), 0});
     case nlohmann::json::value_t::number_float:
       return found_of(Number{Number::Kind::Float, 0, 0, v.get<double>()});
-    case nlohmann::json::value_t::string: return found_string(v.get_ref<const std::string&>());
-    case nlohmann::json::value_t::array: return "sequence";
-    default: return "map";
+    case nlohmann::json::value_t::string:
+      return found_string(v.get_ref<const std::string&>());
+    case nlohmann::json::value_t::array:
+      return "sequence";
+    default:
+      return "map";
   }
 }
 
@@ -64,12 +73,24 @@ std::string found_string(std::string_view raw) {
     std::size_t len;
     const std::int32_t cp = detail::decode_utf8(s, i, len);
     switch (cp) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case 0: out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case 0:
+        out += "\\0";
+        break;
       default:
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
           out += "\\u{";

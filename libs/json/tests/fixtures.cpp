@@ -23,18 +23,19 @@ const json::Codec& json_codec(const Severity*) {
 }
 
 const json::Codec& json_codec(const Source*) {
-  static const json::Enumeration<Source> e("Source", "Where the brand came from.",
-                                           {
-                                               {Source::Fixture, "fixture", "The unit's own label."},
-                                               {Source::Registry, "registry", "The registry."},
-                                               {Source::Unknown, "unknown", "Neither."},
-                                           });
+  static const json::Enumeration<Source> e(
+      "Source", "Where the brand came from.",
+      {
+          {Source::Fixture, "fixture", "The unit's own label."},
+          {Source::Registry, "registry", "The registry."},
+          {Source::Unknown, "unknown", "Neither."},
+      });
   return e;
 }
 
 const json::Codec& json_codec(const ListKind*) {
-  static const json::Enumeration<ListKind> e("ListKind", "",
-                                             {{ListKind::Enhanced, "enhanced"}, {ListKind::Standard, "standard"}});
+  static const json::Enumeration<ListKind> e(
+      "ListKind", "", {{ListKind::Enhanced, "enhanced"}, {ListKind::Standard, "standard"}});
   return e;
 }
 
@@ -101,9 +102,8 @@ const json::Codec& json_codec(const Universe*) {
 }
 
 const json::Codec& json_codec(const Point*) {
-  static const auto r = json::Record<Point>("Point")
-                            .field("x", &Point::x, "Across.")
-                            .field("y", &Point::y, "Down.");
+  static const auto r =
+      json::Record<Point>("Point").field("x", &Point::x, "Across.").field("y", &Point::y, "Down.");
   return r;
 }
 
@@ -139,27 +139,28 @@ const json::Codec& json_codec(const Reading*) {
 }
 
 const json::Codec& json_codec(const Doc*) {
-  static const auto r = json::Record<Doc>("Doc")
-                            .field("taken", &Doc::taken)
-                            .field("code", &Doc::code)
-                            .field("universe", &Doc::universe, "The universe it was read on.")
-                            .defaulted()
-                            .omit_when_none()
-                            .field("source", &Doc::source, "Which source answered.")
-                            .defaults(Source::Unknown)
-                            .field("list", &Doc::list)
-                            .defaulted()
-                            .field("readings", &Doc::readings)
-                            .field("counters", &Doc::counters)
-                            .defaulted()
-                            .omit_when_empty()
-                            .field("extra", &Doc::extra)
-                            .defaulted()
-                            .omit_when_empty()
-                            .field("leftover", &Doc::leftover, json::usize_codec(), "Bytes not understood.")
-                            .defaulted()
-                            .field("lone", &Doc::lone)
-                            .omit_when_none();
+  static const auto r =
+      json::Record<Doc>("Doc")
+          .field("taken", &Doc::taken)
+          .field("code", &Doc::code)
+          .field("universe", &Doc::universe, "The universe it was read on.")
+          .defaulted()
+          .omit_when_none()
+          .field("source", &Doc::source, "Which source answered.")
+          .defaults(Source::Unknown)
+          .field("list", &Doc::list)
+          .defaulted()
+          .field("readings", &Doc::readings)
+          .field("counters", &Doc::counters)
+          .defaulted()
+          .omit_when_empty()
+          .field("extra", &Doc::extra)
+          .defaulted()
+          .omit_when_empty()
+          .field("leftover", &Doc::leftover, json::usize_codec(), "Bytes not understood.")
+          .defaulted()
+          .field("lone", &Doc::lone)
+          .omit_when_none();
   return r;
 }
 
@@ -174,7 +175,8 @@ const json::Codec& json_codec(const IntegerValue*) {
 }
 
 const json::Codec& json_codec(const TextValue*) {
-  static const auto r = json::Record<TextValue>("Value::Text").struct_variant().field("text", &TextValue::text);
+  static const auto r =
+      json::Record<TextValue>("Value::Text").struct_variant().field("text", &TextValue::text);
   return r;
 }
 

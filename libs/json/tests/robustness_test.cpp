@@ -36,7 +36,14 @@ std::string document() {
   d.taken = 42;
   d.universe = fixture::Universe{12};
   d.list = fixture::ListKind::Enhanced;
-  d.readings.push_back({1, "Temp \"\\\xc3\xa9", 2, fixture::Severity::Error, {{1, -1}, {2, 3}}, true, fixture::Code{1, 2}, -1.5e-7});
+  d.readings.push_back({1,
+                        "Temp \"\\\xc3\xa9",
+                        2,
+                        fixture::Severity::Error,
+                        {{1, -1}, {2, 3}},
+                        true,
+                        fixture::Code{1, 2},
+                        -1.5e-7});
   d.counters = {{"k", -5}};
   d.extra = nlohmann::json::parse(R"({"a":[1,2.5,"\u00e9",{"b":null}],"c":true})");
   return json::write_pretty(d) + "\n";
@@ -60,7 +67,8 @@ TEST(Robustness, EveryTruncationIsRefused) {
 TEST(Robustness, ChangedBytesGiveARecordOrOneError) {
   const std::string doc = document();
   std::mt19937 rng(20240611);
-  const std::string alphabet = std::string("{}[],:\"\\-+.eE0123456789 \n\tnulltruefalse\x00\x01\xff\xc3\xed", 44);
+  const std::string alphabet =
+      std::string("{}[],:\"\\-+.eE0123456789 \n\tnulltruefalse\x00\x01\xff\xc3\xed", 44);
   int refused = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string bad = doc;
@@ -68,9 +76,15 @@ TEST(Robustness, ChangedBytesGiveARecordOrOneError) {
     for (int k = 0; k < changes; ++k) {
       const std::size_t at = rng() % bad.size();
       switch (rng() % 3) {
-        case 0: bad[at] = alphabet[rng() % alphabet.size()]; break;
-        case 1: bad.erase(at, 1 + rng() % 4); break;
-        default: bad.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+        case 0:
+          bad[at] = alphabet[rng() % alphabet.size()];
+          break;
+        case 1:
+          bad.erase(at, 1 + rng() % 4);
+          break;
+        default:
+          bad.insert(at, 1, alphabet[rng() % alphabet.size()]);
+          break;
       }
     }
     SCOPED_TRACE("round " + std::to_string(round));

@@ -1,18 +1,19 @@
 // Schema documents: both forms, definitions, nullable forms, keyword order,
 // and a check with a real JSON Schema validator.
 
+#include "veltrix/json/schema.hpp"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "fixtures.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
-#include "veltrix/json/schema.hpp"
 
 namespace json = veltrix::json;
 
@@ -24,7 +25,8 @@ TEST(Schema, ReadAndWrittenFormsDifferOnlyInRequired) {
   EXPECT_EQ(read["$schema"], "https://json-schema.org/draft/2020-12/schema");
   EXPECT_EQ(read["title"], "Doc");
   EXPECT_EQ(read["required"], nlohmann::json({"taken", "code", "readings"}));
-  EXPECT_EQ(written["required"], nlohmann::json({"taken", "code", "source", "list", "readings", "leftover"}));
+  EXPECT_EQ(written["required"],
+            nlohmann::json({"taken", "code", "source", "list", "readings", "leftover"}));
   auto a = read, b = written;
   a.erase("required");
   b.erase("required");
@@ -37,28 +39,38 @@ TEST(Schema, ReadAndWrittenFormsDifferOnlyInRequired) {
   EXPECT_EQ(p["code"], nlohmann::json({{"$ref", "#/$defs/Code"}}));
   EXPECT_EQ(p["source"], nlohmann::json::parse(R"({"$ref":"#/$defs/Source","default":"unknown",
       "description":"Which source answered."})"));
-  EXPECT_EQ(p["list"], nlohmann::json::parse(R"({"anyOf":[{"$ref":"#/$defs/ListKind"},{"type":"null"}],"default":null})"));
-  EXPECT_EQ(p["universe"], nlohmann::json::parse(R"({"type":["integer","null"],"format":"uint16","minimum":0,
+  EXPECT_EQ(p["list"],
+            nlohmann::json::parse(
+                R"({"anyOf":[{"$ref":"#/$defs/ListKind"},{"type":"null"}],"default":null})"));
+  EXPECT_EQ(p["universe"],
+            nlohmann::json::parse(R"({"type":["integer","null"],"format":"uint16","minimum":0,
       "maximum":32767,"description":"The universe it was read on."})"));
-  EXPECT_EQ(p["leftover"], nlohmann::json::parse(R"({"type":"integer","format":"uint","minimum":0,"default":0,
+  EXPECT_EQ(p["leftover"],
+            nlohmann::json::parse(R"({"type":"integer","format":"uint","minimum":0,"default":0,
       "description":"Bytes not understood."})"));
-  EXPECT_EQ(p["readings"], nlohmann::json::parse(R"({"type":"array","items":{"$ref":"#/$defs/Reading"}})"));
-  EXPECT_EQ(p["counters"], nlohmann::json::parse(R"({"type":"object","additionalProperties":{"type":"integer","format":"int64"}})"));
+  EXPECT_EQ(p["readings"],
+            nlohmann::json::parse(R"({"type":"array","items":{"$ref":"#/$defs/Reading"}})"));
+  EXPECT_EQ(p["counters"],
+            nlohmann::json::parse(
+                R"({"type":"object","additionalProperties":{"type":"integer","format":"int64"}})"));
   EXPECT_FALSE(p["lone"].contains("default"));
 
   // Each defined type once, however often it is used; no definition for
   // lists or optionals.
   std::vector<std::string> names;
   for (auto& [name, def] : read["$defs"].items()) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Code", "ListKind", "Lone", "Point", "Reading", "Severity", "Source"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Code", "ListKind", "Lone", "Point", "Reading",
+                                             "Severity", "Source"}));
   const auto& reading = read["$defs"]["Reading"];
   EXPECT_EQ(reading["description"], "One sensor as read.");
   EXPECT_EQ(reading["required"], nlohmann::json({"number", "label", "severity", "scale"}));
   EXPECT_EQ(written["$defs"]["Reading"]["required"],
             nlohmann::json({"number", "label", "value", "severity", "points", "scale"}));
   EXPECT_EQ(reading["properties"]["value"]["type"], nlohmann::json({"integer", "null"}));
-  EXPECT_EQ(reading["properties"]["code"], nlohmann::json::parse(R"({"anyOf":[{"$ref":"#/$defs/Code"},{"type":"null"}]})"));
-  EXPECT_EQ(read["$defs"]["Severity"], nlohmann::json::parse(R"({"description":"How bad a finding is.","oneOf":[
+  EXPECT_EQ(reading["properties"]["code"],
+            nlohmann::json::parse(R"({"anyOf":[{"$ref":"#/$defs/Code"},{"type":"null"}]})"));
+  EXPECT_EQ(read["$defs"]["Severity"],
+            nlohmann::json::parse(R"({"description":"How bad a finding is.","oneOf":[
       {"type":"string","const":"ok","description":"Nothing wrong."},
       {"type":"string","const":"warning","description":"Worth a look."},
       {"type":"string","const":"error"}]})"));
@@ -67,32 +79,38 @@ TEST(Schema, ReadAndWrittenFormsDifferOnlyInRequired) {
 }
 
 TEST(Schema, DocumentTextListsKeywordsInDocumentOrder) {
-  const std::string text = json::schema_text(json::schema_document<fixture::Point>(json::SchemaForm::Read),
-                                             json::Layout::Compact);
-  EXPECT_EQ(text,
-            R"({"$schema":"https://json-schema.org/draft/2020-12/schema","title":"Point","type":"object",)"
-            R"("properties":{"x":{"description":"Across.","type":"integer","format":"uint8","maximum":255,"minimum":0},)"
-            R"("y":{"description":"Down.","type":"integer","format":"int16","maximum":32767,"minimum":-32768}},)"
-            R"("required":["x","y"]})");
-  const std::string doc = json::schema_text(json::schema_document<fixture::Reading>(json::SchemaForm::Read));
+  const std::string text = json::schema_text(
+      json::schema_document<fixture::Point>(json::SchemaForm::Read), json::Layout::Compact);
+  EXPECT_EQ(
+      text,
+      R"({"$schema":"https://json-schema.org/draft/2020-12/schema","title":"Point","type":"object",)"
+      R"("properties":{"x":{"description":"Across.","type":"integer","format":"uint8","maximum":255,"minimum":0},)"
+      R"("y":{"description":"Down.","type":"integer","format":"int16","maximum":32767,"minimum":-32768}},)"
+      R"("required":["x","y"]})");
+  const std::string doc =
+      json::schema_text(json::schema_document<fixture::Reading>(json::SchemaForm::Read));
   EXPECT_LT(doc.find("\"title\""), doc.find("\"description\": \"One sensor as read.\""));
   EXPECT_LT(doc.find("\"required\""), doc.find("\"$defs\""));
-  EXPECT_EQ(nlohmann::json::parse(doc), json::schema_document<fixture::Reading>(json::SchemaForm::Read));
+  EXPECT_EQ(nlohmann::json::parse(doc),
+            json::schema_document<fixture::Reading>(json::SchemaForm::Read));
 }
 
 TEST(Schema, SameNameOfTwoTypesGetsANumber) {
   json::SchemaBuilder b(json::SchemaForm::Read);
   static const json::Record<fixture::Wrap> another("Point");
-  EXPECT_EQ(b.schema_of(json::codec_of<fixture::Point>()), nlohmann::json({{"$ref", "#/$defs/Point"}}));
+  EXPECT_EQ(b.schema_of(json::codec_of<fixture::Point>()),
+            nlohmann::json({{"$ref", "#/$defs/Point"}}));
   EXPECT_EQ(b.schema_of(another), nlohmann::json({{"$ref", "#/$defs/Point2"}}));
-  EXPECT_EQ(b.schema_of(json::codec_of<fixture::Point>()), nlohmann::json({{"$ref", "#/$defs/Point"}}));
+  EXPECT_EQ(b.schema_of(json::codec_of<fixture::Point>()),
+            nlohmann::json({{"$ref", "#/$defs/Point"}}));
 }
 
 // Validates written documents against the schemas with Python's jsonschema.
 TEST(Schema, WrittenDocumentsValidateAgainstBothForms) {
   if (std::system("/usr/bin/python3 -c 'import jsonschema' >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "python3 with the jsonschema module is not installed";
-  const auto dir = std::filesystem::temp_directory_path() / ("veltrix-json-schema-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("veltrix-json-schema-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto put = [&](const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
@@ -100,12 +118,14 @@ TEST(Schema, WrittenDocumentsValidateAgainstBothForms) {
   fixture::Doc full;
   full.universe = fixture::Universe{7};
   full.list = fixture::ListKind::Standard;
-  full.readings.push_back({1, "T", 3, fixture::Severity::Error, {{1, 2}}, true, fixture::Code{1, 2}, 1.5});
+  full.readings.push_back(
+      {1, "T", 3, fixture::Severity::Error, {{1, 2}}, true, fixture::Code{1, 2}, 1.5});
   full.readings.push_back({});
   full.counters = {{"a", 1}};
   full.lone = fixture::Lone::Only;
   put("read.json", json::schema_text(json::schema_document<fixture::Doc>(json::SchemaForm::Read)));
-  put("written.json", json::schema_text(json::schema_document<fixture::Doc>(json::SchemaForm::Written)));
+  put("written.json",
+      json::schema_text(json::schema_document<fixture::Doc>(json::SchemaForm::Written)));
   put("full.json", json::write_pretty(full));
   put("bare.json", json::write(fixture::Doc{}));
   put("minimal.json", R"({"taken":1,"code":"0001:00000002","readings":[]})");
@@ -125,7 +145,8 @@ assert not ok(written, "minimal.json"), "minimal written"
 assert not ok(read, "bad.json"), "bad"
 print("valid")
 )");
-  const std::string cmd = "/usr/bin/python3 " + (dir / "check.py").string() + " " + dir.string() + " 2>&1";
+  const std::string cmd =
+      "/usr/bin/python3 " + (dir / "check.py").string() + " " + dir.string() + " 2>&1";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[512];
@@ -138,8 +159,10 @@ print("valid")
 
 TEST(Schema, TaggedValuesAreOneObjectPerVariant) {
   const auto doc = json::schema_document<fixture::Holder>(json::SchemaForm::Read);
-  EXPECT_EQ(doc["properties"]["value"], nlohmann::json::parse(R"({"anyOf":[{"$ref":"#/$defs/Value"},{"type":"null"}]})"));
-  EXPECT_EQ(doc["$defs"]["Value"], nlohmann::json::parse(R"({"description":"A decoded value.","oneOf":[
+  EXPECT_EQ(doc["properties"]["value"],
+            nlohmann::json::parse(R"({"anyOf":[{"$ref":"#/$defs/Value"},{"type":"null"}]})"));
+  EXPECT_EQ(doc["$defs"]["Value"],
+            nlohmann::json::parse(R"({"description":"A decoded value.","oneOf":[
       {"type":"object","additionalProperties":false,"required":["integer"],"properties":{"integer":{
         "type":"object","required":["raw"],"properties":{
           "raw":{"type":"integer","format":"int128"},
@@ -152,7 +175,8 @@ TEST(Schema, TaggedValuesAreOneObjectPerVariant) {
 
 TEST(Schema, PairsArePrefixItems) {
   EXPECT_EQ(json::schema_document<fixture::Limits>(json::SchemaForm::Read)["properties"]["range"],
-            nlohmann::json::parse(R"({"type":"array","description":"Lowest and highest.","minItems":2,"maxItems":2,
+            nlohmann::json::parse(
+                R"({"type":"array","description":"Lowest and highest.","minItems":2,"maxItems":2,
               "prefixItems":[{"type":"number","format":"double"},{"type":"number","format":"double"}]})"));
 }
 

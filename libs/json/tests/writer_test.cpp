@@ -56,10 +56,17 @@ TEST(Writer, NumbersTakeTheShortestFormThatReadsBack) {
 
 TEST(Writer, StringsEscapeOnlyWhatJsonNeeds) {
   EXPECT_EQ(json::write(std::string("q\"b\\s\b\t\n\f\r\x1b\x01\x7f/\xc3\xa9")),
-            R"("q\"b\\s\b\t\n\f\r\u001b\u0001)" "\x7f" R"(/)" "\xc3\xa9\"");
+            R"("q\"b\\s\b\t\n\f\r\u001b\u0001)"
+            "\x7f"
+            R"(/)"
+            "\xc3\xa9\"");
   // Ill-formed UTF-8: one replacement character per maximal bad sequence.
-  EXPECT_EQ(json::write(std::string("a\xff" "b\xe2\x82" "c\xed\xa0\x80")),
-            "\"a\xef\xbf\xbd" "b\xef\xbf\xbd" "c\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"");
+  EXPECT_EQ(json::write(std::string("a\xff"
+                                    "b\xe2\x82"
+                                    "c\xed\xa0\x80")),
+            "\"a\xef\xbf\xbd"
+            "b\xef\xbf\xbd"
+            "c\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"");
   const auto v = json::to_value(std::string("x\xff"));
   EXPECT_EQ(v.get<std::string>(), "x\xef\xbf\xbd");
 }
@@ -70,8 +77,10 @@ fixture::Doc sample() {
   d.code = {0x7FF0, 0x12345678};
   d.universe = fixture::Universe{3};
   d.source = fixture::Source::Registry;
-  d.readings.push_back({1, "Temp", 412, fixture::Severity::Warning, {{1, -2}}, true, fixture::Code{1, 2}, 0.5});
-  d.readings.push_back({2, "Fan", std::nullopt, fixture::Severity::Ok, {}, false, std::nullopt, 1e16});
+  d.readings.push_back(
+      {1, "Temp", 412, fixture::Severity::Warning, {{1, -2}}, true, fixture::Code{1, 2}, 0.5});
+  d.readings.push_back(
+      {2, "Fan", std::nullopt, fixture::Severity::Ok, {}, false, std::nullopt, 1e16});
   d.counters = {{"b", -1}, {"a", 2}};
   d.extra = nlohmann::json{{"z", 1}, {"k", {true, nullptr}}};
   d.leftover = 3;
@@ -79,15 +88,17 @@ fixture::Doc sample() {
 }
 
 TEST(Writer, CompactKeepsDeclarationOrderAndWriteRules) {
-  EXPECT_EQ(json::write(sample()),
-            R"({"taken":1700000000000,"code":"7FF0:12345678","universe":3,"source":"registry","list":null,)"
-            R"("readings":[{"number":1,"label":"Temp","value":412,"severity":"warning","points":[{"x":1,"y":-2}],)"
-            R"("stuck":true,"code":"0001:00000002","scale":0.5},{"number":2,"label":"Fan","value":null,)"
-            R"("severity":"ok","points":[],"scale":1e+16}],"counters":{"a":2,"b":-1},"extra":{"k":[true,null],"z":1},)"
-            R"("leftover":3})");
+  EXPECT_EQ(
+      json::write(sample()),
+      R"({"taken":1700000000000,"code":"7FF0:12345678","universe":3,"source":"registry","list":null,)"
+      R"("readings":[{"number":1,"label":"Temp","value":412,"severity":"warning","points":[{"x":1,"y":-2}],)"
+      R"("stuck":true,"code":"0001:00000002","scale":0.5},{"number":2,"label":"Fan","value":null,)"
+      R"("severity":"ok","points":[],"scale":1e+16}],"counters":{"a":2,"b":-1},"extra":{"k":[true,null],"z":1},)"
+      R"("leftover":3})");
   fixture::Doc bare;
-  EXPECT_EQ(json::write(bare),
-            R"({"taken":0,"code":"0000:00000000","source":"unknown","list":null,"readings":[],"leftover":0})");
+  EXPECT_EQ(
+      json::write(bare),
+      R"({"taken":0,"code":"0000:00000000","source":"unknown","list":null,"readings":[],"leftover":0})");
 }
 
 TEST(Writer, PrettyUsesTwoSpacesAndEmptyBracketsInPlace) {
@@ -154,15 +165,18 @@ TEST(Writer, TextDefaultsFromLiterals) {
   auto l = json::read<fixture::Limits>(R"({"range":[1,2]})");
   ASSERT_TRUE(l) << l.error().message();
   EXPECT_EQ(l->unit, "C");
-  EXPECT_EQ(json::schema_document<fixture::Limits>(json::SchemaForm::Read)["properties"]["unit"]["default"], "C");
+  EXPECT_EQ(json::schema_document<fixture::Limits>(
+                json::SchemaForm::Read)["properties"]["unit"]["default"],
+            "C");
 }
 
 TEST(Writer, TaggedValuesAnd128BitIntegers) {
   const __int128 min128 = static_cast<__int128>(static_cast<unsigned __int128>(1) << 127);
   fixture::Holder h{fixture::IntegerValue{min128, std::nullopt, 2.0}, {0, 255}};
-  EXPECT_EQ(json::write(h),
-            R"({"value":{"integer":{"raw":-170141183460469231731687303715884105728,"label":null,"scaled":2.0}},)"
-            R"("bytes":[0,255]})");
+  EXPECT_EQ(
+      json::write(h),
+      R"({"value":{"integer":{"raw":-170141183460469231731687303715884105728,"label":null,"scaled":2.0}},)"
+      R"("bytes":[0,255]})");
   auto back = json::read<fixture::Holder>(json::write_pretty(h));
   ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ(*back, h);
@@ -170,12 +184,14 @@ TEST(Writer, TaggedValuesAnd128BitIntegers) {
   EXPECT_EQ(json::to_value_checked(h).error().message(), "number out of range");
   std::get<fixture::IntegerValue>(*h.value).raw = static_cast<__int128>(UINT64_MAX);
   ASSERT_TRUE(json::to_value_checked(h));
-  EXPECT_EQ(json::write(*json::to_value_checked(h)),
-            R"({"bytes":[0,255],"value":{"integer":{"label":null,"raw":18446744073709551615,"scaled":2.0}}})");
+  EXPECT_EQ(
+      json::write(*json::to_value_checked(h)),
+      R"({"bytes":[0,255],"value":{"integer":{"label":null,"raw":18446744073709551615,"scaled":2.0}}})");
   std::get<fixture::IntegerValue>(*h.value).raw = static_cast<__int128>(INT64_MIN) - 1;
   EXPECT_FALSE(json::to_value_checked(h));
-  EXPECT_EQ(json::write_pretty(fixture::Holder{fixture::TextValue{"a"}, {}}),
-            "{\n  \"value\": {\n    \"text\": {\n      \"text\": \"a\"\n    }\n  },\n  \"bytes\": []\n}");
+  EXPECT_EQ(
+      json::write_pretty(fixture::Holder{fixture::TextValue{"a"}, {}}),
+      "{\n  \"value\": {\n    \"text\": {\n      \"text\": \"a\"\n    }\n  },\n  \"bytes\": []\n}");
 }
 
 }  // namespace

@@ -200,7 +200,9 @@ class PairCodec final : public Codec {
   void clean(void* v, const Cleaner& c) const override;
 
  private:
-  void* at(void* v, int i) const { return const_cast<void*>(i == 0 ? ops_.first(v) : ops_.second(v)); }
+  void* at(void* v, int i) const {
+    return const_cast<void*>(i == 0 ? ops_.first(v) : ops_.second(v));
+  }
   CodecRef first_;
   CodecRef second_;
   Ops ops_;
@@ -282,15 +284,17 @@ const Codec& codec_of() {
   } else if constexpr (std::is_same_v<T, nlohmann::json>) {
     return raw_codec();
   } else if constexpr (detail::is_optional<T>::value) {
-    static const OptionalCodec codec(codec_ref<typename T::value_type>(), detail::optional_ops<T>());
+    static const OptionalCodec codec(codec_ref<typename T::value_type>(),
+                                     detail::optional_ops<T>());
     return codec;
   } else if constexpr (detail::is_vector<T>::value) {
     static const ListCodec codec(codec_ref<typename T::value_type>(), detail::list_ops<T>());
     return codec;
   } else if constexpr (detail::is_pair<T>::value) {
-    static const PairCodec codec(codec_ref<typename T::first_type>(), codec_ref<typename T::second_type>(),
-                                 {[](const void* p) -> const void* { return &static_cast<const T*>(p)->first; },
-                                  [](const void* p) -> const void* { return &static_cast<const T*>(p)->second; }});
+    static const PairCodec codec(
+        codec_ref<typename T::first_type>(), codec_ref<typename T::second_type>(),
+        {[](const void* p) -> const void* { return &static_cast<const T*>(p)->first; },
+         [](const void* p) -> const void* { return &static_cast<const T*>(p)->second; }});
     return codec;
   } else if constexpr (detail::is_string_map<T>::value) {
     static const MapCodec codec(codec_ref<typename T::mapped_type>(), detail::map_ops<T>());

@@ -68,13 +68,15 @@ class Converted final : public ConvertedBase {
   bool read_text(TextReader& in, void* value) const override {
     Carrier c{};
     if (!carrier_.read_text(in, &c)) return false;
-    if (auto refusal = from_(std::move(c), *static_cast<T*>(value))) return refuse(in, std::move(*refusal));
+    if (auto refusal = from_(std::move(c), *static_cast<T*>(value)))
+      return refuse(in, std::move(*refusal));
     return true;
   }
   bool read_value(ValueReader& in, const nlohmann::json& from, void* value) const override {
     Carrier c{};
     if (!carrier_.read_value(in, from, &c)) return false;
-    if (auto refusal = from_(std::move(c), *static_cast<T*>(value))) return refuse(in, std::move(*refusal));
+    if (auto refusal = from_(std::move(c), *static_cast<T*>(value)))
+      return refuse(in, std::move(*refusal));
     return true;
   }
 

@@ -54,8 +54,11 @@ class EnumCodec : public Codec {
  protected:
   EnumCodec(std::string name, std::string description, std::vector<Variant> variants,
             std::int64_t (*get)(const void*), void (*set)(void*, std::int64_t))
-      : name_(std::move(name)), description_(std::move(description)), variants_(std::move(variants)),
-        get_(get), set_(set) {}
+      : name_(std::move(name)),
+        description_(std::move(description)),
+        variants_(std::move(variants)),
+        get_(get),
+        set_(set) {}
 
  private:
   const Variant* by_name(std::string_view name) const;
@@ -78,15 +81,17 @@ class Enumeration : public EnumCodec {
   };
 
   Enumeration(std::string name, std::string description, std::initializer_list<Entry> entries)
-      : EnumCodec(std::move(name), std::move(description), variants_of(entries),
-                  [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); },
-                  [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); }) {}
+      : EnumCodec(
+            std::move(name), std::move(description), variants_of(entries),
+            [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); },
+            [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); }) {}
 
  private:
   static std::vector<Variant> variants_of(std::initializer_list<Entry> entries) {
     std::vector<Variant> out;
     out.reserve(entries.size());
-    for (const Entry& e : entries) out.push_back({static_cast<std::int64_t>(e.value), e.name, e.description});
+    for (const Entry& e : entries)
+      out.push_back({static_cast<std::int64_t>(e.value), e.name, e.description});
     return out;
   }
 };

@@ -37,7 +37,8 @@ std::string write_with(const Codec& codec, const void* value, Layout layout);
 nlohmann::json to_value_with(const Codec& codec, const void* value);
 Result<nlohmann::json, Error> to_value_checked_with(const Codec& codec, const void* value);
 Status<Error> read_with(const Codec& codec, std::string_view text, void* out);
-Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void* out, ValueMode mode);
+Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void* out,
+                              ValueMode mode);
 
 template <class T>
 std::string write(const T& value, Layout layout = Layout::Compact) {
@@ -72,7 +73,9 @@ Result<T, Error> from_value(const nlohmann::json& v, ValueMode mode = ValueMode:
 
 // Plain values with the same number and string rules.
 std::string write(const nlohmann::json& value, Layout layout = Layout::Compact);
-inline std::string write_pretty(const nlohmann::json& value) { return write(value, Layout::Pretty); }
+inline std::string write_pretty(const nlohmann::json& value) {
+  return write(value, Layout::Pretty);
+}
 // Parses a whole document.
 Result<nlohmann::json, Error> parse(std::string_view text);
 

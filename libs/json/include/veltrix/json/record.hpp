@@ -79,16 +79,14 @@ class RecordCodec : public Codec {
     WriteRule write = WriteRule::Always;
     bool has_default = false;
     bool schema_default = true;
-    std::function<void(void*)> set_default;   // on the member
+    std::function<void(void*)> set_default;    // on the member
     std::function<void(Sink&)> write_default;  // the default's JSON form
     void (*value_init)(void*) = nullptr;
     void (*write_value_init)(Sink&, const Codec&) = nullptr;
     Cleaner cleaner;
 
     void* at(void* record) const { return access(record, member); }
-    const void* at(const void* record) const {
-      return access(const_cast<void*>(record), member);
-    }
+    const void* at(const void* record) const { return access(const_cast<void*>(record), member); }
     // Read form: neither optional nor defaulted.
     bool required() const { return !codec->nullable() && !has_default; }
   };
@@ -101,12 +99,16 @@ class RecordCodec : public Codec {
   const std::vector<Field>& fields() const { return fields_; }
 
   // "struct Name", or "struct variant Name" for the content of a variant.
-  std::string expected() const override { return (variant_content_ ? "struct variant " : "struct ") + name_; }
+  std::string expected() const override {
+    return (variant_content_ ? "struct variant " : "struct ") + name_;
+  }
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
   bool read_value(ValueReader& in, const nlohmann::json& from, void* value) const override;
   nlohmann::json schema(SchemaBuilder& builder) const override;
-  std::string_view definition_name() const override { return variant_content_ ? std::string_view() : name_; }
+  std::string_view definition_name() const override {
+    return variant_content_ ? std::string_view() : name_;
+  }
   nlohmann::json definition_body(SchemaBuilder& builder) const override;
   bool is_variant_content() const { return variant_content_; }
 
@@ -124,7 +126,8 @@ class RecordCodec : public Codec {
  private:
   bool read_object(TextReader& in, void* record) const;
   bool read_positional(TextReader& in, void* record) const;
-  bool settle_absent(const std::vector<char>& seen, void* record, TextReader* text, ValueReader* value) const;
+  bool settle_absent(const std::vector<char>& seen, void* record, TextReader* text,
+                     ValueReader* value) const;
   std::size_t find(std::string_view key) const;
 
   std::string name_;
@@ -137,7 +140,8 @@ class RecordCodec : public Codec {
 template <class T>
 class Record : public RecordCodec {
  public:
-  static_assert(std::is_default_constructible_v<T>, "a record is read into a default-constructed value");
+  static_assert(std::is_default_constructible_v<T>,
+                "a record is read into a default-constructed value");
 
   // name: the record's name in messages ("struct {name}") and its schema
   // definition name; description: the type's one-line text ("" for none).

@@ -66,8 +66,11 @@ class TaggedCodec : public Codec {
     const void* (*get)(const void*);
     void* (*emplace)(void*, std::size_t);
   };
-  TaggedCodec(std::string name, std::string description, std::vector<Alternative> alternatives, Ops ops)
-      : name_(std::move(name)), description_(std::move(description)), alternatives_(std::move(alternatives)),
+  TaggedCodec(std::string name, std::string description, std::vector<Alternative> alternatives,
+              Ops ops)
+      : name_(std::move(name)),
+        description_(std::move(description)),
+        alternatives_(std::move(alternatives)),
         ops_(ops) {}
 
  private:
@@ -89,15 +92,18 @@ class Tagged<std::variant<Alts...>> final : public TaggedCodec {
 
  public:
   Tagged(std::string name, std::string description, std::array<const char*, sizeof...(Alts)> names)
-      : TaggedCodec(std::move(name), std::move(description), alternatives(names),
-                    {[](const void* p) { return static_cast<const V*>(p)->index(); },
-                     [](const void* p) -> const void* {
-                       return std::visit([](const auto& a) -> const void* { return &a; }, *static_cast<const V*>(p));
-                     },
-                     [](void* p, std::size_t i) -> void* { return emplace_at(*static_cast<V*>(p), i); }}) {}
+      : TaggedCodec(
+            std::move(name), std::move(description), alternatives(names),
+            {[](const void* p) { return static_cast<const V*>(p)->index(); },
+             [](const void* p) -> const void* {
+               return std::visit([](const auto& a) -> const void* { return &a; },
+                                 *static_cast<const V*>(p));
+             },
+             [](void* p, std::size_t i) -> void* { return emplace_at(*static_cast<V*>(p), i); }}) {}
 
  private:
-  static std::vector<Alternative> alternatives(const std::array<const char*, sizeof...(Alts)>& names) {
+  static std::vector<Alternative> alternatives(
+      const std::array<const char*, sizeof...(Alts)>& names) {
     std::vector<Alternative> out;
     std::size_t i = 0;
     ((out.push_back({names[i++], codec_ref<Alts>()})), ...);

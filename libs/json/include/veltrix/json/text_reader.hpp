@@ -81,9 +81,13 @@ class TextReader {
   bool fail_peek(Error::Kind kind, std::string sentence);
   bool fail_unplaced(Error::Kind kind, std::string sentence);
   bool syntax(std::string sentence) { return fail(Error::Kind::Syntax, std::move(sentence)); }
-  bool syntax_peek(std::string sentence) { return fail_peek(Error::Kind::Syntax, std::move(sentence)); }
-  // The value here is not of the kind expected: reads it (scalars) to name it
-  // in "invalid type: {found}, expected {expected}".
+  bool syntax_peek(std::string sentence) {
+    return fail_peek(Error::Kind::Syntax, std::move(sentence));
+  }
+  // The value here (after peek() has skipped the white space) is not of the
+  // kind expected: reads it (scalars) to name it in
+  // "invalid type: {found}, expected {expected}"; a byte that starts no value
+  // is "expected value".
   bool invalid_type(std::string_view expected);
   // Places an unplaced error at the current offset.
   void place();
