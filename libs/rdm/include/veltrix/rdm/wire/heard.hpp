@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace veltrix::json {
+class Codec;
+}
+
 namespace veltrix::rdm::wire {
 
 struct Heard {
@@ -18,5 +22,9 @@ struct Heard {
 
   friend bool operator==(const Heard&, const Heard&) = default;
 };
+
+// Its JSON form, with the wire-log records (wire/exchange.hpp): an object of
+// `code`, `data` as hex text and `at_us`.
+const json::Codec& json_codec(const Heard*);
 
 }  // namespace veltrix::rdm::wire
