@@ -29,6 +29,15 @@ TransportError failure(const std::string& sentence) {
   return TransportError(std::string(detail));
 }
 
+// A recorded time as a duration; a log may hold any 64-bit number, so times
+// beyond what a duration holds saturate instead of overflowing.
+Duration recorded_time(std::uint64_t us) {
+  constexpr auto kMaxUs = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Duration::max()).count());
+  if (us >= kMaxUs) return Duration::max();
+  return std::chrono::microseconds(static_cast<std::int64_t>(us));
+}
+
 std::uint16_t sum16(ByteView bytes) {
   return rdm_checksum(bytes);
 }
@@ -100,8 +109,8 @@ Replay::Replay(const std::vector<Exchange>& exchanges, std::optional<PortAddress
         if (e.outcome == Outcome::Error) {
           answer = Failure{e.error.value_or("")};
         } else if (e.outcome != Outcome::None && e.reply) {
-          answer = Reply{*e.reply, e.request, std::chrono::microseconds(e.elapsed_us),
-                         e.outcome == Outcome::Late};
+          answer =
+              Reply{*e.reply, e.request, recorded_time(e.elapsed_us), e.outcome == Outcome::Late};
           if (auto packet = decode_unchecked(*e.reply)) note_device(packet->source);
         }
         answers_[Key::of(e.request)].push(std::move(answer));

@@ -192,6 +192,18 @@ TEST(Replay, LateRepliesComeOnlyToPatientRequestsThatWaitLongEnough) {
   EXPECT_EQ(long_wait->outcome, PatientReply::Outcome::Late);
 }
 
+TEST(Replay, ATimeBeyondAnyDurationSaturates) {
+  Replay line({recorded_get({0x01}, Outcome::Late, UINT64_MAX)});
+  auto late = line.send_request_patiently(bytes(get(kA, 7)), 1s);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->outcome, PatientReply::Outcome::None);
+  for (std::uint64_t us : {UINT64_MAX - 1, std::uint64_t{1} << 62}) {
+    Replay on_time({recorded_get({0x01}, Outcome::OnTime, us)});
+    ASSERT_TRUE(on_time.send_request(bytes(get(kA, 7))));
+    EXPECT_EQ(on_time.last_round_trip(), std::optional(veltrix::rdm::Duration::max()));
+  }
+}
+
 TEST(Replay, RecordedFailuresAndSilenceComeBackAsRecorded) {
   Exchange failed = recorded_get({});
   failed.reply.reset();
