@@ -118,3 +118,21 @@ TEST(DeviceText, EncodeLabel) {
 }
 
 }  // namespace
+
+#include <nlohmann/json.hpp>
+
+#include "veltrix/json/json.hpp"
+#include "veltrix/json/schema.hpp"
+
+namespace {
+
+TEST(TextJson, WrittenAsShownOnly) {
+  namespace json = veltrix::json;
+  const Text t = decode_unbounded_text(bytes("Spot\x01 1"));
+  EXPECT_EQ(json::write(t), R"("Spot 1")");
+  EXPECT_EQ(json::write(std::optional<Text>{}), "null");
+  EXPECT_EQ(json::schema_document<Text>(json::SchemaForm::Written)["type"], "string");
+  EXPECT_FALSE(json::schema_document<Text>(json::SchemaForm::Written).contains("$defs"));
+}
+
+}  // namespace

@@ -96,3 +96,49 @@ TEST(Counter, FromKey) {
 }
 
 }  // namespace
+
+#include <nlohmann/json.hpp>
+
+#include "veltrix/json/json.hpp"
+#include "veltrix/json/schema.hpp"
+
+namespace {
+
+namespace json = veltrix::json;
+using Json = nlohmann::json;
+
+TEST(CounterJson, NamesOnly) {
+  EXPECT_EQ(json::write(std::vector<Counter>(kCounters.begin(), kCounters.end())),
+            R"(["device_hours","lamp_hours","lamp_strikes","power_cycles"])");
+  EXPECT_EQ(*json::read<Counter>("\"lamp_strikes\""), Counter::LampStrikes);
+  for (const char* bad : {"\"Lamp_Strikes\"", "\"lamp-strikes\"", "\" lamp_hours\""}) {
+    const auto r = json::read<Counter>(bad);
+    ASSERT_FALSE(r.ok()) << bad;
+    EXPECT_EQ(r.error().kind(), json::Error::Kind::UnknownVariant);
+    EXPECT_TRUE(r.error().sentence().ends_with(
+        "expected one of `device_hours`, `lamp_hours`, `lamp_strikes`, `power_cycles`"))
+        << r.error().sentence();
+  }
+  const Json doc = json::schema_document<Counter>(json::SchemaForm::Written);
+  EXPECT_EQ(doc["type"], "string");
+  EXPECT_EQ(doc["enum"],
+            Json::parse(R"(["device_hours","lamp_hours","lamp_strikes","power_cycles"])"));
+  EXPECT_TRUE(doc["description"].get<std::string>().starts_with(
+      "The four running counters of §10.8, each a lone `u32` a controller can\nGET and — on"));
+  EXPECT_FALSE(doc.contains("oneOf"));
+}
+
+TEST(PresetPlaybackModeJson, PlainNumber) {
+  EXPECT_EQ(json::write(PresetPlaybackMode{0xFFFF}), "65535");
+  EXPECT_EQ(json::read<PresetPlaybackMode>("3")->value, 3);
+  EXPECT_FALSE(json::read<PresetPlaybackMode>("65536").ok());
+  const Json doc = json::schema_document<PresetPlaybackMode>(json::SchemaForm::Read);
+  EXPECT_EQ(doc["format"], "uint16");
+  EXPECT_EQ(doc["maximum"], 65535);
+  EXPECT_EQ(doc["description"],
+            "Playback mode (Table A-7). `OFF` returns to live DMX512 input, `ALL`\n"
+            "plays the recorded scenes in sequence, and anything between is an\n"
+            "individual scene number.");
+}
+
+}  // namespace

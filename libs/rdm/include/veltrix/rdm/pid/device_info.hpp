@@ -10,6 +10,10 @@
 #include "veltrix/rdm/pid/param_error.hpp"
 #include "veltrix/rdm/pid/product/product_category.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid {
 
 struct DeviceInfo {
@@ -33,5 +37,9 @@ struct DeviceInfo {
 
   friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };
+
+// JSON: an object of the ten fields in order, every one required and always
+// written; also read as an array of the ten in order. Schema "DeviceInfo".
+const json::Codec& json_codec(const DeviceInfo*);
 
 }  // namespace veltrix::rdm::pid

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string_view>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::config {
 
 enum class Counter : std::uint8_t { DeviceHours, LampHours, LampStrikes, PowerCycles };
@@ -23,5 +27,8 @@ std::uint16_t pid_of(Counter counter);
 // A counter name as a technician types it: white space around it is ignored,
 // ASCII letters in either case, '-' for '_'. Anything else gives none.
 std::optional<Counter> counter_from_key(std::string_view key);
+
+// JSON: the JSON name, exactly (no trimming or case folding when read).
+const json::Codec& json_codec(const Counter*);
 
 }  // namespace veltrix::rdm::pid::config

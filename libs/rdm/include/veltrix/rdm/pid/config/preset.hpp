@@ -10,6 +10,10 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::config {
 
 // Fade and wait times of a preset, each in tenths of a second; 6 bytes on the
@@ -41,6 +45,9 @@ struct PresetPlaybackMode {
 
   friend bool operator==(const PresetPlaybackMode&, const PresetPlaybackMode&) = default;
 };
+
+// JSON: a plain number; schema "PresetPlaybackMode" (a u16).
+const json::Codec& json_codec(const PresetPlaybackMode*);
 
 // CAPTURE_PRESET: a scene, optionally with its timing; 2 or 8 bytes.
 struct CapturePreset {

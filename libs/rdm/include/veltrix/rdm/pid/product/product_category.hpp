@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::product {
 
 struct ProductCategory {
@@ -25,5 +29,8 @@ struct ProductCategory {
   friend constexpr bool operator==(ProductCategory, ProductCategory) = default;
   friend constexpr auto operator<=>(ProductCategory, ProductCategory) = default;
 };
+
+// JSON: the code as a plain number; schema "ProductCategory" (a u16).
+const json::Codec& json_codec(const ProductCategory*);
 
 }  // namespace veltrix::rdm::pid::product

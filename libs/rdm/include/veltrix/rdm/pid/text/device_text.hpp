@@ -24,6 +24,10 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::text {
 
 // Longest label E1.20 allows, in bytes.
@@ -56,6 +60,11 @@ struct Text {
 
 // Writes `shown` unchanged.
 std::ostream& operator<<(std::ostream& out, const Text& text);
+
+// JSON: written as the string `shown` (never `raw`), described as a plain
+// string. Stored text is read back by the field's rule (stored::opt_text);
+// a Text read without one is read back as device text of at most 7623 bytes.
+const json::Codec& json_codec(const Text*);
 
 // A device text of any length. Trailing NUL, TAB, LF, FF, CR and space and
 // leading spaces are trimmed; if what remains holds anything but printable
