@@ -22,6 +22,10 @@
 
 #include "veltrix/core/result.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm {
 
 // A text that is not a UID. Holds the whole text given, unchanged.
@@ -81,6 +85,11 @@ struct Uid {
 };
 
 std::ostream& operator<<(std::ostream& os, const Uid& uid);
+
+// JSON form: a string holding the text form, in any place of a record.
+// Reading takes any case; a text that does not parse is refused with the
+// ParseUidError sentence. Schema: the definition "Uid" (upper case only).
+const json::Codec& json_codec(const Uid*);
 
 }  // namespace veltrix::rdm
 

@@ -15,6 +15,10 @@
 
 #include "veltrix/core/result.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm {
 
 // A text that is not a Port-Address. Holds the whole text given.
@@ -70,5 +74,10 @@ class PortAddress {
 };
 
 std::ostream& operator<<(std::ostream& os, PortAddress address);
+
+// JSON form: the 15-bit number as a JSON integer. Reading takes a u16 and
+// refuses one above 32767 with "Port-Address {} is above 32767". Schema: the
+// definition "PortAddress".
+const json::Codec& json_codec(const PortAddress*);
 
 }  // namespace veltrix::rdm
