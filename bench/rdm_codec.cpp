@@ -48,10 +48,18 @@ void decode(benchmark::State& state, const RdmPacket& packet) {
   }
 }
 
-void BM_EncodeGet(benchmark::State& s) { encode(s, get_request()); }
-void BM_DecodeGet(benchmark::State& s) { decode(s, get_request()); }
-void BM_EncodeGetResponse(benchmark::State& s) { encode(s, get_response()); }
-void BM_DecodeGetResponse(benchmark::State& s) { decode(s, get_response()); }
+void BM_EncodeGet(benchmark::State& s) {
+  encode(s, get_request());
+}
+void BM_DecodeGet(benchmark::State& s) {
+  decode(s, get_request());
+}
+void BM_EncodeGetResponse(benchmark::State& s) {
+  encode(s, get_response());
+}
+void BM_DecodeGetResponse(benchmark::State& s) {
+  decode(s, get_response());
+}
 
 BENCHMARK(BM_EncodeGet);
 BENCHMARK(BM_DecodeGet);

@@ -70,7 +70,9 @@ std::optional<std::string_view> NackReason::sentence() const {
   return std::nullopt;
 }
 
-bool NackReason::is_manufacturer_specific() const { return !find(value_) && value_ >= 0x8000; }
+bool NackReason::is_manufacturer_specific() const {
+  return !find(value_) && value_ >= 0x8000;
+}
 
 std::string NackReason::to_string() const {
   if (const Listed* l = find(value_)) {
@@ -85,6 +87,8 @@ std::string NackReason::to_string() const {
   return buf;
 }
 
-std::ostream& operator<<(std::ostream& os, NackReason reason) { return os << reason.to_string(); }
+std::ostream& operator<<(std::ostream& os, NackReason reason) {
+  return os << reason.to_string();
+}
 
 }  // namespace veltrix::rdm

@@ -12,7 +12,12 @@ constexpr std::uint16_t be16(const std::uint8_t* p) {
 
 bool is_known_command_class(std::uint8_t cc) {
   switch (cc) {
-    case 0x10: case 0x11: case 0x20: case 0x21: case 0x30: case 0x31:
+    case 0x10:
+    case 0x11:
+    case 0x20:
+    case 0x21:
+    case 0x30:
+    case 0x31:
       return true;
     default:
       return false;

@@ -42,6 +42,8 @@ std::string PacketError::message() const {
   return buf;
 }
 
-std::ostream& operator<<(std::ostream& os, const PacketError& e) { return os << e.message(); }
+std::ostream& operator<<(std::ostream& os, const PacketError& e) {
+  return os << e.message();
+}
 
 }  // namespace veltrix::rdm

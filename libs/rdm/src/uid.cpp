@@ -43,18 +43,16 @@ Result<Uid, ParseUidError> Uid::parse(std::string_view text) {
 }
 
 std::array<std::uint8_t, Uid::kWireSize> Uid::to_bytes() const {
-  return {static_cast<std::uint8_t>(manufacturer_id >> 8),
-          static_cast<std::uint8_t>(manufacturer_id),
-          static_cast<std::uint8_t>(device_id >> 24),
-          static_cast<std::uint8_t>(device_id >> 16),
-          static_cast<std::uint8_t>(device_id >> 8),
-          static_cast<std::uint8_t>(device_id)};
+  return {
+      static_cast<std::uint8_t>(manufacturer_id >> 8), static_cast<std::uint8_t>(manufacturer_id),
+      static_cast<std::uint8_t>(device_id >> 24),      static_cast<std::uint8_t>(device_id >> 16),
+      static_cast<std::uint8_t>(device_id >> 8),       static_cast<std::uint8_t>(device_id)};
 }
 
 Uid Uid::from_bytes(std::span<const std::uint8_t, kWireSize> b) {
   return {static_cast<std::uint16_t>((b[0] << 8) | b[1]),
-          (std::uint32_t{b[2]} << 24) | (std::uint32_t{b[3]} << 16) |
-              (std::uint32_t{b[4]} << 8) | std::uint32_t{b[5]}};
+          (std::uint32_t{b[2]} << 24) | (std::uint32_t{b[3]} << 16) | (std::uint32_t{b[4]} << 8) |
+              std::uint32_t{b[5]}};
 }
 
 std::string Uid::to_string() const {
@@ -69,6 +67,8 @@ std::optional<std::string_view> Uid::manufacturer_name() const {
   return manufacturers::name(manufacturer_id);
 }
 
-std::ostream& operator<<(std::ostream& os, const Uid& uid) { return os << uid.to_string(); }
+std::ostream& operator<<(std::ostream& os, const Uid& uid) {
+  return os << uid.to_string();
+}
 
 }  // namespace veltrix::rdm

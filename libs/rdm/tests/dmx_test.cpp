@@ -14,8 +14,8 @@ TEST(DmxFrame, FromLevels) {
     std::size_t count;
     std::size_t length;
   };
-  for (const Case c : {Case{0, 24}, Case{3, 24}, Case{24, 24}, Case{25, 25}, Case{512, 512},
-                       Case{600, 512}}) {
+  for (const Case c :
+       {Case{0, 24}, Case{3, 24}, Case{24, 24}, Case{25, 25}, Case{512, 512}, Case{600, 512}}) {
     SCOPED_TRACE(c.count);
     std::vector<std::uint8_t> levels(c.count);
     for (std::size_t i = 0; i < c.count; ++i) levels[i] = static_cast<std::uint8_t>(i % 255 + 1);

@@ -65,9 +65,9 @@ TEST(JsonForms, PortAddressIsItsNumber) {
     json::Error::Kind kind;
   };
   const Case cases[] = {
-      {"40000", json::Error::Kind::Custom},    {"32768", json::Error::Kind::Custom},
+      {"40000", json::Error::Kind::Custom},       {"32768", json::Error::Kind::Custom},
       {"65536", json::Error::Kind::InvalidValue}, {"-1", json::Error::Kind::InvalidValue},
-      {"1.5", json::Error::Kind::InvalidType}, {"\"1:2:3\"", json::Error::Kind::InvalidType},
+      {"1.5", json::Error::Kind::InvalidType},    {"\"1:2:3\"", json::Error::Kind::InvalidType},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -87,9 +87,8 @@ TEST(JsonForms, InsideARecord) {
                   PortAddress::from_value(0x1234),
                   {0x0101}};
   const std::string text = json::write(line);
-  EXPECT_EQ(text,
-            R"({"uid":"0001:00000002","seen":["7FF1:00000001","FFFF:FFFFFFFF"],)"
-            R"("universe":4660,"category":257})");
+  EXPECT_EQ(text, R"({"uid":"0001:00000002","seen":["7FF1:00000001","FFFF:FFFFFFFF"],)"
+                  R"("universe":4660,"category":257})");
   auto back = json::read<Line>(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->uid, line.uid);

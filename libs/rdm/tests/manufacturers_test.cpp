@@ -23,7 +23,9 @@ TEST(Manufacturers, NamedRows) {
       {0x7EF1, std::nullopt},
       {0xFFFE, std::nullopt},
       // Kept to the byte: a double space and a full-width closing bracket.
-      {0x000E, "Yaoxing Lighting Equipment  (Guanghzou\xEF\xBC\x89" "Co., Ltd."},
+      {0x000E,
+       "Yaoxing Lighting Equipment  (Guanghzou\xEF\xBC\x89"
+       "Co., Ltd."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);

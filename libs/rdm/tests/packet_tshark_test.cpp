@@ -35,11 +35,11 @@ void put_le32(std::ofstream& out, std::uint32_t v) {
 
 void write_pcap(const std::filesystem::path& path, const std::vector<Bytes>& frames) {
   std::ofstream out(path, std::ios::binary);
-  put_le32(out, 0xA1B2C3D4);                 // magic, microsecond timestamps
-  put_le32(out, 2 | (4u << 16));             // version 2.4
-  put_le32(out, 0);                          // timezone
-  put_le32(out, 0);                          // accuracy
-  put_le32(out, 65535);                      // snap length
+  put_le32(out, 0xA1B2C3D4);      // magic, microsecond timestamps
+  put_le32(out, 2 | (4u << 16));  // version 2.4
+  put_le32(out, 0);               // timezone
+  put_le32(out, 0);               // accuracy
+  put_le32(out, 65535);           // snap length
   put_le32(out, kUserLinkType);
   for (const Bytes& f : frames) {
     put_le32(out, 0);
@@ -119,10 +119,23 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
                     ("veltrix-rdm-tshark-" + std::to_string(::getpid()) + ".pcap");
   write_pcap(path, frames);
 
-  const char* fields[] = {"rdm.ssc", "rdm.len", "rdm.dst",  "rdm.src", "rdm.tn",
-                          "rdm.port_id", "rdm.rt", "rdm.mc", "rdm.sd", "rdm.cc",
-                          "rdm.pid", "rdm.pdl", "rdm.pd.raw", "rdm.pd.nack_reason.code",
-                          "rdm.checksum", "rdm.checksum.status", "rdm.pd.ack_overflow.raw_data"};
+  const char* fields[] = {"rdm.ssc",
+                          "rdm.len",
+                          "rdm.dst",
+                          "rdm.src",
+                          "rdm.tn",
+                          "rdm.port_id",
+                          "rdm.rt",
+                          "rdm.mc",
+                          "rdm.sd",
+                          "rdm.cc",
+                          "rdm.pid",
+                          "rdm.pdl",
+                          "rdm.pd.raw",
+                          "rdm.pd.nack_reason.code",
+                          "rdm.checksum",
+                          "rdm.checksum.status",
+                          "rdm.pd.ack_overflow.raw_data"};
   std::string command = "tshark -n -r '" + path.string() +
                         "' -o 'uat:user_dlts:\"User 0 (DLT=147)\",\"rdm\",\"0\",\"\",\"0\",\"\"'"
                         " -T fields -E separator=/t";

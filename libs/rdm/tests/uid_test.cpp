@@ -36,10 +36,10 @@ TEST(Uid, ParsesEitherCaseAndDisplaysUpperCase) {
 
 TEST(Uid, RefusesAnythingButTheStrictForm) {
   const char* bad[] = {
-      " 7FF1:00000001", "7FF1:00000001 ", "7FF1-00000001", "7FF1:1",
-      "7FF1:000000001", "7FF:100000001",  "+FF1:00000001", "0x7FF1:00000001",
-      "",               "7FF1:0000:0001", "7FF1:0000000G", "7FG1:00000001",
-      "7FF1:",          "7FF1",           "7FF1:+0000001", "7FF1:0000000\n",
+      " 7FF1:00000001", "7FF1:00000001 ", "7FF1-00000001",   "7FF1:1", "7FF1:000000001",
+      "7FF:100000001",  "+FF1:00000001",  "0x7FF1:00000001", "",       "7FF1:0000:0001",
+      "7FF1:0000000G",  "7FG1:00000001",  "7FF1:",           "7FF1",   "7FF1:+0000001",
+      "7FF1:0000000\n",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -54,7 +54,8 @@ TEST(Uid, RefusesAnythingButTheStrictForm) {
 TEST(Uid, OrdersByManufacturerThenDevice) {
   std::vector<Uid> uids = {{0x0002, 0x00000001}, {0x0001, 0xFFFFFFFF}, {0x0001, 0x00000002}};
   std::sort(uids.begin(), uids.end());
-  EXPECT_EQ(uids, (std::vector<Uid>{{0x0001, 0x00000002}, {0x0001, 0xFFFFFFFF}, {0x0002, 0x00000001}}));
+  EXPECT_EQ(uids,
+            (std::vector<Uid>{{0x0001, 0x00000002}, {0x0001, 0xFFFFFFFF}, {0x0002, 0x00000001}}));
   std::unordered_set<Uid> set(uids.begin(), uids.end());
   EXPECT_EQ(set.size(), 3u);
   EXPECT_TRUE(set.contains(Uid{0x0001, 0xFFFFFFFF}));

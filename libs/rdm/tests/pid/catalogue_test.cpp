@@ -72,9 +72,9 @@ TEST(PidCatalogue, ManufacturerSpecificRange) {
     std::uint16_t pid;
     bool specific;
   };
-  for (const Case c : {Case{0x0000, false}, Case{0x7FFF, false}, Case{0x8000, true},
-                       Case{0xABCD, true}, Case{0xFFDF, true}, Case{0xFFE0, false},
-                       Case{0xFFFF, false}}) {
+  for (const Case c :
+       {Case{0x0000, false}, Case{0x7FFF, false}, Case{0x8000, true}, Case{0xABCD, true},
+        Case{0xFFDF, true}, Case{0xFFE0, false}, Case{0xFFFF, false}}) {
     EXPECT_EQ(pid::is_manufacturer_specific(c.pid), c.specific) << c.pid;
   }
   EXPECT_EQ(pid::standard_name(Standard::E1_37_5), "E1.37-5");

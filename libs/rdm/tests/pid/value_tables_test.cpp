@@ -24,11 +24,16 @@ TEST(ValueTables, SlotId) {
     bool specific;
   };
   const Case cases[] = {
-      {0x0000, std::nullopt, false}, {0x0003, std::nullopt, false},
-      {0x0219, std::nullopt, false}, {0x8001, std::nullopt, true},
-      {0xFFDF, std::nullopt, true},  {0xFFE0, std::nullopt, false},
-      {0x0001, "Intensity", false},  {0x020C, "Cyan (additive)", false},
-      {0x0218, "UV", false},         {0x0505, "Power / relay control", false},
+      {0x0000, std::nullopt, false},
+      {0x0003, std::nullopt, false},
+      {0x0219, std::nullopt, false},
+      {0x8001, std::nullopt, true},
+      {0xFFDF, std::nullopt, true},
+      {0xFFE0, std::nullopt, false},
+      {0x0001, "Intensity", false},
+      {0x020C, "Cyan (additive)", false},
+      {0x0218, "UV", false},
+      {0x0505, "Power / relay control", false},
       {0x0508, "Fountain pump control", false},
   };
   for (const auto& c : cases) {
@@ -38,7 +43,8 @@ TEST(ValueTables, SlotId) {
     EXPECT_EQ(id.is_manufacturer_specific(), c.specific);
   }
   int named = 0;
-  for (unsigned v = 0; v <= 0xFFFF; ++v) named += pid::slot::SlotId{std::uint16_t(v)}.name() ? 1 : 0;
+  for (unsigned v = 0; v <= 0xFFFF; ++v)
+    named += pid::slot::SlotId{std::uint16_t(v)}.name() ? 1 : 0;
   EXPECT_EQ(named, 49);
 }
 
@@ -67,14 +73,15 @@ TEST(ValueTables, StatusIdName) {
     Name name;
   };
   const Case cases[] = {
-      {0x0000, std::nullopt},         {0x0006, std::nullopt},
-      {0x0072, std::nullopt},         {0xFFFF, std::nullopt},
-      {0x0001, "STS_CAL_FAIL"},       {0x0038, "STS_VOLTS"},
-      {0x0071, "STS_ASC_RX_OK"},      {0x0070, "STS_PROXY_BROADCAST_DROPPED"},
+      {0x0000, std::nullopt},    {0x0006, std::nullopt},
+      {0x0072, std::nullopt},    {0xFFFF, std::nullopt},
+      {0x0001, "STS_CAL_FAIL"},  {0x0038, "STS_VOLTS"},
+      {0x0071, "STS_ASC_RX_OK"}, {0x0070, "STS_PROXY_BROADCAST_DROPPED"},
   };
   for (const auto& c : cases) EXPECT_EQ(pid::status::status_id_name(c.id), c.name) << c.id;
   int named = 0;
-  for (unsigned v = 0; v <= 0xFFFF; ++v) named += pid::status::status_id_name(std::uint16_t(v)) ? 1 : 0;
+  for (unsigned v = 0; v <= 0xFFFF; ++v)
+    named += pid::status::status_id_name(std::uint16_t(v)) ? 1 : 0;
   EXPECT_EQ(named, 34);
 }
 

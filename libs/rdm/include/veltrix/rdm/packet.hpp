@@ -81,9 +81,7 @@ struct RdmPacket {
   // 0 to 231 bytes on the wire; a reassembled ACK_OVERFLOW reply holds more.
   std::vector<std::uint8_t> parameter_data{};
 
-  ResponseType response_type() const {
-    return static_cast<ResponseType>(port_id_or_response_type);
-  }
+  ResponseType response_type() const { return static_cast<ResponseType>(port_id_or_response_type); }
 
   // The encoded message, 26 + PDL bytes. Fails only with ParamDataTooLong;
   // nothing else is checked.

@@ -16,9 +16,7 @@ struct SlotId {
   // "Intensity", "Pan", ... for the 49 standard ids; nullopt for every other.
   std::optional<std::string_view> name() const;
   // True exactly for 0x8000 to 0xFFDF (the PID range test).
-  constexpr bool is_manufacturer_specific() const {
-    return pid::is_manufacturer_specific(value);
-  }
+  constexpr bool is_manufacturer_specific() const { return pid::is_manufacturer_specific(value); }
 
   friend constexpr bool operator==(SlotId, SlotId) = default;
   friend constexpr auto operator<=>(SlotId, SlotId) = default;
