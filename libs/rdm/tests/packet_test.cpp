@@ -140,6 +140,21 @@ TEST(RdmPacket, DecodeRefusesBadMessagesWithTheFirstFault) {
   }
 }
 
+// Every cut-short copy of a full-size message is refused without reading past
+// its end (each prefix is its own allocation, so the sanitizers see a stray read).
+TEST(RdmPacket, EveryPrefixOfAMessageIsRefused) {
+  RdmPacket p = device_info_get();
+  p.parameter_data.assign(231, 0x5A);
+  const Bytes full = *p.encode();
+  for (std::size_t n = 0; n < full.size(); ++n) {
+    const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+    auto decoded = RdmPacket::decode_inner(prefix, false);
+    ASSERT_FALSE(decoded) << n;
+    EXPECT_EQ(decoded.error(), n < 26 ? PacketError::too_short(n) : PacketError::truncated(255, n));
+  }
+  EXPECT_TRUE(RdmPacket::decode(full));
+}
+
 TEST(RdmPacket, DecodeInnerWithoutVerifyingSkipsOnlyTheChecksum) {
   Bytes damaged = kDeviceInfoGet;
   damaged[25] ^= 0xFF;
