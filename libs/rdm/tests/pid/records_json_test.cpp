@@ -7,6 +7,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 #include "veltrix/rdm/pid/e1_37_1/minimum_level.hpp"
+#include "veltrix/rdm/pid/e1_37_1/no_signal_mode.hpp"
 #include "veltrix/rdm/pid/e1_37_1/preset_info.hpp"
 #include "veltrix/rdm/pid/e1_37_5/comms_status_nsc.hpp"
 #include "veltrix/rdm/pid/packed/pid_support.hpp"
@@ -16,6 +17,7 @@ namespace {
 namespace json = veltrix::json;
 using veltrix::rdm::pid::comms::CommsStatus;
 using veltrix::rdm::pid::e1_37_1::MinimumLevel;
+using veltrix::rdm::pid::e1_37_1::NoSignalMode;
 using veltrix::rdm::pid::e1_37_1::PresetInfo;
 using veltrix::rdm::pid::e1_37_1::TimeRange;
 using veltrix::rdm::pid::e1_37_5::CommsStatusNsc;
@@ -222,6 +224,32 @@ TEST(PresetInfoJson, WrittenAndRead) {
   });
 }
 
+TEST(NoSignalModeJson, WrittenAndRead) {
+  // Fail mode: OFF, never act, hold five seconds, full.
+  const NoSignalMode fail{{0}, 65535, 50, 255};
+  const std::string text = json::write(fail);
+  EXPECT_EQ(text, R"({"scene":0,"delay":65535,"hold":50,"level":255})");
+  EXPECT_EQ(read_both<NoSignalMode>(text), fail);
+  EXPECT_EQ(read_both<NoSignalMode>(R"({"tag":"fail","level":3,"hold":2,"delay":1,"scene":65535})"),
+            (NoSignalMode{{65535}, 1, 2, 3}));
+  EXPECT_EQ(read_both<NoSignalMode>("[7,0,0,128]"), (NoSignalMode{{7}, 0, 0, 128}));
+
+  expect_refusals<NoSignalMode>({
+      {R"({"scene":1,"delay":0,"hold":0})", "missing field `level`"},
+      {R"({"delay":0,"hold":0,"level":0})", "missing field `scene`"},
+      {R"({"scene":1,"scene":1})", "duplicate field `scene`", true},
+      {R"({"scene":1,"delay":0,"hold":0,"level":256})",
+       "invalid value: integer `256`, expected u8"},
+      {R"({"scene":65536,"delay":0,"hold":0,"level":0})",
+       "invalid value: integer `65536`, expected u16"},
+      {"[1,2,3]", "invalid length 3, expected struct NoSignalMode with 4 elements"},
+      {"[1,2,3,4,5]", nullptr, true},
+      {"{}", "missing field `scene`"},
+      {"[]", "invalid length 0, expected struct NoSignalMode with 4 elements"},
+      {"0", "invalid type: integer `0`, expected struct NoSignalMode"},
+  });
+}
+
 TEST(RecordSchemas, WrittenDocumentsValidate) {
   if (!veltrix::testing::have_jsonschema())
     GTEST_SKIP() << "python3 with the jsonschema module is not installed";
@@ -251,6 +279,7 @@ TEST(RecordSchemas, WrittenDocumentsValidate) {
   both("PresetInfo", sample_preset_info());
   both("PresetInfo no ranges", PresetInfo{});
   both("TimeRange", TimeRange{1, 2});
+  both("NoSignalMode", NoSignalMode{{65535}, 65535, 0, 255});
 
   // What the forms refuse: values out of range, and (written form only)
   // optional members left out.
@@ -269,6 +298,8 @@ TEST(RecordSchemas, WrittenDocumentsValidate) {
       {"PresetInfo without ranges, read form", read_schema((PresetInfo*)nullptr), no_ranges, true});
   cases.push_back({"PresetInfo without ranges, written form", written_schema((PresetInfo*)nullptr),
                    no_ranges, false});
+  cases.push_back({"NoSignalMode level above 8 bits", written_schema((NoSignalMode*)nullptr),
+                   R"({"scene":0,"delay":0,"hold":0,"level":256})", false});
   cases.push_back({"MinimumLevel flag as number", read_schema((MinimumLevel*)nullptr),
                    R"({"increasing":1,"decreasing":1,"on_below_minimum":1})", false});
 

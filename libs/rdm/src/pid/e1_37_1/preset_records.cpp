@@ -1,5 +1,8 @@
 // PRESET_STATUS and the no-signal modes.
+#include <cstddef>  // record.hpp uses std::max_align_t
+
 #include "pid/byte_io.hpp"
+#include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/e1_37_1/no_signal_mode.hpp"
 #include "veltrix/rdm/pid/e1_37_1/preset_status.hpp"
 
@@ -70,6 +73,32 @@ std::vector<std::uint8_t> encode_preset_status_scene(std::uint16_t scene) {
   io::Bytes out;
   io::put_u16(out, scene);
   return out;
+}
+
+const ::veltrix::json::Codec& json_codec(const NoSignalMode*) {
+  using R = NoSignalMode;
+  static const auto record =
+      ::veltrix::json::Record<R>(
+          "NoSignalMode",
+          "What the device does when there is no DMX512 signal — after losing it\n"
+          "(DMX_FAIL_MODE) or at power-up without one (DMX_STARTUP_MODE). Same\n"
+          "7-byte layout for both.\n"
+          "\n"
+          "On the bench this is why a fixture is lit with nothing plugged in, or\n"
+          "still lit after the console was unplugged: not a fault, a configured\n"
+          "scene or level with a hold time.")
+          .field("scene", &R::scene,
+                 "Scene to play (Table A-7). `OFF` means \"go to `level`\" instead.")
+          .field("delay", &R::delay,
+                 "Tenths of a second before acting; [`TIME_INFINITE`] means hold the\n"
+                 "last look forever and never act.")
+          .field("hold", &R::hold,
+                 "Tenths of a second the scene plays before the device goes dark;\n"
+                 "[`TIME_INFINITE`] means indefinitely.")
+          .field("level", &R::level,
+                 "Intensity the scene is scaled to, or the level every output goes to\n"
+                 "when `scene` is `OFF`. 0xFF is full / as recorded.");
+  return record;
 }
 
 }  // namespace veltrix::rdm::pid::e1_37_1

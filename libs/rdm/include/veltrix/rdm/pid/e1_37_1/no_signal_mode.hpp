@@ -12,6 +12,10 @@
 #include "veltrix/rdm/pid/config/preset.hpp"
 #include "veltrix/rdm/pid/param_error.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::e1_37_1 {
 
 // A time of 0xFFFF: a delay that never acts, a hold that lasts indefinitely.
@@ -32,5 +36,10 @@ struct NoSignalMode {
 
   friend bool operator==(const NoSignalMode&, const NoSignalMode&) = default;
 };
+
+// JSON form: an object with "scene" (the playback-mode number), "delay",
+// "hold" and "level", always written; also read from an array of the four in
+// order. Schema "NoSignalMode".
+const ::veltrix::json::Codec& json_codec(const NoSignalMode*);
 
 }  // namespace veltrix::rdm::pid::e1_37_1
