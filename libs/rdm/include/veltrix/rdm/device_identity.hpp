@@ -10,6 +10,10 @@
 #include "veltrix/rdm/pid/text/device_text.hpp"
 #include "veltrix/rdm/uid.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm {
 
 struct DeviceIdentity {
@@ -22,5 +26,11 @@ struct DeviceIdentity {
 
   friend bool operator==(const DeviceIdentity&, const DeviceIdentity&) = default;
 };
+
+// JSON: an object of the six fields in order, every one written (an absent
+// label as null); also read as an array of two to six of them in order. A
+// label read back is cleaned as device text and cut to 32 bytes. Schema
+// "DeviceIdentity".
+const json::Codec& json_codec(const DeviceIdentity*);
 
 }  // namespace veltrix::rdm
