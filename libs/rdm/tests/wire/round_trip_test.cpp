@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "veltrix/json/json.hpp"
@@ -195,6 +196,27 @@ TEST(WireRoundTrip, AReplayedVisitGivesTheSameResultsAsTheRecordedOne) {
       EXPECT_EQ(replay_tape[i].reply_checksum_ok(), tape[i].reply_checksum_ok());
     }
   }
+}
+
+TEST(WireRoundTrip, ALineThatListedItsDevicesReplaysAsAListNotASweep) {
+  auto fake = std::make_unique<FakeTransport>();
+  fake->set_known_devices(std::vector<Uid>{kB, kA, Uid::broadcast()});
+  std::vector<wire::Exchange> tape;
+  Controller live(std::make_unique<wire::Recording>(
+                      std::move(fake), [&](const wire::Exchange& e) { tape.push_back(e); }),
+                  Uid{0x7FF0, 1}, std::make_unique<FakeClock>());
+  auto listed = live.discover_with(true, {});
+  ASSERT_TRUE(listed);
+
+  auto replay = std::make_unique<wire::replay::Replay>(tape);
+  wire::replay::Replay& line = *replay;
+  Controller replayed(std::move(replay), Uid{0x7FF0, 2}, std::make_unique<FakeClock>());
+  auto again = replayed.discover();
+  ASSERT_TRUE(again) << again.error().message();
+  EXPECT_EQ(*again, *listed);
+  EXPECT_EQ(*again, (std::vector<Uid>{kA, kB}));
+  EXPECT_TRUE(replayed.from_table());
+  EXPECT_EQ(line.known(), (std::set<Uid>{kA, kB}));
 }
 
 }  // namespace
