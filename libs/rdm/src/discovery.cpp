@@ -4,6 +4,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "veltrix/json/enumeration.hpp"
+#include "veltrix/json/record.hpp"
+
 namespace veltrix::rdm {
 
 std::string_view json_name(UnresolvedReason reason) {
@@ -26,6 +29,40 @@ std::string_view json_name(UnresolvedReason reason) {
       return "stopped";
   }
   return "collision";
+}
+
+const json::Codec& json_codec(const UnresolvedReason*) {
+  using R = UnresolvedReason;
+  static const json::Enumeration<R> codec(
+      "UnresolvedReason", "Why part of the UID space could not be settled by discovery.",
+      {
+          {R::Collision, "collision", "A single UID kept returning replies that cannot be read."},
+          {R::NeverMuted, "never_muted",
+           "A unit answers DISC_UNIQUE_BRANCH but never acknowledges DISC_MUTE."},
+          {R::IgnoresMute, "ignores_mute",
+           "A unit acknowledges DISC_MUTE and goes on answering DISC_UNIQUE_BRANCH."},
+          {R::BranchLimit, "branch_limit",
+           "The search used up its allowance of DISC_UNIQUE_BRANCH requests."},
+          {R::TimeLimit, "time_limit", "The search ran past its time allowance."},
+          {R::DeviceLimit, "device_limit", "The allowance of devices was reached."},
+          {R::UnresolvedLimit, "unresolved_limit",
+           "Too many unresolved entries; they were replaced by this one."},
+          {R::Stopped, "stopped", "The search was asked to stop."},
+      });
+  return codec;
+}
+
+const json::Codec& json_codec(const Unresolved*) {
+  static const auto record =
+      json::Record<Unresolved>("Unresolved",
+                               "A part of the UID space that discovery did not settle.")
+          .field("uid", &Unresolved::uid,
+                 "The UID concerned, or the first UID of the span not searched.")
+          .field("reason", &Unresolved::reason, "Why it was not settled.")
+          .field("through", &Unresolved::through,
+                 "The last UID of the span not searched; absent for a single UID.")
+          .omit_when_none();
+  return record;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
+#include "veltrix/json/codec.hpp"
 #include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/discovery_error.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
@@ -42,6 +43,8 @@ enum class UnresolvedReason : std::uint8_t {
 
 // The JSON name of a reason ("collision", "never_muted"...).
 std::string_view json_name(UnresolvedReason reason);
+// JSON form: the name as a string.
+const json::Codec& json_codec(const UnresolvedReason*);
 
 // One part of the UID space that was not settled. For collision, never muted
 // and ignores mute: the one UID concerned, no `through`. For the limits and
@@ -54,6 +57,10 @@ struct Unresolved {
 
   friend bool operator==(const Unresolved&, const Unresolved&) = default;
 };
+
+// JSON form: {"uid", "reason", "through"}, UIDs as text, "through" left out
+// when absent.
+const json::Codec& json_codec(const Unresolved*);
 
 // The allowances of one search; the defaults are the values every caller uses.
 struct DiscoveryLimits {

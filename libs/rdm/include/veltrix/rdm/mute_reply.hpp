@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "veltrix/json/codec.hpp"
 #include "veltrix/rdm/transport.hpp"
 #include "veltrix/rdm/uid.hpp"
 
@@ -27,5 +28,11 @@ struct MuteReply {
 
   friend bool operator==(const MuteReply&, const MuteReply&) = default;
 };
+
+// JSON form: {"managed_proxy", "sub_devices", "boot_loader", "proxied",
+// "binding_uid"} in that order, binding_uid always written (null when
+// absent); also read from an array of the five values. An absent mute reply
+// (std::optional) is null.
+const json::Codec& json_codec(const MuteReply*);
 
 }  // namespace veltrix::rdm
