@@ -10,13 +10,8 @@ Result<CustomDefine, ParamError> CustomDefine::decode(std::span<const std::uint8
 }
 
 std::vector<std::uint8_t> CustomDefine::encode() const {
-  std::vector<std::uint8_t> out{code};
-  if (label.raw) {
-    out.insert(out.end(), label.raw->begin(), label.raw->end());
-  } else {
-    const auto bytes = text::encode_label(label.shown);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-  }
+  std::vector<std::uint8_t> out = label.raw ? *label.raw : text::encode_label(label.shown);
+  out.insert(out.begin(), code);
   return out;
 }
 

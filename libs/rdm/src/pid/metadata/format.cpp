@@ -1,5 +1,6 @@
 #include "veltrix/rdm/pid/metadata/format.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +11,10 @@ std::string trim_float(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   const bool whole = std::fabs(value) < 1e15 && value == std::trunc(value);
-  const int n = std::snprintf(nullptr, 0, whole ? "%.0f" : "%.6f", value);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), whole ? "%.0f" : "%.6f", value);
-  s.resize(static_cast<std::size_t>(n));
+  // The longest finite double printed with six decimals takes 316 characters.
+  std::array<char, 400> buf{};
+  const int n = std::snprintf(buf.data(), buf.size(), whole ? "%.0f" : "%.6f", value);
+  std::string s(buf.data(), n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), buf.size() - 1) : 0);
   if (!whole) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
