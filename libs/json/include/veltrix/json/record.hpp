@@ -53,6 +53,7 @@
 // or from a parsed value (json::read / json::from_value in json.hpp).
 
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
