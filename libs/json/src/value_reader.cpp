@@ -63,12 +63,12 @@ std::string found_of(const nlohmann::json& v) {
   }
 }
 
-std::string found_string(std::string_view raw) {
-  // The text between double quotes with quotes, backslashes and control
-  // characters escaped.
+std::string found_string(std::string_view raw) { return "string " + debug_quoted(raw); }
+
+std::string debug_quoted(std::string_view raw) {
   const std::string s = detail::to_valid_utf8(raw);
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "string \"";
+  std::string out = "\"";
   for (std::size_t i = 0; i < s.size();) {
     std::size_t len;
     const std::int32_t cp = detail::decode_utf8(s, i, len);
