@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/json/value_reader.hpp"
 
 namespace veltrix::json::detail {
@@ -104,12 +104,12 @@ void append_escaped(std::string& out, std::string_view s) {
   while (i < s.size()) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      std::size_t len;
-      if (decode_utf8(s, i, len) < 0)
-        out += "\xEF\xBF\xBD";
+      const auto ch = core::utf8::decode(s, i);
+      if (ch.well_formed())
+        out.append(s.substr(i, ch.size));
       else
-        out.append(s.substr(i, len));
-      i += len;
+        out += core::utf8::kReplacement;
+      i += ch.size;
       continue;
     }
     ++i;

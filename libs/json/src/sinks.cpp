@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numbers.hpp"
-#include "utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 
 namespace veltrix::json {
 
@@ -164,7 +164,7 @@ nlohmann::json* ValueSink::put(nlohmann::json v) {
 }
 
 void ValueSink::key(std::string_view name) {
-  key_ = is_valid_utf8(name) ? std::string(name) : to_valid_utf8(name);
+  key_ = core::utf8::is_valid(name) ? std::string(name) : core::utf8::to_valid(name);
 }
 
 void ValueSink::number(double x) {
@@ -180,7 +180,7 @@ void ValueSink::number(float x) {
     put(nullptr);
 }
 void ValueSink::string(std::string_view text) {
-  put(is_valid_utf8(text) ? std::string(text) : to_valid_utf8(text));
+  put(core::utf8::is_valid(text) ? std::string(text) : core::utf8::to_valid(text));
 }
 
 }  // namespace veltrix::json::detail

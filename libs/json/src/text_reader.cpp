@@ -3,7 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/json/value_reader.hpp"
 
 namespace veltrix::json {
@@ -92,7 +92,7 @@ bool TextReader::parse_unicode_escape(std::string& out) {
   if (!decode_hex(n)) return false;
   if (n >= 0xDC00 && n <= 0xDFFF) return syntax("lone leading surrogate in hex escape");
   if (n < 0xD800 || n > 0xDBFF) {
-    detail::append_utf8(out, n);
+    core::utf8::append(out, n);
     return true;
   }
   for (char expected : {'\\', 'u'}) {
@@ -106,8 +106,7 @@ bool TextReader::parse_unicode_escape(std::string& out) {
   std::uint16_t n2;
   if (!decode_hex(n2)) return false;
   if (n2 < 0xDC00 || n2 > 0xDFFF) return syntax("lone leading surrogate in hex escape");
-  detail::append_utf8(out,
-                      ((static_cast<std::uint32_t>(n - 0xD800) << 10) | (n2 - 0xDC00u)) + 0x10000u);
+  core::utf8::append(out, ((static_cast<char32_t>(n - 0xD800) << 10) | (n2 - 0xDC00u)) + 0x10000u);
   return true;
 }
 
@@ -161,7 +160,7 @@ bool TextReader::parse_string(std::string& out) {
     if (c == '"') {
       out.append(text_, start, pos_ - start);
       ++pos_;
-      if (had_high && !detail::is_valid_utf8(out)) return syntax("invalid unicode code point");
+      if (had_high && !core::utf8::is_valid(out)) return syntax("invalid unicode code point");
       return true;
     }
     if (c == '\\') {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 
 namespace veltrix::json {
 
@@ -66,12 +66,11 @@ std::string found_of(const nlohmann::json& v) {
 std::string found_string(std::string_view raw) { return "string " + debug_quoted(raw); }
 
 std::string debug_quoted(std::string_view raw) {
-  const std::string s = detail::to_valid_utf8(raw);
+  const std::string s = core::utf8::to_valid(raw);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t len;
-    const std::int32_t cp = detail::decode_utf8(s, i, len);
+    const auto [cp, len] = core::utf8::decode(s, i);
     switch (cp) {
       case '"':
         out += "\\\"";

@@ -1,6 +1,6 @@
 #include "veltrix/rdm/sim/answer_helpers.hpp"
 
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "sim/wire.hpp"
 
 namespace veltrix::rdm::sim {
@@ -20,7 +20,7 @@ Result<std::string, NackReason> tag_arg(std::span<const std::uint8_t> data) {
   if (data.size() > 32) return nack(NR_FORMAT_ERROR);
   std::size_t end = 0;
   while (end < data.size() && data[end] != 0) ++end;
-  return pid::lossy_utf8::decode(data.first(end));
+  return core::utf8::to_valid(data.first(end));
 }
 
 Result<std::vector<std::uint8_t>, NackReason> url_bytes(const std::optional<std::string>& url) {

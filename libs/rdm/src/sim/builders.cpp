@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "sim/wire.hpp"
 #include "veltrix/rdm/sim/nth_serial.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
@@ -52,10 +52,8 @@ std::string next_label(const std::string& label, std::uint32_t n) {
 }
 
 bool valid_utf8(const Bytes& b) {
-  const std::string decoded = pid::lossy_utf8::decode(b);
-  return decoded.size() == b.size() &&
-         std::equal(b.begin(), b.end(), decoded.begin(),
-                    [](std::uint8_t x, char y) { return x == static_cast<std::uint8_t>(y); });
+  return core::utf8::is_valid(
+      std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }
 
 }  // namespace

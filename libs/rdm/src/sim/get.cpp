@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "sim/wire.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/answer_helpers.hpp"
@@ -433,7 +433,7 @@ Answer SimDevice::get_table(std::uint16_t pid, Data data) {
       return codec::e1_37_5::encode_tags(std::span<const std::string>(*tags));
     case ids::kCheckTag: {
       if (!tags) return nack(NR_UNKNOWN_PID);
-      const std::string tag = codec::lossy_utf8::decode(data);
+      const std::string tag = core::utf8::to_valid(data);
       return u8(std::find(tags->begin(), tags->end(), tag) != tags->end() ? 1 : 0);
     }
     case ids::kIdentifyDevice:

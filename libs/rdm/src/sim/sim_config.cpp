@@ -8,7 +8,7 @@
 #include <limits>
 #include <system_error>
 
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "sim/decimal.hpp"
 #include "veltrix/rdm/pid/catalogue.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
@@ -20,7 +20,7 @@ namespace veltrix::rdm::sim {
 
 namespace {
 
-using pid::lossy_utf8::trim_white_space;
+using core::utf8::trim_white_space;
 
 constexpr std::uint16_t kSensorValue = 0x0201;
 constexpr double kDefaultDropSeconds = 8.0;
@@ -31,11 +31,6 @@ std::size_t index_of(std::string_view variable) {
   return static_cast<std::size_t>(it - names.begin());
 }
 
-bool valid_utf8(std::string_view text) {
-  const std::string decoded = pid::lossy_utf8::decode(
-      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  return decoded == text;
-}
 
 // The items of a comma-separated list, trimmed, empty ones skipped; with each
 // item as written before trimming.
@@ -407,7 +402,7 @@ Result<SimResponder, SimConfigError> bench_from(const SimEnv& env, Clock& clock)
   const Instant now = clock.now();
   auto usable = [&](std::string_view variable) -> std::optional<std::string_view> {
     const auto& value = env.get(variable);
-    if (!value || !valid_utf8(*value)) return std::nullopt;
+    if (!value || !core::utf8::is_valid(*value)) return std::nullopt;
     return std::string_view(*value);
   };
 

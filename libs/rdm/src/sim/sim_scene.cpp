@@ -1,6 +1,6 @@
 // Scene numbers written in the simulated line's configuration.
 
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "sim/decimal.hpp"
 #include "veltrix/rdm/sim/fixtures.hpp"
 #include "veltrix/rdm/sim/quoted.hpp"
@@ -10,7 +10,7 @@ namespace veltrix::rdm::sim {
 Result<std::uint16_t, std::string> sim_scene(
     std::string_view name, std::string_view text,
     const std::optional<pid::e1_37_1::PresetInfo>& presets) {
-  const std::string_view t = pid::lossy_utf8::trim_white_space(text);
+  const std::string_view t = core::utf8::trim_white_space(text);
   if (t == "all") return std::uint16_t{0xFFFF};
   const auto number = read_decimal(t, 0xFFFF);
   if (!number || *number == 0 || *number == 0xFFFF) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "veltrix/core/utf8.hpp"
+
 namespace veltrix::diagnostics::text::fluent {
 namespace {
 
@@ -42,24 +44,6 @@ struct Piece {
   std::size_t indent = 0;
   std::unique_ptr<Expression> expression;
 };
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 class Parser {
  public:
@@ -396,7 +380,7 @@ class Parser {
           cp = cp * 16 + static_cast<std::uint32_t>(d);
           ++i_;
         }
-        append_utf8(e->name, (cp <= 0xD7FF || (cp >= 0xE000 && cp <= 0x10FFFF)) ? cp : 0xFFFD);
+        core::utf8::append(e->name, (cp <= 0xD7FF || (cp >= 0xE000 && cp <= 0x10FFFF)) ? cp : 0xFFFD);
       } else {
         throw Failure{"unknown escape sequence"};
       }

@@ -2,30 +2,10 @@
 
 #include <string>
 
-#include "pid/text/utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 
 namespace veltrix::rdm::pid::config {
 namespace {
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-// The key without the white space at either end.
-std::string_view trim(std::string_view key) {
-  std::size_t begin = key.size(), end = 0;
-  for (std::size_t at = 0; at < key.size();) {
-    const auto c = text::utf8::next(key, at);
-    if (!is_white_space(c.code)) {
-      if (begin == key.size()) begin = at;
-      end = at + c.size;
-    }
-    at += c.size;
-  }
-  return begin < end ? key.substr(begin, end - begin) : std::string_view{};
-}
 
 }  // namespace
 
@@ -58,7 +38,7 @@ std::uint16_t pid_of(Counter counter) {
 }
 
 std::optional<Counter> counter_from_key(std::string_view key) {
-  std::string folded(trim(key));
+  std::string folded(core::utf8::trim_white_space(key));
   if (folded.empty()) return std::nullopt;
   for (char& c : folded) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

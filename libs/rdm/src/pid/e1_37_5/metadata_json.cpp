@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pid/byte_io.hpp"
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 
 namespace veltrix::rdm::pid::e1_37_5 {
 
@@ -14,8 +14,8 @@ Result<MetadataJson, ParamError> MetadataJson::decode(std::span<const std::uint8
   const auto body = data.subspan(2);
   const auto end = std::find(body.begin(), body.end(), std::uint8_t{0});
   const std::string text =
-      lossy_utf8::decode(body.first(static_cast<std::size_t>(end - body.begin())));
-  return MetadataJson{io::u16_at(data, 0), std::string(lossy_utf8::trim_white_space(text))};
+      core::utf8::to_valid(body.first(static_cast<std::size_t>(end - body.begin())));
+  return MetadataJson{io::u16_at(data, 0), std::string(core::utf8::trim_white_space(text))};
 }
 
 std::vector<std::uint8_t> MetadataJson::encode() const {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 #include "veltrix/rdm/pid/metadata/format.hpp"
 #include "veltrix/rdm/pid/text/layout_controls.hpp"
@@ -243,7 +243,7 @@ Result<DecodedField, MetadataError> Description::decode_field(const Field& field
         break;
       }
     }
-    const std::string lossy = lossy_utf8::decode(raw);
+    const std::string lossy = core::utf8::to_valid(raw);
     std::string chars = text::without_layout_controls(lossy).into_string();
     text = "\"" + chars + "\"";
     extra = chars.size();

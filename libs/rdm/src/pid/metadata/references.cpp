@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pid/lossy_utf8.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "readers.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 #include "veltrix/rdm/pid/metadata/walk.hpp"
@@ -127,7 +127,7 @@ Result<Field, MetadataError> Description::resolve(const Field& field) const {
     if (ref.empty() || ref.front() != '#') return MetadataError::bad_ref(ref);
     const std::string escaped = percent_decoded(std::string_view(ref).substr(1));
     const std::string pointer =
-        lossy_utf8::decode({reinterpret_cast<const std::uint8_t*>(escaped.data()), escaped.size()});
+        core::utf8::to_valid(escaped);
     const Json* target = evaluate(*document_, pointer);
     if (!target) return MetadataError::bad_ref(ref);
     auto read = detail::read_field(*target);
