@@ -6,8 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/testing/fake_transport.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -20,26 +19,18 @@ using veltrix::rdm::RdmError;
 using veltrix::rdm::RdmPacket;
 using veltrix::rdm::Uid;
 using veltrix::testing::Answer;
-using veltrix::testing::FakeClock;
 using veltrix::testing::FakeTransport;
 using Op = FakeTransport::Op;
 
-constexpr Uid kMe{0x7FF0, 0x00000001};
-constexpr Uid kUnit{0x7FF1, 0x00000001};
+using veltrix::rdm::test_support::FakeLine;
+using veltrix::rdm::test_support::kMe;
+using veltrix::rdm::test_support::kUnit;
 constexpr std::uint16_t kPid = 0x8001;  // not in the catalogue: "PID 0x8001"
 
 // A controller on a fake line with a fake clock, starting from transaction
 // number 10 so the numbers on the wire are predictable.
-struct Line {
-  FakeTransport* fake;
-  FakeClock* clock;
-  Controller controller;
-
-  Line() : Line(std::make_unique<FakeTransport>(), std::make_unique<FakeClock>()) {}
-  Line(std::unique_ptr<FakeTransport> t, std::unique_ptr<FakeClock> c)
-      : fake(t.get()), clock(c.get()), controller(std::move(t), kMe, std::move(c)) {
-    controller.set_transaction_number(10);
-  }
+struct Line : FakeLine {
+  Line() { controller.set_transaction_number(10); }
 
   veltrix::Result<RdmPacket, RdmError> get(std::uint16_t pid = kPid, Bytes data = {}) {
     return controller.request_matching(CommandClass::GetCommand, kUnit, 0, pid, data, false);

@@ -4,19 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "test_support.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
-#include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/testing/fake_transport.hpp"
 
 namespace {
 
 namespace pid = veltrix::rdm::pid;
 using veltrix::rdm::Bytes;
 using veltrix::rdm::CommandClass;
-using veltrix::rdm::Controller;
 using veltrix::rdm::DeviceIdentity;
 using veltrix::rdm::FoundUnit;
 using veltrix::rdm::RdmError;
@@ -25,28 +23,18 @@ using veltrix::rdm::Uid;
 using veltrix::rdm::Unresolved;
 using veltrix::rdm::UnresolvedReason;
 using veltrix::testing::Answer;
-using veltrix::testing::FakeClock;
 using veltrix::testing::FakeTransport;
 using Op = FakeTransport::Op;
 
-constexpr Uid kMe{0x7FF0, 0x00000001};
-constexpr Uid kUnit{0x7FF1, 0x00000001};
+using veltrix::rdm::test_support::FakeLine;
+using veltrix::rdm::test_support::kMe;
+using veltrix::rdm::test_support::kUnit;
+using veltrix::rdm::test_support::text;
 
-struct Line {
-  FakeTransport* fake;
-  FakeClock* clock;
-  Controller controller;
-
-  Line() : Line(std::make_unique<FakeTransport>(), std::make_unique<FakeClock>()) {}
-  Line(std::unique_ptr<FakeTransport> t, std::unique_ptr<FakeClock> c)
-      : fake(t.get()), clock(c.get()), controller(std::move(t), kMe, std::move(c)) {
-    fake->attach_clock(clock);
-  }
+// Each message moves the clock on by its round trip.
+struct Line : FakeLine {
+  Line() { fake->attach_clock(clock); }
 };
-
-Bytes text(const std::string& s) {
-  return Bytes(s.begin(), s.end());
-}
 
 pid::DeviceInfo some_info() {
   pid::DeviceInfo info;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "veltrix/rdm/packet.hpp"
+#include "veltrix/testing/command_output.hpp"
 
 namespace {
 
@@ -48,17 +49,6 @@ void write_pcap(const std::filesystem::path& path, const std::vector<Bytes>& fra
     put_le32(out, static_cast<std::uint32_t>(f.size()));
     out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
   }
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
 }
 
 std::vector<std::string> split(const std::string& line, char sep) {
@@ -141,7 +131,7 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
                         " -T fields -E separator=/t";
   for (const char* f : fields) command += std::string(" -e ") + f;
   command += " 2>/dev/null";
-  const std::string output = run(command);
+  const std::string output = veltrix::testing::command_output(command).value_or("");
   std::filesystem::remove(path);
 
   const auto lines = split(output, '\n');

@@ -8,11 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "test_support.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
 #include "veltrix/rdm/pid/e1_37_1/preset_status.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
-#include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/testing/fake_transport.hpp"
 
 namespace {
 
@@ -21,29 +20,15 @@ namespace pid = veltrix::rdm::pid;
 using pid::config::Counter;
 using veltrix::rdm::Bytes;
 using veltrix::rdm::CommandClass;
-using veltrix::rdm::Controller;
 using veltrix::rdm::RdmError;
 using veltrix::rdm::SubDevice;
 using veltrix::rdm::Uid;
 using veltrix::testing::Answer;
-using veltrix::testing::FakeClock;
-using veltrix::testing::FakeTransport;
 
-constexpr Uid kMe{0x7FF0, 0x00000001};
-constexpr Uid kUnit{0x7FF1, 0x00000001};
+using veltrix::rdm::test_support::kUnit;
+using veltrix::rdm::test_support::text;
+using Line = veltrix::rdm::test_support::FakeLine;
 
-struct Line {
-  FakeTransport* fake;
-  Controller controller;
-
-  Line() : Line(std::make_unique<FakeTransport>()) {}
-  explicit Line(std::unique_ptr<FakeTransport> t)
-      : fake(t.get()), controller(std::move(t), kMe, std::make_unique<FakeClock>()) {}
-};
-
-Bytes text(const std::string& s) {
-  return Bytes(s.begin(), s.end());
-}
 Bytes join(Bytes head, const std::string& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/testing/command_output.hpp"
+
 namespace veltrix::testing {
 
 struct SchemaCase {
@@ -55,14 +57,7 @@ for i in range(n):
 )";
   const std::string cmd = "/usr/bin/python3 " + (dir / "check.py").string() + " " + dir.string() +
                           " " + std::to_string(cases.size()) + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  } else {
-    out = "could not run python3";
-  }
+  const std::string out = command_output(cmd).value_or("could not run python3");
   fs::remove_all(dir);
   return out;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "test_support.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
@@ -14,7 +15,6 @@ namespace {
 namespace json = veltrix::json;
 namespace wire = veltrix::rdm::wire;
 using veltrix::rdm::Bytes;
-using veltrix::rdm::CommandClass;
 using veltrix::rdm::DmxFrame;
 using veltrix::rdm::RdmPacket;
 using veltrix::rdm::Uid;
@@ -22,28 +22,17 @@ using wire::Exchange;
 using wire::Kind;
 using wire::Outcome;
 
-constexpr Uid kMe{0x7FF0, 0x00000001};
-constexpr Uid kUnit{0x7FF1, 0x00000001};
+using veltrix::rdm::test_support::answer_to;
+using veltrix::rdm::test_support::device_info_get;
+using veltrix::rdm::test_support::kMe;
+using veltrix::rdm::test_support::kUnit;
 
 Bytes get_bytes() {
-  RdmPacket p;
-  p.destination = kUnit;
-  p.source = kMe;
-  p.transaction_number = 7;
-  p.port_id_or_response_type = 1;
-  p.pid = 0x0060;
-  return *p.encode();
+  return *device_info_get(kUnit, 7).encode();
 }
 
 Bytes ack_bytes() {
-  RdmPacket p;
-  p.destination = kMe;
-  p.source = kUnit;
-  p.transaction_number = 7;
-  p.command_class = CommandClass::GetCommandResponse;
-  p.pid = 0x0060;
-  p.parameter_data = {0x01, 0x00};
-  return *p.encode();
+  return *answer_to(device_info_get(kUnit, 7), {0x01, 0x00}).encode();
 }
 
 TEST(WireBytes, HexTextBothWays) {

@@ -5,9 +5,8 @@
 #include <chrono>
 #include <memory>
 
+#include "test_support.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
-#include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/testing/fake_transport.hpp"
 
 namespace {
 
@@ -25,17 +24,12 @@ using wire::Exchange;
 using wire::Kind;
 using wire::Outcome;
 
-constexpr Uid kMe{0x7FF0, 0x00000001};
-constexpr Uid kUnit{0x7FF1, 0x00000001};
+using veltrix::rdm::test_support::device_info_get;
+using veltrix::rdm::test_support::kMe;
+using veltrix::rdm::test_support::kUnit;
 
 Bytes get_request(std::uint8_t tn = 1) {
-  RdmPacket p;
-  p.destination = kUnit;
-  p.source = kMe;
-  p.transaction_number = tn;
-  p.port_id_or_response_type = 1;
-  p.pid = 0x0060;
-  return *p.encode();
+  return *device_info_get(kUnit, tn).encode();
 }
 
 // A recording around a fake line, every record kept; each message takes 3 ms

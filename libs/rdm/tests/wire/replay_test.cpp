@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "test_support.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
@@ -25,32 +26,13 @@ using wire::Kind;
 using wire::Outcome;
 using wire::replay::Replay;
 
-constexpr Uid kMe{0x7FF0, 0x00000001};
+using veltrix::rdm::test_support::answer_to;
+using veltrix::rdm::test_support::device_info_get;
+using veltrix::rdm::test_support::kMe;
+
 constexpr Uid kOther{0x7FF0, 0x00000099};  // the controller of the replayed session
 constexpr Uid kA{0x7FF1, 0x00000001};
 constexpr Uid kB{0x7FF1, 0x00000002};
-
-RdmPacket get(const Uid& to, std::uint8_t tn, Bytes data = {}, std::uint16_t sub = 0,
-              const Uid& from = kMe) {
-  RdmPacket p;
-  p.destination = to;
-  p.source = from;
-  p.transaction_number = tn;
-  p.port_id_or_response_type = 1;
-  p.sub_device = sub;
-  p.pid = pid::kDeviceInfo;
-  p.parameter_data = std::move(data);
-  return p;
-}
-
-RdmPacket answer_to(const RdmPacket& request, Bytes data) {
-  RdmPacket p = request;
-  std::swap(p.source, p.destination);
-  p.port_id_or_response_type = 0;
-  p.command_class = static_cast<CommandClass>(static_cast<std::uint8_t>(request.command_class) + 1);
-  p.parameter_data = std::move(data);
-  return p;
-}
 
 Bytes bytes(const RdmPacket& p) {
   return *p.encode();
@@ -69,7 +51,7 @@ Exchange request_record(Bytes request, std::optional<Bytes> reply, Outcome outco
 
 // A GET recorded with reply `data` (transaction number 7, from kMe).
 Exchange recorded_get(Bytes data, Outcome outcome = Outcome::OnTime, std::uint64_t us = 1000) {
-  const RdmPacket request = get(kA, 7);
+  const RdmPacket request = device_info_get(kA, 7);
   return request_record(bytes(request), bytes(answer_to(request, std::move(data))), outcome, us);
 }
 
@@ -90,7 +72,7 @@ Bytes ored(const Uid& a, const Uid& b) {
 TEST(Replay, GivesRecordedAnswersInOrderAndRepeatsTheLast) {
   Replay line({recorded_get({0x01}), recorded_get({0x02})});
   for (std::uint8_t expect : {0x01, 0x02, 0x02}) {
-    auto reply = line.send_request(bytes(get(kA, 7)));
+    auto reply = line.send_request(bytes(device_info_get(kA, 7)));
     ASSERT_TRUE(reply && *reply);
     EXPECT_EQ(RdmPacket::decode(**reply)->parameter_data, Bytes{expect});
   }
@@ -101,12 +83,12 @@ TEST(Replay, GivesRecordedAnswersInOrderAndRepeatsTheLast) {
 TEST(Replay, RewritesTheReplyForTheNewRequestKeepingItsChecksumError) {
   Exchange recorded = recorded_get({0x01});
   Exchange off_by_one = recorded;
-  off_by_one.request = bytes(get(kA, 7, {0x05}));
-  off_by_one.reply = bytes(answer_to(get(kA, 7, {0x05}), {0x02}));
+  off_by_one.request = bytes(device_info_get(kA, 7, {0x05}));
+  off_by_one.reply = bytes(answer_to(device_info_get(kA, 7, {0x05}), {0x02}));
   off_by_one.reply->back() += 1;
   Replay line({recorded, off_by_one});
 
-  auto reply = line.send_request(bytes(get(kA, 200, {}, 0, kOther)));
+  auto reply = line.send_request(bytes(device_info_get(kA, 200, {}, 0, kOther)));
   ASSERT_TRUE(reply && *reply);
   auto decoded = RdmPacket::decode(**reply);  // checksum right again
   ASSERT_TRUE(decoded) << decoded.error().message();
@@ -114,7 +96,7 @@ TEST(Replay, RewritesTheReplyForTheNewRequestKeepingItsChecksumError) {
   EXPECT_EQ(decoded->destination, kOther);
   EXPECT_EQ(decoded->source, kA);
 
-  auto spoiled = line.send_request(bytes(get(kA, 3, {0x05})));
+  auto spoiled = line.send_request(bytes(device_info_get(kA, 3, {0x05})));
   ASSERT_TRUE(spoiled && *spoiled);
   auto unchecked = RdmPacket::decode_inner(**spoiled, false);
   ASSERT_TRUE(unchecked);
@@ -126,20 +108,21 @@ TEST(Replay, RewritesTheReplyForTheNewRequestKeepingItsChecksumError) {
 }
 
 TEST(Replay, RewritingLeavesShortMessagesAlone) {
-  const Bytes request = bytes(get(kA, 1));
+  const Bytes request = bytes(device_info_get(kA, 1));
   EXPECT_EQ(wire::replay::rewritten({0xCC, 0x01}, request, request), (Bytes{0xCC, 0x01}));
   Bytes stub(20, 0xAA);
   stub[2] = 30;  // claims more than it holds
   EXPECT_EQ(wire::replay::rewritten(stub, request, request), stub);
-  EXPECT_EQ(wire::replay::rewritten(bytes(get(kA, 1)), Bytes(10, 0), request), bytes(get(kA, 1)));
+  EXPECT_EQ(wire::replay::rewritten(bytes(device_info_get(kA, 1)), Bytes(10, 0), request),
+            bytes(device_info_get(kA, 1)));
 }
 
 TEST(Replay, AnswersOnlyRequestsEqualInWhatAResponderLooksAt) {
   Exchange garbage = request_record({0x01, 0x02, 0x03}, Bytes{0x09}, Outcome::OnTime);
-  Bytes bad_checksum = bytes(get(kB, 7));
+  Bytes bad_checksum = bytes(device_info_get(kB, 7));
   bad_checksum.back() ^= 1;
   Exchange wrong_sum =
-      request_record(bad_checksum, bytes(answer_to(get(kB, 7), {})), Outcome::OnTime);
+      request_record(bad_checksum, bytes(answer_to(device_info_get(kB, 7), {})), Outcome::OnTime);
   Replay line({recorded_get({0x01}), garbage, wrong_sum});
 
   struct Case {
@@ -149,13 +132,13 @@ TEST(Replay, AnswersOnlyRequestsEqualInWhatAResponderLooksAt) {
   };
   Bytes garbage_longer{0x01, 0x02, 0x03, 0x04};
   const Case cases[] = {
-      {"other parameter data", bytes(get(kA, 7, {0x01})), false},
-      {"other sub-device", bytes(get(kA, 7, {}, 1)), false},
-      {"other destination", bytes(get(kB, 7)), false},
-      {"other sender and transaction", bytes(get(kA, 9, {}, 0, kOther)), true},
+      {"other parameter data", bytes(device_info_get(kA, 7, {0x01})), false},
+      {"other sub-device", bytes(device_info_get(kA, 7, {}, 1)), false},
+      {"other destination", bytes(device_info_get(kB, 7)), false},
+      {"other sender and transaction", bytes(device_info_get(kA, 9, {}, 0, kOther)), true},
       {"the same undecodable bytes", {0x01, 0x02, 0x03}, true},
       {"other undecodable bytes", garbage_longer, false},
-      {"checksum right where the recorded one was wrong", bytes(get(kB, 7)), false},
+      {"checksum right where the recorded one was wrong", bytes(device_info_get(kB, 7)), false},
       {"checksum wrong as recorded", bad_checksum, true},
   };
   for (const Case& c : cases) {
@@ -172,7 +155,7 @@ TEST(Replay, AnswersOnlyRequestsEqualInWhatAResponderLooksAt) {
 TEST(Replay, LateRepliesComeOnlyToPatientRequestsThatWaitLongEnough) {
   Replay fast({recorded_get({0x01}, Outcome::Late, 200'000)});
   Replay slow({recorded_get({0x01}, Outcome::Late, 300'000)});
-  const Bytes request = bytes(get(kA, 7));
+  const Bytes request = bytes(device_info_get(kA, 7));
 
   auto plain = fast.send_request(request);
   ASSERT_TRUE(plain);
@@ -194,12 +177,12 @@ TEST(Replay, LateRepliesComeOnlyToPatientRequestsThatWaitLongEnough) {
 
 TEST(Replay, ATimeBeyondAnyDurationSaturates) {
   Replay line({recorded_get({0x01}, Outcome::Late, UINT64_MAX)});
-  auto late = line.send_request_patiently(bytes(get(kA, 7)), 1s);
+  auto late = line.send_request_patiently(bytes(device_info_get(kA, 7)), 1s);
   ASSERT_TRUE(late);
   EXPECT_EQ(late->outcome, PatientReply::Outcome::None);
   for (std::uint64_t us : {UINT64_MAX - 1, std::uint64_t{1} << 62}) {
     Replay on_time({recorded_get({0x01}, Outcome::OnTime, us)});
-    ASSERT_TRUE(on_time.send_request(bytes(get(kA, 7))));
+    ASSERT_TRUE(on_time.send_request(bytes(device_info_get(kA, 7))));
     EXPECT_EQ(on_time.last_round_trip(), std::optional(veltrix::rdm::Duration::max()));
   }
 }
@@ -213,10 +196,10 @@ TEST(Replay, RecordedFailuresAndSilenceComeBackAsRecorded) {
   silent.reply.reset();
   silent.outcome = Outcome::None;
   Replay line({failed, silent});
-  auto first = line.send_request(bytes(get(kA, 1)));
+  auto first = line.send_request(bytes(device_info_get(kA, 1)));
   ASSERT_FALSE(first);
   EXPECT_EQ(first.error().message(), "transport: widget unplugged");
-  auto second = line.send_request_patiently(bytes(get(kA, 2)), 1s);
+  auto second = line.send_request_patiently(bytes(device_info_get(kA, 2)), 1s);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->outcome, PatientReply::Outcome::None);
 }
@@ -224,8 +207,8 @@ TEST(Replay, RecordedFailuresAndSilenceComeBackAsRecorded) {
 TEST(Replay, ActsDiscoveryOutOverTheDevicesItSawHonouringMutes) {
   // A and B seen only in replies to GETs: no discovery was recorded.
   Exchange from_b = recorded_get({});
-  from_b.request = bytes(get(kB, 7));
-  from_b.reply = bytes(answer_to(get(kB, 7), {}));
+  from_b.request = bytes(device_info_get(kB, 7));
+  from_b.reply = bytes(answer_to(device_info_get(kB, 7), {}));
   Replay line({recorded_get({}), from_b});
   const Bytes all = branch(Uid{0, 0}, Uid{0xFFFF, 0xFFFFFFFE});
 
@@ -283,7 +266,7 @@ TEST(Replay, ARecordedBranchReplyIsUsedWhileItNamesAnAwakeDevice) {
   const Refused refused[] = {
       {"11 bytes of bounds", bytes(eleven)},
       {"lower above upper", branch(kB, kA)},
-      {"not a branch", bytes(get(kA, 1))},
+      {"not a branch", bytes(device_info_get(kA, 1))},
       {"not a message", {0x01, 0x02}},
   };
   for (const Refused& r : refused) {

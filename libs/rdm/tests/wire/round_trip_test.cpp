@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "test_support.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/device_identity.hpp"
@@ -36,9 +37,7 @@ using veltrix::testing::FakeTransport;
 constexpr Uid kA{0x7FF1, 0x00000001};
 constexpr Uid kB{0x7FF1, 0x00000002};
 
-Bytes text(const std::string& s) {
-  return Bytes(s.begin(), s.end());
-}
+using veltrix::rdm::test_support::text;
 
 // A checksum error shows the sums, which depend on the controller's UID and
 // transaction numbers; what must survive a replay is how far off it was.

@@ -16,6 +16,7 @@
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
+#include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::rdm::pid::metadata {
 namespace {
@@ -434,12 +435,7 @@ print("valid")
 )");
   const std::string cmd =
       "/usr/bin/python3 " + (dir / "check.py").string() + " " + dir.string() + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
+  const std::string out = veltrix::testing::command_output(cmd).value_or("");
   std::filesystem::remove_all(dir);
   EXPECT_EQ(out, "valid\n");
 }
