@@ -120,74 +120,41 @@ class IntegerCodec final : public Codec {
     return false;
   }
 
+  // The member is an integer of bits_ bits; these move it through memcpy so
+  // that one codec serves every width without knowing the member's type.
+  template <class T>
+  static T load(const void* v) {
+    T x;
+    std::memcpy(&x, v, sizeof x);
+    return x;
+  }
+  template <class T>
+  static void put(void* v, T x) {
+    std::memcpy(v, &x, sizeof x);
+  }
+
   void store(void* v, std::uint64_t bits) const {
     switch (bits_) {
-      case 8: {
-        auto x = static_cast<std::uint8_t>(bits);
-        std::memcpy(v, &x, 1);
-        break;
-      }
-      case 16: {
-        auto x = static_cast<std::uint16_t>(bits);
-        std::memcpy(v, &x, 2);
-        break;
-      }
-      case 32: {
-        auto x = static_cast<std::uint32_t>(bits);
-        std::memcpy(v, &x, 4);
-        break;
-      }
-      default:
-        std::memcpy(v, &bits, 8);
-        break;
+      case 8: return put(v, static_cast<std::uint8_t>(bits));
+      case 16: return put(v, static_cast<std::uint16_t>(bits));
+      case 32: return put(v, static_cast<std::uint32_t>(bits));
+      default: return put(v, bits);
     }
   }
   std::uint64_t load_unsigned(const void* v) const {
     switch (bits_) {
-      case 8: {
-        std::uint8_t x;
-        std::memcpy(&x, v, 1);
-        return x;
-      }
-      case 16: {
-        std::uint16_t x;
-        std::memcpy(&x, v, 2);
-        return x;
-      }
-      case 32: {
-        std::uint32_t x;
-        std::memcpy(&x, v, 4);
-        return x;
-      }
-      default: {
-        std::uint64_t x;
-        std::memcpy(&x, v, 8);
-        return x;
-      }
+      case 8: return load<std::uint8_t>(v);
+      case 16: return load<std::uint16_t>(v);
+      case 32: return load<std::uint32_t>(v);
+      default: return load<std::uint64_t>(v);
     }
   }
   std::int64_t load_signed(const void* v) const {
     switch (bits_) {
-      case 8: {
-        std::int8_t x;
-        std::memcpy(&x, v, 1);
-        return x;
-      }
-      case 16: {
-        std::int16_t x;
-        std::memcpy(&x, v, 2);
-        return x;
-      }
-      case 32: {
-        std::int32_t x;
-        std::memcpy(&x, v, 4);
-        return x;
-      }
-      default: {
-        std::int64_t x;
-        std::memcpy(&x, v, 8);
-        return x;
-      }
+      case 8: return load<std::int8_t>(v);
+      case 16: return load<std::int16_t>(v);
+      case 32: return load<std::int32_t>(v);
+      default: return load<std::int64_t>(v);
     }
   }
 
