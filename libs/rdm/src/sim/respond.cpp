@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim/wire.hpp"
+#include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 
@@ -13,14 +14,21 @@ using namespace wire;
 
 namespace {
 
-constexpr std::uint8_t kDiscovery = 0x10;
-constexpr std::uint8_t kGet = 0x20;
-constexpr std::uint8_t kSet = 0x30;
+// The packet's command class and response type bytes, as the codec names them.
+constexpr std::uint8_t byte(CommandClass c) {
+  return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t byte(ResponseType t) {
+  return static_cast<std::uint8_t>(t);
+}
+constexpr std::uint8_t kDiscovery = byte(CommandClass::DiscoveryCommand);
+constexpr std::uint8_t kGet = byte(CommandClass::GetCommand);
+constexpr std::uint8_t kSet = byte(CommandClass::SetCommand);
 
-constexpr std::uint8_t kAck = 0;
-constexpr std::uint8_t kAckTimer = 1;
-constexpr std::uint8_t kNackReason = 2;
-constexpr std::uint8_t kAckOverflow = 3;
+constexpr std::uint8_t kAck = byte(ResponseType::Ack);
+constexpr std::uint8_t kAckTimer = byte(ResponseType::AckTimer);
+constexpr std::uint8_t kNackReason = byte(ResponseType::NackReason);
+constexpr std::uint8_t kAckOverflow = byte(ResponseType::AckOverflow);
 
 constexpr std::uint16_t kAllSubDevices = 0xFFFF;
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pid/byte_io.hpp"
 #include "veltrix/rdm/nack_reason.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 #include "veltrix/rdm/pid/config/controller_flags.hpp"
@@ -55,15 +56,25 @@ namespace wire {
 
 using Data = std::span<const std::uint8_t>;
 
-inline constexpr std::uint16_t NR_UNKNOWN_PID = 0x0000;
-inline constexpr std::uint16_t NR_FORMAT_ERROR = 0x0001;
-inline constexpr std::uint16_t NR_WRITE_PROTECT = 0x0004;
-inline constexpr std::uint16_t NR_UNSUPPORTED_COMMAND_CLASS = 0x0005;
-inline constexpr std::uint16_t NR_DATA_OUT_OF_RANGE = 0x0006;
-inline constexpr std::uint16_t NR_SUB_DEVICE_OUT_OF_RANGE = 0x0009;
-inline constexpr std::uint16_t NR_PACKING_NOT_SUPPORTED = 0x0017;
-inline constexpr std::uint16_t NR_ERROR_IN_PACKED_LIST_TRANSACTION = 0x0018;
-inline constexpr std::uint16_t NR_ALL_CALL_SET_FAIL = 0x0020;
+// The reason codes the unit answers with, by their E1.20 names.
+inline constexpr std::uint16_t NR_UNKNOWN_PID =
+    static_cast<std::uint16_t>(NackReason::Code::UnknownPid);
+inline constexpr std::uint16_t NR_FORMAT_ERROR =
+    static_cast<std::uint16_t>(NackReason::Code::FormatError);
+inline constexpr std::uint16_t NR_WRITE_PROTECT =
+    static_cast<std::uint16_t>(NackReason::Code::WriteProtect);
+inline constexpr std::uint16_t NR_UNSUPPORTED_COMMAND_CLASS =
+    static_cast<std::uint16_t>(NackReason::Code::UnsupportedCommandClass);
+inline constexpr std::uint16_t NR_DATA_OUT_OF_RANGE =
+    static_cast<std::uint16_t>(NackReason::Code::DataOutOfRange);
+inline constexpr std::uint16_t NR_SUB_DEVICE_OUT_OF_RANGE =
+    static_cast<std::uint16_t>(NackReason::Code::SubDeviceOutOfRange);
+inline constexpr std::uint16_t NR_PACKING_NOT_SUPPORTED =
+    static_cast<std::uint16_t>(NackReason::Code::PackingNotSupported);
+inline constexpr std::uint16_t NR_ERROR_IN_PACKED_LIST_TRANSACTION =
+    static_cast<std::uint16_t>(NackReason::Code::ErrorInPackedListTransaction);
+inline constexpr std::uint16_t NR_ALL_CALL_SET_FAIL =
+    static_cast<std::uint16_t>(NackReason::Code::AllCallSetFail);
 
 inline NackReason reason(std::uint16_t code) {
   return NackReason(code);
@@ -101,16 +112,13 @@ Bytes mute_reply(const SimDevice& unit);
 std::optional<Bytes> index_arg(std::uint8_t packing_class, std::uint16_t index);
 
 inline std::uint16_t be16(Data d, std::size_t at = 0) {
-  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
+  return pid::byte_io::u16_at(d, at);
 }
 inline std::uint32_t be32(Data d, std::size_t at = 0) {
-  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
-         (std::uint32_t{d[at + 2]} << 8) | d[at + 3];
+  return pid::byte_io::u32_at(d, at);
 }
-
 inline void put16(Bytes& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
+  pid::byte_io::put_u16(out, v);
 }
 inline Bytes u8(std::uint8_t v) {
   return Bytes{v};
@@ -122,8 +130,7 @@ inline Bytes u16(std::uint16_t v) {
 }
 inline Bytes u32(std::uint32_t v) {
   Bytes out;
-  put16(out, static_cast<std::uint16_t>(v >> 16));
-  put16(out, static_cast<std::uint16_t>(v));
+  pid::byte_io::put_u32(out, v);
   return out;
 }
 
