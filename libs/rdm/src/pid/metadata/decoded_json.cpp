@@ -30,36 +30,6 @@ std::string prose(std::string s) {
   return text::read_back_prose(s, text::kProseMax);
 }
 
-// ---- a codec looked up on first use: a field's "value" breaks the cycle
-// DecodedField -> Value -> DecodedField while the declarations are built
-
-template <class T>
-class Deferred final : public Codec {
- public:
-  std::string expected() const override { return real().expected(); }
-  void write(Sink& out, const void* v) const override { real().write(out, v); }
-  bool read_text(TextReader& in, void* v) const override { return real().read_text(in, v); }
-  bool read_value(ValueReader& in, const Json& j, void* v) const override {
-    return real().read_value(in, j, v);
-  }
-  Json schema(SchemaBuilder& b) const override { return real().schema(b); }
-  std::string_view definition_name() const override { return real().definition_name(); }
-  Json definition_body(SchemaBuilder& b) const override { return real().definition_body(b); }
-  bool nullable() const override { return real().nullable(); }
-  bool is_empty(const void* v) const override { return real().is_empty(v); }
-  void set_none(void* v) const override { real().set_none(v); }
-  void clean(void* v, const json::Cleaner& c) const override { real().clean(v, c); }
-
- private:
-  static const Codec& real() { return json::codec_of<T>(); }
-};
-
-template <class T>
-const Codec& deferred() {
-  static const Deferred<T> codec;
-  return codec;
-}
-
 // ---- descriptions
 
 const char* const kDecodedFieldText =
@@ -210,7 +180,7 @@ const json::Codec& json_codec(const DecodedField*) {
                             .defaulted()
                             .field("enumerated", &DecodedField::enumerated, kEnumeratedText)
                             .defaulted()
-                            .field("value", &DecodedField::value, deferred<std::optional<Value>>())
+                            .field("value", &DecodedField::value)
                             .field("text", &DecodedField::text, kTextText)
                             .defaulted()
                             .clean(prose);
