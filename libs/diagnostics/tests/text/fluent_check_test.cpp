@@ -15,6 +15,8 @@
 #include <set>
 
 #include "text/resources.hpp"
+#include "veltrix/diagnostics/readings/queued.hpp"
+#include "veltrix/diagnostics/readings/readings.hpp"
 #include "veltrix/diagnostics/text/fluent/bundle.hpp"
 #include "veltrix/diagnostics/text/fluent/parser.hpp"
 #include "veltrix/diagnostics/text/render.hpp"
@@ -61,6 +63,83 @@ json to_json(const Args& args) {
       j[name] = a.as_text();
   }
   return j;
+}
+
+// Every reading over a spread of codes and records, and a queued message of
+// every parameter the readings put in words.
+std::vector<Message> readings_samples() {
+  namespace r = readings;
+  std::vector<Message> out;
+  for (int code : {0, 1, 2, 3, 4, 5, 7, 8, 0x7F, 0xFF}) {
+    const auto c = static_cast<std::uint8_t>(code);
+    for (auto* f : {r::lamp_state, r::power_state, r::lamp_on_mode, r::identify_mode, r::merge_mode,
+                    r::self_test_status, r::shipping_lock, r::preset_programmed})
+      out.push_back(f(c));
+  }
+  for (std::uint16_t v : {0, 100, 1000, 32768, 65534, 65535}) out.push_back(r::level(v));
+  out.push_back(r::lock_state({0, 3}, "Open"));
+  out.push_back(r::lock_state({2, 3}, "Menu locked"));
+  out.push_back(r::lock_state({2, 3}));
+  out.push_back(r::block_address({12, 101}));
+  out.push_back(r::block_address({12, std::nullopt}));
+  out.push_back(r::minimum_level({1000, 100, true}));
+  out.push_back(r::minimum_level({32768, 32768, false}));
+  for (std::uint16_t scene : {0, 4, 0xFFFF}) {
+    out.push_back(r::preset_playback({{scene}, 128}));
+    for (std::uint8_t level : {0, 128, 255})
+      for (std::uint16_t delay : {0, 15, 0xFFFF})
+        for (std::uint16_t hold : {0, 25, 0xFFFF})
+          out.push_back(r::no_signal({{scene}, delay, hold, level}));
+  }
+  out.push_back(r::numbered({2, 4}, "Square law"));
+  out.push_back(r::numbered({2, 4}, ""));
+  out.push_back(r::numbered({1, 3}, "Fast", 25000));
+  out.push_back(r::numbered({1, 3}, std::nullopt, 600));
+  const std::pair<std::uint16_t, std::vector<std::uint8_t>> queued[] = {
+      {0x0082, {'S', 'p', 'o', 't'}},
+      {0x00E0, {2, 5}},
+      {0x00F0, {0, 1}},
+      {0x0140, {0, 12, 0, 101}},
+      {0x0141, {0, 3, 0, 15, 0, 25, 128}},
+      {0x0142, {0, 0, 0, 30, 0xFF, 0xFF, 0}},
+      {0x0201, {4, 0xFF, 0xFE, 0, 0, 0, 0, 0, 0}},
+      {0x0341, {0x80, 0, 0, 0, 1}},
+      {0x0342, {3, 0xE8}},
+      {0x0343, {3, 5}},
+      {0x0345, {2, 4}},
+      {0x0347, {1, 2}},
+      {0x0400, {0, 0, 0x30, 0x39}},
+      {0x0401, {0, 0, 0, 7}},
+      {0x0402, {0, 0, 1, 0}},
+      {0x0403, {5}},
+      {0x0404, {1}},
+      {0x0405, {0, 0, 0, 9}},
+      {0x0440, {0}},
+      {0x0440, {12}},
+      {0x0500, {2}},
+      {0x0501, {200}},
+      {0x0600, {1}},
+      {0x0601, {0}},
+      {0x0602, {1}},
+      {0x0641, {1, 3}},
+      {0x0650, {2}},
+      {0x0656, {0, 0, 0, 0}},
+      {0x0656, {0, 0, 0, 42}},
+      {0x1000, {1}},
+      {0x1010, {0xFF}},
+      {0x1031, {0, 0, 0x40}},
+      {0x1031, {0, 3, 0xFF}},
+      {0x1040, {1}},
+      {0x1042, {0, 5, 0, 0, 0, 0, 0, 0, 2}},
+      {0x1043, {0xFF}},
+      {0x1043, {4}},
+      {0x1044, {3}},
+      {0x1050, {0, 0}},
+      {0x1050, {0, 90}},
+      {0x1051, {0}}};
+  for (const auto& [pid, data] : queued)
+    if (auto m = r::queued(pid, data)) out.push_back(std::move(*m));
+  return out;
 }
 
 TEST(FluentCheck, RendersLikeTheReferenceImplementation) {
@@ -130,6 +209,9 @@ TEST(FluentCheck, RendersLikeTheReferenceImplementation) {
     }
   }
   cases.emplace_back("no-such-message", Args{});
+  // The readings as the engine builds them: their arguments reach the
+  // referenced pieces (scene, position, when, tenths) with real values.
+  for (const Message& m : readings_samples()) cases.emplace_back(m.id(), m.args());
 
   const fs::path dir =
       fs::temp_directory_path() / ("veltrix-fluent-check-" + std::to_string(::getpid()));
