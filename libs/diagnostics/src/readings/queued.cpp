@@ -44,6 +44,13 @@ Message on_off(const char* id, Data data) {
   return Message(id).arg("on", data[0] != 0);
 }
 
+// A numbered choice (curve, response time, modulation frequency): its current index.
+std::optional<Message> setting_index(const char* id, Data data) {
+  auto setting = pid::e1_37_1::Setting::decode(data);
+  if (!setting) return std::nullopt;
+  return Message(id).arg("index", setting->current);
+}
+
 struct Row {
   std::uint16_t pid;
   std::size_t length;
@@ -93,24 +100,11 @@ const Row kRows[] = {
        return std::optional(
            renamed("queued-maximum-level", level(static_cast<std::uint16_t>(number(d, 2)))));
      }},
-    {pid::kCurve, 2,
-     [](Data d) -> std::optional<Message> {
-       auto setting = pid::e1_37_1::Setting::decode(d);
-       if (!setting) return std::nullopt;
-       return Message("queued-curve").arg("index", setting->current);
-     }},
+    {pid::kCurve, 2, [](Data d) { return setting_index("queued-curve", d); }},
     {pid::kOutputResponseTime, 2,
-     [](Data d) -> std::optional<Message> {
-       auto setting = pid::e1_37_1::Setting::decode(d);
-       if (!setting) return std::nullopt;
-       return Message("queued-output-response-time").arg("index", setting->current);
-     }},
+     [](Data d) { return setting_index("queued-output-response-time", d); }},
     {pid::kModulationFrequency, 2,
-     [](Data d) -> std::optional<Message> {
-       auto setting = pid::e1_37_1::Setting::decode(d);
-       if (!setting) return std::nullopt;
-       return Message("queued-modulation-frequency").arg("index", setting->current);
-     }},
+     [](Data d) { return setting_index("queued-modulation-frequency", d); }},
     {pid::kDeviceHours, 4,
      [](Data d) {
        return std::optional(Message("queued-device-hours").arg("hours", number(d, 4)));
