@@ -77,7 +77,7 @@ std::string link_files(std::string_view html) {
     const std::size_t value = h + kHref.size();
     const std::size_t close = html.find('"', value);
     if (close == std::string_view::npos) break;
-    out += html.substr(at, h);
+    out += html.substr(at, h - at);
     out += "href=\"";
     const std::string_view target = html.substr(value, close - value);
     const std::size_t hash = target.find('#');
