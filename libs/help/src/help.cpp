@@ -101,7 +101,8 @@ Status<WriteError> write_file(const std::filesystem::path& path, std::string_vie
   const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   const int write_errno = errno;
   if (std::fclose(f) != 0 || !written) {
-    return WriteError{path, std::error_code(written ? errno : write_errno, std::generic_category())};
+    return WriteError{path,
+                      std::error_code(written ? errno : write_errno, std::generic_category())};
   }
   return Unit{};
 }
@@ -192,7 +193,8 @@ std::vector<TopicInfo> Help::topics() const {
   std::vector<TopicInfo> out;
   for (const RawTopic* p : localized()) {
     if (auto s = shown(*p)) {
-      out.push_back({std::string(p->id), std::string(p->title), s->available, std::move(s->reason)});
+      out.push_back(
+          {std::string(p->id), std::string(p->title), s->available, std::move(s->reason)});
     }
   }
   return out;
@@ -262,11 +264,20 @@ std::string escape(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -8,7 +8,8 @@ namespace veltrix::help {
 
 const json::Codec& json_codec(const FeatureState*) {
   static const auto record =
-      json::Record<FeatureState>("FeatureState", "The state of a bench feature named by help pages.")
+      json::Record<FeatureState>("FeatureState",
+                                 "The state of a bench feature named by help pages.")
           .field("available", &FeatureState::available, "Whether the feature can be used.")
           .field("reason", &FeatureState::reason, "Why it cannot, when it cannot.")
           .omit_when_none();

@@ -26,12 +26,12 @@ std::vector<std::string> ids(const std::vector<const RawTopic*>& pages) {
 
 // The page ids in topic order, as the help list shows them.
 const std::vector<std::string> kTopicOrder = {
-    "connect",       "no-fixtures",  "widget",         "report",        "line-faults",
-    "looks-broken",  "address-mode", "mode-sweep",     "line-plan",     "line-grid",
-    "monitor",       "monitor-line", "intermittent",   "send-dmx",      "channel-walk",
-    "behavior",      "load",         "wire-log",       "record-replay", "repair-sheet",
-    "rig-sheet",     "fixture-files", "console-mode",  "pid-library",   "console-profile",
-    "backup",        "interrupted",  "assistants",     "ask-assistant", "credits",
+    "connect",       "no-fixtures",   "widget",       "report",        "line-faults",
+    "looks-broken",  "address-mode",  "mode-sweep",   "line-plan",     "line-grid",
+    "monitor",       "monitor-line",  "intermittent", "send-dmx",      "channel-walk",
+    "behavior",      "load",          "wire-log",     "record-replay", "repair-sheet",
+    "rig-sheet",     "fixture-files", "console-mode", "pid-library",   "console-profile",
+    "backup",        "interrupted",   "assistants",   "ask-assistant", "credits",
     "report-problem"};
 
 TEST(HelpPages, EveryLocaleGetsTheEnglishPagesInTopicOrder) {
@@ -53,7 +53,8 @@ TEST(HelpPages, FindAcceptsIdsAnchorsAndLinks) {
   const Help help("en");
   const RawTopic* monitor = help.find("monitor");
   ASSERT_NE(monitor, nullptr);
-  for (const char* ref : {"monitor#trends", "veltrix://help/monitor", "veltrix://help/monitor#trends"}) {
+  for (const char* ref :
+       {"monitor#trends", "veltrix://help/monitor", "veltrix://help/monitor#trends"}) {
     EXPECT_EQ(help.find(ref), monitor) << ref;
   }
   for (const char* ref : {"Monitor", "help:monitor", "monitor/", ""}) {
@@ -80,16 +81,21 @@ TEST(HelpPages, MachinesAndTheLineGridNote) {
     Help help("en", os, arch);
     auto topics = help.topics();
     EXPECT_EQ(topics.size(), 30U);
-    EXPECT_TRUE(std::none_of(topics.begin(), topics.end(), [](auto& t) { return t.id == "line-grid"; }));
+    EXPECT_TRUE(
+        std::none_of(topics.begin(), topics.end(), [](auto& t) { return t.id == "line-grid"; }));
     help.set_show_all(true);
     topics = help.topics();
     ASSERT_EQ(topics.size(), 31U);
-    EXPECT_EQ(topics[9], (TopicInfo{"line-grid", "Change a line in the grid", false, "For macOS only."}));
+    EXPECT_EQ(topics[9],
+              (TopicInfo{"line-grid", "Change a line in the grid", false, "For macOS only."}));
     const auto html = help.page("line-grid");
     ASSERT_TRUE(html.has_value());
-    EXPECT_NE(html->find("<h1>Change a line in the grid</h1>\n<p class=\"note\">For macOS only.</p>\n<p>"),
+    EXPECT_NE(html->find(
+                  "<h1>Change a line in the grid</h1>\n<p class=\"note\">For macOS only.</p>\n<p>"),
               std::string::npos);
-    EXPECT_EQ(help.markdown("line-grid")->rfind("# Change a line in the grid\n\n> For macOS only.\n\n", 0), 0U);
+    EXPECT_EQ(help.markdown("line-grid")
+                  ->rfind("# Change a line in the grid\n\n> For macOS only.\n\n", 0),
+              0U);
   }
   // This machine: Linux, so the grid is listed only with show_all.
   Help here("en");
@@ -104,8 +110,12 @@ TEST(HelpPages, ReachesAndStanding) {
     L os;
     L arch;
     bool reaches;
-  } cases[] = {{{}, {}, true},          {{"linux"}, {}, true},        {{"macos"}, {}, false},
-               {{}, {"arm64"}, true},   {{}, {"x86_64"}, false},      {{"linux"}, {"x86_64"}, false},
+  } cases[] = {{{}, {}, true},
+               {{"linux"}, {}, true},
+               {{"macos"}, {}, false},
+               {{}, {"arm64"}, true},
+               {{}, {"x86_64"}, false},
+               {{"linux"}, {"x86_64"}, false},
                {{"macos", "linux"}, {"arm64"}, true}};
   for (const auto& c : cases) EXPECT_EQ(help.reaches(c.os, c.arch), c.reaches);
 
@@ -122,16 +132,19 @@ TEST(HelpPages, HtmlPageHeadStyleAndBody) {
   const Help help("en-US", "linux", "x86_64");
   const auto html = help.page("credits");
   ASSERT_TRUE(html.has_value());
-  const std::string head = read_file(std::filesystem::path(VELTRIX_SOURCE_DIR) / "libs/help/tests/fixtures/page_head.html");
+  const std::string head = read_file(std::filesystem::path(VELTRIX_SOURCE_DIR) /
+                                     "libs/help/tests/fixtures/page_head.html");
   ASSERT_FALSE(head.empty());
   EXPECT_EQ(html->substr(0, head.size()), head);
-  EXPECT_EQ(html->substr(head.size()), std::string(help.find("credits")->views[5]) + "</article></body></html>\n");
+  EXPECT_EQ(html->substr(head.size()),
+            std::string(help.find("credits")->views[5]) + "</article></body></html>\n");
 
   // Passages for other systems: hidden for this machine, labelled with show_all.
   const auto linux_page = help.page("backup");
   EXPECT_NE(linux_page->find("<code>~/.local/share/Veltrix</code>"), std::string::npos);
   EXPECT_EQ(linux_page->find("Application Support"), std::string::npos);
-  EXPECT_NE(linux_page->find("<h2 id=\"back-up-on-a-schedule\">Back up on a schedule</h2>"), std::string::npos);
+  EXPECT_NE(linux_page->find("<h2 id=\"back-up-on-a-schedule\">Back up on a schedule</h2>"),
+            std::string::npos);
   Help all = help;
   all.set_show_all(true);
   const auto all_page = all.page("backup");
@@ -143,25 +156,44 @@ TEST(HelpPages, HtmlPageHeadStyleAndBody) {
 
 TEST(HelpPages, EveryTopicAddressTheAppUsesHasItsHeading) {
   const Help help("en");
-  for (const char* address :
-       {"address-mode#a-different-mode-from-the-rest", "address-mode#different-firmware",
-        "address-mode#footprint-disagrees-with-the-mode", "address-mode#overlapping-addresses",
-        "address-mode#past-the-end-of-the-universe", "backup#back-up-on-a-schedule",
-        "connect#finding-the-fixture", "console-mode#fetching-from-the-gdtf-share",
-        "console-mode#the-gdtf-folder", "line-faults#corrupt-rdm-frames",
-        "line-faults#dmx-packets-with-errors", "line-faults#one-unit-or-all-of-them",
-        "looks-broken#dark-or-ignoring-the-console", "looks-broken#identifying",
-        "looks-broken#lit-with-nothing-plugged-in", "looks-broken#moves-the-wrong-way",
-        "looks-broken#never-full-never-dark", "looks-broken#wont-move", "monitor#trends",
-        "no-fixtures#never-acknowledges-the-search", "no-fixtures#never-leaves-the-search",
-        "no-fixtures#the-search-stopped", "no-fixtures#two-fixtures-with-one-uid", "pid-library#updates",
-        "report#device-state", "report#further-down", "report#sensors", "report#the-header",
-        "send-dmx#the-frame", "send-dmx#hold-done-and-release", "line-faults#dmx-works-but-rdm-doesnt",
-        "connect#through-an-art-net-node"}) {
+  for (const char* address : {"address-mode#a-different-mode-from-the-rest",
+                              "address-mode#different-firmware",
+                              "address-mode#footprint-disagrees-with-the-mode",
+                              "address-mode#overlapping-addresses",
+                              "address-mode#past-the-end-of-the-universe",
+                              "backup#back-up-on-a-schedule",
+                              "connect#finding-the-fixture",
+                              "console-mode#fetching-from-the-gdtf-share",
+                              "console-mode#the-gdtf-folder",
+                              "line-faults#corrupt-rdm-frames",
+                              "line-faults#dmx-packets-with-errors",
+                              "line-faults#one-unit-or-all-of-them",
+                              "looks-broken#dark-or-ignoring-the-console",
+                              "looks-broken#identifying",
+                              "looks-broken#lit-with-nothing-plugged-in",
+                              "looks-broken#moves-the-wrong-way",
+                              "looks-broken#never-full-never-dark",
+                              "looks-broken#wont-move",
+                              "monitor#trends",
+                              "no-fixtures#never-acknowledges-the-search",
+                              "no-fixtures#never-leaves-the-search",
+                              "no-fixtures#the-search-stopped",
+                              "no-fixtures#two-fixtures-with-one-uid",
+                              "pid-library#updates",
+                              "report#device-state",
+                              "report#further-down",
+                              "report#sensors",
+                              "report#the-header",
+                              "send-dmx#the-frame",
+                              "send-dmx#hold-done-and-release",
+                              "line-faults#dmx-works-but-rdm-doesnt",
+                              "connect#through-an-art-net-node"}) {
     const std::string_view a = address;
     const auto html = help.page(a);
     ASSERT_TRUE(html.has_value()) << a;
-    EXPECT_NE(html->find("id=\"" + std::string(a.substr(a.find('#') + 1)) + "\""), std::string::npos) << a;
+    EXPECT_NE(html->find("id=\"" + std::string(a.substr(a.find('#') + 1)) + "\""),
+              std::string::npos)
+        << a;
   }
 }
 
@@ -195,8 +227,8 @@ class WritePages : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("veltrix-help-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("veltrix-help-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -215,18 +247,23 @@ TEST_F(WritePages, LinksBetweenFilesAndTheIndex) {
   EXPECT_NE(intermittent.find("<a href=\"send-dmx.html\">Send DMX</a>"), std::string::npos);
   EXPECT_EQ(intermittent.find("help:"), std::string::npos);
   EXPECT_NE(intermittent.find("<html lang=\"en\">"), std::string::npos);
-  EXPECT_NE(read_file(folder / "looks-broken.html").find("href=\"report.html#device-state\""), std::string::npos);
+  EXPECT_NE(read_file(folder / "looks-broken.html").find("href=\"report.html#device-state\""),
+            std::string::npos);
   // Links to other sites and within the page stay as they are.
-  EXPECT_NE(read_file(folder / "credits.html").find("<a href=\"https://gdtf-share.com\">"), std::string::npos);
+  EXPECT_NE(read_file(folder / "credits.html").find("<a href=\"https://gdtf-share.com\">"),
+            std::string::npos);
   EXPECT_NE(read_file(folder / "report.html").find("<a href=\"#sensors\">"), std::string::npos);
-  EXPECT_NE(read_file(folder / "line-grid.html").find("<p class=\"note\">For macOS only.</p>"), std::string::npos);
+  EXPECT_NE(read_file(folder / "line-grid.html").find("<p class=\"note\">For macOS only.</p>"),
+            std::string::npos);
 
   const std::string index = read_file(folder / "index.html");
   EXPECT_NE(index.find("<html lang=\"en-US\">"), std::string::npos);
   EXPECT_NE(index.find("<title>Veltrix Help</title>"), std::string::npos);
-  EXPECT_NE(index.find("<h1>Veltrix Help</h1>\n<ul>\n<li><a href=\"connect.html\">Connect the widget and find "
-                       "the fixture</a></li>\n"),
-            std::string::npos);
+  EXPECT_NE(
+      index.find(
+          "<h1>Veltrix Help</h1>\n<ul>\n<li><a href=\"connect.html\">Connect the widget and find "
+          "the fixture</a></li>\n"),
+      std::string::npos);
   EXPECT_EQ(index.find("line-grid.html"), std::string::npos);
   EXPECT_TRUE(index.ends_with("</ul>\n</article></body></html>\n"));
 }

@@ -29,7 +29,8 @@ std::string run_cmark(const std::string& markdown) {
 }
 
 TEST(HelpRender, BodiesMatchTheCmarkProgram) {
-  if (std::string_view(VELTRIX_CMARK_PROGRAM).empty() || !std::filesystem::exists(VELTRIX_CMARK_PROGRAM)) {
+  if (std::string_view(VELTRIX_CMARK_PROGRAM).empty() ||
+      !std::filesystem::exists(VELTRIX_CMARK_PROGRAM)) {
     GTEST_SKIP() << "the cmark program is not installed (scripts/setup installs it)";
   }
   const Help help("en", "linux", "x86_64");
@@ -37,7 +38,8 @@ TEST(HelpRender, BodiesMatchTheCmarkProgram) {
     SCOPED_TRACE(id);
     const RawTopic* page = help.find(id);
     ASSERT_NE(page, nullptr);
-    const auto md = shortcode::resolve(page->body, shortcode::View::platform("linux", "x86_64"), "help:");
+    const auto md =
+        shortcode::resolve(page->body, shortcode::View::platform("linux", "x86_64"), "help:");
     ASSERT_TRUE(md.ok());
     const std::string expected = run_cmark(*md);
     ASSERT_FALSE(expected.empty());

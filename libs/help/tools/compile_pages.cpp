@@ -76,7 +76,8 @@ std::vector<std::string> split_words(std::string_view s) {
 
 struct Doc {
   cmark_node* root;
-  explicit Doc(std::string_view md) : root(cmark_parse_document(md.data(), md.size(), CMARK_OPT_DEFAULT)) {}
+  explicit Doc(std::string_view md)
+      : root(cmark_parse_document(md.data(), md.size(), CMARK_OPT_DEFAULT)) {}
   ~Doc() { cmark_node_free(root); }
   Doc(const Doc&) = delete;
   Doc& operator=(const Doc&) = delete;
@@ -152,7 +153,8 @@ std::string render_html(const Page& page, std::string_view md, std::set<std::str
   for (cmark_node* h : headings) {
     const std::string text = plain(h);
     for (const char c : text) {
-      if (static_cast<unsigned char>(c) >= 0x80) fail(page, "heading \"" + text + "\" is not ASCII");
+      if (static_cast<unsigned char>(c) >= 0x80)
+        fail(page, "heading \"" + text + "\" is not ASCII");
     }
     const std::string id = veltrix::help::anchor(text);
     if (anchors != nullptr) anchors->insert(id);
@@ -202,7 +204,8 @@ void cut_sections(Page& page) {
   std::string_view rest = page.body;
   while (!rest.empty()) {
     const std::size_t nl = rest.find('\n');
-    const std::string_view line = rest.substr(0, nl == std::string_view::npos ? rest.size() : nl + 1);
+    const std::string_view line =
+        rest.substr(0, nl == std::string_view::npos ? rest.size() : nl + 1);
     rest.remove_prefix(line.size());
     if (line.starts_with("## ")) {
       parts.emplace_back(std::string(line), "");
@@ -257,7 +260,8 @@ Page read_page(const std::filesystem::path& path) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) fail(page, "front matter line \"" + line + "\" has no key");
     const std::string key = line.substr(0, colon);
-    const std::string value(veltrix::core::utf8::trim_white_space(std::string_view(line).substr(colon + 1)));
+    const std::string value(
+        veltrix::core::utf8::trim_white_space(std::string_view(line).substr(colon + 1)));
     if (key == "id") {
       page.id = value;
     } else if (key == "title") {
@@ -273,7 +277,8 @@ Page read_page(const std::filesystem::path& path) {
       const auto kind = key == "os" ? sc::Kind::Os : sc::Kind::Arch;
       const auto known = sc::known_names(kind);
       for (const auto& n : split_words(value)) {
-        if (std::find(known.begin(), known.end(), n) == known.end()) fail(page, "unknown " + key + " `" + n + "`");
+        if (std::find(known.begin(), known.end(), n) == known.end())
+          fail(page, "unknown " + key + " `" + n + "`");
         (key == "os" ? page.os : page.arch).push_back(n);
       }
     } else if (key == "features") {
@@ -282,7 +287,8 @@ Page read_page(const std::filesystem::path& path) {
       fail(page, "unknown front matter key `" + key + "`");
     }
   }
-  if (page.id != path.stem().string()) fail(page, "id \"" + page.id + "\" differs from the file name");
+  if (page.id != path.stem().string())
+    fail(page, "id \"" + page.id + "\" differs from the file name");
   if (page.id.empty() || page.id.front() == '-' || page.id.back() == '-' ||
       page.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos) {
     fail(page, "id \"" + page.id + "\" is not lower-case words joined by \"-\"");
@@ -302,10 +308,12 @@ Page read_page(const std::filesystem::path& path) {
   for (std::size_t v = 0; v < veltrix::help::kViewCount; ++v) {
     const auto view = v == veltrix::help::kAllView
                           ? sc::View::all()
-                          : sc::View::platform(std::string(sc::kOsNames[v / 2]), std::string(sc::kArchNames[v % 2]));
+                          : sc::View::platform(std::string(sc::kOsNames[v / 2]),
+                                               std::string(sc::kArchNames[v % 2]));
     auto md = sc::resolve(page.body, view, "help:");
     if (!md) fail(page, md.error().message());
-    page.views.push_back(render_html(page, *md, v == veltrix::help::kAllView ? &page.anchors : nullptr));
+    page.views.push_back(
+        render_html(page, *md, v == veltrix::help::kAllView ? &page.anchors : nullptr));
   }
   cut_sections(page);
   return page;
@@ -368,10 +376,13 @@ class Writer {
   }
   std::string body(const std::string& html) {
     auto [it, fresh] = bodies_.emplace(html, "kBody" + std::to_string(bodies_.size()));
-    if (fresh) decls_ += "constexpr std::string_view " + it->second + " =\n    " + literal(html) + ";\n";
+    if (fresh)
+      decls_ += "constexpr std::string_view " + it->second + " =\n    " + literal(html) + ";\n";
     return it->second;
   }
-  std::string optional(const std::optional<std::string>& s) { return s ? literal(*s) : "std::nullopt"; }
+  std::string optional(const std::optional<std::string>& s) {
+    return s ? literal(*s) : "std::nullopt";
+  }
 
   std::string decls_;
   std::size_t distinct_bodies() const { return bodies_.size(); }
@@ -389,8 +400,8 @@ std::string generate(const std::vector<Page>& pages) {
     const std::string sections = "kSections" + std::to_string(i);
     std::string s = "constexpr RawSection " + sections + "[] = {\n";
     for (const Section& sec : p.sections) {
-      s += "    {" + w.names(sec.os) + ", " + w.names(sec.arch) + ",\n     " + literal(sec.text) + ",\n     " +
-           w.optional(sec.heading) + ", " + w.optional(sec.anchor) + "},\n";
+      s += "    {" + w.names(sec.os) + ", " + w.names(sec.arch) + ",\n     " + literal(sec.text) +
+           ",\n     " + w.optional(sec.heading) + ", " + w.optional(sec.anchor) + "},\n";
     }
     s += "};\n";
     std::string views;
@@ -399,13 +410,14 @@ std::string generate(const std::vector<Page>& pages) {
     const std::string os = w.names(p.os);
     const std::string arch = w.names(p.arch);
     w.decls_ += s;
-    topics += "    {" + literal(p.lang) + ", " + literal(p.id) + ", " + literal(p.title) + ", " + features + ", " + os +
-              ", " + arch + ",\n     " + literal(p.body) + ",\n     " + sections + ", " + std::to_string(p.weight) +
-              ", {" + views + "}},\n";
+    topics += "    {" + literal(p.lang) + ", " + literal(p.id) + ", " + literal(p.title) + ", " +
+              features + ", " + os + ", " + arch + ",\n     " + literal(p.body) + ",\n     " +
+              sections + ", " + std::to_string(p.weight) + ", {" + views + "}},\n";
   }
   std::string out =
       "// Generated by compile_pages from the help page sources; do not edit.\n"
-      "// " + std::to_string(pages.size()) + " pages, " + std::to_string(w.distinct_bodies()) +
+      "// " +
+      std::to_string(pages.size()) + " pages, " + std::to_string(w.distinct_bodies()) +
       " distinct HTML bodies.\n"
       "#include \"veltrix/help/raw_topic.hpp\"\n\n"
       "namespace veltrix::help {\n"

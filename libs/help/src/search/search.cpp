@@ -130,9 +130,8 @@ std::vector<Hit> rank(const Help& help, std::span<const RawTopic* const> pages,
     hit.available = shown->available;
     hit.reason = std::move(shown->reason);
 
-    const bool in_title = std::all_of(ts.begin(), ts.end(), [&](const Term& t) {
-      return best(t, title_words->title) > 0.0F;
-    });
+    const bool in_title = std::all_of(
+        ts.begin(), ts.end(), [&](const Term& t) { return best(t, title_words->title) > 0.0F; });
     const RawSection* first = nullptr;
     if (in_title) {
       for (const RawSection& s : page->sections) {

@@ -13,41 +13,40 @@ namespace {
 // Groups of words that mean the same on a bench, numbered by their place.
 const std::vector<std::vector<std::string_view>>& groups() {
   static const std::vector<std::vector<std::string_view>> table = {
-    {"personality", "mode"},
-    {"address", "patch"},
-    {"level", "value", "intensity"},
-    {"channel", "slot"},
-    {"sensor", "temperature", "fan", "voltage"},
-    {"fault", "error", "warning", "problem"},
-    {"hold", "send", "output"},
-    {"color", "colour"},
-    {"release", "stop"},
-    {"fixture", "unit", "responder"},
-    {"widget", "interface", "enttec", "dongle"},
-    {"discover", "discovery", "rediscover"},
-    {"monitor", "monitoring", "watch", "poll"},
-    {"trend", "trends", "chart", "graph", "sparkline"},
-    {"intermittent", "dropout", "drop"},
-    {"behavior", "behaviour", "conformance", "compliance"},
-    {"load", "stress", "burn"},
-    {"current", "amp", "amperage"},
-    {"packet", "exchange", "traffic", "bytes"},
-    {"replay", "playback"},
-    {"gdtf", "console", "desk"},
-    {"pid", "pids", "parameter", "parameters"},
-    {"assistant", "ai", "claude", "agent", "chatgpt", "llm", "mcp"},
+      {"personality", "mode"},
+      {"address", "patch"},
+      {"level", "value", "intensity"},
+      {"channel", "slot"},
+      {"sensor", "temperature", "fan", "voltage"},
+      {"fault", "error", "warning", "problem"},
+      {"hold", "send", "output"},
+      {"color", "colour"},
+      {"release", "stop"},
+      {"fixture", "unit", "responder"},
+      {"widget", "interface", "enttec", "dongle"},
+      {"discover", "discovery", "rediscover"},
+      {"monitor", "monitoring", "watch", "poll"},
+      {"trend", "trends", "chart", "graph", "sparkline"},
+      {"intermittent", "dropout", "drop"},
+      {"behavior", "behaviour", "conformance", "compliance"},
+      {"load", "stress", "burn"},
+      {"current", "amp", "amperage"},
+      {"packet", "exchange", "traffic", "bytes"},
+      {"replay", "playback"},
+      {"gdtf", "console", "desk"},
+      {"pid", "pids", "parameter", "parameters"},
+      {"assistant", "ai", "claude", "agent", "chatgpt", "llm", "mcp"},
   };
   return table;
 }
 
 constexpr std::array<std::string_view, 25> kStopWords = {
-    "a",    "i",   "an",   "do",   "in",   "is",   "it",   "my",   "of",
-    "on",   "or",  "to",   "and",  "are",  "can",  "for",  "how",  "the",
-    "why",  "does", "this", "what", "when", "with", "where"};
+    "a",   "i",   "an",  "do",  "in",  "is",  "it",   "my",   "of",   "on",   "or",   "to",   "and",
+    "are", "can", "for", "how", "the", "why", "does", "this", "what", "when", "with", "where"};
 
 struct Synonyms {
-  std::map<std::string, int, std::less<>> group_of;       // stem -> group
-  std::vector<std::vector<std::string>> stems;            // group -> its stems, once each
+  std::map<std::string, int, std::less<>> group_of;  // stem -> group
+  std::vector<std::vector<std::string>> stems;       // group -> its stems, once each
 };
 
 const Synonyms& synonyms() {

@@ -1,7 +1,7 @@
 #include "veltrix/help/search/words.hpp"
 
-#include <unicode/uchar.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include "veltrix/core/utf8.hpp"
@@ -16,7 +16,9 @@ bool is_word_char(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
-bool ends_with(std::string_view s, std::string_view tail) { return s.ends_with(tail); }
+bool ends_with(std::string_view s, std::string_view tail) {
+  return s.ends_with(tail);
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ std::string stem(std::string_view word) {
 
 std::vector<std::string> words(std::string_view text) {
   std::vector<std::string> out;
-  for (const WordSpan& w : word_spans(text)) out.push_back(stem(lower(text.substr(w.start, w.end - w.start))));
+  for (const WordSpan& w : word_spans(text))
+    out.push_back(stem(lower(text.substr(w.start, w.end - w.start))));
   return out;
 }
 

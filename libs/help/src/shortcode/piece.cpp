@@ -56,7 +56,9 @@ std::string join(std::span<const std::string_view> names) {
   return out;
 }
 
-ShortcodeError fail(std::string sentence) { return ShortcodeError(std::move(sentence)); }
+ShortcodeError fail(std::string sentence) {
+  return ShortcodeError(std::move(sentence));
+}
 
 }  // namespace
 
@@ -82,7 +84,8 @@ Result<std::vector<Piece>, ShortcodeError> parse(std::string_view body) {
 
     std::vector<std::string> args;
     while (!arg_text.empty()) {
-      if (arg_text.front() != '"') return fail("shortcode arguments are quoted: " + first_line(rest));
+      if (arg_text.front() != '"')
+        return fail("shortcode arguments are quoted: " + first_line(rest));
       const std::size_t end = arg_text.find('"', 1);
       if (end == std::string_view::npos) return fail("unclosed quote: " + first_line(rest));
       args.emplace_back(arg_text.substr(1, end - 1));

@@ -1,7 +1,7 @@
 #include "veltrix/help/shortcode/videos.hpp"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace veltrix::help::shortcode {
@@ -52,9 +52,13 @@ const Table& table() {
 
 }  // namespace
 
-std::string_view video_host() { return table().host; }
+std::string_view video_host() {
+  return table().host;
+}
 
-std::span<const VideoInfo> videos() { return table().videos; }
+std::span<const VideoInfo> videos() {
+  return table().videos;
+}
 
 std::optional<VideoInfo> find_video(std::string_view name) {
   for (const auto& v : table().videos) {

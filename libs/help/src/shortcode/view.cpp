@@ -9,7 +9,9 @@ std::span<const std::string_view> known_names(Kind kind) {
   return kArchNames;
 }
 
-std::string_view kind_word(Kind kind) { return kind == Kind::Os ? "os" : "arch"; }
+std::string_view kind_word(Kind kind) {
+  return kind == Kind::Os ? "os" : "arch";
+}
 
 std::string_view label(std::string_view name) {
   if (name == "macos") return "macOS";

@@ -29,7 +29,8 @@ TEST(ShortcodeResolve, InlineBlocksPerViewAndLabelledForAll) {
 }
 
 TEST(ShortcodeResolve, ParagraphBlocks) {
-  const std::string body = "Intro.\n{{< os \"linux\" >}}\nLine one\nline two\n{{< /os >}}\n\nAfter.";
+  const std::string body =
+      "Intro.\n{{< os \"linux\" >}}\nLine one\nline two\n{{< /os >}}\n\nAfter.";
   EXPECT_EQ(resolved(body, kLinuxArm), "Intro.\nLine one\nline two\n\nAfter.");
   EXPECT_EQ(resolved(body, kMacX86), "Intro.\n\n\nAfter.");
   EXPECT_EQ(resolved(body, View::all()), "Intro.\n\n**On Linux:**\n\nLine one\nline two\n\nAfter.");
@@ -37,7 +38,8 @@ TEST(ShortcodeResolve, ParagraphBlocks) {
   EXPECT_EQ(resolved("{{< os \"macos windows linux\" >}}a\nb{{< /os >}}", View::all()),
             "**On macOS, Windows, Linux:**\n\na\nb");
   // Two labelled paragraphs in a row are kept apart by one blank line.
-  EXPECT_EQ(resolved("{{< os \"macos\" >}}\na\n{{< /os >}}\n{{< os \"linux\" >}}\nb\n{{< /os >}}", View::all()),
+  EXPECT_EQ(resolved("{{< os \"macos\" >}}\na\n{{< /os >}}\n{{< os \"linux\" >}}\nb\n{{< /os >}}",
+                     View::all()),
             "**On macOS:**\n\na\n\n**On Linux:**\n\nb");
 }
 
@@ -73,7 +75,8 @@ TEST(ShortcodeResolve, ErrorSentences) {
     std::string error;
   } cases[] = {
       {"a {{< ref \"x\"\nmore", "unclosed shortcode: {{< ref \"x\""},
-      {"{{< os linux >}}x{{< /os >}}", "shortcode arguments are quoted: {{< os linux >}}x{{< /os >}}"},
+      {"{{< os linux >}}x{{< /os >}}",
+       "shortcode arguments are quoted: {{< os linux >}}x{{< /os >}}"},
       {"{{< ref \"x >}}\r\nnext", "unclosed quote: {{< ref \"x >}}"},
       {"{{< ref >}}", "`ref` takes one argument, got 0"},
       {R"({{< ref "a" "b" >}})", "`ref` takes one argument, got 2"},
@@ -100,7 +103,8 @@ TEST(ShortcodeResolve, ErrorSentences) {
 }
 
 TEST(ShortcodeParse, PiecesInOrder) {
-  const auto r = parse(R"(Open {{<  ref   "a#b"  >}} and {{< arch "x86_64 arm64" >}}it{{< /arch >}}.)");
+  const auto r =
+      parse(R"(Open {{<  ref   "a#b"  >}} and {{< arch "x86_64 arm64" >}}it{{< /arch >}}.)");
   ASSERT_TRUE(r.ok());
   const std::vector<Piece> want = {Text{"Open "}, Ref{"a#b"}, Text{" and "},
                                    Block{Kind::Arch, {"x86_64", "arm64"}, "it"}, Text{"."}};
