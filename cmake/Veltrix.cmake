@@ -35,3 +35,24 @@ function(veltrix_component name)
     endif()
   endif()
 endfunction()
+
+# veltrix_embed_text(<out_var> <input> <namespace> <symbol>)
+#
+# Generates, in the current binary directory's generated/ folder, a C++ source
+# defining `std::string_view <namespace>::<symbol>()` that returns the bytes of
+# <input> (see embed_text.cmake), and stores its path in <out_var>.
+function(veltrix_embed_text out_var input namespace symbol)
+  get_filename_component(name "${input}" NAME)
+  string(MAKE_C_IDENTIFIER "${name}" stem)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/generated/${stem}.cpp")
+  file(RELATIVE_PATH shown "${VELTRIX_DATA_DIR}" "${input}")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output}
+            -DNAMESPACE=${namespace} -DSYMBOL=${symbol}
+            -P "${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake"
+    DEPENDS "${input}" "${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake"
+    COMMENT "Embedding ${shown}"
+    VERBATIM)
+  set(${out_var} "${output}" PARENT_SCOPE)
+endfunction()
