@@ -129,6 +129,13 @@ nlohmann::json EnumCodec::schema(SchemaBuilder& builder) const {
 }
 
 nlohmann::json EnumCodec::definition_body(SchemaBuilder&) const {
+  if (string_enum_schema_) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const Variant& v : variants_) names.push_back(v.name);
+    nlohmann::json body = {{"type", "string"}, {"enum", std::move(names)}};
+    if (!description_.empty()) body["description"] = description_;
+    return body;
+  }
   nlohmann::json alternatives = nlohmann::json::array();
   for (const Variant& v : variants_) {
     nlohmann::json alt = {{"type", "string"}, {"const", v.name}};

@@ -2,7 +2,6 @@
 // refusals, and the schemas checked against written documents.
 #include <gtest/gtest.h>
 
-#include "json_schema_check.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
@@ -11,6 +10,7 @@
 #include "veltrix/rdm/pid/e1_37_1/preset_info.hpp"
 #include "veltrix/rdm/pid/e1_37_5/comms_status_nsc.hpp"
 #include "veltrix/rdm/pid/packed/pid_support.hpp"
+#include "veltrix/testing/json_schema_check.hpp"
 
 namespace {
 

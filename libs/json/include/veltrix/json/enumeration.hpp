@@ -19,6 +19,10 @@
 //
 // An unknown name is refused with
 // "unknown variant `Warning`, expected one of `ok`, `warning`, `error`".
+//
+// `.schema_as_string_enum()` describes it instead as one string schema,
+// {"type": "string", "enum": [names...], "description": text}, for types whose
+// served schema has that form (the variants' own texts are then not shown).
 
 #include <cstdint>
 #include <initializer_list>
@@ -69,6 +73,9 @@ class EnumCodec : public Codec {
   std::vector<Variant> variants_;
   std::int64_t (*get_)(const void*);
   void (*set_)(void*, std::int64_t);
+
+ protected:
+  bool string_enum_schema_ = false;
 };
 
 template <class E>
@@ -85,6 +92,12 @@ class Enumeration : public EnumCodec {
             std::move(name), std::move(description), variants_of(entries),
             [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); },
             [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); }) {}
+
+  // Described as a string with an "enum" of the names rather than a "oneOf".
+  Enumeration& schema_as_string_enum() {
+    string_enum_schema_ = true;
+    return *this;
+  }
 
  private:
   static std::vector<Variant> variants_of(std::initializer_list<Entry> entries) {

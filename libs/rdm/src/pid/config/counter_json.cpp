@@ -1,5 +1,3 @@
-#include <nlohmann/json.hpp>
-
 #include "veltrix/json/enumeration.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
 
@@ -17,29 +15,18 @@ constexpr const char* kDescription =
     "(NR_UNSUPPORTED_COMMAND_CLASS on the SET); the lamp pair are written\n"
     "as settable without that caveat.";
 
-// Read and written as any enumeration; described as a string with an "enum"
-// of the names rather than one schema per name.
-class CounterCodec final : public json::Enumeration<Counter> {
- public:
-  using Enumeration::Enumeration;
-
-  nlohmann::json definition_body(json::SchemaBuilder&) const override {
-    nlohmann::json names = nlohmann::json::array();
-    for (const auto& v : variants()) names.push_back(v.name);
-    return {{"type", "string"}, {"enum", names}, {"description", kDescription}};
-  }
-};
-
 }  // namespace
 
 const json::Codec& json_codec(const Counter*) {
-  static const CounterCodec codec("Counter", kDescription,
-                                  {
-                                      {Counter::DeviceHours, "device_hours"},
-                                      {Counter::LampHours, "lamp_hours"},
-                                      {Counter::LampStrikes, "lamp_strikes"},
-                                      {Counter::PowerCycles, "power_cycles"},
-                                  });
+  // Described as a string with an "enum" of the names.
+  static const auto codec = json::Enumeration<Counter>("Counter", kDescription,
+                                                       {
+                                                           {Counter::DeviceHours, "device_hours"},
+                                                           {Counter::LampHours, "lamp_hours"},
+                                                           {Counter::LampStrikes, "lamp_strikes"},
+                                                           {Counter::PowerCycles, "power_cycles"},
+                                                       })
+                                .schema_as_string_enum();
   return codec;
 }
 

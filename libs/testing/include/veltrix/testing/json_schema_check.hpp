@@ -30,7 +30,7 @@ inline bool have_jsonschema() {
 inline std::string check_schemas(const std::vector<SchemaCase>& cases) {
   namespace fs = std::filesystem;
   const fs::path dir =
-      fs::temp_directory_path() / ("veltrix-rdm-schema-" + std::to_string(::getpid()));
+      fs::temp_directory_path() / ("veltrix-schema-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     std::ofstream(dir / (std::to_string(i) + ".schema.json")) << cases[i].schema;
