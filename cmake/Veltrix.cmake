@@ -22,14 +22,27 @@ function(veltrix_component name)
   if(VELTRIX_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
     if(tests)
-      add_executable(veltrix_${name}_tests ${tests})
-      target_include_directories(veltrix_${name}_tests PRIVATE "${dir}/tests" "${dir}/src")
+      # The clone's own paths live in one generated source; the macros name
+      # functions, so no other test object depends on where the clone lies.
+      set(paths_cpp "${CMAKE_CURRENT_BINARY_DIR}/generated/test_paths.cpp")
+      file(CONFIGURE OUTPUT "${paths_cpp}" CONTENT [[
+#include <veltrix/test_paths.hpp>
+namespace veltrix::test_paths {
+const char* source_dir() { return "@CMAKE_SOURCE_DIR@"; }
+const char* data_dir() { return "@VELTRIX_DATA_DIR@"; }
+const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
+}  // namespace veltrix::test_paths
+]] @ONLY)
+      add_executable(veltrix_${name}_tests ${tests} "${paths_cpp}")
+      target_include_directories(veltrix_${name}_tests PRIVATE "${dir}/tests" "${dir}/src"
+                                 "${PROJECT_SOURCE_DIR}/cmake/include")
       target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
       target_compile_definitions(veltrix_${name}_tests PRIVATE
-        VELTRIX_SHARED_DATA_DIR="${VELTRIX_SHARED_DATA_DIR}"
-        VELTRIX_DATA_DIR="${VELTRIX_DATA_DIR}"
-        VELTRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-      target_precompile_headers(veltrix_${name}_tests PRIVATE <gtest/gtest.h> <string> <vector> <optional> <cstdint>)
+        VELTRIX_SHARED_DATA_DIR=veltrix::test_paths::shared_data_dir\(\)
+        VELTRIX_DATA_DIR=veltrix::test_paths::data_dir\(\)
+        VELTRIX_SOURCE_DIR=veltrix::test_paths::source_dir\(\))
+      target_precompile_headers(veltrix_${name}_tests PRIVATE <gtest/gtest.h> <string> <vector> <optional> <cstdint>
+                                <veltrix/test_paths.hpp>)
       gtest_discover_tests(veltrix_${name}_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     endif()

@@ -47,7 +47,7 @@ TEST(Manufacturers, TableIsSortedAndUniqueAndEndsWithEsta) {
 
 // The built-in table is the data file, row for row and byte for byte.
 TEST(Manufacturers, TableMatchesTheDataFile) {
-  std::ifstream in(VELTRIX_DATA_DIR "/esta-manufacturers.tsv", std::ios::binary);
+  std::ifstream in(std::string(VELTRIX_DATA_DIR) + "/esta-manufacturers.tsv", std::ios::binary);
   if (!in) GTEST_SKIP() << "data/esta-manufacturers.tsv not readable";
   std::string line;
   std::getline(in, line);  // header

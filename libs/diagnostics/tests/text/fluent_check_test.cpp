@@ -143,7 +143,7 @@ std::vector<Message> readings_samples() {
 }
 
 TEST(FluentCheck, RendersLikeTheReferenceImplementation) {
-  const fs::path tool = fs::path(VELTRIX_FLUENT_CHECK_DIR);
+  const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "fluent-check";
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
   if (!fs::exists(tool / "node_modules" / "@fluent" / "bundle"))
     GTEST_SKIP() << "tools/fluent-check has no node_modules (run scripts/setup)";
