@@ -1,0 +1,17 @@
+#pragma once
+// EnumValue: one named value of an enumerated parameter, as a fixture gave it
+// through ENUM_LABEL.
+
+#include <cstdint>
+#include <string>
+
+namespace veltrix::diagnostics::snapshot {
+
+struct EnumValue {
+  std::uint32_t value = 0;
+  std::string label;
+
+  friend bool operator==(const EnumValue&, const EnumValue&) = default;
+};
+
+}  // namespace veltrix::diagnostics::snapshot

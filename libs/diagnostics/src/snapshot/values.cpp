@@ -1,0 +1,35 @@
+#include "veltrix/diagnostics/snapshot/values.hpp"
+
+#include <chrono>
+
+#include "veltrix/rdm/pid/text/device_text.hpp"
+
+namespace veltrix::diagnostics::snapshot {
+
+std::uint64_t unix_ms() {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+}
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i) out += ' ';
+    out += kDigits[bytes[i] >> 4];
+    out += kDigits[bytes[i] & 0x0F];
+  }
+  return out;
+}
+
+std::optional<std::string> text_value(std::string_view data_type,
+                                      const std::optional<std::span<const std::uint8_t>>& value) {
+  if (data_type != "string" || !value) return std::nullopt;
+  std::string shown = rdm::pid::text::decode_unbounded_text(*value).into_display();
+  if (shown.empty()) return std::nullopt;
+  return shown;
+}
+
+}  // namespace veltrix::diagnostics::snapshot
