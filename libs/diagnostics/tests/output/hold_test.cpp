@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "fake_line.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -13,23 +14,13 @@
 namespace veltrix::diagnostics::output {
 namespace {
 
+using test::FakeLine;
+using test::kMe;
+using test::kUnit;
 using testing::Answer;
 using testing::FakeTransport;
-constexpr rdm::Uid kMe{0x7FF0, 1};
-constexpr rdm::Uid kUnit{0x7FF1, 0x20};
 const text::Locale kEn;
 const quirks::ProfileLibrary kNoModels;
-
-// A controller on a fake line; the fake stays reachable for scripting.
-struct FakeLine {
-  FakeTransport* fake;
-  rdm::Controller controller;
-  FakeLine() : FakeLine(std::make_unique<FakeTransport>()) {}
-
- private:
-  explicit FakeLine(std::unique_ptr<FakeTransport> t)
-      : fake(t.get()), controller(std::move(t), kMe, std::make_unique<testing::FakeClock>()) {}
-};
 
 std::vector<std::string> ids(const std::vector<text::Sentence>& sentences) {
   std::vector<std::string> out;

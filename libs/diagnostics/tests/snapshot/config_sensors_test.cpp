@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "snapshot/fake_line.hpp"
+#include "fake_line.hpp"
 #include "veltrix/diagnostics/snapshot/dmx_config.hpp"
 #include "veltrix/diagnostics/snapshot/queued.hpp"
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "snapshot/fake_line.hpp"
+#include "fake_line.hpp"
 #include "veltrix/diagnostics/snapshot/optional.hpp"
 #include "veltrix/diagnostics/snapshot/values.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "snapshot/fake_line.hpp"
+#include "fake_line.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {

@@ -1,6 +1,6 @@
 #pragma once
-// A controller on a fake line for the snapshot readers' tests; the fake stays
-// reachable for scripting and inspection.
+// A controller on a fake line for the diagnostics tests, with its own fake
+// clock; both fakes stay reachable for scripting and inspection.
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_transport.hpp"
 
-namespace veltrix::diagnostics::snapshot::test {
+namespace veltrix::diagnostics::test {
 
 inline constexpr rdm::Uid kMe{0x7FF0, 1};
 inline constexpr rdm::Uid kUnit{0x7FF1, 0x20};
@@ -27,4 +27,4 @@ struct FakeLine {
       : fake(t.get()), clock(c.get()), controller(std::move(t), kMe, std::move(c)) {}
 };
 
-}  // namespace veltrix::diagnostics::snapshot::test
+}  // namespace veltrix::diagnostics::test
