@@ -23,8 +23,15 @@ constexpr std::uint8_t kThresholdNone = 0;
 constexpr std::uint8_t kThresholdError = 4;
 constexpr std::uint8_t kThresholdErrorCleared = 0x14;
 
-// Whether `unit` can be the unit of a sensor of `type` (E1.20 Tables A-12 and
-// A-13); types other than the six physical ones take any unit.
+std::string pid_label(std::uint16_t pid) {
+  if (const auto name = rdm::pid::name(pid)) return std::string(*name);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%04X", pid);
+  return buf;
+}
+
+}  // namespace
+
 bool unit_fits(std::uint8_t type, std::uint8_t unit) {
   switch (type) {
     case 0x00:  // TEMPERATURE
@@ -44,14 +51,10 @@ bool unit_fits(std::uint8_t type, std::uint8_t unit) {
   }
 }
 
-std::string pid_label(std::uint16_t pid) {
-  if (const auto name = rdm::pid::name(pid)) return std::string(*name);
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%04X", pid);
-  return buf;
+bool definition_contradicts(const rdm::pid::sensor::SensorDefinition& d) {
+  return d.range_min > d.range_max || d.normal_min > d.normal_max ||
+         (d.unit != 0 && !unit_fits(d.type.value, d.unit));
 }
-
-}  // namespace
 
 std::uint16_t placing_footprint(std::uint16_t device_info_footprint,
                                 std::optional<std::uint16_t> personality_footprint,
@@ -214,8 +217,7 @@ std::optional<Finding> unlisted_counters_finding(
 }
 
 Severity sensor_severity(const rdm::pid::sensor::SensorDefinition& d, std::int16_t value) {
-  if (d.range_min > d.range_max || d.normal_min > d.normal_max) return Severity::Ok;
-  if (d.unit != 0 && !unit_fits(d.type.value, d.unit)) return Severity::Ok;
+  if (definition_contradicts(d)) return Severity::Ok;
   if (d.range_min < d.range_max && (value < d.range_min || value > d.range_max))
     return Severity::Error;
   if (d.normal_min < d.normal_max && (value < d.normal_min || value > d.normal_max))

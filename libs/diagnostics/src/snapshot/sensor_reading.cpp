@@ -18,28 +18,6 @@ bool backwards(const sensor::SensorDefinition& d) {
   return d.range_min > d.range_max || d.normal_min > d.normal_max;
 }
 
-// Whether a unit is one that suits the type (types 0x00-0x05 only).
-bool unit_misfits(const sensor::SensorDefinition& d) {
-  const std::uint8_t u = d.unit;
-  if (u == 0x00) return false;
-  switch (d.type.value) {
-    case 0x00:
-      return u != 0x01;
-    case 0x01:
-      return u < 0x02 || u > 0x04;
-    case 0x02:
-      return u < 0x05 || u > 0x07;
-    case 0x03:
-      return u != 0x08 && u != 0x23;
-    case 0x04:
-      return u != 0x09;
-    case 0x05:
-      return u != 0x0A;
-    default:
-      return false;
-  }
-}
-
 // The patient GET of one sensor parameter: asked twice when the first goes
 // unanswered, lateness and the second asking noted when it answered.
 template <class T>
@@ -109,9 +87,9 @@ SensorReading SensorReading::from_parts(const sensor::SensorDefinition& d,
 
 std::optional<assess::Finding> definition_note(const sensor::SensorDefinition& d, std::int16_t raw,
                                                const text::Locale& locale) {
-  const char* id = backwards(d)      ? "sensor-definition-limits"
-                   : unit_misfits(d) ? "sensor-definition-unit"
-                                     : nullptr;
+  const char* id = backwards(d)                        ? "sensor-definition-limits"
+                   : assess::definition_contradicts(d) ? "sensor-definition-unit"
+                                                       : nullptr;
   if (!id) return std::nullopt;
   return assess::Finding(assess::Severity::Ok,
                          text::Message(id)

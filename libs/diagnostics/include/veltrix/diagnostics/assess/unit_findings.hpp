@@ -82,4 +82,11 @@ std::optional<Finding> unlisted_counters_finding(
 // one of its type, is not rated (ok); a pair of equal limits checks nothing.
 Severity sensor_severity(const rdm::pid::sensor::SensorDefinition& definition, std::int16_t value);
 
+// Whether `unit` can be the unit of a sensor of `type` (E1.20 Tables A-12 and
+// A-13); types other than the six physical ones take any unit.
+bool unit_fits(std::uint8_t type, std::uint8_t unit);
+// A definition that contradicts itself (limits upside down, or a unit its
+// type cannot have): shown, never rated.
+bool definition_contradicts(const rdm::pid::sensor::SensorDefinition& definition);
+
 }  // namespace veltrix::diagnostics::assess
