@@ -1822,41 +1822,41 @@ behaviour-text-fail = { $fields ->
 #   $restored: yes | left-on | left-off | unknown
 behaviour-identify-pass = The unit stored and reported both states it was given. This says nothing about what it actually did: a fixture that reports the flag back perfectly can still light when the flag says off and rest when it says on, which no test on the wire can see — only a person watching it. Where someone has, it is recorded as a quirk in the model's file and read out there.{ $restored ->
         [yes] {""}
-        [left-on] {" "}Identify could not be put back as it was: the unit was left identifying.
-        [left-off] {" "}Identify could not be put back as it was: the unit was left not identifying.
-       *[unknown] {" "}Whether identify was put back as it was is not known; check the fixture is not still identifying.
+        [left-on] {" "}It was left identifying, though: the flag could not be put back, so the unit is still showing itself and needs clearing by hand.
+        [left-off] {" "}The flag could not be put back, though, so a unit that was identifying when this started has been left dark.
+       *[unknown] {" "}Whether the flag was put back could not be confirmed, so look at the unit and clear identify by hand if it is still showing itself.
     }
 # $state, $error, $restored
 #   $restored: yes | left-on | left-off | unknown
 behaviour-identify-set-refused = The unit refused a SET of identify { $state }, which every responder must implement: { $error }. A controller has no other way to ask which of forty identical units is the one it is reading, so on a truss this one can only be found by unplugging things.{ $restored ->
         [yes] {""}
-        [left-on] {" "}Identify could not be put back as it was: the unit was left identifying.
-        [left-off] {" "}Identify could not be put back as it was: the unit was left not identifying.
-       *[unknown] {" "}Whether identify was put back as it was is not known; check the fixture is not still identifying.
+        [left-on] {" "}It was also left identifying and needs clearing by hand.
+        [left-off] {" "}A unit that was identifying when this started has also been left dark.
+       *[unknown] {" "}Whether the flag was put back could not be confirmed, so look at the unit and clear identify by hand if it is still showing itself.
     }
 # $state, $got, $restored
 #   $restored: yes | left-on | left-off | unknown
 behaviour-identify-not-stored = Identify was set { $state } and the unit reported it back as { $got }. It is accepting the command and storing nothing, so a controller cannot tell whether it is identifying — and a walk down the truss will skip it while believing it was lit.{ $restored ->
         [yes] {""}
-        [left-on] {" "}Identify could not be put back as it was: the unit was left identifying.
-        [left-off] {" "}Identify could not be put back as it was: the unit was left not identifying.
-       *[unknown] {" "}Whether identify was put back as it was is not known; check the fixture is not still identifying.
+        [left-on] {" "}It was also left identifying and needs clearing by hand.
+        [left-off] {" "}A unit that was identifying when this started has also been left dark.
+       *[unknown] {" "}Whether the flag was put back could not be confirmed, so look at the unit and clear identify by hand if it is still showing itself.
     }
 # $error, $restored
 #   $restored: yes | left-on | left-off | unknown
 behaviour-identify-no-control = This rule could not be tested: the exchange did not complete for a reason of its own ({ $error }). Nothing is being said about this unit's identify here — read the transaction-number and deferral checks above, which are what that points at.{ $restored ->
         [yes] {""}
-        [left-on] {" "}Identify could not be put back as it was: the unit was left identifying.
-        [left-off] {" "}Identify could not be put back as it was: the unit was left not identifying.
-       *[unknown] {" "}Whether identify was put back as it was is not known; check the fixture is not still identifying.
+        [left-on] {" "}It was left identifying, though, and needs clearing by hand.
+        [left-off] {" "}A unit that was identifying when this started has been left dark, though.
+       *[unknown] {" "}Whether the flag was put back could not be confirmed, so look at the unit and clear identify by hand if it is still showing itself.
     }
 # $error, $restored
 #   $restored: yes | left-on | left-off | unknown
 behaviour-identify-unreadable = The unit would not report its identify state at all ({ $error }), which §10.11.1 requires of every responder. Silence is not a legal answer to a mandatory parameter.{ $restored ->
         [yes] {""}
-        [left-on] {" "}Identify could not be put back as it was: the unit was left identifying.
-        [left-off] {" "}Identify could not be put back as it was: the unit was left not identifying.
-       *[unknown] {" "}Whether identify was put back as it was is not known; check the fixture is not still identifying.
+        [left-on] {" "}It was also left identifying and needs clearing by hand.
+        [left-off] {" "}A unit that was identifying when this started has also been left dark.
+       *[unknown] {" "}Whether the flag was put back could not be confirmed, so look at the unit and clear identify by hand if it is still showing itself.
     }
 # $model
 behaviour-known-fails = Known for { $model }: the model is on file as breaking this rule, so this is how every unit of it answers rather than a fault in this one.

@@ -1,24 +1,18 @@
 // Checks the encoder against an outside decoder: packets built here are
 // written into a pcap and dissected by tshark, whose reading of every header
 // field must agree with what was encoded. Skipped where tshark is absent.
-//
-// tshark's RDM dissector starts at the sub-START code (the START code is the
-// DMX layer's), so each frame holds the message without its first byte, under
-// a user link type mapped to the "rdm" dissector.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "veltrix/rdm/packet.hpp"
-#include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/pcap.hpp"
 
 namespace {
 
@@ -26,30 +20,6 @@ using veltrix::rdm::CommandClass;
 using veltrix::rdm::RdmPacket;
 using veltrix::rdm::Uid;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::uint32_t kUserLinkType = 147;  // LINKTYPE_USER0
-
-void put_le32(std::ofstream& out, std::uint32_t v) {
-  const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-  out.write(b, 4);
-}
-
-void write_pcap(const std::filesystem::path& path, const std::vector<Bytes>& frames) {
-  std::ofstream out(path, std::ios::binary);
-  put_le32(out, 0xA1B2C3D4);      // magic, microsecond timestamps
-  put_le32(out, 2 | (4u << 16));  // version 2.4
-  put_le32(out, 0);               // timezone
-  put_le32(out, 0);               // accuracy
-  put_le32(out, 65535);           // snap length
-  put_le32(out, kUserLinkType);
-  for (const Bytes& f : frames) {
-    put_le32(out, 0);
-    put_le32(out, 0);
-    put_le32(out, static_cast<std::uint32_t>(f.size()));
-    put_le32(out, static_cast<std::uint32_t>(f.size()));
-    out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
-  }
-}
 
 std::vector<std::string> split(const std::string& line, char sep) {
   std::vector<std::string> parts;
@@ -72,7 +42,7 @@ std::string hex(const Bytes& bytes) {
 }
 
 TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
-  if (std::system("command -v tshark >/dev/null 2>&1") != 0) {
+  if (!veltrix::testing::have_tshark()) {
     GTEST_SKIP() << "tshark is not installed (scripts/setup installs it)";
   }
   const Uid controller{0x7FF1, 0x00000001};
@@ -99,39 +69,34 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
       packet(CommandClass::DiscoveryCommand, 0x0002, {}, 1, false),
   };
 
-  std::vector<Bytes> frames;
+  std::vector<Bytes> messages;
   for (const auto& p : packets) {
     auto bytes = p.encode();
     ASSERT_TRUE(bytes);
-    frames.emplace_back(bytes->begin() + 1, bytes->end());
+    messages.push_back(std::move(*bytes));
   }
   const auto path = std::filesystem::temp_directory_path() /
                     ("veltrix-rdm-tshark-" + std::to_string(::getpid()) + ".pcap");
-  write_pcap(path, frames);
+  veltrix::testing::write_rdm_pcap(path, messages);
 
-  const char* fields[] = {"rdm.ssc",
-                          "rdm.len",
-                          "rdm.dst",
-                          "rdm.src",
-                          "rdm.tn",
-                          "rdm.port_id",
-                          "rdm.rt",
-                          "rdm.mc",
-                          "rdm.sd",
-                          "rdm.cc",
-                          "rdm.pid",
-                          "rdm.pdl",
-                          "rdm.pd.raw",
-                          "rdm.pd.nack_reason.code",
-                          "rdm.checksum",
-                          "rdm.checksum.status",
-                          "rdm.pd.ack_overflow.raw_data"};
-  std::string command = "tshark -n -r '" + path.string() +
-                        "' -o 'uat:user_dlts:\"User 0 (DLT=147)\",\"rdm\",\"0\",\"\",\"0\",\"\"'"
-                        " -T fields -E separator=/t";
-  for (const char* f : fields) command += std::string(" -e ") + f;
-  command += " 2>/dev/null";
-  const std::string output = veltrix::testing::command_output(command).value_or("");
+  const std::vector<std::string> fields = {"rdm.ssc",
+                                           "rdm.len",
+                                           "rdm.dst",
+                                           "rdm.src",
+                                           "rdm.tn",
+                                           "rdm.port_id",
+                                           "rdm.rt",
+                                           "rdm.mc",
+                                           "rdm.sd",
+                                           "rdm.cc",
+                                           "rdm.pid",
+                                           "rdm.pdl",
+                                           "rdm.pd.raw",
+                                           "rdm.pd.nack_reason.code",
+                                           "rdm.checksum",
+                                           "rdm.checksum.status",
+                                           "rdm.pd.ack_overflow.raw_data"};
+  const std::string output = veltrix::testing::tshark_rdm_fields(path, fields);
   std::filesystem::remove(path);
 
   const auto lines = split(output, '\n');
@@ -140,7 +105,7 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
     const RdmPacket& p = packets[i];
     SCOPED_TRACE("packet " + std::to_string(i) + ": " + lines[i]);
     const auto col = split(lines[i], '\t');
-    ASSERT_EQ(col.size(), std::size(fields));
+    ASSERT_EQ(col.size(), fields.size());
     const bool reply = (static_cast<int>(p.command_class) & 1) != 0;
     EXPECT_EQ(number(col[0]), RdmPacket::kSubStartCode);
     EXPECT_EQ(number(col[1]), 24 + p.parameter_data.size());
@@ -162,7 +127,7 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
     if (const auto nack = p.nack_reason()) {
       EXPECT_EQ(number(col[13]), nack->value());
     }
-    const Bytes& f = frames[i];
+    const Bytes& f = messages[i];
     EXPECT_EQ(number(col[14]), (f[f.size() - 2] << 8) | f.back());
     EXPECT_EQ(col[15], "1") << "tshark found the checksum bad";  // 1: good
   }
