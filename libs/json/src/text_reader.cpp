@@ -76,9 +76,14 @@ bool TextReader::parse_ident(std::string_view rest) {
 // ---- strings
 
 bool TextReader::decode_hex(std::uint16_t& out) {
+  // Fewer than four characters left: the text ends inside the string, which
+  // is reported at its end before any digit is looked at.
+  if (text_.size() - pos_ < 4) {
+    pos_ = text_.size();
+    return syntax("EOF while parsing a string");
+  }
   int v = 0;
   for (int k = 0; k < 4; ++k) {
-    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
     const int h = hex_value(text_[pos_++]);
     if (h < 0) return syntax("invalid escape");
     v = v * 16 + h;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -209,6 +210,15 @@ const Case kCases[] = {
      "parse: invalid escape at line 1 column 7"},
     {"Point", S("{\"\\u12G4\":1}"), "invalid escape at line 1 column 7",
      "parse: invalid escape at line 1 column 7"},
+    // Fewer than four characters after \u: the text ends inside the string.
+    {"Point", S("{\"\\u1\"}"), "EOF while parsing a string at line 1 column 7",
+     "parse: EOF while parsing a string at line 1 column 7"},
+    {"value", S("\"\\u\""), "EOF while parsing a string at line 1 column 4",
+     "parse: EOF while parsing a string at line 1 column 4"},
+    {"value", S("\"\\u\"12"), "EOF while parsing a string at line 1 column 6",
+     "parse: EOF while parsing a string at line 1 column 6"},
+    {"value", S("\"\\uD800\\u12\""), "EOF while parsing a string at line 1 column 12",
+     "parse: EOF while parsing a string at line 1 column 12"},
     {"Point", S("{\"\\ud83d\\ude00\":1,\"x\":1,\"y\":2}"), "ok", "ok"},
     {"Point", S("{\"a\x01\":1}"),
      "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4",
@@ -251,6 +261,12 @@ const Case kCases[] = {
      "parse: invalid escape at line 1 column 8"},
     {"Point", S("{\"z\":\"\\ud800\",\"x\":1,\"y\":2}"), "ok",
      "parse: unexpected end of hex escape at line 1 column 13"},
+    {"Point", S("{\"z\":\"\\u1\"}"), "EOF while parsing a string at line 1 column 11",
+     "parse: EOF while parsing a string at line 1 column 11"},
+    {"Point", S("{\"z\":\"\\ud800\\u1\"}"), "EOF while parsing a string at line 1 column 17",
+     "parse: EOF while parsing a string at line 1 column 17"},
+    {"Point", S("{\"z\":\"\\u12\"}"), "invalid escape at line 1 column 11",
+     "parse: invalid escape at line 1 column 11"},
     {"Point", S("{\"z\":\"a\x01\",\"x\":1,\"y\":2}"),
      "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 7",
      "parse: control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"},
@@ -504,6 +520,12 @@ const Case kCases[] = {
      "parse: trailing characters at line 1 column 4"},
     {"value", S("1 2"), "trailing characters at line 1 column 3",
      "parse: trailing characters at line 1 column 3"},
+    // Deliberately unlike the reference reader, which refuses it: a number
+    // just above the largest finite double that rounds to it is that double.
+    {"value", S("1.7976931348623158e308"), "ok", "ok"},
+    {"value", S("-1.7976931348623158e308"), "ok", "ok"},
+    {"value", S("1.7976931348623159e308"), "number out of range at line 1 column 22",
+     "parse: number out of range at line 1 column 22"},
     {"Holder", S("{\"value\":{\"integer\":{\"raw\":170141183460469231731687303715884105727}}}"),
      "ok",
      "invalid type: floating point `170141183460469230000000000000000000000.0`, expected i128"},
@@ -703,6 +725,10 @@ TEST(Reading, ParsedValuesKeepIntegersAndLastDuplicate) {
   EXPECT_TRUE((*v)["f"].is_number_float());
   EXPECT_TRUE(std::signbit((*v)["f"].get<double>()));
   EXPECT_TRUE((*v)["big"].is_number_float());
+  // Correct rounding: just above the largest double still rounds to it.
+  auto top = json::read<double>("-1.7976931348623158e308");
+  ASSERT_TRUE(top) << top.error().message();
+  EXPECT_EQ(*top, -std::numeric_limits<double>::max());
   // Parsed objects are met in key order: the first bad value by key is named.
   EXPECT_EQ(outcome(json::from_value<fixture::Point>(nlohmann::json{{"y", "b"}, {"x", "a"}})),
             "invalid type: string \"a\", expected u8");
