@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/rdm/pid/text/read_back.hpp"
 
 namespace {
@@ -54,6 +58,99 @@ TEST(LayoutControls, Without) {
   const Cleaned same = without_layout_controls(clean);
   EXPECT_FALSE(same.changed());
   EXPECT_EQ(same.view().data(), clean.data());  // no copy
+}
+
+// Every cleaner, with the layout controls it keeps.
+struct Cleaner {
+  const char* name;
+  std::function<std::string(std::string_view)> clean;
+  std::function<bool(char32_t)> keeps;
+};
+
+const Cleaner kCleaners[] = {
+    {"without_layout_controls",
+     [](std::string_view t) { return std::string(without_layout_controls(t).view()); },
+     [](char32_t) { return false; }},
+    {"read_back_note", [](std::string_view t) { return std::string(read_back_note(t).view()); },
+     [](char32_t c) { return c == U'\t' || c == U'\n'; }},
+    {"read_back_json", [](std::string_view t) { return std::string(read_back_json(t).view()); },
+     [](char32_t c) { return c == U'\t' || c == U'\n' || c == U'\r'; }},
+    {"read_back_prose", [](std::string_view t) { return read_back_prose(t, 6); },
+     [](char32_t) { return false; }},
+};
+
+std::string hex(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    if (!out.empty()) out += ' ';
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+// Cleaning twice gives what cleaning once gave, and what is left holds no
+// layout control the cleaner removes.
+void expect_settled(const Cleaner& cleaner, std::string_view in) {
+  const std::string once = cleaner.clean(in);
+  EXPECT_EQ(hex(cleaner.clean(once)), hex(once)) << cleaner.name << " of " << hex(in);
+  for (std::size_t at = 0; at < once.size();) {
+    const auto c = veltrix::core::utf8::decode(once, at);
+    if (c.well_formed() && is_layout_control(c.code) && !cleaner.keeps(c.code)) {
+      ADD_FAILURE() << cleaner.name << " of " << hex(in) << " left U+" << std::hex
+                    << static_cast<std::uint32_t>(c.code) << " in " << hex(once);
+      return;
+    }
+    at += c.size;
+  }
+}
+
+TEST(LayoutControls, CleaningNeverBuildsWhatItRemoves) {
+  // An ill-formed sequence left open before a removed control must not take
+  // the continuation bytes after it: a U+FFFD keeps them apart.
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"\xE2\x80\x7F\x8B", "\xE2\x80\xEF\xBF\xBD\x8B"},
+      {"\xE2\x7F\x80\x8B", "\xE2\xEF\xBF\xBD\x80\x8B"},
+      {"\xE2\x80\xE2\x80\x8B\x8B", "\xE2\x80\xEF\xBF\xBD\x8B"},  // U+200B between
+      {"\xF0\x9F\x01\x92\xA1", "\xF0\x9F\xEF\xBF\xBD\x92\xA1"},  // not U+1F4A1
+      {"\xE2\x80\x01\x90", "\xE2\x80\xEF\xBF\xBD\x90"},            // not U+2010
+      {"\xE2\x80\t\x8B", "\xE2\x80 \x8B"},  // a space keeps them apart already
+      {"\xC3\x01\xA9", "\xC3\xEF\xBF\xBD\xA9"},
+      {"\xFF\x01\x80", "\xFF\x80"},        // nothing left open: no join possible
+      {"\xE0\x01\x80\x80", "\xE0\x80\x80"},  // E0 80 is never well formed
+      {"a\x01\xC3\xA9", "a\xC3\xA9"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(hex(without_layout_controls(c.in).view()), hex(c.out)) << hex(c.in);
+  EXPECT_EQ(hex(read_back_note("\xE2\x80\r\x8B").view()), "E2 80 EF BF BD 8B");
+  EXPECT_EQ(hex(read_back_json("\xE2\x80\x0B\x8B").view()), "E2 80 EF BF BD 8B");
+  // The separator counts against the note's cap.
+  const std::string near_cap = std::string(8187, 'n') + "\xE2\x80\x01\x8B";
+  EXPECT_EQ(read_back_note(near_cap).view(), std::string(8187, 'n') + "\xE2\x80");
+
+  for (const Cleaner& cleaner : kCleaners)
+    for (const auto& c : cases) expect_settled(cleaner, c.in);
+}
+
+TEST(LayoutControls, CleaningTwiceEqualsCleaningOnceOverEveryShortMix) {
+  // Every string of up to four bytes from a mix of ASCII, controls kept and
+  // removed, lead and continuation bytes, and bytes never well formed.
+  const std::string alphabet("a \t\r\x01\x7F\x80\x85\x8B\xA8\xBF\xC2\xE2\xF0\x9F\xFF", 16);
+  std::string in;
+  std::function<void(std::size_t)> sweep = [&](std::size_t left) {
+    for (const Cleaner& cleaner : kCleaners) expect_settled(cleaner, in);
+    if (left == 0 || ::testing::Test::HasFailure()) return;
+    for (char b : alphabet) {
+      in.push_back(b);
+      sweep(left - 1);
+      in.pop_back();
+    }
+  };
+  sweep(4);
 }
 
 TEST(ReadBack, Note) {

@@ -56,18 +56,17 @@ bool is_layout_control(char32_t c) {
 
 Cleaned without_layout_controls(std::string_view text) {
   if (!holds_layout_control(text)) return Cleaned::unchanged(text);
-  std::string out;
-  out.reserve(text.size());
+  utf8::Builder out(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const auto c = utf8::next(text, at);
+    const auto c = core::utf8::decode(text, at);
     if (!is_layout_control(c.code)) {
-      out.append(text, at, c.size);
-    } else if (is_white_space_control(c.code) && (out.empty() || out.back() != ' ')) {
-      out += ' ';
+      out.keep(text.substr(at, c.size), c.well_formed());
+    } else if (is_white_space_control(c.code) && !out.ends_in(' ')) {
+      out.add(' ');
     }
     at += c.size;
   }
-  return Cleaned::rebuilt(std::move(out));
+  return Cleaned::rebuilt(std::move(out).take());
 }
 
 }  // namespace veltrix::rdm::pid::text

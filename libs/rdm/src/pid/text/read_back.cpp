@@ -30,37 +30,32 @@ bool becomes_line_feed(char32_t c) {
 
 Cleaned read_back_note(std::string_view text) {
   if (text.size() <= kNoteMax && !needs_cleaning(text, tab_or_lf)) return Cleaned::unchanged(text);
-  std::string out;
-  out.reserve(std::min(text.size(), kNoteMax));
+  utf8::Builder out(std::min(text.size(), kNoteMax));
   for (std::size_t at = 0; at < text.size();) {
-    const auto c = utf8::next(text, at);
-    const bool keep = !is_layout_control(c.code) || tab_or_lf(c.code);
-    const bool to_lf = becomes_line_feed(c.code);
-    if (keep || to_lf) {
-      const std::size_t size = keep ? c.size : 1;
-      if (out.size() + size > kNoteMax) break;
-      if (keep) {
-        out.append(text, at, c.size);
-      } else {
-        out += '\n';
-      }
+    const auto c = core::utf8::decode(text, at);
+    if (!is_layout_control(c.code) || tab_or_lf(c.code)) {
+      const std::string_view piece = text.substr(at, c.size);
+      if (out.size() + out.cost(piece) > kNoteMax) break;
+      out.keep(piece, c.well_formed());
+    } else if (becomes_line_feed(c.code)) {
+      if (out.size() + 1 > kNoteMax) break;
+      out.add('\n');
     }
     at += c.size;
   }
-  return Cleaned::rebuilt(std::move(out));
+  return Cleaned::rebuilt(std::move(out).take());
 }
 
 Cleaned read_back_json(std::string_view text) {
   const auto kept = [](char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D; };
   if (!needs_cleaning(text, kept)) return Cleaned::unchanged(text);
-  std::string out;
-  out.reserve(text.size());
+  utf8::Builder out(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const auto c = utf8::next(text, at);
-    if (!is_layout_control(c.code) || kept(c.code)) out.append(text, at, c.size);
+    const auto c = core::utf8::decode(text, at);
+    if (!is_layout_control(c.code) || kept(c.code)) out.keep(text.substr(at, c.size), c.well_formed());
     at += c.size;
   }
-  return Cleaned::rebuilt(std::move(out));
+  return Cleaned::rebuilt(std::move(out).take());
 }
 
 std::string read_back_prose(std::string_view text, std::size_t cap) {

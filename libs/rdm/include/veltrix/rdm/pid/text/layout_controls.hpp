@@ -8,9 +8,12 @@
 // selectors, tag characters and similar. Ordinary and no-break spaces
 // (U+0020, U+00A0, U+2000-U+200A, U+202F, U+3000...) are not in it.
 //
-// Text handled here is UTF-8. A byte that does not start a well-formed
-// sequence is treated as a character of its own that is not a layout control:
-// it is copied, never dropped, and never split from its neighbours.
+// Text handled here is UTF-8. An ill-formed sequence (each maximal ill-formed
+// subpart) is treated as a character of its own that is not a layout control:
+// it is copied, never dropped, and never split. Cleaning never builds a
+// character: where leaving out a control would join an ill-formed sequence
+// with the continuation bytes after it (E2 80, DEL, 8B would become U+200B),
+// a U+FFFD is put between them. Cleaning a cleaned text changes nothing.
 
 #include <optional>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
 // Cleaning of texts read back from stored documents. Each function leaves a
 // text alone when it is already clean; all limits are in bytes of UTF-8 and
-// every cut falls on a character boundary.
+// every cut falls on a character boundary. Ill-formed sequences are kept and
+// never joined into a character, as without_layout_controls does.
 
 #include <cstddef>
 #include <string>
