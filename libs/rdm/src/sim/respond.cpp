@@ -152,6 +152,9 @@ QueuedMessage SimDevice::take_queued(std::uint8_t status_type) {
 
 Answer SimDevice::get_status_messages(std::span<const std::uint8_t> data) {
   if (data.size() != 1) return nack(NR_FORMAT_ERROR);
+  // Reading the list empties it: while the answer goes out in parts, each
+  // further request is answered from the answer the first part came from.
+  if (overflow_cursors.contains(ids::kStatusMessages)) return status_answer_in_parts;
   const std::uint8_t wanted = rank(data[0]);
   std::vector<codec::status::StatusMessage> taken;
   std::vector<codec::status::StatusMessage> kept;
@@ -159,7 +162,8 @@ Answer SimDevice::get_status_messages(std::span<const std::uint8_t> data) {
     (rank(m.status_type) >= wanted ? taken : kept).push_back(std::move(m));
   }
   status_messages = std::move(kept);
-  return codec::status::encode_status_messages(taken);
+  status_answer_in_parts = codec::status::encode_status_messages(taken);
+  return status_answer_in_parts;
 }
 
 std::optional<RdmPacket> SimDevice::respond(const RdmPacket& request, Instant now) {

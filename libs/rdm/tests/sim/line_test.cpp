@@ -9,6 +9,7 @@
 #include "veltrix/rdm/discovery.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
+#include "veltrix/rdm/sub_device.hpp"
 
 namespace veltrix::rdm::sim {
 namespace {
@@ -144,6 +145,32 @@ TEST(SimLine, PacedDiscoverySleepsBeforeEveryBranch) {
   const auto sleeps = on.clock->sleeps();
   ASSERT_FALSE(sleeps.empty());
   for (auto s : sleeps) EXPECT_EQ(s, Duration(20ms));
+}
+
+TEST(SimLine, EveryStatusMessageArrivesInWholeRecords) {
+  // 25 records fit one message; more go out in ACK_OVERFLOW parts whose cuts
+  // fall inside records, and the controller puts the answer back together.
+  for (std::size_t count : {25u, 26u, 40u}) {
+    SCOPED_TRACE(count);
+    SimDevice unit(0x42, 0x7FF1);
+    for (std::size_t i = 0; i < count; ++i)
+      unit.status_messages.push_back({0, 0x03, 0x0021, static_cast<std::int16_t>(i), 0});
+    const Uid uid = unit.uid;
+    SimResponder seed;
+    seed.units.push_back(std::move(unit));
+    OnLine on(std::move(seed));
+
+    auto read = SubDevice(*on.controller, uid).status_messages(0x02);
+    ASSERT_TRUE(read) << read.error().message();
+    ASSERT_EQ(read->size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+      EXPECT_EQ((*read)[i].data_value_1, static_cast<std::int16_t>(i));
+    EXPECT_TRUE(on.line().device(uid)->status_messages.empty());
+
+    auto again = SubDevice(*on.controller, uid).status_messages(0x02);
+    ASSERT_TRUE(again) << again.error().message();
+    EXPECT_TRUE(again->empty());
+  }
 }
 
 TEST(SimLine, LateRepliesMissTheWindowButReachAPatientCaller) {

@@ -179,6 +179,9 @@ class SimDevice {
   std::vector<std::uint8_t> resets;  // 0 warm, 1 cold, in order
   std::optional<std::size_t> overflow_part;
   std::map<std::uint16_t, std::size_t> overflow_cursors;
+  // The STATUS_MESSAGES answer while its ACK_OVERFLOW parts are being sent:
+  // the messages it holds have left the list, so later parts come from here.
+  Bytes status_answer_in_parts;
   std::map<std::uint16_t, SimAckTimer> ack_timers;
 
   // ---- Line behaviour ----
