@@ -1,7 +1,9 @@
 // veltrix-scan: discovers the simulated line (as the VELTRIX_SIM_ variables
 // describe it) and prints each unit found: UID, manufacturer, model, DMX
-// address and footprint, and label. A bad variable is reported with its
-// sentence and the scan exits with status 2; a failed discovery with 1.
+// address and footprint, and label; a unit found but not readable gets its
+// row with the reason in place of those columns. A bad variable is reported
+// with its sentence and the scan exits with status 2; a failed discovery
+// with 1.
 
 #include <algorithm>
 #include <cstdio>
@@ -45,11 +47,19 @@ Row row_of(const DeviceIdentity& id) {
           shown(id.device_label)};
 }
 
+// The row of a unit that was found but could not be read: its UID, then why.
+Row unreadable(const Uid& uid, const std::string& reason) {
+  return {uid.to_string(), "not readable: " + reason};
+}
+
+// Prints the rows under the first (the header) in aligned columns. A row
+// shorter than the header ends in a cell that runs on to the end of the line
+// and sets no column's width.
 void print_table(const std::vector<Row>& rows) {
-  std::vector<std::size_t> widths;
+  std::vector<std::size_t> widths(rows.front().size(), 0);
   for (const Row& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()));
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    const std::size_t measured = row.size() < widths.size() ? row.size() - 1 : row.size();
+    for (std::size_t c = 0; c < measured; ++c) widths[c] = std::max(widths[c], row[c].size());
   }
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::string line;
@@ -58,7 +68,7 @@ void print_table(const std::vector<Row>& rows) {
       const bool last = c + 1 == rows[r].size();
       // Numbers (address, footprint) are right-aligned.
       const bool numeric = c == 3 || c == 4;
-      const std::string pad(widths[c] - cell.size(), ' ');
+      const std::string pad(last ? 0 : widths[c] - cell.size(), ' ');
       line += numeric ? pad + cell : (last ? cell : cell + pad);
       if (!last) line += "  ";
     }
@@ -94,23 +104,23 @@ int main() {
   std::sort(uids.begin(), uids.end());
 
   std::vector<Row> rows = {{"UID", "Manufacturer", "Model", "Address", "Footprint", "Label"}};
-  std::vector<std::string> problems;
   for (const Uid& uid : uids) {
     auto info = SubDevice(controller, uid).device_info();
     if (!info) {
-      problems.push_back(info.error().message());
+      rows.push_back(unreadable(uid, info.error().message()));
       continue;
     }
     auto identity = controller.identity_with(uid, *info);
     if (!identity) {
-      problems.push_back(identity.error().message());
+      rows.push_back(unreadable(uid, identity.error().message()));
       continue;
     }
     rows.push_back(row_of(*identity));
   }
 
-  std::printf("Simulated line: %zu unit%s found\n\n", rows.size() - 1, rows.size() == 2 ? "" : "s");
+  std::printf("Simulated line: %zu unit%s found\n\n", uids.size(), uids.size() == 1 ? "" : "s");
   print_table(rows);
+  std::vector<std::string> problems;
   for (const auto& entry : controller.unresolved()) {
     std::string where = entry.uid.to_string();
     if (entry.through) where += " to " + entry.through->to_string();
