@@ -63,6 +63,18 @@ Result<std::vector<Uid>, RdmError> Controller::discover_with(bool fresh,
     return std::move(kept);
   }
 
+  // A line that pauses before its answers stops pausing once the search is
+  // cancelled or out of time.
+  const Instant start = clock_->now();
+  const Instant search_end =
+      limits.time >= Instant::max() - start ? Instant::max() : start + limits.time;
+  transport_->set_pause_stop(
+      [this, search_end] { return any_set(cancel_flags_) || clock_->now() >= search_end; });
+  struct PauseStopCleared {
+    RdmTransport& line;
+    ~PauseStopCleared() { line.set_pause_stop({}); }
+  } cleared{*transport_};
+
   EndsHold line(*transport_, hold_until_, cancel_flags_, *clock_);
   auto outcome = run_discovery_observed(line, uid_, limits, observer, *clock_);
   if (!outcome) return RdmError::discovery(std::move(outcome).error());

@@ -3,6 +3,17 @@
 #include <chrono>
 
 namespace veltrix::testing {
+namespace {
+
+// `at` moved on by `duration` (nothing for zero or less), stopping at the
+// latest instant the clock can show.
+FakeClock::Instant later(FakeClock::Instant at, FakeClock::Duration duration) {
+  if (duration <= FakeClock::Duration::zero()) return at;
+  if (duration >= FakeClock::Instant::max() - at) return FakeClock::Instant::max();
+  return at + duration;
+}
+
+}  // namespace
 
 FakeClock::FakeClock() : start_(Instant{} + std::chrono::hours(24 * 365)), now_(start_) {}
 
@@ -16,7 +27,7 @@ void FakeClock::sleep(Duration duration) {
   {
     std::lock_guard lock(mutex_);
     sleeps_.push_back(duration);
-    if (duration > Duration::zero()) now_ += duration;
+    now_ = later(now_, duration);
     hook = hook_;
   }
   if (hook) hook(duration);
@@ -24,7 +35,7 @@ void FakeClock::sleep(Duration duration) {
 
 void FakeClock::advance(Duration duration) {
   std::lock_guard lock(mutex_);
-  if (duration > Duration::zero()) now_ += duration;
+  now_ = later(now_, duration);
 }
 
 FakeClock::Duration FakeClock::elapsed() {
@@ -40,8 +51,11 @@ std::vector<FakeClock::Duration> FakeClock::sleeps() {
 FakeClock::Duration FakeClock::slept() {
   std::lock_guard lock(mutex_);
   Duration total{};
-  for (auto d : sleeps_)
-    if (d > Duration::zero()) total += d;
+  for (auto d : sleeps_) {
+    if (d <= Duration::zero()) continue;
+    if (d >= Duration::max() - total) return Duration::max();
+    total += d;
+  }
   return total;
 }
 

@@ -196,6 +196,22 @@ Result<PatientReply, TransportError> SimResponder::send_request_patiently(ByteVi
 
 // ---- Discovery ----
 
+void SimResponder::pause(Duration pace) {
+  if (!pause_stop_) {
+    clock_->sleep(pace);
+    return;
+  }
+  constexpr Duration kSlice = std::chrono::milliseconds(50);
+  const Instant start = clock_->now();
+  const Instant end = pace >= Instant::max() - start ? Instant::max() : start + pace;
+  for (;;) {
+    if (pause_stop_()) return;
+    const Instant now = clock_->now();
+    if (now >= end) return;
+    clock_->sleep(std::min(end - now, kSlice));
+  }
+}
+
 Result<MaybeReply, TransportError> SimResponder::send_discovery(ByteView bytes) {
   auto decoded = RdmPacket::decode(bytes);
   if (!decoded) return MaybeReply{};
@@ -209,7 +225,7 @@ Result<MaybeReply, TransportError> SimResponder::send_discovery(ByteView bytes) 
   const Uid upper = Uid::from_bytes(std::span<const std::uint8_t, Uid::kWireSize>(
       request.parameter_data.data() + Uid::kWireSize, Uid::kWireSize));
 
-  if (discovery_pace) clock_->sleep(*discovery_pace);
+  if (discovery_pace) pause(*discovery_pace);
   const Instant now = clock_->now();
 
   std::optional<Bytes> heard;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 #include "line_fixture.hpp"
 #include "veltrix/rdm/discovery.hpp"
@@ -145,6 +147,46 @@ TEST(SimLine, PacedDiscoverySleepsBeforeEveryBranch) {
   const auto sleeps = on.clock->sleeps();
   ASSERT_FALSE(sleeps.empty());
   for (auto s : sleeps) EXPECT_EQ(s, Duration(20ms));
+}
+
+TEST(SimLine, APauseEndsWhenDiscoveryIsCancelledOrOutOfTime) {
+  // The longest pause the variable allows would otherwise hold discovery forever.
+  const auto paced_forever = [] {
+    SimResponder seed = bench();
+    seed.discovery_pace = Duration::max();
+    return seed;
+  };
+
+  OnLine cancelled(paced_forever());
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  cancelled.controller->cancel_flags().push_back(stop);
+  int slices = 0;
+  cancelled.clock->on_sleep([&](Duration) {
+    if (++slices == 3) stop->store(true);
+  });
+  auto none = cancelled.controller->discover();
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.error().message().find("discovery cancelled"), std::string::npos)
+      << none.error().message();
+  EXPECT_EQ(cancelled.clock->slept(), Duration(150ms));
+
+  // Out of time: the pause ends with the search's two-minute allowance, and
+  // the search reports what it could not reach.
+  OnLine late(paced_forever());
+  auto found = late.controller->discover();
+  ASSERT_TRUE(found) << found.error().message();
+  EXPECT_TRUE(found->empty());
+  EXPECT_EQ(late.clock->elapsed(), Duration(120s));
+  ASSERT_FALSE(late.controller->unresolved().empty());
+  for (const Unresolved& u : late.controller->unresolved())
+    EXPECT_EQ(u.reason, UnresolvedReason::TimeLimit);
+
+  // The stop belongs to that discovery: a branch sent afterwards pauses whole.
+  auto& line = late.line();
+  line.discovery_pace = 7s;
+  const Duration before = late.clock->elapsed();
+  EXPECT_TRUE(line.send_discovery(branch(Uid(0, 0), Uid(0x7FFF, 0xFFFFFFFF))));
+  EXPECT_EQ(late.clock->elapsed() - before, Duration(7s));
 }
 
 TEST(SimLine, EveryStatusMessageArrivesInWholeRecords) {

@@ -100,10 +100,11 @@ class Controller {
   // Finds the units on the line: from the transport's own device table when
   // it keeps one (`fresh` asks it to rebuild the table first), else by a
   // binary search through EndsHold, which ends an expired DMX hold between
-  // messages and stops when a cancellation flag is raised. Returns the table's
-  // UIDs in ascending order, or the searched ones in the order first muted;
-  // unresolved(), mute_replies() and from_table() then describe this
-  // discovery. A failed discovery leaves those of the previous one in place.
+  // messages and stops when a cancellation flag is raised; the transport's own
+  // pauses (set_pause_stop) end once a flag rises or the search's time
+  // allowance runs out. Returns the table's UIDs in ascending order, or the
+  // searched ones in the order first muted; unresolved(), mute_replies() and
+  // from_table() then describe this discovery. A failed discovery leaves those of the previous one in place.
   Result<std::vector<Uid>, RdmError> discover_with(bool fresh, const DiscoveryObserver& observer);
   // discover_with(false) with an observer that always goes on.
   Result<std::vector<Uid>, RdmError> discover();

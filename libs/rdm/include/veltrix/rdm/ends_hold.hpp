@@ -43,6 +43,7 @@ class EndsHold final : public RdmTransport {
   }
   std::optional<PortAddress> universe() override { return inner_.universe(); }
   std::optional<NodeAddress> node() override { return inner_.node(); }
+  void set_pause_stop(StopCheck stop) override { inner_.set_pause_stop(std::move(stop)); }
 
  private:
   void end_expired_hold();

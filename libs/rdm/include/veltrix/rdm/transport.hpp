@@ -102,6 +102,11 @@ class RdmTransport {
   virtual std::optional<PortAddress> universe() { return std::nullopt; }
   // 14. The address of the Art-Net node that carries this line.
   virtual std::optional<NodeAddress> node() { return std::nullopt; }
+  // 15. Until replaced, the transport's own pauses (a paced simulated line's
+  //     wait before each discovery answer) end early once `stop` answers
+  //     true; an empty check lets them run their course. Transports that
+  //     never pause ignore it; wrappers pass it on.
+  virtual void set_pause_stop(StopCheck stop) { (void)stop; }
 };
 
 }  // namespace veltrix::rdm

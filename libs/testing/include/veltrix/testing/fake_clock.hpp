@@ -28,8 +28,9 @@ class FakeClock final : public rdm::Clock {
   FakeClock();
 
   Instant now() override;
-  // Moves the time on by `duration` (nothing for zero or less) and records it,
-  // then runs the sleep hook, if any.
+  // Moves the time on by `duration` (nothing for zero or less; never past the
+  // latest instant, where the time then stays) and records it, then runs the
+  // sleep hook, if any.
   void sleep(Duration duration) override;
 
   // Moves the time on without recording a sleep (time spent elsewhere).
@@ -41,7 +42,7 @@ class FakeClock final : public rdm::Clock {
 
   // Every sleep asked for, in order (zero or negative ones included).
   std::vector<Duration> sleeps();
-  // The sum of the sleeps.
+  // The sum of the sleeps (at most Duration::max()).
   Duration slept();
 
   // Runs after each sleep with the sleep's duration (on the sleeping thread);

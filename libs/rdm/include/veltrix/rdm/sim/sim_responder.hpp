@@ -45,7 +45,8 @@ class SimResponder final : public RdmTransport {
 
   // The units in line order: the first one asked, and whose reply wins.
   std::vector<SimDevice> units;
-  // When present, each DISC_UNIQUE_BRANCH is answered after this long.
+  // When present, each DISC_UNIQUE_BRANCH is answered after this long, or
+  // sooner once the pause stop answers true (checked every 50 ms).
   std::optional<Duration> discovery_pace;
 
   // The line with `unit` appended.
@@ -74,6 +75,7 @@ class SimResponder final : public RdmTransport {
   // The modelled round trip of the last reply send_request or
   // send_request_patiently returned; absent after a send without one.
   std::optional<Duration> last_round_trip() override { return last_round_trip_; }
+  void set_pause_stop(StopCheck stop) override { pause_stop_ = std::move(stop); }
 
  private:
   struct Exchanged {
@@ -83,10 +85,14 @@ class SimResponder final : public RdmTransport {
   // The reply to one request and its delay, or nothing; moves the units'
   // lost, late and jitter counters.
   Result<std::optional<Exchanged>, TransportError> exchange(ByteView request);
+  // Sleeps the discovery pace on the line's clock: whole when no pause stop
+  // is set, else in slices until the stop answers true.
+  void pause(Duration pace);
 
   Clock* clock_ = &system_clock();
   std::optional<DmxFrame> held_;
   std::optional<Duration> last_round_trip_;
+  StopCheck pause_stop_;
 };
 
 // ---- Building lines ----

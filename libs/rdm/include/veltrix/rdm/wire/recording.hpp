@@ -56,6 +56,7 @@ class Recording final : public RdmTransport {
       bool rebuild, const StopCheck& stop) override;
   std::optional<PortAddress> universe() override { return inner_->universe(); }
   std::optional<NodeAddress> node() override { return inner_->node(); }
+  void set_pause_stop(StopCheck stop) override { inner_->set_pause_stop(std::move(stop)); }
 
  private:
   // A record of `kind` for a call that started at `start`, timed up to now.
