@@ -1,27 +1,27 @@
 #include "veltrix/core/io_error.hpp"
 
-#include <string.h>
+#include <cerrno>
+#include <system_error>
 
-namespace veltrix::core {
+namespace veltrix {
 
-namespace {
-
-// strerror_r comes in two forms: GNU's returns the text (which may or may not
-// be the buffer), POSIX's fills the buffer and returns a status.
-[[maybe_unused]] const char* pick(const char* gnu_text, const char*) {
-  return gnu_text;
-}
-[[maybe_unused]] const char* pick(int status, const char* buffer) {
-  return status == 0 ? buffer : nullptr;
+std::string core::io_message(int errnum) {
+  // The generic category's message is strerror's text, made thread-safely.
+  return std::generic_category().message(errnum);
 }
 
-}  // namespace
-
-std::string io_message(int errnum) {
-  char buffer[256] = {};
-  const char* text = pick(strerror_r(errnum, buffer, sizeof buffer), buffer);
-  if (text == nullptr || *text == '\0') return "Unknown error " + std::to_string(errnum);
-  return text;
+IoError IoError::from_errno(int errno_value) {
+  return IoError(errno_value, core::io_message(errno_value));
 }
 
-}  // namespace veltrix::core
+IoError IoError::last() { return from_errno(errno); }
+
+IoError IoError::with_message(int errno_value, std::string message) {
+  return IoError(errno_value, std::move(message));
+}
+
+bool IoError::already_exists() const { return code_ == EEXIST; }
+bool IoError::not_found() const { return code_ == ENOENT; }
+bool IoError::interrupted() const { return code_ == EINTR; }
+
+}  // namespace veltrix

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+namespace veltrix {
 namespace {
 
 TEST(IoMessage, IsTheSystemsOwnText) {
@@ -20,12 +21,24 @@ TEST(IoMessage, IsTheSystemsOwnText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.errnum);
-    EXPECT_EQ(veltrix::core::io_message(c.errnum), c.text);
+    EXPECT_EQ(core::io_message(c.errnum), c.text);
   }
 }
 
 TEST(IoMessage, UnknownNumberNamesItself) {
-  EXPECT_NE(veltrix::core::io_message(4242).find("4242"), std::string::npos);
+  EXPECT_NE(core::io_message(4242).find("4242"), std::string::npos);
+}
+
+TEST(IoError, KindsAndSystemText) {
+  EXPECT_TRUE(IoError::from_errno(EEXIST).already_exists());
+  EXPECT_TRUE(IoError::from_errno(ENOENT).not_found());
+  EXPECT_TRUE(IoError::from_errno(EINTR).interrupted());
+  EXPECT_EQ(IoError::from_errno(ENOENT).message(), "No such file or directory");
+  const IoError own = IoError::with_message(EEXIST, "no free temporary name beside x");
+  EXPECT_TRUE(own.already_exists());
+  EXPECT_EQ(own.message(), "no free temporary name beside x");
+  EXPECT_EQ(IoError::other("zip failed").code(), 0);
 }
 
 }  // namespace
+}  // namespace veltrix
