@@ -1,0 +1,44 @@
+#pragma once
+// Starting a program's application log: `install` registers the one
+// FileLog as the process's logger (level info), installs the internal-failure
+// hook and writes the start line. The desktop application uses the program
+// name "app".
+//
+//   if (auto dir = applog::default_dir()) {
+//     applog::install(*dir, "app", applog::About::this_program("app").os);
+//     auto earlier = applog::last_panic(*dir, "app");
+//   }
+//
+// The hook (a std::terminate handler: an exception escaping a thread, or
+// core::fail) writes an error line "panic on thread '{name}' at {location}:
+// {message}" with a backtrace, and the record "{program}-panic.json", then
+// hands over to the handler that was installed before.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltrix::diagnostics::applog {
+
+// The program version written in the start line, panic records and reports.
+inline constexpr std::string_view kVersion = "0.14.0";
+
+// What a problem report says of the program.
+struct About {
+  std::string program;
+  std::string version;
+  std::string os;  // "linux x86_64"
+
+  static About this_program(std::string_view program);
+  friend bool operator==(const About&, const About&) = default;
+};
+
+// $VELTRIX_LOG_DIR when set and not empty, else "logs" in the data folder;
+// none without a data folder (then nothing is logged or reported).
+std::optional<std::filesystem::path> default_dir();
+
+// Does its work once per process; later calls return at once. Never fails.
+void install(const std::filesystem::path& folder, std::string_view program, std::string_view os);
+
+}  // namespace veltrix::diagnostics::applog
