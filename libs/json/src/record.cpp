@@ -16,6 +16,14 @@ std::string positional_phrase(const std::string& expected, std::size_t n) {
   return expected + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
 }
 
+// Whether the member is written exactly as the field's default is.
+bool written_as_default(const RecordCodec::Field& f, const void* member) {
+  detail::ValueSink value, fallback;
+  f.codec->write(value, member);
+  f.write_default(fallback);
+  return value.take() == fallback.take();
+}
+
 }  // namespace
 
 void RecordCodec::check_type(const Field& f, std::type_index given) const {
@@ -36,6 +44,7 @@ void RecordCodec::write(Sink& out, const void* record) const {
   for (const Field& f : fields_) {
     const void* m = f.at(record);
     if (f.write == WriteRule::OmitWhenEmpty && f.codec->is_empty(m)) continue;
+    if (f.write == WriteRule::OmitWhenDefault && written_as_default(f, m)) continue;
     out.key(f.key);
     f.codec->write(out, m);
   }

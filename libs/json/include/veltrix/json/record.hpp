@@ -15,6 +15,9 @@
 //   .omit_when_none() / .omit_when_empty() / .omit_when_false()
 //       write rule: leave the key out when the value is none / empty / false
 //       (otherwise it is always written; an optional none as null)
+//   .omit_when_default()  after a default: leave the key out when the value
+//       is written as the default is (a flag that defaults to true is then
+//       written only when false)
 //   .clean(fn)  a text cleaner run on each string read (never refuses)
 //   .no_schema_default()  leave "default" out of the schema
 // A record may hold itself (a list of its own kind, or through an optional or
@@ -67,7 +70,7 @@ namespace veltrix::json {
 
 class RecordCodec : public Codec {
  public:
-  enum class WriteRule : std::uint8_t { Always, OmitWhenEmpty };
+  enum class WriteRule : std::uint8_t { Always, OmitWhenEmpty, OmitWhenDefault };
 
   struct Field {
     std::string key;
@@ -223,6 +226,13 @@ class Record : public RecordCodec {
   Record& omit_when_false() { return omit_when_empty(); }
   Record& omit_when_empty() {
     last().write = WriteRule::OmitWhenEmpty;
+    return *this;
+  }
+  // The last field, which has a default, is left out when written as its
+  // default is.
+  Record& omit_when_default() {
+    assert(last().has_default);
+    last().write = WriteRule::OmitWhenDefault;
     return *this;
   }
   Record& clean(Cleaner cleaner) {
