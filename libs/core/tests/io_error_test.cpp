@@ -18,6 +18,8 @@ TEST(IoMessage, IsTheSystemsOwnText) {
       {EPIPE, "Broken pipe"},
       {EACCES, "Permission denied"},
       {EBUSY, "Device or resource busy"},
+      {ECONNREFUSED, "Connection refused"},
+      {EADDRINUSE, "Address already in use"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.errnum);

@@ -1,10 +1,15 @@
 // Checks the encoder against an outside decoder: packets built here are
 // written into a pcap and dissected by tshark, whose reading of every header
 // field must agree with what was encoded. Skipped where tshark is absent.
+//
+// tshark's RDM dissector starts at the sub-START code (the START code is the
+// DMX layer's), so each frame holds the message without its first byte, under
+// a user link type mapped to the "rdm" dissector.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -12,23 +17,17 @@
 #include <vector>
 
 #include "veltrix/rdm/packet.hpp"
+#include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/pcap.hpp"
 
 namespace {
+
+using veltrix::testing::split;
 
 using veltrix::rdm::CommandClass;
 using veltrix::rdm::RdmPacket;
 using veltrix::rdm::Uid;
 using Bytes = std::vector<std::uint8_t>;
-
-std::vector<std::string> split(const std::string& line, char sep) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(line);
-  while (std::getline(in, part, sep)) parts.push_back(part);
-  if (!line.empty() && line.back() == sep) parts.emplace_back();
-  return parts;
-}
 
 std::uint64_t number(const std::string& text, int base = 0) {
   return std::strtoull(text.c_str(), nullptr, base);
@@ -42,7 +41,7 @@ std::string hex(const Bytes& bytes) {
 }
 
 TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
-  if (!veltrix::testing::have_tshark()) {
+  if (std::system("command -v tshark >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "tshark is not installed (scripts/setup installs it)";
   }
   const Uid controller{0x7FF1, 0x00000001};
@@ -69,34 +68,39 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
       packet(CommandClass::DiscoveryCommand, 0x0002, {}, 1, false),
   };
 
-  std::vector<Bytes> messages;
+  std::vector<Bytes> frames;
   for (const auto& p : packets) {
     auto bytes = p.encode();
     ASSERT_TRUE(bytes);
-    messages.push_back(std::move(*bytes));
+    frames.emplace_back(bytes->begin() + 1, bytes->end());
   }
   const auto path = std::filesystem::temp_directory_path() /
                     ("veltrix-rdm-tshark-" + std::to_string(::getpid()) + ".pcap");
-  veltrix::testing::write_rdm_pcap(path, messages);
+  ASSERT_TRUE(veltrix::testing::write_pcap(path, veltrix::testing::kLinkTypeUser0, frames));
 
-  const std::vector<std::string> fields = {"rdm.ssc",
-                                           "rdm.len",
-                                           "rdm.dst",
-                                           "rdm.src",
-                                           "rdm.tn",
-                                           "rdm.port_id",
-                                           "rdm.rt",
-                                           "rdm.mc",
-                                           "rdm.sd",
-                                           "rdm.cc",
-                                           "rdm.pid",
-                                           "rdm.pdl",
-                                           "rdm.pd.raw",
-                                           "rdm.pd.nack_reason.code",
-                                           "rdm.checksum",
-                                           "rdm.checksum.status",
-                                           "rdm.pd.ack_overflow.raw_data"};
-  const std::string output = veltrix::testing::tshark_rdm_fields(path, fields);
+  const char* fields[] = {"rdm.ssc",
+                          "rdm.len",
+                          "rdm.dst",
+                          "rdm.src",
+                          "rdm.tn",
+                          "rdm.port_id",
+                          "rdm.rt",
+                          "rdm.mc",
+                          "rdm.sd",
+                          "rdm.cc",
+                          "rdm.pid",
+                          "rdm.pdl",
+                          "rdm.pd.raw",
+                          "rdm.pd.nack_reason.code",
+                          "rdm.checksum",
+                          "rdm.checksum.status",
+                          "rdm.pd.ack_overflow.raw_data"};
+  std::string command = "tshark -n -r '" + path.string() +
+                        "' -o 'uat:user_dlts:\"User 0 (DLT=147)\",\"rdm\",\"0\",\"\",\"0\",\"\"'"
+                        " -T fields -E separator=/t";
+  for (const char* f : fields) command += std::string(" -e ") + f;
+  command += " 2>/dev/null";
+  const std::string output = veltrix::testing::command_output(command).value_or("");
   std::filesystem::remove(path);
 
   const auto lines = split(output, '\n');
@@ -105,7 +109,7 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
     const RdmPacket& p = packets[i];
     SCOPED_TRACE("packet " + std::to_string(i) + ": " + lines[i]);
     const auto col = split(lines[i], '\t');
-    ASSERT_EQ(col.size(), fields.size());
+    ASSERT_EQ(col.size(), std::size(fields));
     const bool reply = (static_cast<int>(p.command_class) & 1) != 0;
     EXPECT_EQ(number(col[0]), RdmPacket::kSubStartCode);
     EXPECT_EQ(number(col[1]), 24 + p.parameter_data.size());
@@ -127,7 +131,7 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
     if (const auto nack = p.nack_reason()) {
       EXPECT_EQ(number(col[13]), nack->value());
     }
-    const Bytes& f = messages[i];
+    const Bytes& f = frames[i];
     EXPECT_EQ(number(col[14]), (f[f.size() - 2] << 8) | f.back());
     EXPECT_EQ(col[15], "1") << "tshark found the checksum bad";  // 1: good
   }

@@ -1,30 +1,49 @@
 #pragma once
-// RDM messages written into a pcap for tshark's RDM dissector, and tshark's
-// reading of them, for tests that check what we put on the wire against an
-// outside decoder.
+// A minimal pcap file writer, so tests can hand what the engine puts on the
+// wire to tshark's dissectors (RDM messages, Art-Net datagrams).
 //
-// The dissector starts at the sub-START code (the START code is the DMX
-// layer's), so each frame holds a message without its first byte, under the
-// user link type 147 mapped to the "rdm" dissector.
+//   write_pcap(path, kLinkTypeUser0, frames);             // raw frames, user link type
+//   write_pcap(path, kLinkTypeIpv4,                        // Art-Net datagrams
+//              {udp_over_ipv4(datagram, kArtNetPort, kArtNetPort)});
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "veltrix/rdm/transport.hpp"
-
 namespace veltrix::testing {
 
-inline constexpr std::uint32_t kRdmLinkType = 147;  // LINKTYPE_USER0
+using Frame = std::vector<std::uint8_t>;
+
+inline constexpr std::uint32_t kLinkTypeUser0 = 147;  // LINKTYPE_USER0, mapped by the reader
+inline constexpr std::uint32_t kLinkTypeIpv4 = 228;   // LINKTYPE_IPV4: each frame an IPv4 packet
+inline constexpr std::uint16_t kArtNetPort = 6454;
+
+// Writes a pcap (version 2.4, microsecond stamps, all zero) of `frames` under
+// `link_type`. False when the file could not be written.
+bool write_pcap(const std::filesystem::path& path, std::uint32_t link_type,
+                std::span<const Frame> frames);
+
+// An IPv4 packet carrying `payload` in one UDP datagram from source to
+// destination (default 127.0.0.1 to 127.0.0.2), header checksum computed,
+// UDP checksum 0 (not used).
+Frame udp_over_ipv4(std::span<const std::uint8_t> payload, std::uint16_t source_port,
+                    std::uint16_t destination_port,
+                    std::array<std::uint8_t, 4> source = {127, 0, 0, 1},
+                    std::array<std::uint8_t, 4> destination = {127, 0, 0, 2});
 
 // Whether tshark can be run.
 bool have_tshark();
 
-// Writes `messages` (whole encoded RDM messages, START code first) as one
-// frame each into a pcap at `path`.
-void write_rdm_pcap(const std::filesystem::path& path, const std::vector<rdm::Bytes>& messages);
+// Writes whole encoded RDM messages (START code first) as one frame each under
+// the user link type, each frame starting at the sub-START code where tshark's
+// RDM dissector begins (the START code is the DMX layer's).
+bool write_rdm_pcap(const std::filesystem::path& path,
+                    std::span<const std::vector<std::uint8_t>> messages);
 
-// tshark's fields of every frame of the pcap at `path`, one line per frame,
+// tshark's fields of every frame of an RDM pcap at `path`, one line per frame,
 // the fields separated by tabs in the order asked; empty when tshark fails.
 std::string tshark_rdm_fields(const std::filesystem::path& path,
                               const std::vector<std::string>& fields);
