@@ -21,21 +21,14 @@
 
 namespace {
 
+using veltrix::testing::split;
+
 using namespace veltrix::artnet;
 using veltrix::rdm::PortAddress;
 using veltrix::rdm::RdmPacket;
 using veltrix::rdm::Uid;
 
 PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
-
-std::vector<std::string> split(const std::string& line, char sep) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(line);
-  while (std::getline(in, part, sep)) parts.push_back(part);
-  if (!line.empty() && line.back() == sep) parts.emplace_back();
-  return parts;
-}
 
 struct Expected {
   Bytes datagram;

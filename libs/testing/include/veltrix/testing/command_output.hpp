@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace veltrix::testing {
 
@@ -21,6 +23,17 @@ inline std::optional<std::string> command_output(const std::string& command) {
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   ::pclose(p);
   return out;
+}
+
+// The parts of `text` between each `sep` (a trailing separator gives a last
+// empty part), for reading a tool's line- and tab-separated output.
+inline std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  if (!text.empty() && text.back() == sep) parts.emplace_back();
+  return parts;
 }
 
 }  // namespace veltrix::testing
