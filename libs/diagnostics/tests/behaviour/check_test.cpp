@@ -715,7 +715,7 @@ TEST(BehaviourCheck, TsharkReadsTheRequests) {
   ASSERT_EQ(messages.size(), 4u);
   const auto path = std::filesystem::temp_directory_path() /
                     ("veltrix-behaviour-" + std::to_string(::getpid()) + ".pcap");
-  testing::write_rdm_pcap(path, messages);
+  ASSERT_TRUE(testing::write_rdm_pcap(path, messages));
   const std::string out = testing::tshark_rdm_fields(
       path, {"rdm.checksum", "rdm.pdl", "rdm.sd", "rdm.pd.disc_unique_branch.lb_uid",
              "rdm.pd.disc_unique_branch.ub_uid"});
