@@ -1,0 +1,28 @@
+#pragma once
+// Counters: a unit's E1.20 lifetime counters as one reading found them, with
+// the manufacturer's lifetime totals and the answers to counter parameters
+// the unit does not list (kept apart so nothing reads them as measurements).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "veltrix/diagnostics/snapshot/counter_total.hpp"
+#include "veltrix/diagnostics/snapshot/unlisted_counter.hpp"
+#include "veltrix/diagnostics/text/sentence.hpp"
+
+namespace veltrix::diagnostics::snapshot {
+
+struct Counters {
+  std::optional<std::uint32_t> device_hours;   // DEVICE_HOURS
+  std::optional<std::uint32_t> lamp_hours;     // LAMP_HOURS
+  std::optional<std::uint32_t> lamp_strikes;   // LAMP_STRIKES
+  std::optional<std::uint32_t> power_cycles;   // DEVICE_POWER_CYCLES
+  std::optional<text::Sentence> lamp_state;    // LAMP_STATE in words
+  std::vector<CounterTotal> totals;
+  std::vector<UnlistedCounter> unlisted;
+
+  friend bool operator==(const Counters&, const Counters&) = default;
+};
+
+}  // namespace veltrix::diagnostics::snapshot

@@ -1,0 +1,71 @@
+#pragma once
+// DeviceExtras: the facts of a unit that come from optional parameters,
+// beyond DEVICE_INFO and the identity: serial number, product details, URLs,
+// settings in words, presets, dimmer settings, communication counts,
+// discovery flags and the findings they raise. Every fact is optional, as
+// every one of these parameters is.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/diagnostics/assess/finding.hpp"
+#include "veltrix/diagnostics/snapshot/dimmer_settings.hpp"
+#include "veltrix/diagnostics/snapshot/preset_entry.hpp"
+#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/rdm/mute_reply.hpp"
+#include "veltrix/rdm/pid/comms/comms_status.hpp"
+#include "veltrix/rdm/pid/e1_37_1/preset_info.hpp"
+#include "veltrix/rdm/pid/e1_37_5/comms_status_nsc.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::diagnostics::snapshot {
+
+struct DeviceExtras {
+  // The serial fields move together: a serial parameter that answered sets
+  // serial_number_pid, and serial_number_blank when nothing printable came.
+  std::optional<std::string> serial_number;
+  std::optional<std::uint16_t> serial_number_pid;
+  bool serial_number_blank = false;
+  std::string product_category;  // the product category's name, always set
+  std::vector<std::string> product_details;
+  std::optional<std::string> manufacturer_url;
+  std::optional<std::string> product_url;
+  std::optional<std::string> firmware_url;
+  std::optional<std::string> metadata_url;
+  std::optional<text::Sentence> shipping_lock;
+  std::optional<std::uint32_t> unit_number;
+  std::vector<std::string> tags;
+  std::optional<text::Sentence> lamp_on_mode;
+  std::optional<text::Sentence> power_state;
+  std::optional<text::Sentence> preset_playback;
+  std::optional<bool> pan_invert;
+  std::optional<bool> tilt_invert;
+  std::optional<bool> pan_tilt_swap;
+  std::optional<text::Sentence> lock_state;
+  std::optional<text::Sentence> dmx_fail_mode;
+  std::optional<text::Sentence> dmx_startup_mode;
+  std::optional<std::uint8_t> burn_in_hours;
+  std::optional<text::Sentence> identify_mode;
+  std::optional<bool> identifying;
+  std::optional<bool> power_on_self_test;
+  std::optional<text::Sentence> preset_merge_mode;
+  std::optional<rdm::pid::e1_37_1::PresetInfo> preset_info;
+  std::vector<PresetEntry> presets;
+  std::optional<text::Sentence> dmx_block_address;
+  std::optional<DimmerSettings> dimmer;
+  std::optional<rdm::pid::comms::CommsStatus> comms;
+  std::optional<rdm::pid::e1_37_5::CommsStatusNsc> comms_nsc;
+  std::optional<std::uint16_t> identify_timeout_s;
+  std::optional<bool> power_off_ready;
+  std::optional<std::vector<std::string>> controller_flags;  // [] answered, none set
+  std::optional<std::vector<std::uint8_t>> queued_sensors;
+  std::optional<rdm::MuteReply> discovery;  // absent without discovery
+  std::optional<std::vector<rdm::Uid>> proxied_devices;
+  std::vector<assess::Finding> findings;
+
+  friend bool operator==(const DeviceExtras&, const DeviceExtras&) = default;
+};
+
+}  // namespace veltrix::diagnostics::snapshot

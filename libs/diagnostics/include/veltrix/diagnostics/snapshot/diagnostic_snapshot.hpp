@@ -1,0 +1,58 @@
+#pragma once
+// DiagnosticSnapshot: everything one reading of one responder holds: when it
+// was taken, the unit's UID, identity and resolved brand, the universe it was
+// read on, the worst severity, and every part record the reading produced,
+// with the problems met on the way. Built whole once, then only copied,
+// written and read; it owns all of its parts.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/snapshot/counters.hpp"
+#include "veltrix/diagnostics/snapshot/device_extras.hpp"
+#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/diagnostics/snapshot/manufacturer_source.hpp"
+#include "veltrix/diagnostics/snapshot/non_printable_text.hpp"
+#include "veltrix/diagnostics/snapshot/param_info.hpp"
+#include "veltrix/diagnostics/snapshot/parameter_list.hpp"
+#include "veltrix/diagnostics/snapshot/queued.hpp"
+#include "veltrix/diagnostics/snapshot/self_test_info.hpp"
+#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/diagnostics/snapshot/status_entry.hpp"
+#include "veltrix/diagnostics/snapshot/sub_device_report.hpp"
+#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/rdm/device_identity.hpp"
+#include "veltrix/rdm/uid.hpp"
+#include "veltrix/rdm/universe.hpp"
+
+namespace veltrix::diagnostics::snapshot {
+
+struct DiagnosticSnapshot {
+  std::uint64_t taken_at_unix_ms = 0;
+  rdm::Uid uid;
+  std::optional<rdm::PortAddress> universe;  // absent on a widget's one line
+  rdm::DeviceIdentity identity;
+  std::optional<std::string> manufacturer;
+  ManufacturerSource manufacturer_source = ManufacturerSource::Unknown;
+  assess::Severity rollup = assess::Severity::Ok;
+  std::vector<SensorReading> sensors;
+  DmxConfig config;
+  std::vector<StatusEntry> status;
+  std::optional<StatusUnread> status_unread;  // STATUS_MESSAGES went unanswered
+  std::vector<QueuedEntry> queued;
+  Counters counters;
+  DeviceExtras extras;
+  SelfTestInfo self_test;
+  std::vector<ParamInfo> parameters;
+  std::optional<ParameterList> parameter_list;
+  std::vector<SubDeviceReport> sub_devices;  // in number order
+  std::vector<NonPrintableText> non_printable_text;
+  std::vector<text::Sentence> problems;
+
+  friend bool operator==(const DiagnosticSnapshot&, const DiagnosticSnapshot&) = default;
+};
+
+}  // namespace veltrix::diagnostics::snapshot

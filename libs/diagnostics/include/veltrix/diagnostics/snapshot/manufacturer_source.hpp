@@ -1,0 +1,12 @@
+#pragma once
+// ManufacturerSource: where a snapshot's brand name came from: the unit's
+// own MANUFACTURER_LABEL, the ESTA registry by the UID's manufacturer ID, or
+// neither.
+
+#include <cstdint>
+
+namespace veltrix::diagnostics::snapshot {
+
+enum class ManufacturerSource : std::uint8_t { Fixture, Registry, Unknown };
+
+}  // namespace veltrix::diagnostics::snapshot

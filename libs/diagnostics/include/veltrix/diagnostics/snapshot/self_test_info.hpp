@@ -1,0 +1,25 @@
+#pragma once
+// SelfTestInfo: whether a unit offers self-tests, the tests it describes,
+// the one running, and the findings about them.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "veltrix/diagnostics/assess/finding.hpp"
+#include "veltrix/diagnostics/snapshot/self_test_entry.hpp"
+
+namespace veltrix::diagnostics::snapshot {
+
+struct SelfTestInfo {
+  bool supported = false;  // PERFORM_SELFTEST answered
+  std::vector<SelfTestEntry> available;
+  std::optional<std::uint8_t> running;  // the non-zero PERFORM_SELFTEST byte
+  bool enhanced = false;                // the list came from SELFTEST_ENHANCED
+  std::optional<bool> all_supported;    // SELF_TEST_ALL offered
+  std::vector<assess::Finding> findings;
+
+  friend bool operator==(const SelfTestInfo&, const SelfTestInfo&) = default;
+};
+
+}  // namespace veltrix::diagnostics::snapshot

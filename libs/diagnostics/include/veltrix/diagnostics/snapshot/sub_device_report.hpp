@@ -1,0 +1,34 @@
+#pragma once
+// SubDeviceReport: what a snapshot holds about one sub-device (a module of a
+// rack, a port of a splitter, a cell of a multi-cell fixture): its identity,
+// sensors, DMX configuration, status-report threshold and findings, with the
+// worst severity among them and the root's status entries that name it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/diagnostics/assess/finding.hpp"
+#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+
+namespace veltrix::diagnostics::snapshot {
+
+struct SubDeviceReport {
+  std::uint16_t number = 0;  // 1 to 65520
+  std::optional<std::string> model_description;
+  std::optional<std::string> device_label;
+  std::uint16_t model_id = 0;
+  std::string product_category;  // the product category's name
+  assess::Severity rollup = assess::Severity::Ok;
+  std::vector<SensorReading> sensors;
+  DmxConfig config;
+  std::optional<std::string> status_threshold;  // a status-type name
+  std::vector<assess::Finding> findings;
+
+  friend bool operator==(const SubDeviceReport&, const SubDeviceReport&) = default;
+};
+
+}  // namespace veltrix::diagnostics::snapshot
