@@ -1,10 +1,9 @@
 #pragma once
 // Shared pieces of the protocol core's tests: the usual controller and unit
-// UIDs, a controller on a fake line with a fake clock, and the plain GET and
+// UIDs, a controller on a fake line, and the plain GET and
 // ACK packets the wire tests record and replay.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -12,30 +11,15 @@
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/uid.hpp"
-#include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/testing/fake_transport.hpp"
+#include "veltrix/testing/fake_line.hpp"
 
 namespace veltrix::rdm::test_support {
 
-inline constexpr Uid kMe{0x7FF0, 0x00000001};    // the controller
+inline constexpr Uid kMe = testing::kFakeController;  // the controller
 inline constexpr Uid kUnit{0x7FF1, 0x00000001};  // the unit it talks to
 
-// A controller (kMe) on a FakeTransport with its own FakeClock; both fakes
-// stay reachable for scripting and inspection. The clock is not attached to
-// the line: messages take no time unless a test attaches it.
-struct FakeLine {
-  testing::FakeTransport* fake;
-  testing::FakeClock* clock;
-  Controller controller;
-
-  FakeLine()
-      : FakeLine(std::make_unique<testing::FakeTransport>(),
-                 std::make_unique<testing::FakeClock>()) {}
-
- private:
-  FakeLine(std::unique_ptr<testing::FakeTransport> t, std::unique_ptr<testing::FakeClock> c)
-      : fake(t.get()), clock(c.get()), controller(std::move(t), kMe, std::move(c)) {}
-};
+// A controller (kMe) on a fake line with a fake clock.
+using FakeLine = testing::FakeLine;
 
 // Device text as parameter data.
 inline Bytes text(const std::string& s) {
