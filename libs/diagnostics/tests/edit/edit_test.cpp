@@ -119,7 +119,9 @@ TEST(Edit, OnTheSimulatedLine) {
     EXPECT_EQ(report->setting, c.setting);
     EXPECT_EQ(report->wanted, c.value);
     expect_report(c.what, *report, c.expect, line.sets().size());
-    if (c.address_after != 0) EXPECT_EQ(line.unit(c.uid).dmx_start_address, c.address_after) << c.what;
+    if (c.address_after != 0) {
+      EXPECT_EQ(line.unit(c.uid).dmx_start_address, c.address_after) << c.what;
+    }
   }
 }
 
