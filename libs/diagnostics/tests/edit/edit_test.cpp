@@ -11,6 +11,7 @@
 
 #include "../fake_line.hpp"
 #include "sim_line.hpp"
+#include "../unit_replies.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/device_info.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
@@ -142,26 +143,12 @@ TEST(Edit, SentencesInWords) {
   EXPECT_EQ(line.unit(kAura).personality, 1);
 }
 
-// DEVICE_INFO of a unit at `address` with `footprint`, personality 1 of `count`.
-rdm::Bytes device_info(std::uint16_t footprint, std::uint8_t count, std::uint16_t address) {
-  rdm::pid::DeviceInfo info;
-  info.protocol_version = 0x0100;
-  info.model_id = 0x0042;
-  info.dmx_footprint = footprint;
-  info.personality_current = 1;
-  info.personality_count = count;
-  info.dmx_start_address = address;
-  return info.encode();
-}
+using test::device_info;
 
 rdm::Bytes be16(std::uint16_t v) { return {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}; }
 
 rdm::Bytes description(std::uint8_t number, std::uint16_t footprint, const char* text) {
-  rdm::pid::config::PersonalityDescription d;
-  d.number = number;
-  d.footprint = footprint;
-  d.description.shown = text;
-  return d.encode();
+  return test::personality_description(number, footprint, text);
 }
 
 std::size_t sets_sent(const FakeTransport& fake) {

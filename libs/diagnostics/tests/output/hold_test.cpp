@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fake_line.hpp"
+#include "unit_replies.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -233,24 +234,10 @@ TEST(Hold, ClearsTheOutputDeadline) {
   EXPECT_FALSE(line.controller.hold_until());
 }
 
-// DEVICE_INFO with a footprint, personality 1 of `count`, at `address`.
-rdm::Bytes device_info(std::uint16_t footprint, std::uint8_t count, std::uint16_t address = 1) {
-  rdm::pid::DeviceInfo info;
-  info.protocol_version = 0x0100;
-  info.model_id = 0x0042;
-  info.dmx_footprint = footprint;
-  info.personality_current = 1;
-  info.personality_count = count;
-  info.dmx_start_address = address;
-  return info.encode();
-}
+using test::device_info;
 
 rdm::Bytes personality(std::uint16_t footprint) {
-  rdm::pid::config::PersonalityDescription d;
-  d.number = 1;
-  d.footprint = footprint;
-  d.description.shown = "Mode";
-  return d.encode();
+  return test::personality_description(1, footprint, "Mode");
 }
 
 TEST(Place, ChoosesTheFootprint) {
