@@ -1,0 +1,376 @@
+#include "veltrix/artnet/network.hpp"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <tuple>
+
+#include "network/shared.hpp"
+#include "veltrix/artnet/transport.hpp"
+
+namespace veltrix::artnet {
+
+using detail::Hold;
+using detail::Owed;
+using detail::Shared;
+
+namespace {
+
+using Lock = std::unique_lock<std::mutex>;
+
+constexpr std::size_t kReceiveBuffer = 2048;
+
+void name_thread(const char* name) { ::pthread_setname_np(::pthread_self(), name); }
+
+// Sets `stopped` unless a text is there already and wakes every waiter.
+void mark_stopped(Shared& shared, std::string reason, bool replace) {
+  {
+    Lock lock(shared.mutex);
+    if (replace || !shared.state.stopped) shared.state.stopped = std::move(reason);
+  }
+  shared.notify();
+}
+
+std::string failsafe_words(std::uint8_t status3) {
+  return words(static_cast<Failsafe>(status3 >> 6));
+}
+
+// The receive thread's handling of one ArtPollReply.
+void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
+                   const rdm::NodeAddress& from, Instant at) {
+  auto& st = shared.state;
+  const rdm::NodeAddress ip = from.with_port(0);
+  const std::string node_name = reply.long_name.shown;
+  const std::string address = from.ip_string();
+  std::vector<std::pair<rdm::PortAddress, Hold>> zero;
+
+  for (auto it = st.owed.begin(); it != st.owed.end();) {
+    const Line& line = it->first;
+    const auto port = line.node == ip ? detail::output_on(reply, line.universe) : std::nullopt;
+    if (!port) {
+      ++it;
+      continue;
+    }
+    if (port->merging) {
+      ++it->second.confirmations;
+      ++it;
+      continue;
+    }
+    if (auto e = st.ended.find(line); e != st.ended.end()) {
+      e->second = "a reply said another source began sending to universe " +
+                  line.universe.to_string() + " on " + it->second.node_name + " (" +
+                  line.node.ip_string() +
+                  "), but the node's own next reply said not, so Veltrix ended its output there "
+                  "with the frame at zero";
+    }
+    zero.emplace_back(line.universe, it->second.hold);
+    it = st.owed.erase(it);
+  }
+
+  for (auto it = st.holds.begin(); it != st.holds.end();) {
+    const Line line = it->first;
+    const auto port = line.node == ip ? detail::output_on(reply, line.universe) : std::nullopt;
+    if (!port) {
+      ++it;
+      continue;
+    }
+    const std::string universe = line.universe.to_string();
+    std::string text;
+    if (port->merging) {
+      text = "another source began sending to universe " + universe + " on " + node_name + " (" +
+             address + "), so Veltrix ended its output there";
+    } else if (port->sacn) {
+      text = "universe " + universe + " on " + node_name + " (" + address +
+             ") was switched to sACN, so Veltrix ended its output there";
+    } else if (reply.status3 && (*reply.status3 >> 6) >= 2) {
+      text = node_name + " (" + address + ") is now set to " + failsafe_words(*reply.status3) +
+             " when its data stops, so Veltrix ended its output on universe " + universe +
+             " \u2014 the fixture may light once the node's data times out; set its failsafe to "
+             "hold or zero";
+    } else {
+      ++it;
+      continue;
+    }
+    Hold hold = std::move(it->second);
+    it = st.holds.erase(it);
+    st.ended_at[line] = at;
+    st.ended[line] = std::move(text);
+    if (port->merging && port->merge_ltp) {
+      // Under LTP merging a zero frame would win over the other source: owe it.
+      st.owed[line] = Owed{std::move(hold), node_name, at, 0};
+    } else {
+      zero.emplace_back(line.universe, std::move(hold));
+    }
+  }
+
+  if (!zero.empty()) {
+    lock.unlock();
+    for (const auto& [universe, hold] : zero) shared.send_zero(universe, hold);
+    shared.notify();
+    lock.lock();
+  }
+  if (st.listeners > 0) {
+    if (st.replies.size() >= detail::kMaxReplies) st.replies.pop_front();
+    st.replies.emplace_back(at, PolledNode{reply, from});
+    lock.unlock();
+    shared.notify();
+  }
+}
+
+void on_tod_data(Shared& shared, ArtTodData&& t, const rdm::NodeAddress& from, Instant at) {
+  {
+    Lock lock(shared.mutex);
+    auto line = shared.state.lines.find(Line::of(t.port_address, from));
+    if (line == shared.state.lines.end()) return;
+    auto& tod = line->second.tod;
+    if (t.command_response == TodResponse::TodFull) {
+      if (tod.blocks && t.block_count != 0 && t.uid_total == tod.expected) {
+        (*tod.blocks)[t.block_count] = std::move(t.uids);
+      } else {
+        tod.expected = t.uid_total;
+        tod.blocks.emplace();
+        (*tod.blocks)[t.block_count] = std::move(t.uids);
+      }
+      std::size_t count = 0;
+      for (const auto& [n, uids] : *tod.blocks) count += uids.size();
+      if (count >= tod.expected) {
+        std::vector<rdm::Uid> all;
+        all.reserve(count);
+        for (auto& [n, uids] : *tod.blocks) all.insert(all.end(), uids.begin(), uids.end());
+        all.resize(tod.expected);
+        tod.blocks.reset();
+        tod.table.emplace(at, std::move(all));
+        ++tod.tables;
+      }
+    } else if (t.command_response == TodResponse::TodNak) {
+      ++tod.naks;
+      tod.blocks.reset();
+    } else {
+      return;
+    }
+  }
+  shared.notify();
+}
+
+void on_rdm(Shared& shared, ArtRdm&& rdm, ByteView datagram, const rdm::NodeAddress& from,
+            Instant at) {
+  {
+    Lock lock(shared.mutex);
+    auto line = shared.state.lines.find(Line::of(rdm.port_address, from));
+    if (line == shared.state.lines.end()) return;
+    auto& arrivals = line->second.arrivals;
+    if (arrivals.size() >= detail::kMaxArrivals) arrivals.pop_front();
+    if (rdm.data.size() > detail::kMaxArrivalRdm) rdm.data.resize(detail::kMaxArrivalRdm);
+    const std::size_t raw = std::min(datagram.size(), detail::kMaxArrivalRaw);
+    arrivals.push_back({Bytes(datagram.begin(), datagram.begin() + static_cast<std::ptrdiff_t>(raw)),
+                        std::move(rdm), at});
+  }
+  shared.notify();
+}
+
+void receive_loop(Shared& shared) {
+  std::vector<std::uint8_t> buffer(kReceiveBuffer);
+  while (!shared.stop.load()) {
+    const auto received = shared.socket.receive(buffer);
+    if (!received) {
+      const int e = received.error();
+      if (e == EAGAIN || e == EWOULDBLOCK || e == ETIMEDOUT || e == EINTR || e == ECONNRESET ||
+          e == ECONNREFUSED) {
+        continue;
+      }
+      mark_stopped(shared, ArtNetError::io(e).message(), true);
+      return;
+    }
+    const Instant at = shared.now();
+    const ByteView datagram(buffer.data(), received->length);
+    auto packet = Packet::decode(datagram);
+    if (!packet) continue;
+    if (auto* reply = std::get_if<ArtPollReply>(&packet->body)) {
+      Lock lock(shared.mutex);
+      on_poll_reply(shared, lock, *reply, received->from, at);
+    } else if (auto* tod = std::get_if<ArtTodData>(&packet->body)) {
+      on_tod_data(shared, std::move(*tod), received->from, at);
+    } else if (auto* rdm = std::get_if<ArtRdm>(&packet->body)) {
+      on_rdm(shared, std::move(*rdm), datagram, received->from, at);
+    }
+  }
+}
+
+void dmx_loop(Shared& shared) {
+  const NetworkTimes& t = shared.times;
+  while (!shared.stop.load()) {
+    std::this_thread::sleep_for(t.dmx_cadence);
+    const Instant now = shared.now();
+    std::vector<std::pair<Bytes, rdm::NodeAddress>> out;
+    {
+      Lock lock(shared.mutex);
+      auto& st = shared.state;
+      for (auto& [line, hold] : st.holds) {
+        if (now - hold.sent_at >= t.keep_alive) {
+          hold.sent_at = now;
+          if (auto dmx = ArtDmx::create(line.universe, hold.levels)) out.emplace_back(dmx->encode(), hold.node);
+        }
+        if (now - hold.polled_at >= t.watch_poll) {
+          hold.polled_at = now;
+          out.emplace_back(ArtPoll{}.encode(), hold.node);
+        }
+      }
+      for (auto it = st.owed.begin(); it != st.owed.end();) {
+        Owed& owed = it->second;
+        const bool expired = owed.confirmations == 0 ? now - owed.since >= t.owed_unconfirmed
+                                                     : now - owed.since >= t.owed_confirmed;
+        if (!expired) {
+          if (now - owed.hold.polled_at >= t.watch_poll) {
+            owed.hold.polled_at = now;
+            out.emplace_back(ArtPoll{}.encode(), owed.hold.node);
+          }
+          ++it;
+          continue;
+        }
+        const Line line = it->first;
+        if (owed.confirmations == 0 && st.lines.contains(line)) {
+          st.ended[line] = "a reply said another source began sending to universe " +
+                           line.universe.to_string() + " on " + owed.node_name + " (" +
+                           line.node.ip_string() +
+                           "), so Veltrix stopped sending there without the frame at zero; the "
+                           "node did not answer after, so whether the fixture still holds "
+                           "Veltrix's levels is not known";
+        }
+        it = st.owed.erase(it);
+      }
+    }
+    for (const auto& [datagram, to] : out) shared.send_quietly(datagram, to);
+  }
+}
+
+// Runs a thread body; an exception that escapes it stops the receiver.
+template <class Body>
+void guarded(Shared& shared, const char* name, Body body) {
+  name_thread(name);
+  try {
+    body(shared);
+  } catch (...) {
+    mark_stopped(shared, "the receive thread panicked", false);
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+void Shared::send_zero(rdm::PortAddress universe, const Hold& hold) {
+  const std::size_t slots = std::max(hold.levels.size(), hold.widest);
+  const auto dmx = ArtDmx::create(universe, Bytes(slots, 0));
+  if (!dmx) return;
+  const Bytes datagram = dmx->encode();
+  for (int i = 0; i < 3; ++i) send_quietly(datagram, hold.node);
+}
+
+}  // namespace detail
+
+Network::Network(Private, std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddress& address,
+                                                           NetworkTimes times) {
+  auto socket = detail::UdpSocket::bind(address, times.read_timeout);
+  if (!socket) return ArtNetError::io(socket.error());
+  auto shared = std::make_shared<Shared>();
+  shared->socket = std::move(*socket);
+  shared->times = times;
+  auto network = std::make_shared<Network>(Private{}, shared);
+  try {
+    network->receive_ = std::thread([shared] { guarded(*shared, "art-net receive", receive_loop); });
+    network->dmx_ = std::thread([shared] { guarded(*shared, "art-net dmx", dmx_loop); });
+  } catch (const std::system_error& e) {
+    // The destructor stops and joins whichever thread did start.
+    return ArtNetError::io(e.code().value());
+  }
+  return network;
+}
+
+Result<std::shared_ptr<Network>, ArtNetError> Network::bind_default() {
+  return bind(rdm::NodeAddress::v4({0, 0, 0, 0}, 6454));
+}
+
+Network::~Network() {
+  std::vector<Line> held;
+  std::vector<std::pair<Line, rdm::NodeAddress>> owed;
+  {
+    Lock lock(shared_->mutex);
+    for (const auto& [line, hold] : shared_->state.holds) held.push_back(line);
+  }
+  for (const Line& line : held) end_hold(line);
+  {
+    Lock lock(shared_->mutex);
+    for (const auto& [line, o] : shared_->state.owed) owed.emplace_back(line, o.hold.node);
+  }
+  for (const auto& [line, node] : owed) (void)poll_port(node, line.universe, std::chrono::seconds(1), 1);
+  shared_->stop.store(true);
+  shared_->notify();
+  if (receive_.joinable()) receive_.join();
+  if (dmx_.joinable()) dmx_.join();
+}
+
+rdm::NodeAddress Network::local_address() const { return shared_->socket.local_address(); }
+
+const NetworkTimes& Network::times() const { return shared_->times; }
+
+Result<std::optional<std::pair<Instant, std::vector<rdm::Uid>>>, ArtNetError> Network::next_table(
+    const Line& line, std::uint64_t seen, Instant deadline) {
+  using Table = std::optional<std::pair<Instant, std::vector<rdm::Uid>>>;
+  Lock lock(shared_->mutex);
+  for (;;) {
+    const auto& st = shared_->state;
+    if (auto it = st.lines.find(line);
+        it != st.lines.end() && it->second.tod.tables > seen && it->second.tod.table) {
+      return Table(*it->second.tod.table);
+    }
+    if (st.stopped) return ArtNetError::receiver_stopped(*st.stopped);
+    if (shared_->now() >= deadline) return Table();
+    shared_->changed.wait_until(lock, deadline);
+  }
+}
+
+std::pair<std::uint64_t, std::uint64_t> Network::tod_counts(const Line& line) {
+  Lock lock(shared_->mutex);
+  const auto it = shared_->state.lines.find(line);
+  if (it == shared_->state.lines.end()) return {0, 0};
+  return {it->second.tod.tables, it->second.tod.naks};
+}
+
+void Network::end_hold(const Line& line) {
+  std::optional<Hold> hold;
+  {
+    Lock lock(shared_->mutex);
+    auto& st = shared_->state;
+    if (auto it = st.holds.find(line); it != st.holds.end()) {
+      hold = std::move(it->second);
+      st.holds.erase(it);
+      st.ended_at[line] = shared_->now();
+    }
+  }
+  if (hold) shared_->send_zero(line.universe, *hold);
+}
+
+void Network::clear_ended(const Line& line) {
+  Lock lock(shared_->mutex);
+  shared_->state.ended.erase(line);
+}
+
+Result<std::unique_ptr<ArtNetTransport>, ArtNetError> Network::open(const rdm::NodeAddress& node,
+                                                                   rdm::PortAddress universe) {
+  const Line line = Line::of(universe, node);
+  {
+    Lock lock(shared_->mutex);
+    auto& st = shared_->state;
+    if (st.stopped) return ArtNetError::receiver_stopped(*st.stopped);
+    if (st.lines.contains(line)) return ArtNetError::already_open(node, universe);
+    st.lines.emplace(line, detail::LineState{});
+  }
+  return std::unique_ptr<ArtNetTransport>(
+      new ArtNetTransport(shared_from_this(), shared_, node, universe));
+}
+
+}  // namespace veltrix::artnet

@@ -1,0 +1,133 @@
+#pragma once
+// The state an Art-Net network shares between its threads and its lines,
+// behind one lock with one condition variable. Private to the component.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "network/udp_socket.hpp"
+#include "veltrix/artnet/network.hpp"
+#include "veltrix/artnet/packet.hpp"
+
+namespace veltrix::artnet::detail {
+
+struct TodState {
+  std::optional<std::map<std::uint8_t, std::vector<rdm::Uid>>> blocks;
+  std::uint16_t expected = 0;
+  std::optional<std::pair<Instant, std::vector<rdm::Uid>>> table;
+  std::uint64_t tables = 0;
+  std::uint64_t naks = 0;
+};
+
+struct Arrival {
+  Bytes raw;   // the first at most 281 bytes of the datagram
+  ArtRdm rdm;  // its RDM data cut to 257 bytes
+  Instant at;
+};
+
+struct LineState {
+  TodState tod;
+  std::deque<Arrival> arrivals;  // at most 32
+};
+
+struct Hold {
+  Bytes levels;  // 1 to 512 slot levels
+  Instant sent_at;
+  Instant polled_at;
+  rdm::NodeAddress node;
+  std::size_t widest = 0;
+};
+
+struct Owed {
+  Hold hold;
+  std::string node_name;
+  Instant since;
+  std::uint32_t confirmations = 0;
+};
+
+struct NodeQueue {
+  std::uint64_t in_flight = 0;
+  // 1: One (the start), 0: Unbounded, n: Fifo n.
+  std::uint16_t limit = 1;
+};
+
+struct State {
+  std::deque<std::pair<Instant, PolledNode>> replies;  // at most 1024
+  std::optional<std::string> stopped;
+  std::map<Line, LineState> lines;
+  std::map<rdm::NodeAddress, NodeQueue> nodes;  // by IP (port 0)
+  std::map<Line, Hold> holds;
+  std::map<Line, std::string> ended;
+  std::map<Line, Instant> ended_at;
+  std::map<Line, Owed> owed;
+  std::size_t listeners = 0;
+};
+
+inline constexpr std::size_t kMaxReplies = 1024;
+inline constexpr std::size_t kMaxArrivals = 32;
+inline constexpr std::size_t kMaxArrivalRaw = 281;
+inline constexpr std::size_t kMaxArrivalRdm = 257;
+
+struct Shared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  State state;
+  UdpSocket socket;
+  std::atomic<bool> stop{false};
+  NetworkTimes times;
+
+  Instant now() const { return std::chrono::steady_clock::now(); }
+  void notify() { changed.notify_all(); }
+  // Sends and ignores a failure.
+  void send_quietly(const Bytes& datagram, const rdm::NodeAddress& to) {
+    (void)socket.send_to(datagram, to);
+  }
+  // The zero frame of a hold, three times; nothing when it cannot be built.
+  void send_zero(rdm::PortAddress universe, const Hold& hold);
+};
+
+// Holds one count of `listeners`; the queue empties when the last leaves.
+class Listening {
+ public:
+  explicit Listening(Shared& shared);
+  ~Listening();
+  Listening(const Listening&) = delete;
+  Listening& operator=(const Listening&) = delete;
+
+ private:
+  Shared& shared_;
+};
+
+// One RDM request in flight to a node; released on destruction.
+class Permit {
+ public:
+  Permit(Shared& shared, const rdm::NodeAddress& node);  // waits for room
+  ~Permit();
+  Permit(const Permit&) = delete;
+  Permit& operator=(const Permit&) = delete;
+
+ private:
+  Shared& shared_;
+  rdm::NodeAddress node_;
+};
+
+// Sets the node's room from a reply's FifoMax (0: unbounded) and notifies.
+void set_room(Shared& shared, const rdm::NodeAddress& node, std::uint8_t fifo_max);
+
+// True when one of the reply's output ports is on `universe`; its port then.
+std::optional<OutputPort> output_on(const ArtPollReply& reply, rdm::PortAddress universe);
+
+// poll_port with a start time given by a caller that holds a Listening.
+Result<PortPoll, ArtNetError> poll_port_listening(Shared& shared, const rdm::NodeAddress& node,
+                                                  rdm::PortAddress universe, Duration wait,
+                                                  unsigned attempts, Instant since);
+
+}  // namespace veltrix::artnet::detail

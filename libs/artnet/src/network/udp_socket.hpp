@@ -1,0 +1,48 @@
+#pragma once
+// A UDP socket of either family, owned (closed on destruction): bind with
+// SO_BROADCAST and a receive timeout, send to and receive from a NodeAddress.
+// Errors are errno values. Send and receive may run on different threads at once.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/rdm/node_address.hpp"
+
+namespace veltrix::artnet::detail {
+
+class UdpSocket {
+ public:
+  UdpSocket() = default;
+  UdpSocket(UdpSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  UdpSocket& operator=(UdpSocket&& other) noexcept;
+  UdpSocket(const UdpSocket&) = delete;
+  UdpSocket& operator=(const UdpSocket&) = delete;
+  ~UdpSocket();
+
+  // Binds to `address` (port 0: the system chooses); broadcast on; reads time
+  // out after `read_timeout`. No SO_REUSEADDR: a taken port fails.
+  static Result<UdpSocket, int> bind(const rdm::NodeAddress& address,
+                                     std::chrono::milliseconds read_timeout);
+
+  // 0, or the errno of the failed send.
+  int send_to(std::span<const std::uint8_t> datagram, const rdm::NodeAddress& to) const;
+
+  struct Received {
+    std::size_t length = 0;
+    rdm::NodeAddress from;
+  };
+  // One datagram into `buffer` (cut to its size), or the errno.
+  Result<Received, int> receive(std::span<std::uint8_t> buffer) const;
+
+  rdm::NodeAddress local_address() const;
+
+ private:
+  explicit UdpSocket(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace veltrix::artnet::detail

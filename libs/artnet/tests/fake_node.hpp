@@ -1,0 +1,157 @@
+#pragma once
+// A scripted Art-Net node for the network and transport tests: its own UDP
+// socket on 127.0.0.1, a thread that logs every packet it receives and
+// answers through a handler the test sets, built with this component's
+// encoders. Replies may be held back by a delay to see requests overlap.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "network/udp_socket.hpp"
+#include "veltrix/artnet/packet.hpp"
+
+namespace veltrix::artnet::test {
+
+using namespace std::chrono_literals;
+
+class FakeNode {
+ public:
+  struct Answer {
+    Bytes datagram;
+    std::chrono::milliseconds delay{0};
+  };
+  // Called on the node's thread for every packet; returns what to send back.
+  using Handler = std::function<std::vector<Answer>(const Packet&)>;
+
+  FakeNode() {
+    socket_ = std::move(*detail::UdpSocket::bind(rdm::NodeAddress::v4({127, 0, 0, 1}, 0), 5ms));
+    thread_ = std::thread([this] { run(); });
+  }
+  ~FakeNode() {
+    stop_ = true;
+    thread_.join();
+  }
+
+  rdm::NodeAddress address() const { return socket_.local_address(); }
+  void on(Handler handler) {
+    std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
+  }
+  // Sends `datagram` to `to` now, from the node's socket.
+  void send(const Bytes& datagram, const rdm::NodeAddress& to) const {
+    (void)socket_.send_to(datagram, to);
+  }
+  // Every packet received so far.
+  std::vector<Packet> received() {
+    std::lock_guard lock(mutex_);
+    return log_;
+  }
+  template <class T>
+  std::vector<T> received_of() {
+    std::vector<T> out;
+    for (const Packet& p : received()) {
+      if (auto* t = p.as<T>()) out.push_back(*t);
+    }
+    return out;
+  }
+  // Waits until `done` holds over the log, at most `limit`.
+  bool wait_for(const std::function<bool(const std::vector<Packet>&)>& done,
+                std::chrono::milliseconds limit = 3000ms) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return done(log_); });
+  }
+  // The most RDM requests it held unanswered at once.
+  std::size_t most_outstanding() {
+    std::lock_guard lock(mutex_);
+    return most_outstanding_;
+  }
+
+ private:
+  struct Pending {
+    std::chrono::steady_clock::time_point at;
+    Bytes datagram;
+    rdm::NodeAddress to;
+    bool rdm;
+  };
+
+  void run() {
+    std::vector<std::uint8_t> buffer(2048);
+    while (!stop_) {
+      flush_due();
+      auto got = socket_.receive(buffer);
+      if (!got) continue;
+      auto packet = Packet::decode(ByteView(buffer.data(), got->length));
+      if (!packet) continue;
+      Handler handler;
+      {
+        std::lock_guard lock(mutex_);
+        log_.push_back(*packet);
+        handler = handler_;
+      }
+      changed_.notify_all();
+      if (!handler) continue;
+      const bool is_rdm = packet->as<ArtRdm>() != nullptr;
+      for (Answer& a : handler(*packet)) {
+        if (a.delay.count() == 0) {
+          send(a.datagram, got->from);
+          continue;
+        }
+        std::lock_guard lock(mutex_);
+        pending_.push_back({std::chrono::steady_clock::now() + a.delay, std::move(a.datagram), got->from, is_rdm});
+        std::size_t rdm_pending = 0;
+        for (const auto& p : pending_) rdm_pending += p.rdm;
+        most_outstanding_ = std::max(most_outstanding_, rdm_pending);
+      }
+    }
+  }
+
+  void flush_due() {
+    std::vector<Pending> due;
+    {
+      std::lock_guard lock(mutex_);
+      const auto now = std::chrono::steady_clock::now();
+      for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->at <= now) {
+          due.push_back(std::move(*it));
+          it = pending_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (const auto& p : due) send(p.datagram, p.to);
+  }
+
+  detail::UdpSocket socket_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Handler handler_;
+  std::vector<Packet> log_;
+  std::vector<Pending> pending_;
+  std::size_t most_outstanding_ = 0;
+  std::thread thread_;
+};
+
+// A poll reply of one output port on `universe` (RDM on, GoodOutputB given).
+inline ArtPollReply reply_for(rdm::PortAddress universe) {
+  ArtPollReply r;
+  r.ip = {127, 0, 0, 1};
+  r.short_name.shown = "Fake";
+  r.long_name.shown = "Fake node";
+  r.net_switch = universe.net();
+  r.sub_switch = universe.sub_net();
+  r.num_ports = 1;
+  r.port_types = {0x80, 0, 0, 0};
+  r.sw_out = {universe.universe(), 0, 0, 0};
+  r.good_output_b = Quad{0x20, 0, 0, 0};  // RDM on, discovery not running
+  r.status3 = 0x00;
+  return r;
+}
+
+}  // namespace veltrix::artnet::test

@@ -1,0 +1,200 @@
+// The network's receive side: tables of devices collected from ArtTodData
+// blocks, lines opened once per universe and IP, binding a taken port.
+
+#include "veltrix/artnet/network.hpp"
+
+#include <gtest/gtest.h>
+
+#include "fake_node.hpp"
+#include "veltrix/artnet/transport.hpp"
+
+using namespace veltrix::artnet;
+using namespace std::chrono_literals;
+using veltrix::rdm::NodeAddress;
+using veltrix::rdm::PortAddress;
+using veltrix::rdm::Uid;
+
+namespace {
+
+const NodeAddress kLoopback = NodeAddress::v4({127, 0, 0, 1}, 0);
+PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+
+std::shared_ptr<Network> bind_loopback(NetworkTimes times = {}) {
+  auto network = Network::bind(kLoopback, times);
+  EXPECT_TRUE(network) << network.error().message();
+  return *network;
+}
+
+std::vector<Uid> uids(std::uint32_t from, std::size_t n) {
+  std::vector<Uid> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(Uid{0x7FF0, from + static_cast<std::uint32_t>(i)});
+  return out;
+}
+
+Bytes block(PortAddress universe, std::uint16_t total, std::uint8_t number, std::vector<Uid> list,
+            TodResponse response = TodResponse::TodFull) {
+  return *ArtTodData{.uids = std::move(list),
+                     .command_response = response,
+                     .port_address = universe,
+                     .uid_total = total,
+                     .block_count = number}
+              .encode();
+}
+
+}  // namespace
+
+TEST(Network, BindingATakenPortFails) {
+  auto first = bind_loopback();
+  auto second = Network::bind(first->local_address());
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().kind(), ArtNetError::Kind::Io);
+  EXPECT_EQ(second.error().message(), "network: Address already in use");
+}
+
+TEST(Network, LinesOpenOncePerUniverseAndIp) {
+  auto network = bind_loopback();
+  const NodeAddress a = NodeAddress::v4({127, 0, 0, 1}, 7000);
+  auto one = network->open(a, pa(1));
+  ASSERT_TRUE(one);
+  EXPECT_TRUE(network->open(NodeAddress::v4({127, 0, 0, 2}, 7000), pa(1)));
+  const auto again = network->open(a.with_port(7001), pa(1));
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().message(), "universe 0:0:1 on 127.0.0.1 is already open");
+  one->reset();
+  EXPECT_TRUE(network->open(a, pa(1))) << "a dropped line can be opened again";
+}
+
+TEST(Network, TableOfDevicesCollection) {
+  struct Case {
+    std::string what;
+    std::vector<Bytes> packets;
+    std::uint64_t tables;
+    std::vector<Uid> table;  // when tables > 0
+  };
+  const PortAddress u = pa(3);
+  const auto a = uids(0, 3), b = uids(10, 2), c = uids(20, 1);
+  const std::vector<Case> cases = {
+      {"blocks in order", {block(u, 6, 0, a), block(u, 6, 1, b), block(u, 6, 2, c)}, 1,
+       [&] { auto all = a; all.insert(all.end(), b.begin(), b.end()); all.insert(all.end(), c.begin(), c.end()); return all; }()},
+      {"block 0 restarts", {block(u, 6, 2, c), block(u, 6, 0, a), block(u, 6, 1, b)}, 0, {}},
+      {"a repeated block replaces", {block(u, 6, 0, a), block(u, 6, 1, b), block(u, 6, 1, b)}, 0, {}},
+      {"another UidTotal restarts", {block(u, 6, 0, a), block(u, 5, 1, b), block(u, 6, 2, c)}, 0, {}},
+      {"UidTotal 0", {block(u, 0, 0, {})}, 1, {}},
+      {"more UIDs than UidTotal", {block(u, 2, 0, a)}, 1, {a[0], a[1]}},
+      {"another universe", {block(pa(4), 0, 0, {})}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto network = bind_loopback();
+    test::FakeNode node;
+    auto line = network->open(node.address(), u);
+    ASSERT_TRUE(line);
+    const Line key = Line::of(u, node.address());
+    for (const Bytes& p : c.packets) node.send(p, network->local_address());
+    // A TodNak after them: once it is counted, every packet before it was filed.
+    node.send(block(u, 0, 0, {}, TodResponse::TodNak), network->local_address());
+    for (int i = 0; i < 300 && network->tod_counts(key).second == 0; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(network->tod_counts(key).second, 1u);
+    EXPECT_EQ(network->tod_counts(key).first, c.tables);
+    if (c.tables) {
+      auto table = network->next_table(key, 0, std::chrono::steady_clock::now());
+      ASSERT_TRUE(table && *table);
+      EXPECT_EQ((*table)->second, c.table);
+    }
+  }
+}
+
+TEST(Network, NakKeepsTheLastTableAndNextTableWaits) {
+  auto network = bind_loopback();
+  test::FakeNode node;
+  const PortAddress u = pa(9);
+  auto line = network->open(node.address(), u);
+  const Line key = Line::of(u, node.address());
+  node.send(block(u, 1, 0, uids(1, 1)), network->local_address());
+  auto first = network->next_table(key, 0, std::chrono::steady_clock::now() + 2s);
+  ASSERT_TRUE(first && *first);
+  node.send(block(u, 0, 0, {}, TodResponse::TodNak), network->local_address());
+  for (int i = 0; i < 300 && network->tod_counts(key).second == 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(network->tod_counts(key), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
+  // Nothing newer than the first: no table at the deadline.
+  const auto start = std::chrono::steady_clock::now();
+  auto none = network->next_table(key, 1, start + 150ms);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+  // A table completing during the wait wakes it.
+  std::thread later([&] {
+    std::this_thread::sleep_for(50ms);
+    node.send(block(u, 1, 0, uids(5, 1)), network->local_address());
+  });
+  auto second = network->next_table(key, 1, std::chrono::steady_clock::now() + 3s);
+  later.join();
+  ASSERT_TRUE(second && *second);
+  EXPECT_EQ((*second)->second, uids(5, 1));
+}
+
+TEST(Network, PollsGatherRepliesPerSourceAndBindIndex) {
+  auto network = bind_loopback();
+  test::FakeNode node;
+  node.on([](const Packet& p) -> std::vector<test::FakeNode::Answer> {
+    if (!p.as<ArtPoll>()) return {};
+    ArtPollReply one = test::reply_for(pa(1));
+    one.bind_index = 1;
+    ArtPollReply two = test::reply_for(pa(2));
+    two.bind_index = 2;
+    return {{one.encode()}, {two.encode(), 10ms}};
+  });
+  const auto start = std::chrono::steady_clock::now();
+  auto nodes = network->poll_node(node.address(), 2s);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(nodes);
+  ASSERT_EQ(nodes->size(), 2u);
+  EXPECT_EQ((*nodes)[0].reply.bind_index, 1);
+  EXPECT_EQ((*nodes)[1].reply.bind_index, 2);
+  EXPECT_LT(took, 1s) << "a directed poll ends once the node is quiet";
+  EXPECT_EQ(node.received_of<ArtPoll>().size(), 1u);
+
+  auto all = network->poll(node.address(), 400ms);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->size(), 2u) << "both polls answered, the later reply kept";
+  EXPECT_EQ(node.received_of<ArtPoll>().size(), 3u) << "the second ArtPoll at a quarter of the wait";
+}
+
+TEST(Network, PortPollsAndEndLeftOutput) {
+  auto network = bind_loopback();
+  test::FakeNode node;
+  std::atomic<std::uint8_t> good{0x80 | 0x02};  // outputting under LTP
+  node.on([&](const Packet& p) -> std::vector<test::FakeNode::Answer> {
+    if (!p.as<ArtPoll>()) return {};
+    ArtPollReply r = test::reply_for(pa(1));
+    r.good_output_a[0] = good;
+    return {{r.encode()}};
+  });
+  auto listed = network->poll_port(node.address(), pa(1), 500ms, 2);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->kind, PortPoll::Kind::Listed);
+  auto answered = network->poll_port(node.address(), pa(2), 100ms, 2);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->kind, PortPoll::Kind::NodeAnswered);
+
+  auto left = network->end_left_output(node.address(), pa(1), 500ms);
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(*left);
+  EXPECT_TRUE(node.received_of<ArtDmx>().empty());
+  good = 0x80;
+  left = network->end_left_output(node.address(), pa(1), 500ms);
+  ASSERT_TRUE(left);
+  EXPECT_FALSE(*left);
+  ASSERT_TRUE(node.wait_for([](const auto& log) {
+    return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtDmx>(); }) == 3;
+  }));
+  for (const auto& dmx : node.received_of<ArtDmx>()) EXPECT_EQ(dmx.data, Bytes(512, 0));
+  EXPECT_EQ(network->end_left_output(node.address(), pa(7), 100ms).error().kind(),
+            ArtNetError::Kind::NoSuchPort);
+  test::FakeNode silent;
+  const auto quiet = network->end_left_output(silent.address(), pa(1), 100ms);
+  ASSERT_FALSE(quiet);
+  EXPECT_EQ(quiet.error().message(),
+            "127.0.0.1 did not answer two polls, so whether anything else is driving universe "
+            "0:0:1 is not known \u2014 nothing was sent");
+}

@@ -1,0 +1,418 @@
+// ArtNetTransport against a scripted node on loopback: reply matching and
+// proxied replies, per-node admission, the table of devices and rediscovery,
+// and the checks before DMX output and the ends of a hold.
+
+#include "veltrix/artnet/transport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "fake_node.hpp"
+#include "veltrix/rdm/packet.hpp"
+
+using namespace veltrix::artnet;
+using namespace std::chrono_literals;
+using veltrix::rdm::CommandClass;
+using veltrix::rdm::DmxFrame;
+using veltrix::rdm::NodeAddress;
+using veltrix::rdm::PortAddress;
+using veltrix::rdm::RdmPacket;
+using veltrix::rdm::Uid;
+using Answers = std::vector<test::FakeNode::Answer>;
+
+namespace {
+
+const PortAddress kUniverse = *PortAddress::from_value(1);
+const Uid kBench{0x7FF1, 1};
+const Uid kUnit{0x7FF0, 2};
+const Uid kNodeUid{0x0001, 0x99};
+
+PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+
+struct Rig {
+  std::shared_ptr<Network> network;
+  test::FakeNode node;
+  std::unique_ptr<ArtNetTransport> line;
+
+  explicit Rig(NetworkTimes times = {}) {
+    network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0), times);
+    line = std::move(*network->open(node.address(), kUniverse));
+    line->times.reply_wait = 300ms;
+    line->times.poll_wait = 150ms;
+  }
+  ~Rig() {
+    line.reset();
+    network.reset();
+  }
+};
+
+RdmPacket get(std::uint8_t tn, Uid to = kUnit) {
+  return RdmPacket{.destination = to, .source = kBench, .transaction_number = tn,
+                   .port_id_or_response_type = 1, .command_class = CommandClass::GetCommand,
+                   .pid = 0x0060};
+}
+
+RdmPacket answer(const RdmPacket& request, Uid to, std::uint8_t tn) {
+  RdmPacket r = request;
+  r.destination = to;
+  r.source = request.destination;
+  r.transaction_number = tn;
+  r.port_id_or_response_type = 0;
+  r.command_class = CommandClass::GetCommandResponse;
+  r.parameter_data = {1, 2, 3};
+  return r;
+}
+
+Bytes art_rdm(const RdmPacket& p, std::uint8_t fifo_max = 0, PortAddress u = kUniverse) {
+  const Bytes msg = *p.encode();
+  return ArtRdm{.data = Bytes(msg.begin() + 1, msg.end()), .port_address = u, .fifo_max = fifo_max}.encode();
+}
+
+std::optional<RdmPacket> request_in(const Packet& p) {
+  const auto* rdm = p.as<ArtRdm>();
+  if (!rdm) return std::nullopt;
+  auto r = RdmPacket::decode(rdm->rdm_packet());
+  if (!r) return std::nullopt;
+  return *r;
+}
+
+std::string error_of(const veltrix::rdm::TransportError& e) { return e.message(); }
+
+}  // namespace
+
+TEST(ArtNetTransport, ExactRepliesWrongNumbersAndBroadcasts) {
+  Rig rig;
+  rig.node.on([](const Packet& p) -> Answers {
+    auto req = request_in(p);
+    if (!req) return {};
+    if (req->transaction_number == 1) return {{art_rdm(answer(*req, kBench, 1), 1)}};
+    if (req->transaction_number == 2) return {{art_rdm(answer(*req, kBench, 9), 1)}};
+    return {};
+  });
+  const Bytes one = *get(1).encode();
+  auto reply = rig.line->send_request(one);
+  ASSERT_TRUE(reply);
+  ASSERT_TRUE(*reply);
+  EXPECT_EQ(RdmPacket::decode(**reply)->parameter_data, (Bytes{1, 2, 3}));
+  EXPECT_TRUE(rig.line->heard().empty());
+
+  auto wrong = rig.line->send_request(*get(2).encode());
+  ASSERT_TRUE(wrong);
+  EXPECT_FALSE(*wrong);
+  ASSERT_EQ(rig.line->heard().size(), 1u);
+  EXPECT_EQ(rig.line->heard()[0].code, 131);
+  EXPECT_GT(rig.line->heard()[0].at_us, 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  auto broadcast = rig.line->send_request(*get(3, Uid::broadcast()).encode());
+  ASSERT_TRUE(broadcast);
+  EXPECT_FALSE(*broadcast);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+
+  const Bytes no_start(one.begin() + 1, one.end());
+  EXPECT_EQ(error_of(rig.line->send_request(no_start).error()),
+            "transport: an RDM packet must start with the 0xCC START code");
+  EXPECT_EQ(error_of(rig.line->send_discovery(one).error()),
+            "transport: a node runs discovery itself; its table of devices is read instead");
+  const auto refused = rig.line->send_discovery(one);
+  const auto* inner = refused.error().as<ArtNetError>();
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->kind(), ArtNetError::Kind::DiscoveryIsTheNodes);
+}
+
+TEST(ArtNetTransport, ProxiedRepliesAreHeldThenRewritten) {
+  Rig rig;
+  std::atomic<std::uint8_t> node_tn{50};
+  rig.node.on([&](const Packet& p) -> Answers {
+    auto req = request_in(p);
+    if (!req) return {};
+    return {{art_rdm(answer(*req, kNodeUid, node_tn++))}};
+  });
+  const auto start = std::chrono::steady_clock::now();
+  auto first = rig.line->send_request_patiently(*get(7).encode(), 2s);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->outcome, veltrix::rdm::PatientReply::Outcome::OnTime);
+  const auto decoded = RdmPacket::decode(first->reply);
+  ASSERT_TRUE(decoded) << "the rewritten reply's checksum is valid";
+  EXPECT_EQ(decoded->destination, kBench);
+  EXPECT_EQ(decoded->transaction_number, 7);
+  EXPECT_GE(took, 280ms) << "a candidate is held until the reply wait ends";
+  EXPECT_LT(took, 1500ms);
+
+  const auto again = std::chrono::steady_clock::now();
+  auto second = rig.line->send_request(*get(8).encode());
+  ASSERT_TRUE(second && *second);
+  EXPECT_EQ(RdmPacket::decode(**second)->transaction_number, 8);
+  EXPECT_LT(std::chrono::steady_clock::now() - again, 250ms) << "the node's UID is known now";
+}
+
+TEST(ArtNetTransport, PermitsFollowFifoMax) {
+  for (const std::uint8_t fifo_max : {1, 4, 0}) {
+    SCOPED_TRACE(static_cast<int>(fifo_max));
+    auto network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0));
+    test::FakeNode node;
+    node.on([&](const Packet& p) -> Answers {
+      auto req = request_in(p);
+      if (!req) return {};
+      return {{art_rdm(answer(*req, kBench, req->transaction_number), fifo_max,
+                       p.as<ArtRdm>()->port_address),
+               250ms}};
+    });
+    std::vector<std::unique_ptr<ArtNetTransport>> lines;
+    for (std::uint16_t u = 1; u <= 6; ++u) lines.push_back(std::move(*network->open(node.address(), pa(u))));
+    ASSERT_TRUE(*lines[0]->send_request(*get(1).encode())) << "learns the node's room";
+    std::vector<std::future<bool>> runs;
+    for (auto& line : lines) {
+      runs.push_back(std::async(std::launch::async, [&line] {
+        auto r = line->send_request(*get(2).encode());
+        return r && *r;
+      }));
+    }
+    for (auto& r : runs) EXPECT_TRUE(r.get());
+    // Requests overlap only as far as the room allows (loosely timed: at
+    // least two overlap where more than one may).
+    const std::size_t room = fifo_max == 0 ? 6 : fifo_max;
+    EXPECT_LE(node.most_outstanding(), room);
+    EXPECT_GE(node.most_outstanding(), std::min<std::size_t>(room, 2));
+    lines.clear();
+  }
+}
+
+TEST(ArtNetTransport, TableOfDevices) {
+  {
+    Rig rig;
+    rig.line->times.table_wait = 200ms;
+    rig.node.on([](const Packet& p) -> Answers {
+      if (!p.as<ArtTodRequest>()) return {};
+      return {{*ArtTodData{.command_response = TodResponse::TodNak, .port_address = kUniverse}.encode()}};
+    });
+    const auto r = rig.line->known_devices(false, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().as<ArtNetError>()->kind(), ArtNetError::Kind::TableNotReady);
+  }
+  {
+    Rig rig;
+    rig.line->times.poll_wait = 100ms;
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = rig.line->known_devices(false, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(error_of(r.error()),
+              "transport: no table of devices from 127.0.0.1 for universe 0:0:1 within 6s");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 6s);
+    EXPECT_EQ(rig.node.received_of<ArtTodRequest>().size(), 2u);
+  }
+  {
+    Rig rig;
+    rig.node.on([](const Packet& p) -> Answers {
+      if (!p.as<ArtTodRequest>()) return {};
+      return {{*ArtTodData{.uids = {kUnit}, .port_address = kUniverse, .uid_total = 1}.encode()}};
+    });
+    const auto r = rig.line->known_devices(false, {});
+    ASSERT_TRUE(r) << error_of(r.error());
+    EXPECT_EQ(**r, std::vector<Uid>{kUnit});
+  }
+}
+
+TEST(ArtNetTransport, RediscoveryRunsThenEnds) {
+  Rig rig;
+  std::atomic<int> polls{0};
+  rig.node.on([&](const Packet& p) -> Answers {
+    if (p.as<ArtPoll>()) {
+      ArtPollReply r = test::reply_for(kUniverse);
+      const int n = ++polls;
+      r.good_output_b = Quad{static_cast<std::uint8_t>(n >= 2 && n <= 3 ? 0x00 : 0x20), 0, 0, 0};
+      return {{r.encode()}};
+    }
+    if (p.as<ArtTodRequest>()) {
+      return {{*ArtTodData{.uids = {kUnit}, .port_address = kUniverse, .uid_total = 1}.encode()}};
+    }
+    return {};
+  });
+  const auto r = rig.line->known_devices(true, [] { return false; });
+  ASSERT_TRUE(r) << error_of(r.error());
+  EXPECT_EQ(**r, std::vector<Uid>{kUnit});
+  EXPECT_EQ(rig.node.received_of<ArtTodControl>().size(), 1u);
+  EXPECT_EQ(rig.node.received_of<ArtTodControl>()[0].command, TodCommand::AtcFlush);
+  EXPECT_EQ(rig.node.received_of<ArtTodRequest>().size(), 1u);
+}
+
+TEST(ArtNetTransport, RediscoveryFlushesTwiceWhenNothingRuns) {
+  Rig rig;
+  rig.line->times.quiet_wait = 400ms;
+  rig.node.on([&](const Packet& p) -> Answers {
+    if (p.as<ArtPoll>()) return {{test::reply_for(kUniverse).encode()}};
+    if (p.as<ArtTodRequest>()) {
+      return {{*ArtTodData{.uids = {kUnit}, .port_address = kUniverse, .uid_total = 1}.encode()}};
+    }
+    return {};
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = rig.line->known_devices(true, [] { return false; });
+  ASSERT_TRUE(r) << error_of(r.error());
+  EXPECT_EQ(rig.node.received_of<ArtTodControl>().size(), 2u);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 800ms);
+}
+
+TEST(ArtNetTransport, RediscoveryIsCancelled) {
+  Rig rig;
+  rig.node.on([&](const Packet& p) -> Answers {
+    if (!p.as<ArtPoll>()) return {};
+    ArtPollReply r = test::reply_for(kUniverse);
+    r.good_output_b = Quad{0, 0, 0, 0};  // discovery running throughout
+    return {{r.encode()}};
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::atomic<bool> cancel{false};
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(500ms);
+    cancel = true;
+  });
+  const auto r = rig.line->known_devices(true, [&] { return cancel.load(); });
+  const auto took = std::chrono::steady_clock::now() - start;
+  canceller.join();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(error_of(r.error()), "transport: discovery on universe 0:0:1 at 127.0.0.1 was cancelled");
+  EXPECT_LT(took, 500ms + 600ms);
+}
+
+namespace {
+
+// A node whose poll replies the test shapes through `good` and `status3`.
+struct DmxNode {
+  std::atomic<std::uint8_t> good{0};
+  std::atomic<std::uint8_t> status3{0};
+  void install(test::FakeNode& node) {
+    node.on([this](const Packet& p) -> Answers {
+      if (!p.as<ArtPoll>()) return {};
+      ArtPollReply r = test::reply_for(kUniverse);
+      r.long_name.shown = "Truss";
+      r.good_output_a[0] = good;
+      r.status3 = status3.load();
+      return {{r.encode()}};
+    });
+  }
+};
+
+std::size_t zero_frames(const std::vector<Packet>& log) {
+  std::size_t n = 0;
+  for (const auto& p : log) {
+    if (const auto* d = p.as<ArtDmx>()) {
+      n += std::all_of(d->data.begin(), d->data.end(), [](std::uint8_t b) { return b == 0; });
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
+  struct Case {
+    std::uint8_t good, status3;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {0x80, 0, "transport: universe 0:0:1 on Truss (127.0.0.1) is already being output from another source \u2014 a console or another controller \u2014 so Veltrix will not send to it"},
+      {0x01, 0, "transport: universe 0:0:1 on Truss (127.0.0.1) takes sACN, which Veltrix does not send, so it will not send DMX to it"},
+      {0x00, 0x80, "transport: Truss (127.0.0.1) is set to go to full when its data stops, so ending output there would light the fixture \u2014 set its failsafe to hold or zero to send DMX through it"},
+      {0x00, 0x40, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    Rig rig;
+    DmxNode shape;
+    shape.good = c.good;
+    shape.status3 = c.status3;
+    shape.install(rig.node);
+    const auto sent = rig.line->send_dmx(DmxFrame::from_levels(Bytes{255, 128}));
+    if (!c.error.empty()) {
+      ASSERT_FALSE(sent);
+      EXPECT_EQ(error_of(sent.error()), c.error);
+      EXPECT_FALSE(rig.line->held_dmx());
+      continue;
+    }
+    ASSERT_TRUE(sent) << error_of(sent.error());
+    ASSERT_TRUE(rig.line->held_dmx());
+    EXPECT_EQ(rig.line->held_dmx()->level(1), 255);
+    const std::size_t polls = rig.node.received_of<ArtPoll>().size();
+    ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{1, 2, 3})));
+    ASSERT_TRUE(rig.node.wait_for([](const auto& log) {
+      return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtDmx>(); }) >= 2;
+    }));
+    EXPECT_EQ(rig.node.received_of<ArtPoll>().size(), polls) << "a later frame is sent without a poll";
+    EXPECT_EQ(rig.node.received_of<ArtDmx>().back().data[2], 3);
+  }
+}
+
+TEST(ArtNetTransport, OurOwnLastHoldIsRecognised) {
+  Rig rig;
+  DmxNode shape;
+  shape.install(rig.node);
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9})));
+  rig.line->stop_dmx();
+  EXPECT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+  shape.good = 0x80;
+  const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
+  ASSERT_FALSE(again);
+  EXPECT_EQ(error_of(again.error()),
+            "transport: Truss (127.0.0.1) still reports output on universe 0:0:1 \u2014 most likely "
+            "the bench's own last hold, which a node may go on reporting for a few seconds after it "
+            "ends; try again shortly");
+}
+
+TEST(ArtNetTransport, HoldEndedByAMergingReply) {
+  struct Case {
+    std::uint8_t good;        // the merging reply's GoodOutputA
+    std::uint8_t then_good;   // a later reply's, or 0xFF for none
+    std::size_t zeros;
+    std::string ended_starts;
+  };
+  const std::string another = "another source began sending to universe 0:0:1 on Truss (127.0.0.1), so Veltrix ended its output there";
+  const std::vector<Case> cases = {
+      {0x88, 0xFF, 3, another},
+      {0x8A, 0xFF, 0, "a reply said another source began sending to universe 0:0:1 on Truss (127.0.0.1), so Veltrix stopped sending there without the frame at zero; the node did not answer after"},
+      {0x8A, 0x80, 3, "a reply said another source began sending to universe 0:0:1 on Truss (127.0.0.1), but the node's own next reply said not, so Veltrix ended its output there with the frame at zero"},
+      {0x8A, 0x8A, 0, another},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ended_starts);
+    NetworkTimes times;
+    times.owed_unconfirmed = 400ms;
+    times.owed_confirmed = 400ms;
+    times.watch_poll = 60s;  // the test sends the node's replies itself
+    Rig rig(times);
+    DmxNode shape;
+    shape.install(rig.node);
+    ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(100, 7))));
+    rig.node.on({});
+    ArtPollReply merging = test::reply_for(kUniverse);
+    merging.long_name.shown = "Truss";
+    merging.good_output_a[0] = c.good;
+    rig.node.send(merging.encode(), rig.network->local_address());
+    if (c.then_good != 0xFF) {
+      std::this_thread::sleep_for(100ms);
+      merging.good_output_a[0] = c.then_good;
+      rig.node.send(merging.encode(), rig.network->local_address());
+    }
+    std::this_thread::sleep_for(900ms);
+    EXPECT_FALSE(rig.line->held_dmx());
+    EXPECT_EQ(zero_frames(rig.node.received()), c.zeros);
+    if (c.zeros) {
+      EXPECT_EQ(rig.node.received_of<ArtDmx>().back().data.size(), 100u);
+    }
+    const auto ended = rig.line->dmx_ended();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->substr(0, c.ended_starts.size()), c.ended_starts);
+  }
+}
+
+TEST(ArtNetTransport, DroppingTheNetworkEndsTheHold) {
+  auto rig = std::make_unique<Rig>();
+  DmxNode shape;
+  shape.install(rig->node);
+  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{5, 5, 5})));
+  rig->line.reset();
+  rig->network.reset();
+  EXPECT_TRUE(rig->node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+}
