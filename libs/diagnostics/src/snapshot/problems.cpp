@@ -4,6 +4,7 @@
 #include <set>
 
 #include "veltrix/diagnostics/snapshot/optional.hpp"
+#include "veltrix/diagnostics/snapshot/values.hpp"
 #include "veltrix/rdm/pid/catalogue.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
@@ -13,12 +14,6 @@ namespace veltrix::diagnostics::snapshot {
 namespace {
 
 using text::Message;
-
-std::string hex4(std::uint16_t v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(v));
-  return buf;
-}
 
 // "NR_WRITE_PROTECT" -> "write_protect".
 std::string reason_key(std::string_view name) {

@@ -12,7 +12,9 @@ namespace {
 
 using text::Message;
 
-const char* status_type_word(std::uint8_t type) {
+}  // namespace
+
+std::string_view status_type_word(std::uint8_t type) {
   switch (type) {
     case 0x00:
       return "none";
@@ -34,6 +36,8 @@ const char* status_type_word(std::uint8_t type) {
       return "unknown";
   }
 }
+
+namespace {
 
 // The message id of a standard status id; "status-unknown" for the rest.
 const char* message_id(std::uint16_t id) {

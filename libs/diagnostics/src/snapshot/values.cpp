@@ -1,6 +1,7 @@
 #include "veltrix/diagnostics/snapshot/values.hpp"
 
 #include <chrono>
+#include <cstdio>
 
 #include "veltrix/rdm/pid/text/device_text.hpp"
 
@@ -22,6 +23,12 @@ std::string hex(std::span<const std::uint8_t> bytes) {
     out += kDigits[bytes[i] & 0x0F];
   }
   return out;
+}
+
+std::string hex4(std::uint64_t value) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%04llX", static_cast<unsigned long long>(value));
+  return buf;
 }
 
 std::optional<std::string> text_value(std::string_view data_type,

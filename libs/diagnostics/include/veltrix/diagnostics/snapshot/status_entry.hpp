@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "veltrix/core/result.hpp"
@@ -21,6 +22,11 @@
 #include "veltrix/rdm/pid/status/status_message.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+// A status type in words: "none", "get last message", "advisory", "warning",
+// "error", "advisory cleared", "warning cleared", "error cleared", else
+// "unknown".
+std::string_view status_type_word(std::uint8_t type);
 
 enum class StatusTextSource : std::uint8_t { Standard, Fixture, Unknown };
 

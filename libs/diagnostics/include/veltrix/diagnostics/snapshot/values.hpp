@@ -18,6 +18,10 @@ std::uint64_t unix_ms();
 // no bytes give "".
 std::string hex(std::span<const std::uint8_t> bytes);
 
+// "0x" and at least four upper-case hexadecimal digits ("0x00D3"), as
+// requests and codes are named in problem notes.
+std::string hex4(std::uint64_t value);
+
 // The printable display text of a value whose data type is exactly "string",
 // decoded as unbounded fixture text; nothing for another type, no value or
 // an empty display text.
