@@ -39,6 +39,9 @@ class Recording final : public RdmTransport {
   Recording(std::unique_ptr<RdmTransport> inner, Observer observer, Clock& clock = system_clock());
 
   RdmTransport& inner() { return *inner_; }
+  // Replaces the observer (an empty one records nothing more). Call it only
+  // between calls on the line, like any other use of the transport.
+  void set_observer(Observer observer) { observer_ = std::move(observer); }
 
   Result<MaybeReply, TransportError> send_request(ByteView request) override;
   Result<PatientReply, TransportError> send_request_patiently(ByteView request,
