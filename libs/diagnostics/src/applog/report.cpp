@@ -1,0 +1,233 @@
+#include "veltrix/diagnostics/applog/report.hpp"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/applog/redact.hpp"
+#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/json/json.hpp"
+
+namespace veltrix::diagnostics::applog {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kClosing =
+    "Everything in this file was checked for passwords, cookies and tokens before it was "
+    "written, and anything shaped like one was replaced with [redacted]. The wire log is the "
+    "RDM packets exchanged with the fixtures, as bytes.";
+
+bool packed_name(const std::string& name) {
+  return !name.empty() && name[0] != '.' && core::utf8::is_valid(name) &&
+         (name.ends_with(".log") || name.ends_with("-panic.json"));
+}
+
+// The last line of a log whose second field is "ERROR", without its time
+// (continuation lines begin with spaces and never match).
+std::optional<std::string> last_error_line(std::string_view text) {
+  std::optional<std::string> found;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+    start = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t first = line.find(' ');
+    if (first == std::string_view::npos) continue;
+    const std::string_view rest = line.substr(first + 1);
+    if (rest.substr(0, rest.find(' ')) == "ERROR") found = std::string(rest);
+  }
+  return found;
+}
+
+// A ZIP archive built in memory.
+class Archive {
+ public:
+  Archive() {
+    zip_error_t error;
+    zip_error_init(&error);
+    source_ = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (source_ != nullptr) {
+      zip_source_keep(source_);
+      zip_ = zip_open_from_source(source_, ZIP_TRUNCATE, &error);
+    }
+    if (zip_ == nullptr) failure_ = zip_error_strerror(&error);
+    zip_error_fini(&error);
+  }
+  ~Archive() {
+    if (zip_ != nullptr) zip_discard(zip_);
+    if (source_ != nullptr) zip_source_free(source_);
+  }
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  // Deflated at level 6, dated 1980-01-01 00:00, no permissions.
+  void add(const std::string& name, std::string content) {
+    if (!failure_.empty()) return;
+    contents_.push_back(std::make_unique<std::string>(std::move(content)));
+    const std::string& data = *contents_.back();
+    zip_source_t* s = zip_source_buffer(zip_, data.data(), data.size(), 0);
+    if (s == nullptr) return fail();
+    const zip_int64_t index = zip_file_add(zip_, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(s);
+      return fail();
+    }
+    const auto i = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(zip_, i, ZIP_CM_DEFLATE, 6) != 0 ||
+        zip_file_set_dostime(zip_, i, 0, (0 << 9) | (1 << 5) | 1, 0) != 0 ||
+        zip_file_set_external_attributes(zip_, i, 0, ZIP_OPSYS_DOS, 0) != 0)
+      fail();
+  }
+
+  // The finished archive's bytes, or the writer's message.
+  Result<std::string, std::string> finish() {
+    if (!failure_.empty()) return err(failure_);
+    if (zip_close(zip_) != 0) {
+      fail();
+      return err(failure_);
+    }
+    zip_ = nullptr;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(source_, &st) != 0 || zip_source_open(source_) != 0)
+      return err(std::string(zip_error_strerror(zip_source_error(source_))));
+    std::string bytes(static_cast<std::size_t>(st.size), '\0');
+    const zip_int64_t n = zip_source_read(source_, bytes.data(), bytes.size());
+    zip_source_close(source_);
+    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return err(std::string("short read of the archive"));
+    return bytes;
+  }
+
+ private:
+  void fail() {
+    if (failure_.empty()) failure_ = zip_ != nullptr ? zip_strerror(zip_) : "archive failed";
+  }
+  zip_source_t* source_ = nullptr;
+  zip_t* zip_ = nullptr;
+  std::vector<std::unique_ptr<std::string>> contents_;
+  std::string failure_;
+};
+
+}  // namespace
+
+std::vector<GatheredLog> gather_logs(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code type_ec;
+    // Links are not followed: a report packs only the log folder's own files.
+    if (!it->is_regular_file(type_ec) || it->is_symlink(type_ec)) continue;
+    std::string name = it->path().filename().string();
+    if (packed_name(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<GatheredLog> logs;
+  for (const std::string& name : names) {
+    auto bytes = atomic::read_file(folder / name);
+    if (!bytes) continue;
+    std::string text;
+    if (bytes->size() > kLogTail) {
+      text = core::utf8::to_valid(std::string_view(*bytes).substr(bytes->size() - kLogTail));
+      const std::size_t nl = text.find('\n');
+      text = nl == std::string::npos ? std::string() : text.substr(nl + 1);
+    } else {
+      text = core::utf8::to_valid(*bytes);
+    }
+    logs.push_back(GatheredLog{name, redact(text)});
+  }
+  return logs;
+}
+
+std::string summary(const ReportDetails& details, const std::optional<Panic>& panic,
+                    const std::optional<std::string>& last_error,
+                    const std::vector<GatheredLog>& logs, std::uint64_t now_unix_ms) {
+  std::string out = "Veltrix problem report\n\n";
+  out += "Made:        " + captures::iso8601(now_unix_ms) + "\n";
+  out += "Program:     " + details.about.program + " " + details.about.version + "\n";
+  out += "OS:          " + details.about.os + "\n";
+  out += "Last error:  " + (last_error ? redact(*last_error) : std::string("none recorded")) + "\n";
+  if (panic)
+    out += "Internal error: " + captures::iso8601(panic->at_unix_ms) + " on thread '" +
+           panic->thread + "' at " + panic->location.value_or("an unknown place") + ": " +
+           redact(panic->message) + "\n";
+  else
+    out += "Internal error: none recorded\n";
+  if (details.tape) {
+    const auto contents = details.tape->contents();
+    out += "Wire log:    " + std::to_string(contents.exchanges.size()) + " exchanges";
+    if (contents.dropped > 0)
+      out += ", the " + std::to_string(contents.dropped) + " before them dropped";
+    out += " (wire.jsonl)\n";
+  } else {
+    out += "Wire log:    none open\n";
+  }
+  out += "Logs:        ";
+  if (logs.empty()) out += "none written yet";
+  for (std::size_t i = 0; i < logs.size(); ++i) out += (i > 0 ? ", " : "") + logs[i].name;
+  out += "\n\n";
+  out += kClosing;
+  out += "\n";
+  return out;
+}
+
+std::string wire_jsonl(const captures::WireHeader& header,
+                       const std::vector<rdm::wire::Exchange>& exchanges) {
+  std::string out = "{\"header\":" + json::write(header) + "}\n";
+  for (const auto& e : exchanges) out += json::write(e) + "\n";
+  return out;
+}
+
+Result<fs::path, IoError> write_report(const fs::path& log_folder, const fs::path& destination,
+                                       const ReportDetails& given, std::uint64_t now_unix_ms) {
+  // The line may go on recording: the summary and wire.jsonl read one copy.
+  ReportDetails details = given;
+  if (details.tape) details.tape = details.tape->copy();
+  const std::vector<GatheredLog> logs = gather_logs(log_folder);
+  const std::optional<Panic> panic = last_panic(log_folder, details.about.program);
+  std::optional<std::string> last_error = details.last_error;
+  if (!last_error) {
+    const std::string current = details.about.program + ".log";
+    for (const GatheredLog& log : logs)
+      if (log.name == current) last_error = last_error_line(log.text);
+  }
+  const std::string report = summary(details, panic, last_error, logs, now_unix_ms);
+  std::optional<std::string> wire;
+  if (details.tape) wire = wire_jsonl(details.tape->header(), details.tape->exchanges());
+
+  std::error_code ec;
+  fs::create_directories(destination, ec);
+  if (ec) return IoError::from_errno(ec.value());
+
+  const std::string base = "veltrix-problem-" + captures::stamp(now_unix_ms);
+  fs::path path = destination / (base + ".zip");
+  for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n)
+    path = destination / (base + "-" + std::to_string(n) + ".zip");
+
+  Archive archive;
+  archive.add("report.txt", report);
+  for (const GatheredLog& log : logs) archive.add("logs/" + log.name, log.text);
+  if (wire) archive.add("wire.jsonl", *wire);
+  auto bytes = archive.finish();
+  if (!bytes) return IoError::other(bytes.error());
+
+  auto part = atomic::create_part(path, true);
+  if (!part) return std::move(part).error();
+  auto put = [&]() -> Status<IoError> {
+    if (auto w = part->file.write_all(*bytes); !w) return w;
+    if (auto s = part->file.sync(); !s) return s;
+    if (auto c = part->file.close(); !c) return c;
+    return atomic::place_new(part->path, path);
+  };
+  const auto placed = put();
+  part->file = atomic::File();
+  fs::remove(part->path, ec);
+  if (!placed) return placed.error();
+  return path;
+}
+
+}  // namespace veltrix::diagnostics::applog
