@@ -114,13 +114,22 @@ void expect_findings(const std::vector<LineFinding>& got, const std::vector<Want
   }
 }
 
+// A line and the findings it should give.
+struct LineCase {
+  const char* what;
+  std::vector<Unit> units;
+  std::vector<Want> want;
+};
+
+void expect_cases(std::span<const LineCase> cases) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_findings(line_findings(line(c.units), kEn), c.want);
+  }
+}
+
 TEST(LineFindings, Addresses) {
-  struct Case {
-    const char* what;
-    std::vector<Unit> units;
-    std::vector<Want> want;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"partly on the same slots",
        {Unit(1, 1, 14), Unit(2, 10, 10)},
        {{"line-address-overlap", Severity::Warning, {1, 2},
@@ -162,10 +171,7 @@ TEST(LineFindings, Addresses) {
       {"no address, past 512, no footprint",
        {Unit(1, 0, 12), Unit(2, 513, 12), Unit(3, 1, 0), Unit(4, 1, 12)}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    expect_findings(line_findings(line(c.units), kEn), c.want);
-  }
+  expect_cases(cases);
 }
 
 TEST(LineFindings, Ranges) {
@@ -201,12 +207,7 @@ TEST(LineFindings, Ranges) {
 }
 
 TEST(LineFindings, ModelGroups) {
-  struct Case {
-    const char* what;
-    std::vector<Unit> units;
-    std::vector<Want> want;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"two in different personalities",
        {Unit(1, 1, 4).mode(1), Unit(2, 5, 4).mode(2, "Wide")},
        {{"line-personality-split", Severity::Ok, {1, 2},
@@ -237,19 +238,11 @@ TEST(LineFindings, ModelGroups) {
       {"same firmware id, other labels",
        {Unit(1, 1, 4).firmware(2, "2.0"), Unit(2, 5, 4).firmware(2, "2.0b")}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    expect_findings(line_findings(line(c.units), kEn), c.want);
-  }
+  expect_cases(cases);
 }
 
 TEST(LineFindings, CorruptFrames) {
-  struct Case {
-    const char* what;
-    std::vector<Unit> units;
-    std::vector<Want> want;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"one counting", {Unit(1, 1, 4).comms(5), Unit(2, 5, 4)}, {}},
       {"both clean", {Unit(1, 1, 4).comms(0), Unit(2, 5, 4).comms(0)}, {}},
       {"both counting",
@@ -262,10 +255,7 @@ TEST(LineFindings, CorruptFrames) {
        {{"line-comms-one-unit", Severity::Warning, {1}, {{"total", 5}, {"clean", 1}}},
         {"line-comms-one-unit", Severity::Warning, {3}, {{"total", 131070}, {"clean", 1}}}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    expect_findings(line_findings(line(c.units), kEn), c.want);
-  }
+  expect_cases(cases);
 }
 
 TEST(LineFindings, LinesAndOrder) {
