@@ -57,7 +57,8 @@ UdpSocket::~UdpSocket() {
 }
 
 Result<UdpSocket, int> UdpSocket::bind(const rdm::NodeAddress& address,
-                                       std::chrono::milliseconds read_timeout) {
+                                       std::chrono::milliseconds read_timeout,
+                                       bool broadcast) {
   const int fd = ::socket(address.is_v4() ? AF_INET : AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Err{errno};
   UdpSocket socket(fd);
@@ -65,7 +66,8 @@ Result<UdpSocket, int> UdpSocket::bind(const rdm::NodeAddress& address,
   const socklen_t len = to_sockaddr(address, sa);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), len) != 0) return Err{errno};
   const int on = 1;
-  if (::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) return Err{errno};
+  if (broadcast && ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+    return Err{errno};
   timeval tv{};
   tv.tv_sec = static_cast<time_t>(read_timeout.count() / 1000);
   tv.tv_usec = static_cast<suseconds_t>((read_timeout.count() % 1000) * 1000);

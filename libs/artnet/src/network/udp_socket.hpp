@@ -1,6 +1,6 @@
 #pragma once
 // A UDP socket of either family, owned (closed on destruction): bind with
-// SO_BROADCAST and a receive timeout, send to and receive from a NodeAddress.
+// (optionally) SO_BROADCAST and a receive timeout, send to and receive from a NodeAddress.
 // Errors are errno values. Send and receive may run on different threads at once.
 
 #include <chrono>
@@ -23,10 +23,12 @@ class UdpSocket {
   UdpSocket& operator=(const UdpSocket&) = delete;
   ~UdpSocket();
 
-  // Binds to `address` (port 0: the system chooses); broadcast on; reads time
-  // out after `read_timeout`. No SO_REUSEADDR: a taken port fails.
+  // Binds to `address` (port 0: the system chooses); broadcast on unless
+  // `broadcast` is false; reads time out after `read_timeout`. No
+  // SO_REUSEADDR: a taken port fails.
   static Result<UdpSocket, int> bind(const rdm::NodeAddress& address,
-                                     std::chrono::milliseconds read_timeout);
+                                     std::chrono::milliseconds read_timeout,
+                                     bool broadcast = true);
 
   // 0, or the errno of the failed send.
   int send_to(std::span<const std::uint8_t> datagram, const rdm::NodeAddress& to) const;

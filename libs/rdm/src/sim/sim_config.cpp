@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "sim/decimal.hpp"
+#include "veltrix/rdm/sim/decimal.hpp"
 #include "veltrix/rdm/pid/catalogue.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/fixtures.hpp"

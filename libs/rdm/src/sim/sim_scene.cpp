@@ -1,7 +1,7 @@
 // Scene numbers written in the simulated line's configuration.
 
 #include "veltrix/core/utf8.hpp"
-#include "sim/decimal.hpp"
+#include "veltrix/rdm/sim/decimal.hpp"
 #include "veltrix/rdm/sim/fixtures.hpp"
 #include "veltrix/rdm/sim/quoted.hpp"
 

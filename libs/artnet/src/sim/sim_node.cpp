@@ -1,0 +1,290 @@
+// Starting and stopping a simulated node, and its node thread: reading the
+// socket and answering or queueing each packet.
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "sim/node.hpp"
+#include "veltrix/core/failure.hpp"
+#include "veltrix/rdm/dmx.hpp"
+
+namespace veltrix::artnet::sim {
+
+namespace detail {
+
+namespace {
+
+constexpr std::size_t kReceiveBuffer = 2048;
+
+using Lock = std::unique_lock<std::mutex>;
+
+// Stops the node and waits for every thread of `threads`, in order.
+void stop_and_join(Node& node, std::vector<std::thread>& threads) {
+  node.stop = true;
+  for (std::thread& t : threads) {
+    if (t.joinable()) t.join();
+  }
+  threads.clear();
+}
+
+}  // namespace
+
+void RequestQueue::push(Request request) {
+  {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(request));
+  }
+  ready_.notify_one();
+}
+
+std::optional<Request> RequestQueue::pop_for(std::chrono::milliseconds wait) {
+  Lock lock(mutex_);
+  if (!ready_.wait_for(lock, wait, [&] { return !items_.empty(); })) return std::nullopt;
+  Request r = std::move(items_.front());
+  items_.pop_front();
+  return r;
+}
+
+Result<std::thread, int> spawn_thread(std::string name, std::function<void()> body) {
+  try {
+    return std::thread([name = std::move(name), body = std::move(body)] {
+      ::pthread_setname_np(::pthread_self(), name.c_str());
+      try {
+        body();
+      } catch (...) {
+        // A thread that fails ends like the others; its failure goes with it.
+      }
+    });
+  } catch (const std::system_error& e) {
+    return Err{e.code().value() != 0 ? e.code().value() : EAGAIN};
+  }
+}
+
+Result<SimNode, IoError> SimNodeStarter::start(const NodeAddress& address,
+                                               std::vector<SimPort> ports,
+                                               SimNodeOptions options, const Spawn& spawn) {
+  auto socket = UdpSocket::bind(address, kStep, /*broadcast=*/false);
+  if (!socket) return IoError::from_errno(socket.error());
+  auto node = std::make_shared<Node>(std::move(options), std::move(*socket));
+  std::vector<std::shared_ptr<RequestQueue>> queues;
+  for (SimPort& p : ports) {
+    Port port;
+    port.queue = std::make_shared<RequestQueue>();
+    port.line = std::move(p.line);
+    port.universe = p.universe;
+    port.rdm = p.rdm;
+    if (port.rdm) port.discover();
+    queues.push_back(port.queue);
+    node->ports.push_back(std::move(port));
+  }
+
+  std::vector<std::thread> threads;
+  const auto started = [&](Result<std::thread, int> t) -> std::optional<IoError> {
+    if (!t) {
+      // Nothing half-started stays behind: the threads end, the socket closes.
+      stop_and_join(*node, threads);
+      return IoError::from_errno(t.error());
+    }
+    threads.push_back(std::move(*t));
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < queues.size(); ++i) {
+    auto t = spawn("sim port " + std::to_string(i + 1),
+                   [node, i, queue = queues[i]] { node->serve_port(i, queue); });
+    if (auto error = started(std::move(t))) return *error;
+  }
+  if (auto error = started(spawn("sim node", [node] { node->run(); }))) return *error;
+  return SimNode(std::move(threads), std::move(node));
+}
+
+// ---- The node thread ----
+
+void Node::run() {
+  std::vector<std::uint8_t> buffer(kReceiveBuffer);
+  while (!stop) {
+    auto received = socket.receive(buffer);
+    if (!received) continue;  // the 20 ms timeout, or any other receive error
+    auto packet = Packet::decode(ByteView(buffer).first(received->length));
+    if (!packet) continue;
+    handle(*packet, received->from);
+  }
+}
+
+void Node::handle(const Packet& packet, const NodeAddress& from) {
+  if (packet.as<ArtPoll>() != nullptr) {
+    poll(from);
+  } else if (const auto* r = packet.as<ArtTodRequest>()) {
+    tod_request(*r, from);
+  } else if (const auto* c = packet.as<ArtTodControl>()) {
+    tod_control(*c, from);
+  } else if (const auto* m = packet.as<ArtRdm>()) {
+    rdm(*m, from);
+  } else if (const auto* d = packet.as<ArtDmx>()) {
+    dmx(*d, from);
+  }
+}
+
+void Node::subscribe(const NodeAddress& from) {
+  std::lock_guard lock(subscribers_mutex);
+  subscribers.insert(from);
+}
+
+ArtPollReply Node::poll_reply(const Port& port, std::size_t index, const Quad& ip,
+                              Instant now) const {
+  const std::uint16_t u = port.universe.value();
+  ArtPollReply r;
+  r.ip = ip;
+  r.port = 6454;
+  r.vers_info = 1;
+  r.net_switch = static_cast<std::uint8_t>(u >> 8 & 0x7F);
+  r.sub_switch = static_cast<std::uint8_t>(u >> 4 & 0x0F);
+  r.status1 = 0x02;
+  r.esta_man = 0x7FFF;
+  r.short_name = Text{"Port " + std::to_string(index + 1), std::nullopt};
+  r.long_name = Text{options.name, std::nullopt};
+  r.node_report = Text{"#0001 [0000] Power On Tests successful", std::nullopt};
+  r.num_ports = 1;
+  r.port_types = {0x80, 0, 0, 0};
+  r.good_output_a = {port.good_output_a(now, options), 0, 0, 0};
+  r.sw_out = {static_cast<std::uint8_t>(u & 0x0F), 0, 0, 0};
+  r.bind_ip = ip;
+  r.bind_index = static_cast<std::uint8_t>(std::min<std::size_t>(index + 1, 255));
+  r.status2 = 0x08;
+  r.good_output_b = Quad{port.good_output_b(), 0, 0, 0};
+  r.status3 = static_cast<std::uint8_t>((options.failsafe & 0x03) << 6);
+  return r;
+}
+
+void Node::poll(const NodeAddress& from) {
+  Quad ip{};
+  const NodeAddress local = socket.local_address();
+  if (local.is_v4()) std::copy_n(local.bytes.begin(), 4, ip.begin());
+  const Instant now = Clock::now();
+  std::lock_guard lock(ports_mutex);
+  for (std::size_t i = 0; i < ports.size(); ++i) send(poll_reply(ports[i], i, ip, now).encode(), from);
+}
+
+void Node::tod_request(const ArtTodRequest& request, const NodeAddress& from) {
+  subscribe(from);
+  std::lock_guard lock(ports_mutex);
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    const Port& port = ports[i];
+    const auto& asked = request.addresses;
+    if (!port.rdm || std::find(asked.begin(), asked.end(), port.universe) == asked.end()) continue;
+    for (const Bytes& datagram : port.tod_packets(i)) send(datagram, from);
+  }
+}
+
+void Node::tod_control(const ArtTodControl& control, const NodeAddress& from) {
+  subscribe(from);
+  std::lock_guard lock(ports_mutex);
+  const auto it = std::find_if(ports.begin(), ports.end(), [&](const Port& p) {
+    return p.rdm && p.universe == control.port_address;
+  });
+  if (it == ports.end()) return;
+  const auto index = static_cast<std::size_t>(it - ports.begin());
+  if (control.command == TodCommand::AtcFlush) {
+    const std::uint64_t g = ++generation;
+    it->tod.clear();
+    it->discovery = g;
+    auto t = spawn_thread("sim discovery", [node = shared_from_this(), index, g] {
+      node->rediscover(index, g);
+    });
+    if (t) t->detach();  // a failure to start it leaves the rediscovery pending
+  } else if (control.command == TodCommand::AtcEnd) {
+    it->discovery.reset();
+  }
+  for (const Bytes& datagram : it->tod_packets(index)) send(datagram, from);
+}
+
+void Node::rdm(const ArtRdm& request, const NodeAddress& from) {
+  {
+    std::lock_guard lock(controllers_mutex);
+    rdm_controllers.insert(from);
+  }
+  std::lock_guard lock(ports_mutex);
+  std::size_t total = 0;
+  for (const Port& p : ports) total += p.pending;
+  const auto it = std::find_if(ports.begin(), ports.end(), [&](const Port& p) {
+    return p.rdm && p.universe == request.port_address;
+  });
+  if (it == ports.end()) return;
+  const bool admitted = options.rdm_queue == 0 ? it->pending == 0 : total < options.rdm_queue;
+  if (!admitted) return;
+  it->queue->push(Request{request, from});
+  ++it->pending;
+}
+
+void Node::dmx(const ArtDmx& data, const NodeAddress& from) {
+  std::lock_guard lock(ports_mutex);
+  const auto it = std::find_if(ports.begin(), ports.end(),
+                               [&](const Port& p) { return p.universe == data.port_address; });
+  if (it == ports.end()) return;
+  Port& port = *it;
+  const Instant now = Clock::now();
+  std::erase_if(port.sources, [&](const Source& s) { return now - s.seen >= options.source_life; });
+  const NodeAddress host = from.with_port(0);
+  const auto found = std::find_if(port.sources.begin(), port.sources.end(), [&](const Source& s) {
+    return s.address == host && s.physical == data.physical;
+  });
+  if (found != port.sources.end()) {
+    found->seen = now;
+    found->levels = data.data;
+  } else {
+    port.sources.push_back(Source{data.data, now, host, data.physical});
+  }
+
+  Bytes merged;
+  if (port.sources.size() == 1) {
+    merged = port.sources.front().levels;
+  } else if (!options.ltp) {
+    for (const Source& s : port.sources) {
+      if (s.levels.size() > merged.size()) merged.resize(s.levels.size(), 0);
+      for (std::size_t k = 0; k < s.levels.size(); ++k) merged[k] = std::max(merged[k], s.levels[k]);
+    }
+  } else {
+    const Source* latest = &port.sources.front();
+    for (const Source& s : port.sources) {
+      if (s.seen >= latest->seen) latest = &s;
+    }
+    merged = latest->levels;
+  }
+  (void)port.line.send_dmx(rdm::DmxFrame::from_levels(merged));
+}
+
+}  // namespace detail
+
+// ---- SimNode ----
+
+Result<SimNode, IoError> SimNode::start(const rdm::NodeAddress& address,
+                                        std::vector<SimPort> ports, SimNodeOptions options) {
+  return detail::SimNodeStarter::start(address, std::move(ports), std::move(options),
+                                       detail::spawn_thread);
+}
+
+SimNode& SimNode::operator=(SimNode&& other) noexcept {
+  if (this != &other) {
+    stop();
+    threads_ = std::move(other.threads_);
+    node_ = std::move(other.node_);
+  }
+  return *this;
+}
+
+SimNode::~SimNode() { stop(); }
+
+void SimNode::stop() {
+  if (node_) detail::stop_and_join(*node_, threads_);
+  node_.reset();
+}
+
+rdm::NodeAddress SimNode::addr() const {
+  const rdm::NodeAddress a = node_->socket.local_address();
+  if (a.port == 0) core::fail("a bound socket has an address");
+  return a;
+}
+
+}  // namespace veltrix::artnet::sim
