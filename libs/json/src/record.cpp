@@ -51,6 +51,12 @@ void RecordCodec::write(Sink& out, const void* record) const {
   out.end_object();
 }
 
+bool RecordCodec::is_empty(const void* record) const {
+  for (const Field& f : fields_)
+    if (!f.codec->is_empty(f.at(record))) return false;
+  return true;
+}
+
 bool RecordCodec::settle_absent(const std::vector<char>& seen, void* record, TextReader* text,
                                 ValueReader* value) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {

@@ -4,15 +4,53 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "fixtures.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/json/record.hpp"
 #include "veltrix/json/schema.hpp"
 
 namespace json = veltrix::json;
 
 namespace {
+
+// A record of flags left out when false, inside one left out when empty.
+struct Ends {
+  bool low = false;
+  bool high = false;
+  friend bool operator==(const Ends&, const Ends&) = default;
+};
+struct Band {
+  std::int8_t step = 0;
+  Ends ends;
+  std::optional<std::string> note;
+  friend bool operator==(const Band&, const Band&) = default;
+};
+const json::Codec& json_codec(const Ends*) {
+  static const auto r = json::Record<Ends>("Ends")
+                            .field("low", &Ends::low)
+                            .defaulted()
+                            .omit_when_false()
+                            .field("high", &Ends::high)
+                            .defaulted()
+                            .omit_when_false();
+  return r;
+}
+const json::Codec& json_codec(const Band*) {
+  static const auto r = json::Record<Band>("Band")
+                            .field("step", &Band::step)
+                            .field("ends", &Band::ends)
+                            .defaulted()
+                            .omit_when_empty()
+                            .field("note", &Band::note)
+                            .defaulted()
+                            .omit_when_none();
+  return r;
+}
 
 TEST(Writer, NumbersTakeTheShortestFormThatReadsBack) {
   const struct {
@@ -159,6 +197,25 @@ TEST(RoundTrip, EveryWriterReadsBackToTheSameRecord) {
   auto rb = json::read<fixture::Reading>(json::write(r));
   ASSERT_TRUE(rb) << rb.error().message();
   EXPECT_EQ(*rb, r);
+}
+
+TEST(Writer, RecordIsEmptyWhenEveryFieldIsEmpty) {
+  const struct {
+    Band band;
+    const char* text;
+  } cases[] = {
+      {Band{0, {false, false}, std::nullopt}, R"({"step":0})"},
+      {Band{0, {false, true}, std::nullopt}, R"({"step":0,"ends":{"high":true}})"},
+      {Band{0, {true, true}, std::nullopt}, R"({"step":0,"ends":{"low":true,"high":true}})"},
+      {Band{0, {false, false}, ""}, R"({"step":0,"note":""})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(json::write(c.band), c.text);
+    EXPECT_EQ(json::read<Band>(c.text).value(), c.band) << c.text;
+  }
+  // A record with a field that is never empty (a number) is never left out.
+  EXPECT_FALSE(json::codec_of<Band>().is_empty(&cases[0].band));
+  EXPECT_TRUE(json::codec_of<Ends>().is_empty(&cases[0].band.ends));
 }
 
 TEST(Writer, TextDefaultsFromLiterals) {

@@ -13,8 +13,9 @@
 //       positional form ending before it) gives the default; the schema
 //       carries "default" unless the field is omitted when empty
 //   .omit_when_none() / .omit_when_empty() / .omit_when_false()
-//       write rule: leave the key out when the value is none / empty / false
-//       (otherwise it is always written; an optional none as null)
+//       write rule: leave the key out when the value is none / empty / false,
+//       or a record all of whose fields are so (otherwise it is always
+//       written; an optional none as null)
 //   .omit_when_default()  after a default: leave the key out when the value
 //       is written as the default is (a flag that defaults to true is then
 //       written only when false)
@@ -114,6 +115,10 @@ class RecordCodec : public Codec {
     return variant_content_ ? std::string_view() : name_;
   }
   nlohmann::json definition_body(SchemaBuilder& builder) const override;
+  // Empty when every field is empty by its own codec (all flags false, every
+  // optional none, every list empty), so `.omit_when_empty()` leaves out a
+  // record holding nothing.
+  bool is_empty(const void* record) const override;
   bool is_variant_content() const { return variant_content_; }
 
  protected:

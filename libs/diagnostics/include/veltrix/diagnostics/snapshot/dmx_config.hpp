@@ -15,6 +15,10 @@
 #include "veltrix/rdm/pid/device_info.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 enum class SlotLabelSource : std::uint8_t { Fixture, Standard, Unknown };
@@ -53,6 +57,15 @@ struct DmxConfig {
 // Reads the configuration of `device` given its DEVICE_INFO. Only a
 // transport failure or a cancellation fails; everything else is a problem
 // note or falls back to DEVICE_INFO.
+// JSON forms. SlotLabelSource: "fixture", "standard", "unknown".
+// SlotReading: all eight keys always written (absent values as null); `kind`
+// and `label` read back as stored prose. DmxConfig: `personality_footprint`
+// left out when absent, `footprint_stuck` only written when true, the rest
+// always; `personality_name` reads back as a 32-byte device text.
+const json::Codec& json_codec(const SlotLabelSource*);
+const json::Codec& json_codec(const SlotReading*);
+const json::Codec& json_codec(const DmxConfig*);
+
 Result<DmxConfig, rdm::RdmError> read_config(const rdm::SubDevice& device,
                                              const rdm::pid::DeviceInfo& info,
                                              const std::optional<Supported>& supported,

@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct NonPrintableText {
@@ -16,5 +20,9 @@ struct NonPrintableText {
 
   friend bool operator==(const NonPrintableText&, const NonPrintableText&) = default;
 };
+
+// JSON form: all four keys always written (`pid_name` null when absent);
+// `shown` reads back under the tag rule, `raw_hex` as a hex dump.
+const json::Codec& json_codec(const NonPrintableText*);
 
 }  // namespace veltrix::diagnostics::snapshot

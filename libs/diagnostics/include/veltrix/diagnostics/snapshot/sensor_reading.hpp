@@ -18,6 +18,10 @@
 #include "veltrix/rdm/pid/sensor/sensor_value.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 // Which ends carry E1.20's number for an undefined end (-32768 for a
@@ -53,6 +57,13 @@ struct SensorReading {
 
   friend bool operator==(const SensorReading&, const SensorReading&) = default;
 };
+
+// JSON forms. UndefinedLimits writes only its true flags; a reading leaves
+// `undefined` out when every end is defined and `notes` out when empty, and
+// writes the rest always (`lowest`, `highest`, `recorded` as null when
+// absent). `name` reads back as a device text, `kind` and `unit` as prose.
+const json::Codec& json_codec(const UndefinedLimits*);
+const json::Codec& json_codec(const SensorReading*);
 
 // "sensor-definition-limits" when the limits run backwards, else
 // "sensor-definition-unit" when the unit cannot be one of the type's; none

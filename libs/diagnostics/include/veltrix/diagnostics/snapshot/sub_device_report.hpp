@@ -14,6 +14,10 @@
 #include "veltrix/diagnostics/snapshot/dmx_config.hpp"
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct SubDeviceReport {
@@ -30,5 +34,9 @@ struct SubDeviceReport {
 
   friend bool operator==(const SubDeviceReport&, const SubDeviceReport&) = default;
 };
+
+// JSON form: all ten keys always written, absent texts as null; the two
+// labels read back as 32-byte device texts, the names as prose.
+const json::Codec& json_codec(const SubDeviceReport*);
 
 }  // namespace veltrix::diagnostics::snapshot
