@@ -145,10 +145,7 @@ TEST(ArtNetTshark, TsharkReadsWhatWasEncoded) {
       if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
     }
   }
-  std::string command = "tshark -n -r '" + path.string() + "' -T fields -E separator=/t";
-  for (const auto& f : fields) command += " -e " + f;
-  command += " 2>/dev/null";
-  const std::string output = veltrix::testing::command_output(command).value_or("");
+  const std::string output = veltrix::testing::tshark_fields(path, fields);
   std::filesystem::remove(path);
 
   const auto lines = split(output, '\n');

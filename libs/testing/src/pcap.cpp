@@ -83,14 +83,28 @@ bool write_rdm_pcap(const std::filesystem::path& path,
   return write_pcap(path, kLinkTypeUser0, frames);
 }
 
-std::string tshark_rdm_fields(const std::filesystem::path& path,
-                              const std::vector<std::string>& fields) {
-  std::string command = "tshark -n -r '" + path.string() +
-                        "' -o 'uat:user_dlts:\"User 0 (DLT=147)\",\"rdm\",\"0\",\"\",\"0\",\"\"'"
-                        " -T fields -E separator=/t";
+namespace {
+
+// tshark run over the pcap at `path` with `options`, printing `fields`.
+std::string run_tshark(const std::filesystem::path& path, const std::string& options,
+                       const std::vector<std::string>& fields) {
+  std::string command = "tshark -n -r '" + path.string() + "'" + options + " -T fields -E separator=/t";
   for (const std::string& f : fields) command += " -e " + f;
   command += " 2>/dev/null";
   return command_output(command).value_or("");
+}
+
+}  // namespace
+
+std::string tshark_fields(const std::filesystem::path& path, const std::vector<std::string>& fields) {
+  return run_tshark(path, "", fields);
+}
+
+std::string tshark_rdm_fields(const std::filesystem::path& path,
+                              const std::vector<std::string>& fields) {
+  return run_tshark(path,
+                    " -o 'uat:user_dlts:\"User 0 (DLT=147)\",\"rdm\",\"0\",\"\",\"0\",\"\"'",
+                    fields);
 }
 
 }  // namespace veltrix::testing

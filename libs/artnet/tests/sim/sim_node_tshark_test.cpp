@@ -61,9 +61,7 @@ TEST(SimNodeTshark, TsharkReadsTheNodesReplies) {
       "artnet.poll_reply.bind_index", "artnet.tod_data.uid_total",
       "artnet.tod_data.tod",         "rdm.tn",
       "rdm.src",                     "rdm.checksum.status"};
-  std::string command = "tshark -n -r '" + path.string() + "' -T fields -E separator=/t";
-  for (const auto& f : fields) command += " -e " + f;
-  const std::string output = veltrix::testing::command_output(command + " 2>/dev/null").value_or("");
+  const std::string output = veltrix::testing::tshark_fields(path, fields);
   std::filesystem::remove(path);
   const auto lines = split(output, '\n');
   ASSERT_GE(lines.size(), 3u) << output;

@@ -43,6 +43,11 @@ bool have_tshark();
 bool write_rdm_pcap(const std::filesystem::path& path,
                     std::span<const std::vector<std::uint8_t>> messages);
 
+// tshark's fields of every frame of a pcap at `path` whose frames tshark
+// recognises itself (IPv4, Art-Net on port 6454), one line per frame, the
+// fields separated by tabs in the order asked; empty when tshark fails.
+std::string tshark_fields(const std::filesystem::path& path, const std::vector<std::string>& fields);
+
 // tshark's fields of every frame of an RDM pcap at `path`, one line per frame,
 // the fields separated by tabs in the order asked; empty when tshark fails.
 std::string tshark_rdm_fields(const std::filesystem::path& path,
