@@ -1,5 +1,7 @@
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 
+#include <cstdio>
+
 #include "veltrix/rdm/pid/catalogue.hpp"
 
 namespace veltrix::diagnostics::manufacturer_pids {
@@ -23,6 +25,36 @@ std::optional<std::string> ManufacturerPids::name(const rdm::Uid& uid, std::uint
   if (const auto standard = rdm::pid::name(pid)) return std::string(*standard);
   if (const PidEntry* e = lookup(uid, pid)) return e->name;
   return std::nullopt;
+}
+
+Result<std::size_t, LoadError> ManufacturerPids::load_dir_inner(const std::filesystem::path& folder,
+                                                                bool simulated) {
+  auto files = table_files(folder);
+  if (!files) return std::move(files).error();
+  std::size_t added = 0;
+  for (const auto& path : *files) {
+    auto table = ManufacturerPidFile::read(path);
+    if (!table) return std::move(table).error();
+    const bool prototype = table->manufacturer_id >= 0x7FF0 && table->manufacturer_id <= 0x7FFF;
+    if (prototype && !simulated) continue;
+    // read() has checked every PID, so the table goes in whole.
+    if (!add(std::move(*table))) continue;
+    ++added;
+  }
+  return added;
+}
+
+std::string ManufacturerPids::summary() const {
+  std::string out;
+  for (const auto& [id, brand] : brands_) {
+    const auto first = entries_.lower_bound({id, 0});
+    const auto last = entries_.lower_bound({static_cast<std::uint16_t>(id + 1), 0});
+    const auto count = id == 0xFFFF ? std::distance(first, entries_.end()) : std::distance(first, last);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", unsigned{id});
+    out += "0x" + std::string(hex) + " " + brand + ": " + std::to_string(count) + " PIDs\n";
+  }
+  return out;
 }
 
 }  // namespace veltrix::diagnostics::manufacturer_pids

@@ -143,7 +143,7 @@ TEST(ReadQueued, EndsAndFails) {
 TEST(ReadQueued, TheTablesNameManufacturerPids) {
   manufacturer_pids::ManufacturerPids tables;
   ASSERT_TRUE(tables.add(kUnit.manufacturer_id, "Demo",
-                         {{0x8001, "FAN_MODE", std::nullopt, std::nullopt, {}}}));
+                         {{0x8001, "FAN_MODE", std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt}}));
   FakeLine line;
   counting(line, 1);
   line.fake->script(queued(0x8001, {1}, 0));
@@ -153,7 +153,7 @@ TEST(ReadQueued, TheTablesNameManufacturerPids) {
   EXPECT_EQ(q->queued.at(0).name, "FAN_MODE");
   EXPECT_EQ(tables.name(rdm::Uid{0x1234, 1}, 0x8001), std::nullopt);
   EXPECT_EQ(tables.name(rdm::Uid{0x1234, 1}, 0x0060), "DEVICE_INFO");
-  EXPECT_EQ(tables.add(1, "Bad", {{0x0060, "X", std::nullopt, std::nullopt, {}}}).error(), 0x0060);
+  EXPECT_EQ(tables.add(1, "Bad", {{0x0060, "X", std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt}}).error(), 0x0060);
   EXPECT_FALSE(tables.brands().contains(1));
 }
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace veltrix::json {
+class Codec;
+}
+
 namespace veltrix::diagnostics::snapshot {
 
 struct EnumValue {
@@ -13,5 +17,9 @@ struct EnumValue {
 
   friend bool operator==(const EnumValue&, const EnumValue&) = default;
 };
+
+// JSON: {"value", "label"}, both required; the label is read back as stored
+// prose.
+const json::Codec& json_codec(const EnumValue*);
 
 }  // namespace veltrix::diagnostics::snapshot
