@@ -43,8 +43,12 @@ const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
         VELTRIX_SOURCE_DIR=veltrix::test_paths::source_dir\(\))
       target_precompile_headers(veltrix_${name}_tests PRIVATE <gtest/gtest.h> <string> <vector> <optional> <cstdint>
                                 <veltrix/test_paths.hpp>)
-      gtest_discover_tests(veltrix_${name}_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      # One test per program: a sanitizer build of a large test program takes
+      # about a second just to start, so a process per case would spend most of
+      # the run starting up. GoogleTest still names each failing case.
+      add_test(NAME veltrix_${name}_tests COMMAND veltrix_${name}_tests --gtest_brief=1)
+      set_tests_properties(veltrix_${name}_tests PROPERTIES
+        TIMEOUT 1200 ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     endif()
   endif()
 endfunction()
