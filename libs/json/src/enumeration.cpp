@@ -83,9 +83,11 @@ bool EnumCodec::read_text(TextReader& in, void* value) const {
   if (!in.object_colon()) return false;
   const int u = in.peek();
   if (u < 0) return in.syntax_peek("EOF while parsing a value");
-  if (u != 'n') return in.invalid_type("unit");
-  in.eat();
-  if (!in.parse_ident("ull")) return false;
+  if (!(in.buffered() && in.empty_object_here())) {
+    if (u != 'n') return in.invalid_type("unit");
+    in.eat();
+    if (!in.parse_ident("ull")) return false;
+  }
   in.leave();
   const int close = in.peek();
   if (close == '}') {

@@ -1,6 +1,7 @@
 #include "veltrix/json/json.hpp"
 
 #include "sinks.hpp"
+#include "veltrix/json/record.hpp"
 #include "veltrix/json/text_reader.hpp"
 
 namespace veltrix::json {
@@ -36,6 +37,31 @@ Status<Error> from_value_with(const Codec& codec, const nlohmann::json& v, void*
                               ValueMode mode) {
   ValueReader reader(mode);
   if (codec.read_value(reader, v, out)) return Unit{};
+  return err(reader.take_error());
+}
+
+Status<Error> read_event_body_with(const Codec& body, std::string_view event_text, void* out) {
+  const auto& record = dynamic_cast<const RecordCodec&>(body);
+  TextReader reader(event_text);
+  reader.set_buffered(true);
+  if (record.read_event_body(reader, out) && reader.end_document()) return Unit{};
+  const Error e = reader.take_error();
+  return err(Error(e.kind(), e.sentence()));
+}
+
+Status<Error> event_body_from_value_with(const Codec& body, const nlohmann::json& event,
+                                         void* out) {
+  (void)dynamic_cast<const RecordCodec&>(body);
+  ValueReader reader(ValueMode::Buffered);
+  bool ok;
+  if (event.is_array()) {
+    nlohmann::json rest = nlohmann::json::array();
+    for (std::size_t i = 1; i < event.size(); ++i) rest.push_back(event[i]);
+    ok = body.read_value(reader, rest, out);
+  } else {
+    ok = body.read_value(reader, event, out);
+  }
+  if (ok) return Unit{};
   return err(reader.take_error());
 }
 

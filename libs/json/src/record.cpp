@@ -16,6 +16,12 @@ std::string positional_phrase(const std::string& expected, std::size_t n) {
   return expected + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
 }
 
+// A buffered positional form longer than its record of `m` fields.
+std::string over_long_buffered(std::size_t n, std::size_t m) {
+  return "invalid length " + std::to_string(n) + ", expected " + std::to_string(m) +
+         (m == 1 ? " element" : " elements") + " in sequence";
+}
+
 // Whether the member is written exactly as the field's default is.
 bool written_as_default(const RecordCodec::Field& f, const void* member) {
   detail::ValueSink value, fallback;
@@ -89,7 +95,7 @@ bool RecordCodec::read_text(TextReader& in, void* record) const {
   if (c == '[') {
     if (!in.enter()) return false;
     in.eat();
-    const bool ok = read_positional(in, record);
+    const bool ok = read_positional(in, record, true);
     in.leave();
     return in.finish_array(ok);
   }
@@ -123,8 +129,7 @@ bool RecordCodec::read_object(TextReader& in, void* record) const {
   return settle_absent(seen, record, &in, nullptr);
 }
 
-bool RecordCodec::read_positional(TextReader& in, void* record) const {
-  bool first = true;
+bool RecordCodec::read_positional(TextReader& in, void* record, bool first) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const Field& f = fields_[i];
     void* m = f.at(record);
@@ -142,7 +147,33 @@ bool RecordCodec::read_positional(TextReader& in, void* record) const {
     if (!f.codec->read_text(in, m)) return false;
     if (f.cleaner) f.codec->clean(m, f.cleaner);
   }
-  return true;
+  if (!in.buffered()) return true;
+  // Buffered: the elements past the record are counted, then refused.
+  std::size_t n = fields_.size();
+  for (;;) {
+    const int k = in.next_element(first);
+    if (k < 0) return false;
+    if (k == 0) break;
+    if (!in.skip_value()) return false;
+    ++n;
+  }
+  if (n == fields_.size()) return true;
+  return in.fail_unplaced(Error::Kind::InvalidLength, over_long_buffered(n, fields_.size()));
+}
+
+bool RecordCodec::read_event_body(TextReader& in, void* record) const {
+  const int c = in.peek();
+  if (c != '[') return read_text(in, record);
+  if (!in.enter()) return false;
+  in.eat();
+  // The kind, taken out already.
+  bool first = true;
+  const int k = in.next_element(first);
+  if (k < 0) return false;
+  if (k == 1 && !in.skip_value()) return false;
+  const bool ok = read_positional(in, record, first);
+  in.leave();
+  return in.finish_array(ok);
 }
 
 bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* record) const {
@@ -161,7 +192,7 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
     in.leave();
     return settle_absent(seen, record, nullptr, &in);
   }
-  if (j.is_array() && !variant_content_) {
+  if (j.is_array() && (!variant_content_ || in.mode() == ValueMode::Buffered)) {
     const std::size_t len = j.size();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       const Field& f = fields_[i];
@@ -179,8 +210,11 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
       if (f.cleaner) f.codec->clean(m, f.cleaner);
     }
     if (len > fields_.size())
-      return in.fail(Error::Kind::InvalidLength, "invalid length " + std::to_string(len) +
-                                                     ", expected fewer elements in array");
+      return in.fail(Error::Kind::InvalidLength,
+                     in.mode() == ValueMode::Buffered
+                         ? over_long_buffered(len, fields_.size())
+                         : "invalid length " + std::to_string(len) +
+                               ", expected fewer elements in array");
     in.leave();
     return true;
   }

@@ -413,6 +413,18 @@ bool TextReader::end_object_here() {
   return syntax_peek("trailing characters");
 }
 
+bool TextReader::empty_object_here() {
+  const std::size_t start = pos_;
+  if (peek() != '{') return false;
+  eat();
+  if (peek() == '}') {
+    eat();
+    return true;
+  }
+  pos_ = start;
+  return false;
+}
+
 bool TextReader::finish_array(bool ok) {
   if (ok) return end_array_here();
   auto saved = std::move(error_);

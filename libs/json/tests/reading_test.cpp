@@ -692,6 +692,49 @@ TEST(Reading, EnumerationObjectForms) {
       "invalid type: map, expected unit");
 }
 
+TEST(Reading, BufferedEventBodies) {
+  using fixture::Point;
+  using fixture::Wrap;
+  // The body is the event object itself (its kind one more unknown key), or
+  // the elements after the kind; the same on text and on the value.
+  const struct {
+    const char* event;
+    const char* outcome;  // of both roads, errors without a position
+  } cases[] = {
+      {R"({"kind":"p","x":1,"y":-2})", "ok"},
+      {R"(["p",1,-2])", "ok"},
+      {R"(["p",1])", "invalid length 1, expected struct Point with 2 elements"},
+      {R"(["p",1,-2,3])", "invalid length 3, expected 2 elements in sequence"},
+      {R"(["p",1,-2,3,[4,{}]])", "invalid length 4, expected 2 elements in sequence"},
+      {R"(["p",1,40000])", "invalid value: integer `40000`, expected i16"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(outcome(json::read_event_body<Point>(c.event)), c.outcome) << c.event;
+    EXPECT_EQ(outcome(json::event_body_from_value<Point>(nlohmann::json::parse(c.event))), c.outcome)
+        << c.event;
+  }
+  EXPECT_EQ(json::read_event_body<Point>(R"(["p",1,-2])").value(), (Point{1, -2}));
+  EXPECT_EQ(outcome(json::read_event_body<Wrap>(R"(["w",1,2])")),
+            "invalid length 2, expected 1 element in sequence");
+  // Document order and repeated keys are kept on the text road.
+  EXPECT_EQ(outcome(json::read_event_body<Point>(R"({"x":1,"x":2,"y":0})")),
+            "duplicate field `x`");
+  EXPECT_EQ(outcome(json::read_event_body<Point>(R"({"y":"a","x":"b"})")),
+            "invalid type: string \"a\", expected i16");
+  EXPECT_EQ(outcome(json::event_body_from_value<Point>(nlohmann::json::parse(R"({"y":"a","x":"b"})"))),
+            "invalid type: string \"b\", expected u8");
+  // An enumeration's member may be {} in a body, on both roads.
+  const std::string reading = R"({"number":1,"label":"T","value":null,"scale":1,"severity":{"error":{}}})";
+  EXPECT_EQ(json::read_event_body<fixture::Reading>(reading).value().severity, fixture::Severity::Error);
+  EXPECT_EQ(outcome(json::read<fixture::Reading>(reading)),
+            "invalid type: map, expected unit at line 1 column 67");
+  // A variant's content may be positional in a buffered value.
+  const auto content = nlohmann::json::parse("[5,null,null]");
+  EXPECT_EQ(json::from_value<fixture::IntegerValue>(content, json::ValueMode::Buffered).value().raw, 5);
+  EXPECT_EQ(outcome(json::from_value<fixture::IntegerValue>(content)),
+            "invalid type: sequence, expected struct variant");
+}
+
 TEST(Reading, DefaultsNoneAndCleaning) {
   auto r = json::read<fixture::Reading>(
       R"({"number":7,"label":"  Temp ","value":5,"severity":{"error":null},"scale":2.5})");

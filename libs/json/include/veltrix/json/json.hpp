@@ -71,6 +71,31 @@ Result<T, Error> from_value(const nlohmann::json& v, ValueMode mode = ValueMode:
   return out;
 }
 
+// The body of a change event whose kind was already taken out, the event
+// buffered whole: from its text (document order kept, a repeated key refused;
+// errors carry no position, the caller places them at the end of the event)
+// or from its value. An object event is the body itself; an array event's
+// body is the elements after the kind. Read in buffered mode (an
+// enumeration's member may be {}; an over-long positional body is "invalid
+// length {n}, expected {m} elements in sequence"). The codec is a record's.
+Status<Error> read_event_body_with(const Codec& body, std::string_view event_text, void* out);
+Status<Error> event_body_from_value_with(const Codec& body, const nlohmann::json& event,
+                                         void* out);
+template <class T>
+Result<T, Error> read_event_body(std::string_view event_text) {
+  T out{};
+  if (auto s = read_event_body_with(codec_of<T>(), event_text, &out); !s)
+    return std::move(s).error();
+  return out;
+}
+template <class T>
+Result<T, Error> event_body_from_value(const nlohmann::json& event) {
+  T out{};
+  if (auto s = event_body_from_value_with(codec_of<T>(), event, &out); !s)
+    return std::move(s).error();
+  return out;
+}
+
 // Plain values with the same number and string rules.
 std::string write(const nlohmann::json& value, Layout layout = Layout::Compact);
 inline std::string write_pretty(const nlohmann::json& value) {

@@ -120,6 +120,10 @@ class RecordCodec : public Codec {
   // record holding nothing.
   bool is_empty(const void* record) const override;
   bool is_variant_content() const { return variant_content_; }
+  // The body of an internally tagged event whose kind was taken out: the
+  // event object itself (its kind is a key like any other unknown one), or
+  // the elements after the kind of an event given as an array.
+  bool read_event_body(TextReader& in, void* record) const;
 
  protected:
   Field& last() {
@@ -134,7 +138,7 @@ class RecordCodec : public Codec {
 
  private:
   bool read_object(TextReader& in, void* record) const;
-  bool read_positional(TextReader& in, void* record) const;
+  bool read_positional(TextReader& in, void* record, bool first) const;
   bool settle_absent(const std::vector<char>& seen, void* record, TextReader* text,
                      ValueReader* value) const;
   std::size_t find(std::string_view key) const;

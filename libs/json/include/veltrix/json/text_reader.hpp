@@ -41,6 +41,14 @@ class TextReader {
 
   explicit TextReader(std::string_view text) : text_(text) {}
 
+  // Buffered mode re-reads a value that was buffered inside another one (a
+  // change event's body): an enumeration's one-member object may hold {} for
+  // null, and a positional form longer than its record is "invalid length
+  // {n}, expected {m} elements in sequence". Its errors have no position of
+  // their own; the enclosing reader places them.
+  void set_buffered(bool on) { buffered_ = on; }
+  bool buffered() const { return buffered_; }
+
   // Skips white space and returns the next byte, or -1 at the end.
   int peek();
   void eat() { ++pos_; }
@@ -75,6 +83,9 @@ class TextReader {
   bool finish_object(bool ok);
   // Only white space may follow the document.
   bool end_document();
+  // At `{`: an object with no member is eaten and true returned; anything
+  // else is left where it is.
+  bool empty_object_here();
 
   // ---- refusals
   bool fail(Error::Kind kind, std::string sentence);
@@ -107,6 +118,7 @@ class TextReader {
   std::string_view text_;
   std::size_t pos_ = 0;
   int depth_left_ = kDepthLimit;
+  bool buffered_ = false;
   std::optional<Error> error_;
   std::optional<std::size_t> error_at_;
   std::vector<char> skip_stack_;

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct CounterTotal {
@@ -16,5 +20,8 @@ struct CounterTotal {
 
   friend bool operator==(const CounterTotal&, const CounterTotal&) = default;
 };
+
+// JSON form: all three keys always written, `value` null when absent.
+const json::Codec& json_codec(const CounterTotal*);
 
 }  // namespace veltrix::diagnostics::snapshot

@@ -11,6 +11,10 @@
 #include "veltrix/diagnostics/snapshot/unlisted_counter.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct Counters {
@@ -24,5 +28,9 @@ struct Counters {
 
   friend bool operator==(const Counters&, const Counters&) = default;
 };
+
+// JSON form: the five readings always written (null when absent), `totals`
+// and `unlisted` left out when empty; every key may be left out on reading.
+const json::Codec& json_codec(const Counters*);
 
 }  // namespace veltrix::diagnostics::snapshot

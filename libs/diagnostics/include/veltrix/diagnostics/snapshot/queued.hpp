@@ -15,6 +15,10 @@
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/rdm/controller.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct QueuedEntry {
@@ -25,6 +29,10 @@ struct QueuedEntry {
 
   friend bool operator==(const QueuedEntry&, const QueuedEntry&) = default;
 };
+
+// JSON form: all four keys always written (absent values as null); `name`
+// may be left out on reading, `value_hex` reads back as a hex dump.
+const json::Codec& json_codec(const QueuedEntry*);
 
 struct Queue {
   std::vector<QueuedEntry> queued;

@@ -8,6 +8,10 @@
 
 #include "veltrix/diagnostics/text/sentence.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct SelfTestEntry {
@@ -21,5 +25,9 @@ struct SelfTestEntry {
 
   friend bool operator==(const SelfTestEntry&, const SelfTestEntry&) = default;
 };
+
+// JSON form: all seven keys always written (null when absent); the two
+// labels read back as 32-byte device texts.
+const json::Codec& json_codec(const SelfTestEntry*);
 
 }  // namespace veltrix::diagnostics::snapshot

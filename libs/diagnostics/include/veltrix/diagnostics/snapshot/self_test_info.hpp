@@ -9,6 +9,10 @@
 #include "veltrix/diagnostics/assess/finding.hpp"
 #include "veltrix/diagnostics/snapshot/self_test_entry.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct SelfTestInfo {
@@ -21,5 +25,8 @@ struct SelfTestInfo {
 
   friend bool operator==(const SelfTestInfo&, const SelfTestInfo&) = default;
 };
+
+// JSON form: all six keys always written (null when absent).
+const json::Codec& json_codec(const SelfTestInfo*);
 
 }  // namespace veltrix::diagnostics::snapshot

@@ -21,6 +21,10 @@
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/pid/status/status_message.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 // A status type in words: "none", "get last message", "advisory", "warning",
@@ -61,6 +65,14 @@ struct StatusUnread {
 
   friend bool operator==(const StatusUnread&, const StatusUnread&) = default;
 };
+
+// JSON forms. StatusTextSource: "standard", "fixture", "unknown". StatusEntry:
+// all eleven keys always written (`name`, `message` null when absent); read
+// back with `name`, `message` and `text_source` optional, texts as prose.
+// StatusUnread: both sentences always.
+const json::Codec& json_codec(const StatusTextSource*);
+const json::Codec& json_codec(const StatusEntry*);
+const json::Codec& json_codec(const StatusUnread*);
 
 // Status id (0x8000 and above) -> the fixture's printable description, or
 // none when it was asked and gave nothing usable.

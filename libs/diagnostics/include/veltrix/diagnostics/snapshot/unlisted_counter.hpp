@@ -8,6 +8,10 @@
 
 #include "veltrix/diagnostics/text/sentence.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct UnlistedCounter {
@@ -18,5 +22,8 @@ struct UnlistedCounter {
 
   friend bool operator==(const UnlistedCounter&, const UnlistedCounter&) = default;
 };
+
+// JSON form: `value` and `state` left out when absent.
+const json::Codec& json_codec(const UnlistedCounter*);
 
 }  // namespace veltrix::diagnostics::snapshot
