@@ -1,0 +1,65 @@
+// JSON form of a parameter table export.
+
+#include "veltrix/diagnostics/export/pid_export.hpp"
+#include "veltrix/json/record.hpp"
+
+namespace veltrix::diagnostics::export_ {
+
+const json::Codec& json_codec(const PidChange*) {
+  static const auto record =
+      json::Record<PidChange>("PidChange",
+                              "One PID the library already has, but not as the fixture describes it.")
+          .field("pid", &PidChange::pid)
+          .field("table", &PidChange::table)
+          .field("fixture", &PidChange::fixture);
+  return record;
+}
+
+const json::Codec& json_codec(const PidExport*) {
+  static const auto record =
+      json::Record<PidExport>("PidExport",
+                              "The result of [`export_pids`]: the file to write, and the accounting\n"
+                              "behind it.")
+          .field("manufacturer_id", &PidExport::manufacturer_id)
+          .field("model", &PidExport::model,
+                 "Fixture identity as stamped into `file.source`, for a UI that wants\n"
+                 "to show what it is about to write.")
+          .field("file", &PidExport::file,
+                 "New and changed entries only, in PID order. Empty when the library\n"
+                 "already has everything the fixture describes.")
+          .field("new", &PidExport::new_pids, "PIDs the fixture describes that no loaded table names.")
+          .field("changed", &PidExport::changed,
+                 "PIDs a table names differently from the fixture \u2014 a stale entry, a\n"
+                 "firmware that renamed something, or a table that was wrong. The\n"
+                 "fixture's version is what goes in `file`; the table's stays here so\n"
+                 "a curator can weigh the two.")
+          .field("known", &PidExport::known,
+                 "PIDs the fixture describes exactly as the table already has them.")
+          .field("undescribed", &PidExport::undescribed,
+                 "Manufacturer PIDs the fixture lists but will not describe, and no\n"
+                 "loaded table names. A manual or a traffic capture is the only source\n"
+                 "left for these.\n"
+                 "\n"
+                 "These are the rows a report still shows as raw hex. They are also\n"
+                 "copied into `file.wanted`, so the capture carries them to the\n"
+                 "curator.")
+          .field("problems", &PidExport::problems,
+                 "Why this capture cannot be published, if it cannot. Empty is the\n"
+                 "normal case, and a UI offers the capture only when it is empty \u2014\n"
+                 "which keeps the simulator's 0x7FF1 units, and any other unit in\n"
+                 "the prototyping block, out of the library's queue.\n"
+                 "\n"
+                 "Always serialised, empty or not, so a reader never has to tell\n"
+                 "an absent list from a clean one: no problems is said, not\n"
+                 "assumed.")
+          .defaulted()
+          .field("warnings", &PidExport::warnings,
+                 "Things a curator should settle before merging, which are not\n"
+                 "reasons to withhold the capture. Unlike `problems`, these do not\n"
+                 "stop a UI offering it; they travel with the capture so the\n"
+                 "curator sees them.")
+          .defaulted();
+  return record;
+}
+
+}  // namespace veltrix::diagnostics::export_
