@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "veltrix/core/civil_time.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/diagnostics/validate/validate.hpp"
 
 namespace veltrix::diagnostics::export_ {
@@ -12,11 +13,7 @@ namespace {
 using manufacturer_pids::PidEntry;
 using snapshot::DiagnosticSnapshot;
 
-std::string hex(std::uint32_t v, int digits) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%0*X", digits, static_cast<unsigned>(v));
-  return buf;
-}
+std::string hex(std::uint32_t v, int digits) { return manufacturer_pids::hex_id_text(v, digits * 4); }
 
 // The brand: the tables' name, the snapshot's resolved brand, the unit's own
 // label, the registry's name, else the ID marked unregistered.

@@ -1,10 +1,10 @@
 #include "veltrix/diagnostics/line/line_findings.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "veltrix/diagnostics/line/address.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/diagnostics/line/texts.hpp"
 
 namespace veltrix::diagnostics::line {
@@ -105,14 +105,7 @@ void firmware_findings(const Line& line, const std::vector<std::size_t>& group,
   std::vector<std::string> detail;
   for (const auto& [id, units] : by_version) {
     const auto& label = line[units.front()]->identity.software_version_label;
-    std::string version;
-    if (label) {
-      version = label->shown;
-    } else {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(id));
-      version = buf;
-    }
+    const std::string version = label ? label->shown : manufacturer_pids::hex_id_text(id, 32);
     detail.push_back(std::to_string(units.size()) + " on " + version);
   }
   out.push_back(about(uids_of(line, group), Severity::Ok,

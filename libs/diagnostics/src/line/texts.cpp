@@ -1,16 +1,13 @@
 #include "veltrix/diagnostics/line/texts.hpp"
 
-#include <cstdio>
-
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 
 namespace veltrix::diagnostics::line {
 
 std::string model_name(const snapshot::DiagnosticSnapshot& unit) {
   if (unit.identity.model_description) return unit.identity.model_description->shown;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "model 0x%04X", unsigned{unit.identity.info.model_id});
-  return buf;
+  return "model " + manufacturer_pids::hex_id_text(unit.identity.info.model_id, 16);
 }
 
 std::string span(std::uint16_t first, std::uint16_t last) {

@@ -1,7 +1,6 @@
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 
-#include <cstdio>
-
+#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/rdm/pid/catalogue.hpp"
 
 namespace veltrix::diagnostics::manufacturer_pids {
@@ -50,9 +49,7 @@ std::string ManufacturerPids::summary() const {
     const auto first = entries_.lower_bound({id, 0});
     const auto last = entries_.lower_bound({static_cast<std::uint16_t>(id + 1), 0});
     const auto count = id == 0xFFFF ? std::distance(first, entries_.end()) : std::distance(first, last);
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%04X", unsigned{id});
-    out += "0x" + std::string(hex) + " " + brand + ": " + std::to_string(count) + " PIDs\n";
+    out += hex_id_text(id, 16) + " " + brand + ": " + std::to_string(count) + " PIDs\n";
   }
   return out;
 }

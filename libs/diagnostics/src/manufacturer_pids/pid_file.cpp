@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
@@ -23,12 +22,9 @@ std::string LoadError::message() const {
       return out + io_->message();
     case Kind::Parse:
       return out + parse_->message();
-    case Kind::NotManufacturerSpecific: {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%04X", unsigned{pid_});
-      return out + "PID 0x" + buf +
+    case Kind::NotManufacturerSpecific:
+      return out + "PID " + hex_id_text(pid_, 16) +
              " is not in the manufacturer-specific range (0x8000\u20130xFFDF)";
-    }
   }
   return out;
 }

@@ -5,10 +5,10 @@
 #include <unicode/unistr.h>
 
 #include <array>
-#include <cstdio>
 #include <set>
 
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::diagnostics::validate {
@@ -30,11 +30,7 @@ constexpr std::array<std::string_view, 50> kNotBrandWords = {
     "and",          "of",
 };
 
-std::string hex16(std::uint16_t v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%04X", unsigned{v});
-  return buf;
-}
+std::string hex16(std::uint16_t v) { return manufacturer_pids::hex_id_text(v, 16); }
 
 bool letter_or_number(UChar32 c) {
   return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
