@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "counting_line.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -22,43 +23,14 @@ using veltrix::Status;
 
 constexpr Uid kController{0x7FF0, 0x00000001};
 
-// The simulated line with a count of the messages sent to it.
-class Counting final : public RdmTransport {
- public:
-  explicit Counting(sim::SimResponder line) : line_(std::move(line)) {}
-  std::size_t messages = 0;
-
-  Result<MaybeReply, TransportError> send_request(ByteView r) override {
-    ++messages;
-    return line_.send_request(r);
-  }
-  Result<PatientReply, TransportError> send_request_patiently(ByteView r, Duration p) override {
-    ++messages;
-    return line_.send_request_patiently(r, p);
-  }
-  Result<MaybeReply, TransportError> send_discovery(ByteView r) override {
-    ++messages;
-    return line_.send_discovery(r);
-  }
-  bool can_send_dmx() override { return true; }
-  Status<TransportError> send_dmx(const DmxFrame& f) override { return line_.send_dmx(f); }
-  void stop_dmx() override { line_.stop_dmx(); }
-  bool stop_ends_output() override { return false; }
-  std::optional<DmxFrame> held_dmx() override { return line_.held_dmx(); }
-  std::optional<Duration> last_round_trip() override { return line_.last_round_trip(); }
-
- private:
-  sim::SimResponder line_;
-};
-
 void scan(benchmark::State& state, const sim::SimEnv& env, std::size_t expected) {
   auto line = sim::bench_from(env);
   if (!line) {
     state.SkipWithError(line.error().message().c_str());
     return;
   }
-  auto transport = std::make_unique<Counting>(std::move(*line));
-  Counting* counting = transport.get();
+  auto transport = std::make_unique<veltrix::bench::CountingLine>(std::move(*line));
+  veltrix::bench::CountingLine* counting = transport.get();
   Controller controller(std::move(transport), kController);
 
   std::size_t units = 0;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "patient.hpp"
 #include "veltrix/diagnostics/assess/unit_findings.hpp"
 #include "veltrix/diagnostics/snapshot/optional.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
@@ -18,25 +19,13 @@ bool backwards(const sensor::SensorDefinition& d) {
   return d.range_min > d.range_max || d.normal_min > d.normal_max;
 }
 
-// The patient GET of one sensor parameter: asked twice when the first goes
-// unanswered, lateness and the second asking noted when it answered.
+// The patient GET of one sensor parameter, through `optional`.
 template <class T>
 Result<std::optional<T>, rdm::RdmError> patient(
     const rdm::SubDevice& device, const std::string& what, Problems& problems,
     Result<T, rdm::RdmError> (rdm::SubDevice::*read)(std::uint8_t) const, std::uint8_t n) {
-  auto ask = [&] {
-    return device.patiently([&](const rdm::SubDevice& d) { return (d.*read)(n); });
-  };
-  auto [result, late] = ask();
-  bool twice = false;
-  if (!result && result.error().kind() == rdm::RdmError::Kind::NoResponse) {
-    std::tie(result, late) = ask();
-    twice = true;
-  }
-  if (result) {
-    if (late) problems.push(text::Message("problem-answered-late").arg("what", what));
-    if (twice) problems.push(text::Message("problem-asked-twice").arg("what", what));
-  }
+  auto result = asked_patiently(
+      device, [&](const rdm::SubDevice& d) { return (d.*read)(n); }, what, problems);
   return optional(std::move(result), what, problems);
 }
 

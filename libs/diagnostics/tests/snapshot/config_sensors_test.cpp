@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "fake_line.hpp"
+#include "sim_bench.hpp"
 #include "veltrix/diagnostics/snapshot/dmx_config.hpp"
 #include "veltrix/diagnostics/snapshot/queued.hpp"
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
-#include "veltrix/rdm/sim/sim_responder.hpp"
 
 namespace veltrix::diagnostics::snapshot {
 namespace {
@@ -110,20 +110,8 @@ TEST(ReadSensors, SkipsWhatCannotBeRead) {
   EXPECT_EQ(line.fake->sent_packets().size(), 6u);
 }
 
-// The simulated bench: a unit read as a snapshot reads it.
-struct Bench {
-  rdm::sim::SimResponder* sim;
-  rdm::Controller controller;
-  Bench() : Bench(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench())) {}
-
- private:
-  explicit Bench(std::unique_ptr<rdm::sim::SimResponder> line)
-      : sim(line.get()),
-        controller(std::move(line), test::kMe, std::make_unique<testing::FakeClock>()) {}
-};
-
 TEST(Snapshot, TheDimmersQueueAndStatus) {
-  Bench bench;
+  test::Bench bench;
   const rdm::Uid dimmer{0x7FF1, 0x42};
   const rdm::SubDevice root(bench.controller, dimmer);
   ASSERT_TRUE(root.device_info());  // leaves the message count as the unit says
@@ -147,7 +135,7 @@ TEST(Snapshot, TheDimmersQueueAndStatus) {
 }
 
 TEST(Snapshot, TheAurasSensorsAndSlots) {
-  Bench bench;
+  test::Bench bench;
   const rdm::Uid aura{0x4D50, 0x0A1B2C3D};
   const rdm::SubDevice root(bench.controller, aura);
   auto info = root.device_info();

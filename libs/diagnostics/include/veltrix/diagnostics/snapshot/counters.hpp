@@ -17,6 +17,8 @@ class Codec;
 
 namespace veltrix::diagnostics::snapshot {
 
+struct Supported;
+
 struct Counters {
   std::optional<std::uint32_t> device_hours;   // DEVICE_HOURS
   std::optional<std::uint32_t> lamp_hours;     // LAMP_HOURS
@@ -25,6 +27,12 @@ struct Counters {
   std::optional<text::Sentence> lamp_state;    // LAMP_STATE in words
   std::vector<CounterTotal> totals;
   std::vector<UnlistedCounter> unlisted;
+
+  // Moves every answered counter the unit does not list (neither in its
+  // plain list nor as an enhanced entry) from its field to `unlisted`, in the
+  // order DEVICE_HOURS, LAMP_HOURS, LAMP_STRIKES, DEVICE_POWER_CYCLES,
+  // LAMP_STATE (take_snapshot.cpp).
+  void set_aside_unlisted(const Supported& supported);
 
   friend bool operator==(const Counters&, const Counters&) = default;
 };

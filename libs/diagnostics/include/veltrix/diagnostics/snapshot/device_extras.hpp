@@ -20,7 +20,13 @@
 #include "veltrix/rdm/pid/e1_37_5/comms_status_nsc.hpp"
 #include "veltrix/rdm/uid.hpp"
 
+namespace veltrix::rdm::pid::text {
+struct Text;
+}  // namespace veltrix::rdm::pid::text
+
 namespace veltrix::diagnostics::snapshot {
+
+class Problems;
 
 struct DeviceExtras {
   // The serial fields move together: a serial parameter that answered sets
@@ -64,6 +70,11 @@ struct DeviceExtras {
   std::optional<rdm::MuteReply> discovery;  // absent without discovery
   std::optional<std::vector<rdm::Uid>> proxied_devices;
   std::vector<assess::Finding> findings;
+
+  // Records a serial number read from `pid`: its display string (a
+  // non-printable text noted in `problems`), or absent with the blank flag
+  // when nothing of it is printable; the PID either way (extras.cpp).
+  void set_serial(std::uint16_t pid, const rdm::pid::text::Text& text, Problems& problems);
 
   friend bool operator==(const DeviceExtras&, const DeviceExtras&) = default;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The simulated bench line (aura, dimmer, rack) behind a controller on a fake
+// clock: units read as a snapshot reads them.
+
+#include <memory>
+#include <utility>
+
+#include "fake_line.hpp"
+#include "veltrix/rdm/sim/sim_responder.hpp"
+
+namespace veltrix::diagnostics::test {
+
+inline constexpr rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
+inline constexpr rdm::Uid kDimmer{0x7FF1, 0x42};
+inline constexpr rdm::Uid kRack{0x7FF1, 0x100};
+
+struct Bench {
+  rdm::sim::SimResponder* sim;
+  rdm::Controller controller;
+
+  Bench() : Bench(rdm::sim::bench()) {}
+  explicit Bench(rdm::sim::SimResponder line)
+      : Bench(std::make_unique<rdm::sim::SimResponder>(std::move(line))) {}
+
+ private:
+  explicit Bench(std::unique_ptr<rdm::sim::SimResponder> line)
+      : sim(line.get()),
+        controller(std::move(line), kMe, std::make_unique<testing::FakeClock>()) {}
+};
+
+}  // namespace veltrix::diagnostics::test
