@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/rdm/wire/exchange.hpp"
 
 namespace veltrix::diagnostics::library {
 
@@ -13,36 +14,15 @@ bool sodium_ready() {
   return ready;
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
-std::string to_hex(std::span<const std::uint8_t> bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (std::uint8_t b : bytes) {
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 0xF]);
-  }
-  return out;
-}
+// The wire tape's hex forms are the one hex text of the bench.
+std::string to_hex(std::span<const std::uint8_t> bytes) { return rdm::wire::to_hex(bytes); }
 
 std::optional<std::vector<std::uint8_t>> from_hex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int hi = hex_digit(text[i]), lo = hex_digit(text[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
-  }
-  return out;
+  auto bytes = rdm::wire::from_hex(text);
+  if (!bytes) return std::nullopt;
+  return std::move(bytes).value();
 }
 
 std::string sha256(std::span<const std::uint8_t> bytes) {
