@@ -8,10 +8,14 @@ namespace veltrix::diagnostics::snapshot {
 
 const json::Codec& json_codec(const EnumValue*) {
   static const auto record =
-      json::Record<EnumValue>("EnumValue", "One named value of an enumerated parameter.")
-          .field("value", &EnumValue::value, "The value.")
+      json::Record<EnumValue>("EnumValue",
+                              "One named value of an enumerated manufacturer parameter, from\n"
+                              "ENUM_LABEL (§10.4.3) or the fixture's own metadata description\n"
+                              "(E1.37-5 §5), whose labels may be any Unicode.")
+          .field("value", &EnumValue::value)
           .field("label", &EnumValue::label, rdm::pid::text::stored::prose(),
-                 "Its name, as the fixture gave it through ENUM_LABEL.");
+                 "The value's name. Read back as prose, since either source may\n"
+                 "fill it.");
   return record;
 }
 

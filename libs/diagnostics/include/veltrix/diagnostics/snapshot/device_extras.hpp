@@ -20,6 +20,10 @@
 #include "veltrix/rdm/pid/e1_37_5/comms_status_nsc.hpp"
 #include "veltrix/rdm/uid.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::rdm::pid::text {
 struct Text;
 }  // namespace veltrix::rdm::pid::text
@@ -78,5 +82,11 @@ struct DeviceExtras {
 
   friend bool operator==(const DeviceExtras&, const DeviceExtras&) = default;
 };
+
+// JSON form: every fact always written (null when absent), but
+// `serial_number_pid` left out when absent and `serial_number_blank` unless
+// true. Texts read back cleaned: the serial as a 231-byte device text, URLs
+// at 7623 bytes, tags verbatim, names as prose.
+const json::Codec& json_codec(const DeviceExtras*);
 
 }  // namespace veltrix::diagnostics::snapshot

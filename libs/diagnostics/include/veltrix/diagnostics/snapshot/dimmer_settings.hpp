@@ -7,6 +7,10 @@
 
 #include "veltrix/diagnostics/text/sentence.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct DimmerSettings {
@@ -19,5 +23,8 @@ struct DimmerSettings {
 
   friend bool operator==(const DimmerSettings&, const DimmerSettings&) = default;
 };
+
+// JSON form: all six keys always written, null when absent.
+const json::Codec& json_codec(const DimmerSettings*);
 
 }  // namespace veltrix::diagnostics::snapshot

@@ -15,6 +15,10 @@
 #include "veltrix/diagnostics/snapshot/param_name_source.hpp"
 #include "veltrix/rdm/pid/packed/pid_support.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct ParamInfo {
@@ -35,5 +39,9 @@ struct ParamInfo {
 
   friend bool operator==(const ParamInfo&, const ParamInfo&) = default;
 };
+
+// JSON form: `value_text` left out when absent, every other key always
+// written (null when absent); `metadata_json` is a JSON string.
+const json::Codec& json_codec(const ParamInfo*);
 
 }  // namespace veltrix::diagnostics::snapshot

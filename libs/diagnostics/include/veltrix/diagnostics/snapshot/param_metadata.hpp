@@ -11,6 +11,10 @@
 
 #include "veltrix/rdm/pid/metadata/decoded.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct ParamMetadata {
@@ -23,5 +27,8 @@ struct ParamMetadata {
 
   friend bool operator==(const ParamMetadata&, const ParamMetadata&) = default;
 };
+
+// JSON form: all six keys always written; `leftover` is a "usize".
+const json::Codec& json_codec(const ParamMetadata*);
 
 }  // namespace veltrix::diagnostics::snapshot

@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 enum class ParamNameSource : std::uint8_t { Standard, Fixture, Table, Unknown };
+
+// JSON form: "standard", "fixture", "table", "unknown".
+const json::Codec& json_codec(const ParamNameSource*);
 
 }  // namespace veltrix::diagnostics::snapshot

@@ -5,8 +5,15 @@
 
 #include <cstdint>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 enum class ParameterList : std::uint8_t { Enhanced, Standard };
+
+// JSON form: "enhanced", "standard".
+const json::Codec& json_codec(const ParameterList*);
 
 }  // namespace veltrix::diagnostics::snapshot

@@ -9,6 +9,10 @@
 
 #include "veltrix/diagnostics/text/sentence.hpp"
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 struct PresetEntry {
@@ -22,5 +26,8 @@ struct PresetEntry {
 
   friend bool operator==(const PresetEntry&, const PresetEntry&) = default;
 };
+
+// JSON form: all seven keys always written and required.
+const json::Codec& json_codec(const PresetEntry*);
 
 }  // namespace veltrix::diagnostics::snapshot
