@@ -1,0 +1,91 @@
+#pragma once
+// The GDTF Share catalogue as the bench keeps it: one entry per revision of a
+// fixture file, and the questions asked of it (an entry by revision id, a
+// word search, the number of distinct fixtures), with the matching form of a
+// name and the date text of an entry.
+//
+//   for (const ShareEntry* e : catalogue.search("acme beam")) show(e->fixture);
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrix::diagnostics::share {
+
+// One DMX mode of an entry.
+struct ShareMode {
+  std::string name;
+  std::optional<std::uint16_t> dmxfootprint;
+
+  friend bool operator==(const ShareMode&, const ShareMode&) = default;
+};
+
+// Who uploaded a revision.
+struct Uploader {
+  enum class Kind : std::uint8_t { Manufacturer, User, Other };
+  Kind kind = Kind::Other;
+  std::string text;  // Other only: the service's word, as it came
+
+  // "Manuf", "Manuf." or "Manufacturer", "User" (white space around them
+  // ignored, case kept); anything else is Other with the text as given.
+  static Uploader from_text(std::string_view text);
+  // "Manuf.", "User" or the other text.
+  std::string written() const;
+  // "share-uploader-manufacturer", "share-uploader-user" or "share-uploader-other".
+  const char* message_id() const;
+
+  friend bool operator==(const Uploader&, const Uploader&) = default;
+};
+
+// One revision of one fixture file in the service's catalogue.
+struct ShareEntry {
+  std::uint64_t rid = 0;
+  std::string fixture;
+  std::string manufacturer;
+  std::string revision;
+  std::optional<std::int64_t> creation_date;  // Unix seconds ("creationDate")
+  std::optional<std::int64_t> last_modified;  // Unix seconds ("lastModified")
+  Uploader uploader;
+  std::optional<float> rating;
+  std::string version;
+  std::string creator;
+  std::string uuid;
+  std::optional<std::uint64_t> filesize;
+  std::vector<ShareMode> modes;
+
+  friend bool operator==(const ShareEntry&, const ShareEntry&) = default;
+};
+
+struct Catalogue {
+  std::string timestamp;  // as the service sent it; "" when none
+  std::uint64_t fetched_unix_ms = 0;
+  std::vector<ShareEntry> entries;  // in the service's order
+
+  // $VELTRIX_SHARE_CACHE when set and not empty, else
+  // "gdtf-share/catalogue.json" in the data folder; none without one.
+  static std::optional<std::filesystem::path> default_path();
+
+  // The first entry of revision `rid`.
+  const ShareEntry* entry(std::uint64_t rid) const;
+  // The entries whose normalised "manufacturer fixture" holds every word of
+  // `query`, in list order; none for a query without a letter or digit.
+  std::vector<const ShareEntry*> search(std::string_view query) const;
+  // Distinct (manufacturer, fixture) pairs, both normalised.
+  std::size_t fixture_count() const;
+
+  friend bool operator==(const Catalogue&, const Catalogue&) = default;
+};
+
+// Letters and digits lower-cased (full mapping), every run of other
+// characters one space, none leading or trailing: "  Acme s.r.o." gives
+// "acme s r o".
+std::string normalise(std::string_view text);
+
+// The UTC date of a Unix time in seconds, "YYYY-MM-DD"; "—" for none, 0,
+// a negative time or one too large to count in milliseconds.
+std::string date_of(std::optional<std::int64_t> unix_seconds);
+
+}  // namespace veltrix::diagnostics::share
