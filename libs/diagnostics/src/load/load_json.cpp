@@ -1,0 +1,139 @@
+// JSON forms of the load test's records.
+
+
+#include "veltrix/diagnostics/load/load_hold.hpp"
+#include "veltrix/diagnostics/load/load_outcome.hpp"
+#include "veltrix/diagnostics/load/load_request.hpp"
+#include "veltrix/diagnostics/load/profile_plan.hpp"
+#include "veltrix/diagnostics/load/rested_slot.hpp"
+#include "veltrix/diagnostics/load/sensor_movement.hpp"
+#include "veltrix/json/enumeration.hpp"
+#include "veltrix/json/record.hpp"
+#include "veltrix/rdm/pid/text/stored.hpp"
+
+namespace veltrix::diagnostics::load {
+
+namespace stored = rdm::pid::text::stored;
+
+const json::Codec& json_codec(const LoadOutcome*) {
+  static const json::Enumeration<LoadOutcome> e(
+      "LoadOutcome", "What the measurement came to.",
+      {
+          {LoadOutcome::Moved, "moved",
+           "Something answered the level: a sensor moved, or a status message\n"
+           "appeared that was not there at idle. What the numbers *mean* is\n"
+           "the reading, and this call does not pretend to make it."},
+          {LoadOutcome::NothingMoved, "nothing_moved",
+           "The fixture was driven and nothing changed. **Inconclusive, not a\n"
+           "fault** \u2014 the same answer comes from a fixture whose sensors are\n"
+           "slower than the hold, a personality that ignores the slots driven,\n"
+           "and a unit that is perfectly well and simply undramatic."},
+      });
+  return e;
+}
+
+const json::Codec& json_codec(const ProfilePlan*) {
+  static const auto record =
+      json::Record<ProfilePlan>("ProfilePlan",
+                                "A model file's load plan, as it was applied to one run.")
+          .field("file", &ProfilePlan::file, stored::prose(),
+                 "The model file inside the library directory \u2014 whose claim this is.")
+          .field("personality", &ProfilePlan::personality,
+                 "The personality the plan was written for, which the unit was in.")
+          .field("slots", &ProfilePlan::slots, "Each channel and its level, in channel order.")
+          .field("notes", &ProfilePlan::notes, stored::numbered_notes(),
+                 "The curator's note on each channel, where there is one, verbatim.\n"
+                 "Read back as notes are: a foreign capture's plan is not the signed\n"
+                 "library's.")
+          .field("source", &ProfilePlan::source, stored::note(),
+                 "The plan's own source, verbatim.");
+  return record;
+}
+
+const json::Codec& json_codec(const RestedSlot*) {
+  static const auto record =
+      json::Record<RestedSlot>(
+          "RestedSlot",
+          "A channel held where the fixture rests rather than at the load's level,\n"
+          "because its own slot table says full there is not output.")
+          .field("channel", &RestedSlot::channel,
+                 "Counted from the fixture's start address, as `slots` are.")
+          .field("value", &RestedSlot::value)
+          .field("label", &RestedSlot::label, stored::opt_prose(),
+                 "The slot's name as the report shows it, where it has one.")
+          .defaulted()
+          .field("from_default", &RestedSlot::from_default,
+                 "Whether `value` is the fixture's own DEFAULT_SLOT_VALUE. When it\n"
+                 "gave none the channel goes out at 0, which on these slot types is\n"
+                 "conventionally \"no function\".");
+  return record;
+}
+
+const json::Codec& json_codec(const SensorMovement*) {
+  static const auto record =
+      json::Record<SensorMovement>(
+          "SensorMovement",
+          "One sensor, before and after \u2014 the answer this whole call exists to\n"
+          "give.")
+          .field("sub_device", &SensorMovement::sub_device,
+                 "0 for a root sensor, else the sub-device it belongs to (\u00a79) \u2014 a\n"
+                 "rack answers per module, which is the point on a rack.")
+          .field("number", &SensorMovement::number)
+          .field("name", &SensorMovement::name, stored::one())
+          .field("unit", &SensorMovement::unit, stored::prose(),
+                 "Table A-13 unit symbol, as the report shows it; the numbers are\n"
+                 "already scaled by the prefix.")
+          .field("before", &SensorMovement::before, "What it read before output started.")
+          .field("after", &SensorMovement::after,
+                 "What it read on the last poll before output ended.")
+          .field("peak", &SensorMovement::peak,
+                 "The furthest it got from `before` while driven, which is not\n"
+                 "always `after`: a fan that spikes and settles, a current that\n"
+                 "peaks on strike.")
+          .field("change", &SensorMovement::change,
+                 "`after - before`. Signed: not everything rises under load, and a\n"
+                 "mains input sagging is a reading in its own right.")
+          .field("moved", &SensorMovement::moved,
+                 "Whether this sensor moved at all. A sensor that did not is the\n"
+                 "finding on a dimmer module whose lamp has gone.")
+          .field("severity_before", &SensorMovement::severity_before)
+          .field("severity_after", &SensorMovement::severity_after);
+  return record;
+}
+
+const json::Codec& json_codec(const LoadRequest*) {
+  static const auto record = json::Record<LoadRequest>("LoadRequest")
+                                 .field("uid", &LoadRequest::uid)
+                                 .defaulted()
+                                 .field("level", &LoadRequest::level)
+                                 .defaults(std::uint8_t{255})
+                                 .field("slots", &LoadRequest::slots)
+                                 .defaulted()
+                                 .field("seconds", &LoadRequest::seconds)
+                                 .defaults(std::uint32_t{120})
+                                 .field("interval_ms", &LoadRequest::interval_ms)
+                                 .defaults(std::uint32_t{1000})
+                                 .field("full_frame", &LoadRequest::full_frame)
+                                 .defaulted();
+  return record;
+}
+
+const json::Codec& json_codec(const LoadHold*) {
+  static const auto record =
+      json::Record<LoadHold>("LoadHold", "The load a monitor session is running.")
+          .field("level", &LoadHold::level)
+          .field("slots", &LoadHold::slots)
+          .field("profile_plan", &LoadHold::profile_plan)
+          .field("rested", &LoadHold::rested)
+          .field("overrides", &LoadHold::overrides)
+          .field("hold", &LoadHold::hold)
+          .field("started_ms", &LoadHold::started_ms)
+          .field("ends_ms", &LoadHold::ends_ms)
+          .field("before", &LoadHold::before)
+          .field("first_sample", &LoadHold::first_sample, json::usize_codec())
+          .field("first_event", &LoadHold::first_event, json::usize_codec())
+          .field("notes", &LoadHold::notes);
+  return record;
+}
+
+}  // namespace veltrix::diagnostics::load

@@ -1,0 +1,45 @@
+// The clamps of a load request and the time left of a load in progress.
+
+#include <algorithm>
+#include <limits>
+
+#include "veltrix/diagnostics/load/load_hold.hpp"
+#include "veltrix/diagnostics/load/load_request.hpp"
+
+namespace veltrix::diagnostics::load {
+
+namespace {
+constexpr std::uint32_t kLongestHoldS = 600;
+constexpr std::chrono::milliseconds kShortestInterval{100};
+}  // namespace
+
+std::chrono::milliseconds LoadRequest::duration() const {
+  return std::chrono::seconds(std::clamp<std::uint32_t>(seconds, 1, kLongestHoldS));
+}
+
+std::chrono::milliseconds LoadRequest::interval() const {
+  const std::chrono::milliseconds asked{interval_ms};
+  return std::min(std::max(asked, kShortestInterval), duration());
+}
+
+std::uint64_t ends_at(std::uint64_t started_ms, std::chrono::milliseconds duration) {
+  const auto ms = static_cast<std::uint64_t>(std::max<std::int64_t>(duration.count(), 0));
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  return started_ms > most - ms ? most : started_ms + ms;
+}
+
+std::chrono::milliseconds LoadHold::left(std::uint64_t now_unix_ms,
+                                         std::chrono::steady_clock::time_point now) const {
+  std::chrono::milliseconds wall{0};
+  if (ends_ms > now_unix_ms) {
+    const std::uint64_t rest = ends_ms - now_unix_ms;
+    const auto most = static_cast<std::uint64_t>(std::chrono::milliseconds::max().count());
+    wall = std::chrono::milliseconds(static_cast<std::int64_t>(std::min(rest, most)));
+  }
+  if (!due) return wall;
+  const auto mono = *due > now ? std::chrono::ceil<std::chrono::milliseconds>(*due - now)
+                               : std::chrono::milliseconds{0};
+  return std::min(wall, mono);
+}
+
+}  // namespace veltrix::diagnostics::load
