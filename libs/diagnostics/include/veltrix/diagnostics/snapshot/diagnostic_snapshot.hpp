@@ -23,10 +23,15 @@
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
 #include "veltrix/diagnostics/snapshot/sub_device_report.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
+
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
 
 namespace veltrix::diagnostics::snapshot {
 
@@ -52,7 +57,23 @@ struct DiagnosticSnapshot {
   std::vector<NonPrintableText> non_printable_text;
   std::vector<text::Sentence> problems;
 
+  // The line of the most severe finding (configuration, extras, self-tests),
+  // uncleared status entry or sensor reading ("Temp 81.5 °C" for a
+  // reading), a later one winning a tie; none when all of them are ok.
+  std::optional<std::string> worst_line() const;
+  // A copy with every URL text (the extras' four, the URL parameters' hex and
+  // unprintable texts) cut to `limit` bytes at a character start, each cut of
+  // an extras URL told in the copy's problems ("problem-url-cut").
+  DiagnosticSnapshot with_urls_capped(std::size_t limit, const text::Locale& locale) const;
+
   friend bool operator==(const DiagnosticSnapshot&, const DiagnosticSnapshot&) = default;
 };
+
+// JSON form: the twenty keys in declaration order; `universe`,
+// `manufacturer` and `status_unread` left out when absent, `parameter_list`
+// null when absent, every list always written. A reader takes a missing
+// `manufacturer_source` as "unknown" and missing `sub_devices` and
+// `non_printable_text` as empty.
+const json::Codec& json_codec(const DiagnosticSnapshot*);
 
 }  // namespace veltrix::diagnostics::snapshot

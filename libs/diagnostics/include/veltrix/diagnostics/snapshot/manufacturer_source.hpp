@@ -5,8 +5,15 @@
 
 #include <cstdint>
 
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
+
 namespace veltrix::diagnostics::snapshot {
 
 enum class ManufacturerSource : std::uint8_t { Fixture, Registry, Unknown };
+
+// JSON form: "fixture", "registry", "unknown".
+const json::Codec& json_codec(const ManufacturerSource*);
 
 }  // namespace veltrix::diagnostics::snapshot
