@@ -120,6 +120,7 @@ TEST(LibraryHttp, RefusesWhatTheBenchMustNotRead) {
   ASSERT_TRUE(small) << small.error();
   EXPECT_EQ(*small, "{}");
   EXPECT_EQ(http.get(server.url("cap.bin")).value().size(), lib::kMaxBody);
+  EXPECT_EQ(http.get(server.url("agent")).value(), "veltrix/0.14.0");
 
   struct Case {
     const char* label;

@@ -3,7 +3,8 @@
 usage: https_server.py CERT KEY FOLDER
 Serves FOLDER on 127.0.0.1 at a free port and prints the port on its first
 line. "/to-http/..." answers with a redirect to the same path over plain
-HTTP, which a client that speaks only HTTPS must refuse.
+HTTP, which a client that speaks only HTTPS must refuse; "/agent" answers
+with the request's User-Agent.
 """
 import functools
 import http.server
@@ -20,6 +21,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             port = self.server.server_address[1]
             self.send_header("Location", "http://127.0.0.1:%d/%s" % (port, self.path[9:]))
             self.end_headers()
+            return
+        if self.path == "/agent":
+            body = self.headers.get("User-Agent", "").encode()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
             return
         super().do_GET()
 
