@@ -13,6 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/share/share_error.hpp"
+
+namespace veltrix::json {
+class Codec;
+}
+
 namespace veltrix::diagnostics::share {
 
 // One DMX mode of an entry.
@@ -67,6 +74,12 @@ struct Catalogue {
   // $VELTRIX_SHARE_CACHE when set and not empty, else
   // "gdtf-share/catalogue.json" in the data folder; none without one.
   static std::optional<std::filesystem::path> default_path();
+  // The cache file at `path`; none when it is missing, unreadable, not UTF-8
+  // or not a catalogue document.
+  static std::optional<Catalogue> read(const std::filesystem::path& path);
+  // Creates the parent folder and replaces the file atomically with the
+  // compact document.
+  Status<ShareError> write(const std::filesystem::path& path) const;
 
   // The first entry of revision `rid`.
   const ShareEntry* entry(std::uint64_t rid) const;
@@ -87,5 +100,16 @@ std::string normalise(std::string_view text);
 // The UTC date of a Unix time in seconds, "YYYY-MM-DD"; "—" for none, 0,
 // a negative time or one too large to count in milliseconds.
 std::string date_of(std::optional<std::int64_t> unix_seconds);
+
+// JSON: the service's own key names. Entry fields are read leniently: texts
+// from any scalar, numbers from numbers or digit texts (a value that does
+// not read is absent, `rid` 0); a boolean, array or object refuses the entry
+// ("data did not match any variant of untagged enum Scalar"). Dates and
+// `rating` are written null when absent, `filesize` and `dmxfootprint` left
+// out.
+const json::Codec& json_codec(const ShareMode*);
+const json::Codec& json_codec(const Uploader*);
+const json::Codec& json_codec(const ShareEntry*);
+const json::Codec& json_codec(const Catalogue*);
 
 }  // namespace veltrix::diagnostics::share
