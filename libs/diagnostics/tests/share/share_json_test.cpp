@@ -9,6 +9,8 @@
 
 #include "veltrix/diagnostics/share/catalogue.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/json/schema.hpp"
+#include "veltrix/testing/json_schema_check.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::share {
@@ -132,6 +134,29 @@ TEST(ShareCatalogueFile, WrittenCompactlyAndReadBack) {
   auto failed = c.write(dir.path() / "blocked" / "catalogue.json");
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().path(), dir.path() / "blocked");
+}
+
+}  // namespace
+}  // namespace veltrix::diagnostics::share
+
+namespace veltrix::diagnostics::share {
+namespace {
+
+TEST(ShareEntryJson, Schemas) {
+  if (!veltrix::testing::have_jsonschema()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  Catalogue c;
+  c.fetched_unix_ms = 1;
+  c.entries = {read_entry(""),
+               read_entry(R"(,"creationDate":5,"rating":4.5,"filesize":9,"uploader":"User",)"
+                          R"("modes":[{"name":"S","dmxfootprint":16},{"name":"T"}])")};
+  std::vector<veltrix::testing::SchemaCase> cases;
+  for (auto form : {json::SchemaForm::Read, json::SchemaForm::Written}) {
+    const std::string schema = json::schema_text(json::schema_document<Catalogue>(form));
+    cases.push_back({"catalogue", schema, json::write(c)});
+    cases.push_back({"a boolean fixture", schema,
+                     R"({"fetched_unix_ms":1,"entries":[{"rid":1,"fixture":true}]})", false});
+  }
+  EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
 }  // namespace
