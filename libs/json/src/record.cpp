@@ -47,6 +47,11 @@ std::size_t RecordCodec::find(std::string_view key) const {
 
 void RecordCodec::write(Sink& out, const void* record) const {
   out.begin_object();
+  write_members(out, record);
+  out.end_object();
+}
+
+void RecordCodec::write_members(Sink& out, const void* record) const {
   for (const Field& f : fields_) {
     const void* m = f.at(record);
     if (f.write == WriteRule::OmitWhenEmpty && f.codec->is_empty(m)) continue;
@@ -54,7 +59,6 @@ void RecordCodec::write(Sink& out, const void* record) const {
     out.key(f.key);
     f.codec->write(out, m);
   }
-  out.end_object();
 }
 
 bool RecordCodec::is_empty(const void* record) const {

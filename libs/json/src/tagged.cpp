@@ -6,8 +6,20 @@
 #include "veltrix/json/sink.hpp"
 #include "veltrix/json/text_reader.hpp"
 #include "veltrix/json/value_reader.hpp"
+#include "variant_names.hpp"
 
 namespace veltrix::json {
+
+std::string detail::unknown_variant(std::string_view name,
+                                    const std::vector<std::string_view>& names) {
+  std::string out = "unknown variant `" + std::string(name) + "`, expected ";
+  const auto quoted = [](std::string_view n) { return "`" + std::string(n) + "`"; };
+  if (names.size() == 1) return out + quoted(names[0]);
+  if (names.size() == 2) return out + quoted(names[0]) + " or " + quoted(names[1]);
+  out += "one of ";
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + quoted(names[i]);
+  return out;
+}
 
 const TaggedCodec::Alternative* TaggedCodec::by_name(std::string_view name,
                                                      std::size_t& index) const {
@@ -21,15 +33,9 @@ const TaggedCodec::Alternative* TaggedCodec::by_name(std::string_view name,
 }
 
 std::string TaggedCodec::unknown(std::string_view name) const {
-  std::string out = "unknown variant `" + std::string(name) + "`, expected ";
-  const auto quoted = [](const std::string& n) { return "`" + n + "`"; };
-  if (alternatives_.size() == 1) return out + quoted(alternatives_[0].name);
-  if (alternatives_.size() == 2)
-    return out + quoted(alternatives_[0].name) + " or " + quoted(alternatives_[1].name);
-  out += "one of ";
-  for (std::size_t i = 0; i < alternatives_.size(); ++i)
-    out += (i ? ", " : "") + quoted(alternatives_[i].name);
-  return out;
+  std::vector<std::string_view> names;
+  for (const Alternative& a : alternatives_) names.push_back(a.name);
+  return detail::unknown_variant(name, names);
 }
 
 void TaggedCodec::write(Sink& out, const void* value) const {

@@ -21,6 +21,7 @@
 //       written only when false)
 //   .clean(fn)  a text cleaner run on each string read (never refuses)
 //   .no_schema_default()  leave "default" out of the schema
+// and .flatten(&T::member) takes in the fields of a nested record as its own.
 // A record may hold itself (a list of its own kind, or through an optional or
 // a tagged value): value kinds are reached when first used.
 // Presence on reading follows from that: a std::optional member reads null
@@ -90,8 +91,15 @@ class RecordCodec : public Codec {
     void (*write_value_init)(Sink&, const Codec&) = nullptr;
     Cleaner cleaner;
 
-    void* at(void* record) const { return access(record, member); }
-    const void* at(const void* record) const { return access(const_cast<void*>(record), member); }
+    // Set for a field of a record flattened into another: reaches the
+    // nested record first.
+    void* (*outer)(void* record, const unsigned char* member) = nullptr;
+    alignas(std::max_align_t) unsigned char outer_member[16] = {};
+
+    void* at(void* record) const {
+      return access(outer ? outer(record, outer_member) : record, member);
+    }
+    const void* at(const void* record) const { return at(const_cast<void*>(record)); }
     // Read form: neither optional nor defaulted.
     bool required() const { return !codec->nullable() && !has_default; }
   };
@@ -108,6 +116,8 @@ class RecordCodec : public Codec {
     return (variant_content_ ? "struct variant " : "struct ") + name_;
   }
   void write(Sink& out, const void* value) const override;
+  // The members alone, without the braces around them.
+  void write_members(Sink& out, const void* value) const;
   bool read_text(TextReader& in, void* value) const override;
   bool read_value(ValueReader& in, const nlohmann::json& from, void* value) const override;
   nlohmann::json schema(SchemaBuilder& builder) const override;
@@ -187,6 +197,28 @@ class Record : public RecordCodec {
       c.write(out, &m);
     };
     fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // The fields of the record `member` holds, in its order with its keys,
+  // rules and defaults, taken in here as this record's own: the nested record
+  // is written and read flat, and its properties and required keys join this
+  // record's schema. The member's type must be a declared record that
+  // flattens nothing itself.
+  template <class M>
+  Record& flatten(M T::*member) {
+    static_assert(sizeof(M T::*) <= sizeof(Field::outer_member));
+    const auto& inner = dynamic_cast<const RecordCodec&>(codec_of<M>());
+    for (Field f : inner.fields()) {
+      assert(!f.outer);
+      std::memcpy(f.outer_member, &member, sizeof member);
+      f.outer = [](void* record, const unsigned char* stored) -> void* {
+        M T::*mp;
+        std::memcpy(&mp, stored, sizeof mp);
+        return &(static_cast<T*>(record)->*mp);
+      };
+      fields_.push_back(std::move(f));
+    }
     return *this;
   }
 

@@ -1,0 +1,137 @@
+#pragma once
+// json::InternallyTagged<T>: a union whose kinds carry records, internally
+// tagged: one object holding the tag member beside the kind's own fields,
+// {"kind": "config_changed", "field": "personality", "from": "1", "to": "2"}.
+//
+// T is a std::variant or a type derived from one (so that it can carry
+// functions of its own). Each alternative is a record declared with
+// .struct_variant() and named "Type::Variant"; a kind with no fields is a
+// record with no fields. The declaration gives the tag key and the kinds'
+// names in the alternatives' order:
+//
+//   struct Moved { std::uint16_t to = 0; };   // Record<Moved>("Change::Moved")...
+//   struct Gone {};                           // Record<Gone>("Change::Gone").struct_variant()
+//   struct Change : std::variant<Moved, Gone> { using variant::variant; };
+//   const json::Codec& json_codec(const Change*) {
+//     static const json::InternallyTagged<Change> codec("Change", "What changed.", "kind",
+//                                                       {"moved", "gone"});
+//     return codec;
+//   }
+//
+// Writing: the object with the tag first, then the kind's fields as its
+// record writes them.
+//
+// Reading (the same documents from text and from a parsed value): an object
+// whose tag may stand anywhere among its members, or an array whose first
+// element is the tag and the rest the kind's fields in order. The tag is
+// required ("missing field `kind`"), given once ("duplicate field `kind`"),
+// a string ("invalid type: ..., expected variant identifier") naming a kind
+// ("unknown variant `x`, expected one of ..."). The body is then read as the
+// kind's record in buffered mode (json::read_event_body_with), the tag and
+// any member the kind does not define skipped. A value that is neither
+// object nor array is "invalid type: ..., expected internally tagged enum
+// {Name}". Reading from text, every refusal but the last is placed at the
+// end of the value.
+//
+// Schema: a definition with "oneOf" one object schema per kind, in order,
+// whose "properties" hold the tag as {"type": "string", "const": name} beside
+// the kind's fields, and whose "required" begins with the tag; the kind's
+// record description describes its alternative.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "veltrix/json/record.hpp"
+
+namespace veltrix::json {
+
+class InternallyTaggedCodec : public Codec {
+ public:
+  struct Alternative {
+    std::string name;
+    CodecRef content;  // a RecordCodec declared with .struct_variant()
+    const RecordCodec& record() const { return static_cast<const RecordCodec&>(content.get()); }
+  };
+
+  std::string expected() const override { return "internally tagged enum " + name_; }
+  void write(Sink& out, const void* value) const override;
+  bool read_text(TextReader& in, void* value) const override;
+  bool read_value(ValueReader& in, const nlohmann::json& from, void* value) const override;
+  nlohmann::json schema(SchemaBuilder& builder) const override;
+  std::string_view definition_name() const override { return name_; }
+  nlohmann::json definition_body(SchemaBuilder& builder) const override;
+  const std::string& tag() const { return tag_; }
+
+ protected:
+  struct Ops {
+    std::size_t (*index)(const void*);
+    const void* (*get)(const void*);
+    void* (*emplace)(void*, std::size_t);
+  };
+  InternallyTaggedCodec(std::string name, std::string description, std::string tag,
+                        std::vector<Alternative> alternatives, Ops ops)
+      : name_(std::move(name)),
+        description_(std::move(description)),
+        tag_(std::move(tag)),
+        alternatives_(std::move(alternatives)),
+        ops_(ops) {}
+
+ private:
+  // The alternative named `kind`, or an error sentence in `why`.
+  const Alternative* by_name(std::string_view kind, std::size_t& index) const;
+  std::string unknown(std::string_view kind) const;
+
+  std::string name_;
+  std::string description_;
+  std::string tag_;
+  std::vector<Alternative> alternatives_;
+  Ops ops_;
+};
+
+namespace detail {
+template <class... A>
+std::variant<A...> variant_base(const std::variant<A...>&);
+}  // namespace detail
+
+template <class T>
+class InternallyTagged final : public InternallyTaggedCodec {
+  using V = decltype(detail::variant_base(std::declval<const T&>()));
+  static constexpr std::size_t N = std::variant_size_v<V>;
+
+ public:
+  InternallyTagged(std::string name, std::string description, std::string tag,
+                   std::array<const char*, N> names)
+      : InternallyTaggedCodec(
+            std::move(name), std::move(description), std::move(tag),
+            alternatives(names, std::make_index_sequence<N>()),
+            {[](const void* p) { return variant(p).index(); },
+             [](const void* p) -> const void* {
+               return std::visit([](const auto& a) -> const void* { return &a; }, variant(p));
+             },
+             [](void* p, std::size_t i) -> void* {
+               return emplace_at(static_cast<V&>(*static_cast<T*>(p)), i);
+             }}) {}
+
+ private:
+  static const V& variant(const void* p) { return static_cast<const V&>(*static_cast<const T*>(p)); }
+  template <std::size_t... I>
+  static std::vector<Alternative> alternatives(const std::array<const char*, N>& names,
+                                               std::index_sequence<I...>) {
+    return {Alternative{names[I], codec_ref<std::variant_alternative_t<I, V>>()}...};
+  }
+  template <std::size_t I = 0>
+  static void* emplace_at(V& v, std::size_t i) {
+    if constexpr (I < N) {
+      if (i == I) return &v.template emplace<I>();
+      return emplace_at<I + 1>(v, i);
+    } else {
+      return nullptr;
+    }
+  }
+};
+
+}  // namespace veltrix::json
