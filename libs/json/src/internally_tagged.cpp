@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "variant_names.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/json/sink.hpp"
@@ -11,34 +10,17 @@
 
 namespace veltrix::json {
 
-const InternallyTaggedCodec::Alternative* InternallyTaggedCodec::by_name(
-    std::string_view kind, std::size_t& index) const {
-  for (std::size_t i = 0; i < alternatives_.size(); ++i) {
-    if (alternatives_[i].name == kind) {
-      index = i;
-      return &alternatives_[i];
-    }
-  }
-  return nullptr;
-}
-
-std::string InternallyTaggedCodec::unknown(std::string_view kind) const {
-  std::vector<std::string_view> names;
-  for (const Alternative& a : alternatives_) names.push_back(a.name);
-  return detail::unknown_variant(kind, names);
-}
-
 void InternallyTaggedCodec::write(Sink& out, const void* value) const {
-  const std::size_t index = ops_.index(value);
-  if (index >= alternatives_.size()) {  // a variant left valueless by an exception
+  const std::size_t index = alternatives_.ops().index(value);
+  if (index >= alternatives_.alternatives().size()) {  // a variant left valueless by an exception
     out.null();
     return;
   }
-  const Alternative& a = alternatives_[index];
+  const auto& a = alternatives_.alternatives()[index];
   out.begin_object();
   out.key(tag_);
   out.string(a.name);
-  a.record().write_members(out, ops_.get(value));
+  a.record().write_members(out, alternatives_.ops().get(value));
   out.end_object();
 }
 
@@ -102,9 +84,10 @@ bool InternallyTaggedCodec::read_text(TextReader& in, void* value) const {
     return in.fail(e.kind(), e.sentence());
   }
   std::size_t index = 0;
-  const Alternative* a = by_name(kind, index);
-  if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(kind));
-  if (auto s = read_event_body_with(a->record(), span, ops_.emplace(value, index)); !s)
+  const auto* a = alternatives_.by_name(kind, index);
+  if (!a) return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(kind));
+  if (auto s = read_event_body_with(a->record(), span, alternatives_.ops().emplace(value, index));
+      !s)
     return in.fail(s.error().kind(), s.error().sentence());
   return true;
 }
@@ -124,10 +107,12 @@ bool InternallyTaggedCodec::read_value(ValueReader& in, const nlohmann::json& j,
   if (!tag->is_string()) return in.invalid_type(*tag, "variant identifier");
   const auto& kind = tag->get_ref<const std::string&>();
   std::size_t index = 0;
-  const Alternative* a = by_name(kind, index);
-  if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(kind));
+  const auto* a = alternatives_.by_name(kind, index);
+  if (!a) return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(kind));
   if (!in.enter()) return false;
-  if (auto s = event_body_from_value_with(a->record(), j, ops_.emplace(value, index)); !s)
+  if (auto s =
+          event_body_from_value_with(a->record(), j, alternatives_.ops().emplace(value, index));
+      !s)
     return in.fail(s.error().kind(), s.error().sentence());
   in.leave();
   return true;
@@ -139,7 +124,7 @@ nlohmann::json InternallyTaggedCodec::schema(SchemaBuilder& builder) const {
 
 nlohmann::json InternallyTaggedCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json alternatives = nlohmann::json::array();
-  for (const Alternative& a : alternatives_) {
+  for (const auto& a : alternatives_.alternatives()) {
     nlohmann::json body = a.record().definition_body(builder);
     body["properties"][tag_] = {{"type", "string"}, {"const", a.name}};
     nlohmann::json required = nlohmann::json::array({tag_});

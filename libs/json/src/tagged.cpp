@@ -6,48 +6,19 @@
 #include "veltrix/json/sink.hpp"
 #include "veltrix/json/text_reader.hpp"
 #include "veltrix/json/value_reader.hpp"
-#include "variant_names.hpp"
 
 namespace veltrix::json {
 
-std::string detail::unknown_variant(std::string_view name,
-                                    const std::vector<std::string_view>& names) {
-  std::string out = "unknown variant `" + std::string(name) + "`, expected ";
-  const auto quoted = [](std::string_view n) { return "`" + std::string(n) + "`"; };
-  if (names.size() == 1) return out + quoted(names[0]);
-  if (names.size() == 2) return out + quoted(names[0]) + " or " + quoted(names[1]);
-  out += "one of ";
-  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + quoted(names[i]);
-  return out;
-}
-
-const TaggedCodec::Alternative* TaggedCodec::by_name(std::string_view name,
-                                                     std::size_t& index) const {
-  for (std::size_t i = 0; i < alternatives_.size(); ++i) {
-    if (alternatives_[i].name == name) {
-      index = i;
-      return &alternatives_[i];
-    }
-  }
-  return nullptr;
-}
-
-std::string TaggedCodec::unknown(std::string_view name) const {
-  std::vector<std::string_view> names;
-  for (const Alternative& a : alternatives_) names.push_back(a.name);
-  return detail::unknown_variant(name, names);
-}
-
 void TaggedCodec::write(Sink& out, const void* value) const {
-  const std::size_t index = ops_.index(value);
-  if (index >= alternatives_.size()) {  // a variant left valueless by an exception
+  const std::size_t index = alternatives_.ops().index(value);
+  if (index >= alternatives_.alternatives().size()) {  // a variant left valueless by an exception
     out.null();
     return;
   }
-  const Alternative& a = alternatives_[index];
+  const auto& a = alternatives_.alternatives()[index];
   out.begin_object();
   out.key(a.name);
-  a.record().write(out, ops_.get(value));
+  a.record().write(out, alternatives_.ops().get(value));
   out.end_object();
 }
 
@@ -59,7 +30,8 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
   if (c == '"') {
     in.eat();
     if (!in.parse_string(name)) return false;
-    if (!by_name(name, index)) return in.fail(Error::Kind::UnknownVariant, unknown(name));
+    if (!alternatives_.by_name(name, index))
+      return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(name));
     // A name alone is a unit variant; every variant here carries a record.
     return in.fail_unplaced(Error::Kind::InvalidType,
                             "invalid type: unit variant, expected struct variant");
@@ -73,10 +45,10 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
   if (k != '"') return in.syntax_peek("key must be a string");
   in.eat();
   if (!in.parse_string(name)) return false;
-  const Alternative* a = by_name(name, index);
-  if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(name));
+  const auto* a = alternatives_.by_name(name, index);
+  if (!a) return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(name));
   if (!in.object_colon()) return false;
-  if (!a->record().read_text(in, ops_.emplace(value, index))) return false;
+  if (!a->record().read_text(in, alternatives_.ops().emplace(value, index))) return false;
   in.leave();
   const int close = in.peek();
   if (close == '}') {
@@ -90,18 +62,20 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
 bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* value) const {
   std::size_t index = 0;
   if (j.is_string()) {
-    if (!by_name(j.get_ref<const std::string&>(), index))
-      return in.fail(Error::Kind::UnknownVariant, unknown(j.get_ref<const std::string&>()));
+    if (!alternatives_.by_name(j.get_ref<const std::string&>(), index))
+      return in.fail(Error::Kind::UnknownVariant,
+                     alternatives_.unknown(j.get_ref<const std::string&>()));
     return in.fail(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
   }
   if (!j.is_object()) return in.invalid_type(j, "string or map");
   if (j.size() != 1)
     return in.fail(Error::Kind::InvalidValue, "invalid value: map, expected map with a single key");
   const auto it = j.begin();
-  const Alternative* a = by_name(it.key(), index);
-  if (!a) return in.fail(Error::Kind::UnknownVariant, unknown(it.key()));
+  const auto* a = alternatives_.by_name(it.key(), index);
+  if (!a) return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(it.key()));
   if (!in.enter()) return false;
-  if (!a->record().read_value(in, it.value(), ops_.emplace(value, index))) return false;
+  if (!a->record().read_value(in, it.value(), alternatives_.ops().emplace(value, index)))
+    return false;
   in.leave();
   return true;
 }
@@ -112,7 +86,7 @@ nlohmann::json TaggedCodec::schema(SchemaBuilder& builder) const {
 
 nlohmann::json TaggedCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json alternatives = nlohmann::json::array();
-  for (const Alternative& a : alternatives_) {
+  for (const auto& a : alternatives_.alternatives()) {
     alternatives.push_back({{"type", "object"},
                             {"properties", {{a.name, a.record().definition_body(builder)}}},
                             {"required", {a.name}},

@@ -45,18 +45,12 @@
 #include <variant>
 #include <vector>
 
-#include "veltrix/json/record.hpp"
+#include "veltrix/json/variant_alternatives.hpp"
 
 namespace veltrix::json {
 
 class InternallyTaggedCodec : public Codec {
  public:
-  struct Alternative {
-    std::string name;
-    CodecRef content;  // a RecordCodec declared with .struct_variant()
-    const RecordCodec& record() const { return static_cast<const RecordCodec&>(content.get()); }
-  };
-
   std::string expected() const override { return "internally tagged enum " + name_; }
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
@@ -67,71 +61,30 @@ class InternallyTaggedCodec : public Codec {
   const std::string& tag() const { return tag_; }
 
  protected:
-  struct Ops {
-    std::size_t (*index)(const void*);
-    const void* (*get)(const void*);
-    void* (*emplace)(void*, std::size_t);
-  };
   InternallyTaggedCodec(std::string name, std::string description, std::string tag,
-                        std::vector<Alternative> alternatives, Ops ops)
+                        VariantAlternatives alternatives)
       : name_(std::move(name)),
         description_(std::move(description)),
         tag_(std::move(tag)),
-        alternatives_(std::move(alternatives)),
-        ops_(ops) {}
+        alternatives_(std::move(alternatives)) {}
 
  private:
-  // The alternative named `kind`, or an error sentence in `why`.
-  const Alternative* by_name(std::string_view kind, std::size_t& index) const;
-  std::string unknown(std::string_view kind) const;
-
   std::string name_;
   std::string description_;
   std::string tag_;
-  std::vector<Alternative> alternatives_;
-  Ops ops_;
+  VariantAlternatives alternatives_;
 };
-
-namespace detail {
-template <class... A>
-std::variant<A...> variant_base(const std::variant<A...>&);
-}  // namespace detail
 
 template <class T>
 class InternallyTagged final : public InternallyTaggedCodec {
-  using V = decltype(detail::variant_base(std::declval<const T&>()));
-  static constexpr std::size_t N = std::variant_size_v<V>;
+  static constexpr std::size_t N =
+      std::variant_size_v<decltype(detail::variant_base(std::declval<const T&>()))>;
 
  public:
   InternallyTagged(std::string name, std::string description, std::string tag,
                    std::array<const char*, N> names)
-      : InternallyTaggedCodec(
-            std::move(name), std::move(description), std::move(tag),
-            alternatives(names, std::make_index_sequence<N>()),
-            {[](const void* p) { return variant(p).index(); },
-             [](const void* p) -> const void* {
-               return std::visit([](const auto& a) -> const void* { return &a; }, variant(p));
-             },
-             [](void* p, std::size_t i) -> void* {
-               return emplace_at(static_cast<V&>(*static_cast<T*>(p)), i);
-             }}) {}
-
- private:
-  static const V& variant(const void* p) { return static_cast<const V&>(*static_cast<const T*>(p)); }
-  template <std::size_t... I>
-  static std::vector<Alternative> alternatives(const std::array<const char*, N>& names,
-                                               std::index_sequence<I...>) {
-    return {Alternative{names[I], codec_ref<std::variant_alternative_t<I, V>>()}...};
-  }
-  template <std::size_t I = 0>
-  static void* emplace_at(V& v, std::size_t i) {
-    if constexpr (I < N) {
-      if (i == I) return &v.template emplace<I>();
-      return emplace_at<I + 1>(v, i);
-    } else {
-      return nullptr;
-    }
-  }
+      : InternallyTaggedCodec(std::move(name), std::move(description), std::move(tag),
+                              VariantAlternatives::of<T>(names)) {}
 };
 
 }  // namespace veltrix::json

@@ -40,18 +40,12 @@
 #include <variant>
 #include <vector>
 
-#include "veltrix/json/record.hpp"
+#include "veltrix/json/variant_alternatives.hpp"
 
 namespace veltrix::json {
 
 class TaggedCodec : public Codec {
  public:
-  struct Alternative {
-    std::string name;
-    CodecRef content;  // a RecordCodec declared with .struct_variant()
-    const RecordCodec& record() const { return static_cast<const RecordCodec&>(content.get()); }
-  };
-
   std::string expected() const override { return "enum " + name_; }
   void write(Sink& out, const void* value) const override;
   bool read_text(TextReader& in, void* value) const override;
@@ -61,26 +55,15 @@ class TaggedCodec : public Codec {
   nlohmann::json definition_body(SchemaBuilder& builder) const override;
 
  protected:
-  struct Ops {
-    std::size_t (*index)(const void*);
-    const void* (*get)(const void*);
-    void* (*emplace)(void*, std::size_t);
-  };
-  TaggedCodec(std::string name, std::string description, std::vector<Alternative> alternatives,
-              Ops ops)
+  TaggedCodec(std::string name, std::string description, VariantAlternatives alternatives)
       : name_(std::move(name)),
         description_(std::move(description)),
-        alternatives_(std::move(alternatives)),
-        ops_(ops) {}
+        alternatives_(std::move(alternatives)) {}
 
  private:
-  const Alternative* by_name(std::string_view name, std::size_t& index) const;
-  std::string unknown(std::string_view name) const;
-
   std::string name_;
   std::string description_;
-  std::vector<Alternative> alternatives_;
-  Ops ops_;
+  VariantAlternatives alternatives_;
 };
 
 template <class V>
@@ -88,36 +71,10 @@ class Tagged;
 
 template <class... Alts>
 class Tagged<std::variant<Alts...>> final : public TaggedCodec {
-  using V = std::variant<Alts...>;
-
  public:
   Tagged(std::string name, std::string description, std::array<const char*, sizeof...(Alts)> names)
-      : TaggedCodec(
-            std::move(name), std::move(description), alternatives(names),
-            {[](const void* p) { return static_cast<const V*>(p)->index(); },
-             [](const void* p) -> const void* {
-               return std::visit([](const auto& a) -> const void* { return &a; },
-                                 *static_cast<const V*>(p));
-             },
-             [](void* p, std::size_t i) -> void* { return emplace_at(*static_cast<V*>(p), i); }}) {}
-
- private:
-  static std::vector<Alternative> alternatives(
-      const std::array<const char*, sizeof...(Alts)>& names) {
-    std::vector<Alternative> out;
-    std::size_t i = 0;
-    ((out.push_back({names[i++], codec_ref<Alts>()})), ...);
-    return out;
-  }
-  template <std::size_t I = 0>
-  static void* emplace_at(V& v, std::size_t i) {
-    if constexpr (I < sizeof...(Alts)) {
-      if (i == I) return &v.template emplace<I>();
-      return emplace_at<I + 1>(v, i);
-    } else {
-      return nullptr;
-    }
-  }
+      : TaggedCodec(std::move(name), std::move(description),
+                    VariantAlternatives::of<std::variant<Alts...>>(names)) {}
 };
 
 }  // namespace veltrix::json
