@@ -11,18 +11,17 @@ namespace stored = rdm::pid::text::stored;
 const json::Codec& json_codec(const QueuedEntry*) {
   using T = QueuedEntry;
   static const auto record =
-      json::Record<T>(
-          "QueuedEntry",
-          "One message the device had waiting for us (§10.3.1).\n"
-          "\n"
-          "A responder queues a message \"whenever a user-initiated parameter change\n"
-          "occurs outside of RDM communication\" — someone at the front panel, in\n"
-          "practice. On the bench that is worth reading: it says what the last\n"
-          "person to touch this fixture changed.\n"
-          "\n"
-          "Status messages are deliberately not here. `message_count` excludes\n"
-          "them and they have their own PID, so they stay in\n"
-          "[`DiagnosticSnapshot::status`] and are never reported twice.")
+      json::Record<T>("QueuedEntry",
+                      "One message the device had waiting for us (§10.3.1).\n"
+                      "\n"
+                      "A responder queues a message \"whenever a user-initiated parameter change\n"
+                      "occurs outside of RDM communication\" — someone at the front panel, in\n"
+                      "practice. On the bench that is worth reading: it says what the last\n"
+                      "person to touch this fixture changed.\n"
+                      "\n"
+                      "Status messages are deliberately not here. `message_count` excludes\n"
+                      "them and they have their own PID, so they stay in\n"
+                      "[`DiagnosticSnapshot::status`] and are never reported twice.")
           .field("pid", &T::pid)
           .field("name", &T::name, stored::opt_prose(),
                  "Standard PID name, or the manufacturer table's, where there is one.")

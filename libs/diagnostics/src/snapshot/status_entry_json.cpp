@@ -50,14 +50,13 @@ const json::Codec& json_codec(const StatusEntry*) {
 const json::Codec& json_codec(const StatusUnread*) {
   using T = StatusUnread;
   static const auto record =
-      json::Record<T>(
-          "StatusUnread",
-          "What a report says when the unit's status queue was never read: both\n"
-          "real units on the bench ignore STATUS_MESSAGES, and a report that\n"
-          "read **OK** and \"None reported.\" over that told a tech the unit had\n"
-          "no faults when it had no way to raise one. The dot is not changed —\n"
-          "a unit ignoring a PID is conformance, not health — only what it\n"
-          "claims.")
+      json::Record<T>("StatusUnread",
+                      "What a report says when the unit's status queue was never read: both\n"
+                      "real units on the bench ignore STATUS_MESSAGES, and a report that\n"
+                      "read **OK** and \"None reported.\" over that told a tech the unit had\n"
+                      "no faults when it had no way to raise one. The dot is not changed —\n"
+                      "a unit ignoring a PID is conformance, not health — only what it\n"
+                      "claims.")
           .field("reason", &T::reason,
                  "In the status section, in place of \"None reported\": why there is\n"
                  "nothing, `status-unread` or, when the read ran out of time first,\n"

@@ -12,17 +12,16 @@ namespace stored = rdm::pid::text::stored;
 const json::Codec& json_codec(const SubDeviceReport*) {
   using T = SubDeviceReport;
   static const auto record =
-      json::Record<T>(
-          "SubDeviceReport",
-          "One sub-device of the fixture (§9): a module of a dimmer rack, a port\n"
-          "of a splitter, a cell of a multi-cell fixture. Each has its own\n"
-          "DEVICE_INFO, sensors and DMX configuration, which the root device does\n"
-          "not repeat — for a rack the root is nearly empty and *this* is the\n"
-          "report.\n"
-          "\n"
-          "Status messages stay in [`DiagnosticSnapshot::status`]: the queue is\n"
-          "the root's (§10.3.1), and each entry already names its sub-device. The\n"
-          "per-module `rollup` folds in the ones that name this module.")
+      json::Record<T>("SubDeviceReport",
+                      "One sub-device of the fixture (§9): a module of a dimmer rack, a port\n"
+                      "of a splitter, a cell of a multi-cell fixture. Each has its own\n"
+                      "DEVICE_INFO, sensors and DMX configuration, which the root device does\n"
+                      "not repeat — for a rack the root is nearly empty and *this* is the\n"
+                      "report.\n"
+                      "\n"
+                      "Status messages stay in [`DiagnosticSnapshot::status`]: the queue is\n"
+                      "the root's (§10.3.1), and each entry already names its sub-device. The\n"
+                      "per-module `rollup` folds in the ones that name this module.")
           .field("number", &T::number, "1–65520; 0 is the root and never appears here.")
           .field("model_description", &T::model_description, stored::opt(32),
                  "The module's own text, where it supports the PIDs. A rack's slots\n"

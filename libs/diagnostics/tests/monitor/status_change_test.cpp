@@ -77,7 +77,8 @@ TEST(StatusChangeBody, RefusedInTheReadersWords) {
       {R"(["status_appeared",["ok","x",false,0,1,null,null,"t",{"unknown":{"a":1}},0,0]])",
        "invalid type: map, expected unit"},
   };
-  for (const auto& c : cases) EXPECT_EQ(body_refusal<StatusAppeared>(c.event, c.repeated_key), c.sentence) << c.event;
+  for (const auto& c : cases)
+    EXPECT_EQ(body_refusal<StatusAppeared>(c.event, c.repeated_key), c.sentence) << c.event;
   // A repeated key inside the entry is refused on the text road only.
   const std::string twice = R"(["status_cleared",{"severity":"ok","severity":"ok"}])";
   EXPECT_EQ(body_refusal<StatusCleared>(twice, true), "duplicate field `severity`");
@@ -85,7 +86,8 @@ TEST(StatusChangeBody, RefusedInTheReadersWords) {
   EXPECT_EQ(json::read<snapshot::StatusEntry>(kEntry).error().sentence(),
             "invalid type: map, expected unit");
   EXPECT_FALSE(json::from_value<snapshot::StatusEntry>(*json::parse(kEntry)));
-  EXPECT_TRUE(json::from_value<snapshot::StatusEntry>(*json::parse(kEntry), json::ValueMode::Buffered));
+  EXPECT_TRUE(
+      json::from_value<snapshot::StatusEntry>(*json::parse(kEntry), json::ValueMode::Buffered));
 }
 
 }  // namespace

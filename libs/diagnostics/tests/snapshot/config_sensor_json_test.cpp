@@ -102,9 +102,8 @@ TEST(DmxConfigJson, ReadsDefaultsAndCleansTexts) {
   const std::string spaced = std::string(30, 'b') + "   tail";
   std::string long_kind;
   for (int i = 0; i < 4000; ++i) long_kind += "é";
-  auto d = read_both<DmxConfig>(
-      R"([1,1,1,")" + spaced + R"(",null,4,null,false,[],[[0,1,")" + long_kind +
-      R"(",null,"fixture",null,null,null]]])");
+  auto d = read_both<DmxConfig>(R"([1,1,1,")" + spaced + R"(",null,4,null,false,[],[[0,1,")" +
+                                long_kind + R"(",null,"fixture",null,null,null]]])");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->personality_name, std::string(30, 'b'));
   EXPECT_LE(d->slots[0].kind.size(), 7623u);
@@ -112,7 +111,8 @@ TEST(DmxConfigJson, ReadsDefaultsAndCleansTexts) {
 }
 
 TEST(DmxConfigJson, RefusedInTheReadersWords) {
-  const std::string head = R"("start_address":1,"personality":1,"personality_count":1,"footprint":4)";
+  const std::string head =
+      R"("start_address":1,"personality":1,"personality_count":1,"footprint":4)";
   const std::string slot = R"("offset":0,"channel":1,"kind":"primary")";
   expect_refusals<DmxConfig>({
       {R"({"personality":1})", "missing field `start_address`"},
@@ -133,7 +133,8 @@ TEST(DmxConfigJson, RefusedInTheReadersWords) {
        "invalid length 11, expected fewer elements in array"},
       // In a slot.
       {"{" + head + R"(,"findings":[],"slots":[{)" + slot + "}]}", "missing field `label_source`"},
-      {"{" + head + R"(,"findings":[],"slots":[{"offset":0,"channel":1,"label_source":"fixture"}]})",
+      {"{" + head +
+           R"(,"findings":[],"slots":[{"offset":0,"channel":1,"label_source":"fixture"}]})",
        "missing field `kind`"},
       {"{" + head + R"(,"findings":[],"slots":[{)" + slot + R"(,"label_source":"Fixture"}]})",
        "unknown variant `Fixture`, expected one of `fixture`, `standard`, `unknown`"},
@@ -238,7 +239,8 @@ TEST(SensorReadingJson, RefusedInTheReadersWords) {
        "invalid type: null, expected a boolean"},
       {with(R"("value":1,)" + tail + R"(,"undefined":[true,false,true,false,true])"),
        "trailing characters", "invalid length 5, expected fewer elements in array"},
-      {with(R"("value":1,)" + tail + R"(,"notes":null)"), "invalid type: null, expected a sequence"},
+      {with(R"("value":1,)" + tail + R"(,"notes":null)"),
+       "invalid type: null, expected a sequence"},
       {with(R"("value":1,"raw":32768,"range":[0,1],"normal":[0,1],"severity":"ok")"),
        "invalid value: integer `32768`, expected i16"},
       {with(R"("value":1,"raw":1,"range":[0,1],"normal":[0,1],"severity":"Warning")"),
@@ -277,10 +279,11 @@ TEST(ConfigSensorJson, SchemasDescribeWhatIsWrittenAndRead) {
             nlohmann::json({"number", "name", "kind", "unit", "value", "raw", "range", "normal",
                             "lowest", "highest", "recorded", "severity"}));
   EXPECT_EQ(written["properties"]["range"],
-            nlohmann::json::parse(R"({"type":"array","prefixItems":[{"type":"number","format":"double"},)"
-                                  R"({"type":"number","format":"double"}],"minItems":2,"maxItems":2,)"
-                                  R"("description":"The limits as the unit sent them, scaled — an undefined end\n)"
-                                  R"(included, at the number that says so (`undefined`)."})"));
+            nlohmann::json::parse(
+                R"({"type":"array","prefixItems":[{"type":"number","format":"double"},)"
+                R"({"type":"number","format":"double"}],"minItems":2,"maxItems":2,)"
+                R"("description":"The limits as the unit sent them, scaled — an undefined end\n)"
+                R"(included, at the number that says so (`undefined`)."})"));
   EXPECT_FALSE(written["$defs"]["UndefinedLimits"].contains("required"));
   const auto config = json::schema_document<DmxConfig>(json::SchemaForm::Read);
   EXPECT_EQ(config["properties"]["personality_name"]["default"], nullptr);

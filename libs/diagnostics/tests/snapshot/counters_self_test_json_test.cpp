@@ -19,7 +19,9 @@ using assess::Severity;
 using checks::expect_refusals;
 using checks::read_both;
 
-text::Sentence standby() { return text::Sentence("reading-lamp-state", {}, "standby"); }
+text::Sentence standby() {
+  return text::Sentence("reading-lamp-state", {}, "standby");
+}
 
 Counters seen_unlisted() {
   Counters c;
@@ -34,10 +36,10 @@ Counters seen_unlisted() {
 SelfTestInfo enhanced() {
   SelfTestInfo s;
   s.supported = true;
-  s.available = {SelfTestEntry{1, "Pan", text::Sentence("self-test-passed", {}, "passed"), true,
-                               false, 7, "Motor"},
-                 SelfTestEntry{2, "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                               std::nullopt}};
+  s.available = {
+      SelfTestEntry{1, "Pan", text::Sentence("self-test-passed", {}, "passed"), true, false, 7,
+                    "Motor"},
+      SelfTestEntry{2, "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
   s.running = 1;
   s.enhanced = true;
   s.all_supported = false;
@@ -56,9 +58,10 @@ TEST(CountersJson, WrittenAlikeToEverySink) {
       R"("pid":1027,"state":{"id":"reading-lamp-state","args":{},"text":"standby"}}]})");
   Counters lamp;
   lamp.lamp_state = standby();
-  EXPECT_EQ(json::write(json::to_value(lamp)),
-            R"({"device_hours":null,"lamp_hours":null,"lamp_state":{"args":{},)"
-            R"("id":"reading-lamp-state","text":"standby"},"lamp_strikes":null,"power_cycles":null})");
+  EXPECT_EQ(
+      json::write(json::to_value(lamp)),
+      R"({"device_hours":null,"lamp_hours":null,"lamp_state":{"args":{},)"
+      R"("id":"reading-lamp-state","text":"standby"},"lamp_strikes":null,"power_cycles":null})");
 }
 
 TEST(CountersJson, ReadsLeniently) {
@@ -71,7 +74,12 @@ TEST(CountersJson, ReadsLeniently) {
       {"[null,null,null,null,null,[]]", Counters{}},
       {R"({"device_hours":0,"totals":[],"Unlisted":5})", Counters{0, {}, {}, {}, {}, {}, {}}},
       {R"({"unlisted":[["lamp_hours",1025],["odd",1,2,{"id":"x","args":{},"text":"y"}]]})",
-       Counters{{}, {}, {}, {}, {}, {},
+       Counters{{},
+                {},
+                {},
+                {},
+                {},
+                {},
                 {UnlistedCounter{"lamp_hours", 1025, std::nullopt, std::nullopt},
                  UnlistedCounter{"odd", 1, 2, text::Sentence("x", {}, "y")}}}},
       {R"({"totals":[{"counter":"lamp_hours","pid":1}]})",
@@ -123,15 +131,15 @@ TEST(SelfTestJson, WrittenAndRead) {
 
   SelfTestInfo bare;
   bare.supported = true;
-  bare.available = {SelfTestEntry{3, "Pan", std::nullopt, std::nullopt, std::nullopt,
-                                  std::nullopt, std::nullopt}};
+  bare.available = {SelfTestEntry{3, "Pan", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                  std::nullopt}};
   EXPECT_EQ(read_both<SelfTestInfo>(R"([true,[[3,"Pan"]],null])"), bare);
   EXPECT_EQ(read_both<SelfTestInfo>(R"({"supported":true,"available":[{"number":3,)"
                                     R"("description":"  Pan  ","result_label":null}]})"),
             bare);
-  auto cut = read_both<SelfTestInfo>(R"({"supported":true,"available":[[1,")" +
-                                     std::string(40, 'd') + R"(",null,null,null,9,")" +
-                                     std::string(40, 'l') + R"("]]})");
+  auto cut =
+      read_both<SelfTestInfo>(R"({"supported":true,"available":[[1,")" + std::string(40, 'd') +
+                              R"(",null,null,null,9,")" + std::string(40, 'l') + R"("]]})");
   ASSERT_TRUE(cut);
   EXPECT_EQ(cut->available[0].description, std::string(32, 'd'));
   EXPECT_EQ(cut->available[0].result_label, std::string(32, 'l'));

@@ -102,7 +102,8 @@ inline void strip_optional(nlohmann::json& instance, const nlohmann::json& schem
   if (s->contains("anyOf")) {
     if (instance.is_null()) return;
     for (const auto& alt : (*s)["anyOf"])
-      if (!(alt.contains("type") && alt["type"] == "null")) return strip_optional(instance, alt, defs);
+      if (!(alt.contains("type") && alt["type"] == "null"))
+        return strip_optional(instance, alt, defs);
   }
   if (instance.is_array() && s->contains("items")) {
     for (auto& item : instance) strip_optional(item, (*s)["items"], defs);

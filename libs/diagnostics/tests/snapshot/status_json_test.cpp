@@ -74,7 +74,8 @@ TEST(StatusEntryJson, ReadsDefaultsAndCleansTexts) {
   for (int i = 0; i < 3000; ++i) long_text += "°C";  // three bytes a pair
   auto e = read_both<StatusEntry>(
       R"({"severity":"error","status_type":"error\tcleared","cleared":true,"sub_device":65535,)"
-      R"("id":65535,"text":")" + long_text + R"(","text_source":"fixture","data1":-32768,"data2":32767})");
+      R"("id":65535,"text":")" +
+      long_text + R"(","text_source":"fixture","data1":-32768,"data2":32767})");
   ASSERT_TRUE(e);
   EXPECT_LE(e->text.size(), 7623u);
   EXPECT_EQ(e->text, long_text.substr(0, 7623));
@@ -92,7 +93,8 @@ TEST(StatusEntryJson, RefusedInTheReadersWords) {
        "missing field `id`"},
       {R"({"severity":"ok","status_type":"x","cleared":false,"sub_device":0,"id":1,"text":"t","data1":0})",
        "missing field `data2`"},
-      {with(R"(,"text_source":null)"), "expected value", "invalid type: null, expected string or map"},
+      {with(R"(,"text_source":null)"), "expected value",
+       "invalid type: null, expected string or map"},
       {with(R"(,"text_source":"Fixture")"),
        "unknown variant `Fixture`, expected one of `standard`, `fixture`, `unknown`"},
       {with(R"(,"text_source":{"fixture":{}})"), "invalid type: map, expected unit"},
@@ -137,9 +139,9 @@ TEST(QueuedAndUnreadJson, WrittenAndRead) {
                        R"({"pid":33059,"name":null,"value":null,"value_hex":""})");
   const StatusUnread unread{text::Sentence("status-unread", {}, "Not read."),
                             text::Sentence("rollup-without-status", {}, "Without status.")};
-  checks::expect_sinks(unread,
-                       R"({"reason":{"id":"status-unread","args":{},"text":"Not read."},)"
-                       R"("rollup":{"id":"rollup-without-status","args":{},"text":"Without status."}})");
+  checks::expect_sinks(
+      unread, R"({"reason":{"id":"status-unread","args":{},"text":"Not read."},)"
+              R"("rollup":{"id":"rollup-without-status","args":{},"text":"Without status."}})");
 
   auto q = read_both<QueuedEntry>(R"([240,null,null,"00 05"])");
   ASSERT_TRUE(q);

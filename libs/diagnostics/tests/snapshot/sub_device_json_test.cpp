@@ -63,16 +63,18 @@ TEST(SubDeviceReportJson, WrittenAlikeToEverySink) {
 TEST(SubDeviceReportJson, ReadsDefaultsAndCleansTexts) {
   const std::string rest = std::string(R"("model_id":258,"product_category":"dimmer rack",)"
                                        R"("rollup":"warning","sensors":[],"config":)") +
-                           kBareConfig + R"(,"findings":[{"severity":"warning",)"
-                                         R"("id":"sub-device-threshold-none","args":{},"text":"Hidden."}])";
+                           kBareConfig +
+                           R"(,"findings":[{"severity":"warning",)"
+                           R"("id":"sub-device-threshold-none","args":{},"text":"Hidden."}])";
   SubDeviceReport want = module();
   want.status_threshold.reset();
   // Older reports lack the three texts; they read as none.
   auto r = read_both<SubDeviceReport>(R"({"number":3,)" + rest + "}");
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, want);
-  auto p = read_both<SubDeviceReport>(std::string(R"([3,null,null,258,"dimmer rack","warning",[],)") +
-                                      kBareConfig + R"(,null,[]])");
+  auto p =
+      read_both<SubDeviceReport>(std::string(R"([3,null,null,258,"dimmer rack","warning",[],)") +
+                                 kBareConfig + R"(,null,[]])");
   ASSERT_TRUE(p);
   EXPECT_EQ(p->model_description, std::nullopt);
   EXPECT_EQ(p->config, want.config);
@@ -91,7 +93,8 @@ TEST(SubDeviceReportJson, RefusedInTheReadersWords) {
   expect_refusals<SubDeviceReport>({
       {"{" + head + ",\"config\":" + config + "}", "missing field `findings`"},
       {"{" + head + R"(,"findings":[]})", "missing field `config`"},
-      {"{" + head + R"(,"config":null,"findings":[]})", "invalid type: null, expected struct DmxConfig"},
+      {"{" + head + R"(,"config":null,"findings":[]})",
+       "invalid type: null, expected struct DmxConfig"},
       {R"({"number":3,"model_id":1,"product_category":"c","rollup":"ok","config":)" + config +
            R"(,"findings":[]})",
        "missing field `sensors`"},
@@ -117,8 +120,9 @@ TEST(NonPrintableTextJson, WrittenAndReadBack) {
       R"({"pid":130,"pid_name":"DEVICE_LABEL","shown":"CH12","raw_hex":"43 48 31 32 B0 B0"})");
   checks::expect_sinks(NonPrintableText{0x8700, std::nullopt, "", "07"},
                        R"({"pid":34560,"pid_name":null,"shown":"","raw_hex":"07"})");
-  EXPECT_EQ(json::write(json::to_value(label)),
-            R"({"pid":130,"pid_name":"DEVICE_LABEL","raw_hex":"43 48 31 32 B0 B0","shown":"CH12"})");
+  EXPECT_EQ(
+      json::write(json::to_value(label)),
+      R"({"pid":130,"pid_name":"DEVICE_LABEL","raw_hex":"43 48 31 32 B0 B0","shown":"CH12"})");
 
   // `shown` keeps a tag's spaces and drops what is not printable ASCII; a
   // hex dump that is not one reads as empty, as does one over 22869 bytes.
@@ -181,8 +185,8 @@ TEST(SubDeviceJson, SchemasDescribeWhatIsWrittenAndRead) {
 
   std::vector<testing::SchemaCase> cases;
   checks::add_schema_cases<SubDeviceReport>(cases, "SubDeviceReport", {module(), labelled});
-  checks::add_schema_cases<NonPrintableText>(cases, "NonPrintableText",
-                                             {text, NonPrintableText{0x8700, std::nullopt, "", "FF"}});
+  checks::add_schema_cases<NonPrintableText>(
+      cases, "NonPrintableText", {text, NonPrintableText{0x8700, std::nullopt, "", "FF"}});
   checks::expect_schemas_hold(cases);
 }
 
