@@ -1,5 +1,6 @@
 #include "veltrix/diagnostics/backup/manifest.hpp"
 
+#include "veltrix/diagnostics/backup/names.hpp"
 #include "veltrix/json/enumeration.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
@@ -40,6 +41,7 @@ const json::Codec& json_codec(const Skipped*) {
                  "not text — a control, a bidi override, a\nzero-width character — written as `\\uXXXX`. A "
                  "name holding one is\nnever restored, so this is only ever shown, and is the same "
                  "rule\nread back from a backup's own list.")
+          .clean([](std::string path) { return escaped(path); })
           .field("reason", &Skipped::reason, "");
   return record;
 }

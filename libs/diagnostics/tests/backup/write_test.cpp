@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/diagnostics/backup/capped.hpp"
 #include "veltrix/diagnostics/backup/ledger.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
@@ -195,6 +196,34 @@ TEST_F(BackupWrite, TwoSourcesOfOneNameFailWithoutLeavingAnything) {
   EXPECT_EQ(written.error().kind(), BackupError::Kind::Zip);
   EXPECT_TRUE(fs::is_empty(out));
   EXPECT_TRUE(Ledger::read(data).written.empty());
+}
+
+TEST_F(BackupWrite, SmallDocumentsReadBackUnderTheirCap) {
+  put(data / "captures/U1/a.jsonl", "line\n");
+  put(data / "captures/U1/b.jsonl", std::string(kManifestMaxBytes + 1, 'x'));
+  auto written = write(data, out, std::nullopt, kNow);
+  ASSERT_TRUE(written) << written.error().message();
+  int error = 0;
+  zip_t* archive = zip_open(written->path.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  const auto manifest = capped(archive, 0);
+  ASSERT_TRUE(manifest && *manifest);
+  EXPECT_EQ(**manifest, json::write_pretty(written->manifest));
+  const auto small = capped(archive, 1);
+  ASSERT_TRUE(small && *small);
+  EXPECT_EQ(**small, "line\n");
+  const auto big = capped(archive, 2);
+  ASSERT_TRUE(big);
+  EXPECT_FALSE(*big);
+  EXPECT_FALSE(capped(archive, 3));
+  zip_close(archive);
+}
+
+TEST(BackupManifest, SkippedPathsReadBackEscaped) {
+  const auto skipped = json::read<Skipped>(R"({"path":"a\u202eb","reason":"link"})");
+  ASSERT_TRUE(skipped) << skipped.error().message();
+  EXPECT_EQ(skipped->path, "a\\u202eb");
+  EXPECT_FALSE(json::read<Skipped>(R"({"path":7,"reason":"link"})"));
 }
 
 TEST(BackupLedger, ReadsForgivinglyAndRecordsOnce) {
