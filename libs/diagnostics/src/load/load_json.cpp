@@ -1,5 +1,9 @@
 // JSON forms of the load test's records.
 
+#include <cassert>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
 
 #include "veltrix/diagnostics/load/load_hold.hpp"
 #include "veltrix/diagnostics/load/load_outcome.hpp"
@@ -14,6 +18,32 @@
 namespace veltrix::diagnostics::load {
 
 namespace stored = rdm::pid::text::stored;
+
+// A double of a load record: every one is finite (scaled 16-bit readings,
+// their differences, held seconds). A non-finite one would be written null
+// and the report could not be read back, so debug builds stop on it.
+class FiniteDouble final : public json::Codec {
+ public:
+  std::string expected() const override { return json::f64_codec().expected(); }
+  void write(json::Sink& out, const void* value) const override {
+    assert(std::isfinite(*static_cast<const double*>(value)) && "load record double not finite");
+    json::f64_codec().write(out, value);
+  }
+  bool read_text(json::TextReader& in, void* value) const override {
+    return json::f64_codec().read_text(in, value);
+  }
+  bool read_value(json::ValueReader& in, const nlohmann::json& from, void* value) const override {
+    return json::f64_codec().read_value(in, from, value);
+  }
+  nlohmann::json schema(json::SchemaBuilder& builder) const override {
+    return json::f64_codec().schema(builder);
+  }
+};
+
+const json::Codec& finite() {
+  static const FiniteDouble codec;
+  return codec;
+}
 
 const json::Codec& json_codec(const LoadOutcome*) {
   static const json::Enumeration<LoadOutcome> e(
@@ -83,14 +113,14 @@ const json::Codec& json_codec(const SensorMovement*) {
           .field("unit", &SensorMovement::unit, stored::prose(),
                  "Table A-13 unit symbol, as the report shows it; the numbers are\n"
                  "already scaled by the prefix.")
-          .field("before", &SensorMovement::before, "What it read before output started.")
-          .field("after", &SensorMovement::after,
+          .field("before", &SensorMovement::before, finite(), "What it read before output started.")
+          .field("after", &SensorMovement::after, finite(),
                  "What it read on the last poll before output ended.")
-          .field("peak", &SensorMovement::peak,
+          .field("peak", &SensorMovement::peak, finite(),
                  "The furthest it got from `before` while driven, which is not\n"
                  "always `after`: a fan that spikes and settles, a current that\n"
                  "peaks on strike.")
-          .field("change", &SensorMovement::change,
+          .field("change", &SensorMovement::change, finite(),
                  "`after - before`. Signed: not everything rises under load, and a\n"
                  "mains input sagging is a reading in its own right.")
           .field("moved", &SensorMovement::moved,
