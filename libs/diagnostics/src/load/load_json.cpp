@@ -7,6 +7,7 @@
 
 #include "veltrix/diagnostics/load/load_hold.hpp"
 #include "veltrix/diagnostics/load/load_outcome.hpp"
+#include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/diagnostics/load/profile_plan.hpp"
 #include "veltrix/diagnostics/load/rested_slot.hpp"
@@ -18,6 +19,9 @@
 namespace veltrix::diagnostics::load {
 
 namespace stored = rdm::pid::text::stored;
+
+// Longest label a load record keeps, in bytes.
+constexpr std::size_t kLabelMax = 32;
 
 // A double of a load record: every one is finite (scaled 16-bit readings,
 // their differences, held seconds). A non-finite one would be written null
@@ -163,6 +167,76 @@ const json::Codec& json_codec(const LoadHold*) {
           .field("first_sample", &LoadHold::first_sample, json::usize_codec())
           .field("first_event", &LoadHold::first_event, json::usize_codec())
           .field("notes", &LoadHold::notes);
+  return record;
+}
+
+const json::Codec& json_codec(const LoadReport*) {
+  static const auto record =
+      json::Record<LoadReport>("LoadReport", "What a fixture did while it was driven.")
+          .field("uid", &LoadReport::uid)
+          .field("model", &LoadReport::model, stored::opt(kLabelMax))
+          .defaulted()
+          .field("device_label", &LoadReport::device_label, stored::opt(kLabelMax))
+          .defaulted()
+          .field("new_to_bench", &LoadReport::new_to_bench,
+                 "Whether this UID was new to the captures folder, as in a scan.")
+          .field("baseline_rollup", &LoadReport::baseline_rollup,
+                 "The verdict of the baseline report this started from \u2014 what the\n"
+                 "fixture looked like before anything was driven.")
+          .field("level", &LoadReport::level, "The level every slot was held at.")
+          .field("slots", &LoadReport::slots,
+                 "The channels held at a level of their own instead, as asked.")
+          .field("profile_plan", &LoadReport::profile_plan,
+                 "The load plan the model's file gave for this personality, when\n"
+                 "there was one and it was applied. What the caller asked for in\n"
+                 "`slots` goes on top of it, channel by channel.")
+          .field("rested", &LoadReport::rested,
+                 "The channels the fixture's own slot table says are not output at\n"
+                 "full \u2014 a macro, a color wheel, a control channel \u2014 and the level\n"
+                 "each was held at instead. Under the model file's plan and `slots`,\n"
+                 "so a channel either of those named is not here.")
+          .defaulted()
+          .field("hold", &LoadReport::hold, "What went on the wire, in both channel numberings.")
+          .field("started_ms", &LoadReport::started_ms,
+                 "When output went up and when it came down, Unix ms \u2014 the clock a\n"
+                 "monitor session's samples and events are on, so a chart can draw\n"
+                 "the stretch under load against them.")
+          .defaulted()
+          .field("ended_ms", &LoadReport::ended_ms)
+          .defaulted()
+          .field("held_s", &LoadReport::held_s, finite(),
+                 "How long output was actually held, which is not always what was\n"
+                 "asked for: a cancelled call reports the stretch it managed.")
+          .field("polls", &LoadReport::polls, json::usize_codec(),
+                 "How many times the fixture was re-read while driven.")
+          .field("round_trip", &LoadReport::round_trip,
+                 "The spread of those re-reads' probe round trips \u2014 the lit half of\n"
+                 "the comparison a monitor session's `round_trip_dark` is the other\n"
+                 "half of. Absent when none was answered, and on every run filed\n"
+                 "before the field.")
+          .omit_when_none()
+          .field("movements", &LoadReport::movements,
+                 "Every sensor the baseline found, root and modules, before and\n"
+                 "after. Sensors that moved come first, then the rest in their own\n"
+                 "order \u2014 the answer at the top.")
+          .field("status_appeared", &LoadReport::status_appeared,
+                 "Conditions that appeared while the fixture was driven and were not\n"
+                 "there at idle. The over-current a bench doing nothing never sees.")
+          .field("events", &LoadReport::events,
+                 "Everything the polls turned up, timestamped, in the monitor's own\n"
+                 "vocabulary \u2014 sensor severity changes, status, comms errors.")
+          .field("outcome", &LoadReport::outcome)
+          .field("summary", &LoadReport::summary)
+          .field("output_ended", &LoadReport::output_ended,
+                 "Whether output was ended before this returned. Always `true`\n"
+                 "except where the widget refused to stop, which is the one case\n"
+                 "worth a tech walking over to the bench.")
+          .field("notes", &LoadReport::notes,
+                 "Anything worth saying about the run that is not a fault in the\n"
+                 "fixture: what the hold actually was, a level that reached nothing.")
+          .field("problems", &LoadReport::problems,
+                 "Trouble with the measurement rather than with the fixture: a poll\n"
+                 "that failed, output that would not stop.");
   return record;
 }
 
