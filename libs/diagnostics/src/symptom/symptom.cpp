@@ -30,6 +30,13 @@ text::Sentence name(Symptom symptom, const text::Locale& locale) {
   return text::Sentence(text::Message("symptom-" + std::string(json_name(symptom))), locale);
 }
 
+std::vector<std::pair<Symptom, text::Sentence>> names(const text::Locale& locale) {
+  std::vector<std::pair<Symptom, text::Sentence>> out;
+  out.reserve(kSymptoms.size());
+  for (Symptom s : kSymptoms) out.emplace_back(s, name(s, locale));
+  return out;
+}
+
 const json::Codec& json_codec(const Symptom*) {
   static const auto codec =
       json::Enumeration<Symptom>(

@@ -16,6 +16,10 @@
 #include "veltrix/diagnostics/symptom/evidence.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 
+namespace veltrix::diagnostics::snapshot {
+struct DiagnosticSnapshot;
+}
+
 namespace veltrix::diagnostics::symptom {
 
 // One line of a report that may explain a symptom: the fields of its
@@ -29,6 +33,7 @@ struct Candidate {
   Evidence evidence;  // `seen` none
   Match match = Match::FixtureText;
   std::string key;
+  bool cleared = false;  // a status entry the unit reports as cleared
 };
 
 // What the report answered, for the closing lines.
@@ -38,6 +43,11 @@ struct Answered {
   bool power = false;     // a power state was read
   bool status = false;    // the status messages were read
   bool sensors = false;   // a temperature, voltage, current or power sensor was read
+
+  // What `snapshot` answered: its extras' lock, playback and power readings,
+  // its status messages, and any temperature, voltage, current or power sensor
+  // of the root or a sub-device (whatever its severity).
+  static Answered of(const snapshot::DiagnosticSnapshot& snapshot);
 
   // The names whose flag is set, in list order, joined by "-"; "none" when
   // none is set.

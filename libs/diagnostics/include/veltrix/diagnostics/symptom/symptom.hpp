@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
@@ -36,6 +38,9 @@ std::string_view json_name(Symptom symptom);
 
 // The label: the message "symptom-" + name, without arguments, rendered.
 text::Sentence name(Symptom symptom, const text::Locale& locale);
+
+// Every symptom with its label, in declaration order.
+std::vector<std::pair<Symptom, text::Sentence>> names(const text::Locale& locale);
 
 // JSON form: the name as a string; also read from {"dim": null}. Any other
 // name is refused with "unknown variant `<name>`, expected one of ...".
