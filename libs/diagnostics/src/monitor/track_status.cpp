@@ -1,0 +1,26 @@
+#include "veltrix/diagnostics/monitor/track_status.hpp"
+
+#include <algorithm>
+
+namespace veltrix::diagnostics::monitor {
+
+std::optional<Delta> track_status(std::vector<snapshot::StatusEntry>& standing,
+                                  const snapshot::StatusEntry& entry) {
+  const auto match = std::find_if(standing.begin(), standing.end(), [&](const auto& s) {
+    return s.sub_device == entry.sub_device && s.id == entry.id;
+  });
+  if (match == standing.end()) {
+    if (entry.cleared) return std::nullopt;
+    standing.push_back(entry);
+    return Delta(StatusAppeared{entry});
+  }
+  if (!entry.cleared) {
+    *match = entry;
+    return std::nullopt;
+  }
+  StatusCleared cleared{std::move(*match)};
+  standing.erase(match);
+  return Delta(std::move(cleared));
+}
+
+}  // namespace veltrix::diagnostics::monitor
