@@ -6,6 +6,7 @@
 
 #include "fake_line.hpp"
 #include "unit_replies.hpp"
+#include "veltrix/diagnostics/profile/quirk.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -242,7 +243,15 @@ rdm::Bytes personality(std::uint16_t footprint) {
 
 TEST(Place, ChoosesTheFootprint) {
   quirks::ProfileLibrary stuck;
-  stuck.mark_footprint_stuck(kUnit.manufacturer_id, 0x0042);
+  {
+    quirks::Entry entry;
+    entry.profile.manufacturer_id = kUnit.manufacturer_id;
+    entry.profile.model_id = 0x0042;
+    profile::Quirk quirk;
+    quirk.kind = profile::KnownQuirkKind::FootprintStuck;
+    entry.profile.quirks.push_back(quirk);
+    stuck.insert(std::move(entry));
+  }
   struct Case {
     const char* what;
     std::vector<Answer> answers;
