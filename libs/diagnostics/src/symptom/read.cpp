@@ -14,7 +14,7 @@ using text::Message;
 
 bool electrical(const std::vector<snapshot::SensorReading>& sensors) {
   static constexpr std::array<std::string_view, 4> kKinds = {"voltage", "current", "temperature",
-                                                              "power"};
+                                                             "power"};
   return std::any_of(sensors.begin(), sensors.end(), [](const snapshot::SensorReading& s) {
     return std::find(kKinds.begin(), kKinds.end(), s.kind) != kKinds.end();
   });
@@ -98,8 +98,8 @@ std::vector<SymptomReading> read_across(std::span<const snapshot::DiagnosticSnap
       const auto m = std::find_if(merged.begin(), merged.end(),
                                   [&](const Merged& e) { return same_line(e.candidate, c); });
       if (m == merged.end()) {
-        merged.push_back({std::move(c), report.taken_at_unix_ms, report.taken_at_unix_ms, 1, i == n,
-                          i});
+        merged.push_back(
+            {std::move(c), report.taken_at_unix_ms, report.taken_at_unix_ms, 1, i == n, i});
         continue;
       }
       if (c.evidence.severity >= m->candidate.evidence.severity) m->candidate = std::move(c);

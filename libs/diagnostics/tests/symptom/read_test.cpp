@@ -108,25 +108,50 @@ TEST(SymptomCandidates, ReportOrderSectionsAndLineFindings) {
   using M = Candidate::Match;
   const std::vector<Row> want = {
       {Section::State, {}, M::Id, "state-locked", "text of state-locked", Severity::Warning, false},
-      {Section::Config, {}, M::Id, "config-address-overflow", "text of config-address-overflow",
-       Severity::Error, false},
-      {Section::SelfTest, {}, M::Id, "self-test-failed", "text of self-test-failed", Severity::Ok,
+      {Section::Config,
+       {},
+       M::Id,
+       "config-address-overflow",
+       "text of config-address-overflow",
+       Severity::Error,
        false},
-      {Section::Status, {}, M::Id, "status-overtemp", "status status-overtemp", Severity::Warning,
+      {Section::SelfTest,
+       {},
+       M::Id,
+       "self-test-failed",
+       "text of self-test-failed",
+       Severity::Ok,
+       false},
+      {Section::Status,
+       {},
+       M::Id,
+       "status-overtemp",
+       "status status-overtemp",
+       Severity::Warning,
        false},
       {Section::Status, 3, M::Id, "status-lamp-strike", "status status-lamp-strike",
        Severity::Warning, true},
       {Section::Status, {}, M::Id, "status-volts", "status status-volts", Severity::Ok, false},
       {Section::Status, {}, M::FixtureText, "", "Gobo wheel slipped", Severity::Error, false},
-      {Section::Sensors, {}, M::Sensor, "temperature",
-       "Head reads 97.5 °C, outside its normal range.", Severity::Error, false},
+      {Section::Sensors,
+       {},
+       M::Sensor,
+       "temperature",
+       "Head reads 97.5 °C, outside its normal range.",
+       Severity::Error,
+       false},
       {Section::Config, 2, M::Id, "config-no-address", "text of config-no-address",
        Severity::Warning, false},
       {Section::State, 2, M::Id, "dimmer-topset", "text of dimmer-topset", Severity::Ok, false},
       {Section::Sensors, 2, M::Sensor, "voltage", "Lamp reads 250 °C, outside its normal range.",
        Severity::Warning, false},
-      {Section::Line, {}, M::Id, "line-address-shared", "text of line-address-shared",
-       Severity::Warning, false},
+      {Section::Line,
+       {},
+       M::Id,
+       "line-address-shared",
+       "text of line-address-shared",
+       Severity::Warning,
+       false},
   };
   EXPECT_EQ(rows, want);
 
@@ -144,12 +169,11 @@ TEST(SymptomCandidates, ReportOrderSectionsAndLineFindings) {
 TEST(SymptomCandidates, ReportLinesSkipOkAndClearedInCandidateOrder) {
   std::vector<std::string> texts;
   for (const Evidence& e : report_lines(fixture(), Locale())) texts.push_back(e.sentence.text());
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "text of state-locked", "text of config-address-overflow",
-                       "status status-overtemp", "Gobo wheel slipped",
-                       "Head reads 97.5 °C, outside its normal range.",
-                       "text of config-no-address",
-                       "Lamp reads 250 °C, outside its normal range."}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "text of state-locked", "text of config-address-overflow", "status status-overtemp",
+                "Gobo wheel slipped", "Head reads 97.5 °C, outside its normal range.",
+                "text of config-no-address", "Lamp reads 250 °C, outside its normal range."}));
 }
 
 TEST(SymptomNames, AllSevenInOrder) {
@@ -196,9 +220,9 @@ TEST(SymptomRead, OneReportWithLineFindings) {
   ASSERT_EQ(r.size(), 1u);
   std::vector<std::string> texts;
   for (const Evidence& e : r[0].evidence) texts.push_back(e.sentence.text());
-  EXPECT_EQ(texts, (std::vector<std::string>{"text of config-address-overflow",
-                                             "text of config-no-address",
-                                             "text of line-address-shared"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"text of config-address-overflow",
+                                      "text of config-no-address", "text of line-address-shared"}));
   // The fixture's own words at error are untied, so the line says so.
   ASSERT_EQ(r[0].untied.size(), 1u);
   EXPECT_EQ(r[0].unexplained->id(), "symptom-untied");
@@ -309,12 +333,12 @@ TEST(SymptomReadAcross, ClosingLinesNeedEveryReportToAnswer) {
   two[1].status_unread = snapshot::StatusUnread::make(false, Locale());
   const std::vector<Symptom> complaint = {Symptom::Dim, Symptom::Overheats};
   auto r = read_across(two, complaint, Locale());
-  EXPECT_EQ(r[0].unexplained->message(), Message("symptom-dim-unexplained")
-                                             .arg("states", "power-playback")
-                                             .arg("status", "unread"));
-  EXPECT_EQ(r[1].unexplained->message(), Message("symptom-overheats-unexplained")
-                                             .arg("sensors", "none")
-                                             .arg("status", "unread"));
+  EXPECT_EQ(
+      r[0].unexplained->message(),
+      Message("symptom-dim-unexplained").arg("states", "power-playback").arg("status", "unread"));
+  EXPECT_EQ(
+      r[1].unexplained->message(),
+      Message("symptom-overheats-unexplained").arg("sensors", "none").arg("status", "unread"));
 
   const std::vector<Symptom> no_response = {Symptom::NoResponse};
   r = read_across({}, no_response, Locale());
