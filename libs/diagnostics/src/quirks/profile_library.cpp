@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/atomic/file.hpp"
 #include "veltrix/diagnostics/library/library.hpp"
 #include "veltrix/diagnostics/library/model_files.hpp"
 #include "veltrix/diagnostics/library/signature.hpp"
@@ -42,12 +42,11 @@ void walk(const fs::path& folder, std::vector<fs::path>& files, Entered& entered
   }
 }
 
+// The file's bytes when it can be read and is UTF-8.
 std::optional<std::string> read_whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !core::utf8::is_valid(bytes)) return std::nullopt;
-  return bytes;
+  auto bytes = atomic::read_file(path);
+  if (!bytes || !core::utf8::is_valid(*bytes)) return std::nullopt;
+  return std::move(*bytes);
 }
 
 bool in_prototype_block(std::uint16_t manufacturer_id) {
