@@ -1,7 +1,5 @@
 #include "veltrix/diagnostics/backup/names.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <charconv>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/backup/manifest.hpp"
+#include "veltrix/diagnostics/text/upper_case.hpp"
 #include "veltrix/rdm/pid/text/layout_controls.hpp"
 
 namespace veltrix::diagnostics::backup {
@@ -36,14 +35,6 @@ std::vector<std::string_view> components(std::string_view name) {
     if (slash == std::string_view::npos) return parts;
     start = slash + 1;
   }
-}
-
-std::string upper(std::string_view text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-      .toUpper(icu::Locale::getRoot())
-      .toUTF8String(out);
-  return out;
 }
 
 }  // namespace
@@ -120,7 +111,7 @@ std::string restored_name(std::string_view name) {
   return std::string(name);
 }
 
-bool same_name(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+bool same_name(std::string_view a, std::string_view b) { return text::upper_case(a) == text::upper_case(b); }
 
 bool restorable(std::string_view name) {
   const auto parts = components(name);

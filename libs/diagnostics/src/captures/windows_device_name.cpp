@@ -1,23 +1,12 @@
 #include "veltrix/diagnostics/captures/windows_device_name.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <array>
 #include <string>
 
+#include "veltrix/diagnostics/text/upper_case.hpp"
+
 namespace veltrix::diagnostics::captures {
 namespace {
-
-// Full Unicode upper-casing ("ß" becomes "SS"); ill-formed UTF-8 becomes U+FFFD,
-// which matches no device name.
-std::string upper(std::string_view text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-      .toUpper(icu::Locale::getRoot())
-      .toUTF8String(out);
-  return out;
-}
 
 bool port_digit(std::string_view rest) {
   if (rest.size() == 1) return rest[0] >= '0' && rest[0] <= '9';
@@ -29,7 +18,7 @@ bool port_digit(std::string_view rest) {
 bool windows_device_name(std::string_view name) {
   std::string_view base = name.substr(0, name.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  const std::string up = upper(base);
+  const std::string up = text::upper_case(base);
   constexpr std::array<std::string_view, 7> kDevices = {"CON",    "PRN",     "AUX",   "NUL",
                                                         "CONIN$", "CONOUT$", "CLOCK$"};
   for (const std::string_view device : kDevices) {
