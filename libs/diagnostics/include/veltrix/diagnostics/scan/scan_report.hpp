@@ -1,0 +1,11 @@
+#pragma once
+// ScanReport: what a line scan found. The line interface of the assistant
+// server passes it through whole; its members come with the scan itself.
+
+namespace veltrix::diagnostics::scan {
+
+struct ScanReport {
+  friend bool operator==(const ScanReport&, const ScanReport&) = default;
+};
+
+}  // namespace veltrix::diagnostics::scan

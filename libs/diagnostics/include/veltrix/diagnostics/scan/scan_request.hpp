@@ -1,0 +1,22 @@
+#pragma once
+// ScanRequest: what a caller asks of a line scan: one named unit, every
+// chosen unit, or (by default) only the units not read before, with what the
+// one unit came in for.
+
+#include <optional>
+#include <vector>
+
+#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::diagnostics::scan {
+
+struct ScanRequest {
+  std::optional<rdm::Uid> uid;            // scan only this unit
+  bool all = false;                       // every chosen unit, scanned before or not
+  std::vector<symptom::Symptom> symptoms;  // what the one unit came in for
+
+  friend bool operator==(const ScanRequest&, const ScanRequest&) = default;
+};
+
+}  // namespace veltrix::diagnostics::scan

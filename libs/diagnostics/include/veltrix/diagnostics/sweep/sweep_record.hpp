@@ -1,0 +1,11 @@
+#pragma once
+// SweepRecord: what a finished mode sweep found, mode by mode. Its members
+// come with the sweep itself.
+
+namespace veltrix::diagnostics::sweep {
+
+struct SweepRecord {
+  friend bool operator==(const SweepRecord&, const SweepRecord&) = default;
+};
+
+}  // namespace veltrix::diagnostics::sweep

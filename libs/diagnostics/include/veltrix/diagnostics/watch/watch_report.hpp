@@ -1,0 +1,16 @@
+#pragma once
+// What a watch found: of one unit (WatchReport) or of a line
+// (LineWatchReport). The assistant server passes them through whole; their
+// members come with the watches themselves.
+
+namespace veltrix::diagnostics::watch {
+
+struct WatchReport {
+  friend bool operator==(const WatchReport&, const WatchReport&) = default;
+};
+
+struct LineWatchReport {
+  friend bool operator==(const LineWatchReport&, const LineWatchReport&) = default;
+};
+
+}  // namespace veltrix::diagnostics::watch

@@ -1,0 +1,30 @@
+#pragma once
+// The requests of a watch: one unit (WatchRequest) or a whole line
+// (LineWatchRequest), for how long and how often.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::diagnostics::watch {
+
+struct WatchRequest {
+  std::optional<rdm::Uid> uid;  // absent: the bench chooses
+  std::uint32_t seconds = 60;
+  std::uint32_t interval_ms = 1000;
+
+  friend bool operator==(const WatchRequest&, const WatchRequest&) = default;
+};
+
+struct LineWatchRequest {
+  std::vector<rdm::Uid> uids;  // empty: every chosen unit discovery finds
+  std::uint32_t seconds = 60;
+  std::uint32_t interval_ms = 1000;
+  bool sensors = false;  // read every unit's sensors in every round too
+
+  friend bool operator==(const LineWatchRequest&, const LineWatchRequest&) = default;
+};
+
+}  // namespace veltrix::diagnostics::watch
