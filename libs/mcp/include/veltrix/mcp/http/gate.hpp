@@ -1,0 +1,137 @@
+#pragma once
+// The request gate: every request the assistant server routes passes `admit`
+// first. In this order it turns away requests sent by web pages (an "origin"
+// header), requests addressed to a name the bench does not answer to (Host),
+// clients held off after a series of wrong passwords, requests without the
+// right password, and requests for the hidden "/bench/" routes that do not
+// come from this machine with the running-server token. A request that passes
+// marks its connection as authorised; one admitted by the token gets the
+// running-server proof on its answer. Refusals are never logged.
+//
+// Passwords and the token are compared in their normal form (password.hpp):
+// lengths openly, bytes in constant time. Locks: `strikes` is always taken
+// before `password`, never the other way round.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "veltrix/mcp/http/address.hpp"
+#include "veltrix/mcp/http/response.hpp"
+#include "veltrix/rdm/clock.hpp"
+
+namespace veltrix::mcp::http {
+
+// One accepted connection, shared by its table entry, its connection and
+// every request on it.
+struct Conn {
+  explicit Conn(IpAddress peer) : ip(peer) {}
+  IpAddress ip;
+  std::atomic<bool> authorised{false};  // set once a request passes the gate
+};
+
+// Raised once a protocol request's exchange is over or abandoned (the client
+// went); the tool handlers read it to learn that nobody waits any more.
+struct HangUp {
+  std::atomic<bool> gone{false};
+};
+
+// Wrong-password bookkeeping per peer key: an IPv4 address, or the /64
+// network of an IPv6 one. At most 4096 records.
+class Strikes {
+ public:
+  static constexpr std::size_t kMaxRecords = 4096;
+
+  // The hold-off left for this peer's key, or none.
+  std::optional<rdm::Duration> held_off(const IpAddress& peer, rdm::Instant now) const;
+  // Counts one wrong password.
+  void wrong(const IpAddress& peer, rdm::Instant now);
+  // A right password ends the series.
+  void forgive(const IpAddress& peer);
+
+  std::size_t size() const { return map_.size(); }
+  // The count of the series of this peer's key (0 without a record).
+  std::uint32_t count(const IpAddress& peer) const;
+
+  static IpAddress key(const IpAddress& peer);
+
+ private:
+  struct Strike {
+    rdm::Instant last;
+    std::uint32_t count = 0;
+  };
+  struct Hash {
+    std::size_t operator()(const IpAddress& ip) const;
+  };
+  std::unordered_map<IpAddress, Strike, Hash> map_;
+};
+
+// What the gate reads of a request. A header that was not sent is none; of
+// a repeated header the first value counts.
+struct RequestHead {
+  std::string path;  // the path of the target, without the query
+  bool has_origin = false;
+  std::optional<std::string> host;
+  std::optional<std::string> authorization;
+};
+
+// A request let through: the proof to put on its answer, if any.
+struct Admitted {
+  std::optional<std::string> proof;
+  // Puts the proof on the answer (replacing what the route set).
+  void finish(Response& response) const;
+};
+
+using Admission = std::variant<Response, Admitted>;
+
+class Gate {
+ public:
+  struct Settings {
+    std::optional<std::string> token;  // the running-server token, as generated
+    std::optional<std::string> proof;
+    std::vector<std::string> hosts;  // further accepted Host values
+    std::optional<std::string> password;
+    bool loopback = true;  // the server listens on a loopback address
+    bool line = false;     // the server serves a line
+  };
+
+  // `clock` gives the instants of the hold-off and must outlive the gate.
+  Gate(Settings settings, rdm::Clock& clock);
+
+  // The gate's verdict on one request of `conn` (null: counts as not loopback).
+  Admission admit(const RequestHead& request, Conn* conn);
+
+  bool host_allowed(std::string_view host) const;
+  bool authorised(const std::optional<std::string>& presented, bool token_may_count) const;
+
+  std::optional<std::string> password() const;
+  void set_password(std::optional<std::string> password);
+  bool loopback() const { return loopback_; }
+  bool line() const { return line_; }
+
+  // The strikes, for inspection.
+  std::size_t strike_records() const;
+  // Fills the strike map with `count` records of other peers (benchmarks).
+  void fill_strikes(std::size_t count);
+
+ private:
+  std::optional<std::string> token_;  // normal form
+  std::optional<std::string> proof_;
+  std::vector<std::string> hosts_;
+  bool loopback_;
+  bool line_;
+  rdm::Clock& clock_;
+  mutable std::mutex strikes_mutex_;
+  Strikes strikes_;
+  mutable std::mutex password_mutex_;
+  std::optional<std::string> password_;
+};
+
+}  // namespace veltrix::mcp::http
