@@ -322,7 +322,8 @@ class RawCodec final : public Codec {
     *static_cast<nlohmann::json*>(v) = j;
     return true;
   }
-  nlohmann::json schema(SchemaBuilder&) const override { return nlohmann::json::object(); }
+  // Any value: the schema true.
+  nlohmann::json schema(SchemaBuilder&) const override { return true; }
   bool is_empty(const void* v) const override {
     return static_cast<const nlohmann::json*>(v)->is_null();
   }

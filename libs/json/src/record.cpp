@@ -234,6 +234,11 @@ nlohmann::json RecordCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json required = nlohmann::json::array();
   for (const Field& f : fields_) {
     nlohmann::json s = f.codec->schema(builder);
+    const bool annotated =
+        !f.description.empty() || (f.has_default && f.schema_default && f.write_default);
+    if (s.is_boolean() && annotated)  // true / false with a description of their own
+      s = s.get<bool>() ? nlohmann::json::object()
+                        : nlohmann::json{{"not", nlohmann::json::object()}};
     if (!f.description.empty()) s["description"] = f.description;
     if (f.has_default && f.schema_default && f.write == WriteRule::Always && f.write_default) {
       detail::ValueSink sink;

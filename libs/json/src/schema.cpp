@@ -7,9 +7,33 @@
 
 namespace veltrix::json {
 
+std::string reference_name(std::string_view name) {
+  static constexpr std::string_view kKept = "@!$&'()*+,-.:;=?_";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        kKept.find(ch) != std::string_view::npos) {
+      out += ch;
+    } else if (ch == '~') {
+      out += "~0";
+    } else if (ch == '/') {
+      out += "~1";
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
 nlohmann::json SchemaBuilder::reference(const Codec& defined) {
+  if (!roots_.empty() && roots_.back() == &defined) return {{"$ref", "#"}};
   for (const auto& [codec, name] : names_)
-    if (codec == &defined) return {{"$ref", "#/$defs/" + name}};
+    if (codec == &defined) return {{"$ref", "#/$defs/" + reference_name(name)}};
   const std::string base(defined.definition_name());
   std::string name = base;
   const auto taken = [&](const std::string& n) {
@@ -17,43 +41,64 @@ nlohmann::json SchemaBuilder::reference(const Codec& defined) {
   };
   for (int k = 2; taken(name); ++k) name = base + std::to_string(k);
   names_.emplace_back(&defined, name);
-  defs_[name] = nlohmann::json::object();  // reserved while its body is made
-  nlohmann::json body = defined.definition_body(*this);
-  defs_[name] = std::move(body);
-  return {{"$ref", "#/$defs/" + name}};
+  if (!defs_.contains(name)) {
+    defs_[name] = false;  // a placeholder while its body is made
+    nlohmann::json body = defined.definition_body(*this);
+    defs_[name] = std::move(body);
+  }
+  return {{"$ref", "#/$defs/" + reference_name(name)}};
 }
 
 nlohmann::json SchemaBuilder::nullable(nlohmann::json s) {
   const auto null_schema = nlohmann::json{{"type", "null"}};
-  if (s.is_object() && s.empty()) return s;  // admits anything
+  if (s.is_boolean()) return s.get<bool>() ? s : null_schema;
+  if (!s.is_object()) return s;
+  const auto admits_null = [](const nlohmann::json& alt) {
+    if (!alt.is_object() || !alt.contains("type")) return false;
+    const auto& t = alt["type"];
+    return t == "null" ||
+           (t.is_array() && std::find(t.begin(), t.end(), "null") != t.end());
+  };
+  if (s.size() == 1 && s.contains("anyOf") && s["anyOf"].is_array() &&
+      std::any_of(s["anyOf"].begin(), s["anyOf"].end(), admits_null))
+    return s;
+  for (const char* key : {"if", "allOf", "anyOf", "oneOf", "$ref"})
+    if (s.contains(key)) return {{"anyOf", nlohmann::json::array({std::move(s), null_schema})}};
   if (s.contains("type")) {
     nlohmann::json& t = s["type"];
-    if (t.is_string()) {
-      if (t != "null") t = nlohmann::json::array({t, "null"});
-      return s;
-    }
-    if (t.is_array()) {
-      if (std::find(t.begin(), t.end(), "null") == t.end()) t.push_back("null");
-      return s;
+    if (t.is_string() && t != "null") {
+      t = nlohmann::json::array({t, "null"});
+    } else if (t.is_array() && std::find(t.begin(), t.end(), "null") == t.end()) {
+      t.push_back("null");
     }
   }
-  for (const char* key : {"anyOf", "oneOf"}) {
-    if (s.contains(key) && s[key].is_array())
-      for (const auto& alt : s[key])
-        if (alt == null_schema) return s;
+  if (s.contains("const")) {
+    nlohmann::json c = std::move(s["const"]);
+    s.erase("const");
+    if (!c.is_null()) s["enum"] = nlohmann::json::array({std::move(c), nullptr});
+  } else if (s.contains("enum") && s["enum"].is_array()) {
+    auto& e = s["enum"];
+    if (std::find(e.begin(), e.end(), nullptr) == e.end()) e.push_back(nullptr);
   }
-  return {{"anyOf", nlohmann::json::array({std::move(s), null_schema})}};
+  return s;
 }
 
 nlohmann::json SchemaBuilder::document(const Codec& root, std::string_view title) {
+  roots_.push_back(&root);
   nlohmann::json doc = root.definition_body(*this);
-  if (!doc.is_object()) doc = nlohmann::json::object();
-  doc["$schema"] = kSchemaDialect;
+  roots_.pop_back();
+  if (doc.is_boolean()) {
+    doc = doc.get<bool>() ? nlohmann::json::object() : nlohmann::json{{"not", nlohmann::json::object()}};
+  } else if (!doc.is_object()) {
+    doc = nlohmann::json::object();
+  }
   if (!title.empty())
     doc["title"] = title;
   else if (!root.definition_name().empty() && !doc.contains("title"))
     doc["title"] = root.definition_name();
-  if (!defs_.empty()) doc["$defs"] = defs_;
+  doc["$schema"] = kSchemaDialect;
+  if (!defs_.empty()) doc["$defs"] = std::move(defs_);
+  defs_ = nlohmann::json::object();
   return doc;
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "fixtures.hpp"
+#include "veltrix/json/converted.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 
@@ -178,6 +179,171 @@ TEST(Schema, PairsArePrefixItems) {
             nlohmann::json::parse(
                 R"({"type":"array","description":"Lowest and highest.","minItems":2,"maxItems":2,
               "prefixItems":[{"type":"number","format":"double"},{"type":"number","format":"double"}]})"));
+}
+
+}  // namespace
+
+// ---- the builder's own rules ----
+
+namespace {
+
+struct Tree {
+  std::string name;
+  std::vector<Tree> children;
+};
+struct Leaf;
+struct Branch {
+  std::optional<std::uint8_t> weight;
+  std::vector<Leaf> leaves;
+};
+struct Leaf {
+  std::vector<Branch> branches;
+};
+struct Forest {
+  std::vector<Branch> branches;
+  nlohmann::json anything;
+};
+
+const json::Codec& json_codec(const Tree*) {
+  static const auto codec = json::Record<Tree>("Tree", "A node and what hangs from it.")
+                                .field("name", &Tree::name)
+                                .field("children", &Tree::children, "Nodes below.");
+  return codec;
+}
+const json::Codec& json_codec(const Branch*) {
+  static const auto codec = json::Record<Branch>("Branch")
+                                .field("weight", &Branch::weight)
+                                .field("leaves", &Branch::leaves);
+  return codec;
+}
+const json::Codec& json_codec(const Leaf*) {
+  static const auto codec = json::Record<Leaf>("Leaf").field("branches", &Leaf::branches);
+  return codec;
+}
+const json::Codec& json_codec(const Forest*) {
+  static const auto codec = json::Record<Forest>("Forest")
+                                .field("branches", &Forest::branches)
+                                .field("anything", &Forest::anything, "Whatever was given.")
+                                .defaulted();
+  return codec;
+}
+
+TEST(Schema, NullableForms) {
+  const auto j = [](const char* t) { return nlohmann::json::parse(t); };
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"true", "true"},
+      {"false", R"({"type":"null"})"},
+      {R"({"type":"string"})", R"({"type":["string","null"]})"},
+      {R"({"type":"null"})", R"({"type":"null"})"},
+      {R"({"type":["integer","string"]})", R"({"type":["integer","string","null"]})"},
+      {R"({"type":["integer","null"]})", R"({"type":["integer","null"]})"},
+      {R"({"type":"integer","format":"uint16","minimum":0,"maximum":65535})",
+       R"({"type":["integer","null"],"format":"uint16","minimum":0,"maximum":65535})"},
+      {R"({"type":"array","items":{"type":"string"}})",
+       R"({"type":["array","null"],"items":{"type":"string"}})"},
+      {R"({"$ref":"#/$defs/SweepToolCheck"})",
+       R"({"anyOf":[{"$ref":"#/$defs/SweepToolCheck"},{"type":"null"}]})"},
+      {R"({"type":"string","oneOf":[{"const":"a"}]})",
+       R"({"anyOf":[{"type":"string","oneOf":[{"const":"a"}]},{"type":"null"}]})"},
+      {R"({"if":{}})", R"({"anyOf":[{"if":{}},{"type":"null"}]})"},
+      {R"({"allOf":[{}]})", R"({"anyOf":[{"allOf":[{}]},{"type":"null"}]})"},
+      // A lone anyOf that already admits null is kept.
+      {R"({"anyOf":[{"type":"string"},{"type":["integer","null"]}]})",
+       R"({"anyOf":[{"type":"string"},{"type":["integer","null"]}]})"},
+      // Not lone: wrapped.
+      {R"({"anyOf":[{"type":"null"}],"description":"d"})",
+       R"({"anyOf":[{"anyOf":[{"type":"null"}],"description":"d"},{"type":"null"}]})"},
+      {R"({"type":"string","const":"x"})", R"({"type":["string","null"],"enum":["x",null]})"},
+      {R"({"const":null})", R"({})"},
+      {R"({"enum":["a","b"]})", R"({"enum":["a","b",null]})"},
+      {R"({"enum":["a",null]})", R"({"enum":["a",null]})"},
+      {R"({})", R"({})"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(json::SchemaBuilder::nullable(j(c.in)), j(c.out)) << c.in;
+}
+
+TEST(Schema, ReferenceNamesAreEncoded) {
+  EXPECT_EQ(json::reference_name("SlotLevel2"), "SlotLevel2");
+  EXPECT_EQ(json::reference_name("a~b/c"), "a~0b~1c");
+  EXPECT_EQ(json::reference_name("x y<\xC3\xA9>"), "x%20y%3C%C3%A9%3E");
+  EXPECT_EQ(json::reference_name("@!$&'()*+,-.:;=?_"), "@!$&'()*+,-.:;=?_");
+}
+
+TEST(Schema, TypesThatReachThemselves) {
+  // The root's own type is "#"; it is never filed under "$defs".
+  const auto tree = json::schema_document<Tree>(json::SchemaForm::Read);
+  EXPECT_EQ(tree["properties"]["children"],
+            nlohmann::json::parse(
+                R"({"type":"array","items":{"$ref":"#"},"description":"Nodes below."})"));
+  EXPECT_FALSE(tree.contains("$defs"));
+  EXPECT_EQ(tree["title"], "Tree");
+
+  // Two types reaching each other below the root: each built once, the inner
+  // use a reference to the definition being built.
+  const auto forest = json::schema_document<Forest>(json::SchemaForm::Written);
+  EXPECT_EQ(forest["$defs"]["Branch"]["properties"]["leaves"]["items"],
+            nlohmann::json({{"$ref", "#/$defs/Leaf"}}));
+  EXPECT_EQ(forest["$defs"]["Leaf"]["properties"]["branches"]["items"],
+            nlohmann::json({{"$ref", "#/$defs/Branch"}}));
+  EXPECT_EQ(forest["$defs"]["Branch"]["properties"]["weight"],
+            nlohmann::json::parse(R"({"type":["integer","null"],"format":"uint8","minimum":0,
+                                      "maximum":255})"));
+  // Any value is the schema true; with a description or default, an object.
+  EXPECT_EQ(forest["properties"]["anything"],
+            nlohmann::json::parse(R"({"description":"Whatever was given.","default":null})"));
+  EXPECT_EQ(forest["required"], nlohmann::json({"branches", "anything"}));
+}
+
+const json::Codec& any_value() {
+  static const json::Converted<std::string, std::string> codec(
+      "Anything", [](json::SchemaBuilder&) -> nlohmann::json { return true; },
+      [](const std::string& s) { return s; },
+      [](std::string&& s, std::string& out) -> std::optional<std::string> {
+        out = std::move(s);
+        return std::nullopt;
+      });
+  return codec;
+}
+const json::Codec& no_value() {
+  static const json::Converted<std::string, std::string> codec(
+      "Nothing", [](json::SchemaBuilder&) -> nlohmann::json { return false; },
+      [](const std::string& s) { return s; },
+      [](std::string&& s, std::string& out) -> std::optional<std::string> {
+        out = std::move(s);
+        return std::nullopt;
+      });
+  return codec;
+}
+
+TEST(Schema, BooleanRootsBecomeObjects) {
+  json::SchemaBuilder a(json::SchemaForm::Read);
+  EXPECT_EQ(a.document(any_value()),
+            nlohmann::json::parse(R"({"$schema":"https://json-schema.org/draft/2020-12/schema",
+                                      "title":"Anything"})"));
+  json::SchemaBuilder b(json::SchemaForm::Read);
+  EXPECT_EQ(b.document(no_value()),
+            nlohmann::json::parse(R"({"$schema":"https://json-schema.org/draft/2020-12/schema",
+                                      "title":"Nothing","not":{}})"));
+}
+
+TEST(Schema, IntegerForms) {
+  json::SchemaBuilder b(json::SchemaForm::Read);
+  const auto j = [](const char* t) { return nlohmann::json::parse(t); };
+  EXPECT_EQ(b.schema_of(json::codec_of<std::int16_t>()),
+            j(R"({"type":"integer","format":"int16","minimum":-32768,"maximum":32767})"));
+  EXPECT_EQ(b.schema_of(json::codec_of<std::int64_t>()), j(R"({"type":"integer","format":"int64"})"));
+  EXPECT_EQ(b.schema_of(json::codec_of<__int128>()), j(R"({"type":"integer","format":"int128"})"));
+  EXPECT_EQ(b.schema_of(json::codec_of<std::uint32_t>()),
+            j(R"({"type":"integer","format":"uint32","minimum":0})"));
+  EXPECT_EQ(b.schema_of(json::codec_of<std::uint64_t>()),
+            j(R"({"type":"integer","format":"uint64","minimum":0})"));
+  EXPECT_EQ(b.schema_of(json::usize_codec()), j(R"({"type":"integer","format":"uint","minimum":0})"));
+  EXPECT_EQ(b.schema_of(json::codec_of<double>()), j(R"({"type":"number","format":"double"})"));
 }
 
 }  // namespace

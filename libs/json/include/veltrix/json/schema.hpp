@@ -6,10 +6,12 @@
 // written form (what the writers produce: every field always written is
 // "required", optional ones written as null included). The root's schema is
 // in place, with "$schema" and "title"; every other record, enumeration or
-// named type it reaches is defined once under "$defs" and used through
-// {"$ref": "#/$defs/Name"}. Two different types with one name get Name2,
-// Name3... Optional values take the nullable form: "type": [t, "null"], or
-// "anyOf": [ref, {"type": "null"}].
+// named type it reaches is defined once under "$defs" (built at its first
+// use, depth first; while it builds its entry holds `false`, so a type that
+// reaches itself again gets a reference) and used through
+// {"$ref": "#/$defs/Name"}; the root's own type is {"$ref": "#"}. Two
+// different types with one name get Name2, Name3... Optional values take the
+// nullable form (see `nullable`).
 //
 //   nlohmann::json doc = json::schema_document<DiagnosticSnapshot>(json::SchemaForm::Read);
 //   std::string text = json::schema_text(doc);   // keyword order for documents
@@ -39,18 +41,30 @@ class SchemaBuilder {
 
   // The schema of a use of the codec's type.
   nlohmann::json schema_of(const Codec& codec) { return codec.schema(*this); }
-  // {"$ref": "#/$defs/Name"} for a defined type, defining it on first use.
+  // {"$ref": "#/$defs/Name"} for a defined type, defining it on first use;
+  // {"$ref": "#"} for the root being built.
   nlohmann::json reference(const Codec& defined);
-  // The nullable form of a schema.
+  // The nullable form of a schema: true stays true, false becomes
+  // {"type": "null"}; a lone "anyOf" that already admits null is kept; a
+  // schema with "if", "allOf", "anyOf", "oneOf" or "$ref" becomes
+  // {"anyOf": [schema, {"type": "null"}]}; otherwise "null" joins "type",
+  // a "const" c becomes "enum": [c, null] (dropped when c is null) and an
+  // "enum" gains null.
   static nlohmann::json nullable(nlohmann::json schema);
-  // The whole document with `root` in place; title defaults to its name.
+  // The whole document with `root` in place; title defaults to its name. A
+  // root schema of true is {}, of false {"not": {}}.
   nlohmann::json document(const Codec& root, std::string_view title = {});
 
  private:
   SchemaForm form_;
   std::vector<std::pair<const Codec*, std::string>> names_;
+  std::vector<const Codec*> roots_;
   nlohmann::json defs_ = nlohmann::json::object();
 };
+
+// A definition name as it stands inside a "$ref": letters, digits and
+// @!$&'()*+,-.:;=?_ kept, "~" as "~0", "/" as "~1", any other byte as %XX.
+std::string reference_name(std::string_view name);
 
 template <class T>
 nlohmann::json schema_document(SchemaForm form, std::string_view title = {}) {
