@@ -135,26 +135,38 @@ class IntegerCodec final : public Codec {
 
   void store(void* v, std::uint64_t bits) const {
     switch (bits_) {
-      case 8: return put(v, static_cast<std::uint8_t>(bits));
-      case 16: return put(v, static_cast<std::uint16_t>(bits));
-      case 32: return put(v, static_cast<std::uint32_t>(bits));
-      default: return put(v, bits);
+      case 8:
+        return put(v, static_cast<std::uint8_t>(bits));
+      case 16:
+        return put(v, static_cast<std::uint16_t>(bits));
+      case 32:
+        return put(v, static_cast<std::uint32_t>(bits));
+      default:
+        return put(v, bits);
     }
   }
   std::uint64_t load_unsigned(const void* v) const {
     switch (bits_) {
-      case 8: return load<std::uint8_t>(v);
-      case 16: return load<std::uint16_t>(v);
-      case 32: return load<std::uint32_t>(v);
-      default: return load<std::uint64_t>(v);
+      case 8:
+        return load<std::uint8_t>(v);
+      case 16:
+        return load<std::uint16_t>(v);
+      case 32:
+        return load<std::uint32_t>(v);
+      default:
+        return load<std::uint64_t>(v);
     }
   }
   std::int64_t load_signed(const void* v) const {
     switch (bits_) {
-      case 8: return load<std::int8_t>(v);
-      case 16: return load<std::int16_t>(v);
-      case 32: return load<std::int32_t>(v);
-      default: return load<std::int64_t>(v);
+      case 8:
+        return load<std::int8_t>(v);
+      case 16:
+        return load<std::int16_t>(v);
+      case 32:
+        return load<std::int32_t>(v);
+      default:
+        return load<std::int64_t>(v);
     }
   }
 
@@ -189,7 +201,9 @@ class FloatCodec final : public Codec {
     *static_cast<F*>(v) = static_cast<F>(j.get<double>());
     return true;
   }
-  nlohmann::json schema(SchemaBuilder&) const override {
+  nlohmann::json schema(SchemaBuilder& builder) const override {
+    if (builder.floats_admit_null())
+      return {{"type", nlohmann::json::array({"number", "null"})}, {"format", format_}};
     return {{"type", "number"}, {"format", format_}};
   }
 

@@ -214,11 +214,10 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
       if (f.cleaner) f.codec->clean(m, f.cleaner);
     }
     if (len > fields_.size())
-      return in.fail(Error::Kind::InvalidLength,
-                     in.mode() == ValueMode::Buffered
-                         ? over_long_buffered(len, fields_.size())
-                         : "invalid length " + std::to_string(len) +
-                               ", expected fewer elements in array");
+      return in.fail(Error::Kind::InvalidLength, in.mode() == ValueMode::Buffered
+                                                     ? over_long_buffered(len, fields_.size())
+                                                     : "invalid length " + std::to_string(len) +
+                                                           ", expected fewer elements in array");
     in.leave();
     return true;
   }

@@ -56,8 +56,7 @@ nlohmann::json SchemaBuilder::nullable(nlohmann::json s) {
   const auto admits_null = [](const nlohmann::json& alt) {
     if (!alt.is_object() || !alt.contains("type")) return false;
     const auto& t = alt["type"];
-    return t == "null" ||
-           (t.is_array() && std::find(t.begin(), t.end(), "null") != t.end());
+    return t == "null" || (t.is_array() && std::find(t.begin(), t.end(), "null") != t.end());
   };
   if (s.size() == 1 && s.contains("anyOf") && s["anyOf"].is_array() &&
       std::any_of(s["anyOf"].begin(), s["anyOf"].end(), admits_null))
@@ -88,7 +87,8 @@ nlohmann::json SchemaBuilder::document(const Codec& root, std::string_view title
   nlohmann::json doc = root.definition_body(*this);
   roots_.pop_back();
   if (doc.is_boolean()) {
-    doc = doc.get<bool>() ? nlohmann::json::object() : nlohmann::json{{"not", nlohmann::json::object()}};
+    doc = doc.get<bool>() ? nlohmann::json::object()
+                          : nlohmann::json{{"not", nlohmann::json::object()}};
   } else if (!doc.is_object()) {
     doc = nlohmann::json::object();
   }

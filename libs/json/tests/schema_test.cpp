@@ -263,8 +263,7 @@ TEST(Schema, NullableForms) {
       {R"({"enum":["a",null]})", R"({"enum":["a",null]})"},
       {R"({})", R"({})"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(json::SchemaBuilder::nullable(j(c.in)), j(c.out)) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(json::SchemaBuilder::nullable(j(c.in)), j(c.out)) << c.in;
 }
 
 TEST(Schema, ReferenceNamesAreEncoded) {
@@ -336,14 +335,22 @@ TEST(Schema, IntegerForms) {
   const auto j = [](const char* t) { return nlohmann::json::parse(t); };
   EXPECT_EQ(b.schema_of(json::codec_of<std::int16_t>()),
             j(R"({"type":"integer","format":"int16","minimum":-32768,"maximum":32767})"));
-  EXPECT_EQ(b.schema_of(json::codec_of<std::int64_t>()), j(R"({"type":"integer","format":"int64"})"));
+  EXPECT_EQ(b.schema_of(json::codec_of<std::int64_t>()),
+            j(R"({"type":"integer","format":"int64"})"));
   EXPECT_EQ(b.schema_of(json::codec_of<__int128>()), j(R"({"type":"integer","format":"int128"})"));
   EXPECT_EQ(b.schema_of(json::codec_of<std::uint32_t>()),
             j(R"({"type":"integer","format":"uint32","minimum":0})"));
   EXPECT_EQ(b.schema_of(json::codec_of<std::uint64_t>()),
             j(R"({"type":"integer","format":"uint64","minimum":0})"));
-  EXPECT_EQ(b.schema_of(json::usize_codec()), j(R"({"type":"integer","format":"uint","minimum":0})"));
+  EXPECT_EQ(b.schema_of(json::usize_codec()),
+            j(R"({"type":"integer","format":"uint","minimum":0})"));
   EXPECT_EQ(b.schema_of(json::codec_of<double>()), j(R"({"type":"number","format":"double"})"));
+  // Where written values are checked by peers, a float admits the null a
+  // non-finite number is written as.
+  json::SchemaBuilder written(json::SchemaForm::Written);
+  written.set_floats_admit_null(true);
+  EXPECT_EQ(written.schema_of(json::codec_of<std::optional<double>>()),
+            j(R"({"type":["number","null"],"format":"double"})"));
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ class SchemaBuilder {
  public:
   explicit SchemaBuilder(SchemaForm form) : form_(form) {}
   SchemaForm form() const { return form_; }
+  // Floating-point values described as {"type": ["number", "null"]}: for
+  // schemas of written values read by peers that check them, since a
+  // non-finite number is written as null.
+  void set_floats_admit_null(bool on) { floats_admit_null_ = on; }
+  bool floats_admit_null() const { return floats_admit_null_; }
 
   // The schema of a use of the codec's type.
   nlohmann::json schema_of(const Codec& codec) { return codec.schema(*this); }
@@ -57,6 +62,7 @@ class SchemaBuilder {
 
  private:
   SchemaForm form_;
+  bool floats_admit_null_ = false;
   std::vector<std::pair<const Codec*, std::string>> names_;
   std::vector<const Codec*> roots_;
   nlohmann::json defs_ = nlohmann::json::object();

@@ -1,0 +1,135 @@
+#pragma once
+// The records of the reading tools `list_snapshots`, `list_sessions`,
+// `read_snapshot`, `session_summary`, `compare` and `history`.
+//
+// Each record is declared once with the JSON toolkit (descriptions are the
+// texts assistants read in the tool schemas).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/load/load_outcome.hpp"
+#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/mcp/server/scan_records.hpp"
+
+namespace veltrix::json {
+class Codec;
+}
+
+namespace veltrix::mcp::server {
+
+struct CompareParams {
+  std::string a;
+  std::optional<std::string> b;
+};
+
+struct HistoryParams {
+  std::string uid;
+};
+
+struct ListSessionsParams {
+  std::optional<std::string> uid;
+};
+
+struct ListSnapshotsParams {
+  std::optional<std::string> uid;
+};
+
+struct ReadSnapshotParams {
+  std::string snapshot;
+};
+
+struct SessionSummaryParams {
+  std::string session;
+};
+
+struct SnapshotListing {
+  std::string path;
+  std::string uri;
+  std::string uid;
+  std::optional<std::string> manufacturer;
+  std::optional<std::string> model;
+  std::optional<std::string> device_label;
+  std::optional<std::string> software_version;
+  std::uint64_t taken_at_unix_ms = 0;
+  std::string taken_at;
+  diagnostics::assess::Severity rollup{};
+  std::size_t issues = 0;
+};
+
+struct SnapshotList {
+  std::vector<SnapshotListing> snapshots;
+};
+
+struct SessionListing {
+  std::string path;
+  std::string uri;
+  std::string uid;
+  std::optional<std::string> model;
+  std::optional<std::string> device_label;
+  std::uint64_t started_at_unix_ms = 0;
+  std::string started_at;
+  double duration_s = 0;
+  std::size_t polls = 0;
+  std::size_t events = 0;
+  std::optional<diagnostics::assess::Severity> worst;
+};
+
+struct SessionList {
+  std::vector<SessionListing> sessions;
+};
+
+struct SessionReport {
+  std::string path;
+  std::string uid;
+  diagnostics::assess::Severity baseline_rollup{};
+  bool complete = false;
+  diagnostics::monitor::SessionSummary summary{};
+};
+
+struct NoteEntry {
+  std::uint64_t written_at_unix_ms = 0;
+  std::string written_at;
+  std::string text;
+  std::optional<std::vector<diagnostics::symptom::Symptom>> complaint;
+};
+
+struct LoadEntry {
+  std::string path;
+  std::string uri;
+  std::uint64_t ended_at_unix_ms = 0;
+  std::string ended_at;
+  std::uint8_t level = 0;
+  double held_s = 0;
+  diagnostics::load::LoadOutcome outcome{};
+  std::string summary;
+};
+
+struct Recurring {
+  std::string id;
+  diagnostics::assess::Severity severity{};
+  std::size_t visits = 0;
+  std::string text;
+};
+
+const json::Codec& json_codec(const CompareParams*);
+const json::Codec& json_codec(const HistoryParams*);
+const json::Codec& json_codec(const ListSessionsParams*);
+const json::Codec& json_codec(const ListSnapshotsParams*);
+const json::Codec& json_codec(const ReadSnapshotParams*);
+const json::Codec& json_codec(const SessionSummaryParams*);
+const json::Codec& json_codec(const SnapshotListing*);
+const json::Codec& json_codec(const SnapshotList*);
+const json::Codec& json_codec(const SessionListing*);
+const json::Codec& json_codec(const SessionList*);
+const json::Codec& json_codec(const SessionReport*);
+const json::Codec& json_codec(const NoteEntry*);
+const json::Codec& json_codec(const LoadEntry*);
+const json::Codec& json_codec(const Recurring*);
+
+}  // namespace veltrix::mcp::server
