@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "veltrix/core/failure.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/json/sink.hpp"
@@ -122,10 +123,24 @@ nlohmann::json InternallyTaggedCodec::schema(SchemaBuilder& builder) const {
   return builder.reference(*this);
 }
 
+void InternallyTaggedCodec::set_description(std::string_view kind, std::string description) {
+  std::size_t index = 0;
+  if (!alternatives_.by_name(kind, index)) core::fail("no kind to describe: " + std::string(kind));
+  descriptions_[index] = std::move(description);
+}
+
 nlohmann::json InternallyTaggedCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json alternatives = nlohmann::json::array();
-  for (const auto& a : alternatives_.alternatives()) {
-    nlohmann::json body = a.record().definition_body(builder);
+  for (std::size_t i = 0; i < alternatives_.alternatives().size(); ++i) {
+    const auto& a = alternatives_.alternatives()[i];
+    nlohmann::json body;
+    if (a.record().is_variant_content()) {
+      body = a.record().definition_body(builder);
+    } else {
+      body = builder.reference(a.record());
+      body["type"] = "object";
+    }
+    if (!descriptions_[i].empty()) body["description"] = descriptions_[i];
     body["properties"][tag_] = {{"type", "string"}, {"const", a.name}};
     nlohmann::json required = nlohmann::json::array({tag_});
     if (const auto it = body.find("required"); it != body.end())

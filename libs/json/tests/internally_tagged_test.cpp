@@ -71,6 +71,27 @@ const json::Codec& json_codec(const Tagged*) {
   return r;
 }
 
+// A kind whose fields are a record declared on its own.
+struct Point {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+struct Shape : std::variant<Gone, Point> {
+  using variant::variant;
+};
+const json::Codec& json_codec(const Point*) {
+  static const auto r =
+      json::Record<Point>("Point", "A place.").field("x", &Point::x).field("y", &Point::y);
+  return r;
+}
+const json::Codec& json_codec(const Shape*) {
+  static const auto c =
+      json::InternallyTagged<Shape>("Shape", "A shape.", "kind", {"none", "point"})
+          .describe("point", "One point.");
+  return c;
+}
+
 }  // namespace tagged_fixture
 
 namespace {
@@ -155,6 +176,27 @@ TEST(InternallyTagged, SchemaIsOneObjectPerKindWithTheTagFirstInRequired) {
       "to":{"type":"integer","format":"uint8","minimum":0,"maximum":255},
       "note":{"type":["string","null"]}}},
     {"type":"object","required":["kind"],"properties":{"kind":{"type":"string","const":"gone"}}}]})"));
+}
+
+TEST(InternallyTagged, AKindMayBeANamedRecord) {
+  using tagged_fixture::Point;
+  using tagged_fixture::Shape;
+  EXPECT_EQ(json::write(Shape(Point{1, -2})), R"({"kind":"point","x":1,"y":-2})");
+  for (const char* input : {R"({"y":-2,"kind":"point","x":1})", R"(["point",1,-2])"}) {
+    EXPECT_EQ(json::read<Shape>(input).value(), Shape(Point{1, -2})) << input;
+    EXPECT_EQ(json::from_value<Shape>(nlohmann::json::parse(input)).value(), Shape(Point{1, -2}))
+        << input;
+  }
+  // Refused as the record itself refuses.
+  EXPECT_EQ(outcome(json::read<Shape>(R"(["point",1])")),
+            "invalid length 1, expected struct Point with 2 elements at line 1 column 11");
+  EXPECT_EQ(outcome(json::read<Shape>(R"({"kind":"point","x":1})")),
+            "missing field `y` at line 1 column 22");
+  const auto doc = json::schema_document<Shape>(json::SchemaForm::Read);
+  EXPECT_EQ(doc["oneOf"][1], nlohmann::json::parse(R"({"$ref":"#/$defs/Point","type":"object",
+    "description":"One point.","required":["kind"],
+    "properties":{"kind":{"type":"string","const":"point"}}})"));
+  EXPECT_EQ(doc["$defs"]["Point"]["description"], "A place.");
 }
 
 TEST(Flatten, NestedRecordIsWrittenAndReadFlat) {

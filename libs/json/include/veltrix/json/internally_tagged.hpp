@@ -6,8 +6,11 @@
 // T is a std::variant or a type derived from one (so that it can carry
 // functions of its own). Each alternative is a record declared with
 // .struct_variant() and named "Type::Variant"; a kind with no fields is a
-// record with no fields. The declaration gives the tag key and the kinds'
-// names in the alternatives' order:
+// record with no fields. An alternative may also be a record declared on its
+// own (a named definition): its fields are the kind's, and its schema is a
+// reference to that definition beside the tag, described by `.describe`. The
+// declaration gives the tag key and the kinds' names in the alternatives'
+// order:
 //
 //   struct Moved { std::uint16_t to = 0; };   // Record<Moved>("Change::Moved")...
 //   struct Gone {};                           // Record<Gone>("Change::Gone").struct_variant()
@@ -36,7 +39,9 @@
 // Schema: a definition with "oneOf" one object schema per kind, in order,
 // whose "properties" hold the tag as {"type": "string", "const": name} beside
 // the kind's fields, and whose "required" begins with the tag; the kind's
-// record description describes its alternative.
+// record description describes its alternative. A named record's kind is
+// {"$ref": its definition, "type": "object", "properties": {tag},
+// "required": [tag]} with the description given to `.describe(kind, text)`.
 
 #include <array>
 #include <string>
@@ -61,18 +66,23 @@ class InternallyTaggedCodec : public Codec {
   const std::string& tag() const { return tag_; }
 
  protected:
+  // The description of the kind named `kind` (a named record's kind).
+  void set_description(std::string_view kind, std::string description);
+
   InternallyTaggedCodec(std::string name, std::string description, std::string tag,
                         VariantAlternatives alternatives)
       : name_(std::move(name)),
         description_(std::move(description)),
         tag_(std::move(tag)),
-        alternatives_(std::move(alternatives)) {}
+        alternatives_(std::move(alternatives)),
+        descriptions_(alternatives_.alternatives().size()) {}
 
  private:
   std::string name_;
   std::string description_;
   std::string tag_;
   VariantAlternatives alternatives_;
+  std::vector<std::string> descriptions_;  // per alternative; "" for none
 };
 
 template <class T>
@@ -85,6 +95,12 @@ class InternallyTagged final : public InternallyTaggedCodec {
                    std::array<const char*, N> names)
       : InternallyTaggedCodec(std::move(name), std::move(description), std::move(tag),
                               VariantAlternatives::of<T>(names)) {}
+
+  // Describes a kind whose fields are a named record's.
+  InternallyTagged& describe(std::string_view kind, std::string description) {
+    set_description(kind, std::move(description));
+    return *this;
+  }
 };
 
 }  // namespace veltrix::json
