@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "template/overloaded.hpp"
 #include "veltrix/json/converted.hpp"
 #include "veltrix/json/internally_tagged.hpp"
 #include "veltrix/json/record.hpp"
@@ -57,13 +58,6 @@ std::optional<std::size_t> kind_of(std::uint16_t pid) {
       return std::nullopt;
   }
 }
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 

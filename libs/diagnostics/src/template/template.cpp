@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "template/overloaded.hpp"
 #include "veltrix/diagnostics/readings/readings.hpp"
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
 #include "veltrix/diagnostics/snapshot/values.hpp"
@@ -77,13 +78,6 @@ Message numbered(rdm::Controller& controller, const rdm::Uid& uid, std::uint16_t
     count = (*data)[1];
   return readings::numbered(pid::e1_37_1::Setting{number, count}, std::move(label), hz);
 }
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
