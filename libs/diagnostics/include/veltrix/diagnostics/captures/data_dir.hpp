@@ -11,4 +11,7 @@ namespace veltrix::diagnostics::captures {
 
 std::optional<std::filesystem::path> data_dir();
 
+// Where the assistant server keeps its running-server file: the data folder.
+inline std::optional<std::filesystem::path> state_dir() { return data_dir(); }
+
 }  // namespace veltrix::diagnostics::captures

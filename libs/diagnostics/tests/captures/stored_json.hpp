@@ -1,0 +1,32 @@
+#pragma once
+// Checks of the layout of stored documents by Python's json module: the file
+// is exactly json.dumps(json.load(f), indent=2, ensure_ascii=False) plus one
+// line feed.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "veltrix/testing/command_output.hpp"
+
+namespace veltrix::diagnostics::captures::test {
+
+inline void expect_python_layout(const std::filesystem::path& path) {
+  const auto script = std::filesystem::temp_directory_path() /
+                      ("veltrix-layout-" + std::to_string(::getpid()) + ".py");
+  std::ofstream(script) << "import json, sys\n"
+                           "t = open(sys.argv[1], encoding='utf-8').read()\n"
+                           "want = json.dumps(json.loads(t), indent=2, ensure_ascii=False) + '\\n'\n"
+                           "print('ok' if t == want else 'differs:\\n' + t)\n";
+  const auto out = testing::command_output("/usr/bin/python3 '" + script.string() + "' '" +
+                                           path.string() + "' 2>&1");
+  std::filesystem::remove(script);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "ok\n") << path;
+}
+
+}  // namespace veltrix::diagnostics::captures::test
