@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "stored_json.hpp"
+#include "stored_files.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/file_error.hpp"
 #include "veltrix/json/json.hpp"
@@ -21,10 +21,7 @@ using symptom::Symptom;
 
 constexpr rdm::Uid kUnit{0x7FF1, 0x2A};
 
-void write_text(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::write_text;
 
 TEST(AddNote, RefusalsAndLimits) {
   testing::TempDir dir;

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "stored_json.hpp"
+#include "stored_files.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/file_error.hpp"
 #include "veltrix/diagnostics/captures/plain_file.hpp"
@@ -35,10 +35,7 @@ DiagnosticSnapshot unit_at(std::uint64_t ms, std::string model = "Spot 300") {
   return s;
 }
 
-void write_text(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::write_text;
 
 TEST(SaveSnapshot, PrettyDocumentsUnderFreshNamesThatReadBack) {
   testing::TempDir dir;

@@ -1,7 +1,7 @@
 #pragma once
-// Checks of the layout of stored documents by Python's json module: the file
-// is exactly json.dumps(json.load(f), indent=2, ensure_ascii=False) plus one
-// line feed.
+// Stored files in tests: writing one as given, and checking the layout of a
+// stored document with Python's json module (the file is exactly
+// json.dumps(json.load(f), indent=2, ensure_ascii=False) plus one line feed).
 
 #include <unistd.h>
 
@@ -14,6 +14,12 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::diagnostics::captures::test {
+
+// `text` as the whole file at `path`, its folders made.
+inline void write_text(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 inline void expect_python_layout(const std::filesystem::path& path) {
   const auto script = std::filesystem::temp_directory_path() /
