@@ -244,7 +244,7 @@ std::vector<Difference> differences(const DiagnosticSnapshot& before,
 }
 
 Severity rating(const Difference& difference) {
-  return std::visit(Rate{}, difference);
+  return std::visit(Rate{}, static_cast<const DifferenceKinds&>(difference));
 }
 
 }  // namespace veltrix::diagnostics::compare

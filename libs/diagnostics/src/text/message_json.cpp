@@ -108,11 +108,14 @@ class ArgCodec final : public json::Codec {
     return builder.reference(*this);
   }
   std::string_view definition_name() const override { return "Arg"; }
-  nlohmann::json definition_body(json::SchemaBuilder&) const override {
-    return {{"anyOf", nlohmann::json::array({{{"type", "integer"}, {"format", "int64"}},
-                                             {{"type", "number"}, {"format", "double"}},
-                                             {{"type", "string"}}})},
-            {"description", kArgDescription}};
+  // The written form also allows null: a float that is not finite (a sensor
+  // reading NaN) is written so.
+  nlohmann::json definition_body(json::SchemaBuilder& builder) const override {
+    auto kinds = nlohmann::json::array({{{"type", "integer"}, {"format", "int64"}},
+                                        {{"type", "number"}, {"format", "double"}},
+                                        {{"type", "string"}}});
+    if (builder.form() == json::SchemaForm::Written) kinds.push_back({{"type", "null"}});
+    return {{"anyOf", std::move(kinds)}, {"description", kArgDescription}};
   }
 
   void clean(void* value, const json::Cleaner& cleaner) const override {

@@ -6,60 +6,13 @@
 #include <functional>
 #include <limits>
 
+#include "compare_fixtures.hpp"
 #include "veltrix/diagnostics/compare/difference.hpp"
 
 namespace veltrix::diagnostics::compare {
 namespace {
 
-using assess::Finding;
-using assess::Severity;
-using snapshot::DiagnosticSnapshot;
-using snapshot::SensorReading;
-using snapshot::StatusEntry;
-using text::Sentence;
-
-Finding finding(const char* id, Severity severity, text::Args args = {}) {
-  return Finding(severity, id, std::move(args), std::string("text of ") + id);
-}
-SensorReading sensor(std::uint8_t number, double value, Severity severity) {
-  SensorReading s;
-  s.number = number;
-  s.name = "Head";
-  s.unit = "°C";
-  s.value = value;
-  s.severity = severity;
-  return s;
-}
-StatusEntry status(std::uint16_t id, Severity severity, bool cleared = false) {
-  StatusEntry e;
-  e.id = id;
-  e.severity = severity;
-  e.cleared = cleared;
-  e.text = "status";
-  return e;
-}
-rdm::pid::text::Text shown(const char* s) {
-  return {s, std::nullopt};
-}
-
-DiagnosticSnapshot base() {
-  DiagnosticSnapshot s;
-  s.uid = {0x4C55, 1};
-  s.taken_at_unix_ms = 1000;
-  s.config.start_address = 1;
-  s.config.footprint = 16;
-  s.config.personality = 1;
-  s.config.findings = {finding("config-address-fits", Severity::Ok)};
-  s.sensors = {sensor(0, 40, Severity::Ok)};
-  s.status = {status(0x0001, Severity::Warning)};
-  s.counters.lamp_hours = 100;
-  s.extras.power_state = Sentence("state-word", {{"word", "full"}}, "full");
-  snapshot::SubDeviceReport sub;
-  sub.number = 1;
-  sub.sensors = {sensor(0, 20, Severity::Ok)};
-  s.sub_devices = {sub};
-  return s;
-}
+using namespace fixtures;  // NOLINT(google-build-using-namespace)
 
 TEST(CompareDifferences, OneRowPerKind) {
   struct Case {

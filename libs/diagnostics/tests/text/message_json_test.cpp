@@ -257,7 +257,8 @@ TEST(MessageJson, DescribesItselfInSchemas) {
     EXPECT_EQ(s.at("description").get<std::string>().size(), 223u);
     EXPECT_EQ(defs.at("Message").at("description").get<std::string>().size(), 200u);
     EXPECT_EQ(defs.at("Arg").at("description").get<std::string>().size(), 199u);
-    EXPECT_EQ(defs.at("Arg").at("anyOf").size(), 3u);
+    // A non-finite float is written as null, which no reader takes.
+    EXPECT_EQ(defs.at("Arg").at("anyOf").size(), form == json::SchemaForm::Read ? 3u : 4u);
     EXPECT_EQ(doc.at("properties").at("maybe"),
               nlohmann::json({{"anyOf", {{{"$ref", "#/$defs/Sentence"}}, {{"type", "null"}}}}}));
   }

@@ -14,8 +14,13 @@
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/snapshot/queued.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
+#include "veltrix/diagnostics/text/message.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::json {
+class Codec;
+}  // namespace veltrix::json
 
 namespace veltrix::diagnostics::compare {
 
@@ -105,11 +110,46 @@ struct SubDeviceOnlyIn {
   friend bool operator==(const SubDeviceOnlyIn&, const SubDeviceOnlyIn&) = default;
 };
 
-using Difference =
+using DifferenceKinds =
     std::variant<DifferentUnit, Rollup, FindingAppeared, FindingCleared, StatusAppeared,
                  StatusCleared, SensorChanged, SensorOnlyIn, ConfigChanged, SoftwareChanged,
                  LabelChanged, CounterChanged, Queued, ReadingChanged, ProblemAppeared,
                  ProblemCleared, SubDeviceOnlyIn>;
+
+struct Difference : DifferenceKinds {
+  using DifferenceKinds::DifferenceKinds;
+
+  // The sentence of the difference: its "compare-…" id and arguments (texts
+  // of findings, entries, problems and readings as they were rendered when
+  // the snapshot was taken). Uses no locale; never fails.
+  text::Message message() const;
+
+  friend bool operator==(const Difference&, const Difference&) = default;
+};
+
+// JSON forms, written only. Side: "before" or "after". Difference: `kind`
+// first (the kind's snake_case name), then the kind's fields in declaration
+// order, every field always written; absent texts and sentences as null, a
+// sensor value that is not finite as null.
+const json::Codec& json_codec(const Side*);
+const json::Codec& json_codec(const DifferentUnit*);
+const json::Codec& json_codec(const Rollup*);
+const json::Codec& json_codec(const FindingAppeared*);
+const json::Codec& json_codec(const FindingCleared*);
+const json::Codec& json_codec(const StatusAppeared*);
+const json::Codec& json_codec(const StatusCleared*);
+const json::Codec& json_codec(const SensorChanged*);
+const json::Codec& json_codec(const SensorOnlyIn*);
+const json::Codec& json_codec(const ConfigChanged*);
+const json::Codec& json_codec(const SoftwareChanged*);
+const json::Codec& json_codec(const LabelChanged*);
+const json::Codec& json_codec(const CounterChanged*);
+const json::Codec& json_codec(const Queued*);
+const json::Codec& json_codec(const ReadingChanged*);
+const json::Codec& json_codec(const ProblemAppeared*);
+const json::Codec& json_codec(const ProblemCleared*);
+const json::Codec& json_codec(const SubDeviceOnlyIn*);
+const json::Codec& json_codec(const Difference*);
 
 // The rating of a change carrying `difference`.
 assess::Severity rating(const Difference& difference);
