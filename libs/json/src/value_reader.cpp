@@ -20,8 +20,10 @@ bool ValueReader::fail(Error::Kind kind, std::string sentence) {
 }
 
 bool ValueReader::invalid_type(const nlohmann::json& v, std::string_view expected) {
+  const std::string found =
+      mode_ == ValueMode::Arguments && v.is_null() ? "unit value" : found_of(v);
   return fail(Error::Kind::InvalidType,
-              "invalid type: " + found_of(v) + ", expected " + std::string(expected));
+              "invalid type: " + found + ", expected " + std::string(expected));
 }
 
 Error ValueReader::take_error() {
@@ -63,7 +65,9 @@ std::string found_of(const nlohmann::json& v) {
   }
 }
 
-std::string found_string(std::string_view raw) { return "string " + debug_quoted(raw); }
+std::string found_string(std::string_view raw) {
+  return "string " + debug_quoted(raw);
+}
 
 std::string debug_quoted(std::string_view raw) {
   const std::string s = core::utf8::to_valid(raw);

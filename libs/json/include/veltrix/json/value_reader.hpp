@@ -15,9 +15,11 @@
 namespace veltrix::json {
 
 enum class ValueMode : std::uint8_t {
-  Parsed,    // a value parsed from a whole document
-  Buffered,  // a value buffered inside another record: an enumeration's
-             // one-member object may also hold {} instead of null
+  Parsed,     // a value parsed from a whole document
+  Buffered,   // a value buffered inside another record: an enumeration's
+              // one-member object may also hold {} instead of null
+  Arguments,  // the arguments of a call from a peer: as Parsed, but a null
+              // found where something else was wanted is named "unit value"
 };
 
 class ValueReader {

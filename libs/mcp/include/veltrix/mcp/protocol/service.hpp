@@ -1,0 +1,99 @@
+#pragma once
+// The Model Context Protocol as the bench speaks it: JSON-RPC 2.0 messages,
+// the revisions it knows, and the interface a server offers the protocol
+// layer (`Service`). A transport carries messages in and out and gives each
+// call its context (`CallContext`): the cancellation token, the peer for
+// requests to the client and, over HTTP, the request head.
+
+#include <any>
+#include <array>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "veltrix/core/result.hpp"
+
+namespace veltrix::mcp::protocol {
+
+// The revisions this implementation knows, oldest first.
+inline constexpr std::array<std::string_view, 5> kRevisions = {
+    "2024-11-05", "2025-03-26", "2025-06-18", "2025-11-25", "2026-07-28"};
+// What an initialize request gets when it asks for no revision of the first
+// four (the newest included).
+inline constexpr std::string_view kFallbackRevision = "2025-11-25";
+// The revision answered to a client that asks for `requested`.
+std::string_view negotiate(std::string_view requested);
+
+// JSON-RPC error codes.
+inline constexpr int kParseError = -32700;
+inline constexpr int kInvalidRequest = -32600;
+inline constexpr int kMethodNotFound = -32601;
+inline constexpr int kInvalidParams = -32602;
+inline constexpr int kInternalError = -32603;
+inline constexpr int kResourceNotFound = -32002;
+
+// A protocol error, written {code, message} without data.
+struct RpcError {
+  int code = kInternalError;
+  std::string message;
+  friend bool operator==(const RpcError&, const RpcError&) = default;
+};
+
+// Shared by the call and whoever may cancel it (the client's cancellation,
+// the end of the session).
+class CancellationToken {
+ public:
+  CancellationToken() : state_(std::make_shared<std::atomic<bool>>(false)) {}
+  void cancel() const { state_->store(true, std::memory_order_release); }
+  bool cancelled() const { return state_->load(std::memory_order_acquire); }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> state_;
+};
+
+// The client at the other end of a session: requests to it (elicitation)
+// and what it declared when it initialized.
+class Peer {
+ public:
+  virtual ~Peer() = default;
+  // Sends a request to the client; the future holds its result or error.
+  // Ended with an error when the session ends first.
+  virtual std::future<Result<nlohmann::json, RpcError>> request(std::string method,
+                                                                nlohmann::json params) = 0;
+  // The client's initialize parameters (null before initialize).
+  virtual nlohmann::json client_params() const = 0;
+};
+
+// True when the client declared form elicitation: "elicitation" as {} or
+// with a "form" member ("url" alone is no form).
+bool declares_form_elicitation(const nlohmann::json& client_params);
+
+struct CallContext {
+  CancellationToken token;
+  std::shared_ptr<Peer> peer;
+  // Over HTTP: the request head the call came in (the transport's own type).
+  std::any http_request;
+};
+
+// What a server offers the protocol layer. Calls may run concurrently.
+class Service {
+ public:
+  virtual ~Service() = default;
+  // The initialize answer without its revision: "capabilities",
+  // "serverInfo", "instructions".
+  virtual nlohmann::json server_info() const = 0;
+  // The tools/list answer as JSON text.
+  virtual std::string list_tools() const = 0;
+  // A tools/call: the answer's JSON text, or a protocol error.
+  virtual Result<std::string, RpcError> call_tool(std::string_view name,
+                                                  const nlohmann::json& arguments,
+                                                  CallContext& context) = 0;
+  // resources/list and resources/read.
+  virtual Result<std::string, RpcError> list_resources() const;
+  virtual Result<std::string, RpcError> read_resource(std::string_view uri) const;
+};
+
+}  // namespace veltrix::mcp::protocol

@@ -1,0 +1,60 @@
+#pragma once
+// Session: one protocol session over a message transport. The transport
+// hands every message it reads to `receive` (the reader keeps reading while
+// calls run) and calls `finish` at the end of input; answers and requests to
+// the client leave through the writer, one whole message per call, never two
+// at once.
+//
+// Requests answered at once: initialize (the revision negotiated, the
+// client's parameters kept), ping ({}), server/discover, tools/list,
+// resources/list, resources/templates/list (empty). tools/call and
+// resources/read run on the session's call pool, concurrently; a
+// notifications/cancelled cancels that call's token and no answer is sent
+// for it. Any other method is -32601; a message that is no JSON is -32700,
+// one that is no request, notification or answer -32600. Answers to the
+// session's own requests (ids "veltrix-{n}", never the client's) are routed
+// back to them.
+//
+// `finish` cancels every call still running and every request waiting for
+// the client, then waits for the calls to end; their answers are dropped.
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "veltrix/mcp/protocol/service.hpp"
+
+namespace veltrix::mcp::protocol {
+
+class Session {
+ public:
+  using Writer = std::function<void(std::string message)>;
+
+  // `threads`: how many calls may run at once.
+  Session(Service& service, Writer writer, std::size_t threads = 4);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void receive(std::string_view message);
+  void finish();
+
+  // The session as the client's peer (requests to the client).
+  std::shared_ptr<Peer> peer() const;
+
+  struct State;  // the session's shared state (private to its source)
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+// Message texts, compact.
+std::string result_message(const nlohmann::json& id, std::string_view result_text);
+std::string error_message(const nlohmann::json& id, const RpcError& error);
+
+}  // namespace veltrix::mcp::protocol

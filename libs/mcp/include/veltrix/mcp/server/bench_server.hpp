@@ -1,0 +1,119 @@
+#pragma once
+// BenchServer: the tool server of one protocol session. It holds what the
+// tool handlers need (the captures store's names, the optional line, the
+// session's locale, the register of calls holding the line), decides once,
+// when built, which tools the session offers, answers initialize with the
+// server's identity and instructions, lists its tools sorted by name and
+// runs each call through its route: the arguments decoded into the tool's
+// parameter record (a refusal is -32602 "failed to deserialize parameters:
+// {}"), the handler run, its answer written once as a JSON value that is
+// both the structured content and, as compact text, the one text item; a
+// handler's error text is the tool's error result.
+//
+// Tools are registered as their handlers exist (here `interrupted`); the
+// live tools a line cannot serve are withdrawn: without a line `scan`,
+// `monitor`, `monitor_line`, `load` and `sweep`; with one, `monitor` and
+// `monitor_line` when `can_monitor` is false, then `load` and `sweep` when
+// `can_drive` is false (each asked once, in that order).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/mcp/captures/capture_names.hpp"
+#include "veltrix/mcp/drives/drives.hpp"
+#include "veltrix/mcp/line/line.hpp"
+#include "veltrix/mcp/protocol/service.hpp"
+#include "veltrix/mcp/server/template_records.hpp"
+#include "veltrix/mcp/server/tool_descriptor.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::mcp::server {
+
+// A live tool's registration in Drives and its cancellation check (the call
+// cancelled, the server stopping, or the HTTP requester hung up).
+struct Hold {
+  drives::Running running;
+  std::function<bool()> cancelled;
+};
+
+class BenchServer final : public protocol::Service {
+ public:
+  struct Setup {
+    std::shared_ptr<const captures::CaptureNames> captures = {};
+    line::SharedLine line = {};
+    diagnostics::text::Locale locale = {};
+    // The register of calls holding the line; a new one when none is given.
+    std::shared_ptr<drives::Drives> drives = {};
+    // The running-task markers folder; running::default_dir() when none.
+    std::optional<std::filesystem::path> running_dir = {};
+  };
+
+  explicit BenchServer(Setup setup);
+
+  nlohmann::json server_info() const override;
+  std::string list_tools() const override;
+  Result<std::string, protocol::RpcError> call_tool(std::string_view name,
+                                                    const nlohmann::json& arguments,
+                                                    protocol::CallContext& context) override;
+
+  // The descriptor of an offered tool.
+  std::optional<ToolDescriptor> get_tool(std::string_view name) const;
+  // The offered tools' names, sorted.
+  std::vector<std::string> tool_names() const;
+
+  Result<Hold, std::string> holding(const protocol::CallContext& context) const;
+
+  // Handlers.
+  InterruptedList interrupted() const;
+
+  const Setup& setup() const { return setup_; }
+
+ private:
+  struct Route {
+    ToolDescriptor descriptor;
+    std::function<Result<std::string, protocol::RpcError>(
+        const BenchServer&, const nlohmann::json& arguments, protocol::CallContext&)>
+        call;
+  };
+  void withdraw(std::string_view name);
+
+  Setup setup_;
+  std::vector<Route> routes_;  // in registration order
+};
+
+// A UID argument: white space trimmed from both ends, either letter case;
+// otherwise "{the argument, quoted} is not an RDM UID (MMMM:DDDDDDDD)".
+Result<rdm::Uid, std::string> parse_uid(std::string_view text);
+
+// The arguments of a call decoded into parameter record P: null is {}; the
+// toolkit's value reader in its arguments mode (null named "unit value").
+protocol::RpcError decoding_error(const json::Error& error);
+template <class P>
+Result<P, protocol::RpcError> decode_arguments(const nlohmann::json& arguments) {
+  const nlohmann::json& args = arguments.is_null() ? nlohmann::json::object() : arguments;
+  auto decoded = json::from_value<P>(args, json::ValueMode::Arguments);
+  if (!decoded) return err(decoding_error(decoded.error()));
+  return std::move(decoded).value();
+}
+
+// The tool result of a handler's answer: the record written once as a value,
+// carried as structured content and as its compact text; an error text as
+// the one text item with isError true.
+Result<std::string, protocol::RpcError> tool_result(const nlohmann::json& value);
+Result<std::string, protocol::RpcError> tool_error(const std::string& text);
+template <class R>
+Result<std::string, protocol::RpcError> tool_result_of(const Result<R, std::string>& answer) {
+  if (!answer) return tool_error(answer.error());
+  return tool_result(json::to_value(*answer));
+}
+
+}  // namespace veltrix::mcp::server

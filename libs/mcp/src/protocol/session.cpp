@@ -1,0 +1,300 @@
+#include "veltrix/mcp/protocol/session.hpp"
+
+#include <atomic>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "veltrix/json/json.hpp"
+
+namespace veltrix::mcp::protocol {
+
+namespace {
+
+const RpcError kSessionEnded{kInternalError, "the session ended"};
+
+bool valid_id(const nlohmann::json& id) {
+  return id.is_string() || id.is_number_integer() || id.is_number_unsigned();
+}
+
+// One key per id: 1 and "1" are different ids.
+std::string key_of(const nlohmann::json& id) {
+  return json::write(id);
+}
+
+}  // namespace
+
+std::string result_message(const nlohmann::json& id, std::string_view result_text) {
+  std::string out = R"({"jsonrpc":"2.0","id":)";
+  out += json::write(id);
+  out += R"(,"result":)";
+  out += result_text;
+  out += '}';
+  return out;
+}
+
+std::string error_message(const nlohmann::json& id, const RpcError& error) {
+  std::string out = R"({"jsonrpc":"2.0","id":)";
+  out += json::write(id);
+  out += R"(,"error":{"code":)";
+  out += std::to_string(error.code);
+  out += R"(,"message":)";
+  out += json::write(nlohmann::json(error.message));
+  out += "}}";
+  return out;
+}
+
+struct Session::State : std::enable_shared_from_this<Session::State> {
+  State(Service& s, Writer w, std::size_t threads)
+      : service(s), writer(std::move(w)), pool(threads) {}
+
+  Service& service;
+  Writer writer;
+  std::mutex write_mutex;
+  boost::asio::thread_pool pool;
+
+  struct Call {
+    CancellationToken token;
+    bool answer = true;  // false once the client cancelled it
+  };
+  std::mutex mutex;
+  bool finished = false;
+  nlohmann::json client_params;
+  std::map<std::string, Call> calls;
+  std::map<std::string, std::promise<Result<nlohmann::json, RpcError>>> pending;
+  std::atomic<std::uint64_t> next_request{1};
+
+  void write(std::string message) {
+    std::lock_guard lock(write_mutex);
+    writer(std::move(message));
+  }
+  void answer(const nlohmann::json& id, const Result<std::string, RpcError>& r) {
+    write(r ? result_message(id, *r) : error_message(id, r.error()));
+  }
+  nlohmann::json info() const {
+    nlohmann::json out = service.server_info();
+    return out;
+  }
+  void receive(std::string_view text);
+  void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
+  void notification(const std::string& method, const nlohmann::json& params);
+  void response(const nlohmann::json& message);
+  void run_call(const nlohmann::json& id,
+                std::function<Result<std::string, RpcError>(CallContext&)> work);
+  std::shared_ptr<Peer> peer();
+};
+
+namespace {
+
+class SessionPeer final : public Peer {
+ public:
+  explicit SessionPeer(std::weak_ptr<Session::State> state) : state_(std::move(state)) {}
+  std::future<Result<nlohmann::json, RpcError>> request(std::string method,
+                                                        nlohmann::json params) override;
+  nlohmann::json client_params() const override;
+
+ private:
+  std::weak_ptr<Session::State> state_;
+};
+
+}  // namespace
+
+std::shared_ptr<Peer> Session::State::peer() {
+  return std::make_shared<SessionPeer>(weak_from_this());
+}
+
+std::future<Result<nlohmann::json, RpcError>> SessionPeer::request(std::string method,
+                                                                   nlohmann::json params) {
+  std::promise<Result<nlohmann::json, RpcError>> promise;
+  auto future = promise.get_future();
+  const auto state = state_.lock();
+  if (!state) {
+    promise.set_value(err(kSessionEnded));
+    return future;
+  }
+  const nlohmann::json id = "veltrix-" + std::to_string(state->next_request++);
+  {
+    std::lock_guard lock(state->mutex);
+    if (state->finished) {
+      promise.set_value(err(kSessionEnded));
+      return future;
+    }
+    state->pending.emplace(key_of(id), std::move(promise));
+  }
+  nlohmann::json message = {{"jsonrpc", "2.0"}, {"id", id}, {"method", std::move(method)}};
+  if (!params.is_null()) message["params"] = std::move(params);
+  state->write(json::write(message));
+  return future;
+}
+
+nlohmann::json SessionPeer::client_params() const {
+  const auto state = state_.lock();
+  if (!state) return nullptr;
+  std::lock_guard lock(state->mutex);
+  return state->client_params;
+}
+
+void Session::State::receive(std::string_view text) {
+  auto parsed = json::parse(text);
+  if (!parsed) {
+    write(error_message(nullptr, {kParseError, "Parse error: " + parsed.error().message()}));
+    return;
+  }
+  const nlohmann::json& m = *parsed;
+  if (!m.is_object() || m.value("jsonrpc", nlohmann::json()) != "2.0") {
+    const bool with_id = m.is_object() && m.contains("id") && valid_id(m["id"]);
+    write(
+        error_message(with_id ? m["id"] : nlohmann::json(), {kInvalidRequest, "Invalid Request"}));
+    return;
+  }
+  const auto method = m.find("method");
+  const auto id = m.find("id");
+  const nlohmann::json params = m.value("params", nlohmann::json());
+  if (method != m.end() && method->is_string()) {
+    if (id == m.end()) return notification(method->get<std::string>(), params);
+    if (!valid_id(*id)) {
+      write(error_message(nullptr, {kInvalidRequest, "Invalid Request"}));
+      return;
+    }
+    return request(*id, method->get<std::string>(), params);
+  }
+  if (method == m.end() && id != m.end() && (m.contains("result") || m.contains("error")))
+    return response(m);
+  write(error_message(id != m.end() && valid_id(*id) ? *id : nlohmann::json(),
+                      {kInvalidRequest, "Invalid Request"}));
+}
+
+void Session::State::request(const nlohmann::json& id, const std::string& method,
+                             const nlohmann::json& params) {
+  if (method == "initialize") {
+    std::string requested;
+    if (params.is_object() && params.contains("protocolVersion") &&
+        params["protocolVersion"].is_string())
+      requested = params["protocolVersion"].get<std::string>();
+    {
+      std::lock_guard lock(mutex);
+      client_params = params;
+    }
+    nlohmann::json out = info();
+    out["protocolVersion"] = std::string(negotiate(requested));
+    return write(result_message(id, json::write(out)));
+  }
+  if (method == "ping") return write(result_message(id, "{}"));
+  if (method == "server/discover") {
+    nlohmann::json out = info();
+    out["supportedVersions"] = nlohmann::json::array();
+    for (const auto v : kRevisions) out["supportedVersions"].push_back(std::string(v));
+    return write(result_message(id, json::write(out)));
+  }
+  if (method == "tools/list") return write(result_message(id, service.list_tools()));
+  if (method == "resources/list") return answer(id, service.list_resources());
+  if (method == "resources/templates/list")
+    return write(result_message(id, R"({"resourceTemplates":[]})"));
+  if (method == "tools/call") {
+    if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
+      return write(
+          error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
+    std::string name = params["name"].get<std::string>();
+    nlohmann::json arguments = params.value("arguments", nlohmann::json());
+    return run_call(
+        id, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
+          return service.call_tool(name, arguments, context);
+        });
+  }
+  if (method == "resources/read") {
+    if (!params.is_object() || !params.contains("uri") || !params["uri"].is_string())
+      return write(error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
+    std::string uri = params["uri"].get<std::string>();
+    return run_call(
+        id, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); });
+  }
+  write(error_message(id, {kMethodNotFound, "Method not found"}));
+}
+
+void Session::State::notification(const std::string& method, const nlohmann::json& params) {
+  if (method != "notifications/cancelled" || !params.is_object()) return;
+  const auto id = params.find("requestId");
+  if (id == params.end() || !valid_id(*id)) return;
+  std::lock_guard lock(mutex);
+  const auto it = calls.find(key_of(*id));
+  if (it == calls.end()) return;
+  it->second.answer = false;
+  it->second.token.cancel();
+}
+
+void Session::State::response(const nlohmann::json& message) {
+  std::promise<Result<nlohmann::json, RpcError>> promise;
+  {
+    std::lock_guard lock(mutex);
+    const auto it = pending.find(key_of(message["id"]));
+    if (it == pending.end()) return;
+    promise = std::move(it->second);
+    pending.erase(it);
+  }
+  if (message.contains("error")) {
+    const auto& e = message["error"];
+    RpcError error;
+    if (e.is_object()) {
+      if (e.contains("code") && e["code"].is_number_integer()) error.code = e["code"].get<int>();
+      if (e.contains("message") && e["message"].is_string())
+        error.message = e["message"].get<std::string>();
+    }
+    promise.set_value(err(std::move(error)));
+  } else {
+    promise.set_value(message["result"]);
+  }
+}
+
+void Session::State::run_call(const nlohmann::json& id,
+                              std::function<Result<std::string, RpcError>(CallContext&)> work) {
+  CallContext context;
+  {
+    std::lock_guard lock(mutex);
+    if (finished) return;
+    calls[key_of(id)] = Call{context.token, true};
+  }
+  context.peer = peer();
+  boost::asio::post(pool, [self = shared_from_this(), id, context = std::move(context),
+                           work = std::move(work)]() mutable {
+    auto outcome = work(context);
+    bool send = false;
+    {
+      std::lock_guard lock(self->mutex);
+      const auto it = self->calls.find(key_of(id));
+      if (it != self->calls.end()) {
+        send = it->second.answer && !self->finished;
+        self->calls.erase(it);
+      }
+    }
+    if (send) self->answer(id, outcome);
+  });
+}
+
+Session::Session(Service& service, Writer writer, std::size_t threads)
+    : state_(std::make_shared<State>(service, std::move(writer), threads)) {}
+
+Session::~Session() {
+  finish();
+}
+
+void Session::receive(std::string_view message) {
+  state_->receive(message);
+}
+
+std::shared_ptr<Peer> Session::peer() const {
+  return state_->peer();
+}
+
+void Session::finish() {
+  std::map<std::string, std::promise<Result<nlohmann::json, RpcError>>> pending;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->finished) return;
+    state_->finished = true;
+    for (auto& [key, call] : state_->calls) call.token.cancel();
+    pending.swap(state_->pending);
+  }
+  for (auto& [key, promise] : pending) promise.set_value(err(kSessionEnded));
+  state_->pool.join();
+}
+
+}  // namespace veltrix::mcp::protocol

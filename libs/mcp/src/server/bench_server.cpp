@@ -1,0 +1,150 @@
+#include "veltrix/mcp/server/bench_server.hpp"
+
+#include <algorithm>
+
+#include "instructions.hpp"
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/running/interrupted.hpp"
+#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/json/value_reader.hpp"
+
+namespace veltrix::mcp::server {
+
+namespace running = diagnostics::running;
+
+BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
+  if (!setup_.drives) setup_.drives = drives::Drives::make();
+  // Every tool whose handler exists, in the order of the full router.
+  routes_.push_back({interrupted_tool_attr(),
+                     [](const BenchServer& server, const nlohmann::json&, protocol::CallContext&) {
+                       return tool_result(json::to_value(server.interrupted()));
+                     }});
+  if (!setup_.line) {
+    for (const char* name : {"scan", "monitor", "monitor_line", "load", "sweep"}) withdraw(name);
+  } else {
+    if (!setup_.line->can_monitor()) {
+      withdraw("monitor");
+      withdraw("monitor_line");
+    }
+    if (!setup_.line->can_drive()) {
+      withdraw("load");
+      withdraw("sweep");
+    }
+  }
+}
+
+void BenchServer::withdraw(std::string_view name) {
+  std::erase_if(routes_, [&](const Route& r) { return r.descriptor.name == name; });
+}
+
+nlohmann::json BenchServer::server_info() const {
+  return {{"capabilities",
+           {{"resources", nlohmann::json::object()}, {"tools", nlohmann::json::object()}}},
+          {"serverInfo", {{"name", "veltrix"}, {"version", "0.14.0"}}},
+          {"instructions", std::string(instructions())}};
+}
+
+std::vector<std::string> BenchServer::tool_names() const {
+  std::vector<std::string> names;
+  for (const Route& r : routes_) names.emplace_back(r.descriptor.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<ToolDescriptor> BenchServer::get_tool(std::string_view name) const {
+  for (const Route& r : routes_)
+    if (r.descriptor.name == name) return r.descriptor;
+  return std::nullopt;
+}
+
+std::string BenchServer::list_tools() const {
+  std::vector<const Route*> sorted;
+  for (const Route& r : routes_) sorted.push_back(&r);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Route* a, const Route* b) { return a->descriptor.name < b->descriptor.name; });
+  std::string out = R"({"tools":[)";
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i) out += ',';
+    out += sorted[i]->descriptor.to_text();
+  }
+  out += "]}";
+  return out;
+}
+
+Result<std::string, protocol::RpcError> BenchServer::call_tool(std::string_view name,
+                                                               const nlohmann::json& arguments,
+                                                               protocol::CallContext& context) {
+  for (const Route& r : routes_)
+    if (r.descriptor.name == name) return r.call(*this, arguments, context);
+  return err(protocol::RpcError{protocol::kInvalidParams, "tool not found"});
+}
+
+Result<Hold, std::string> BenchServer::holding(const protocol::CallContext& context) const {
+  auto running = setup_.drives->begin();
+  if (!running)
+    return err("the bench's assistant server is stopping, so nothing new is started on the line");
+  // Over stdio there is no requester to hang up; the HTTP transport brings
+  // its flag in the request head.
+  return Hold{std::move(*running), [token = context.token, drives = setup_.drives] {
+                return token.cancelled() || drives->stopping();
+              }};
+}
+
+InterruptedList BenchServer::interrupted() const {
+  InterruptedList out;
+  const auto dir = setup_.running_dir ? setup_.running_dir : running::default_dir();
+  if (!dir) return out;
+  for (const running::Interrupted& found : running::interrupted(*dir)) {
+    InterruptedRun run;
+    run.pid = found.run.pid;
+    run.program = found.run.program;
+    run.started_at_unix_ms = found.run.started_at_unix_ms;
+    for (const running::Task& t : found.run.tasks) {
+      InterruptedTask task;
+      task.id = t.id;
+      task.kind = t.kind;
+      task.uid = t.uid;
+      task.port = t.port;
+      task.simulated = t.simulated;
+      task.holds_output = t.holds_output;
+      task.started_at_unix_ms = t.started_at_unix_ms;
+      if (t.file) {
+        const std::filesystem::path file(*t.file);
+        std::optional<std::string> name;
+        if (setup_.captures) name = setup_.captures->admit(file);
+        task.file = name ? *name : captures::tilde(file);
+      }
+      run.tasks.push_back(std::move(task));
+    }
+    out.runs.push_back(std::move(run));
+  }
+  return out;
+}
+
+Result<rdm::Uid, std::string> parse_uid(std::string_view text) {
+  auto uid = rdm::Uid::parse(core::utf8::trim_white_space(text));
+  if (!uid) return err(json::debug_quoted(text) + " is not an RDM UID (MMMM:DDDDDDDD)");
+  return *uid;
+}
+
+protocol::RpcError decoding_error(const json::Error& error) {
+  return {protocol::kInvalidParams, "failed to deserialize parameters: " + error.sentence()};
+}
+
+Result<std::string, protocol::RpcError> tool_result(const nlohmann::json& value) {
+  const std::string text = json::write(value);
+  nlohmann::json item = {{"type", "text"}, {"text", text}};
+  std::string out = R"({"content":[)";
+  out += json::write(item);
+  out += R"(],"isError":false,"structuredContent":)";
+  out += text;
+  out += '}';
+  return out;
+}
+
+Result<std::string, protocol::RpcError> tool_error(const std::string& text) {
+  nlohmann::json item = {{"type", "text"}, {"text", text}};
+  return R"({"content":[)" + json::write(item) + R"(],"isError":true})";
+}
+
+}  // namespace veltrix::mcp::server

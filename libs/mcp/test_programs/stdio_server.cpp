@@ -1,0 +1,12 @@
+// Serves one BenchServer over stdio, for tests that drive it with an outside
+// client. The markers folder is $VELTRIX_RUNNING_DIR (read by the server
+// itself); with no line, only the reading tools are offered.
+
+#include "veltrix/mcp/protocol/stdio.hpp"
+#include "veltrix/mcp/server/bench_server.hpp"
+
+int main() {
+  veltrix::mcp::server::BenchServer server({});
+  veltrix::mcp::protocol::serve_stdio(server);
+  return 0;
+}

@@ -1,0 +1,224 @@
+// The protocol session in process: framing errors, the methods answered at
+// once, revision negotiation, calls running concurrently, cancellation by the
+// client and by the end of input, and requests to the client routed back.
+
+#include "veltrix/mcp/protocol/session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <thread>
+
+namespace protocol = veltrix::mcp::protocol;
+using nlohmann::json;
+
+namespace {
+
+// A service whose "block" tool runs until its call is cancelled or released,
+// and whose "ask" tool puts one question to the client.
+class FakeService : public protocol::Service {
+ public:
+  json server_info() const override {
+    return {{"capabilities", {{"tools", json::object()}}}, {"serverInfo", {{"name", "fake"}}}};
+  }
+  std::string list_tools() const override { return R"({"tools":[]})"; }
+  veltrix::Result<std::string, protocol::RpcError> call_tool(
+      std::string_view name, const json& arguments, protocol::CallContext& context) override {
+    if (name == "block") {
+      {
+        std::lock_guard lock(mutex);
+        ++started;
+      }
+      changed.notify_all();
+      while (!context.token.cancelled() && !released.load()) std::this_thread::yield();
+      std::lock_guard lock(mutex);
+      ++ended;
+      if (context.token.cancelled()) ++saw_cancel;
+      return std::string(R"({"blocked":true})");
+    }
+    if (name == "ask") {
+      auto answer = context.peer->request("elicitation/create", {{"message", "Drive it?"}}).get();
+      if (!answer) return veltrix::err(answer.error());
+      return json{{"asked", *answer}}.dump();
+    }
+    if (name == "echo") return json{{"arguments", arguments}}.dump();
+    return veltrix::err(protocol::RpcError{protocol::kInvalidParams, "tool not found"});
+  }
+  void wait_started(int n) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return started >= n; });
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int started = 0, ended = 0, saw_cancel = 0;
+  std::atomic<bool> released{false};
+};
+
+struct Harness {
+  FakeService service;
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<json> out;
+  protocol::Session session{service, [this](std::string m) {
+                              std::lock_guard lock(mutex);
+                              out.push_back(json::parse(m));
+                              arrived.notify_all();
+                            }};
+  json next() {
+    std::unique_lock lock(mutex);
+    arrived.wait(lock, [&] { return !out.empty(); });
+    json m = out.front();
+    out.erase(out.begin());
+    return m;
+  }
+  json ask(const std::string& message) {
+    session.receive(message);
+    return next();
+  }
+  std::size_t waiting() {
+    std::lock_guard lock(mutex);
+    return out.size();
+  }
+};
+
+TEST(Session, AnswersAndErrors) {
+  Harness h;
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {R"({"jsonrpc":"2.0","id":1,"method":"ping"})", R"({"jsonrpc":"2.0","id":1,"result":{}})"},
+      {R"({"jsonrpc":"2.0","id":"a-7","method":"ping","params":{}})",
+       R"({"jsonrpc":"2.0","id":"a-7","result":{}})"},
+      {R"({"jsonrpc":"2.0","id":2,"method":"resources/templates/list"})",
+       R"({"jsonrpc":"2.0","id":2,"result":{"resourceTemplates":[]}})"},
+      {R"({"jsonrpc":"2.0","id":3,"method":"tools/list"})",
+       R"({"jsonrpc":"2.0","id":3,"result":{"tools":[]}})"},
+      {R"({"jsonrpc":"2.0","id":4,"method":"prompts/list"})",
+       R"({"jsonrpc":"2.0","id":4,"error":{"code":-32601,"message":"Method not found"}})"},
+      {R"({"jsonrpc":"2.0","id":5,"method":"resources/subscribe","params":{"uri":"x"}})",
+       R"({"jsonrpc":"2.0","id":5,"error":{"code":-32601,"message":"Method not found"}})"},
+      {R"({"jsonrpc":"2.0","id":6,"method":"skills/list"})",
+       R"({"jsonrpc":"2.0","id":6,"error":{"code":-32601,"message":"Method not found"}})"},
+      {R"({"jsonrpc":"2.0","id":7,"method":"logging/setLevel"})",
+       R"({"jsonrpc":"2.0","id":7,"error":{"code":-32601,"message":"Method not found"}})"},
+      {R"([{"jsonrpc":"2.0","id":8,"method":"ping"}])",
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})"},
+      {R"({"id":9,"method":"ping"})",
+       R"({"jsonrpc":"2.0","id":9,"error":{"code":-32600,"message":"Invalid Request"}})"},
+      {R"({"jsonrpc":"2.0","id":[1],"method":"ping"})",
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})"},
+      {R"({"jsonrpc":"2.0","id":10})",
+       R"({"jsonrpc":"2.0","id":10,"error":{"code":-32600,"message":"Invalid Request"}})"},
+      {R"({"jsonrpc":"2.0","id":11,"method":"tools/call","params":{"name":"nope"}})",
+       R"({"jsonrpc":"2.0","id":11,"error":{"code":-32602,"message":"tool not found"}})"},
+      // The last of a repeated key counts.
+      {R"({"jsonrpc":"2.0","id":12,"method":"tools/call","params":{"name":"echo","arguments":{"k":1,"k":2}}})",
+       R"({"jsonrpc":"2.0","id":12,"result":{"arguments":{"k":2}}})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(h.ask(c.in), json::parse(c.out)) << c.in;
+  const json bad = h.ask("{\"jsonrpc\":");
+  EXPECT_EQ(bad["error"]["code"], -32700);
+  EXPECT_TRUE(bad["id"].is_null());
+  EXPECT_EQ(bad.size(), 3u);
+  // Notifications get no answer.
+  h.session.receive(R"({"jsonrpc":"2.0","method":"notifications/initialized"})");
+  h.session.receive(
+      R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":99}})");
+  EXPECT_EQ(h.ask(R"({"jsonrpc":"2.0","id":13,"method":"ping"})")["id"], 13);
+}
+
+TEST(Session, InitializeNegotiatesTheRevisionAndKeepsTheClient) {
+  const std::pair<const char*, const char*> revisions[] = {{"2024-11-05", "2024-11-05"},
+                                                           {"2025-03-26", "2025-03-26"},
+                                                           {"2025-06-18", "2025-06-18"},
+                                                           {"2025-11-25", "2025-11-25"},
+                                                           {"2026-07-28", "2025-11-25"},
+                                                           {"1999-01-01", "2025-11-25"},
+                                                           {"", "2025-11-25"}};
+  for (const auto& [asked, answered] : revisions) {
+    Harness h;
+    const json params = {{"protocolVersion", asked},
+                         {"capabilities", {{"elicitation", json::object()}}},
+                         {"clientInfo", {{"name", "c"}, {"version", "1"}}}};
+    const json reply = h.ask(
+        json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", params}}.dump());
+    EXPECT_EQ(reply["result"]["protocolVersion"], answered) << asked;
+    EXPECT_EQ(reply["result"]["serverInfo"]["name"], "fake");
+    EXPECT_EQ(h.session.peer()->client_params(), params);
+  }
+  Harness h;
+  const json discover = h.ask(R"({"jsonrpc":"2.0","id":1,"method":"server/discover"})");
+  EXPECT_EQ(discover["result"]["supportedVersions"],
+            json({"2024-11-05", "2025-03-26", "2025-06-18", "2025-11-25", "2026-07-28"}));
+
+  const std::pair<const char*, bool> forms[] = {
+      {R"({"capabilities":{"elicitation":{}}})", true},
+      {R"({"capabilities":{"elicitation":{"form":{}}}})", true},
+      {R"({"capabilities":{"elicitation":{"form":{},"url":{}}}})", true},
+      {R"({"capabilities":{"elicitation":{"url":{}}}})", false},
+      {R"({"capabilities":{}})", false},
+      {"null", false}};
+  for (const auto& [params, form] : forms)
+    EXPECT_EQ(protocol::declares_form_elicitation(json::parse(params)), form) << params;
+}
+
+TEST(Session, CallsRunTogetherAndACancelledCallIsNotAnswered) {
+  Harness h;
+  h.session.receive(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"block"}})");
+  h.session.receive(
+      R"({"jsonrpc":"2.0","id":"two","method":"tools/call","params":{"name":"block"}})");
+  h.service.wait_started(2);
+  // The reader goes on while both calls run.
+  EXPECT_EQ(h.ask(R"({"jsonrpc":"2.0","id":3,"method":"ping"})")["id"], 3);
+  h.session.receive(
+      R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"two","reason":"x"}})");
+  h.service.released = true;
+  const json first = h.next();
+  EXPECT_EQ(first["id"], 1);
+  EXPECT_EQ(first["result"], json({{"blocked", true}}));
+  h.session.finish();
+  EXPECT_EQ(h.service.ended, 2);
+  EXPECT_EQ(h.waiting(), 0u);  // nothing for the cancelled call
+}
+
+TEST(Session, EndOfInputCancelsEveryCall) {
+  Harness h;
+  for (int id = 1; id <= 3; ++id)
+    h.session.receive(json{
+        {"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", {{"name", "block"}}}}
+                          .dump());
+  h.service.wait_started(3);
+  h.session.finish();
+  EXPECT_EQ(h.service.ended, 3);
+  EXPECT_EQ(h.service.saw_cancel, 3);
+  EXPECT_EQ(h.waiting(), 0u);
+  h.session.receive(R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"block"}})");
+  EXPECT_EQ(h.service.started, 3);  // nothing new starts after the end
+}
+
+TEST(Session, RequestsToTheClientAreRoutedBack) {
+  Harness h;
+  // The client's own id 1 may look like ours; the answer still finds its call.
+  h.session.receive(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"ask"}})");
+  const json question = h.next();
+  EXPECT_EQ(question["method"], "elicitation/create");
+  EXPECT_EQ(question["params"]["message"], "Drive it?");
+  ASSERT_TRUE(question["id"].is_string());
+  EXPECT_EQ(question["id"].get<std::string>().rfind("veltrix-", 0), 0u);
+  h.session.receive(
+      json{{"jsonrpc", "2.0"}, {"id", question["id"]}, {"result", {{"action", "accept"}}}}.dump());
+  const json answer = h.next();
+  EXPECT_EQ(answer["id"], 1);
+  EXPECT_EQ(answer["result"]["asked"]["action"], "accept");
+
+  // A question still open when the input ends is answered "the session ended".
+  h.session.receive(R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"ask"}})");
+  EXPECT_EQ(h.next()["method"], "elicitation/create");
+  h.session.finish();
+  EXPECT_EQ(h.waiting(), 0u);
+}
+
+}  // namespace
