@@ -1,0 +1,295 @@
+#include "veltrix/mcp/http/server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <system_error>
+
+#include "serving.hpp"
+#include "veltrix/core/io_error.hpp"
+#include "veltrix/core/log.hpp"
+#include "veltrix/diagnostics/secrets/password.hpp"
+#include "veltrix/mcp/http/machine_names.hpp"
+#include "veltrix/mcp/http/password.hpp"
+#include "veltrix/mcp/line/running_server.hpp"
+
+namespace veltrix::mcp::http {
+
+namespace {
+
+constexpr const char* kTarget = "veltrix_mcp::http";
+
+// Signalled once, when the serving has ended.
+struct Done {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+
+  void signal() {
+    std::lock_guard lock(mutex);
+    done = true;
+    cv.notify_all();
+  }
+  bool wait_for(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex);
+    return cv.wait_for(lock, timeout, [&] { return done; });
+  }
+  void wait() {
+    std::unique_lock lock(mutex);
+    cv.wait(lock, [&] { return done; });
+  }
+};
+
+asio::ip::address to_asio(const IpAddress& ip) {
+  if (!ip.v6) return asio::ip::address_v4({ip.bytes[0], ip.bytes[1], ip.bytes[2], ip.bytes[3]});
+  asio::ip::address_v6::bytes_type b;
+  std::copy(ip.bytes.begin(), ip.bytes.end(), b.begin());
+  return asio::ip::address_v6(b);
+}
+
+SocketAddress from_asio(const tcp::endpoint& e) {
+  SocketAddress s;
+  s.port = e.port();
+  if (auto ip = IpAddress::parse(e.address().to_string())) s.ip = *ip;
+  return s;
+}
+
+std::string system_text(const beast::error_code& ec) {
+  return ec.category() == asio::error::get_system_category() ? core::io_message(ec.value())
+                                                             : ec.message();
+}
+
+// The address by which this machine reaches other networks, learnt from a UDP
+// socket connected (nothing is sent) to a documentation address.
+std::optional<IpAddress> outward_address() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::nullopt;
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  sockaddr_in probe{};
+  probe.sin_family = AF_INET;
+  probe.sin_port = htons(80);
+  ::inet_pton(AF_INET, "192.0.2.1", &probe.sin_addr);
+  sockaddr_in local{};
+  socklen_t len = sizeof local;
+  std::optional<IpAddress> found;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0 &&
+      ::connect(fd, reinterpret_cast<sockaddr*>(&probe), sizeof probe) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0) {
+    IpAddress ip;
+    std::memcpy(ip.bytes.data(), &local.sin_addr, 4);
+    if (!ip.is_unspecified() && !ip.is_loopback()) found = ip;
+  }
+  ::close(fd);
+  return found;
+}
+
+}  // namespace
+
+struct Handle::State {
+  std::shared_ptr<Runtime> runtime;
+  std::shared_ptr<Serving> serving;
+  std::shared_ptr<Gate> gate;
+  std::shared_ptr<drives::Drives> drives;
+  std::shared_ptr<Done> done;
+  std::shared_ptr<asio::signal_set> signals;
+  std::string url;
+  std::string local_url;
+  std::uint16_t port = 0;
+  std::optional<std::filesystem::path> server_file;
+  bool shut = false;
+
+  void shutdown() {
+    if (shut) return;
+    shut = true;
+    serving->stop();
+    if (!drives->stop_and_wait(std::chrono::seconds(30)) && core::log::enabled(core::log::Level::Warn)) {
+      core::log::warn(kTarget, "stopped with " + std::to_string(drives->running()) +
+                                   " call(s) still holding the line after 30 s; the running file "
+                                   "says what each left");
+    }
+    done->wait_for(std::chrono::seconds(5));
+    if (server_file) {
+      std::error_code ignored;
+      std::filesystem::remove(*server_file, ignored);
+    }
+    if (signals) {
+      beast::error_code ignored;
+      asio::post(runtime->io, [s = signals] {
+        beast::error_code e;
+        s->cancel(e);
+      });
+    }
+    auto rt = std::move(runtime);
+    serving.reset();
+    signals.reset();
+    if (Runtime::on_worker()) {
+      std::thread([rt = std::move(rt)]() mutable { rt->stop(); }).detach();
+    } else {
+      rt->stop();
+    }
+  }
+};
+
+Handle::Handle(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Handle::Handle(Handle&&) noexcept = default;
+Handle& Handle::operator=(Handle&& other) noexcept {
+  if (this != &other) {
+    if (state_) state_->shutdown();
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+Handle::~Handle() {
+  if (state_) state_->shutdown();
+}
+
+const std::string& Handle::url() const { return state_->url; }
+const std::string& Handle::local_url() const { return state_->local_url; }
+std::uint16_t Handle::port() const { return state_->port; }
+const std::shared_ptr<drives::Drives>& Handle::drives() const { return state_->drives; }
+std::optional<std::string> Handle::password() const { return state_->gate->password(); }
+void Handle::wait_done() const { state_->done->wait(); }
+void Handle::shutdown() { state_->shutdown(); }
+
+Status<std::string> Handle::set_password(std::optional<std::string> password) {
+  if (!password && !state_->gate->loopback()) {
+    return err(std::string("a server listening on the network needs a password"));
+  }
+  if (!password && state_->gate->line()) return err(std::string("a server over a line needs a password"));
+  if (password) {
+    if (auto usable = usable_password(*password); !usable) return usable;
+  }
+  state_->gate->set_password(std::move(password));
+  return Unit{};
+}
+
+Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, Services services) {
+  // Refusals before anything starts.
+  if (config.max_connections == 0 || config.max_per_peer == 0) {
+    return err(ServeError{"a server that takes no connections", std::nullopt});
+  }
+  if (!config.listen.ip.is_loopback() && !config.password) {
+    return err(ServeError{"listening on " + config.listen.to_string() +
+                              " needs a password: anyone on that network could otherwise drive a "
+                              "fixture",
+                          std::nullopt});
+  }
+  if (!config.password && line) {
+    return err(ServeError{"a server over a line needs a password, loopback included: any process "
+                          "on this machine could otherwise drive a fixture",
+                          std::nullopt});
+  }
+  if (config.password) {
+    if (auto usable = usable_password(*config.password); !usable) {
+      return err(ServeError{usable.error(), std::nullopt});
+    }
+  }
+  if (config.path.empty() || config.path.front() != '/' || config.path == "/" ||
+      config.path.find('*') != std::string::npos || config.path.find('{') != std::string::npos) {
+    return err(ServeError{"the protocol's path must begin with \"/\", not be \"/\" itself and "
+                          "hold no wildcard: \"" + config.path + "\"",
+                          std::nullopt});
+  }
+
+  auto runtime = std::make_shared<Runtime>();
+  try {
+    runtime->start(std::max(2u, std::thread::hardware_concurrency()));
+  } catch (const std::system_error& e) {
+    return err(ServeError{"starting the server's runtime", core::io_message(e.code().value())});
+  }
+
+  tcp::acceptor acceptor(runtime->io);
+  const tcp::endpoint endpoint(to_asio(config.listen.ip), config.listen.port);
+  beast::error_code ec;
+  acceptor.open(endpoint.protocol(), ec);
+  if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) acceptor.bind(endpoint, ec);
+  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return err(ServeError{"binding " + config.listen.to_string(), system_text(ec)});
+  const auto bound_endpoint = acceptor.local_endpoint(ec);
+  if (ec) return err(ServeError{"the address bound", system_text(ec)});
+  const SocketAddress bound = from_asio(bound_endpoint);
+
+  const bool loopback = bound.ip.is_loopback();
+  const std::string local_url = loopback ? "http://" + bound.to_string()
+                                         : "http://127.0.0.1:" + std::to_string(bound.port);
+  std::string host = bound.to_string();
+  if (bound.ip.is_unspecified()) {
+    if (auto outward = outward_address()) host = SocketAddress{*outward, bound.port}.to_string();
+  }
+  const std::string url = "http://" + host + config.path;
+
+  auto drives = drives::Drives::make();
+
+  auto routing = std::make_shared<Routing>();
+  routing->path = config.path;
+  routing->service = std::move(services.service);
+  if (line && services.bench_routes) routing->bench = services.bench_routes(Routes{line, drives});
+
+  std::optional<std::string> token, proof;
+  if (config.server_file) {
+    token = diagnostics::secrets::generate_password();
+    proof = diagnostics::secrets::generate_password();
+  }
+  Gate::Settings settings;
+  settings.token = token;
+  settings.proof = proof;
+  settings.hosts = config.allow_hosts;
+  settings.password = config.password;
+  settings.loopback = loopback;
+  settings.line = line != nullptr;
+  routing->gate = std::make_shared<Gate>(std::move(settings),
+                                         config.clock ? *config.clock : rdm::system_clock());
+  if (!loopback) (void)machine_names();
+
+  auto state = std::make_unique<Handle::State>();
+  state->runtime = runtime;
+  state->gate = routing->gate;
+  state->drives = drives;
+  state->done = std::make_shared<Done>();
+  state->url = url;
+  state->local_url = local_url;
+  state->port = bound.port;
+  state->server_file = config.server_file;
+
+  Limits limits{config.max_connections, config.max_per_peer, config.header_timeout,
+                config.auth_timeout};
+  state->serving = std::make_shared<Serving>(runtime, std::move(acceptor), routing, limits,
+                                             [done = state->done] { done->signal(); });
+
+  if (config.stop_on_signal) {
+    auto signals = std::make_shared<asio::signal_set>(runtime->io);
+    beast::error_code ignored;
+    signals->add(SIGINT, ignored);
+    signals->add(SIGTERM, ignored);
+    signals->add(SIGHUP, ignored);
+    std::weak_ptr<Serving> serving = state->serving;
+    signals->async_wait([drives, serving](beast::error_code e, int) {
+      if (e) return;
+      core::log::info(kTarget, "stopping on a signal");
+      drives->close();
+      if (auto s = serving.lock()) s->stop();
+    });
+    state->signals = std::move(signals);
+  }
+  state->serving->start();
+
+  if (config.server_file && token && proof) {
+    if (auto written = line::write_server_file(*config.server_file, local_url, *token, *proof);
+        !written) {
+      state->server_file.reset();  // not ours to remove
+      Handle taken_down(std::move(state));
+      taken_down.shutdown();
+      return err(ServeError{"announcing the server in " + config.server_file->string(),
+                            written.error().message()});
+    }
+  }
+  return Handle(std::move(state));
+}
+
+}  // namespace veltrix::mcp::http

@@ -1,0 +1,505 @@
+#include "serving.hpp"
+
+#include <pthread.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <limits>
+
+namespace veltrix::mcp::http {
+
+namespace bhttp = beast::http;
+
+namespace {
+
+thread_local bool tl_worker = false;
+
+IpAddress peer_address(const asio::ip::address& a) {
+  if (a.is_v4()) {
+    const auto b = a.to_v4().to_bytes();
+    return IpAddress::v4(b[0], b[1], b[2], b[3]);
+  }
+  const auto v6 = a.to_v6();
+  if (v6.is_v4_mapped()) {
+    const auto b = asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_bytes();
+    return IpAddress::v4(b[0], b[1], b[2], b[3]);
+  }
+  IpAddress ip;
+  ip.v6 = true;
+  const auto b = v6.to_bytes();
+  std::copy(b.begin(), b.end(), ip.bytes.begin());
+  return ip;
+}
+
+std::string_view sv(beast::string_view s) { return {s.data(), s.size()}; }
+
+std::string path_of(std::string_view target) {
+  const auto q = target.find('?');
+  std::string path(target.substr(0, q));
+  return path.empty() ? "/" : path;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+template <class Fields>
+std::optional<std::string> field(const Fields& fields, bhttp::field name) {
+  const auto it = fields.find(name);
+  if (it == fields.end()) return std::nullopt;
+  return std::string(sv(it->value()));
+}
+
+}  // namespace
+
+// --- Runtime ---------------------------------------------------------------
+
+Runtime::~Runtime() { stop(); }
+
+void Runtime::start(unsigned threads) {
+  work_.emplace(io.get_executor());
+  for (unsigned i = 0; i < threads; ++i) {
+    workers_.emplace_back([this] {
+      pthread_setname_np(pthread_self(), "veltrix-mcp");
+      tl_worker = true;
+      io.run();
+    });
+  }
+}
+
+void Runtime::stop() {
+  work_.reset();
+  io.stop();
+  for (auto& t : workers_) {
+    if (t.get_id() == std::this_thread::get_id()) {
+      t.detach();
+    } else if (t.joinable()) {
+      t.join();
+    }
+  }
+  workers_.clear();
+}
+
+bool Runtime::on_worker() { return tl_worker; }
+
+void run_blocking(std::function<void()> work) {
+  std::thread([work = std::move(work)] {
+    pthread_setname_np(pthread_self(), "veltrix-mcp-run");
+    work();
+  }).detach();
+}
+
+const std::string* Request::header(std::string_view name) const {
+  for (const auto& [n, v] : headers) {
+    if (n == name) return &v;
+  }
+  return nullptr;
+}
+
+// --- Session ---------------------------------------------------------------
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(tcp::socket socket, std::shared_ptr<Serving> serving, std::shared_ptr<Conn> conn,
+          Permit permit)
+      : stream_(std::move(socket)),
+        auth_timer_(stream_.get_executor()),
+        serving_(std::move(serving)),
+        conn_(std::move(conn)),
+        permit_(std::move(permit)) {}
+
+  void start() {
+    auto self = shared_from_this();
+    std::weak_ptr<Session> weak = self;
+    permit_.eviction->on_fire([weak] {
+      if (auto s = weak.lock()) asio::post(s->stream_.get_executor(), [s] { s->close(); });
+    });
+    auth_timer_.expires_after(serving_->limits().auth_timeout);
+    auth_timer_.async_wait(asio::bind_executor(stream_.get_executor(), [self](beast::error_code ec) {
+      if (!ec && !self->conn_->authorised.load(std::memory_order_acquire)) self->close();
+    }));
+    asio::dispatch(stream_.get_executor(), [self] { self->read_head(); });
+  }
+
+  // Graceful stop: an idle connection closes now, an exchange under way first finishes.
+  void stop() {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+      self->stopping_ = true;
+      if (self->state_ == State::Reading) self->close();
+    });
+  }
+
+  // From a Reply, on any thread.
+  void deliver(std::uint64_t exchange, Response response) {
+    asio::post(stream_.get_executor(),
+               [self = shared_from_this(), exchange, response = std::move(response)]() mutable {
+                 if (self->state_ != State::Busy || exchange != self->exchange_) return;
+                 self->write(std::move(response), self->keep_alive_);
+               });
+  }
+
+  void abandon(std::uint64_t exchange) {
+    asio::post(stream_.get_executor(), [self = shared_from_this(), exchange] {
+      if (self->state_ == State::Busy && exchange == self->exchange_) self->close();
+    });
+  }
+
+ private:
+  enum class State { Reading, Busy, Closed };
+
+  void read_head() {
+    if (state_ == State::Closed) return;
+    if (stopping_) return close();
+    state_ = State::Reading;
+    head_.emplace();
+    // The route's own limit is applied once the gate has let the head through.
+    head_->body_limit(std::numeric_limits<std::uint64_t>::max());
+    stream_.expires_after(serving_->limits().header_timeout);
+    bhttp::async_read_header(stream_, buffer_, *head_,
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                               self->on_head(ec);
+                             });
+  }
+
+  void on_head(beast::error_code ec) {
+    if (state_ == State::Closed) return;
+    if (ec) return close();
+    stream_.expires_never();
+    state_ = State::Busy;
+    ++exchange_;
+    admitted_.reset();
+    const auto& req = head_->get();
+    keep_alive_ = req.keep_alive();
+    const bool body_pending = head_->chunked() || head_->content_length().value_or(0) > 0;
+
+    RequestHead gate_head;
+    gate_head.path = path_of(sv(req.target()));
+    gate_head.has_origin = req.find(bhttp::field::origin) != req.end();
+    gate_head.host = field(req, bhttp::field::host);
+    gate_head.authorization = field(req, bhttp::field::authorization);
+    auto admission = serving_->routing()->gate->admit(gate_head, conn_.get());
+    if (auto* refusal = std::get_if<Response>(&admission)) {
+      // Refusals are not logged; a body not read ends the connection.
+      return write(std::move(*refusal), keep_alive_ && !body_pending);
+    }
+    admitted_ = std::get<Admitted>(std::move(admission));
+
+    const auto& routing = *serving_->routing();
+    const bool at_service = gate_head.path.starts_with("/bench/") ? false : true;
+    limit_ = at_service && routing.service ? kServiceBodyLimit : kBenchBodyLimit;
+    if (head_->content_length().value_or(0) > limit_) return too_large();
+    const auto expect = field(req, bhttp::field::expect);
+    body_.emplace(std::move(*head_));
+    head_.reset();
+    body_->body_limit(limit_);
+    if (expect && beast::iequals(*expect, "100-continue")) {
+      // The client waits for leave to send its body.
+      static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      asio::async_write(stream_, asio::buffer(kContinue),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                          if (ec) return self->close();
+                          self->read_body();
+                        });
+      return;
+    }
+    read_body();
+  }
+
+  void read_body() {
+    if (state_ == State::Closed) return;
+    bhttp::async_read(stream_, buffer_, *body_,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->on_body(ec);
+                      });
+  }
+
+  void too_large() {
+    write(Response::text(413, "This request's body is over the " + std::to_string(limit_) +
+                                  " bytes this address takes."),
+          false);
+  }
+
+  void on_body(beast::error_code ec) {
+    if (state_ == State::Closed) return;
+    if (ec == bhttp::error::body_limit) return too_large();
+    if (ec) return close();
+    auto req = body_->release();
+    body_.reset();
+    keep_alive_ = req.keep_alive();
+
+    Request request;
+    request.method = std::string(sv(req.method_string()));
+    request.target = std::string(sv(req.target()));
+    request.path = path_of(request.target);
+    for (const auto& f : req) request.headers.emplace_back(lower(sv(f.name_string())), std::string(sv(f.value())));
+    request.body = std::move(req.body());
+    request.conn = conn_;
+
+    const auto& routing = *serving_->routing();
+    Handler handler;
+    const std::string& base = routing.path;
+    if (routing.service &&
+        (request.path == base || (request.path.starts_with(base) && request.path[base.size()] == '/'))) {
+      request.path = request.path.substr(base.size());
+      handler = routing.service;
+    } else if (auto it = routing.bench.find(request.path); it != routing.bench.end()) {
+      if (request.method != "POST") {
+        auto refusal = Response::empty(405);
+        refusal.set_header("allow", "POST");
+        return write(std::move(refusal), keep_alive_);
+      }
+      handler = it->second;
+    } else {
+      return write(Response::empty(404), keep_alive_);
+    }
+    hang_up_ = std::make_shared<HangUp>();
+    request.hang_up = hang_up_;
+    auto state = std::make_shared<Reply::State>();
+    state->runtime = serving_->runtime_share();
+    state->session = shared_from_this();
+    state->exchange = exchange_;
+    watch();
+    try {
+      handler(std::move(request), Reply(std::move(state)));
+    } catch (const std::exception&) {
+      // A route that throws answers nothing; its Reply going closes the connection.
+    }
+  }
+
+  // Watches the socket while a route works: the peer closing or resetting it
+  // raises the exchange's HangUp flag and ends the connection.
+  void watch() {
+    watching_ = true;
+    stream_.socket().async_wait(
+        tcp::socket::wait_read,
+        asio::bind_executor(stream_.get_executor(), [self = shared_from_this()](beast::error_code ec) {
+          self->on_readable(ec);
+        }));
+  }
+
+  void on_readable(beast::error_code ec) {
+    watching_ = false;
+    if (state_ == State::Closed) return;
+    if (!ec) {
+      char c;
+      const auto n = ::recv(stream_.socket().native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        return close();  // the peer went
+      }
+      if (n < 0 && state_ == State::Busy && !writing_) return watch();
+      // n > 0: the next request has begun; it waits in the socket.
+    }
+    if (resume_after_watch_) {
+      resume_after_watch_ = false;
+      read_head();
+    }
+  }
+
+  void write(Response response, bool keep_alive) {
+    if (admitted_) admitted_->finish(response);
+    if (watching_) {
+      beast::error_code ignored;
+      stream_.socket().cancel(ignored);
+    }
+    auto out = std::make_shared<bhttp::response<bhttp::string_body>>(
+        static_cast<bhttp::status>(response.status), 11);
+    for (auto& [name, value] : response.headers) out->set(name, value);
+    // Header names go out in lower case, these two included.
+    out->set("content-length", std::to_string(response.body.size()));
+    if (!keep_alive || stopping_) out->set("connection", "close");
+    out->body() = std::move(response.body);
+    writing_ = true;
+    bhttp::async_write(stream_, *out,
+                       [self = shared_from_this(), out](beast::error_code ec, std::size_t) {
+                         self->on_written(ec, out->keep_alive());
+                       });
+  }
+
+  void on_written(beast::error_code ec, bool keep_alive) {
+    writing_ = false;
+    if (hang_up_) hang_up_->gone.store(true, std::memory_order_release);
+    hang_up_.reset();
+    if (state_ == State::Closed) return;
+    if (ec) return close();
+    if (!keep_alive || stopping_) return linger();
+    state_ = State::Reading;
+    if (watching_) {
+      resume_after_watch_ = true;
+      return;
+    }
+    read_head();
+  }
+
+  // Closes after the answer has gone: the sending side first, then what the
+  // client still sends is read and dropped for a moment, so that closing with
+  // unread data does not reset the connection before the client has read the
+  // answer.
+  void linger() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(std::chrono::seconds(2));
+    drain_.resize(16 * 1024);
+    drain();
+  }
+
+  void drain() {
+    stream_.async_read_some(asio::buffer(drain_),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec || self->state_ == State::Closed) return self->close();
+                              self->drain();
+                            });
+  }
+
+  void close() {
+    if (state_ == State::Closed) return;
+    state_ = State::Closed;
+    if (hang_up_) hang_up_->gone.store(true, std::memory_order_release);
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.socket().close(ignored);
+    auth_timer_.cancel();
+    serving_->ended(permit_.id);
+  }
+
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  asio::steady_timer auth_timer_;
+  std::shared_ptr<Serving> serving_;
+  std::shared_ptr<Conn> conn_;
+  Permit permit_;
+
+  std::optional<bhttp::request_parser<bhttp::empty_body>> head_;
+  std::optional<bhttp::request_parser<bhttp::string_body>> body_;
+  std::optional<Admitted> admitted_;
+  std::shared_ptr<HangUp> hang_up_;
+  std::vector<char> drain_;
+  std::size_t limit_ = kBenchBodyLimit;
+  std::uint64_t exchange_ = 0;
+  State state_ = State::Reading;
+  bool keep_alive_ = true;
+  bool stopping_ = false;
+  bool watching_ = false;
+  bool writing_ = false;
+  bool resume_after_watch_ = false;
+};
+
+// --- Reply -----------------------------------------------------------------
+
+Reply::State::~State() {
+  if (!sent.load() && session) session->abandon(exchange);
+}
+
+void Reply::operator()(Response response) const {
+  if (!state_ || state_->sent.exchange(true)) return;
+  state_->session->deliver(state_->exchange, std::move(response));
+}
+
+// --- Serving ---------------------------------------------------------------
+
+Serving::Serving(const std::shared_ptr<Runtime>& runtime, tcp::acceptor acceptor,
+                 std::shared_ptr<const Routing> routing, Limits limits,
+                 std::function<void()> on_done)
+    : runtime_(runtime),
+      io_(runtime->io),
+      strand_(asio::make_strand(io_)),
+      acceptor_(std::move(acceptor)),
+      pause_(strand_),
+      routing_(std::move(routing)),
+      limits_(limits),
+      on_done_(std::move(on_done)) {}
+
+void Serving::start() {
+  asio::post(strand_, [self = shared_from_this()] { self->loop(); });
+}
+
+void Serving::stop() {
+  asio::post(strand_, [self = shared_from_this()] {
+    if (self->stopped_) return;
+    self->stopped_ = true;
+    beast::error_code ignored;
+    self->acceptor_.close(ignored);
+    self->pause_.cancel();
+    self->waiting_room_ = false;
+    for (auto& [id, weak] : self->sessions_) {
+      if (auto s = weak.lock()) s->stop();
+    }
+    self->finish_if_done();
+  });
+}
+
+void Serving::loop() {
+  if (stopped_) return finish_if_done();
+  {
+    std::lock_guard lock(table_mutex_);
+    if (table_.full_of_authorised(limits_.max_connections)) {
+      waiting_room_ = true;  // a connection that ends sends the loop on
+      return;
+    }
+  }
+  acceptor_.async_accept(asio::make_strand(io_),
+                         asio::bind_executor(strand_, [self = shared_from_this()](
+                                                          beast::error_code ec, tcp::socket socket) {
+                           self->on_accept(ec, std::move(socket));
+                         }));
+}
+
+void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
+  if (stopped_) return finish_if_done();
+  if (ec) {
+    if (ec == asio::error::connection_refused || ec == asio::error::connection_reset ||
+        ec == asio::error::connection_aborted) {
+      return loop();
+    }
+    // Out of file descriptors, say: pause before accepting again.
+    pause_.expires_after(std::chrono::seconds(1));
+    pause_.async_wait([self = shared_from_this()](beast::error_code) { self->loop(); });
+    return;
+  }
+  beast::error_code peer_ec;
+  const auto peer = socket.remote_endpoint(peer_ec);
+  if (peer_ec) return loop();
+  auto conn = std::make_shared<Conn>(peer_address(peer.address()));
+  std::optional<Permit> permit;
+  {
+    std::lock_guard lock(table_mutex_);
+    permit = table_.admit(conn, limits_.max_connections, limits_.max_per_peer);
+  }
+  if (!permit) {
+    beast::error_code ignored;
+    socket.close(ignored);  // refused: closed without a word
+    return loop();
+  }
+  const auto id = permit->id;
+  auto session = std::make_shared<Session>(std::move(socket), shared_from_this(), std::move(conn),
+                                           std::move(*permit));
+  sessions_[id] = session;
+  session->start();
+  loop();
+}
+
+void Serving::ended(std::uint64_t id) {
+  {
+    std::lock_guard lock(table_mutex_);
+    table_.remove(id);
+  }
+  asio::post(strand_, [self = shared_from_this(), id] {
+    self->sessions_.erase(id);
+    if (self->waiting_room_ && !self->stopped_) {
+      self->waiting_room_ = false;
+      self->loop();
+    }
+    self->finish_if_done();
+  });
+}
+
+void Serving::finish_if_done() {
+  if (!stopped_ || !sessions_.empty() || done_) return;
+  done_ = true;
+  if (on_done_) on_done_();
+}
+
+}  // namespace veltrix::mcp::http

@@ -1,0 +1,127 @@
+#pragma once
+// The accept loop and the connections of one assistant server, on Boost.Beast
+// over the server's own io_context. Internal to the http module.
+//
+// Serving: the loop admits every accepted connection to the connection table
+// (refused ones are closed without a word), and while the table is full of
+// authorised connections it accepts nothing until one ends. At stop it closes
+// the listener, closes idle connections at once, lets an exchange under way
+// finish, and reports done when the last connection has ended.
+//
+// Session: one connection. It reads a request head, asks the gate, reads the
+// body within the route's limit, hands the request to its route and writes
+// the answer; it is closed when no request has passed the gate within
+// `auth_timeout`, when a later admission evicts it, when its peer goes, or at
+// stop. While a route works, the socket is watched for the peer going away,
+// which raises the exchange's HangUp flag.
+
+// Boost 1.74's asio uses std::exchange without including <utility>.
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "veltrix/mcp/http/server.hpp"
+#include "veltrix/mcp/http/table.hpp"
+
+namespace veltrix::mcp::http {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using tcp = asio::ip::tcp;
+
+// The server's runtime: one io_context run by worker threads named
+// "veltrix-mcp".
+class Runtime {
+ public:
+  Runtime() = default;
+  ~Runtime();
+  // Starts the workers; throws std::system_error when a thread cannot start.
+  void start(unsigned threads);
+  // Stops the io_context and joins the workers.
+  void stop();
+  // Whether the calling thread is one of the workers.
+  static bool on_worker();
+
+  asio::io_context io;
+
+ private:
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+  std::vector<std::thread> workers_;
+};
+
+// What routing one request needs, fixed for the life of the server.
+struct Routing {
+  std::shared_ptr<Gate> gate;
+  std::string path;  // the protocol endpoint
+  Handler service;
+  std::map<std::string, Handler> bench;
+};
+
+struct Limits {
+  std::size_t max_connections = 64;
+  std::size_t max_per_peer = 16;
+  std::chrono::milliseconds header_timeout{10'000};
+  std::chrono::milliseconds auth_timeout{2'000};
+};
+
+class Session;
+
+class Serving : public std::enable_shared_from_this<Serving> {
+ public:
+  Serving(const std::shared_ptr<Runtime>& runtime, tcp::acceptor acceptor,
+          std::shared_ptr<const Routing> routing, Limits limits, std::function<void()> on_done);
+
+  void start();
+  // Stops accepting and shuts every connection down gracefully; thread-safe.
+  void stop();
+
+  // Called by a session as it ends.
+  void ended(std::uint64_t id);
+
+  std::shared_ptr<Runtime> runtime_share() const { return runtime_.lock(); }
+  const std::shared_ptr<const Routing>& routing() const { return routing_; }
+  const Limits& limits() const { return limits_; }
+
+ private:
+  void loop();
+  void on_accept(const beast::error_code& ec, tcp::socket socket);
+  void finish_if_done();
+
+  std::weak_ptr<Runtime> runtime_;  // not owned: the io_context outlives its handlers' shares
+  asio::io_context& io_;
+  asio::strand<asio::io_context::executor_type> strand_;
+  tcp::acceptor acceptor_;
+  asio::steady_timer pause_;
+  std::shared_ptr<const Routing> routing_;
+  Limits limits_;
+  std::function<void()> on_done_;
+
+  std::mutex table_mutex_;
+  Table table_;
+
+  // On the strand:
+  std::map<std::uint64_t, std::weak_ptr<Session>> sessions_;
+  bool stopped_ = false;
+  bool waiting_room_ = false;
+  bool done_ = false;
+};
+
+struct Reply::State {
+  ~State();
+  // Keeps the io_context the session's socket belongs to until the session has gone.
+  std::shared_ptr<Runtime> runtime;
+  std::shared_ptr<Session> session;
+  std::uint64_t exchange = 0;
+  std::atomic<bool> sent{false};
+};
+
+}  // namespace veltrix::mcp::http

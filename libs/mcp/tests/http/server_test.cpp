@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <fstream>
+#include <thread>
+
+#include "http/http_client.hpp"
+#include "line/stub_line.hpp"
+#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/mcp/http/server.hpp"
+#include "veltrix/mcp/line/running_server.hpp"
+#include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::mcp::http {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::curl;
+using testing::quoted;
+using testing::RawClient;
+
+const std::string kPassword = "abcd-efgh-jkmn-pqrs";
+
+std::string bearer(const std::string& p) { return "-H " + quoted("Authorization: Bearer " + p); }
+
+// A protocol service that echoes what it saw: the path below the endpoint,
+// whether the connection is authorised, the hang-up flag.
+Handler echo_service() {
+  return [](Request request, Reply reply) {
+    reply(Response::text(200, "path=" + request.path +
+                                  " authorised=" + std::to_string(request.conn->authorised.load()) +
+                                  " hangup=" + std::to_string(request.hang_up->gone.load()) +
+                                  " body=" + std::to_string(request.body.size())));
+  };
+}
+
+std::map<std::string, Handler> stub_bench_routes(const Routes&) {
+  std::map<std::string, Handler> routes;
+  for (const char* path :
+       {"/bench/scan", "/bench/monitor", "/bench/monitor-line", "/bench/load", "/bench/sweep"}) {
+    routes[path] = [path](Request, Reply reply) {
+      reply(Response::json(200, std::string("{\"route\":\"") + path + "\"}"));
+    };
+  }
+  return routes;
+}
+
+line::SharedLine stub_line() {
+  return std::make_shared<mcp::testing::StubLine>("a stub line", std::nullopt);
+}
+
+std::uint16_t free_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+bool port_free(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+TEST(HttpServer, TheGateOverRealSockets) {
+  veltrix::testing::TempDir dir;
+  HttpConfig config;
+  config.password = kPassword;
+  config.server_file = dir.path() / "mcp-server.json";
+  auto handle = serve_http(stub_line(), config, {echo_service(), stub_bench_routes});
+  ASSERT_TRUE(handle) << handle.error().message();
+  const std::string base = handle->local_url();
+  EXPECT_EQ(base, "http://127.0.0.1:" + std::to_string(handle->port()));
+  EXPECT_EQ(handle->url(), base + "/mcp");
+
+  auto text = diagnostics::atomic::read_file(*config.server_file);
+  ASSERT_TRUE(text);
+  auto file = json::read<line::RunningServer>(*text);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->url, base);
+  EXPECT_EQ(file->pid, static_cast<std::uint32_t>(::getpid()));
+
+  const std::string big = (dir.path() / "big").string();
+  {
+    std::string body(kServiceBodyLimit + 1, 'x');
+    std::ofstream(big) << body;
+  }
+  const std::string over_bench = (dir.path() / "over-bench").string();
+  {
+    std::string body(kBenchBodyLimit + 1, 'x');
+    std::ofstream(over_bench) << body;
+  }
+
+  struct Case {
+    const char* name;
+    std::string args;
+    std::string path;
+    unsigned status;
+    std::string body;  // empty: not checked
+    std::vector<std::pair<std::string, std::string>> headers = {};
+  };
+  const std::string pw = bearer(kPassword);
+  const std::string token = bearer(file->token);
+  const std::vector<Case> cases = {
+      {"origin null", pw + " -H 'Origin: null'", "/mcp", 403,
+       "Veltrix does not answer web pages; connect an assistant instead.",
+       {{"content-type", "text/plain; charset=utf-8"}}},
+      {"wrong host", pw + " -H 'Host: bench.example'", "/mcp", 403,
+       "This is not a name Veltrix answers to. Use the address the bench's Settings show."},
+      {"basic", "-u veltrix:" + kPassword, "/mcp", 401,
+       "Veltrix needs its password: send `Authorization: Bearer <password>`, with the password the "
+       "bench's Settings show.",
+       {{"www-authenticate", "Bearer realm=\"Veltrix\""}}},
+      {"password", pw, "/mcp", 200, "path= authorised=1 hangup=0 body=0"},
+      {"password, other grouping", bearer("ABCDEFGHJKMNPQRS"), "/mcp/", 200,
+       "path=/ authorised=1 hangup=0 body=0"},
+      {"below the endpoint", pw + " -d x=1", "/mcp/a/b?q=1", 200,
+       "path=/a/b authorised=1 hangup=0 body=3"},
+      {"token carries the proof", token, "/mcp", 200, "",
+       {{"x-veltrix-proof", file->proof}}},
+      {"oversized body", pw + " --data-binary @" + quoted(big), "/mcp", 413, ""},
+      {"bench with the password", pw + " -d {}", "/bench/scan", 403,
+       "These routes are for the veltrix-mcp Veltrix's own assistants start. Connect a client to "
+       "/mcp instead."},
+      {"bench with the token", token + " -d {}", "/bench/sweep", 200, "{\"route\":\"/bench/sweep\"}",
+       {{"x-veltrix-proof", file->proof}}},
+      {"bench GET", token, "/bench/scan", 405, "", {{"allow", "POST"}}},
+      {"bench oversized", token + " --data-binary @" + quoted(over_bench), "/bench/load", 413, ""},
+      {"no route", pw, "/elsewhere", 404, ""},
+      {"no route, no password", "", "/elsewhere", 401, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto a = curl(c.args, base + c.path);
+    EXPECT_EQ(a.status, c.status) << a.raw.substr(0, 600);
+    if (!c.body.empty()) {
+      EXPECT_EQ(a.body, c.body);
+    }
+    for (const auto& [name, value] : c.headers) EXPECT_EQ(a.headers[name], value) << name;
+    if (std::string(c.name) == "password") {
+      EXPECT_FALSE(a.headers.contains("x-veltrix-proof"));
+    }
+  }
+
+  handle->shutdown();
+  EXPECT_FALSE(std::filesystem::exists(*config.server_file));
+}
+
+TEST(HttpServer, WrongPasswordsAreHeldOff) {
+  veltrix::testing::FakeClock clock;  // stands still: the hold-off never runs out
+  HttpConfig config;
+  config.password = kPassword;
+  config.clock = &clock;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle) << handle.error().message();
+  const std::string url = handle->url();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(curl(bearer("wrong-password-guess"), url).status, 401u);
+  auto held = curl(bearer(kPassword), url);
+  EXPECT_EQ(held.status, 429u);
+  EXPECT_EQ(held.headers["retry-after"], "1");
+  EXPECT_EQ(held.body,
+            "Too many wrong passwords from here: wait 1 s, then use the password the bench's "
+            "Settings show.");
+  EXPECT_EQ(curl("", url).status, 401u);  // nothing presented is never held off
+  clock.advance(1s);
+  EXPECT_EQ(curl(bearer(kPassword), url).status, 200u);
+}
+
+TEST(HttpServer, ConnectionsWithoutAPassedRequestCloseAtTheAuthTimeout) {
+  HttpConfig config;
+  config.password = kPassword;
+  config.auth_timeout = 300ms;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+
+  RawClient silent(handle->port());
+  RawClient refused(handle->port());
+  RawClient good(handle->port());
+  refused.send("GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer nope\r\n\r\n");
+  EXPECT_NE(refused.receive(2s).find("HTTP/1.1 401"), std::string::npos);
+  good.send("GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+            "\r\n\r\n");
+  EXPECT_NE(good.receive(2s).find("HTTP/1.1 200"), std::string::npos);
+
+  const auto start = std::chrono::steady_clock::now();
+  bool closed = false;
+  silent.receive(5s, &closed, true);
+  EXPECT_TRUE(closed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);  // well before the 10 s header time-out
+  refused.receive(5s, &closed, true);
+  EXPECT_TRUE(closed);
+  good.receive(800ms, &closed, true);
+  EXPECT_FALSE(closed);  // authorised: never closed by the server's own rules
+}
+
+TEST(HttpServer, ShutdownLetsAnExchangeUnderWayFinishAndClosesIdleConnections) {
+  HttpConfig config;
+  config.password = kPassword;
+  std::atomic<bool> started{false};
+  Handler slow = [&](Request, Reply reply) {
+    started = true;
+    run_blocking([reply] {
+      std::this_thread::sleep_for(400ms);
+      reply(Response::text(200, "finished"));
+    });
+  };
+  auto handle = serve_http(nullptr, config, {slow, {}});
+  ASSERT_TRUE(handle);
+  const std::string url = handle->url();
+
+  RawClient idle(handle->port());
+  idle.send("GET /elsewhere HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+            "\r\n\r\n");
+  EXPECT_NE(idle.receive(2s).find("HTTP/1.1 404"), std::string::npos);
+
+  auto answer = std::async(std::launch::async, [&] { return curl(bearer(kPassword), url); });
+  while (!started) std::this_thread::sleep_for(5ms);
+  const auto start = std::chrono::steady_clock::now();
+  handle->shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  const auto a = answer.get();
+  EXPECT_EQ(a.status, 200u);
+  EXPECT_EQ(a.body, "finished");
+  bool closed = false;
+  idle.receive(1s, &closed, true);
+  EXPECT_TRUE(closed);
+}
+
+TEST(HttpServer, AHangUpRaisesTheFlag) {
+  HttpConfig config;
+  config.password = kPassword;
+  std::promise<std::shared_ptr<HangUp>> seen;
+  Handler waiting = [&](Request request, Reply reply) {
+    seen.set_value(request.hang_up);
+    run_blocking([reply, flag = request.hang_up] {
+      while (!flag->gone) std::this_thread::sleep_for(5ms);
+      reply(Response::text(200, "too late"));
+    });
+  };
+  auto handle = serve_http(nullptr, config, {waiting, {}});
+  ASSERT_TRUE(handle);
+  {
+    RawClient client(handle->port());
+    client.send("POST /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+                "\r\nContent-Length: 2\r\n\r\n{}");
+    auto flag = seen.get_future().get();
+    EXPECT_FALSE(flag->gone);
+    client.close();
+    for (int i = 0; i < 400 && !flag->gone; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(flag->gone);
+  }
+}
+
+TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {
+  HttpConfig config;
+  config.password = kPassword;
+  config.max_connections = 2;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+  const std::string request = "GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+                              kPassword + "\r\n\r\n";
+  RawClient a(handle->port()), b(handle->port());
+  a.send(request);
+  b.send(request);
+  ASSERT_NE(a.receive(2s).find("200"), std::string::npos);
+  ASSERT_NE(b.receive(2s).find("200"), std::string::npos);
+  // Accepted while the loop was already waiting: refused, closed without a word.
+  RawClient refused(handle->port());
+  refused.send(request);
+  bool closed = false;
+  EXPECT_EQ(refused.receive(2s, &closed, true), "");
+  EXPECT_TRUE(closed);
+  RawClient c(handle->port());  // now waits in the backlog
+  c.send(request);
+  EXPECT_EQ(c.receive(500ms), "");
+  a.close();
+  EXPECT_NE(c.receive(3s).find("200"), std::string::npos);
+}
+
+TEST(HttpServer, StartUpRefusalsInOrder) {
+  const std::uint16_t taken_port = free_port();
+  HttpConfig holder;
+  holder.password = kPassword;
+  holder.listen.port = taken_port;
+  auto holding = serve_http(nullptr, holder, {});
+  ASSERT_TRUE(holding);
+
+  auto network = [](std::uint16_t port) {
+    HttpConfig c;
+    c.listen = SocketAddress{IpAddress::v4(0, 0, 0, 0), port};
+    return c;
+  };
+  struct Case {
+    const char* name;
+    HttpConfig config;
+    bool with_line;
+    std::string error;
+  };
+  std::vector<Case> cases;
+  {
+    auto c = network(7);
+    c.max_per_peer = 0;
+    cases.push_back({"limits first", c, true, "a server that takes no connections"});
+  }
+  cases.push_back({"network without a password", network(7), false,
+                   "listening on 0.0.0.0:7 needs a password: anyone on that network could "
+                   "otherwise drive a fixture"});
+  cases.push_back({"line without a password", HttpConfig{}, true,
+                   "a server over a line needs a password, loopback included: any process on this "
+                   "machine could otherwise drive a fixture"});
+  {
+    HttpConfig c;
+    c.password = "abcd-efgh-ijkl-mno";
+    cases.push_back({"short password", c, true,
+                     "a password needs at least 16 letters and digits, not counting dashes and "
+                     "spaces; this one has 15"});
+  }
+  {
+    HttpConfig c;
+    c.password = kPassword;
+    c.listen.port = taken_port;
+    cases.push_back({"port taken", c, true,
+                     "binding 127.0.0.1:" + std::to_string(taken_port) +
+                         ": Address already in use"});
+  }
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = serve_http(c.with_line ? stub_line() : nullptr, c.config, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), c.error);
+  }
+
+  // A running-server file that cannot be written: refused, the port free again.
+  veltrix::testing::TempDir dir;
+  std::ofstream(dir.path() / "not-a-folder") << "x";
+  HttpConfig c;
+  c.password = kPassword;
+  c.listen.port = free_port();
+  c.server_file = dir.path() / "not-a-folder" / "mcp-server.json";
+  auto r = serve_http(stub_line(), c, {});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().context, "announcing the server in " + c.server_file->string());
+  EXPECT_TRUE(port_free(c.listen.port));
+
+  // Loopback, no password, no line: starts, and has no password.
+  auto open = serve_http(nullptr, HttpConfig{}, {echo_service(), {}});
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->password(), std::nullopt);
+  EXPECT_EQ(curl("", open->url()).status, 200u);
+}
+
+TEST(HttpServer, AddressesAndPasswordChanges) {
+  HttpConfig config;
+  config.password = "ab-cd ef gh jk mn pq rs";
+  auto handle = serve_http(stub_line(), config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(handle->password(), "ab-cd ef gh jk mn pq rs");  // as configured
+  EXPECT_EQ(curl(bearer("ABCDEFGHJKMNPQRS"), handle->url()).status, 200u);
+  EXPECT_EQ(handle->set_password(std::nullopt).error(), "a server over a line needs a password");
+  EXPECT_EQ(handle->set_password("short").error(),
+            "a password needs at least 16 letters and digits, not counting dashes and spaces; "
+            "this one has 5");
+  ASSERT_TRUE(handle->set_password("qrst-vwxy-z012-3456"));
+  EXPECT_EQ(curl(bearer("ABCDEFGHJKMNPQRS"), handle->url()).status, 401u);
+  EXPECT_EQ(curl(bearer("qrstvwxyz0123456"), handle->url()).status, 200u);
+
+  HttpConfig network;
+  network.password = kPassword;
+  network.listen.ip = IpAddress::v4(0, 0, 0, 0);
+  auto wide = serve_http(nullptr, network, {echo_service(), {}});
+  ASSERT_TRUE(wide) << wide.error().message();
+  EXPECT_EQ(wide->local_url(), "http://127.0.0.1:" + std::to_string(wide->port()));
+  EXPECT_TRUE(wide->url().ends_with(":" + std::to_string(wide->port()) + "/mcp")) << wide->url();
+  EXPECT_EQ(wide->set_password(std::nullopt).error(),
+            "a server listening on the network needs a password");
+  // Without the machine's names or an address, a network server refuses other names.
+  EXPECT_EQ(curl(bearer(kPassword) + " -H 'Host: bench.example'", wide->local_url() + "/mcp").status,
+            403u);
+
+  HttpConfig v6;
+  v6.listen.ip = *IpAddress::parse("::1");
+  if (auto six = serve_http(nullptr, v6, {echo_service(), {}})) {
+    EXPECT_EQ(six->local_url(), "http://[::1]:" + std::to_string(six->port()));
+    EXPECT_EQ(six->url(), six->local_url() + "/mcp");
+  }
+}
+
+// The child side of the signal test: serves until a signal stops it.
+TEST(HttpServer, SignalChild) {
+  if (!std::getenv("VELTRIX_SIGNAL_CHILD")) GTEST_SKIP() << "run by SignalStopsTheServer";
+  HttpConfig config;
+  config.password = kPassword;
+  config.stop_on_signal = true;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+  std::printf("port %u\n", handle->port());
+  std::fflush(stdout);
+  handle->wait_done();
+  std::printf("stopped, drives closed %d\n", handle->drives()->stopping() ? 1 : 0);
+  std::fflush(stdout);
+}
+
+TEST(HttpServer, SignalStopsTheServer) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::setenv("VELTRIX_SIGNAL_CHILD", "1", 1);
+    ::execl("/proc/self/exe", "veltrix_mcp_tests", "--gtest_filter=HttpServer.SignalChild",
+            "--gtest_brief=1", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  FILE* from_child = ::fdopen(out[0], "r");
+  char line[256] = {};
+  unsigned port = 0;
+  while (std::fgets(line, sizeof line, from_child)) {
+    if (std::sscanf(line, "port %u", &port) == 1) break;
+  }
+  ASSERT_NE(port, 0u);
+  EXPECT_EQ(curl(bearer(kPassword), "http://127.0.0.1:" + std::to_string(port) + "/mcp").status,
+            200u);
+  ::kill(child, SIGTERM);
+  std::string rest;
+  while (std::fgets(line, sizeof line, from_child)) rest += line;
+  std::fclose(from_child);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(rest.find("stopped, drives closed 1"), std::string::npos) << rest;
+}
+
+}  // namespace
+}  // namespace veltrix::mcp::http
