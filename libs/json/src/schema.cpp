@@ -134,18 +134,22 @@ void write_ordered(Sink& out, const nlohmann::json& v, Mode mode) {
     Mode m = Mode::Schema;
     if (k == "properties" || k == "$defs" || k == "patternProperties" || k == "dependentSchemas")
       m = Mode::Names;
+    if (k == "definitions") m = Mode::Names;
     if (k == "default" || k == "const" || k == "enum" || k == "examples" || k == "required" ||
-        k == "type")
+        k == "type" || k.starts_with("x-"))
       m = Mode::Plain;
     write_ordered(out, v.at(k), m);
   };
   for (std::string_view k : kFirst)
     if (v.contains(std::string(k))) member(std::string(k));
   for (const auto& [k, e] : v.items()) {
-    if (k == "$defs" || std::find(kFirst.begin(), kFirst.end(), k) != kFirst.end()) continue;
+    if (k == "$defs" || k == "definitions" ||
+        std::find(kFirst.begin(), kFirst.end(), k) != kFirst.end())
+      continue;
     member(k);
   }
   if (v.contains("$defs")) member("$defs");
+  if (v.contains("definitions")) member("definitions");
   out.end_object();
 }
 

@@ -5,6 +5,7 @@
 
 #include "tool_descriptions.hpp"
 #include "veltrix/core/failure.hpp"
+#include "veltrix/diagnostics/compare/comparison.hpp"
 #include "veltrix/json/codec.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
@@ -168,6 +169,10 @@ ToolDescriptor read_snapshot_tool_attr() {
 ToolDescriptor session_summary_tool_attr() {
   return make<SessionSummaryParams, SessionReport>("session_summary", descriptions::session_summary,
                                                    "veltrix::mcp::server::SessionSummaryParams");
+}
+ToolDescriptor compare_tool_attr() {
+  return make<CompareParams, diagnostics::compare::Comparison>(
+      "compare", descriptions::compare, "veltrix::mcp::server::CompareParams");
 }
 ToolDescriptor desk_mode_tool_attr() {
   return make<DeskModeParams, DeskModeResult>("desk_mode", descriptions::desk_mode,

@@ -33,7 +33,8 @@ std::vector<server::ToolDescriptor> all_descriptors() {
           server::templates_tool_attr(),
           server::read_snapshot_tool_attr(),
           server::session_summary_tool_attr(),
-          server::desk_mode_tool_attr()};
+          server::desk_mode_tool_attr(),
+          server::compare_tool_attr()};
 }
 
 TEST(ToolDescriptor, ExactInputSchemas) {
@@ -159,9 +160,9 @@ TEST(ToolDescriptor, SchemasAreValidAndDescribeWrittenAnswers) {
   if (!veltrix::testing::have_jsonschema()) GTEST_SKIP() << "python3-jsonschema is not installed";
   std::vector<veltrix::testing::SchemaCase> cases;
   for (const auto& d : all_descriptors()) {
-    // Only `load`, `read_snapshot` and `session_summary` need an argument.
-    const bool takes_nothing =
-        d.name != "load" && d.name != "read_snapshot" && d.name != "session_summary";
+    // Only `load`, `read_snapshot`, `session_summary` and `compare` need an argument.
+    const bool takes_nothing = d.name != "load" && d.name != "read_snapshot" &&
+                               d.name != "session_summary" && d.name != "compare";
     cases.push_back(
         {std::string(d.name) + " input", json::write(*d.input_schema), "{}", takes_nothing});
     cases.push_back(

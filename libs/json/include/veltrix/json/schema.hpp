@@ -80,7 +80,9 @@ nlohmann::json schema_document(SchemaForm form, std::string_view title = {}) {
 
 // A schema document as text with the keyword order of documents: "$id",
 // "$schema", "title", "description", "type", "format", "properties", the
-// others by name, "$defs" last; "properties" and "$defs" members by name.
+// others by name, "$defs" then "definitions" last; the members of
+// "properties", "$defs" and the other maps of schemas by name; "default",
+// "examples" and "x-" members written as plain JSON.
 std::string schema_text(const nlohmann::json& document, Layout layout = Layout::Pretty);
 
 }  // namespace veltrix::json

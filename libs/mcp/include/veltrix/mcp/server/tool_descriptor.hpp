@@ -59,6 +59,7 @@ ToolDescriptor interrupted_tool_attr();
 ToolDescriptor templates_tool_attr();
 ToolDescriptor read_snapshot_tool_attr();
 ToolDescriptor session_summary_tool_attr();
+ToolDescriptor compare_tool_attr();
 ToolDescriptor desk_mode_tool_attr();
 
 }  // namespace veltrix::mcp::server

@@ -1,0 +1,146 @@
+#include "veltrix/diagnostics/backup/manifest.hpp"
+#include "veltrix/diagnostics/behaviour/report.hpp"
+#include "veltrix/diagnostics/captures/repair_note.hpp"
+#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/diagnostics/export/pid_export.hpp"
+#include "veltrix/diagnostics/finish/finish_record.hpp"
+#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/diagnostics/output/hold_report.hpp"
+#include "veltrix/diagnostics/profile/fixture_profile.hpp"
+#include "veltrix/diagnostics/quirks/quirk_report.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/template/apply_report.hpp"
+#include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/json/schema.hpp"
+#include "veltrix/mcp/schema/entry.hpp"
+
+namespace veltrix::mcp::schema {
+
+namespace {
+
+template <class T>
+nlohmann::json root(json::SchemaBuilder& builder) {
+  return builder.document(json::codec_of<T>());
+}
+
+}  // namespace
+
+// In the order they are listed and written. Not yet here, their records having
+// no declaration yet: "monitor-stream", "wire-log", "model-export", "walk-record", "walk-journal",
+// "sweep-record", "repair-sheet".
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> table = {
+      {"diagnostic-snapshot", "Veltrix diagnostic snapshot",
+       "One fixture's full diagnostic report, as `veltrix-cli snapshot --json` and the app "
+       "write it. `rollup` is the overall verdict; every `findings` list, `status` entry and "
+       "`problems` line carries `{ id, args, text }` — compare on `id`, read `text`. Text the "
+       "fixture wrote itself (labels, descriptions) is never translated.",
+       &root<diagnostics::snapshot::DiagnosticSnapshot>},
+      {"session-summary", "Veltrix monitor session summary",
+       "What a live-monitoring session saw: per-sensor min/max/avg/worst, the timestamped "
+       "events (sensor threshold crossings, status messages appearing and clearing, config "
+       "changes, comms error counts rising, the device going silent), and the status conditions "
+       "still active when it ended. `ended_by_crash` marks a summary rebuilt after the process "
+       "running the session died: the same polls and the same arithmetic, so exact, but not a "
+       "stop anyone chose.",
+       &root<diagnostics::monitor::SessionSummary>},
+      {"pid-export", "Veltrix manufacturer PID export",
+       "The result of `export-pids`: a proposed `manufacturer-pids/` file (`file`) holding only "
+       "what the fixture described that the loaded tables lack, with the `new` / `changed` / "
+       "`known` / `undescribed` accounting.",
+       &root<diagnostics::export_::PidExport>},
+      {"manufacturer-pid-file", "Veltrix manufacturer PID table",
+       "One brand's manufacturer-specific PID names and types — the file format under "
+       "`manufacturer-pids/` and what `export-pids --out` writes. Sourced from manuals, the "
+       "fixture's own PARAMETER_DESCRIPTION, or sniffing; never from OLA's PID store.",
+       &root<diagnostics::manufacturer_pids::ManufacturerPidFile>},
+      {"model", "Veltrix model",
+       "What a *model* is, captured from one unit of it: identity, product category and "
+       "details, firmware, every DMX personality (name, footprint, E1.37-5 stable ID where the "
+       "fixture has one), every sensor's definition, and the PIDs it lists — the file format "
+       "under the library's `models/` directory and what `export-model --out` writes. Harvested "
+       "self-description: no values, no current state, no slot tables (reading those means "
+       "switching the fixture's mode).",
+       &root<diagnostics::profile::FixtureProfile>},
+      {"quirk-report", "Veltrix fixture quirk report",
+       "What a reported unit's *model* is known to get wrong, read off the `quirks` in its "
+       "model file: each quirk with the bench observation behind it, the findings in the stored "
+       "report it contradicts, and — for a model that inverts IDENTIFY_DEVICE — what the flag "
+       "means as against what the fixture reported. Produced beside a snapshot and never folded "
+       "into it: the report keeps what the fixture said, and this says what it means.",
+       &root<diagnostics::quirks::QuirkReport>},
+      {"repair-note", "Veltrix repair note",
+       "What the bench did to a unit, in the technician's words — `<UID>/<time>-note.json` in "
+       "the captures folder, beside the reports. `about_unix_ms` is the `taken_at_unix_ms` of "
+       "the report it was written against (absent for a note about the unit in general). Never "
+       "part of a snapshot, and nothing that leaves the machine.",
+       &root<diagnostics::captures::RepairNote>},
+      {"finish-record", "Veltrix finish record",
+       "What Finish Repair did to a unit — `<UID>/<time>-finish.json` in the captures folder, "
+       "beside the closing report it was taken with (`finished_at_unix_ms` is that report's "
+       "`taken_at_unix_ms`): the counters reset with what they read before, what RECORD_SENSORS "
+       "reached, and what the fixture refused. It marks where one repair ends, which is how the "
+       "repair sheet finds the report the next one opened with.",
+       &root<diagnostics::finish::FinishRecord>},
+      {"load-report", "Veltrix load report",
+       "A fixture driven in order to measure it — its footprint held at `level` (with `slots`, "
+       "the model file's plan and the channels its own slot table `rested` on top), read while "
+       "it was up, and output ended inside the same call (`output_ended`). `movements` is every "
+       "sensor's `before`, `after` and `peak`, the ones that moved first; `status_appeared` "
+       "what it reported under load that it did not at idle; `outcome` `moved` or "
+       "`nothing_moved`, which is inconclusive rather than a fault. What the `load` tool and "
+       "`veltrix-cli load --json` return, and what each run is filed as under its unit — "
+       "`<UID>/<time>-load.json` in the captures folder, stamped when output came down "
+       "(`ended_ms`), whether the CLI, the MCP tool or the app's Monitor tab ran it. The repair "
+       "sheet reads every run inside the repair.",
+       &root<diagnostics::load::LoadReport>},
+      {"settings-template", "Veltrix settings template",
+       "The writable configuration of one known-good unit — personality, lamp-on mode, the "
+       "pan/tilt flags, the E1.37-1 no-signal modes and dimmer settings, never the DMX address "
+       "— as `template --out` writes it and `template --file` reads it back, to bring other "
+       "units of the same model and firmware to (`model_id` and `software_version_id` gate "
+       "that). Each `value` is tagged by `kind` in the form its SET takes; `reading` is the "
+       "reference unit's own words for it.",
+       &root<diagnostics::template_::SettingsTemplate>},
+      {"apply-report", "Veltrix template apply report",
+       "What applying a settings template did: per unit, each setting's `before` / `wanted` / "
+       "`after` with its `outcome` (`matched`, `changed`, `would_change` on a dry run, "
+       "`refused`, `unreadable`, `unverified`) and the refusal's sentence, or the `skipped` "
+       "sentence saying why the unit was left alone (another model, other firmware, the "
+       "reference unit itself, silent). `template --json` writes it.",
+       &root<diagnostics::template_::ApplyReport>},
+      {"hold-report", "Veltrix DMX hold",
+       "What the bench is holding on the wire, as `dmx --json` writes it: every channel that is "
+       "up with its absolute DMX number, its number counted from the fixture's start address "
+       "where a fixture's channels were asked for, and its level. The frame is held across RDM "
+       "exchanges until it is released; `notes` says when a channel is past the fixture's "
+       "footprint, which is on the wire but not read by it.",
+       &root<diagnostics::output::HoldReport>},
+      {"behaviour-report", "Veltrix behavior check",
+       "Whether one responder follows the rules of E1.20, as `behaviour --json` writes it: one "
+       "entry per rule with its stable `id`, the clause it cites as `section`, what the clause "
+       "requires (`name`) and what the unit actually did (`detail`), each `outcome` being "
+       "`passed`, `failed` or `skipped`. Conformance, not health — a unit can fail one of these "
+       "and be perfectly serviceable, so nothing here feeds a snapshot's severity rollup.",
+       &root<diagnostics::behaviour::BehaviourReport>},
+      {"backup", "Veltrix backup manifest",
+       "`backup.json` at the root of an `veltrix-backup-<time>.zip`, which is laid out exactly "
+       "like the bench's data folder: `captures/` (the repair history, whole), "
+       "`manufacturer-pids/` and `gdtf/*.gdtf`. `counts` is files per part; `skipped` is what "
+       "was in the data folder and left out, each with its `reason` (`link`, `unknown`, "
+       "`credentials`, `backup`) — the Share password is never in a backup. `settings` is the "
+       "app's own preferences, opaque to the core and absent from a CLI backup. A restore "
+       "merges: it adds what is missing and never replaces a file that is there.",
+       &root<diagnostics::backup::Manifest>},
+      {"comparison", "Veltrix snapshot comparison",
+       "Two snapshots of a fixture compared, earlier first: each `changes` entry is a typed "
+       "`difference` with its own severity and a rendered `text`. `worst` is `ok` when nothing "
+       "got worse.",
+       &root<diagnostics::compare::Comparison>},
+  };
+  return table;
+}
+
+}  // namespace veltrix::mcp::schema

@@ -1,0 +1,77 @@
+// The served schema documents: lookup by exact name, the document frame and
+// its key order, byte-identical renders, and every document checked as a
+// 2020-12 schema by python3-jsonschema with written records against it.
+
+#include "veltrix/mcp/schema/entry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "veltrix/diagnostics/finish/finish_record.hpp"
+#include "veltrix/diagnostics/output/hold_report.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/testing/json_schema_check.hpp"
+
+namespace schema = veltrix::mcp::schema;
+using nlohmann::json;
+
+namespace {
+
+TEST(SchemaEntry, LookupIsExact) {
+  ASSERT_TRUE(schema::entry("backup"));
+  EXPECT_EQ(schema::entry("backup")->title, "Veltrix backup manifest");
+  for (const char* miss : {"Backup", "backup.json", " backup", "schema/backup", ""})
+    EXPECT_FALSE(schema::entry(miss)) << miss;
+  EXPECT_TRUE(schema::entry("pid-export"));
+  EXPECT_TRUE(schema::entry("comparison"));
+  EXPECT_TRUE(schema::entry("model"));
+  std::set<std::string_view> names;
+  for (const auto& e : schema::entries()) EXPECT_TRUE(names.insert(e.name).second) << e.name;
+  EXPECT_EQ(schema::entries().front().name, "diagnostic-snapshot");
+  EXPECT_EQ(schema::entries().back().name, "comparison");
+}
+
+TEST(SchemaEntry, DocumentFrame) {
+  for (const auto& e : schema::entries()) {
+    const std::string text = e.render();
+    EXPECT_EQ(text, e.render()) << e.name;
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.substr(text.size() - 2), "}\n") << e.name;
+    EXPECT_EQ(text.rfind(
+                  "{\n  \"$id\": \"" + std::string(schema::kSchemaBase) + std::string(e.name) +
+                      ".json\",\n  \"$schema\": \"https://json-schema.org/draft/2020-12/schema\",\n"
+                      "  \"title\": ",
+                  0),
+              0u)
+        << e.name;
+    const json doc = json::parse(text);
+    EXPECT_EQ(doc["title"], e.title);
+    EXPECT_EQ(doc["description"], e.description);
+    if (doc.contains("$defs")) {
+      EXPECT_FALSE(doc["$defs"].empty()) << e.name;
+    }
+    EXPECT_LT(text.find("\"title\""), text.find("\"description\"")) << e.name;
+  }
+  const json finish = json::parse(schema::entry("finish-record")->render());
+  EXPECT_EQ(finish["description"].get<std::string>().rfind("What Finish Repair did to a unit", 0),
+            0u);
+}
+
+TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
+  if (!veltrix::testing::have_jsonschema()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  std::vector<veltrix::testing::SchemaCase> cases;
+  for (const auto& e : schema::entries())
+    cases.push_back({std::string(e.name), e.render(), "null", false});
+  cases.push_back({"finish record", schema::entry("finish-record")->render(),
+                   veltrix::json::write_pretty(veltrix::diagnostics::finish::FinishRecord{})});
+  cases.push_back({"hold report", schema::entry("hold-report")->render(),
+                   veltrix::json::write_pretty(veltrix::diagnostics::output::HoldReport{})});
+  cases.push_back(
+      {"snapshot", schema::entry("diagnostic-snapshot")->render(),
+       veltrix::json::write_pretty(veltrix::diagnostics::snapshot::DiagnosticSnapshot{})});
+  EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
+}
+
+}  // namespace
