@@ -462,6 +462,8 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
   beast::error_code peer_ec;
   const auto peer = socket.remote_endpoint(peer_ec);
   if (peer_ec) return loop();
+  beast::error_code ignored;
+  socket.set_option(tcp::no_delay(true), ignored);  // answers go out whole, at once
   auto conn = std::make_shared<Conn>(peer_address(peer.address()));
   std::optional<Permit> permit;
   {

@@ -9,6 +9,10 @@
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/rdm/uid.hpp"
 
+namespace veltrix::json {
+class Codec;
+}
+
 namespace veltrix::diagnostics::scan {
 
 struct ScanRequest {
@@ -18,5 +22,9 @@ struct ScanRequest {
 
   friend bool operator==(const ScanRequest&, const ScanRequest&) = default;
 };
+
+// JSON: every key may be left out (none, false, empty); unknown keys are
+// skipped, a key given twice is refused.
+const json::Codec& json_codec(const ScanRequest*);
 
 }  // namespace veltrix::diagnostics::scan

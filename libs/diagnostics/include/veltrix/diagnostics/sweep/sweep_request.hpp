@@ -1,11 +1,41 @@
 #pragma once
-// SweepRequest: what a caller asks of a mode sweep. Its members come with the
-// sweep itself.
+// SweepRequest: what a caller asks of a mode sweep: the unit, the modes, the
+// check run in each and the settings of a load check.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::json {
+class Codec;
+}
 
 namespace veltrix::diagnostics::sweep {
 
+// What is run in each personality.
+enum class SweepCheck : std::uint8_t {
+  Snapshot,  // "snapshot": read the unit's report
+  Load,      // "load": also drive the footprint and read what moved
+  Walk,      // "walk": a channel walk judged by a person
+};
+
 struct SweepRequest {
+  rdm::Uid uid;
+  std::vector<std::uint8_t> personalities;  // empty: every one the unit lists
+  SweepCheck check = SweepCheck::Snapshot;
+  std::uint8_t level = 255;           // under "load": the level held
+  std::uint32_t seconds = 30;         // under "load": the hold per personality
+  std::uint32_t interval_ms = 1000;   // under "load": how often the unit is re-read
+  std::optional<std::uint32_t> max_load_seconds;  // under "load": the most holding in all
+
   friend bool operator==(const SweepRequest&, const SweepRequest&) = default;
 };
+
+const json::Codec& json_codec(const SweepCheck*);
+// JSON: `uid` is required; every other key may be left out and takes the
+// default above; unknown keys are skipped, a key given twice is refused.
+const json::Codec& json_codec(const SweepRequest*);
 
 }  // namespace veltrix::diagnostics::sweep

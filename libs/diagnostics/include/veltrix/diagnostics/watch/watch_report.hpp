@@ -3,6 +3,10 @@
 // (LineWatchReport). The assistant server passes them through whole; their
 // members come with the watches themselves.
 
+namespace veltrix::json {
+class Codec;
+}
+
 namespace veltrix::diagnostics::watch {
 
 struct WatchReport {
@@ -12,5 +16,8 @@ struct WatchReport {
 struct LineWatchReport {
   friend bool operator==(const LineWatchReport&, const LineWatchReport&) = default;
 };
+
+const json::Codec& json_codec(const WatchReport*);
+const json::Codec& json_codec(const LineWatchReport*);
 
 }  // namespace veltrix::diagnostics::watch

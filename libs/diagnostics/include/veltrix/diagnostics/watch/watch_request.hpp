@@ -8,6 +8,10 @@
 
 #include "veltrix/rdm/uid.hpp"
 
+namespace veltrix::json {
+class Codec;
+}
+
 namespace veltrix::diagnostics::watch {
 
 struct WatchRequest {
@@ -26,5 +30,10 @@ struct LineWatchRequest {
 
   friend bool operator==(const LineWatchRequest&, const LineWatchRequest&) = default;
 };
+
+// JSON: every key may be left out and takes the default above; unknown keys
+// are skipped, a key given twice is refused; null is none for `uid` only.
+const json::Codec& json_codec(const WatchRequest*);
+const json::Codec& json_codec(const LineWatchRequest*);
 
 }  // namespace veltrix::diagnostics::watch

@@ -116,6 +116,8 @@ class Handle {
   const std::string& local_url() const;  // for this machine, no path
   std::uint16_t port() const;
   const std::shared_ptr<drives::Drives>& drives() const;
+  // The server's gate (its strikes, for inspection and benchmarks).
+  Gate& gate() const;
 
   std::optional<std::string> password() const;
   Status<std::string> set_password(std::optional<std::string> password);
