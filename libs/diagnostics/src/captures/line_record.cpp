@@ -1,13 +1,13 @@
 #include "veltrix/diagnostics/captures/line_record.hpp"
 
-#include "clock.hpp"
+#include "veltrix/rdm/wire/exchange.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::captures {
 
 LineRecord LineRecord::now(std::optional<rdm::PortAddress> universe, std::vector<rdm::Uid> uids,
                            std::vector<rdm::Uid> unresolved) {
-  return LineRecord{unix_now_ms(), universe, std::move(uids), std::move(unresolved)};
+  return LineRecord{rdm::wire::unix_ms(), universe, std::move(uids), std::move(unresolved)};
 }
 
 const json::Codec& json_codec(const LineRecord*) {

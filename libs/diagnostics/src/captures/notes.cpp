@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "clock.hpp"
+#include "veltrix/rdm/wire/exchange.hpp"
 #include "listing.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
@@ -43,7 +43,7 @@ Result<fs::path, IoError> Captures::add_note_with(const rdm::Uid& uid,
     std::sort(symptoms->begin(), symptoms->end());
     symptoms->erase(std::unique(symptoms->begin(), symptoms->end()), symptoms->end());
   }
-  const RepairNote note{uid, about_unix_ms, unix_now_ms(), std::string(trimmed), std::move(symptoms)};
+  const RepairNote note{uid, about_unix_ms, rdm::wire::unix_ms(), std::string(trimmed), std::move(symptoms)};
   std::string doc = json::write_pretty(note);
   doc += '\n';
   return file_new(unit_folder(uid), note.written_at_unix_ms, "note", "json", doc);

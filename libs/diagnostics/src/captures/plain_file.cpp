@@ -34,6 +34,25 @@ Result<atomic::File, IoError> open_plain(const fs::path& path) {
   return file;
 }
 
+Result<std::string, IoError> read_up_to(const atomic::File& file, std::uint64_t limit) {
+  struct stat st {};
+  const std::uint64_t size = ::fstat(file.fd(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(std::min(size + 1, limit)));
+  char buffer[65536];
+  while (text.size() < limit) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, limit - text.size()));
+    const ssize_t n = ::read(file.fd(), buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return IoError::last();
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
 Result<std::string, IoError> read_capped(const fs::path& path, std::uint64_t cap) {
   auto file = open_plain(path);
   if (!file) return std::move(file).error();
@@ -43,24 +62,12 @@ Result<std::string, IoError> read_capped(const fs::path& path, std::uint64_t cap
   if (size > cap) return too_large(path, cap);
   // Never more than cap + 1 bytes, so a file that grows while read cannot
   // take more memory than the cap allows.
-  const std::uint64_t limit = cap + 1;
-  std::string text;
-  text.reserve(static_cast<std::size_t>(std::min(size + 1, limit)));
-  char buffer[65536];
-  while (text.size() < limit) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, limit - text.size()));
-    const ssize_t n = ::read(file->fd(), buffer, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return IoError::last();
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  if (text.size() > cap) return too_large(path, cap);
-  if (!core::utf8::is_valid(text)) return invalid_data("stream did not contain valid UTF-8");
+  auto text = read_up_to(*file, cap + 1);
+  if (!text) return std::move(text).error();
+  if (text->size() > cap) return too_large(path, cap);
+  if (!core::utf8::is_valid(*text)) return invalid_data("stream did not contain valid UTF-8");
   if (auto closed = file->close(); !closed) return std::move(closed).error();
-  return text;
+  return std::move(*text);
 }
 
 }  // namespace veltrix::diagnostics::captures

@@ -9,6 +9,7 @@
 //   invalid input    EINVAL   the store refuses an argument ("empty note")
 //   invalid data     EILSEQ   text that is not UTF-8, a journal or log that does not read
 //   other            0        a stored document that does not read as its record
+//   unexpected EOF   ENODATA  a wire log whose first line is cut off inside its JSON
 //
 // A path in a message is written in its display form (path.string()).
 
@@ -22,6 +23,7 @@ namespace veltrix::diagnostics::captures {
 inline constexpr int kFileTooLarge = EFBIG;
 inline constexpr int kInvalidInput = EINVAL;
 inline constexpr int kInvalidData = EILSEQ;
+inline constexpr int kUnexpectedEof = ENODATA;
 
 inline IoError invalid_input(std::string message) {
   return IoError::with_message(kInvalidInput, std::move(message));

@@ -26,6 +26,9 @@ inline constexpr std::uint64_t kAssistantCap = 64ULL * 1024 * 1024;
 // but a regular file is refused with invalid input "{path} is not a plain file".
 Result<atomic::File, IoError> open_plain(const std::filesystem::path& path);
 
+// At most `limit` bytes of an open file, from where it stands to its end.
+Result<std::string, IoError> read_up_to(const atomic::File& file, std::uint64_t limit);
+
 // The whole content of the plain file at `path` as UTF-8 text. A file over
 // `cap` bytes (checked before reading, and again when it grew while read) is
 // too large: "{path} is over {cap / 1 MiB, rounded down} MiB"; text that is
