@@ -32,13 +32,25 @@
 #include "veltrix/diagnostics/atomic/file.hpp"
 #include "veltrix/diagnostics/captures/line_record.hpp"
 #include "veltrix/diagnostics/captures/repair_note.hpp"
+#include "veltrix/diagnostics/captures/saved_behaviour.hpp"
 #include "veltrix/diagnostics/captures/saved_snapshot.hpp"
+#include "veltrix/diagnostics/captures/wire_header.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
+#include "veltrix/rdm/wire/exchange.hpp"
 
 namespace veltrix::diagnostics::snapshot {
 struct DiagnosticSnapshot;
+}
+namespace veltrix::diagnostics::finish {
+struct FinishRecord;
+}
+namespace veltrix::diagnostics::load {
+struct LoadReport;
+}
+namespace veltrix::diagnostics::behaviour {
+struct BehaviourReport;
 }
 
 namespace veltrix::diagnostics::captures {
@@ -86,6 +98,23 @@ class Captures {
   // The record as line/"{stamp}-discovery.u{universe}.json" (".json" without a
   // universe); none, and nothing stored, when it lists no UID at all.
   Result<std::optional<std::filesystem::path>, IoError> record_line(const LineRecord& record) const;
+
+  // ---- task records, each "{stamp}-{kind}.json" in the unit's folder,
+  // stamped with the time the task ended (task_documents.hpp)
+
+  // "-finish.json", stamped with finished_at_unix_ms.
+  Result<std::filesystem::path, IoError> save_finish(const finish::FinishRecord& record) const;
+  // "-load.json", stamped with ended_ms.
+  Result<std::filesystem::path, IoError> save_load(const load::LoadReport& report) const;
+  // The report as "{stamp}[-{n}]-behaviour.json" and the check's exchanges as
+  // the wire log "{stamp}[-{n}]-behaviour-wire.jsonl" beside it, always with
+  // one stamp and counter; a failed attempt leaves neither behind.
+  Result<SavedBehaviour, IoError> save_behaviour(const behaviour::BehaviourReport& report,
+                                                 const WireHeader& header,
+                                                 const std::vector<rdm::wire::Exchange>& exchanges) const;
+  // The unit's records of a kind, oldest first by the time that named them.
+  std::vector<finish::FinishRecord> finishes(const rdm::Uid& uid) const;
+  std::vector<load::LoadReport> loads(const rdm::Uid& uid) const;
 
   // ---- repair notes
 
