@@ -1,10 +1,25 @@
-// JSON forms of the sensor records and the counter names.
+// Sensor records of a model file, their JSON forms and the counter names.
 
 #include "veltrix/diagnostics/profile/sensor_profile.hpp"
 
 #include "veltrix/json/record.hpp"
+#include "veltrix/rdm/pid/metadata/format.hpp"
+#include "veltrix/rdm/pid/sensor/sensor_definition.hpp"
 
 namespace veltrix::diagnostics::profile {
+
+SensorProfile SensorProfile::from_definition(const rdm::pid::sensor::SensorDefinition& d) {
+  SensorProfile p;
+  p.number = d.number;
+  p.name = d.description.shown;
+  p.kind = std::string(d.type.name());
+  p.unit = std::string(rdm::pid::metadata::unit_symbol(d.unit));
+  p.range = {d.scale(d.range_min), d.scale(d.range_max)};
+  p.normal = {d.scale(d.normal_min), d.scale(d.normal_max)};
+  p.records_lowest_highest = (d.recorded_value_support & 0x01) != 0;
+  p.records_value = (d.recorded_value_support & 0x02) != 0;
+  return p;
+}
 
 const json::Codec& json_codec(const TotalOf*) {
   static const json::OpenEnumeration<KnownTotalOf> e(

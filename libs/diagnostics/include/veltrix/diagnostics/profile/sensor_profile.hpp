@@ -12,6 +12,10 @@
 #include "veltrix/json/codec.hpp"
 #include "veltrix/json/open_enumeration.hpp"
 
+namespace veltrix::rdm::pid::sensor {
+struct SensorDefinition;
+}  // namespace veltrix::rdm::pid::sensor
+
 namespace veltrix::diagnostics::profile {
 
 // The counters E1.20 lets anyone reset, named as a report's lifetime
@@ -46,6 +50,12 @@ struct SensorProfile {
   bool records_lowest_highest = false;
   bool records_value = false;
   std::optional<SensorTotal> total{};  // only ever a curator's
+
+  // The profile of a sensor as the unit defines it: its description's shown
+  // text, the type's name, the unit's symbol, the limits scaled by the prefix,
+  // the two support bits (1: lowest/highest, 2: recorded); no total.
+  static SensorProfile from_definition(const rdm::pid::sensor::SensorDefinition& definition);
+
   friend bool operator==(const SensorProfile&, const SensorProfile&) = default;
 };
 
