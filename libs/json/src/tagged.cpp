@@ -8,6 +8,12 @@
 #include "veltrix/json/value_reader.hpp"
 
 namespace veltrix::json {
+namespace {
+
+// A variant whose record has no fields carries nothing: it is its name alone.
+bool is_unit(const VariantAlternatives::Alternative& a) { return a.record().fields().empty(); }
+
+}  // namespace
 
 void TaggedCodec::write(Sink& out, const void* value) const {
   const std::size_t index = alternatives_.ops().index(value);
@@ -16,6 +22,10 @@ void TaggedCodec::write(Sink& out, const void* value) const {
     return;
   }
   const auto& a = alternatives_.alternatives()[index];
+  if (is_unit(a)) {
+    out.string(a.name);
+    return;
+  }
   out.begin_object();
   out.key(a.name);
   a.record().write(out, alternatives_.ops().get(value));
@@ -30,9 +40,13 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
   if (c == '"') {
     in.eat();
     if (!in.parse_string(name)) return false;
-    if (!alternatives_.by_name(name, index))
-      return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(name));
-    // A name alone is a unit variant; every variant here carries a record.
+    const auto* a = alternatives_.by_name(name, index);
+    if (!a) return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(name));
+    if (is_unit(*a)) {
+      alternatives_.ops().emplace(value, index);
+      return true;
+    }
+    // A name alone is a unit variant; this variant carries a record.
     return in.fail_unplaced(Error::Kind::InvalidType,
                             "invalid type: unit variant, expected struct variant");
   }
@@ -47,6 +61,8 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
   if (!in.parse_string(name)) return false;
   const auto* a = alternatives_.by_name(name, index);
   if (!a) return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(name));
+  if (is_unit(*a))
+    return in.fail(Error::Kind::InvalidType, "invalid type: map, expected unit variant");
   if (!in.object_colon()) return false;
   if (!a->record().read_text(in, alternatives_.ops().emplace(value, index))) return false;
   in.leave();
@@ -62,9 +78,14 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
 bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* value) const {
   std::size_t index = 0;
   if (j.is_string()) {
-    if (!alternatives_.by_name(j.get_ref<const std::string&>(), index))
+    const auto* a = alternatives_.by_name(j.get_ref<const std::string&>(), index);
+    if (!a)
       return in.fail(Error::Kind::UnknownVariant,
                      alternatives_.unknown(j.get_ref<const std::string&>()));
+    if (is_unit(*a)) {
+      alternatives_.ops().emplace(value, index);
+      return true;
+    }
     return in.fail(Error::Kind::InvalidType, "invalid type: unit variant, expected struct variant");
   }
   if (!j.is_object()) return in.invalid_type(j, "string or map");
@@ -73,6 +94,8 @@ bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* val
   const auto it = j.begin();
   const auto* a = alternatives_.by_name(it.key(), index);
   if (!a) return in.fail(Error::Kind::UnknownVariant, alternatives_.unknown(it.key()));
+  if (is_unit(*a))
+    return in.fail(Error::Kind::InvalidType, "invalid type: map, expected unit variant");
   if (!in.enter()) return false;
   if (!a->record().read_value(in, it.value(), alternatives_.ops().emplace(value, index)))
     return false;
@@ -87,6 +110,10 @@ nlohmann::json TaggedCodec::schema(SchemaBuilder& builder) const {
 nlohmann::json TaggedCodec::definition_body(SchemaBuilder& builder) const {
   nlohmann::json alternatives = nlohmann::json::array();
   for (const auto& a : alternatives_.alternatives()) {
+    if (is_unit(a)) {
+      alternatives.push_back({{"type", "string"}, {"const", a.name}});
+      continue;
+    }
     alternatives.push_back({{"type", "object"},
                             {"properties", {{a.name, a.record().definition_body(builder)}}},
                             {"required", {a.name}},

@@ -15,6 +15,10 @@
 //     return codec;
 //   }
 //
+// A variant that carries nothing is a record of no fields (still declared
+// with .struct_variant()): written and read as its bare name ("no"), and
+// described as {"type": "string", "const": name}.
+//
 // Reading from text: an object of one member whose key names the variant and
 // whose value is the content (object or positional form); a bare string that
 // names a variant is "invalid type: unit variant, expected struct variant";
