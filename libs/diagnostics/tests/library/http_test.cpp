@@ -3,18 +3,12 @@
 #include "veltrix/diagnostics/library/http.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 
+#include "local_https.hpp"
 #include "publisher.hpp"
-#include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -28,56 +22,11 @@ void put(const fs::path& p, const std::string& body) {
 }
 
 // Python's http.server in TLS with a certificate made for 127.0.0.1.
-class LocalHttps {
+class LocalHttps : public library_test::LocalHttps {
  public:
-  explicit LocalHttps(const fs::path& work) {
-    cert_ = work / "cert.pem";
-    const fs::path key = work / "key.pem";
-    const auto made = veltrix::testing::command_output(
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key.string() +
-        "' -out '" + cert_.string() + "' 2>&1 >/dev/null; echo made");
-    if (!made || !fs::exists(cert_)) return;
-    root_ = work / "www";
-    fs::create_directories(root_);
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string script =
-        (fs::path(VELTRIX_SOURCE_DIR) / "libs/diagnostics/tests/library/https_server.py").string();
-    const std::string cert = cert_.string(), key_s = key.string(), root = root_.string();
-    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                    const_cast<char*>(cert.c_str()), const_cast<char*>(key_s.c_str()),
-                    const_cast<char*>(root.c_str()), nullptr};
-    if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string line;
-    char c;
-    while (pid_ > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    if (!line.empty()) port_ = std::stoi(line);
-  }
-  ~LocalHttps() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool running() const { return port_ > 0; }
-  std::string url(const std::string& path) const {
-    return "https://127.0.0.1:" + std::to_string(port_) + "/" + path;
-  }
-  const fs::path& root() const { return root_; }
-  lib::Http client() const { return lib::Http(10'000ms, {cert_}); }
-
- private:
-  fs::path cert_, root_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  explicit LocalHttps(const fs::path& work)
+      : library_test::LocalHttps(work, "libs/diagnostics/tests/library/https_server.py") {}
+  lib::Http client() const { return lib::Http(10'000ms, {cert()}); }
 };
 
 TEST(LibraryHttp, ChecksAndUpdatesFromALocalHttpsServer) {
