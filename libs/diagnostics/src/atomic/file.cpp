@@ -1,6 +1,7 @@
 #include "veltrix/diagnostics/atomic/file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,28 @@ Result<std::string, IoError> read_file(const std::filesystem::path& path) {
     }
     if (n == 0) return out;
     out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool holds_exactly(const std::filesystem::path& path, std::string_view bytes) {
+  File in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!in.is_open()) return false;
+  struct stat st {};
+  if (::fstat(in.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::uint64_t>(st.st_size) != bytes.size()) return false;
+  char buffer[8192];
+  std::size_t at = 0;
+  for (;;) {
+    const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return at == bytes.size();
+    const auto got = static_cast<std::size_t>(n);
+    if (got > bytes.size() - at || bytes.compare(at, got, std::string_view(buffer, got)) != 0)
+      return false;
+    at += got;
   }
 }
 

@@ -43,4 +43,8 @@ class File {
 // The whole content of a file.
 Result<std::string, IoError> read_file(const std::filesystem::path& path);
 
+// Whether `path` is a regular file (a symbolic link is not followed) holding
+// exactly `bytes`; false when it cannot be read.
+bool holds_exactly(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace veltrix::diagnostics::atomic
