@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <fstream>
 
+#include "memory_archive.hpp"
 #include "veltrix/diagnostics/gdtf/archive.hpp"
 #include "veltrix/diagnostics/gdtf/description.hpp"
 #include "veltrix/diagnostics/gdtf/samples.hpp"
@@ -30,26 +30,7 @@ std::string doc(const std::string& name, const std::string& extra = "") {
          "</DMXMode></DMXModes></FixtureType></GDTF>";
 }
 
-// A GDTF archive whose one entry is description.xml.
-std::string archive(const std::string& description) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_t* entry = zip_source_buffer(z, description.data(), description.size(), 0);
-  zip_file_add(z, "description.xml", entry, 0);
-  zip_close(z);
-  zip_source_open(buffer);
-  zip_stat_t st;
-  zip_source_stat(buffer, &st);
-  std::string bytes(st.size, '\0');
-  zip_source_read(buffer, bytes.data(), bytes.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return bytes;
-}
+using gdtf_test::archive;
 
 void put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
