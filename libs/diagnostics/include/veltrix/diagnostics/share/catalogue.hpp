@@ -63,6 +63,14 @@ struct ShareEntry {
   std::optional<std::uint64_t> filesize;
   std::vector<ShareMode> modes;
 
+  // The name a download of this revision is given in the GDTF folder:
+  // "manufacturer@fixture@revision.gdtf", each part trimmed, with the
+  // characters no file system takes as "_", invisible format characters
+  // left out, at most 80 bytes, dots and spaces at its ends removed, "_"
+  // before a Windows device name, and left out with its "@" when empty;
+  // "rid-{rid}.gdtf" when nothing is left.
+  std::string file_name() const;
+
   friend bool operator==(const ShareEntry&, const ShareEntry&) = default;
 };
 
