@@ -34,7 +34,7 @@ Result<std::size_t, LoadError> ManufacturerPids::load_dir_inner(const std::files
   for (const auto& path : *files) {
     auto table = ManufacturerPidFile::read(path);
     if (!table) return std::move(table).error();
-    const bool prototype = table->manufacturer_id >= 0x7FF0 && table->manufacturer_id <= 0x7FFF;
+    const bool prototype = in_prototype_block(table->manufacturer_id);
     if (prototype && !simulated) continue;
     // read() has checked every PID, so the table goes in whole.
     if (!add(std::move(*table))) continue;

@@ -50,7 +50,7 @@ std::optional<std::string> read_whole(const fs::path& path) {
 }
 
 bool in_prototype_block(std::uint16_t manufacturer_id) {
-  return manufacturer_id >= 0x7FF0 && manufacturer_id <= 0x7FFF;
+  return manufacturer_pids::in_prototype_block(manufacturer_id);
 }
 
 // Paths compared part by part, each part by its bytes.

@@ -45,7 +45,7 @@ std::vector<Sentence> validate_file(const manufacturer_pids::ManufacturerPidFile
   if (!table.source || core::utf8::trim_white_space(*table.source).empty()) {
     say(Message("validate-no-source"));
   }
-  if (table.manufacturer_id >= 0x7FF0 && table.manufacturer_id <= 0x7FFF) {
+  if (manufacturer_pids::in_prototype_block(table.manufacturer_id)) {
     say(Message("validate-prototyping-block").arg("id", hex16(table.manufacturer_id)));
   }
   if (!table.pids.empty()) {

@@ -32,6 +32,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/library/fetch.hpp"
+#include "veltrix/diagnostics/library/inventory.hpp"
 #include "veltrix/diagnostics/library/library_error.hpp"
 #include "veltrix/diagnostics/library/manifest.hpp"
 #include "veltrix/diagnostics/library/update.hpp"
@@ -86,6 +87,11 @@ struct Library {
       const std::filesystem::path& folder) const;
   // The greatest signed version installed in either folder.
   Result<std::optional<Version>, LibraryError> installed() const;
+  // Every table and model file of the existing folders of dirs(), what
+  // later files override, the simulated bench's files left out unless
+  // `simulated`, and every file or folder that could not be read as a
+  // problem rendered in `locale`. Never fails.
+  Inventory inventory(const text::Locale& locale, bool simulated) const;
   // False when the user folder's "models" is a symbolic link.
   bool profiles_are_ours() const;
 

@@ -57,6 +57,12 @@ struct ManufacturerPidFile {
   friend bool operator==(const ManufacturerPidFile&, const ManufacturerPidFile&) = default;
 };
 
+// The ESTA block for prototypes (0x7FF0 to 0x7FFF), which the simulated
+// fixtures use: tables and model files in it are for the simulated bench only.
+inline bool in_prototype_block(std::uint16_t manufacturer_id) {
+  return manufacturer_id >= 0x7FF0 && manufacturer_id <= 0x7FFF;
+}
+
 // The table files of a folder in load order: names ending ".json" except
 // "manifest.json" and "timestamp.json", sorted by their bytes. Io when the
 // folder cannot be listed.
