@@ -46,17 +46,13 @@ std::vector<Candidate> candidates(const snapshot::DiagnosticSnapshot& snapshot,
   add_findings(out, snapshot.self_test.findings, Section::SelfTest, std::nullopt);
   for (const snapshot::StatusEntry& e : snapshot.status) {
     Candidate c;
-    c.evidence.severity = e.severity;
-    c.evidence.section = Section::Status;
-    if (e.sub_device != 0) c.evidence.sub_device = e.sub_device;
+    c.evidence = status_evidence(e, locale);
     c.cleared = e.cleared;
     if (e.message) {
       c.match = Candidate::Match::Id;
       c.key = e.message->id();
-      c.evidence.sentence = Sentence(e.message->id(), e.message->args(), e.text);
     } else {
       c.match = Candidate::Match::FixtureText;
-      c.evidence.sentence = Sentence(Message("report-fixture-status").arg("text", e.text), locale);
     }
     out.push_back(std::move(c));
   }

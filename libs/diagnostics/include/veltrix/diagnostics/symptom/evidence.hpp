@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/snapshot/status_entry.hpp"
 #include "veltrix/diagnostics/symptom/section.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 
@@ -42,5 +43,10 @@ struct Evidence {
 // [severity, section, sub_device, sentence, seen?]; a null or absent
 // sub-device or seen is none.
 const json::Codec& json_codec(const Evidence*);
+
+// A status entry as a report words it: its own message and text where it has
+// a message, else "report-fixture-status" carrying the fixture's words; the
+// entry's severity, the status section, its module (none for the root).
+Evidence status_evidence(const snapshot::StatusEntry& entry, const text::Locale& locale);
 
 }  // namespace veltrix::diagnostics::symptom
