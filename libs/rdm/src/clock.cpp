@@ -8,6 +8,12 @@ Instant SystemClock::now() {
   return std::chrono::steady_clock::now();
 }
 
+std::uint64_t SystemClock::unix_ms() {
+  using namespace std::chrono;
+  const auto ms = floor<milliseconds>(system_clock::now()).time_since_epoch().count();
+  return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+}
+
 void SystemClock::sleep(Duration duration) {
   if (duration > Duration::zero()) std::this_thread::sleep_for(duration);
 }

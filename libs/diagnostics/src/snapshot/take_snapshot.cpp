@@ -201,7 +201,7 @@ Result<SnapshotRead, rdm::RdmError> take_snapshot_within(
   Problems problems;
   SnapshotRead out;
   DiagnosticSnapshot& s = out.first;
-  s.taken_at_unix_ms = unix_ms();
+  s.taken_at_unix_ms = unix_ms(controller);
   s.uid = uid;
 
   auto info = needed(rdm::SubDevice(controller, uid), problems);

@@ -1,16 +1,13 @@
 #include "veltrix/diagnostics/snapshot/values.hpp"
 
-#include <chrono>
 #include <cstdio>
 
 #include "veltrix/rdm/pid/text/device_text.hpp"
 
 namespace veltrix::diagnostics::snapshot {
 
-std::uint64_t unix_ms() {
-  using namespace std::chrono;
-  const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+std::uint64_t unix_ms(rdm::Controller& controller) {
+  return controller.clock().unix_ms();
 }
 
 std::string hex(std::span<const std::uint8_t> bytes) {

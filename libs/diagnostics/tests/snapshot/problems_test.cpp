@@ -139,7 +139,10 @@ TEST(Values, HexAndTextValue) {
   EXPECT_EQ(text_value("string", std::span(junk)), std::nullopt);
   EXPECT_EQ(text_value("u16", std::span(spot)), std::nullopt);
   EXPECT_EQ(text_value("string", std::nullopt), std::nullopt);
-  EXPECT_GT(unix_ms(), 1'600'000'000'000u);
+
+  FakeLine line;  // the stamp is the controller clock's wall time
+  line.clock->set_unix_ms(1'600'000'000'123);
+  EXPECT_EQ(unix_ms(line.controller), 1'600'000'000'123u);
 }
 
 rdm::Bytes description(std::uint16_t code, std::vector<std::uint8_t> text) {

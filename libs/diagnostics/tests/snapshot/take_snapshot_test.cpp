@@ -49,7 +49,7 @@ TEST(TakeSnapshot, TheBenchFixtures) {
     EXPECT_TRUE(s.self_test.supported || uid == test::kRack);
     EXPECT_EQ(s.rollup, rollup_of(s));
     EXPECT_TRUE(s.problems.empty()) << s.problems[0].text();
-    EXPECT_GT(s.taken_at_unix_ms, 0u);
+    EXPECT_EQ(s.taken_at_unix_ms, testing::FakeClock::kStartUnixMs);  // the controller's clock
     ASSERT_TRUE(context.supported);
     std::size_t root_sensors = 0;
     for (const auto& source : context.sensor_sources) root_sensors += source.sub_device == 0;

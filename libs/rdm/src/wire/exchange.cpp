@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
 
 namespace veltrix::rdm::wire {
@@ -131,9 +132,7 @@ Result<Bytes, HexError> from_hex(std::string_view text) {
 }
 
 std::uint64_t unix_ms() {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-  return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+  return system_clock().unix_ms();
 }
 
 }  // namespace veltrix::rdm::wire

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "veltrix/rdm/controller.hpp"
+
 namespace veltrix::diagnostics::snapshot {
 
-// Wall-clock milliseconds since 1970-01-01 UTC, rounded down; 0 for a clock
-// set before 1970.
-std::uint64_t unix_ms();
+// The wall time of the controller's clock: milliseconds since 1970-01-01
+// UTC, rounded down; 0 for a clock set before 1970.
+std::uint64_t unix_ms(rdm::Controller& controller);
 
 // Two upper-case hex digits per byte, separated by single spaces ("00 AB");
 // no bytes give "".

@@ -131,7 +131,8 @@ std::string to_hex(std::span<const std::uint8_t> bytes);
 // Pairs of hex digits in either case; "" is the empty string.
 Result<Bytes, HexError> from_hex(std::string_view text);
 
-// The wall clock in milliseconds since the Unix epoch (0 before it).
+// The system's wall clock in milliseconds since the Unix epoch (0 before
+// it), for stamps outside any controller; see Clock::unix_ms.
 std::uint64_t unix_ms();
 
 // JSON forms.
