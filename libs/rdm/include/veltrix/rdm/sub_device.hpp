@@ -24,6 +24,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/controller.hpp"
+#include "veltrix/rdm/patience_scope.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
@@ -91,7 +92,7 @@ class SubDevice {
   // throws).
   template <class F>
   auto patiently(F&& read) const -> std::pair<std::invoke_result_t<F&, const SubDevice&>, bool> {
-    PatienceScope scope(*controller_);
+    PatienceScope scope(*controller_, kPatience);
     auto result = read(*this);
     return {std::move(result), scope.late()};
   }
@@ -164,32 +165,6 @@ class SubDevice {
  private:
   // One GET whose reply must carry `pid`; its parameter data.
   Read<Bytes> get_data(std::uint16_t pid, ByteView request) const;
-
-  // Sets a one-second patience and lowers the answered-late flag; on leaving,
-  // puts the patience back and raises the flag again if it was up before.
-  class PatienceScope {
-   public:
-    explicit PatienceScope(Controller& controller)
-        : controller_(controller),
-          patience_(controller.patience()),
-          was_late_(controller.answered_late()) {
-      controller_.set_patience(kPatience);
-      controller_.set_answered_late(false);
-    }
-    ~PatienceScope() {
-      const bool noted = controller_.answered_late();
-      controller_.set_patience(patience_);
-      controller_.set_answered_late(was_late_ || noted);
-    }
-    PatienceScope(const PatienceScope&) = delete;
-    PatienceScope& operator=(const PatienceScope&) = delete;
-    bool late() const { return controller_.answered_late(); }
-
-   private:
-    Controller& controller_;
-    std::optional<Duration> patience_;
-    bool was_late_;
-  };
 
   Controller* controller_;
   Uid uid_;
