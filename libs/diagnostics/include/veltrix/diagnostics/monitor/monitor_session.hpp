@@ -1,0 +1,111 @@
+#pragma once
+// MonitorSession: one unit watched over time. It starts from a full reading
+// of the unit (the baseline) and is then polled by its owner, at the owner's
+// pace, on the owner's thread: each poll probes the unit, drains its queue,
+// reads its sensors, status messages, start address, personality and input
+// error counters, turns each change into a Delta and each delta into an
+// Event, and keeps one LeanSample. It starts no threads and takes no locks.
+//
+//   auto session = MonitorSession::start_with(controller, uid, tables, locale, library);
+//   if (!session) return session.error();
+//   auto events = session->poll(controller);      // the new events, in order
+//   ... session->summary() when the watch ends
+//
+// A poll that fails (a transport failure or a cancellation, the only errors
+// that end one) records nothing. The members are the session's state; the
+// load-test code and the session's owners read them, and the load-test code
+// sets `load` and appends to `loads`.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/load/load_hold.hpp"
+#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/diagnostics/monitor/delta.hpp"
+#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/diagnostics/monitor/last_known.hpp"
+#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/snapshot/problems.hpp"
+#include "veltrix/diagnostics/snapshot/sensor_source.hpp"
+#include "veltrix/diagnostics/snapshot/status_entry.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/rdm/controller.hpp"
+#include "veltrix/rdm/rdm_error.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::diagnostics::monitor {
+
+// The time budget of the baseline reading.
+inline constexpr rdm::Duration kBaselineBudget = std::chrono::seconds(300);
+// The status type of each poll's STATUS_MESSAGES question: advisory and above.
+inline constexpr std::uint8_t kPollStatusType = 0x02;
+
+class MonitorSession {
+ public:
+  using Events = Result<std::vector<Event>, rdm::RdmError>;
+
+  // Reads the baseline of `uid` (a budget of 300 s) and starts the session
+  // on it; the tables and the locale are kept, the library only lent to the
+  // reading. The reading's error when it fails.
+  static Result<MonitorSession, rdm::RdmError> start_with(
+      rdm::Controller& controller, const rdm::Uid& uid,
+      manufacturer_pids::ManufacturerPids manufacturer_pids, text::Locale locale,
+      const quirks::ProfileLibrary& library);
+
+  // One poll: poll_once while no load test runs. The new events (possibly
+  // none) or the error that ended the poll.
+  Events poll(rdm::Controller& controller);
+  // The poll itself, without any load-test rules.
+  Events poll_once(rdm::Controller& controller);
+
+  // What the session last knew (see last_known.hpp).
+  std::optional<rdm::pid::comms::CommsStatus> last_comms() const;
+  std::optional<rdm::pid::e1_37_5::CommsStatusNsc> last_comms_nsc() const;
+  LastConfig last_config() const;
+  std::optional<assess::Severity> last_sensor_severity(std::uint16_t sub_device,
+                                                       std::uint8_t number) const;
+
+  // Turns the deltas into events at the sample's time, appends them and the
+  // sample, and returns the new events in delta order.
+  std::vector<Event> record(LeanSample sample, std::vector<Delta> deltas);
+
+  // The session so far, condensed.
+  SessionSummary summary() const;
+
+  snapshot::DiagnosticSnapshot baseline;
+  // Every sensor the baseline found, root first, then each sub-device's: the
+  // sensor order of every poll.
+  std::vector<snapshot::SensorSource> sensor_sources;
+  std::vector<LeanSample> samples;  // one per completed poll, oldest first
+  std::vector<Event> events;        // every event recorded, oldest first
+  std::vector<snapshot::StatusEntry> active_status;  // standing now
+  std::vector<load::LoadReport> loads;               // in the order they ended
+  std::optional<load::LoadHold> load;                // the load test running now
+  text::Locale locale;
+  rdm::Uid uid;
+  manufacturer_pids::ManufacturerPids manufacturer_pids;
+  snapshot::StatusDescriptions status_descriptions;
+  snapshot::NackDescriptions nack_descriptions;
+  // From a poll whose probe went unanswered until one whose probe is answered.
+  bool silent = false;
+  // Which packed SENSOR_VALUE questions the unit declares: PACKED_PID_SUB and
+  // PACKED_PID_INDEX on the root, PACKED_PID_INDEX on its sub-devices.
+  bool packed_sub_sensors = false;
+  bool packed_index_sensors = false;
+  bool packed_index_module_sensors = false;
+  // Whether polls read the sensors.
+  bool watch_sensors = true;
+
+ private:
+  // Reads this poll's sensors into `out`, adding severity changes to `deltas`.
+  Status<rdm::RdmError> read_sensors(rdm::Controller& controller, snapshot::Problems& problems,
+                                     std::vector<SensorSample>& out, std::vector<Delta>& deltas);
+};
+
+}  // namespace veltrix::diagnostics::monitor
