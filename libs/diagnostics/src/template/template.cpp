@@ -189,7 +189,7 @@ Result<SettingsTemplate, RdmError> read_template(rdm::Controller& controller, co
   out.software_version = shown(identity->software_version_label);
   out.source = uid;
   out.source_label = shown(identity->device_label);
-  out.read_at_unix_ms = snapshot::unix_ms();
+  out.read_at_unix_ms = snapshot::unix_ms(controller);
   return out;
 }
 
