@@ -155,9 +155,6 @@ Result<MonitorSession, rdm::RdmError> MonitorSession::start_with(
   return session;
 }
 
-MonitorSession::Events MonitorSession::poll(rdm::Controller& controller) {
-  return poll_once(controller);
-}
 
 MonitorSession::Events MonitorSession::poll_once(rdm::Controller& controller) {
   snapshot::Problems problems;
@@ -323,6 +320,17 @@ Status<rdm::RdmError> MonitorSession::read_sensors(rdm::Controller& controller,
     out.push_back(SensorSample{source.sub_device, definition.number, value, raw, severity});
   }
   return Unit{};
+}
+
+bool MonitorSession::load_due(rdm::Clock& clock) const {
+  return load && load->left(clock.unix_ms(), clock.now()) == std::chrono::milliseconds::zero();
+}
+
+std::optional<rdm::Instant> MonitorSession::load_poll_deadline(rdm::Clock& clock) const {
+  if (!load) return std::nullopt;
+  const rdm::Instant now = clock.now();
+  const auto cap = std::chrono::duration_cast<std::chrono::milliseconds>(kLoadPollCap);
+  return now + std::min(load->left(clock.unix_ms(), now), cap);  // in ms: never overflows
 }
 
 std::optional<rdm::pid::comms::CommsStatus> MonitorSession::last_comms() const {

@@ -15,7 +15,9 @@
 
 #include "../fake_line.hpp"
 #include "../snapshot/sim_bench.hpp"
+#include "veltrix/diagnostics/load/watch.hpp"
 #include "veltrix/diagnostics/monitor/probe.hpp"
+#include "veltrix/diagnostics/watch/problem.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/pid/packed/packed_request.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -474,6 +476,194 @@ TEST(MonitorSession, ATransportFailureEndsThePollWithNothingRecorded) {
   EXPECT_EQ(failed.error().kind(), rdm::RdmError::Kind::Transport);
   EXPECT_TRUE(s.session.samples.empty());
   EXPECT_TRUE(s.session.events.empty());
+}
+
+// ---- load tests running on a session
+
+// A hold of `seconds` begun now on the session's line, holding `channels`
+// channels of the unit at full, before picture from the baseline.
+load::LoadHold hold_now(MonitorSession& session, testing::FakeClock& clock, int seconds,
+                        std::uint16_t channels = 12) {
+  load::LoadHold hold;
+  hold.level = 255;
+  hold.started_ms = clock.unix_ms();
+  hold.ends_ms = hold.started_ms + static_cast<std::uint64_t>(seconds) * 1000;
+  hold.due = clock.now() + std::chrono::seconds(seconds);
+  for (std::uint16_t c = 1; c <= channels; ++c) hold.hold.channels.push_back({c, c, 255});
+  hold.first_sample = session.samples.size();
+  hold.first_event = session.events.size();
+  return hold;
+}
+
+std::vector<std::string> ids_of(const std::vector<text::Sentence>& sentences) {
+  std::vector<std::string> out;
+  for (const auto& s : sentences) out.push_back(s.id());
+  return out;
+}
+
+TEST(MonitorSessionLoad, EndingAHoldGivesOneReport) {
+  Scripted s;
+  s.line.fake->set_held(rdm::DmxFrame::from_levels(std::vector<std::uint8_t>(12, 255)));
+  s.line.fake->set_stop_ends_output(true);
+  s.session.load = hold_now(s.session, *s.line.clock, 120);
+  s.session.load->notes = {text::Sentence(text::Message("load-drove-modules").arg("count", 2),
+                                          text::Locale())};
+  s.line.clock->advance(120'040ms);
+
+  const load::LoadReport* report = s.session.end_load_with(s.line.controller, std::nullopt, {});
+  ASSERT_NE(report, nullptr);
+  EXPECT_FALSE(s.session.load);
+  EXPECT_EQ(s.line.fake->dmx_stops(), 1u);
+  EXPECT_TRUE(report->output_ended);
+  EXPECT_EQ(report->ended_ms, s.line.clock->unix_ms());  // a frame was held: now
+  EXPECT_DOUBLE_EQ(report->held_s, 120.04);
+  EXPECT_EQ(report->polls, 0u);
+  EXPECT_FALSE(report->round_trip);
+  EXPECT_EQ(report->outcome, load::LoadOutcome::NothingMoved);
+  EXPECT_EQ(report->summary.id(), "load-nothing-moved");
+  EXPECT_TRUE(report->problems.empty());
+  EXPECT_EQ(ids_of(report->notes), (std::vector<std::string>{"load-drove-modules", "load-held"}));
+  EXPECT_EQ(report->notes[1].text(), "Held every one of 12 slots at 255 for 120 s, then ended output.");
+  EXPECT_EQ(report->hold.channels.size(), 12u);
+
+  EXPECT_EQ(s.session.end_load_with(s.line.controller, std::nullopt, {}), nullptr);
+  EXPECT_EQ(s.session.loads.size(), 1u);
+  EXPECT_EQ(s.line.fake->dmx_stops(), 1u);  // no hold: nothing stopped
+}
+
+TEST(MonitorSessionLoad, WhatMovedUnderOutputAndTheHeldNote) {
+  Scripted s;
+  s.session.watch_sensors = true;
+  s.session.baseline.sensors = {snapshot::SensorReading{}};
+  s.session.baseline.sensors[0].name = "Lamp";
+  s.session.baseline.sensors[0].value = 40;
+  ids::sensor::SensorDefinition lamp;
+  lamp.number = 0;
+  lamp.range_min = -100;
+  lamp.range_max = 1000;
+  lamp.normal_min = -100;
+  lamp.normal_max = 1000;
+  s.session.sensor_sources = {{lamp, 0}};
+  s.session.packed_index_sensors = false;
+  s.session.load = hold_now(s.session, *s.line.clock, 60, 10);
+  s.session.load->before = load::before_sensors(s.session);
+  s.session.load->rested = {{5, 0, std::nullopt, false}, {6, 0, std::nullopt, false}};
+
+  // One poll under load: the sensor reads 41, a status message appears.
+  const ids::status::StatusMessage raised{0, 0x03, 0x0001, 78, 0};
+  ids::sensor::SensorValue value;
+  value.present = 41;
+  s.line.fake->script(Answer::ack(address(1)), Answer::ack(value.encode()),
+                      Answer::ack(status_list({raised})), Answer::ack({1, 3}));
+  auto polled_under = s.session.poll(s.line.controller);
+  ASSERT_TRUE(polled_under) << polled_under.error().message();
+  ASSERT_TRUE(s.session.load);
+
+  s.line.clock->advance(1s);
+  const auto* report = s.session.end_load_with(s.line.controller, std::nullopt, {});
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->ended_ms, s.session.loads[0].started_ms + 1000);  // no frame held
+  EXPECT_EQ(report->polls, 1u);
+  EXPECT_EQ(report->status_appeared.size(), 1u);
+  EXPECT_EQ(report->events.size(), 1u);
+  ASSERT_EQ(report->movements.size(), 1u);
+  EXPECT_TRUE(report->movements[0].moved);
+  EXPECT_EQ(report->movements[0].after, 41);
+  EXPECT_EQ(report->outcome, load::LoadOutcome::Moved);
+  EXPECT_EQ(report->summary.text(),
+            "7FF1:00000020: 1 of 1 sensor moved under output, and a condition appeared that was "
+            "not there at idle.");
+  EXPECT_EQ(ids_of(report->notes), (std::vector<std::string>{"load-correlation", "load-held-others"}));
+  EXPECT_EQ(report->notes[1].args().at("channels"), text::Arg(std::uint64_t{8}));
+
+  // With overrides, the held note lists them.
+  s.session.load = hold_now(s.session, *s.line.clock, 60, 10);
+  s.session.load->overrides = {{9, 0}, {10, 0}};
+  const auto* slots = s.session.end_load_with(s.line.controller, std::nullopt, {});
+  ASSERT_NE(slots, nullptr);
+  EXPECT_EQ(slots->notes.back().id(), "load-held-slots");
+  EXPECT_EQ(slots->notes.back().args().at("slots"), text::Arg("9 at 0, 10 at 0"));
+  EXPECT_EQ(slots->notes.back().args().at("count"), text::Arg(std::uint64_t{2}));
+}
+
+TEST(MonitorSessionLoad, OutputThatCannotBeEndedIsSaid) {
+  Scripted s;
+  s.line.fake->set_held(rdm::DmxFrame::from_levels(std::vector<std::uint8_t>(12, 255)));
+  s.line.fake->set_stop_ends_output(false);  // a broadcast DISC_UN_MUTE must follow
+  s.line.fake->script(Answer::error("the widget went away"));
+  s.session.load = hold_now(s.session, *s.line.clock, 60);
+  const auto cause = watch::problem("load-poll-failed", test::kUnit, "cable", text::Locale());
+  const auto* report = s.session.end_load_with(s.line.controller, cause, {});
+  ASSERT_NE(report, nullptr);
+  EXPECT_FALSE(report->output_ended);
+  EXPECT_EQ(ids_of(report->problems),
+            (std::vector<std::string>{"load-poll-failed", "load-not-stopped"}));
+  EXPECT_NE(report->problems[1].text().find("the widget went away"), std::string::npos)
+      << report->problems[1].text();
+}
+
+TEST(MonitorSessionLoad, PollsUnderAHoldEndItWhenDueFailedOrTaken) {
+  // Due at once: the poll ends the load first, without a cause.
+  {
+    Scripted s;
+    s.session.load = hold_now(s.session, *s.line.clock, 1);
+    s.line.clock->advance(1s);
+    auto events = s.poll(Answer::ack(address(1)), {});
+    ASSERT_TRUE(events);
+    EXPECT_FALSE(s.session.load);
+    ASSERT_EQ(s.session.loads.size(), 1u);
+    EXPECT_TRUE(s.session.loads[0].problems.empty());
+    EXPECT_EQ(s.session.loads[0].polls, 0u);
+  }
+  // A failed poll ends it with "load-poll-failed" and is still reported.
+  {
+    Scripted s;
+    s.session.load = hold_now(s.session, *s.line.clock, 60);
+    s.line.fake->script(Answer::ack(address(1)), Answer::error("cable pulled"));
+    auto failed = s.session.poll(s.line.controller);
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(s.session.loads.size(), 1u);
+    EXPECT_EQ(ids_of(s.session.loads[0].problems), std::vector<std::string>{"load-poll-failed"});
+  }
+  // Output taken away: "load-output-taken" with the line's reason; no frame
+  // held, so the end is the sooner of now and the planned end.
+  {
+    Scripted s;
+    s.session.load = hold_now(s.session, *s.line.clock, 60);
+    s.line.fake->set_dmx_ended("another console took universe 1");
+    s.line.clock->advance(2s);
+    auto events = s.session.poll(s.line.controller);
+    ASSERT_TRUE(events);
+    ASSERT_EQ(s.session.loads.size(), 1u);
+    const auto& problems = s.session.loads[0].problems;
+    ASSERT_EQ(ids_of(problems), std::vector<std::string>{"load-output-taken"});
+    EXPECT_NE(problems[0].text().find("another console took universe 1"), std::string::npos);
+    EXPECT_EQ(s.session.loads[0].ended_ms, s.line.clock->unix_ms());
+  }
+}
+
+TEST(MonitorSessionLoad, APollUnderAHoldIsBoundedByItsTimeLeft) {
+  Line line;
+  MonitorSession session = line.start(test::kRack);
+  session.load = hold_now(session, *line.clock, 60);
+  line.clock->advance(58'500ms);  // 1.5 s left
+  const auto start = line.clock->now();
+  std::vector<std::optional<rdm::Instant>> deadlines;
+  line.on_sent = [&](const rdm::RdmPacket&) {
+    deadlines.push_back(line.controller.deadline());
+    line.clock->advance(600ms);  // each question takes its time
+  };
+  auto events = session.poll(line.controller);
+  ASSERT_TRUE(events) << events.error().message();
+  ASSERT_FALSE(deadlines.empty());
+  for (const auto& d : deadlines) EXPECT_EQ(d, start + 1500ms);
+  EXPECT_LE(deadlines.size(), 3u);  // the rest were out of time
+  EXPECT_EQ(line.controller.deadline(), std::nullopt);  // put back
+  EXPECT_TRUE(line.controller.out_of_time());            // the poll ran out of time
+  EXPECT_FALSE(session.load);                            // and the load was then due
+  ASSERT_EQ(session.loads.size(), 1u);
+  EXPECT_TRUE(session.loads[0].problems.empty());
+  EXPECT_EQ(session.loads[0].polls, 1u);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ namespace veltrix::diagnostics::monitor {
 inline constexpr rdm::Duration kBaselineBudget = std::chrono::seconds(300);
 // The status type of each poll's STATUS_MESSAGES question: advisory and above.
 inline constexpr std::uint8_t kPollStatusType = 0x02;
+// The longest a poll's questions may run while a load test runs.
+inline constexpr rdm::Duration kLoadPollCap = std::chrono::seconds(3);
 
 class MonitorSession {
  public:
@@ -58,11 +60,37 @@ class MonitorSession {
       manufacturer_pids::ManufacturerPids manufacturer_pids, text::Locale locale,
       const quirks::ProfileLibrary& library);
 
-  // One poll: poll_once while no load test runs. The new events (possibly
-  // none) or the error that ended the poll.
+  // One poll: poll_once, and while a load test runs also its rules: a load
+  // whose time is up is ended first; the poll's questions end by the hold's
+  // end (at most kLoadPollCap ahead), the controller's deadline and
+  // out-of-time flag put back afterwards; then the load is ended when its
+  // time is up, the poll was cancelled or failed ("load-poll-failed"), or
+  // the line's output was taken away. The new events (possibly none) or the
+  // error that ended the poll, also when that ended the load.
   Events poll(rdm::Controller& controller);
   // The poll itself, without any load-test rules.
   Events poll_once(rdm::Controller& controller);
+
+  // Ends the running load test: takes the hold off the session, ends DMX
+  // output (always, also when it had come down already), compares what the
+  // sensors and status messages did under output with before, and keeps the
+  // report on `loads`. `cause` becomes the report's first problem. Returns the
+  // report kept, or null when no load test ran (the cause is dropped). Never
+  // fails: trouble goes into the report's problems.
+  const load::LoadReport* end_load_with(rdm::Controller& controller,
+                                        std::optional<text::Sentence> cause,
+                                        const text::Locale& locale);
+  // Ends the running load test with "load-output-taken" when the line holds
+  // no frame and says why its output ended.
+  void end_load_if_taken(rdm::Controller& controller);
+
+  // While a load test runs: whether its time is up, by the wall time and the
+  // monotonic instant of `clock` (false without one).
+  bool load_due(rdm::Clock& clock) const;
+  // While a load test runs, the latest instant the next poll's questions may
+  // run to: now plus the hold's time left, at most kLoadPollCap ahead; none
+  // without one.
+  std::optional<rdm::Instant> load_poll_deadline(rdm::Clock& clock) const;
 
   // What the session last knew (see last_known.hpp).
   std::optional<rdm::pid::comms::CommsStatus> last_comms() const;
