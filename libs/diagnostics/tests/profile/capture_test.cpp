@@ -183,7 +183,7 @@ TEST(ProfileSlots, FootprintAgreement) {
     } else {
       EXPECT_EQ(got.layout, std::nullopt) << c.footprint;
       ASSERT_TRUE(got.note.has_value());
-      EXPECT_EQ(got.note->args().at("footprint"), text::Arg(double{c.compared}));
+      EXPECT_EQ(got.note->args().at("footprint"), text::Arg(static_cast<double>(c.compared)));
       EXPECT_EQ(got.note->text(),
                 "This model's file (lumenradio/spot.json) names the channels of personality 1, "
                 "but gives it 12 slots where this unit says " +
