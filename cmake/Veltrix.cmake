@@ -1,3 +1,27 @@
+# Precompiled headers are shared: every library without headers of its own to
+# precompile reuses one, and every test program reuses another. A sanitizer
+# build's precompiled header is about 100 MB, so one per target cost over a
+# gigabyte of disk and a dozen slow compiles on a clean build.
+function(veltrix_test_settings target)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/include")
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+  target_compile_definitions(${target} PRIVATE
+    VELTRIX_SHARED_DATA_DIR=veltrix::test_paths::shared_data_dir\(\)
+    VELTRIX_DATA_DIR=veltrix::test_paths::data_dir\(\)
+    VELTRIX_SOURCE_DIR=veltrix::test_paths::source_dir\(\))
+endfunction()
+
+set(pch_source "${CMAKE_BINARY_DIR}/generated/pch_anchor.cpp")
+file(CONFIGURE OUTPUT "${pch_source}" CONTENT "// Anchors a shared precompiled header.\n")
+add_library(veltrix_library_pch OBJECT "${pch_source}")
+target_precompile_headers(veltrix_library_pch PRIVATE <string> <vector> <optional> <cstdint>)
+if(VELTRIX_TESTS)
+  add_library(veltrix_test_pch OBJECT "${pch_source}")
+  veltrix_test_settings(veltrix_test_pch)
+  target_precompile_headers(veltrix_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <optional> <cstdint>
+                            <veltrix/test_paths.hpp>)
+endif()
+
 # veltrix_component(<name> [DEPS <targets>...] [PCH <headers>...])
 #
 # One engine component under libs/<name>: a static library veltrix_<name>
@@ -11,7 +35,11 @@ function(veltrix_component name)
     add_library(veltrix_${name} STATIC ${sources})
     target_include_directories(veltrix_${name} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
     target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
-    target_precompile_headers(veltrix_${name} PRIVATE <string> <vector> <optional> <cstdint> ${ARG_PCH})
+    if(ARG_PCH)
+      target_precompile_headers(veltrix_${name} PRIVATE <string> <vector> <optional> <cstdint> ${ARG_PCH})
+    else()
+      target_precompile_headers(veltrix_${name} REUSE_FROM veltrix_library_pch)
+    endif()
   else()
     add_library(veltrix_${name} INTERFACE)
     target_include_directories(veltrix_${name} INTERFACE "${dir}/include")
@@ -37,12 +65,8 @@ const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
       target_include_directories(veltrix_${name}_tests PRIVATE "${dir}/tests" "${dir}/src"
                                  "${PROJECT_SOURCE_DIR}/cmake/include")
       target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-      target_compile_definitions(veltrix_${name}_tests PRIVATE
-        VELTRIX_SHARED_DATA_DIR=veltrix::test_paths::shared_data_dir\(\)
-        VELTRIX_DATA_DIR=veltrix::test_paths::data_dir\(\)
-        VELTRIX_SOURCE_DIR=veltrix::test_paths::source_dir\(\))
-      target_precompile_headers(veltrix_${name}_tests PRIVATE <gtest/gtest.h> <string> <vector> <optional> <cstdint>
-                                <veltrix/test_paths.hpp>)
+      veltrix_test_settings(veltrix_${name}_tests)
+      target_precompile_headers(veltrix_${name}_tests REUSE_FROM veltrix_test_pch)
       # One test per program: a sanitizer build of a large test program takes
       # about a second just to start, so a process per case would spend most of
       # the run starting up. GoogleTest still names each failing case.
