@@ -18,7 +18,8 @@ namespace {
 
 using Entered = std::set<std::pair<dev_t, ino_t>>;
 
-Status<LibraryError> walk(const fs::path& folder, std::vector<fs::path>& out, Entered& entered) {
+Status<LibraryError> walk(const fs::path& folder, std::vector<fs::path>& out, Entered& entered,
+                          WalkRules rules) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !entered.insert({st.st_dev, st.st_ino}).second)
     return {};
@@ -26,12 +27,15 @@ Status<LibraryError> walk(const fs::path& folder, std::vector<fs::path>& out, En
   std::vector<fs::path> entries;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     entries.push_back(it->path());
-  if (ec) return LibraryError::io(folder, IoError::from_errno(ec.value()));
+  if (ec) {
+    if (rules.skip_unlistable) return {};
+    return LibraryError::io(folder, IoError::from_errno(ec.value()));
+  }
   std::sort(entries.begin(), entries.end());
   for (const fs::path& entry : entries) {
-    if (entry.filename().native().starts_with('.')) continue;
+    if (!rules.hidden && entry.filename().native().starts_with('.')) continue;
     if (fs::is_directory(entry, ec)) {
-      if (auto s = walk(entry, out, entered); !s) return s;
+      if (auto s = walk(entry, out, entered, rules); !s) return s;
     } else if (entry.extension() == ".json") {
       out.push_back(entry);
     }
@@ -41,9 +45,10 @@ Status<LibraryError> walk(const fs::path& folder, std::vector<fs::path>& out, En
 
 }  // namespace
 
-Status<LibraryError> profile_files(const fs::path& folder, std::vector<fs::path>& out) {
+Status<LibraryError> profile_files(const fs::path& folder, std::vector<fs::path>& out,
+                                   WalkRules rules) {
   Entered entered;
-  return walk(folder, out, entered);
+  return walk(folder, out, entered, rules);
 }
 
 std::string relative_name(const fs::path& path, const fs::path& root) {

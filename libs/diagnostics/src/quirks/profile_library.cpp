@@ -1,9 +1,6 @@
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -21,26 +18,6 @@ namespace fs = std::filesystem;
 using profile::KnownQuirkKind;
 
 namespace {
-
-using Entered = std::set<std::pair<dev_t, ino_t>>;
-
-void walk(const fs::path& folder, std::vector<fs::path>& files, Entered& entered) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0 && !entered.insert({st.st_dev, st.st_ino}).second) return;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return;
-  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) return;
-    std::error_code entry_ec;
-    const fs::path path = it->path();
-    if (it->is_directory(entry_ec)) {
-      walk(path, files, entered);
-    } else if (!entry_ec && path.extension() == ".json") {
-      files.push_back(path);
-    }
-  }
-}
 
 // The file's bytes when it can be read and is UTF-8.
 std::optional<std::string> read_whole(const fs::path& path) {
@@ -63,8 +40,7 @@ bool path_before(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 void collect(const fs::path& folder, std::vector<fs::path>& files) {
-  Entered entered;
-  walk(folder, files, entered);
+  (void)library::profile_files(folder, files, {.hidden = true, .skip_unlistable = true});
 }
 
 ProfileLibrary ProfileLibrary::load(std::optional<fs::path> folder, bool simulated) {

@@ -20,9 +20,16 @@
 
 namespace veltrix::diagnostics::library {
 
-// Io naming a folder that cannot be listed.
+// How a walk treats hidden names and folders it cannot list.
+struct WalkRules {
+  bool hidden = false;            // take names beginning "." too
+  bool skip_unlistable = false;   // leave out a folder that cannot be listed
+};
+
+// Io naming a folder that cannot be listed (unless the rules skip it).
 Status<LibraryError> profile_files(const std::filesystem::path& folder,
-                                   std::vector<std::filesystem::path>& out);
+                                   std::vector<std::filesystem::path>& out,
+                                   WalkRules rules = {});
 
 // `path` without its leading `root`, parts joined by "/" (the whole path when
 // it does not start with `root`); parts that are not UTF-8 are repaired.

@@ -74,8 +74,8 @@ class ProfileLibrary {
   std::map<Key, Entry> profiles_;
 };
 
-// Appends every file named "*.json" below `folder`, depth first in the order
-// the system lists entries; hidden names are included and links followed. A
+// Appends every file named "*.json" below `folder`, depth first in path
+// order; hidden names are included and links followed. A
 // folder already entered (same device and inode) is not entered again, so a
 // link back up the tree ends the walk there. Unreadable entries are skipped.
 void collect(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files);
