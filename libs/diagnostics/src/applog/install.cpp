@@ -91,6 +91,20 @@ void on_terminate() {
 
 }  // namespace
 
+bool record_failure(std::string_view message, const std::optional<std::string>& location) {
+  if (g_log == nullptr) return false;
+  const std::uint64_t now = rdm::wire::unix_ms();
+  const std::string thread = thread_name();
+  g_log->append(FileLog::format(now, core::log::Level::Error, "veltrix::panic",
+                                "internal failure on thread '" + thread + "' at " +
+                                    location.value_or("an unknown place") + ": " + std::string(message)),
+                true);
+  const Panic record{now, g_log->program(), std::string(kVersion), thread, redact(message), location};
+  std::error_code ec;
+  fs::create_directories(g_log->folder(), ec);
+  return atomic::replace(panic_file(g_log->folder(), g_log->program()), json::write_pretty(record)).ok();
+}
+
 About About::this_program(std::string_view program) {
 #if defined(__x86_64__)
   constexpr std::string_view kArch = "x86_64";

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "fake_widget.hpp"
+#include "veltrix/testing/fake_widget.hpp"
 #include "veltrix/enttec/frame/widget_parameters.hpp"
 
 namespace veltrix::enttec::widget {

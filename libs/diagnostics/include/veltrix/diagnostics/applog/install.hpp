@@ -41,4 +41,9 @@ std::optional<std::filesystem::path> default_dir();
 // Does its work once per process; later calls return at once. Never fails.
 void install(const std::filesystem::path& folder, std::string_view program, std::string_view os);
 
+// Keeps an internal failure the program caught and survived (at an interface
+// boundary) as the failure hook would: an error line and the record
+// "{program}-panic.json". False, with nothing written, before `install`.
+bool record_failure(std::string_view message, const std::optional<std::string>& location = std::nullopt);
+
 }  // namespace veltrix::diagnostics::applog

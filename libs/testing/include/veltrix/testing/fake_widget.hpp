@@ -1,6 +1,6 @@
 #pragma once
 // FakeWidget: a small stand-in for a DMX USB Pro on the master side of a
-// pseudo-terminal. It cuts the bytes it receives into frames with its own
+// pseudo-terminal, for tests of the widget driver and of sessions on a widget. It cuts the bytes it receives into frames with its own
 // simple reader (not the driver's parser), records every request, and answers
 // each one as the test's script says.
 

@@ -1,0 +1,46 @@
+#pragma once
+// Backups of the bench's data folder for the application: write one now,
+// read what an archive holds, restore it, run the schedule, and ask when the
+// schedule is next due. A restore needs an inspection of that very archive
+// path (compared as text) and uses it up, succeed or fail.
+//
+//   auto plan = backup_inspect("/media/usb/veltrix-backup-20260102T0304Z.zip");
+//   ... the technician reads the plan ...
+//   auto done = backup_restore("/media/usb/veltrix-backup-20260102T0304Z.zip", false);
+//
+// Without a data folder every call but backup_data_dir and backup_due_at is
+// Failed "no home directory to find the bench's data folder in".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "veltrix/diagnostics/backup/manifest.hpp"
+#include "veltrix/diagnostics/backup/restore.hpp"
+#include "veltrix/diagnostics/backup/schedule.hpp"
+#include "veltrix/diagnostics/backup/scheduled.hpp"
+#include "veltrix/rdm/clock.hpp"
+
+namespace veltrix::session {
+
+std::optional<std::string> backup_data_dir();
+diagnostics::backup::Written backup_write(const std::string& folder,
+                                          const std::optional<nlohmann::json>& settings,
+                                          rdm::Clock& clock = rdm::system_clock());
+diagnostics::backup::Plan backup_inspect(const std::string& archive);
+// Failed "{archive}: read what the backup holds before restoring it" without
+// an inspection of `archive`.
+diagnostics::backup::Plan backup_restore(const std::string& archive, bool include_unsigned);
+diagnostics::backup::Scheduled backup_scheduled(const diagnostics::backup::Schedule& schedule,
+                                                std::optional<std::uint64_t> last_success,
+                                                const std::optional<nlohmann::json>& settings,
+                                                const diagnostics::backup::Zone& zone,
+                                                rdm::Clock& clock = rdm::system_clock());
+std::optional<std::uint64_t> backup_due_at(const diagnostics::backup::Schedule& schedule,
+                                           std::optional<std::uint64_t> last_success,
+                                           const diagnostics::backup::Zone& zone,
+                                           rdm::Clock& clock = rdm::system_clock());
+
+}  // namespace veltrix::session

@@ -1,0 +1,88 @@
+#pragma once
+// session::json: the session interface as the application's binding sees
+// it: each entry point by its name and argument order, JSON text in and out
+// where the entry point's name ends in "_json", compact JSON written from the
+// records' own declarations. Every call is guarded: a session::Error passes
+// unchanged, any other exception becomes an InternalFailure ("unexpected
+// internal failure: ...") and, once the application log runs, its failure
+// record.
+//
+//   auto page = session::json::wire_log_json(*line, {.offset = std::nullopt, .limit = 100});
+//   auto hits = session::json::help_search_json("dmx", "en", false, "");
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "veltrix/session/error.hpp"
+#include "veltrix/session/session.hpp"
+#include "veltrix/session/wire_log.hpp"
+
+namespace veltrix::session::json {
+
+// --- session core
+std::string controller_uid(Session& session);
+std::optional<std::uint16_t> universe(const Session& session);
+void set_locale(Session& session, std::string_view tag);
+
+// --- wire logs
+std::string wire_log_json(const Session& session, const WirePage& page);
+void export_wire_log(const Session& session, const std::string& path);
+std::shared_ptr<WireLog> open_wire_log(const std::string& path);
+std::string view_json(const WireLog& log, const WirePage& page);
+void export_log(const WireLog& log, const std::string& path);
+
+// --- help and text
+std::optional<std::string> help_page(std::string_view id, std::string_view locale, bool show_all,
+                                     std::string_view features_json);
+std::string help_search_json(std::string_view query, std::string_view locale, bool show_all,
+                             std::string_view features_json);
+std::string help_topics_json(std::string_view locale, bool show_all, std::string_view features_json);
+void help_write_pages(const std::string& dir, std::string_view locale);
+std::string render(std::string_view id, std::string_view args_json, std::string_view locale);
+
+// --- application log and problem report
+// The previous run's failure record as compact JSON.
+std::optional<std::string> start_app_log(std::string_view os);
+std::optional<std::string> start_app_log_in(const std::string& dir, std::string_view os);
+// `level` 1 (info), 2 (warn) or 3 (error); another value is Failed
+// "Invalid LogLevel enum value: {value}".
+void log_line(std::uint32_t level, std::string_view message);
+void dismiss_internal_error();
+std::string write_problem_report(const std::string& dest_dir, std::string_view os,
+                                 const std::optional<std::string>& last_error, const WireLog* wire);
+
+// --- backups
+std::string backup_write_json(const std::string& folder, const std::optional<std::string>& settings_json);
+std::string backup_inspect_json(const std::string& archive);
+std::string backup_restore_json(const std::string& archive, bool include_unsigned);
+std::string backup_scheduled_json(std::string_view schedule_json, std::optional<std::uint64_t> last_success_unix_ms,
+                                  const std::optional<std::string>& settings_json, std::string_view zone_json);
+std::optional<std::uint64_t> backup_due_at(std::string_view schedule_json,
+                                           std::optional<std::uint64_t> last_success_unix_ms,
+                                           std::string_view zone_json);
+
+// Runs `call`, letting a session::Error through and turning any other
+// exception into an InternalFailure (kept as the log's failure record).
+template <class F>
+auto guarded(F&& call) -> decltype(call());
+[[noreturn]] void internal_failure(const char* what);
+
+template <class F>
+auto guarded(F&& call) -> decltype(call()) {
+  try {
+    return call();
+  } catch (const Error&) {
+    throw;
+  } catch (const InternalFailure&) {
+    throw;
+  } catch (const std::exception& e) {
+    internal_failure(e.what());
+  } catch (...) {
+    internal_failure("an exception of unknown type");
+  }
+}
+
+}  // namespace veltrix::session::json

@@ -1,0 +1,166 @@
+#include "veltrix/session/json.hpp"
+
+#include "veltrix/diagnostics/applog/install.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/json/value_reader.hpp"
+#include "veltrix/session/backups.hpp"
+#include "veltrix/session/error.hpp"
+#include "veltrix/session/help.hpp"
+#include "veltrix/session/problem.hpp"
+
+namespace veltrix::session::json {
+
+namespace vjson = ::veltrix::json;
+namespace backup = diagnostics::backup;
+
+void internal_failure(const char* what) {
+  (void)diagnostics::applog::record_failure(what);
+  throw InternalFailure(what);
+}
+
+namespace {
+
+// A result record as compact JSON, its fields in declaration order; a record
+// the writer cannot write (a path that is not UTF-8) is the JSON error's Failed.
+template <class T>
+std::string written(const T& record) {
+  if (auto checked = vjson::to_value_checked(record); !checked) throw to_error(checked.error());
+  return vjson::write(record);
+}
+
+// An optional settings object.
+std::optional<nlohmann::json> settings_object(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  auto value = value_or_throw(vjson::parse(*text));
+  if (!value.is_object())
+    throw Error::failed("invalid type: " + vjson::found_of(value) + ", expected a map");
+  return value;
+}
+
+}  // namespace
+
+std::string controller_uid(Session& session) {
+  return guarded([&] { return session.controller_uid().to_string(); });
+}
+
+std::optional<std::uint16_t> universe(const Session& session) {
+  return guarded([&]() -> std::optional<std::uint16_t> {
+    if (auto u = session.universe()) return u->value();
+    return std::nullopt;
+  });
+}
+
+void set_locale(Session& session, std::string_view tag) {
+  guarded([&] { session.set_locale(tag); });
+}
+
+std::string wire_log_json(const Session& session, const WirePage& page) {
+  return guarded([&] { return written(session.wire_log_view(page)); });
+}
+
+void export_wire_log(const Session& session, const std::string& path) {
+  guarded([&] { session.export_wire_log(path); });
+}
+
+std::shared_ptr<WireLog> open_wire_log(const std::string& path) {
+  return guarded([&] { return session::open_wire_log(path); });
+}
+
+std::string view_json(const WireLog& log, const WirePage& page) {
+  return guarded([&] { return written(log.view(page)); });
+}
+
+void export_log(const WireLog& log, const std::string& path) {
+  guarded([&] { log.export_to(path); });
+}
+
+std::optional<std::string> help_page(std::string_view id, std::string_view locale, bool show_all,
+                                     std::string_view features_json) {
+  return guarded([&] { return session::help_page(id, locale, show_all, features_json); });
+}
+
+std::string help_search_json(std::string_view query, std::string_view locale, bool show_all,
+                             std::string_view features_json) {
+  return guarded([&] { return written(session::help_search(query, locale, show_all, features_json)); });
+}
+
+std::string help_topics_json(std::string_view locale, bool show_all, std::string_view features_json) {
+  return guarded([&] { return written(session::help_topics(locale, show_all, features_json)); });
+}
+
+void help_write_pages(const std::string& dir, std::string_view locale) {
+  guarded([&] { session::help_write_pages(dir, locale); });
+}
+
+std::string render(std::string_view id, std::string_view args_json, std::string_view locale) {
+  return guarded([&] { return session::render(id, args_json, locale); });
+}
+
+std::optional<std::string> start_app_log(std::string_view os) {
+  return guarded([&]() -> std::optional<std::string> {
+    auto panic = session::start_app_log(os);
+    if (!panic) return std::nullopt;
+    if (!vjson::to_value_checked(*panic)) return std::nullopt;
+    return vjson::write(*panic);
+  });
+}
+
+std::optional<std::string> start_app_log_in(const std::string& dir, std::string_view os) {
+  return guarded([&]() -> std::optional<std::string> {
+    auto panic = session::start_app_log_in(dir, os);
+    if (!panic) return std::nullopt;
+    if (!vjson::to_value_checked(*panic)) return std::nullopt;
+    return vjson::write(*panic);
+  });
+}
+
+void log_line(std::uint32_t level, std::string_view message) {
+  guarded([&] {
+    if (level < 1 || level > 3) throw Error::failed("Invalid LogLevel enum value: " + std::to_string(level));
+    session::log_line(static_cast<LogLevel>(level), message);
+  });
+}
+
+void dismiss_internal_error() {
+  guarded([] { session::dismiss_internal_error(); });
+}
+
+std::string write_problem_report(const std::string& dest_dir, std::string_view os,
+                                 const std::optional<std::string>& last_error, const WireLog* wire) {
+  return guarded([&] { return session::write_problem_report(dest_dir, os, last_error, wire); });
+}
+
+std::string backup_write_json(const std::string& folder, const std::optional<std::string>& settings_json) {
+  return guarded([&] { return written(backup_write(folder, settings_object(settings_json))); });
+}
+
+std::string backup_inspect_json(const std::string& archive) {
+  return guarded([&] { return written(backup_inspect(archive)); });
+}
+
+std::string backup_restore_json(const std::string& archive, bool include_unsigned) {
+  return guarded([&] { return written(backup_restore(archive, include_unsigned)); });
+}
+
+std::string backup_scheduled_json(std::string_view schedule_json, std::optional<std::uint64_t> last_success_unix_ms,
+                                  const std::optional<std::string>& settings_json, std::string_view zone_json) {
+  return guarded([&] {
+    if (!backup_data_dir()) throw Error::failed("no home directory to find the bench's data folder in");
+    auto schedule = value_or_throw(vjson::read<backup::Schedule>(schedule_json));
+    auto zone = value_or_throw(vjson::read<backup::Zone>(zone_json));
+    auto settings = settings_object(settings_json);
+    return written(backup_scheduled(schedule, last_success_unix_ms, settings, zone));
+  });
+}
+
+std::optional<std::uint64_t> backup_due_at(std::string_view schedule_json,
+                                           std::optional<std::uint64_t> last_success_unix_ms,
+                                           std::string_view zone_json) {
+  return guarded([&] {
+    auto schedule = value_or_throw(vjson::read<backup::Schedule>(schedule_json));
+    auto zone = value_or_throw(vjson::read<backup::Zone>(zone_json));
+    return session::backup_due_at(schedule, last_success_unix_ms, zone);
+  });
+}
+
+}  // namespace veltrix::session::json
