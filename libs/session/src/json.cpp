@@ -54,6 +54,10 @@ void set_locale(Session& session, std::string_view tag) {
   guarded([&] { session.set_locale(tag); });
 }
 
+std::string share_account_json(Session& session) {
+  return guarded([&] { return written(session.share_account()); });
+}
+
 std::string wire_log_json(const Session& session, const WirePage& page) {
   return guarded([&] { return written(session.wire_log_view(page)); });
 }

@@ -4,7 +4,9 @@
 
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
+#include "veltrix/diagnostics/secrets/memory_store.hpp"
 #include "veltrix/session/error.hpp"
+#include "veltrix/session/json.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_transport.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -106,6 +108,16 @@ TEST(Session, ARigLineHasItsUniverseAndNoUnitChosen) {
     EXPECT_EQ(line->core().marking->node->node, "127.0.0.2:6454");
     EXPECT_EQ(line->core().marking->port, "universe 1:2:3");
   }
+}
+
+TEST(Session, TheShareAccountOfAMemoryStore) {
+  auto line = Session::simulated();
+  line->use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  const std::string text = json::share_account_json(*line);
+  EXPECT_EQ(text.rfind(R"({"user":null,"store":{"id":"secret-store-memory",)", 0), 0u) << text;
+  EXPECT_NE(text.find(R"("persists":false})"), std::string::npos) << text;
+  ASSERT_TRUE(line->share_secrets().set({"ann", "pw"}));
+  EXPECT_EQ(line->share_account().user, "ann");
 }
 
 class Replayed : public ::testing::Test {

@@ -26,6 +26,8 @@ namespace veltrix::session::json {
 std::string controller_uid(Session& session);
 std::optional<std::uint16_t> universe(const Session& session);
 void set_locale(Session& session, std::string_view tag);
+// {"user": name or null, "store": Sentence, "persists": bool}.
+std::string share_account_json(Session& session);
 
 // --- wire logs
 std::string wire_log_json(const Session& session, const WirePage& page);

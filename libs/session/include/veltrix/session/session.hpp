@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/diagnostics/secrets/secrets.hpp"
+#include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/transport.hpp"
@@ -96,6 +98,16 @@ class Session {
   void set_captures_dir(const std::optional<std::string>& dir);
   std::optional<std::string> last_saved_path() const;
 
+  // --- the GDTF Share account
+  // The credential store of the sign-in, opened on first use (the keychain,
+  // else a sealed file in the data folder, else memory).
+  diagnostics::secrets::Secrets& share_secrets();
+  // Uses `store` from now on (a test's memory store).
+  void use_share_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store);
+  // Who is signed in (none also when the store cannot be read), where the
+  // sign-in is kept and whether it outlives the process.
+  diagnostics::share::ShareAccount share_account();
+
   // --- wire log
   std::shared_ptr<WireLog> wire_log() const;
   WireView wire_log_view(const WirePage& page) const;
@@ -116,6 +128,8 @@ class Session {
  private:
   explicit Session(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {}
   std::shared_ptr<SessionCore> core_;
+  std::mutex share_secrets_lock_;
+  std::unique_ptr<diagnostics::secrets::Secrets> share_secrets_;
 };
 
 // The locales the engine's texts exist in: "en".
