@@ -1,11 +1,13 @@
 // The wire tape while the line runs: appending to a full 50,000-exchange tape
 // (ns per exchange) and paging it in the viewer with and without the notable
-// filter (ms per page).
+// filter (ms per page), also as the session interface's wire_log_json text.
 
 #include <benchmark/benchmark.h>
 
 #include "veltrix/diagnostics/wire/view.hpp"
 #include "veltrix/rdm/packet.hpp"
+#include "veltrix/session/json.hpp"
+#include "veltrix/session/wire_log.hpp"
 
 namespace {
 
@@ -56,5 +58,12 @@ void BM_ViewTapePage(benchmark::State& state) {
     benchmark::DoNotOptimize(diagnostics::wire::view_tape(tape, {std::nullopt, 100, notable_only}));
 }
 BENCHMARK(BM_ViewTapePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WireLogJsonPage(benchmark::State& state) {
+  const session::WireLog log(full_tape());
+  const bool notable_only = state.range(0) != 0;
+  for (auto _ : state) benchmark::DoNotOptimize(session::json::view_json(log, {std::nullopt, 100, notable_only}));
+}
+BENCHMARK(BM_WireLogJsonPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

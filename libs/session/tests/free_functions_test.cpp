@@ -2,6 +2,8 @@
 // update feed's check, the application log and problem report, backups.
 #include <gtest/gtest.h>
 
+#include "failure.hpp"
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -26,15 +28,7 @@ using veltrix::testing::command_output;
 using veltrix::testing::EnvVar;
 using veltrix::testing::TempDir;
 
-std::string failure(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.kind(), Error::Kind::Failed);
-    return e.message();
-  }
-  return "(no failure)";
-}
+using checks::failure;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "failure.hpp"
+
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/diagnostics/secrets/memory_store.hpp"
@@ -41,15 +43,7 @@ class UniverseLine final : public rdm::RdmTransport {
   rdm::PortAddress universe_;
 };
 
-std::string failure(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.kind(), Error::Kind::Failed);
-    return e.message();
-  }
-  return "(no failure)";
-}
+using checks::failure;
 
 TEST(Session, TheSimulatedBench) {
   auto line = Session::simulated(std::make_shared<testing::FakeClock>());
