@@ -52,7 +52,9 @@ TEST(Help, BlankFeaturesAreNoFeatures) {
   for (const auto& hit : hits) {
     // Written by the hit's own declaration: heading and anchor only when present.
     EXPECT_FALSE(hit.contains("heading") && hit["heading"].is_null());
-    if (hit["available"] == true) EXPECT_FALSE(hit.contains("reason"));
+    if (hit["available"] == true) {
+      EXPECT_FALSE(hit.contains("reason"));
+    }
   }
 }
 

@@ -22,15 +22,31 @@ using enttec::widget::testing::Reply;
 using enttec::widget::testing::Request;
 using Bytes = std::vector<std::uint8_t>;
 
+PortInfo port_named(const std::string& name, std::optional<std::string> product = std::nullopt,
+                    std::optional<std::string> serial = std::nullopt) {
+  PortInfo port;
+  port.name = name;
+  port.product = std::move(product);
+  port.serial = std::move(serial);
+  port.likely_widget = port.product.has_value();
+  return port;
+}
+
 // A pty is never in the system's listing: the test lists it while plugged.
 struct Plugged {
   std::shared_ptr<std::atomic<bool>> on = std::make_shared<std::atomic<bool>>(true);
   enttec::Listing listing(const std::string& path) const {
     return [on = on, path] {
       std::vector<PortInfo> ports;
-      if (*on) ports.push_back(PortInfo{.name = path});
+      if (*on) ports.push_back(port_named(path));
       return Result<std::vector<PortInfo>, EnttecError>(std::move(ports));
     };
+  }
+  OpenOptions options(const std::string& path, rdm::Duration wait = 500ms) const {
+    OpenOptions options;
+    options.query_timeout = wait;
+    options.listing = listing(path);
+    return options;
   }
 };
 
@@ -46,7 +62,7 @@ FakeWidget::Script usb_pro(std::uint8_t major, Bytes serial = {0x78, 0x56, 0x34,
 
 Error open_fails(FakeWidget& fake, const Plugged& plugged, rdm::Duration wait = 500ms) {
   try {
-    (void)Session::open(fake.path(), {.query_timeout = wait, .listing = plugged.listing(fake.path())});
+    (void)Session::open(fake.path(), plugged.options(fake.path(), wait));
   } catch (const Error& e) {
     return e;
   }
@@ -58,7 +74,7 @@ TEST(WidgetOpen, TheSerialNumberNamesTheController) {
   FakeWidget fake(usb_pro(2));
   ASSERT_TRUE(fake.ok());
   Plugged plugged;
-  auto line = Session::open(fake.path(), {.listing = plugged.listing(fake.path())});
+  auto line = Session::open(fake.path(), plugged.options(fake.path()));
   EXPECT_EQ(line->controller_uid().to_string(), "454E:12345678");
   EXPECT_TRUE(line->can_send_dmx());
   EXPECT_FALSE(line->port_address());
@@ -119,7 +135,7 @@ TEST(WidgetLine, UnpluggedMidRequestIsWidgetGone) {
   FakeWidget fake(usb_pro(2));
   ASSERT_TRUE(fake.ok());
   Plugged plugged;
-  auto line = Session::open(fake.path(), {.listing = plugged.listing(fake.path())});
+  auto line = Session::open(fake.path(), plugged.options(fake.path()));
   line->set_locale("de");
   *plugged.on = false;
   fake.unplug();
@@ -137,7 +153,7 @@ TEST(WidgetLine, HeldDmxGoesOutAgainAfterEveryRdmRequest) {
   FakeWidget fake(usb_pro(2));
   ASSERT_TRUE(fake.ok());
   Plugged plugged;
-  auto line = Session::open(fake.path(), {.listing = plugged.listing(fake.path())});
+  auto line = Session::open(fake.path(), plugged.options(fake.path()));
   const std::size_t opened = fake.requests(2).size();
 
   Bytes levels(24, 0);
@@ -198,12 +214,10 @@ TEST(ListPorts, LikelyWidgetsComeFirstInTheListingsOrder) {
     return [ports] { return Result<std::vector<PortInfo>, EnttecError>(ports); };
   };
   const std::vector<PortInfo> ports = {
-      {.name = "/dev/ttyS0"},
-      {.name = "/dev/ttyUSB0", .product = std::string("DMX USB PRO"), .serial = std::string("EN123"),
-       .likely_widget = true},
-      {.name = "/dev/ttyACM0"},
-      {.name = "/dev/ttyUSB1", .product = std::string("DMX USB PRO EN999"), .serial = std::string("EN999"),
-       .likely_widget = true},
+      port_named("/dev/ttyS0"),
+      port_named("/dev/ttyUSB0", "DMX USB PRO", "EN123"),
+      port_named("/dev/ttyACM0"),
+      port_named("/dev/ttyUSB1", "DMX USB PRO EN999", "EN999"),
   };
   const auto listed = list_ports(listing(ports));
   std::vector<std::pair<std::string, std::string>> got;
