@@ -7,6 +7,7 @@
 
 #include "veltrix/diagnostics/load/load_hold.hpp"
 #include "veltrix/diagnostics/load/load_outcome.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/diagnostics/load/profile_plan.hpp"
@@ -167,6 +168,17 @@ const json::Codec& json_codec(const LoadHold*) {
           .field("first_sample", &LoadHold::first_sample, json::usize_codec())
           .field("first_event", &LoadHold::first_event, json::usize_codec())
           .field("notes", &LoadHold::notes);
+  return record;
+}
+
+const json::Codec& json_codec(const LoadPlanned*) {
+  static const auto record =
+      json::Record<LoadPlanned>("LoadPlanned", "The levels a load test will hold.")
+          .field("profile_plan", &LoadPlanned::profile_plan)
+          .field("rested", &LoadPlanned::rested)
+          .field("overrides", &LoadPlanned::overrides)
+          .field("plan", &LoadPlanned::plan)
+          .field("notes", &LoadPlanned::notes);
   return record;
 }
 

@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "veltrix/diagnostics/chosen/chosen.hpp"
 #include "veltrix/diagnostics/load/level_pair.hpp"
+#include "veltrix/diagnostics/neighbours/neighbours.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {
@@ -24,6 +26,12 @@ struct LoadRequest {
   std::uint32_t seconds = 120;     // how long to hold, see duration()
   std::uint32_t interval_ms = 1000;  // how often to re-read while driven, see interval()
   bool full_frame = false;         // send all 512 slots
+
+  // Filled by callers, never read from JSON: the line's other units when the
+  // caller has read them already (absent: the start of the load reads them),
+  // and the units chosen on this bench (only those are asked where they sit).
+  std::optional<neighbours::Neighbours> neighbours;
+  chosen::Chosen chosen;
 
   // `seconds` clamped to 1..600 s.
   std::chrono::milliseconds duration() const;

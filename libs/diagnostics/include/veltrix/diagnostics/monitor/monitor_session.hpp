@@ -17,12 +17,16 @@
 // sets `load` and appends to `loads`.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/load/load_error.hpp"
 #include "veltrix/diagnostics/load/load_hold.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/monitor/delta.hpp"
 #include "veltrix/diagnostics/monitor/event.hpp"
@@ -70,6 +74,25 @@ class MonitorSession {
   Events poll(rdm::Controller& controller);
   // The poll itself, without any load-test rules.
   Events poll_once(rdm::Controller& controller);
+
+  // Plans a load from the baseline alone (nothing is asked or sent): the
+  // model file's load plan for the current personality, the slots the
+  // fixture's own slot table says to rest, the caller's levels on top, and
+  // the hold plan; for a unit without a footprint of its own, every
+  // module's block. Refuses with NothingToMeasure or SlotOutside.
+  Result<load::LoadPlanned, load::LoadError> plan_load(const quirks::ProfileLibrary& library,
+                                                       const load::LoadRequest& request,
+                                                       const text::Locale& locale) const;
+  // The SlotOutside refusal of `channel`.
+  load::LoadError outside(std::uint16_t channel, const text::Locale& locale) const;
+  // Starts a load test: checks the line can drive and is free, reads the
+  // neighbours (unless the request brings them), re-reads the unit against
+  // the baseline, plans, notes lit neighbours, holds output (the last step
+  // that can fail) and puts the hold on the session. On any failure the
+  // session is as it was and nothing but RDM questions went out.
+  Result<std::reference_wrapper<const load::LoadHold>, load::LoadError> start_load(
+      rdm::Controller& controller, const quirks::ProfileLibrary& library,
+      const load::LoadRequest& request, const text::Locale& locale);
 
   // Ends the running load test: takes the hold off the session, ends DMX
   // output (always, also when it had come down already), compares what the
