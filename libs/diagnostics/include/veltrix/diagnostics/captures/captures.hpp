@@ -55,6 +55,8 @@ struct BehaviourReport;
 
 namespace veltrix::diagnostics::captures {
 
+class SessionWriter;
+
 // A journal just created under a fresh name, open for writing.
 struct FreshFile {
   std::filesystem::path path;
@@ -92,6 +94,9 @@ class Captures {
   static Result<FreshFile, IoError> open_fresh(const std::filesystem::path& folder,
                                                std::uint64_t unix_ms, std::string_view kind);
 
+  // Starts the monitor journal of a session on `baseline`
+  // (session_journal.hpp).
+  Result<SessionWriter, IoError> start_session(const snapshot::DiagnosticSnapshot& baseline) const;
   // The snapshot, pretty JSON and a line feed, as "{stamp}-snapshot.json" in
   // its unit's folder, stamped with its taken_at_unix_ms.
   Result<std::filesystem::path, IoError> save_snapshot(const snapshot::DiagnosticSnapshot& snapshot) const;

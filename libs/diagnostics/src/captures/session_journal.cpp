@@ -1,0 +1,107 @@
+#include "veltrix/diagnostics/captures/session_journal.hpp"
+
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/diagnostics/captures/names.hpp"
+#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/json/json.hpp"
+
+namespace veltrix::diagnostics::captures {
+
+namespace fs = std::filesystem;
+
+Result<SessionWriter, IoError> SessionWriter::start(const Captures& store,
+                                                    const snapshot::DiagnosticSnapshot& baseline) {
+  auto fresh = Captures::open_fresh(store.unit_folder(baseline.uid), baseline.taken_at_unix_ms,
+                                    "monitor");
+  if (!fresh) return std::move(fresh).error();
+  SessionWriter writer(std::move(fresh->path), std::move(fresh->file), store);
+  if (auto written = writer.line(monitor::Baseline{baseline}); !written) {
+    return std::move(written).error();
+  }
+  return writer;
+}
+
+Result<SessionWriter, IoError> Captures::start_session(
+    const snapshot::DiagnosticSnapshot& baseline) const {
+  return SessionWriter::start(*this, baseline);
+}
+
+Status<IoError> SessionWriter::line(const monitor::StreamLine& line) {
+  std::string text = json::write(line);
+  text += '\n';
+  return file_.write_all(text);
+}
+
+Status<IoError> SessionWriter::poll(std::span<const monitor::Event> events,
+                                    const std::optional<monitor::LeanSample>& sample, double t) {
+  return line(monitor::Poll{{events.begin(), events.end()}, sample, t});
+}
+
+Status<IoError> SessionWriter::file_loads(std::span<const load::LoadReport> loads) {
+  for (std::size_t i = loads_filed_; i < loads.size(); ++i) {
+    if (auto filed = store_.save_load(loads[i]); !filed) return std::move(filed).error();
+    loads_filed_ = i + 1;
+  }
+  return Unit{};
+}
+
+Result<fs::path, IoError> SessionWriter::finish(const monitor::SessionSummary& summary) && {
+  if (auto written = line(monitor::Summary{summary}); !written) return std::move(written).error();
+  if (auto filed = file_loads(summary.loads); !filed) return std::move(filed).error();
+  if (auto closed = file_.close(); !closed) return std::move(closed).error();
+  return path_;
+}
+
+Result<std::vector<monitor::StreamLine>, IoError> read_lines(const fs::path& path) {
+  auto read = read_capped(path, kJournalCap);
+  if (!read) return std::move(read).error();
+  const std::string_view text = *read;
+
+  std::vector<std::string_view> lines;  // the lines that are not blank
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    const bool ended = end != std::string_view::npos;
+    if (!ended) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (ended && line.ends_with('\r')) line.remove_suffix(1);
+    if (!core::utf8::trim_white_space(line).empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  std::vector<monitor::StreamLine> out;
+  out.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto line = monitor::read_stream_line(lines[i]);
+    if (line) {
+      out.push_back(std::move(*line));
+      continue;
+    }
+    if (i + 1 == lines.size() && !text.ends_with('\n')) break;  // cut off mid-write
+    return invalid_data(path.string() + " line " + std::to_string(i + 1) + ": " +
+                        line.error().message());
+  }
+  return out;
+}
+
+Result<SessionFile, IoError> read_session(const fs::path& path) {
+  if (auto kind = check_kind(path, "-monitor.jsonl"); !kind) return std::move(kind).error();
+  auto lines = read_lines(path);
+  if (!lines) return std::move(lines).error();
+  if (lines->empty() || !std::holds_alternative<monitor::Baseline>(lines->front())) {
+    return invalid_data(path.string() + " does not start with a baseline");
+  }
+  SessionFile file{std::move(std::get<monitor::Baseline>(lines->front()).baseline), {}, {}};
+  for (std::size_t i = 1; i < lines->size(); ++i) {
+    auto& line = (*lines)[i];
+    if (auto* poll = std::get_if<monitor::Poll>(&line)) {
+      file.polls.emplace_back(std::move(poll->events), std::move(poll->sample));
+    } else if (auto* summary = std::get_if<monitor::Summary>(&line)) {
+      file.summary = std::move(summary->summary);
+    } else {
+      return invalid_data(path.string() + " has a second baseline");
+    }
+  }
+  return file;
+}
+
+}  // namespace veltrix::diagnostics::captures
