@@ -1,10 +1,10 @@
 #include "veltrix/diagnostics/captures/session_journal.hpp"
 
-#include "veltrix/core/utf8.hpp"
 #include "veltrix/diagnostics/captures/file_error.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
 #include "veltrix/diagnostics/captures/plain_file.hpp"
 #include "veltrix/json/json.hpp"
+#include "text_lines.hpp"
 
 namespace veltrix::diagnostics::captures {
 
@@ -58,20 +58,12 @@ Result<std::vector<monitor::StreamLine>, IoError> read_lines(const fs::path& pat
   if (!read) return std::move(read).error();
   const std::string_view text = *read;
 
-  std::vector<std::string_view> lines;  // the lines that are not blank
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    const bool ended = end != std::string_view::npos;
-    if (!ended) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (ended && line.ends_with('\r')) line.remove_suffix(1);
-    if (!core::utf8::trim_white_space(line).empty()) lines.push_back(line);
-    start = end + 1;
-  }
+  // Numbered here without the blank lines.
+  const std::vector<TextLine> lines = non_blank_lines(text);
   std::vector<monitor::StreamLine> out;
   out.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto line = monitor::read_stream_line(lines[i]);
+    auto line = monitor::read_stream_line(lines[i].text);
     if (line) {
       out.push_back(std::move(*line));
       continue;

@@ -13,6 +13,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/json/text_reader.hpp"
 #include "veltrix/json/value_reader.hpp"
+#include "text_lines.hpp"
 
 namespace veltrix::diagnostics::captures {
 
@@ -172,22 +173,7 @@ Result<WireLog, IoError> read_wire_log_within(const fs::path& path, std::uint64_
 }
 
 Result<WireLog, IoError> parse_wire_log(std::string_view text) {
-  struct Line {
-    std::size_t number;
-    std::string_view text;
-  };
-  std::vector<Line> lines;  // the lines that are not blank
-  std::size_t number = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    const bool ended = end != std::string_view::npos;
-    if (!ended) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (ended && line.ends_with('\r')) line.remove_suffix(1);
-    ++number;
-    if (!core::utf8::trim_white_space(line).empty()) lines.push_back({number, line});
-    start = end + 1;
-  }
+  const std::vector<TextLine> lines = non_blank_lines(text);
   if (lines.empty()) return invalid_data("empty wire log");
   auto first = json::read<WireLine>(lines.front().text);
   if (!first) return parse_failure(first.error());
