@@ -58,6 +58,89 @@ std::string share_account_json(Session& session) {
   return guarded([&] { return written(session.share_account()); });
 }
 
+namespace {
+std::vector<rdm::Uid> parsed(const std::vector<std::string>& texts) {
+  std::vector<rdm::Uid> out;
+  for (const auto& text : texts) out.push_back(parse_uid(text));
+  return out;
+}
+std::vector<std::string> texts(const std::vector<rdm::Uid>& uids) {
+  std::vector<std::string> out;
+  for (const auto& uid : uids) out.push_back(uid.to_string());
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> discover(Session& session) {
+  return guarded([&] { return texts(session.discover()); });
+}
+
+std::vector<std::string> rediscover(Session& session) {
+  return guarded([&] { return texts(session.rediscover()); });
+}
+
+void stop_discovery(Session& session) { session.stop_discovery(); }
+
+std::optional<std::string> discovery_progress_json(const Session& session) {
+  return guarded([&]() -> std::optional<std::string> {
+    auto progress = session.discovery_progress();
+    if (!progress) return std::nullopt;
+    nlohmann::json value = nlohmann::json::object();  // keys come out sorted
+    value["branches"] = progress->branches;
+    value["elapsed_s"] = progress->elapsed_s;
+    value["found"] = progress->found;
+    return vjson::write(value);
+  });
+}
+
+std::string discovery_roster_json(const Session& session) {
+  return guarded([&]() -> std::string {
+    auto roster = session.discovery_roster();
+    if (!roster) return "null";
+    return written(*roster);
+  });
+}
+
+std::string discovery_unresolved_json(Session& session) {
+  return guarded([&] { return written(session.discovery_unresolved()); });
+}
+
+std::string presence_json(Session& session, const std::vector<std::string>& uids,
+                          const std::vector<std::string>& silent) {
+  return guarded([&] {
+    auto asked = parsed(uids);
+    auto quiet = parsed(silent);
+    return written(session.presence(asked, quiet));
+  });
+}
+
+std::string identity_json(Session& session, std::string_view uid) {
+  return guarded([&] { return written(session.identity(parse_uid(uid))); });
+}
+
+bool identify_lit(Session& session, std::string_view uid) {
+  return guarded([&] { return session.identify_lit(parse_uid(uid)); });
+}
+
+void set_chosen(Session& session, const std::vector<std::string>& uids, bool chosen) {
+  guarded([&] { session.set_chosen(parsed(uids), chosen); });
+}
+
+bool is_chosen(Session& session, std::string_view uid) {
+  return guarded([&] { return session.is_chosen(parse_uid(uid)); });
+}
+
+std::vector<std::string> chosen_of(Session& session, const std::vector<std::string>& uids) {
+  return guarded([&] {
+    std::vector<std::string> out;
+    for (const auto& text : uids)
+      if (session.is_chosen(parse_uid(text))) out.push_back(text);
+    return out;
+  });
+}
+
+bool starts_chosen(Session& session) { return session.starts_chosen(); }
+
 std::string wire_log_json(const Session& session, const WirePage& page) {
   return guarded([&] { return written(session.wire_log_view(page)); });
 }

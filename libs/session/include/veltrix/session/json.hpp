@@ -29,6 +29,25 @@ void set_locale(Session& session, std::string_view tag);
 // {"user": name or null, "store": Sentence, "persists": bool}.
 std::string share_account_json(Session& session);
 
+// --- discovery, presence and chosen units (UID texts parsed before anything is sent)
+std::vector<std::string> discover(Session& session);
+std::vector<std::string> rediscover(Session& session);
+void stop_discovery(Session& session);
+// {"branches":..,"elapsed_s":..,"found":[..]}, none when no discovery runs.
+std::optional<std::string> discovery_progress_json(const Session& session);
+// "null" before a finished discovery compared with a recorded one.
+std::string discovery_roster_json(const Session& session);
+std::string discovery_unresolved_json(Session& session);
+std::string presence_json(Session& session, const std::vector<std::string>& uids,
+                          const std::vector<std::string>& silent);
+std::string identity_json(Session& session, std::string_view uid);
+bool identify_lit(Session& session, std::string_view uid);
+void set_chosen(Session& session, const std::vector<std::string>& uids, bool chosen);
+bool is_chosen(Session& session, std::string_view uid);
+// The chosen ones, each text exactly as given.
+std::vector<std::string> chosen_of(Session& session, const std::vector<std::string>& uids);
+bool starts_chosen(Session& session);
+
 // --- wire logs
 std::string wire_log_json(const Session& session, const WirePage& page);
 void export_wire_log(const Session& session, const std::string& path);

@@ -13,7 +13,10 @@
 //
 // Failures throw session::Error.
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,7 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "veltrix/diagnostics/roster/roster.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/diagnostics/secrets/secrets.hpp"
 #include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/enttec/port_listing.hpp"
@@ -31,11 +38,37 @@
 #include "veltrix/session/settings.hpp"
 #include "veltrix/session/wire_log.hpp"
 
+namespace veltrix::json {
+class Codec;
+}
+
 namespace veltrix::session {
 
 // The controller UIDs of the bench's lines.
 inline constexpr std::uint16_t kWidgetManufacturer = 0x454E;
 inline constexpr std::uint16_t kSimulatedManufacturer = 0x7FF0;
+
+// The refusal of every method that reads the line while a load test holds
+// DMX output on it.
+inline constexpr std::string_view kUnderLoad =
+    "a fixture on this line is under load; reading the line now would hold it while the load is due "
+    "to end, so it waits until the load is over";
+
+// What a running discovery has found so far.
+struct DiscoverProgress {
+  std::vector<std::string> found;  // UID texts in the order found
+  double elapsed_s = 0;            // since the discovery began
+  std::uint64_t branches = 0;      // DISC_UNIQUE_BRANCH answers taken
+};
+
+// One unit's presence: whether it answered (or was heard at all).
+struct Presence {
+  rdm::Uid uid;
+  bool answering = false;
+  friend bool operator==(const Presence&, const Presence&) = default;
+};
+// JSON: {"uid": "7FF0:00000002", "answering": true}.
+const ::veltrix::json::Codec& json_codec(const Presence*);
 
 // How `open` talks to the widget; tests shorten the wait and list their own ports.
 struct OpenOptions {
@@ -98,6 +131,44 @@ class Session {
   void set_captures_dir(const std::optional<std::string>& dir);
   std::optional<std::string> last_saved_path() const;
 
+  // --- model files
+  // The model-file folder: the one chosen, else "models" of the parameter
+  // library's user folder; none without a data folder.
+  std::optional<std::filesystem::path> profiles_folder() const;
+  // The model files of that folder (with the samples on a simulated line),
+  // loaded afresh; no session lock is held while loading.
+  diagnostics::quirks::ProfileLibrary profile_library() const;
+
+  // --- discovery, presence and chosen units (refused under load with kUnderLoad)
+  // Who answers, in the order found; `fresh` has a transport that keeps a
+  // device table rebuild it first. Progress is published while it runs; a
+  // stop (stop_discovery) or a limit ends it with what was found. A finished
+  // discovery on a line with a captures store sets the roster against the
+  // previous record and records this one.
+  std::vector<rdm::Uid> discover_with(bool fresh);
+  std::vector<rdm::Uid> discover() { return discover_with(false); }
+  std::vector<rdm::Uid> rediscover() { return discover_with(true); }
+  // Never waits: the running discovery sees it at its next report.
+  void stop_discovery();
+  std::optional<DiscoverProgress> discovery_progress() const;
+  std::optional<diagnostics::roster::Roster> discovery_roster() const;
+  // What the last discovery could not settle, with findings in the locale.
+  std::vector<diagnostics::assess::UnresolvedUid> discovery_unresolved();
+  // The chosen ones of `uids`, probed in order; a unit heard but not
+  // understood counts as answering. Fails on the first error of the line.
+  std::vector<Presence> presence(const std::vector<rdm::Uid>& uids, const std::vector<rdm::Uid>& silent);
+  rdm::DeviceIdentity identity(const rdm::Uid& uid);
+  // Whether identify is on, read through the model's profile (inverted
+  // identify read back the other way).
+  bool identify_lit(const rdm::Uid& uid);
+  void set_chosen(const std::vector<rdm::Uid>& uids, bool chosen);
+  bool is_chosen(const rdm::Uid& uid);
+  std::vector<rdm::Uid> chosen_of(const std::vector<rdm::Uid>& uids);
+  bool starts_chosen();
+  // Every text parsed and chosen; Failed "{uid} is left alone, so a plan
+  // does not change it" for the first one left alone.
+  std::vector<rdm::Uid> chosen_uids(const std::vector<std::string>& uids);
+
   // --- the GDTF Share account
   // The credential store of the sign-in, opened on first use (the keychain,
   // else a sealed file in the data folder, else memory).
@@ -129,6 +200,18 @@ class Session {
   explicit Session(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {}
   std::shared_ptr<SessionCore> core_;
   std::mutex share_secrets_lock_;
+
+  // Discovery.
+  std::atomic<bool> discovery_stop_{false};
+  struct Progress {
+    std::vector<std::string> found;
+    rdm::Instant started{};
+    std::uint64_t branches = 0;
+  };
+  mutable std::mutex discover_progress_lock_;
+  std::optional<Progress> discover_progress_;
+  mutable std::mutex roster_lock_;
+  std::optional<diagnostics::roster::Roster> roster_;
   std::unique_ptr<diagnostics::secrets::Secrets> share_secrets_;
 };
 
