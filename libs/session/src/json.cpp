@@ -141,6 +141,52 @@ std::vector<std::string> chosen_of(Session& session, const std::vector<std::stri
 
 bool starts_chosen(Session& session) { return session.starts_chosen(); }
 
+void set_device_label(Session& session, std::string_view uid, std::string_view label) {
+  guarded([&] { session.set_device_label(parse_uid(uid), label); });
+}
+void set_dmx_start_address(Session& session, std::string_view uid, std::uint16_t address) {
+  guarded([&] { session.set_dmx_start_address(parse_uid(uid), address); });
+}
+void set_dmx_block_address(Session& session, std::string_view uid, std::uint16_t base) {
+  guarded([&] { session.set_dmx_block_address(parse_uid(uid), base); });
+}
+void set_dmx_personality(Session& session, std::string_view uid, std::uint8_t number) {
+  guarded([&] { session.set_dmx_personality(parse_uid(uid), number); });
+}
+std::string set_address_json(Session& session, std::string_view uid, std::uint16_t address) {
+  return guarded([&] { return written(session.set_address(parse_uid(uid), address)); });
+}
+std::string set_personality_json(Session& session, std::string_view uid, std::uint8_t number) {
+  return guarded([&] { return written(session.set_personality(parse_uid(uid), number)); });
+}
+std::string personalities_json(Session& session, std::string_view uid) {
+  return guarded([&] { return written(session.personalities(parse_uid(uid))); });
+}
+void set_lamp_state(Session& session, std::string_view uid, std::uint8_t code) {
+  guarded([&] { session.set_lamp_state(parse_uid(uid), code); });
+}
+void set_lamp_on_mode(Session& session, std::string_view uid, std::uint8_t code) {
+  guarded([&] { session.set_lamp_on_mode(parse_uid(uid), code); });
+}
+bool reset_device(Session& session, std::string_view uid, bool cold) {
+  return guarded([&] { return session.reset_device(parse_uid(uid), cold); });
+}
+void perform_self_test(Session& session, std::string_view uid, std::uint8_t test) {
+  guarded([&] { session.perform_self_test(parse_uid(uid), test); });
+}
+void clear_status_id(Session& session, std::string_view uid) {
+  guarded([&] { session.clear_status_id(parse_uid(uid)); });
+}
+void clear_comms_status(Session& session, std::string_view uid) {
+  guarded([&] { session.clear_comms_status(parse_uid(uid)); });
+}
+void set_counter(Session& session, std::string_view uid, std::string_view counter, std::uint32_t value) {
+  guarded([&] { session.set_counter(parse_uid(uid), counter, value); });
+}
+void record_sensors(Session& session, std::string_view uid, std::uint16_t sub_device, std::uint8_t sensor) {
+  guarded([&] { session.record_sensors(parse_uid(uid), sub_device, sensor); });
+}
+
 std::string wire_log_json(const Session& session, const WirePage& page) {
   return guarded([&] { return written(session.wire_log_view(page)); });
 }

@@ -48,6 +48,23 @@ bool is_chosen(Session& session, std::string_view uid);
 std::vector<std::string> chosen_of(Session& session, const std::vector<std::string>& uids);
 bool starts_chosen(Session& session);
 
+// --- settings writes
+void set_device_label(Session& session, std::string_view uid, std::string_view label);
+void set_dmx_start_address(Session& session, std::string_view uid, std::uint16_t address);
+void set_dmx_block_address(Session& session, std::string_view uid, std::uint16_t base);
+void set_dmx_personality(Session& session, std::string_view uid, std::uint8_t number);
+std::string set_address_json(Session& session, std::string_view uid, std::uint16_t address);
+std::string set_personality_json(Session& session, std::string_view uid, std::uint8_t number);
+std::string personalities_json(Session& session, std::string_view uid);
+void set_lamp_state(Session& session, std::string_view uid, std::uint8_t code);
+void set_lamp_on_mode(Session& session, std::string_view uid, std::uint8_t code);
+bool reset_device(Session& session, std::string_view uid, bool cold);
+void perform_self_test(Session& session, std::string_view uid, std::uint8_t test);
+void clear_status_id(Session& session, std::string_view uid);
+void clear_comms_status(Session& session, std::string_view uid);
+void set_counter(Session& session, std::string_view uid, std::string_view counter, std::uint32_t value);
+void record_sensors(Session& session, std::string_view uid, std::uint16_t sub_device, std::uint8_t sensor);
+
 // --- wire logs
 std::string wire_log_json(const Session& session, const WirePage& page);
 void export_wire_log(const Session& session, const std::string& path);

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/edit/edit_report.hpp"
+#include "veltrix/diagnostics/edit/personalities.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/roster/roster.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
@@ -169,6 +171,31 @@ class Session {
   // does not change it" for the first one left alone.
   std::vector<rdm::Uid> chosen_uids(const std::vector<std::string>& uids);
 
+  // --- settings writes: one SET each to the root device (record_sensors to
+  // the sub-device given); the unit's NACK is the answer to a bad value.
+  void set_lamp_state(const rdm::Uid& uid, std::uint8_t code);
+  void set_lamp_on_mode(const rdm::Uid& uid, std::uint8_t code);
+  void set_dmx_personality(const rdm::Uid& uid, std::uint8_t number);
+  void set_dmx_start_address(const rdm::Uid& uid, std::uint16_t address);
+  void set_dmx_block_address(const rdm::Uid& uid, std::uint16_t base);
+  void perform_self_test(const rdm::Uid& uid, std::uint8_t test);
+  void clear_status_id(const rdm::Uid& uid);
+  void clear_comms_status(const rdm::Uid& uid);
+  void record_sensors(const rdm::Uid& uid, std::uint16_t sub_device, std::uint8_t sensor);
+  // "device-hours", "lamp-hours", "lamp-strikes", "power-cycles" (any case,
+  // "_" for "-", blanks around); another key is Failed "\"{key}\" is not a
+  // counter (...)" with nothing sent.
+  void set_counter(const rdm::Uid& uid, std::string_view counter, std::uint32_t value);
+  // True when the unit acknowledged, false when it did not answer.
+  bool reset_device(const rdm::Uid& uid, bool cold);
+  // At most the first 32 bytes go out. A model known to drop labels that
+  // stays silent gives the "edit-label-ignored" sentence.
+  void set_device_label(const rdm::Uid& uid, std::string_view label);
+  // The edits that check first, send, and read back.
+  diagnostics::edit::EditReport set_address(const rdm::Uid& uid, std::uint16_t address);
+  diagnostics::edit::EditReport set_personality(const rdm::Uid& uid, std::uint8_t number);
+  diagnostics::edit::Personalities personalities(const rdm::Uid& uid);
+
   // --- the GDTF Share account
   // The credential store of the sign-in, opened on first use (the keychain,
   // else a sealed file in the data folder, else memory).
@@ -198,6 +225,8 @@ class Session {
 
  private:
   explicit Session(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {}
+  // One SET and its acknowledgement.
+  void set(const rdm::Uid& uid, std::uint16_t sub_device, std::uint16_t pid, rdm::ByteView data);
   std::shared_ptr<SessionCore> core_;
   std::mutex share_secrets_lock_;
 
