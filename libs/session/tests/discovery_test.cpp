@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
+#include "scripted_line.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -14,32 +15,9 @@ namespace veltrix::session {
 namespace {
 
 using checks::failure;
+using Line = checks::ScriptedLine;
 using testing::Answer;
 using testing::FakeTransport;
-
-// A scripted line that calls `on_branch` before each DISC_UNIQUE_BRANCH and
-// may report an Art-Net universe.
-class Line final : public rdm::RdmTransport {
- public:
-  FakeTransport fake;
-  std::function<void()> on_branch;
-  std::optional<rdm::PortAddress> port_address;
-
-  Result<rdm::MaybeReply, rdm::TransportError> send_request(rdm::ByteView r) override { return fake.send_request(r); }
-  Result<rdm::PatientReply, rdm::TransportError> send_request_patiently(rdm::ByteView r, rdm::Duration p) override {
-    return fake.send_request_patiently(r, p);
-  }
-  Result<rdm::MaybeReply, rdm::TransportError> send_discovery(rdm::ByteView r) override {
-    if (on_branch) on_branch();
-    return fake.send_discovery(r);
-  }
-  bool can_send_dmx() override { return true; }
-  Status<rdm::TransportError> send_dmx(const rdm::DmxFrame& f) override { return fake.send_dmx(f); }
-  void stop_dmx() override { fake.stop_dmx(); }
-  bool stop_ends_output() override { return false; }
-  std::optional<rdm::DmxFrame> held_dmx() override { return fake.held_dmx(); }
-  std::optional<rdm::PortAddress> universe() override { return port_address; }
-};
 
 const rdm::Uid kA{0x7FF0, 0x10}, kB{0x7FF0, 0x20}, kC{0x7FF0, 0x30};
 

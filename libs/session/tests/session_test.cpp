@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "failure.hpp"
+#include "scripted_line.hpp"
 
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
@@ -18,30 +19,6 @@ namespace {
 
 namespace captures = diagnostics::captures;
 using testing::FakeTransport;
-
-// A line that reports an Art-Net universe and node, as a rig's line does.
-class UniverseLine final : public rdm::RdmTransport {
- public:
-  explicit UniverseLine(rdm::PortAddress universe) : universe_(universe) {}
-  Result<rdm::MaybeReply, rdm::TransportError> send_request(rdm::ByteView r) override { return inner_.send_request(r); }
-  Result<rdm::PatientReply, rdm::TransportError> send_request_patiently(rdm::ByteView r, rdm::Duration p) override {
-    return inner_.send_request_patiently(r, p);
-  }
-  Result<rdm::MaybeReply, rdm::TransportError> send_discovery(rdm::ByteView r) override {
-    return inner_.send_discovery(r);
-  }
-  bool can_send_dmx() override { return true; }
-  Status<rdm::TransportError> send_dmx(const rdm::DmxFrame& f) override { return inner_.send_dmx(f); }
-  void stop_dmx() override { inner_.stop_dmx(); }
-  bool stop_ends_output() override { return true; }
-  std::optional<rdm::DmxFrame> held_dmx() override { return inner_.held_dmx(); }
-  std::optional<rdm::PortAddress> universe() override { return universe_; }
-  std::optional<rdm::NodeAddress> node() override { return rdm::NodeAddress::v4({127, 0, 0, 2}, 6454); }
-
- private:
-  FakeTransport inner_;
-  rdm::PortAddress universe_;
-};
 
 using checks::failure;
 
@@ -91,8 +68,10 @@ TEST(Session, LinesOfOneSettingsShareThem) {
 }
 
 TEST(Session, ARigLineHasItsUniverseAndNoUnitChosen) {
-  auto line = Session::with_transport_for(std::make_unique<UniverseLine>(*rdm::PortAddress::from_value(0x123)), 1,
-                                          kSimulatedManufacturer, true, std::nullopt);
+  auto rig_line = std::make_unique<checks::ScriptedLine>();
+  rig_line->port_address = rdm::PortAddress::from_value(0x123);
+  rig_line->node_address = rdm::NodeAddress::v4({127, 0, 0, 2}, 6454);
+  auto line = Session::with_transport_for(std::move(rig_line), 1, kSimulatedManufacturer, true, std::nullopt);
   EXPECT_EQ(line->universe(), rdm::PortAddress::from_value(0x123));
   EXPECT_EQ(line->port_address(), "1:2:3");
   EXPECT_EQ(line->wire_log()->tape().header().universe, rdm::PortAddress::from_value(0x123));

@@ -30,6 +30,17 @@ struct OnLine {
   std::shared_ptr<Session> session;
 };
 
+rdm::pid::DeviceInfo info_of(std::uint16_t model, std::uint16_t address) {
+  rdm::pid::DeviceInfo info;
+  info.protocol_version = 0x0100;
+  info.model_id = model;
+  info.dmx_footprint = 4;
+  info.personality_current = 1;
+  info.personality_count = 1;
+  info.dmx_start_address = address;
+  return info;
+}
+
 TEST(SettingsWrites, EachWriteIsOneSetOfItsParameter) {
   struct Case {
     std::string name;
@@ -89,13 +100,7 @@ TEST(SettingsWrites, AResetWithoutAnswerIsNoFailureANackIs) {
 
 TEST(SettingsWrites, ASilentLabelOfAModelKnownToDropLabels) {
   // The simulated line's 4-channel dimmer model (7FF1, 0x0042) drops labels.
-  rdm::pid::DeviceInfo info;
-  info.protocol_version = 0x0100;
-  info.model_id = 0x0042;
-  info.dmx_footprint = 4;
-  info.personality_current = 1;
-  info.personality_count = 1;
-  info.dmx_start_address = 1;
+  auto info = info_of(0x0042, 1);
   {
     OnLine on;
     on.fake->script(Answer::silence(), Answer::ack(info.encode()));
@@ -115,13 +120,7 @@ TEST(SettingsWrites, ASilentLabelOfAModelKnownToDropLabels) {
 }
 
 TEST(SettingsWrites, TheAddressItAlreadyHasIsUnchangedAndNotSent) {
-  rdm::pid::DeviceInfo info;
-  info.protocol_version = 0x0100;
-  info.model_id = 0x0100;
-  info.dmx_footprint = 4;
-  info.personality_current = 1;
-  info.personality_count = 1;
-  info.dmx_start_address = 17;
+  const auto info = info_of(0x0100, 17);
   OnLine on;
   on.fake->otherwise(Answer::ack(info.encode()));
   const auto report = nlohmann::json::parse(json::set_address_json(*on.session, "7FF0:00000002", 17));
