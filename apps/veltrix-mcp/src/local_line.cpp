@@ -1,0 +1,119 @@
+#include "veltrix/mcp/line/local_line.hpp"
+
+#include "veltrix/enttec/widget/open_rdm_widget.hpp"
+#include "veltrix/rdm/sim/sim_responder.hpp"
+#include "veltrix/session/enttec_transport.hpp"
+
+namespace veltrix::mcp::line {
+
+std::shared_ptr<LocalLine> LocalLine::simulated(LocalParts parts, std::unique_ptr<rdm::Clock> clock) {
+  if (parts.captures) parts.captures = *parts.captures / "simulator";
+  std::shared_ptr<LocalLine> line(new LocalLine(std::move(parts)));
+  auto sim = std::make_unique<Simulator>();
+  sim->controller = std::make_unique<rdm::Controller>(
+      std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()), kSimulatorSource,
+      std::move(clock));
+  line->device_ = std::move(sim);
+  return line;
+}
+
+std::shared_ptr<LocalLine> LocalLine::on_port(std::string port, LocalParts parts,
+                                              WidgetTransport transport,
+                                              enttec::Listing listing) {
+  if (!transport) {
+    transport = [](enttec::widget::Widget widget) -> std::unique_ptr<rdm::RdmTransport> {
+      return std::make_unique<session::EnttecTransport>(std::move(widget));
+    };
+  }
+  std::shared_ptr<LocalLine> line(new LocalLine(std::move(parts)));
+  line->device_ = Port{std::move(port), std::move(transport), std::move(listing)};
+  return line;
+}
+
+std::optional<std::string> LocalLine::refuse_left_alone(const rdm::Uid& uid) const {
+  if (parts_.chosen.is_chosen(uid)) return std::nullopt;
+  return "This server was started with --leave " + uid.to_string() +
+         ": it sends that unit nothing, an assistant's requests included. It was not asked, so "
+         "this says nothing about whether it answers. Restart the server without that --leave "
+         "if you need it.";
+}
+
+std::optional<diagnostics::running::Marking> LocalLine::marking() const {
+  auto marker = diagnostics::running::this_process("mcp");
+  if (!marker) return std::nullopt;
+  return diagnostics::running::Marking{describe(), std::nullopt, std::move(marker), is_simulated()};
+}
+
+std::optional<std::string> LocalLine::open_for_call(
+    const std::function<void(rdm::Controller&)>& work) {
+  if (auto* sim = std::get_if<std::unique_ptr<Simulator>>(&device_)) {
+    std::lock_guard hold((*sim)->lock);
+    if ((*sim)->unusable) return std::string(kSimulatorUnusable);
+    try {
+      work(*(*sim)->controller);
+    } catch (...) {
+      (*sim)->unusable = true;
+      throw;
+    }
+    return std::nullopt;
+  }
+  // Each call opens the port for itself; the widget driver takes it
+  // exclusively, so a second call on the same port meanwhile ends with the
+  // port's busy sentence and nothing interleaves on the line.
+  const auto& port = std::get<Port>(device_);
+  auto opened = enttec::widget::open_rdm_widget(port.name, port.listing);
+  if (!opened) return "opening the widget on " + port.name + ": " + opened.error().message();
+  rdm::Controller controller(port.transport(std::move(opened->widget)), opened->source);
+  work(controller);
+  return std::nullopt;  // the controller goes, and the port closes with it
+}
+
+std::string LocalLine::describe() const {
+  if (const auto* port = std::get_if<Port>(&device_)) return port->name;
+  return "the simulator";
+}
+
+bool LocalLine::is_simulated() const {
+  return std::holds_alternative<std::unique_ptr<Simulator>>(device_);
+}
+
+std::string LocalLine::not_available(std::string_view what) const {
+  return "this build of veltrix-mcp cannot " + std::string(what) + " on " + describe() +
+         " yet; run it through the Veltrix application instead";
+}
+
+Answer<diagnostics::scan::ScanReport> LocalLine::scan(const diagnostics::scan::ScanRequest& request,
+                                                      const Stop&) {
+  if (request.uid)
+    if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
+  return err(not_available("scan"));
+}
+
+Answer<diagnostics::watch::WatchReport> LocalLine::monitor(
+    const diagnostics::watch::WatchRequest& request, const Stop&) {
+  if (request.uid)
+    if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
+  return err(not_available("watch a unit"));
+}
+
+Answer<diagnostics::watch::LineWatchReport> LocalLine::monitor_line(
+    const diagnostics::watch::LineWatchRequest& request, const Stop&) {
+  for (const auto& uid : request.uids)
+    if (auto refusal = refuse_left_alone(uid)) return err(*refusal);
+  return err(not_available("watch the line"));
+}
+
+Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::LoadRequest& request,
+                                                      const Stop&) {
+  if (request.uid)
+    if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
+  return err(not_available("load-test a unit"));
+}
+
+Answer<diagnostics::sweep::SweepRecord> LocalLine::sweep(
+    const diagnostics::sweep::SweepRequest& request, const Stop&) {
+  if (auto refusal = refuse_left_alone(request.uid)) return err(*refusal);
+  return err(not_available("sweep a unit's modes"));
+}
+
+}  // namespace veltrix::mcp::line

@@ -1,0 +1,158 @@
+#include "veltrix/mcp/line/local_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <latch>
+#include <thread>
+
+#include "veltrix/testing/fake_widget.hpp"
+
+namespace veltrix::mcp::line {
+namespace {
+
+using namespace std::chrono_literals;
+using enttec::widget::testing::FakeWidget;
+using enttec::widget::testing::frame_of;
+using enttec::widget::testing::Reply;
+using enttec::widget::testing::Request;
+
+const rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
+const rdm::Uid kDimmer{0x7FF1, 0x00000042};
+
+LocalParts leaving(std::vector<rdm::Uid> left_alone) {
+  LocalParts parts;
+  for (const auto& u : left_alone) parts.chosen.set(u, false);
+  parts.captures = "/captures";
+  return parts;
+}
+
+// A line transport that only holds the widget (the tests here open and close
+// ports; nothing is exchanged).
+struct HeldWidget final : rdm::RdmTransport {
+  explicit HeldWidget(enttec::widget::Widget w) : widget(std::move(w)) {}
+  Result<rdm::MaybeReply, rdm::TransportError> send_request(rdm::ByteView) override {
+    return rdm::MaybeReply{};
+  }
+  Result<rdm::PatientReply, rdm::TransportError> send_request_patiently(rdm::ByteView,
+                                                                        rdm::Duration) override {
+    return rdm::PatientReply{};
+  }
+  Result<rdm::MaybeReply, rdm::TransportError> send_discovery(rdm::ByteView) override {
+    return rdm::MaybeReply{};
+  }
+  bool can_send_dmx() override { return false; }
+  Status<rdm::TransportError> send_dmx(const rdm::DmxFrame&) override { return Unit{}; }
+  void stop_dmx() override {}
+  bool stop_ends_output() override { return false; }
+  std::optional<rdm::DmxFrame> held_dmx() override { return std::nullopt; }
+  enttec::widget::Widget widget;
+};
+
+std::unique_ptr<rdm::RdmTransport> held(enttec::widget::Widget w) {
+  return std::make_unique<HeldWidget>(std::move(w));
+}
+
+std::vector<Reply> usb_pro(const Request& r, std::size_t) {
+  if (r.label == 3) return {{0ms, frame_of(3, {0x2C, 0x02, 9, 1, 40})}};
+  if (r.label == 10) return {{0ms, frame_of(10, {0x01, 0, 0, 0})}};
+  return {};
+}
+
+TEST(LocalLine, SimulatorAndPortDescribeThemselvesAndRefuseUnitsLeftAlone) {
+  auto sim = LocalLine::simulated(leaving({kDimmer}));
+  auto port = LocalLine::on_port("/dev/ttyUSB7", leaving({}), held);
+  EXPECT_EQ(sim->describe(), "the simulator");
+  EXPECT_TRUE(sim->is_simulated());
+  EXPECT_EQ(sim->parts().captures, std::filesystem::path("/captures/simulator"));
+  EXPECT_EQ(port->describe(), "/dev/ttyUSB7");
+  EXPECT_FALSE(port->is_simulated());
+  EXPECT_EQ(port->parts().captures, std::filesystem::path("/captures"));
+  for (const Line* l : {static_cast<Line*>(sim.get()), static_cast<Line*>(port.get())}) {
+    EXPECT_TRUE(l->can_monitor());
+    EXPECT_TRUE(l->can_drive());
+    EXPECT_EQ(l->universe(), std::nullopt);
+    EXPECT_FALSE(l->on(1).has_value());
+  }
+  const std::string refusal =
+      "This server was started with --leave 7FF1:00000042: it sends that unit nothing, an "
+      "assistant's requests included. It was not asked, so this says nothing about whether it "
+      "answers. Restart the server without that --leave if you need it.";
+  EXPECT_EQ(sim->refuse_left_alone(kDimmer), refusal);
+  EXPECT_EQ(sim->refuse_left_alone(kAura), std::nullopt);
+  const Stop never = [] { return false; };
+  diagnostics::sweep::SweepRequest sweep;
+  sweep.uid = kDimmer;
+  EXPECT_EQ(sim->sweep(sweep, never).error(), refusal);
+  diagnostics::load::LoadRequest load;
+  load.uid = kDimmer;
+  EXPECT_EQ(sim->load(load, never).error(), refusal);
+  diagnostics::scan::ScanRequest scan;
+  scan.uid = kDimmer;
+  EXPECT_EQ(sim->scan(scan, never).error(), refusal);
+}
+
+TEST(LocalLine, SimulatorIsOneControllerAndAnEscapedFailureMarksItUnusable) {
+  auto line = LocalLine::simulated(leaving({}));
+  auto found = line->with_line<std::vector<rdm::Uid>>(
+      [](rdm::Controller& c) -> Answer<std::vector<rdm::Uid>> {
+        EXPECT_EQ(c.uid(), kSimulatorSource);
+        auto uids = c.discover();
+        if (!uids) return err(uids.error().message());
+        return *uids;
+      });
+  ASSERT_TRUE(found) << found.error();
+  EXPECT_EQ(found->size(), 3u);
+
+  EXPECT_THROW(line->with_line<int>([](rdm::Controller&) -> Answer<int> {
+    throw std::runtime_error("broken");
+  }),
+               std::runtime_error);
+  auto refused = line->with_line<int>([](rdm::Controller&) -> Answer<int> { return 1; });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), kSimulatorUnusable);
+  EXPECT_EQ(refused.error().size(), 63u);
+}
+
+enttec::Listing listed(const std::string& path) {
+  return [path] {
+    enttec::PortInfo port;
+    port.name = path;
+    return Result<std::vector<enttec::PortInfo>, enttec::widget::EnttecError>(
+        std::vector<enttec::PortInfo>{port});
+  };
+}
+
+TEST(LocalLine, PortIsOpenedPerCallAndASecondCallMeanwhileFindsItBusy) {
+  FakeWidget fake(usb_pro);
+  ASSERT_TRUE(fake.ok());
+  auto line = LocalLine::on_port(fake.path(), leaving({}), held, listed(fake.path()));
+
+  std::latch inside(1), release(1);
+  auto first = std::async(std::launch::async, [&] {
+    return line->with_line<rdm::Uid>([&](rdm::Controller& c) -> Answer<rdm::Uid> {
+      inside.count_down();
+      release.wait();
+      return c.uid();
+    });
+  });
+  inside.wait();
+  auto second = line->with_line<int>([](rdm::Controller&) -> Answer<int> { return 2; });
+  release.count_down();
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error(), "opening the widget on " + fake.path() + ": " + fake.path() +
+                                " is in use by another program; quit it and connect again");
+  auto uid = first.get();
+  ASSERT_TRUE(uid) << uid.error();
+  EXPECT_EQ(*uid, (rdm::Uid{0x454E, 0x00000001}));
+  // Closed at the end of the call: the next one opens it again.
+  EXPECT_TRUE(line->with_line<int>([](rdm::Controller&) -> Answer<int> { return 3; }));
+
+  auto missing = LocalLine::on_port("/dev/ttyVeltrixNone", leaving({}), held);
+  auto none = missing->with_line<int>([](rdm::Controller&) -> Answer<int> { return 4; });
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().rfind("opening the widget on /dev/ttyVeltrixNone: ", 0), 0u) << none.error();
+}
+
+}  // namespace
+}  // namespace veltrix::mcp::line
