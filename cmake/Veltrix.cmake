@@ -22,6 +22,24 @@ if(VELTRIX_TESTS)
                             <veltrix/test_paths.hpp>)
 endif()
 
+# veltrix_test_paths(<out_var>)
+#
+# The clone's own paths live in one generated source per test program's
+# folder; the test macros name its functions, so no other test object
+# depends on where the clone lies. Stores the source's path in <out_var>.
+function(veltrix_test_paths out_var)
+  set(paths_cpp "${CMAKE_CURRENT_BINARY_DIR}/generated/test_paths.cpp")
+  file(CONFIGURE OUTPUT "${paths_cpp}" CONTENT [[
+#include <veltrix/test_paths.hpp>
+namespace veltrix::test_paths {
+const char* source_dir() { return "@CMAKE_SOURCE_DIR@"; }
+const char* data_dir() { return "@VELTRIX_DATA_DIR@"; }
+const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
+}  // namespace veltrix::test_paths
+]] @ONLY)
+  set(${out_var} "${paths_cpp}" PARENT_SCOPE)
+endfunction()
+
 # veltrix_component(<name> [DEPS <targets>...] [PCH <headers>...])
 #
 # One engine component under libs/<name>: a static library veltrix_<name>
@@ -50,17 +68,7 @@ function(veltrix_component name)
   if(VELTRIX_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
     if(tests)
-      # The clone's own paths live in one generated source; the macros name
-      # functions, so no other test object depends on where the clone lies.
-      set(paths_cpp "${CMAKE_CURRENT_BINARY_DIR}/generated/test_paths.cpp")
-      file(CONFIGURE OUTPUT "${paths_cpp}" CONTENT [[
-#include <veltrix/test_paths.hpp>
-namespace veltrix::test_paths {
-const char* source_dir() { return "@CMAKE_SOURCE_DIR@"; }
-const char* data_dir() { return "@VELTRIX_DATA_DIR@"; }
-const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
-}  // namespace veltrix::test_paths
-]] @ONLY)
+      veltrix_test_paths(paths_cpp)
       add_executable(veltrix_${name}_tests ${tests} "${paths_cpp}")
       target_include_directories(veltrix_${name}_tests PRIVATE "${dir}/tests" "${dir}/src"
                                  "${PROJECT_SOURCE_DIR}/cmake/include")
