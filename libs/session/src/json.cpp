@@ -141,6 +141,30 @@ std::vector<std::string> chosen_of(Session& session, const std::vector<std::stri
 
 bool starts_chosen(Session& session) { return session.starts_chosen(); }
 
+std::string snapshot_json(Session& session, std::string_view uid) {
+  return guarded([&] { return written(*session.snapshot(parse_uid(uid))); });
+}
+void cancel_snapshot(Session& session) { session.cancel_snapshot(); }
+std::string saved_snapshots_json(const Session& session, std::string_view uid) {
+  return guarded([&] { return written(session.saved_snapshots(parse_uid(uid))); });
+}
+std::string read_saved_snapshot_json(const Session&, const std::string& path) {
+  return guarded([&] { return written(read_saved_snapshot(path)); });
+}
+std::string compare_json(const Session& session, std::string_view a_json, std::string_view b_json) {
+  return guarded([&] {
+    const auto a = snapshot_from_text(a_json);
+    const auto b = snapshot_from_text(b_json);
+    return written(session.compare(a, b));
+  });
+}
+std::string quirks_json(const Session& session, std::string_view snapshot_json) {
+  return guarded([&] { return written(session.quirks(snapshot_from_text(snapshot_json))); });
+}
+std::string profile_slots_json(const Session& session, std::string_view snapshot_json) {
+  return guarded([&] { return written(session.profile_slots(snapshot_from_text(snapshot_json))); });
+}
+
 void set_device_label(Session& session, std::string_view uid, std::string_view label) {
   guarded([&] { session.set_device_label(parse_uid(uid), label); });
 }

@@ -48,6 +48,15 @@ bool is_chosen(Session& session, std::string_view uid);
 std::vector<std::string> chosen_of(Session& session, const std::vector<std::string>& uids);
 bool starts_chosen(Session& session);
 
+// --- snapshots (snapshot texts as the application keeps them)
+std::string snapshot_json(Session& session, std::string_view uid);
+void cancel_snapshot(Session& session);
+std::string saved_snapshots_json(const Session& session, std::string_view uid);
+std::string read_saved_snapshot_json(const Session& session, const std::string& path);
+std::string compare_json(const Session& session, std::string_view a_json, std::string_view b_json);
+std::string quirks_json(const Session& session, std::string_view snapshot_json);
+std::string profile_slots_json(const Session& session, std::string_view snapshot_json);
+
 // --- settings writes
 void set_device_label(Session& session, std::string_view uid, std::string_view label);
 void set_dmx_start_address(Session& session, std::string_view uid, std::uint16_t address);

@@ -25,6 +25,11 @@
 #include <vector>
 
 #include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/captures/saved_snapshot.hpp"
+#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/diagnostics/profile/profile_slots.hpp"
+#include "veltrix/diagnostics/quirks/quirk_report.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/edit/edit_report.hpp"
 #include "veltrix/diagnostics/edit/personalities.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
@@ -171,6 +176,22 @@ class Session {
   // does not change it" for the first one left alone.
   std::vector<rdm::Uid> chosen_uids(const std::vector<std::string>& uids);
 
+  // --- snapshots
+  // Reads the unit (within 300 s on the controller's clock) and files it in
+  // the captures store; refused under load with kUnderLoad. Stopped by
+  // cancel_snapshot or the line's release. A snapshot that cannot be filed
+  // is still returned (the last saved path then none).
+  std::shared_ptr<const diagnostics::snapshot::DiagnosticSnapshot> snapshot(const rdm::Uid& uid);
+  // Stops the snapshot running now; never waits, and never reaches the next one.
+  void cancel_snapshot();
+  // The unit's filed snapshots, newest first, with their notes; none without a store.
+  std::vector<diagnostics::captures::SavedSnapshot> saved_snapshots(const rdm::Uid& uid) const;
+  // The snapshots in time order, in the session's locale.
+  diagnostics::compare::Comparison compare(const diagnostics::snapshot::DiagnosticSnapshot& a,
+                                           const diagnostics::snapshot::DiagnosticSnapshot& b) const;
+  diagnostics::quirks::QuirkReport quirks(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+  diagnostics::profile::ProfileSlots profile_slots(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+
   // --- settings writes: one SET each to the root device (record_sensors to
   // the sub-device given); the unit's NACK is the answer to a bad value.
   void set_lamp_state(const rdm::Uid& uid, std::uint8_t code);
@@ -239,10 +260,23 @@ class Session {
   };
   mutable std::mutex discover_progress_lock_;
   std::optional<Progress> discover_progress_;
+  std::mutex snapshot_cancel_lock_;
+  rdm::CancelFlag snapshot_cancel_ = std::make_shared<std::atomic<bool>>(false);
   mutable std::mutex roster_lock_;
   std::optional<diagnostics::roster::Roster> roster_;
   std::unique_ptr<diagnostics::secrets::Secrets> share_secrets_;
 };
+
+// The time a snapshot may take.
+inline constexpr rdm::Duration kSnapshotBudget = std::chrono::seconds(300);
+
+// A snapshot document handed in by the application; a text that does not
+// read is Failed with the reader's message.
+diagnostics::snapshot::DiagnosticSnapshot snapshot_from_text(std::string_view text);
+// Each text in order; the first that does not read fails the whole list.
+std::vector<diagnostics::snapshot::DiagnosticSnapshot> snapshots(const std::vector<std::string>& texts);
+// The snapshot filed at `path` (any path); Failed "{path}: {error}".
+diagnostics::snapshot::DiagnosticSnapshot read_saved_snapshot(const std::string& path);
 
 // The locales the engine's texts exist in: "en".
 std::vector<std::string> locales();

@@ -1,0 +1,113 @@
+// Snapshots on the simulated bench, filed and read back, and the snapshot
+// texts the application hands in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "failure.hpp"
+#include "veltrix/session/json.hpp"
+#include "veltrix/session/session.hpp"
+#include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/fake_transport.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::session {
+namespace {
+
+namespace fs = std::filesystem;
+using checks::failure;
+
+const std::string kDimmer = "7FF1:00000042";
+
+std::shared_ptr<Session> bench(const std::optional<fs::path>& store) {
+  auto line = Session::simulated(std::make_shared<testing::FakeClock>());
+  line->set_captures_dir(store ? std::optional<std::string>(store->string()) : std::nullopt);
+  return line;
+}
+
+TEST(Snapshot, FiledListedAndReadBack) {
+  testing::TempDir store;
+  auto line = bench(store.path());
+  const std::string text = json::snapshot_json(*line, kDimmer);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  const auto taken = nlohmann::json::parse(text);
+  EXPECT_EQ(taken["uid"], kDimmer);
+
+  ASSERT_TRUE(line->last_saved_path());
+  const std::string path = *line->last_saved_path();
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(json::read_saved_snapshot_json(*line, path), text);
+  const auto saved = nlohmann::json::parse(json::saved_snapshots_json(*line, kDimmer));
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["path"], path);
+  EXPECT_EQ(saved[0]["snapshot"]["uid"], kDimmer);
+  EXPECT_EQ(saved[0]["notes"], nlohmann::json::array());
+  EXPECT_EQ(json::saved_snapshots_json(*line, "7FF1:00000099"), "[]");
+
+  // Judging texts handed back.
+  const auto same = nlohmann::json::parse(json::compare_json(*line, text, text));
+  EXPECT_TRUE(same["same_unit"]);
+  EXPECT_EQ(same["changes"], nlohmann::json::array());
+  const auto quirks = nlohmann::json::parse(json::quirks_json(*line, text));
+  EXPECT_EQ(quirks["uid"], kDimmer);
+  EXPECT_TRUE(quirks.contains("file"));  // the simulated line's sample model file
+  EXPECT_NO_THROW(json::profile_slots_json(*line, text));
+  EXPECT_EQ(snapshots({text, text}).size(), 2u);
+  EXPECT_NE(failure([&] { (void)snapshots({text, "{}"}); }), "(no failure)");
+  EXPECT_NE(failure([&] { (void)json::quirks_json(*line, text + " x"); }).find("trailing characters"),
+            std::string::npos);
+
+  const std::string missing = (store.path() / "none-snapshot.json").string();
+  EXPECT_EQ(failure([&] { (void)json::read_saved_snapshot_json(*line, missing); }).rfind(missing + ": ", 0), 0u);
+}
+
+TEST(Snapshot, WithoutAStoreOrWhenFilingFailsTheSnapshotIsStillGiven) {
+  auto line = bench(std::nullopt);
+  EXPECT_NO_THROW(json::snapshot_json(*line, kDimmer));
+  EXPECT_FALSE(line->last_saved_path());
+  EXPECT_EQ(json::saved_snapshots_json(*line, kDimmer), "[]");
+
+  testing::TempDir dir;
+  std::ofstream(dir.path() / "file") << "x";
+  auto blocked = bench(dir.path() / "file");
+  EXPECT_NO_THROW(json::snapshot_json(*blocked, kDimmer));
+  EXPECT_FALSE(blocked->last_saved_path());
+}
+
+TEST(Snapshot, UnderLoadAndCancelled) {
+  auto line = bench(std::nullopt);
+  json::cancel_snapshot(*line);  // before the snapshot: no effect on it
+  {
+    auto held = line->core().hold_controller();
+    held->set_hold_until(held->clock().now() + std::chrono::seconds(30));
+  }
+  EXPECT_EQ(failure([&] { (void)json::snapshot_json(*line, kDimmer); }), kUnderLoad);
+  {
+    auto held = line->core().hold_controller();
+    held->set_hold_until(std::nullopt);
+  }
+  EXPECT_NO_THROW(json::snapshot_json(*line, kDimmer));
+
+  // Cancelled while it reads: the unit's first answer raises the cancel.
+  auto transport = std::make_unique<testing::FakeTransport>();
+  Session* self = nullptr;
+  transport->otherwise(testing::Answer::custom([&](const rdm::RdmPacket& request) {
+    if (self) self->cancel_snapshot();
+    rdm::RdmPacket ack = request;
+    std::swap(ack.destination, ack.source);
+    ack.command_class = rdm::CommandClass::GetCommandResponse;
+    ack.port_id_or_response_type = 0;
+    ack.parameter_data = rdm::Bytes(19, 0);
+    return ack.encode().value();
+  }));
+  auto scripted = Session::with_transport_for(std::move(transport), 1, kSimulatedManufacturer, true, std::nullopt,
+                                              std::make_shared<testing::FakeClock>());
+  self = scripted.get();
+  const std::string cancelled = failure([&] { (void)json::snapshot_json(*scripted, "7FF0:00000002"); });
+  EXPECT_NE(cancelled.find("cancelled"), std::string::npos) << cancelled;
+}
+
+}  // namespace
+}  // namespace veltrix::session
