@@ -4,7 +4,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "veltrix/core/utf8.hpp"
+#include "sinks.hpp"
 #include "veltrix/json/codec.hpp"
+#include "veltrix/json/path_text.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/json/sink.hpp"
 #include "veltrix/json/text_reader.hpp"
@@ -383,6 +386,33 @@ const Codec& bool_codec() {
 }
 const Codec& string_codec() {
   static const StringCodec c;
+  return c;
+}
+namespace {
+class PathTextCodec final : public Codec {
+ public:
+  std::string expected() const override { return string_codec().expected(); }
+  void write(Sink& out, const void* v) const override {
+    const auto& path = *static_cast<const std::string*>(v);
+    if (!core::utf8::is_valid(path))
+      if (auto* value = dynamic_cast<detail::ValueSink*>(&out))
+        value->refuse("path contains invalid UTF-8 characters");
+    out.string(path);
+  }
+  bool read_text(TextReader& in, void* v) const override {
+    return string_codec().read_text(in, v);
+  }
+  bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
+    return string_codec().read_value(in, j, v);
+  }
+  nlohmann::json schema(SchemaBuilder& b) const override { return string_codec().schema(b); }
+  bool is_empty(const void* v) const override { return string_codec().is_empty(v); }
+  void clean(void* v, const Cleaner& c) const override { string_codec().clean(v, c); }
+};
+}  // namespace
+
+const Codec& path_text_codec() {
+  static const PathTextCodec c;
   return c;
 }
 const Codec& raw_codec() {

@@ -22,7 +22,7 @@ nlohmann::json to_value_with(const Codec& codec, const void* value) {
 Result<nlohmann::json, Error> to_value_checked_with(const Codec& codec, const void* value) {
   detail::ValueSink sink;
   codec.write(sink, value);
-  if (sink.out_of_range()) return err(Error(Error::Kind::InvalidValue, "number out of range"));
+  if (!sink.refusal().empty()) return err(Error(Error::Kind::InvalidValue, sink.refusal()));
   return sink.take();
 }
 

@@ -130,7 +130,7 @@ void ValueSink::integer128(__int128 n) {
   } else if (n < 0 && n >= static_cast<__int128>(INT64_MIN)) {
     put(static_cast<std::int64_t>(n));
   } else {
-    out_of_range_ = true;
+    refuse("number out of range");
     put(nullptr);
   }
 }

@@ -58,7 +58,14 @@ class ValueSink final : public Sink {
   void number(float x) override;
   void string(std::string_view text) override;
   nlohmann::json take() { return std::move(root_); }
-  bool out_of_range() const { return out_of_range_; }
+  // A value that has no faithful JSON form; to_value_checked fails with
+  // the first message.
+  void refuse(std::string_view message) {
+    if (refusal_.empty()) refusal_ = message;
+  }
+  // The first refusal, "number out of range" for a 128-bit integer beyond
+  // the 64-bit ranges; empty when none.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   nlohmann::json* put(nlohmann::json v);
@@ -67,7 +74,7 @@ class ValueSink final : public Sink {
   nlohmann::json root_;
   std::vector<nlohmann::json*> stack_;
   std::string key_;
-  bool out_of_range_ = false;
+  std::string refusal_;
 };
 
 std::string int128_text(__int128 n);

@@ -3,6 +3,7 @@
 #include "veltrix/diagnostics/gdtf/match.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/json/enumeration.hpp"
+#include "veltrix/json/path_text.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::gdtf {
@@ -32,7 +33,7 @@ const json::Codec& json_codec(const GdtfRef*) {
       json::Record<GdtfRef>("GdtfRef",
                             "Which file a match came from \u2014 enough to name it without carrying the\n"
           "whole profile into every report.")
-          .field("file", &GdtfRef::file)
+          .field("file", &GdtfRef::file, json::path_text_codec())
           .field("name", &GdtfRef::name)
           .field("manufacturer", &GdtfRef::manufacturer)
           .field("revision", &GdtfRef::revision)

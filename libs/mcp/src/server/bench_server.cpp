@@ -7,6 +7,7 @@
 #include "veltrix/diagnostics/running/interrupted.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/json/value_reader.hpp"
+#include "veltrix/mcp/http/server.hpp"
 
 namespace veltrix::mcp::server {
 
@@ -17,7 +18,7 @@ BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   // Every tool whose handler exists, in the order of the full router.
   routes_.push_back({interrupted_tool_attr(),
                      [](const BenchServer& server, const nlohmann::json&, protocol::CallContext&) {
-                       return tool_result(json::to_value(server.interrupted()));
+                       return tool_result_of<InterruptedList>(server.interrupted());
                      }});
   if (!setup_.line) {
     for (const char* name : {"scan", "monitor", "monitor_line", "load", "sweep"}) withdraw(name);
@@ -83,10 +84,16 @@ Result<Hold, std::string> BenchServer::holding(const protocol::CallContext& cont
   auto running = setup_.drives->begin();
   if (!running)
     return err("the bench's assistant server is stopping, so nothing new is started on the line");
-  // Over stdio there is no requester to hang up; the HTTP transport brings
-  // its flag in the request head.
-  return Hold{std::move(*running), [token = context.token, drives = setup_.drives] {
-                return token.cancelled() || drives->stopping();
+  // Over stdio there is no requester to hang up; over HTTP the request head
+  // brings its flag.
+  std::shared_ptr<const http::HangUp> hang_up;
+  using SharedRequest = std::shared_ptr<const http::Request>;
+  if (const auto* request = std::any_cast<SharedRequest>(&context.http_request); request && *request)
+    hang_up = (*request)->hang_up;
+  return Hold{std::move(*running),
+              [token = context.token, drives = setup_.drives, hang_up = std::move(hang_up)] {
+                return token.cancelled() || drives->stopping() ||
+                       (hang_up && hang_up->gone.load(std::memory_order_acquire));
               }};
 }
 
@@ -140,6 +147,10 @@ Result<std::string, protocol::RpcError> tool_result(const nlohmann::json& value)
   out += text;
   out += '}';
   return out;
+}
+
+protocol::RpcError serializing_error(const json::Error& error) {
+  return {protocol::kInternalError, "Failed to serialize structured content: " + error.sentence()};
 }
 
 Result<std::string, protocol::RpcError> tool_error(const std::string& text) {

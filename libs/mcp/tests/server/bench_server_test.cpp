@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "line/stub_line.hpp"
+#include "veltrix/mcp/http/server.hpp"
 #include "veltrix/diagnostics/running/interrupted.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/mcp/server/load_records.hpp"
@@ -209,6 +210,41 @@ TEST(BenchServer, HoldingFollowsTheCallAndTheRegister) {
   EXPECT_TRUE(second->cancelled());
   EXPECT_EQ(s.holding(protocol::CallContext{}).error(),
             "the bench's assistant server is stopping, so nothing new is started on the line");
+}
+
+TEST(BenchServer, AnHttpRequestThatHangsUpCancelsItsHold) {
+  server::BenchServer s({});
+  auto request = std::make_shared<veltrix::mcp::http::Request>();
+  request->hang_up = std::make_shared<veltrix::mcp::http::HangUp>();
+  protocol::CallContext context;
+  context.http_request = std::shared_ptr<const veltrix::mcp::http::Request>(request);
+  auto hold = s.holding(context);
+  ASSERT_TRUE(hold);
+  EXPECT_FALSE(hold->cancelled());
+  request->hang_up->gone = true;
+  EXPECT_TRUE(hold->cancelled());
+  // A request without the flag (not a protocol request) adds no check.
+  protocol::CallContext plain;
+  plain.http_request =
+      std::shared_ptr<const veltrix::mcp::http::Request>(std::make_shared<veltrix::mcp::http::Request>());
+  auto other = s.holding(plain);
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->cancelled());
+}
+
+TEST(ToolResult, APathThatIsNotUtf8FailsTheWholeCall) {
+  server::DeskModeResult result;
+  std::string file = "/gdtf/Spot?.gdtf";
+  file[10] = static_cast<char>(0xFF);
+  result.desk.profile = veltrix::diagnostics::gdtf::GdtfRef{file, "Spot", "Acme", std::nullopt};
+  const auto answer = server::tool_result_of(result);
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(),
+            (protocol::RpcError{-32603,
+                                "Failed to serialize structured content: path contains invalid "
+                                "UTF-8 characters"}));
+  result.desk.profile->file = "/gdtf/Spot.gdtf";
+  EXPECT_TRUE(server::tool_result_of(result));
 }
 
 class Names : public veltrix::mcp::captures::CaptureNames {

@@ -74,7 +74,9 @@ bool declares_form_elicitation(const nlohmann::json& client_params);
 struct CallContext {
   CancellationToken token;
   std::shared_ptr<Peer> peer;
-  // Over HTTP: the request head the call came in (the transport's own type).
+  // Over HTTP: the request the call came in, as a shared_ptr<const
+  // http::Request> (the live tools' cancellation check reads its hang_up
+  // flag); empty otherwise.
   std::any http_request;
 };
 

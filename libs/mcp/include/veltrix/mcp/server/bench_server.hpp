@@ -110,10 +110,19 @@ Result<P, protocol::RpcError> decode_arguments(const nlohmann::json& arguments) 
 // the one text item with isError true.
 Result<std::string, protocol::RpcError> tool_result(const nlohmann::json& value);
 Result<std::string, protocol::RpcError> tool_error(const std::string& text);
+// A record the writer refuses (a path that is not UTF-8) is -32603 "Failed
+// to serialize structured content: {}" and nothing of it is sent.
+protocol::RpcError serializing_error(const json::Error& error);
+template <class R>
+Result<std::string, protocol::RpcError> tool_result_of(const R& record) {
+  auto value = json::to_value_checked(record);
+  if (!value) return err(serializing_error(value.error()));
+  return tool_result(*value);
+}
 template <class R>
 Result<std::string, protocol::RpcError> tool_result_of(const Result<R, std::string>& answer) {
   if (!answer) return tool_error(answer.error());
-  return tool_result(json::to_value(*answer));
+  return tool_result_of<R>(*answer);
 }
 
 }  // namespace veltrix::mcp::server

@@ -1,0 +1,26 @@
+#pragma once
+// What the handlers say about a unit from its report: its display name and
+// its live faults.
+//
+// unit_name: the model description, else "model 0x{:04X}"; then the device
+// label in double quotes when it is not empty.
+// issues: the findings above ok of the configuration, extras and self-tests,
+// then of each sub-device (its own, then its configuration's), in that order.
+// active_status: the status entries not cleared, named by their message id,
+// else "status-0x{:04X}".
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/snapshot/status_entry.hpp"
+#include "veltrix/mcp/server/scan_records.hpp"
+
+namespace veltrix::mcp::server {
+
+std::string unit_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+std::vector<Issue> issues(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+std::vector<Issue> active_status(std::span<const diagnostics::snapshot::StatusEntry> entries);
+
+}  // namespace veltrix::mcp::server
