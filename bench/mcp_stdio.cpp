@@ -1,0 +1,84 @@
+// A trivial tool call (`interrupted` over an empty markers folder) over stdio,
+// sequential calls timed by the official TypeScript client
+// (tools/mcp-client/bench.mjs): calls per second and p99 latency of the
+// bench's server, beside the TypeScript SDK's own server answering the same
+// tool with the same client; `ratio` is ours over theirs (above 1 is faster).
+// This program is also the server measured: run with --serve it serves one
+// BenchServer over stdio. Skipped when the client is not installed.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "veltrix/mcp/protocol/stdio.hpp"
+#include "veltrix/mcp/server/bench_server.hpp"
+#include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCalls = 2000;
+
+fs::path self() {
+  return fs::read_symlink("/proc/self/exe");
+}
+
+std::optional<nlohmann::json> timed(const fs::path& tool, const std::string& server,
+                                    const fs::path& markers) {
+  const std::string cmd = "cd '" + tool.string() + "' && VELTRIX_RUNNING_DIR='" +
+                          markers.string() + "' node bench.mjs " + std::to_string(kCalls) + " " +
+                          server;
+  const auto out = veltrix::testing::command_output(cmd);
+  if (!out) return std::nullopt;
+  auto v = nlohmann::json::parse(*out, nullptr, false);
+  if (v.is_discarded()) return std::nullopt;
+  return v;
+}
+
+void BM_TrivialCallOverStdio(benchmark::State& state) {
+  const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client";
+  if (!fs::exists(tool / "node_modules" / "@modelcontextprotocol" / "sdk")) {
+    state.SkipWithError("tools/mcp-client has no node_modules (run scripts/setup)");
+    return;
+  }
+  veltrix::testing::TempDir markers;
+  for (auto _ : state) {
+    const auto ours = timed(tool, "'" + self().string() + "' --serve", markers.path());
+    const auto theirs = timed(tool, "node sdk-server.mjs", markers.path());
+    if (!ours || !theirs) {
+      state.SkipWithError("a client run failed");
+      return;
+    }
+    state.counters["calls_per_s"] = (*ours)["calls_per_s"].get<double>();
+    state.counters["p99_us"] = (*ours)["p99_us"].get<double>();
+    state.counters["sdk_calls_per_s"] = (*theirs)["calls_per_s"].get<double>();
+    state.counters["sdk_p99_us"] = (*theirs)["p99_us"].get<double>();
+    state.counters["ratio"] =
+        (*ours)["calls_per_s"].get<double>() / (*theirs)["calls_per_s"].get<double>();
+  }
+}
+BENCHMARK(BM_TrivialCallOverStdio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--serve") == 0) {
+    veltrix::mcp::server::BenchServer server({});
+    veltrix::mcp::protocol::serve_stdio(server);
+    server.setup().drives->stop_and_wait(std::chrono::seconds(30));
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
