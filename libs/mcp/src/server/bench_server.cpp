@@ -118,7 +118,7 @@ InterruptedList BenchServer::interrupted() const {
       if (t.file) {
         const std::filesystem::path file(*t.file);
         std::optional<std::string> name;
-        if (setup_.captures) name = setup_.captures->admit(file);
+        if (setup_.captures) name = setup_.captures->capture_name(file);
         task.file = name ? *name : captures::tilde(file);
       }
       run.tasks.push_back(std::move(task));

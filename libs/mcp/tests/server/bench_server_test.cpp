@@ -250,7 +250,7 @@ TEST(ToolResult, APathThatIsNotUtf8FailsTheWholeCall) {
 class Names : public veltrix::mcp::captures::CaptureNames {
  public:
   explicit Names(std::filesystem::path root) : root_(std::move(root)) {}
-  std::optional<std::string> admit(const std::filesystem::path& file) const override {
+  std::optional<std::string> capture_name(const std::filesystem::path& file) const override {
     const auto rel = file.lexically_relative(root_);
     if (rel.empty() || *rel.begin() == "..") return std::nullopt;
     return rel.string();

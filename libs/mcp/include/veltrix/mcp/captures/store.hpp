@@ -1,0 +1,108 @@
+#pragma once
+// Store: what the assistant server reads of the captures the bench saved,
+// over an ordered list of capture folders, made once per server and shared
+// by its calls. Read-only; every refusal is plain nothing.
+//
+// Listing (`all`) walks every folder afresh (files four folder levels deep
+// at most; hidden names, "target" and "node_modules" skipped; links never
+// followed; only ".json" and ".jsonl"), names each capture by its path in
+// its folder ("runs/02A0:00000001/x.json"; with several folders the
+// folder's label first: "runs", "runs-2", "captures"), loads it through the
+// cache and sorts newest first (equal times by name; PID tables last).
+//
+// Loading (`load`) reads a file only when its stamp (size and modification
+// time to the nanosecond) changed since it was last read; a file that is no
+// capture is remembered as such too. Never through a final link, never a
+// FIFO, never over 64 MiB. The cache lock is never held while reading.
+//
+// Admission (`admit`) takes a path only when its canonical form lies inside
+// a folder where the walk would find it. `open` takes a resource address, a
+// "file:" address, an absolute path or a capture name.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "veltrix/mcp/captures/address.hpp"
+#include "veltrix/mcp/captures/capture_names.hpp"
+#include "veltrix/mcp/captures/kind.hpp"
+
+namespace veltrix::mcp::captures {
+
+// The most read of one capture file.
+inline constexpr std::uint64_t kCaptureCap = 64ULL * 1024 * 1024;
+
+struct Stamp {
+  std::uint64_t len = 0;
+  struct Time {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    friend bool operator==(const Time&, const Time&) = default;
+  };
+  std::optional<Time> modified;
+  friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+struct Capture {
+  std::filesystem::path path;
+  std::string name;
+  std::shared_ptr<const Kind> kind;
+};
+
+struct Admission {
+  std::filesystem::path path;  // canonical
+  std::string name;
+  friend bool operator==(const Admission&, const Admission&) = default;
+};
+
+template <class T>
+struct Loaded {
+  Capture capture;
+  std::shared_ptr<const T> record;
+};
+
+class Store final : public CaptureNames {
+ public:
+  explicit Store(std::vector<std::filesystem::path> folders);
+
+  std::vector<Capture> all() const;
+  std::vector<Loaded<diagnostics::snapshot::DiagnosticSnapshot>> snapshots() const;
+  std::vector<Loaded<diagnostics::template_::SettingsTemplate>> templates() const;
+
+  // The name of the file at `relative` in folder `index`.
+  std::string name_in(std::size_t index, const std::filesystem::path& relative) const;
+
+  std::shared_ptr<const Kind> load(const std::filesystem::path& path) const;
+  std::optional<Admission> admit(const std::filesystem::path& path) const;
+  std::optional<Admission> by_name(std::string_view name) const;
+  std::optional<Capture> open(std::string_view reference) const;
+
+  std::optional<std::string> capture_name(const std::filesystem::path& file) const override;
+
+  const std::vector<std::filesystem::path>& folders() const { return folders_; }
+  const std::vector<std::string>& labels() const { return labels_; }
+
+ private:
+  struct Entry {
+    Stamp stamp;
+    std::shared_ptr<const Kind> kind;
+  };
+  std::optional<Admission> admit_in(std::size_t index, const std::filesystem::path& canonical) const;
+
+  std::vector<std::filesystem::path> folders_;
+  std::vector<std::string> labels_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::filesystem::path, Entry> cache_;
+};
+
+// Appends the capture files under `folder` (walked at `depth`, 0 for a
+// capture folder) to `out`, in the order the system lists them.
+void walk(const std::filesystem::path& folder, int depth, std::vector<std::filesystem::path>& out);
+
+}  // namespace veltrix::mcp::captures

@@ -1,0 +1,284 @@
+#include "veltrix/mcp/captures/store.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/captures/plain_file.hpp"
+
+namespace veltrix::mcp::captures {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hidden(std::string_view name) {
+  return !name.empty() && name.front() == '.';
+}
+
+bool skipped_folder(std::string_view name) {
+  return hidden(name) || name == "target" || name == "node_modules";
+}
+
+// The text after the file name's last dot ("" without one), as the walk
+// and admission compare it: exactly "json" or "jsonl".
+bool capture_extension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view ext = name.substr(dot + 1);
+  return ext == "json" || ext == "jsonl";
+}
+
+// The last plain component of a folder as given: none when the path ends
+// in a root or a parent reference.
+std::optional<fs::path> last_plain(const fs::path& folder) {
+  std::optional<fs::path> last;
+  for (const fs::path& c : folder) {
+    if (c.empty() || c == ".") continue;
+    if (c == ".." || c == folder.root_name() || c == folder.root_directory())
+      last.reset();
+    else
+      last = c;
+  }
+  return last;
+}
+
+std::vector<std::string> labels_of(const std::vector<fs::path>& folders) {
+  std::vector<std::string> labels;
+  if (folders.size() == 1) return {""};
+  for (const fs::path& folder : folders) {
+    std::string base;
+    if (auto last = last_plain(folder)) base = core::utf8::to_valid(last->native());
+    if (base.empty()) base = "captures";
+    std::string label = base;
+    for (int n = 2; std::find(labels.begin(), labels.end(), label) != labels.end(); ++n)
+      label = base + "-" + std::to_string(n);
+    labels.push_back(label);
+  }
+  return labels;
+}
+
+std::optional<Stamp> regular_stamp(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  Stamp stamp;
+  stamp.len = static_cast<std::uint64_t>(st.st_size);
+  stamp.modified = Stamp::Time{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return stamp;
+}
+
+std::shared_ptr<const Kind> parse_file(const fs::path& path) {
+  const std::string name = path.filename().native();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return nullptr;
+  const std::string_view ext = std::string_view(name).substr(dot + 1);
+  if (!core::utf8::is_valid(ext) || (ext != "json" && ext != "jsonl")) return nullptr;
+  auto text = diagnostics::captures::read_capped(path, kCaptureCap);
+  if (!text) return nullptr;
+  if (ext == "jsonl") {
+    auto session = parse_session(*text);
+    if (!session) return nullptr;
+    return std::make_shared<const Kind>(Kind{std::move(*session)});
+  }
+  auto kind = parse_document(*text);
+  if (!kind) return nullptr;
+  return std::make_shared<const Kind>(std::move(*kind));
+}
+
+// Newest first; equal times by name; undated (PID tables) last, by name.
+bool newer(const Capture& a, const Capture& b) {
+  const auto ta = a.kind->time();
+  const auto tb = b.kind->time();
+  if (ta && tb && *ta != *tb) return *ta > *tb;
+  if (ta.has_value() != tb.has_value()) return ta.has_value();
+  return a.name < b.name;
+}
+
+}  // namespace
+
+void walk(const fs::path& folder, int depth, std::vector<fs::path>& out) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const fs::path path = folder / entry->d_name;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      // Filesystems that give no type: ask the entry itself, never its target.
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0) continue;
+      type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+    }
+    if (type == DT_REG) {
+      if (!hidden(name) && capture_extension(name)) out.push_back(path);
+    } else if (type == DT_DIR) {
+      if (depth <= 3 && !skipped_folder(name)) walk(path, depth + 1, out);
+    }
+  }
+  ::closedir(dir);
+}
+
+Store::Store(std::vector<fs::path> folders)
+    : folders_(std::move(folders)), labels_(labels_of(folders_)) {}
+
+std::string Store::name_in(std::size_t index, const fs::path& relative) const {
+  std::string name = labels_[index];
+  for (const fs::path& c : relative) {
+    if (c.empty()) continue;
+    if (!name.empty()) name += '/';
+    name += core::utf8::to_valid(c.native());
+  }
+  return name;
+}
+
+std::vector<Capture> Store::all() const {
+  std::set<fs::path> seen;
+  std::vector<std::pair<fs::path, std::string>> found;
+  for (std::size_t i = 0; i < folders_.size(); ++i) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(folders_[i], ec);
+    if (ec) continue;
+    std::vector<fs::path> files;
+    walk(folder, 0, files);
+    std::sort(files.begin(), files.end());
+    for (fs::path& file : files) {
+      if (!seen.insert(file).second) continue;
+      fs::path relative = file.lexically_relative(folder);
+      if (relative.empty()) relative = file;
+      found.emplace_back(std::move(file), name_in(i, relative));
+    }
+  }
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(cache_, [&](const auto& entry) { return !seen.contains(entry.first); });
+  }
+  std::vector<Capture> captures;
+  for (auto& [path, name] : found) {
+    auto kind = load(path);
+    if (kind) captures.push_back({std::move(path), std::move(name), std::move(kind)});
+  }
+  std::stable_sort(captures.begin(), captures.end(), newer);
+  return captures;
+}
+
+std::vector<Loaded<diagnostics::snapshot::DiagnosticSnapshot>> Store::snapshots() const {
+  std::vector<Loaded<diagnostics::snapshot::DiagnosticSnapshot>> out;
+  for (Capture& c : all())
+    if (const auto* s = c.kind->get_if<diagnostics::snapshot::DiagnosticSnapshot>())
+      out.push_back({c, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(*s)});
+  return out;
+}
+
+std::vector<Loaded<diagnostics::template_::SettingsTemplate>> Store::templates() const {
+  std::vector<Loaded<diagnostics::template_::SettingsTemplate>> out;
+  for (Capture& c : all())
+    if (const auto* t = c.kind->get_if<diagnostics::template_::SettingsTemplate>())
+      out.push_back({c, std::make_shared<const diagnostics::template_::SettingsTemplate>(*t)});
+  return out;
+}
+
+std::shared_ptr<const Kind> Store::load(const fs::path& path) const {
+  const auto stamp = regular_stamp(path);
+  if (!stamp || stamp->len > kCaptureCap) return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = cache_.find(path); it != cache_.end() && it->second.stamp == *stamp)
+      return it->second.kind;
+  }
+  auto kind = parse_file(path);
+  std::lock_guard lock(mutex_);
+  cache_[path] = Entry{*stamp, kind};
+  return kind;
+}
+
+std::optional<Admission> Store::admit_in(std::size_t index, const fs::path& canonical) const {
+  std::error_code ec;
+  const fs::path folder = fs::canonical(folders_[index], ec);
+  if (ec) return std::nullopt;
+  const fs::path relative = canonical.lexically_relative(folder);
+  std::vector<std::string> parts;
+  for (const fs::path& c : relative) {
+    if (c.empty() || c == "." || c == ".." || !core::utf8::is_valid(c.native()))
+      return std::nullopt;
+    parts.push_back(c.native());
+  }
+  if (parts.empty() || parts.size() > 5) return std::nullopt;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+    if (skipped_folder(parts[i])) return std::nullopt;
+  if (hidden(parts.back()) || !capture_extension(parts.back())) return std::nullopt;
+  return Admission{canonical, name_in(index, relative)};
+}
+
+std::optional<Admission> Store::admit(const fs::path& path) const {
+  if (is_remote_or_device(path)) return std::nullopt;
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(path, ec);
+  if (ec) return std::nullopt;
+  for (std::size_t i = 0; i < folders_.size(); ++i)
+    if (auto admitted = admit_in(i, canonical)) return admitted;
+  return std::nullopt;
+}
+
+std::optional<Admission> Store::by_name(std::string_view name) const {
+  const fs::path path(name);
+  if (is_remote_or_device(path) || path.has_root_path() || name.empty()) return std::nullopt;
+  std::vector<fs::path> parts;
+  bool first = true;
+  for (const fs::path& c : path) {
+    if (c == "." && first) return std::nullopt;
+    first = false;
+    if (c.empty() || c == ".") continue;
+    if (c == "..") return std::nullopt;
+    parts.push_back(c);
+  }
+  if (parts.empty() || folders_.empty()) return std::nullopt;
+  auto joined = [&](const fs::path& folder, std::size_t from) {
+    fs::path p = folder;
+    for (std::size_t i = from; i < parts.size(); ++i) p /= parts[i];
+    return p;
+  };
+  if (folders_.size() == 1) return admit(joined(folders_[0], 0));
+  const std::string& label = parts[0].native();
+  if (!core::utf8::is_valid(label)) return std::nullopt;
+  for (std::size_t i = 0; i < folders_.size(); ++i)
+    if (labels_[i] == label) return admit(joined(folders_[i], 1));
+  return std::nullopt;
+}
+
+std::optional<Capture> Store::open(std::string_view reference) const {
+  std::optional<Admission> admitted;
+  if (reference.starts_with(kCapturesUri)) {
+    auto name = percent_decode(reference.substr(kCapturesUri.size()));
+    if (!name) return std::nullopt;
+    admitted = by_name(*name);
+  } else if (reference.starts_with("file:")) {
+    auto path = path_from_uri(reference);
+    if (!path) return std::nullopt;
+    admitted = admit(*path);
+  } else {
+    const fs::path path(reference);
+    if (is_remote_or_device(path)) return std::nullopt;
+    if (path.is_absolute()) {
+      admitted = admit(path);
+    } else {
+      admitted = by_name(reference);
+      if (!admitted) admitted = admit(path);  // against the working folder
+    }
+  }
+  if (!admitted) return std::nullopt;
+  auto kind = load(admitted->path);
+  if (!kind) return std::nullopt;
+  return Capture{std::move(admitted->path), std::move(admitted->name), std::move(kind)};
+}
+
+std::optional<std::string> Store::capture_name(const fs::path& file) const {
+  auto admitted = admit(file);
+  if (!admitted) return std::nullopt;
+  return std::move(admitted->name);
+}
+
+}  // namespace veltrix::mcp::captures
