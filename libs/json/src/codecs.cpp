@@ -7,6 +7,7 @@
 #include "veltrix/core/utf8.hpp"
 #include "sinks.hpp"
 #include "veltrix/json/codec.hpp"
+#include "veltrix/json/float_or_null.hpp"
 #include "veltrix/json/path_text.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/json/sink.hpp"
@@ -410,6 +411,37 @@ class PathTextCodec final : public Codec {
   void clean(void* v, const Cleaner& c) const override { string_codec().clean(v, c); }
 };
 }  // namespace
+
+namespace {
+class F64OrNullCodec final : public Codec {
+ public:
+  std::string expected() const override { return f64_codec().expected(); }
+  void write(Sink& out, const void* v) const override { f64_codec().write(out, v); }
+  bool read_text(TextReader& in, void* v) const override {
+    if (in.peek() == 'n') {
+      in.eat();
+      *static_cast<double*>(v) = std::numeric_limits<double>::quiet_NaN();
+      return in.parse_ident("ull");
+    }
+    return f64_codec().read_text(in, v);
+  }
+  bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
+    if (j.is_null()) {
+      *static_cast<double*>(v) = std::numeric_limits<double>::quiet_NaN();
+      return true;
+    }
+    return f64_codec().read_value(in, j, v);
+  }
+  nlohmann::json schema(SchemaBuilder&) const override {
+    return {{"type", nlohmann::json::array({"number", "null"})}, {"format", "double"}};
+  }
+};
+}  // namespace
+
+const Codec& f64_or_null_codec() {
+  static const F64OrNullCodec c;
+  return c;
+}
 
 const Codec& path_text_codec() {
   static const PathTextCodec c;

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "veltrix/json/codec.hpp"
+#include "veltrix/json/float_or_null.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/text/stored.hpp"
 
@@ -124,10 +125,10 @@ const json::Codec& json_codec(const SensorStats*) {
           .field("number", &T::number)
           .field("name", &T::name, stored::one())
           .field("unit", &T::unit, stored::prose())
-          .field("min", &T::min)
-          .field("max", &T::max)
-          .field("avg", &T::avg)
-          .field("last", &T::last)
+          .field("min", &T::min, json::f64_or_null_codec())
+          .field("max", &T::max, json::f64_or_null_codec())
+          .field("avg", &T::avg, json::f64_or_null_codec())
+          .field("last", &T::last, json::f64_or_null_codec())
           .field("worst", &T::worst)
           .field("samples", &T::samples, json::usize_codec());
   return record;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -211,6 +213,27 @@ TEST(SessionSummary, JsonForm) {
   });
   checks::expect_required_as_read(s);
   checks::expect_required_as_read(s.sensors.at(0));
+}
+
+// A statistic that was not finite is written as null; it reads back as NaN
+// in both forms, so the journal holding it still loads.
+TEST(SessionSummary, NullStatisticsReadAsNotANumber) {
+  const std::string text = R"({"number":1,"name":"Temp","unit":"C","min":null,"max":2,)"
+                           R"("avg":null,"last":null,"worst":"ok","samples":3})";
+  const auto from_text = json::read<SensorStats>(text);
+  const auto from_value = json::from_value<SensorStats>(nlohmann::json::parse(text));
+  for (const auto* read : {&from_text, &from_value}) {
+    ASSERT_TRUE(*read) << read->error().message();
+    EXPECT_TRUE(std::isnan((*read)->min));
+    EXPECT_EQ((*read)->max, 2);
+    EXPECT_TRUE(std::isnan((*read)->avg));
+    EXPECT_TRUE(std::isnan((*read)->last));
+  }
+  EXPECT_EQ(json::write(*from_text), R"({"sub_device":0,"number":1,"name":"Temp","unit":"C",)"
+                                     R"("min":null,"max":2.0,"avg":null,"last":null,)"
+                                     R"("worst":"ok","samples":3})");
+  const auto schema = json::schema_document<SensorStats>(json::SchemaForm::Read);
+  EXPECT_EQ(schema["properties"]["min"]["type"], nlohmann::json::parse(R"(["number","null"])"));
 }
 
 TEST(SessionSummary, SchemasHoldForWrittenSummaries) {
