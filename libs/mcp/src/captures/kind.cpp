@@ -21,6 +21,9 @@ std::optional<std::uint64_t> Kind::time() const {
     std::optional<std::uint64_t> operator()(const diagnostics::captures::RepairNote& n) const {
       return n.written_at_unix_ms;
     }
+    std::optional<std::uint64_t> operator()(const diagnostics::walk::WalkRecord& w) const {
+      return w.finished_at_unix_ms;
+    }
     std::optional<std::uint64_t> operator()(const diagnostics::load::LoadReport& r) const {
       return r.ended_ms;
     }
@@ -90,6 +93,7 @@ std::optional<Session> parse_session(std::string_view text) {
 std::optional<Kind> parse_document(std::string_view text) {
   if (auto s = json::read<snapshot::DiagnosticSnapshot>(text)) return Kind{std::move(*s)};
   if (auto n = json::read<diagnostics::captures::RepairNote>(text)) return Kind{std::move(*n)};
+  if (auto w = json::read<diagnostics::walk::WalkRecord>(text)) return Kind{std::move(*w)};
   if (auto r = json::read<diagnostics::load::LoadReport>(text)) return Kind{std::move(*r)};
   if (auto t = json::read<diagnostics::template_::SettingsTemplate>(text)) return Kind{std::move(*t)};
   if (auto p = json::read<diagnostics::manufacturer_pids::ManufacturerPidFile>(text))

@@ -51,6 +51,13 @@ std::string note_doc(std::uint64_t ms) {
   return json::write_pretty(note);
 }
 
+std::string walk_doc(std::uint64_t ms) {
+  diagnostics::walk::WalkRecord w;
+  w.uid = kUid;
+  w.finished_at_unix_ms = ms;
+  return json::write_pretty(w);
+}
+
 std::string load_doc(std::uint64_t ms) {
   diagnostics::load::LoadReport r;
   r.uid = kUid;
@@ -150,6 +157,7 @@ TEST(CaptureStore, NewestFirstAcrossKindsPidTablesLast) {
   put(dir.path() / "b-snapshot.json", snapshot_doc(300));
   put(dir.path() / "a-note.json", note_doc(300));
   put(dir.path() / "load.json", load_doc(200));
+  put(dir.path() / "walk.json", walk_doc(250));
   put(dir.path() / "template.json", template_doc(400));
   put(dir.path() / "pids-b.json", pid_table_doc());
   put(dir.path() / "pids-a.json", pid_table_doc());
@@ -158,15 +166,16 @@ TEST(CaptureStore, NewestFirstAcrossKindsPidTablesLast) {
   captures::Store store({dir.path()});
   const auto all = store.all();
   EXPECT_EQ(names(all),
-            (std::vector<std::string>{"template.json", "a-note.json", "b-snapshot.json", "load.json",
-                                      "session.jsonl", "pids-a.json", "pids-b.json"}));
+            (std::vector<std::string>{"template.json", "a-note.json", "b-snapshot.json", "walk.json",
+                                      "load.json", "session.jsonl", "pids-a.json", "pids-b.json"}));
   using diagnostics::snapshot::DiagnosticSnapshot;
   EXPECT_TRUE(all[0].kind->get_if<diagnostics::template_::SettingsTemplate>());
   EXPECT_TRUE(all[1].kind->get_if<diagnostics::captures::RepairNote>());
   EXPECT_TRUE(all[2].kind->get_if<DiagnosticSnapshot>());
-  EXPECT_TRUE(all[3].kind->get_if<diagnostics::load::LoadReport>());
-  EXPECT_TRUE(all[4].kind->is_session());
-  EXPECT_TRUE(all[5].kind->get_if<diagnostics::manufacturer_pids::ManufacturerPidFile>());
+  EXPECT_TRUE(all[3].kind->get_if<diagnostics::walk::WalkRecord>());
+  EXPECT_TRUE(all[4].kind->get_if<diagnostics::load::LoadReport>());
+  EXPECT_TRUE(all[5].kind->is_session());
+  EXPECT_TRUE(all[6].kind->get_if<diagnostics::manufacturer_pids::ManufacturerPidFile>());
   ASSERT_EQ(store.snapshots().size(), 1u);
   EXPECT_EQ(store.snapshots()[0].record->taken_at_unix_ms, 300u);
   ASSERT_EQ(store.templates().size(), 1u);

@@ -5,11 +5,10 @@
 //   snapshot          a DiagnosticSnapshot            taken_at_unix_ms
 //   monitor session   baseline, poll lines, summary   the baseline's taken_at_unix_ms
 //   repair note       a RepairNote                    written_at_unix_ms
+//   channel walk      a WalkRecord                    finished_at_unix_ms
 //   load run          a LoadReport                    ended_ms
 //   settings template a SettingsTemplate              read_at_unix_ms
 //   PID table         a ManufacturerPidFile           none
-//
-// (Filed channel walks join when their record exists.)
 //
 // Kind::text is what an assistant reads of a capture: the record written
 // again by its own writer, pretty, without a final line feed; a monitor
@@ -30,6 +29,7 @@
 #include "veltrix/diagnostics/monitor/stream_line.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/diagnostics/text/locale.hpp"
 
 namespace veltrix::mcp::captures {
@@ -48,7 +48,7 @@ struct Session {
 
 struct Kind {
   std::variant<diagnostics::snapshot::DiagnosticSnapshot, Session, diagnostics::captures::RepairNote,
-               diagnostics::load::LoadReport, diagnostics::template_::SettingsTemplate,
+               diagnostics::walk::WalkRecord, diagnostics::load::LoadReport, diagnostics::template_::SettingsTemplate,
                diagnostics::manufacturer_pids::ManufacturerPidFile>
       value;
 
@@ -69,7 +69,8 @@ struct Kind {
 std::optional<Session> parse_session(std::string_view text);
 
 // A document's text as the first kind whose reader takes it whole, in the
-// order snapshot, note, load run, template, PID table; nothing otherwise.
+// order snapshot, note, walk, load run, template, PID table; nothing
+// otherwise.
 std::optional<Kind> parse_document(std::string_view text);
 
 }  // namespace veltrix::mcp::captures
