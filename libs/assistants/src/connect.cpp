@@ -7,6 +7,7 @@
 #include "veltrix/assistants/remove_entry.hpp"
 #include "veltrix/assistants/run.hpp"
 #include "veltrix/assistants/status.hpp"
+#include "veltrix/core/percent.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::assistants {
@@ -64,22 +65,7 @@ std::string cursor_link(const Server& server) {
 std::string vscode_link(const Server& server) {
   auto entry = Server::command_json(server.executable);
   entry["name"] = "veltrix";
-  const std::string text = json::write(entry);
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "vscode:mcp/install?";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~';
-    if (keep) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
+  return "vscode:mcp/install?" + core::percent_encode(json::write(entry));
 }
 
 Result<Step, Error> connect(const env::Env& env, const Server& server, Assistant a) {

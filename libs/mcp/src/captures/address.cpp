@@ -1,15 +1,11 @@
 #include "veltrix/mcp/captures/address.hpp"
 
+#include "veltrix/core/percent.hpp"
 #include "veltrix/core/utf8.hpp"
 
 namespace veltrix::mcp::captures {
 
 namespace {
-
-bool unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '/' || c == '_' || c == '~';
-}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -21,19 +17,7 @@ int hex_digit(char c) {
 }  // namespace
 
 std::string uri_of(std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out(kCapturesUri);
-  for (const char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (unreserved(c)) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
+  return std::string(kCapturesUri) + core::percent_encode(name, "/");
 }
 
 std::optional<std::string> percent_decode(std::string_view text) {
