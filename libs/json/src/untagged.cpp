@@ -28,7 +28,19 @@ UntaggedCodec::UntaggedCodec(std::string name, std::string description,
   (void)without_key;
 }
 
+UntaggedCodec::UntaggedCodec(std::string name, std::string description,
+                             VariantAlternatives alternatives)
+    : name_(std::move(name)),
+      description_(std::move(description)),
+      alternatives_(std::move(alternatives)),
+      in_order_(true) {}
+
+std::string UntaggedCodec::no_match() const {
+  return "data did not match any variant of untagged enum " + name_;
+}
+
 std::string UntaggedCodec::expected() const {
+  if (in_order_) return "untagged enum " + name_;
   return alternatives_.alternatives()[fallback_].record().expected();
 }
 
@@ -57,6 +69,17 @@ bool UntaggedCodec::read_text(TextReader& in, void* value) const {
   // its end.
   const std::size_t start = in.offset();
   if (!in.skip_value()) return false;
+  if (in_order_) {
+    const std::string_view whole = in.text().substr(start, in.offset() - start);
+    if (whole.front() == '{') {
+      for (std::size_t i = 0; i < alternatives_.alternatives().size(); ++i) {
+        if (read_with(alternatives_.alternatives()[i].record(), whole,
+                      alternatives_.ops().emplace(value, i)))
+          return true;
+      }
+    }
+    return in.fail_unplaced(Error::Kind::Custom, no_match());
+  }
   auto parsed = parse(in.text().substr(start, in.offset() - start));
   if (!parsed) return in.fail(parsed.error().kind(), parsed.error().sentence());
   ValueReader reader;
@@ -66,6 +89,17 @@ bool UntaggedCodec::read_text(TextReader& in, void* value) const {
 }
 
 bool UntaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* value) const {
+  if (in_order_) {
+    if (j.is_object()) {
+      for (std::size_t i = 0; i < alternatives_.alternatives().size(); ++i) {
+        ValueReader kind(in.mode());
+        if (alternatives_.alternatives()[i].record().read_value(
+                kind, j, alternatives_.ops().emplace(value, i)))
+          return true;
+      }
+    }
+    return in.fail(Error::Kind::Custom, no_match());
+  }
   const std::size_t index = choose(j);
   return alternatives_.alternatives()[index].record().read_value(
       in, j, alternatives_.ops().emplace(value, index));

@@ -16,6 +16,7 @@
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::captures {
@@ -38,6 +39,10 @@ Result<fs::path, IoError> Captures::save_load(const load::LoadReport& report) co
   return file_document(unit_folder(report.uid), report.ended_ms, "load", report);
 }
 
+Result<fs::path, IoError> Captures::save_walk(const walk::WalkRecord& record) const {
+  return file_document(unit_folder(record.uid), record.finished_at_unix_ms, "walk", record);
+}
+
 std::vector<finish::FinishRecord> Captures::finishes(const rdm::Uid& uid) const {
   return list_documents<finish::FinishRecord>(unit_folder(uid), "-finish.json",
                                       [](const finish::FinishRecord& r) { return r.finished_at_unix_ms; });
@@ -46,6 +51,11 @@ std::vector<finish::FinishRecord> Captures::finishes(const rdm::Uid& uid) const 
 std::vector<load::LoadReport> Captures::loads(const rdm::Uid& uid) const {
   return list_documents<load::LoadReport>(unit_folder(uid), "-load.json",
                                           [](const load::LoadReport& r) { return r.ended_ms; });
+}
+
+std::vector<walk::WalkRecord> Captures::walks(const rdm::Uid& uid) const {
+  return list_documents<walk::WalkRecord>(unit_folder(uid), "-walk.json",
+                                          [](const walk::WalkRecord& r) { return r.finished_at_unix_ms; });
 }
 
 namespace {

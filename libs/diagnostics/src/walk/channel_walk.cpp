@@ -8,12 +8,19 @@
 
 namespace veltrix::diagnostics::walk {
 
+namespace {
+
+bool walks_something(const WalkPlan& plan) {
+  return std::any_of(plan.channels.begin(), plan.channels.end(),
+                     [](const WalkChannel& c) { return c.walked(); });
+}
+
+}  // namespace
+
 Result<ChannelWalk, WalkError> ChannelWalk::create(WalkPlan plan,
                                                    std::optional<std::uint64_t> about_unix_ms,
                                                    rdm::Clock& clock) {
-  if (std::none_of(plan.channels.begin(), plan.channels.end(),
-                   [](const WalkChannel& c) { return c.walked(); }))
-    return WalkError::no_channels(plan.uid);
+  if (!walks_something(plan)) return WalkError::no_channels(plan.uid);
   ChannelWalk walk;
   walk.about_unix_ms = about_unix_ms;
   walk.plan = std::move(plan);
@@ -21,12 +28,56 @@ Result<ChannelWalk, WalkError> ChannelWalk::create(WalkPlan plan,
   return walk;
 }
 
+Result<ChannelWalk, WalkError> ChannelWalk::resume(std::span<const WalkJournalLine> lines) {
+  const StartedLine* opening = lines.empty() ? nullptr : std::get_if<StartedLine>(&lines.front());
+  if (opening == nullptr) return WalkError::not_journal();
+  const WalkStarted& started = opening->walk;
+  if (!walks_something(started.plan)) return WalkError::no_channels(started.plan.uid);
+  ChannelWalk walk;
+  walk.about_unix_ms = started.about_unix_ms;
+  walk.plan = started.plan;
+  walk.started_at_unix_ms = started.started_at_unix_ms;
+  walk.last_at_unix_ms = started.started_at_unix_ms;
+  walk.full_frame = started.full_frame;
+  for (const WalkJournalLine& line : lines.subspan(1)) {
+    std::uint64_t at = 0;
+    if (const auto* shown = std::get_if<ShownLine>(&line)) {
+      walk.shown.insert({shown->shown.channel, shown->shown.step});
+      at = shown->shown.at_unix_ms;
+    } else if (const auto* marked = std::get_if<MarkLine>(&line)) {
+      const WalkMark& mark = marked->mark;
+      if (std::none_of(walk.plan.channels.begin(), walk.plan.channels.end(),
+                       [&](const WalkChannel& c) { return c.channel == mark.channel && c.walked(); }))
+        return WalkError::not_shown(mark.channel);
+      std::erase_if(walk.marks, [&](const Mark& m) { return m.channel == mark.channel; });
+      walk.marks.push_back({mark.channel, mark.verdict, mark.note});
+      walk.unseen_at_mark[mark.channel] = mark.unseen;
+      at = mark.at_unix_ms;
+    } else {
+      return WalkError::not_journal();
+    }
+    walk.last_at_unix_ms = std::max(walk.last_at_unix_ms, at);
+  }
+  return walk;
+}
+
 WalkRecord ChannelWalk::record(std::vector<text::Sentence> problems, rdm::Clock& clock) const {
+  return record_at(std::move(problems), clock.unix_ms());
+}
+
+WalkRecord ChannelWalk::interrupted() const {
+  WalkRecord r = record_at({}, last_at_unix_ms);
+  r.incomplete = true;
+  return r;
+}
+
+WalkRecord ChannelWalk::record_at(std::vector<text::Sentence> problems,
+                                  std::uint64_t finished_at_unix_ms) const {
   WalkRecord r;
   r.uid = plan.uid;
   r.about_unix_ms = about_unix_ms;
   r.started_at_unix_ms = started_at_unix_ms;
-  r.finished_at_unix_ms = clock.unix_ms();
+  r.finished_at_unix_ms = finished_at_unix_ms;
   r.personality = plan.personality;
   r.source = plan.source;
   r.profile_file = plan.profile_file;

@@ -57,6 +57,7 @@ const json::Codec& json_codec(const WalkLevel*) {
           .field("meaning", &WalkLevel::meaning, stored::opt_prose(),
                  "What the manual says this value does \u2014 \"Color 3 (Blue)\". The\n"
                  "profile's words, verbatim; `None` for a channel with no bands.")
+          .defaulted()
           .omit_when_none();
   return record;
 }
@@ -70,6 +71,7 @@ const json::Codec& json_codec(const HeldWith*) {
           .field("value", &HeldWith::value)
           .field("name", &HeldWith::name, stored::opt_prose(),
                  "That channel's name, verbatim; `None` when nothing named it.")
+          .defaulted()
           .omit_when_none();
   return record;
 }
@@ -80,12 +82,14 @@ const json::Codec& json_codec(const WalkChannel*) {
           .field("channel", &WalkChannel::channel, "1 for the fixture's first slot.")
           .field("name", &WalkChannel::name,
                  "The best name there is, verbatim; `None` when nothing named it.")
+          .defaulted()
           .omit_when_none()
           .field("name_source", &WalkChannel::name_source)
           .field("rest", &WalkChannel::rest,
                  "Where it sits while another channel is walked: the fixture's\n"
                  "DEFAULT_SLOT_VALUE or the profile's starting level. `None` is not\n"
                  "sent \u2014 0 on the wire, and never claimed as a rest.")
+          .defaulted()
           .omit_when_none()
           .field("steps", &WalkChannel::steps,
                  "The levels it is shown at, in order. Empty for a channel that is\n"
@@ -98,6 +102,7 @@ const json::Codec& json_codec(const WalkChannel*) {
           .field("unlit", &WalkChannel::unlit,
                  "Said while it is up when it needs light and the walk knows of none\n"
                  "to hold \u2014 \"may show nothing on its own\".")
+          .defaulted()
           .omit_when_none();
   return record;
 }
@@ -122,23 +127,29 @@ const json::Codec& json_codec(const WalkPlan*) {
                  "checks against \u2014 a 5PX says 12 in CH6, which is no change from 12.\n"
                  "`None` in a plan made before it was kept, whose `footprint` was\n"
                  "DEVICE_INFO's.")
+          .defaulted()
           .omit_when_none()
           .field("source", &WalkPlan::source)
           .field("profile_file", &WalkPlan::profile_file,
                  "The profile file the names came from, when they did.")
+          .defaulted()
           .omit_when_none()
           .field("layout_source", &WalkPlan::layout_source,
                  "The layout's own `source` and `starts_source`, verbatim.")
+          .defaulted()
           .omit_when_none()
           .field("starts_source", &WalkPlan::starts_source)
+          .defaulted()
           .omit_when_none()
           .field("with_source", &WalkPlan::with_source,
                  "The layout's `with_source`, verbatim: who chose what a channel is\n"
                  "lit with.")
+          .defaulted()
           .omit_when_none()
           .field("by_eye_source", &WalkPlan::by_eye_source,
                  "The layout's `by_eye_source`, verbatim: who found that a channel\n"
                  "cannot be judged by eye.")
+          .defaulted()
           .omit_when_none()
           .field("channels", &WalkPlan::channels, "In channel order.")
           .field("notes", &WalkPlan::notes,
@@ -152,13 +163,16 @@ const json::Codec& json_codec(const WalkedChannel*) {
       json::Record<WalkedChannel>("WalkedChannel", "One channel as the walk left it.")
           .field("channel", &WalkedChannel::channel)
           .field("name", &WalkedChannel::name, stored::opt_prose())
+          .defaulted()
           .omit_when_none()
           .field("name_source", &WalkedChannel::name_source)
           .field("verdict", &WalkedChannel::verdict,
                  "`None`: the walk ended before the tech said.")
+          .defaulted()
           .omit_when_none()
           .field("note", &WalkedChannel::note, stored::opt_note(),
                  "The tech's words \u2014 \"sticks between red and blue\". Never translated.")
+          .defaulted()
           .omit_when_none()
           .field("with", &WalkedChannel::with,
                  "What was held with it, so a verdict is read as given: \"passed with\n"
@@ -184,12 +198,14 @@ const json::Codec& json_codec(const WalkRecord*) {
                  "The `taken_at_unix_ms` of the report the walk was taken against, so\n"
                  "`history` files it under that visit; `None` for the unit in\n"
                  "general.")
+          .defaulted()
           .omit_when_none()
           .field("started_at_unix_ms", &WalkRecord::started_at_unix_ms)
           .field("finished_at_unix_ms", &WalkRecord::finished_at_unix_ms)
           .field("personality", &WalkRecord::personality)
           .field("source", &WalkRecord::source)
           .field("profile_file", &WalkRecord::profile_file, stored::opt_prose())
+          .defaulted()
           .omit_when_none()
           .field("channels", &WalkRecord::channels,
                  "Every channel the walk shows, in order, marked or not.")
@@ -214,6 +230,7 @@ const json::Codec& json_codec(const WalkView*) {
           .field("count", &WalkView::count, json::usize_codec())
           .field("shown", &WalkView::shown)
           .field("unseen", &WalkView::unseen)
+          .defaulted()
           .omit_when_none()
           .field("hold", &WalkView::hold);
   return record;

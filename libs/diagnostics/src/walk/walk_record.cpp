@@ -1,8 +1,17 @@
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 
 #include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::walk {
+
+Result<Verdict, json::Error> read_verdict(std::string_view text) {
+  return json::from_value<Verdict>(nlohmann::json(std::string(text)));
+}
 
 text::Sentence WalkRecord::summary(const text::Locale& locale) const {
   std::uint64_t passed = 0;

@@ -16,6 +16,7 @@
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -141,6 +142,30 @@ std::set<std::string> names_in(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
+}
+
+TEST(TaskRecords, Walks) {
+  testing::TempDir dir;
+  const Captures store(dir.path());
+  walk::WalkRecord late, early;
+  late.uid = early.uid = kUnit;
+  late.finished_at_unix_ms = 1'709'288'100'000;
+  early.finished_at_unix_ms = 1'709'288'000'000;
+  late.channels = {{1, "Dimmer", walk::NameSource::Fixture, walk::Verdict::Pass, {}, {}, {}}};
+  const auto path = store.save_walk(late);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(*path, dir.path() / "7FF1-0000002A" / "20240301T101500Z-walk.json");
+  const std::string text = *atomic::read_file(*path);
+  EXPECT_EQ(text, json::write_pretty(late) + "\n");
+  EXPECT_NE(text.find("\n  \"channels\": [\n    {\n      \"channel\": 1,"), std::string::npos) << text;
+  ASSERT_TRUE(store.save_walk(early));
+  // Documents that do not read are left out without a word.
+  write_text(dir.path() / "7FF1-0000002A" / "x-walk.json", json::write(early) + " {}");
+  std::string capital = json::write(late);
+  capital.replace(capital.find("\"pass\""), 6, "\"Pass\"");
+  write_text(dir.path() / "7FF1-0000002A" / "y-walk.json", capital);
+  EXPECT_EQ(store.walks(kUnit), (std::vector<walk::WalkRecord>{early, late}));
+  EXPECT_TRUE(store.walks(rdm::Uid{1, 2}).empty());
 }
 
 TEST(SaveBehaviour, ReportAndWireLogShareStampAndCounter) {

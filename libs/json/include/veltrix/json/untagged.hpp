@@ -23,6 +23,17 @@
 //
 // Schema: a definition with "anyOf" the kinds' object schemas in place, in
 // declaration order.
+//
+// Tried in order (constructed without keys): the kinds are records read only
+// from a JSON object (declare them `.struct_variant()`), tried in
+// declaration order on the whole value; the first that reads wins. From
+// text each kind reads the value's own text (so a repeated key still fails
+// a kind); when none reads, the refusal is "data did not match any variant
+// of untagged enum {Name}" (placed after the value, like any refusal from
+// text), and the kinds' own errors are dropped.
+//
+//   struct Line : std::variant<Opened, Moved> { using variant::variant; };
+//   static const json::Untagged<Line> codec("Line", "One line.");
 
 #include <array>
 #include <optional>
@@ -48,8 +59,12 @@ class UntaggedCodec : public Codec {
  protected:
   UntaggedCodec(std::string name, std::string description, VariantAlternatives alternatives,
                 std::vector<std::optional<std::string>> keys);
+  // Tried in order: no keys.
+  UntaggedCodec(std::string name, std::string description, VariantAlternatives alternatives);
 
  private:
+  std::string no_match() const;
+
   // The kind that reads `j`.
   std::size_t choose(const nlohmann::json& j) const;
 
@@ -58,6 +73,7 @@ class UntaggedCodec : public Codec {
   VariantAlternatives alternatives_;
   std::vector<std::optional<std::string>> keys_;  // none for the kind without a key
   std::size_t fallback_ = 0;
+  bool in_order_ = false;
 };
 
 template <class T>
@@ -71,6 +87,10 @@ class Untagged final : public UntaggedCodec {
   Untagged(std::string name, std::string description, std::array<const char*, N> keys)
       : UntaggedCodec(std::move(name), std::move(description),
                       VariantAlternatives::of<T>(names_of(keys)), keys_of(keys)) {}
+  // The kinds tried in order, each only from an object.
+  Untagged(std::string name, std::string description)
+      : UntaggedCodec(std::move(name), std::move(description),
+                      VariantAlternatives::of<T>(names_of({}))) {}
 
  private:
   static std::array<const char*, N> names_of(std::array<const char*, N> keys) {

@@ -49,6 +49,9 @@ struct FinishRecord;
 namespace veltrix::diagnostics::load {
 struct LoadReport;
 }
+namespace veltrix::diagnostics::walk {
+struct WalkRecord;
+}
 namespace veltrix::diagnostics::behaviour {
 struct BehaviourReport;
 }
@@ -111,6 +114,8 @@ class Captures {
   Result<std::filesystem::path, IoError> save_finish(const finish::FinishRecord& record) const;
   // "-load.json", stamped with ended_ms.
   Result<std::filesystem::path, IoError> save_load(const load::LoadReport& report) const;
+  // "-walk.json", stamped with finished_at_unix_ms.
+  Result<std::filesystem::path, IoError> save_walk(const walk::WalkRecord& record) const;
   // The report as "{stamp}[-{n}]-behaviour.json" and the check's exchanges as
   // the wire log "{stamp}[-{n}]-behaviour-wire.jsonl" beside it, always with
   // one stamp and counter; a failed attempt leaves neither behind.
@@ -120,6 +125,7 @@ class Captures {
   // The unit's records of a kind, oldest first by the time that named them.
   std::vector<finish::FinishRecord> finishes(const rdm::Uid& uid) const;
   std::vector<load::LoadReport> loads(const rdm::Uid& uid) const;
+  std::vector<walk::WalkRecord> walks(const rdm::Uid& uid) const;
 
   // ---- repair notes
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/diagnostics/walk/walk_error.hpp"
+#include "veltrix/diagnostics/walk/walk_journal_line.hpp"
 #include "veltrix/diagnostics/walk/walk_plan.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/rdm/clock.hpp"
@@ -77,8 +79,20 @@ struct ChannelWalk {
                                                std::optional<std::uint64_t> about_unix_ms,
                                                rdm::Clock& clock);
 
+  // The walk its journal describes, lines in file order: the started line
+  // first (else NotJournal, as for a second one), shown lines taken as they
+  // are, a mark only for a walked channel (else NotShown). Nothing is up and
+  // the fixture is checked again at the next show; last_at_unix_ms is the
+  // latest time of any line.
+  static Result<ChannelWalk, WalkError> resume(std::span<const WalkJournalLine> lines);
+
   // The walk as it stands, finished now, with these problems.
   WalkRecord record(std::vector<text::Sentence> problems, rdm::Clock& clock) const;
+  // The same, finished at `finished_at_unix_ms`.
+  WalkRecord record_at(std::vector<text::Sentence> problems, std::uint64_t finished_at_unix_ms) const;
+  // The record of a walk cut off by a crash: no problems, finished at its
+  // last act, incomplete.
+  WalkRecord interrupted() const;
 
   // The levels of `channel` never put up, in step order; empty for a
   // channel the plan does not have.

@@ -12,7 +12,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/json/error.hpp"
 
 #include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
@@ -59,6 +63,10 @@ struct WalkRecord {
 
   friend bool operator==(const WalkRecord&, const WalkRecord&) = default;
 };
+
+// A verdict by its spelling ("pass", "fail", "skip", exactly); any other
+// text fails with "unknown variant `{}`, expected one of `pass`, `fail`, `skip`".
+Result<Verdict, json::Error> read_verdict(std::string_view text);
 
 const json::Codec& json_codec(const Verdict*);
 const json::Codec& json_codec(const WalkedChannel*);
