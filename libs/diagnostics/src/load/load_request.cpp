@@ -5,21 +5,16 @@
 
 #include "veltrix/diagnostics/load/load_hold.hpp"
 #include "veltrix/diagnostics/load/load_request.hpp"
+#include "veltrix/diagnostics/watch/clamp.hpp"
 
 namespace veltrix::diagnostics::load {
 
-namespace {
-constexpr std::uint32_t kLongestHoldS = 600;
-constexpr std::chrono::milliseconds kShortestInterval{100};
-}  // namespace
-
 std::chrono::milliseconds LoadRequest::duration() const {
-  return std::chrono::seconds(std::clamp<std::uint32_t>(seconds, 1, kLongestHoldS));
+  return watch::clamped_duration(seconds);
 }
 
 std::chrono::milliseconds LoadRequest::interval() const {
-  const std::chrono::milliseconds asked{interval_ms};
-  return std::min(std::max(asked, kShortestInterval), duration());
+  return watch::clamped_interval(interval_ms, duration());
 }
 
 std::uint64_t ends_at(std::uint64_t started_ms, std::chrono::milliseconds duration) {

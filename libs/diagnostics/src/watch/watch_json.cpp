@@ -32,14 +32,49 @@ const json::Codec& json_codec(const LineWatchRequest*) {
   return record;
 }
 
+const json::Codec& json_codec(const WatchedUnit*) {
+  static const auto record =
+      json::Record<WatchedUnit>("WatchedUnit", "One unit a watch runs on.")
+          .field("uid", &WatchedUnit::uid)
+          .field("model", &WatchedUnit::model)
+          .defaulted()
+          .field("device_label", &WatchedUnit::device_label)
+          .defaulted()
+          .field("baseline_rollup", &WatchedUnit::baseline_rollup)
+          .field("new_to_bench", &WatchedUnit::new_to_bench)
+          .field("saved", &WatchedUnit::saved)
+          .defaulted();
+  return record;
+}
+
 const json::Codec& json_codec(const WatchReport*) {
-  static const auto record = json::Record<WatchReport>("WatchReport", "What a watch of one unit found.");
+  static const auto record =
+      json::Record<WatchReport>("WatchReport", "What a watch of one unit found.")
+          .field("uid", &WatchReport::uid)
+          .field("model", &WatchReport::model)
+          .defaulted()
+          .field("device_label", &WatchReport::device_label)
+          .defaulted()
+          .field("baseline_rollup", &WatchReport::baseline_rollup)
+          .field("new_to_bench", &WatchReport::new_to_bench)
+          .field("saved", &WatchReport::saved)
+          .defaulted()
+          .field("summary", &WatchReport::summary)
+          .field("notes", &WatchReport::notes)
+          .defaulted()
+          .field("problems", &WatchReport::problems);
   return record;
 }
 
 const json::Codec& json_codec(const LineWatchReport*) {
   static const auto record =
-      json::Record<LineWatchReport>("LineWatchReport", "What a watch of a line found.");
+      json::Record<LineWatchReport>("LineWatchReport", "What a watch of a line found.")
+          .field("fixtures", &LineWatchReport::fixtures)
+          .field("failed", &LineWatchReport::failed)
+          .field("summary", &LineWatchReport::summary)
+          .field("notes", &LineWatchReport::notes)
+          .defaulted()
+          .field("problems", &LineWatchReport::problems);
   return record;
 }
 

@@ -2,10 +2,12 @@
 // The requests of a watch: one unit (WatchRequest) or a whole line
 // (LineWatchRequest), for how long and how often.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "veltrix/diagnostics/chosen/chosen.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {
@@ -18,6 +20,12 @@ struct WatchRequest {
   std::optional<rdm::Uid> uid;  // absent: the bench chooses
   std::uint32_t seconds = 60;
   std::uint32_t interval_ms = 1000;
+  // The bench's marks; never read from JSON (empty: every unit chosen).
+  chosen::Chosen chosen;
+
+  // `seconds` clamped to 1..600 s; `interval_ms` to 100 ms..duration().
+  std::chrono::milliseconds duration() const;
+  std::chrono::milliseconds interval() const;
 
   friend bool operator==(const WatchRequest&, const WatchRequest&) = default;
 };
@@ -27,6 +35,10 @@ struct LineWatchRequest {
   std::uint32_t seconds = 60;
   std::uint32_t interval_ms = 1000;
   bool sensors = false;  // read every unit's sensors in every round too
+  chosen::Chosen chosen;  // as in WatchRequest
+
+  std::chrono::milliseconds duration() const;
+  std::chrono::milliseconds interval() const;
 
   friend bool operator==(const LineWatchRequest&, const LineWatchRequest&) = default;
 };
