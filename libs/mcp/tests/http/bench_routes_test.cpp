@@ -133,7 +133,8 @@ TEST(BenchRoutes, BodiesAndAnswers) {
       {"not JSON", "/bench/scan", "{", 400, "~"},
       {"plain text", "/bench/scan", "{}", 415, "Expected request with `Content-Type: application/json`",
        "text/plain"},
-      {"monitor defaults", "/bench/monitor", "{}", 200, "{\"report\":{}}"},
+      {"monitor defaults", "/bench/monitor", "{}", 200,
+       "~{\"report\":{\"uid\":\"0000:00000000\",\"model\":null,"},
       {"one uid for a list", "/bench/monitor-line", "{\"uids\":" + kUid + "}", 422, "~"},
       {"seconds twice", "/bench/monitor-line", "{\"seconds\":1,\"seconds\":2}", 422,
        "~duplicate field `seconds`"},
@@ -235,7 +236,7 @@ TEST(BenchRoutes, ShutdownWaitsForACallThatHoldsTheLine) {
   bench.handle->shutdown();  // the stop reaches the line through its predicate
   EXPECT_FALSE(bench.line->monitoring);
   EXPECT_EQ(bench.handle->drives()->running(), 0u);
-  EXPECT_NE(client.receive(2s).find("{\"report\":{}}"), std::string::npos);
+  EXPECT_NE(client.receive(2s).find("{\"report\":{\"uid\":"), std::string::npos);
 }
 
 }  // namespace

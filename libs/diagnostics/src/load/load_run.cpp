@@ -1,0 +1,124 @@
+#include "veltrix/diagnostics/load/load_run.hpp"
+
+#include <algorithm>
+
+#include "veltrix/diagnostics/monitor/monitor_session.hpp"
+#include "veltrix/diagnostics/watch/choose.hpp"
+#include "veltrix/diagnostics/watch/problem.hpp"
+
+namespace veltrix::diagnostics::load {
+namespace {
+
+// Puts flags on the controller's cancellation stack and takes exactly those
+// off again on every exit, unwinding included.
+class CancelScope {
+ public:
+  CancelScope(rdm::Controller& controller, std::initializer_list<rdm::CancelFlag> flags)
+      : controller_(controller) {
+    for (const auto& f : flags) {
+      if (!f) continue;
+      controller_.cancel_flags().push_back(f);
+      pushed_.push_back(f);
+    }
+  }
+  ~CancelScope() {
+    auto& stack = controller_.cancel_flags();
+    for (const auto& f : pushed_) {
+      const auto at = std::find(stack.rbegin(), stack.rend(), f);
+      if (at != stack.rend()) stack.erase(std::next(at).base());
+    }
+  }
+  CancelScope(const CancelScope&) = delete;
+  CancelScope& operator=(const CancelScope&) = delete;
+
+ private:
+  rdm::Controller& controller_;
+  std::vector<rdm::CancelFlag> pushed_;
+};
+
+bool raised(const rdm::CancelFlag& flag) { return flag && flag->load(std::memory_order_relaxed); }
+
+LoadError from_watch(watch::WatchError error) {
+  if (const auto* e = error.rdm_error()) return LoadError::rdm(*e);
+  return LoadError::no_single_fixture(*error.refusal());
+}
+
+}  // namespace
+
+bool LoadStops::any() const {
+  return raised(closing) || raised(stop) || (call_cancelled && call_cancelled());
+}
+
+Result<LoadReport, LoadError> load_run(rdm::Controller& controller, const LoadStops& stops,
+                                       const std::optional<captures::Captures>& store,
+                                       const manufacturer_pids::ManufacturerPids& manufacturer_pids,
+                                       const quirks::ProfileLibrary& library,
+                                       const text::Locale& locale, const LoadRequest& request,
+                                       const running::Marking* marking) {
+  CancelScope scope(controller, {stops.closing, stops.stop});
+  if (!controller.transport().can_send_dmx()) return LoadError::cannot_drive();
+
+  auto chosen = watch::choose_fixture(controller, store, request.uid, request.chosen, locale);
+  if (!chosen) return from_watch(std::move(chosen).error());
+  const auto [uid, new_to_bench] = *chosen;
+
+  auto session =
+      monitor::MonitorSession::start_with(controller, uid, manufacturer_pids, locale, library);
+  if (!session) return LoadError::rdm(std::move(session).error());
+
+  std::optional<running::TaskGuard> marker;
+  if (marking) {
+    if (auto guard = marking->begin(running::TaskKind::Load, uid, std::nullopt)) {
+      marker.emplace(std::move(*guard));
+    }
+  }
+  const bool held_before = controller.transport().held_dmx().has_value();
+  const auto stop_ours = [&] {
+    if (!held_before && controller.transport().held_dmx()) (void)controller.stop_dmx();
+  };
+
+  if (auto started = session->start_load(controller, library, request, locale); !started) {
+    stop_ours();
+    return std::move(started).error();
+  }
+
+  const bool stopped_early = stops.any();
+  const auto duration = request.duration();
+  const auto interval = request.interval();
+  rdm::Clock& clock = controller.clock();
+  const rdm::Instant start = clock.now();
+  rdm::Instant due = start + interval;
+  if (!stopped_early) {
+    while (clock.now() - start < duration) {
+      bool stop = false;
+      for (;;) {
+        if (stops.any()) {
+          stop = true;
+          break;
+        }
+        const rdm::Instant now = clock.now();
+        if (now >= due) break;
+        clock.sleep(std::min<rdm::Duration>(due - now, kStopSlice));
+      }
+      if (stop) break;
+      due += interval;
+      if (!session->poll(controller)) break;
+      if (stops.any() || !session->load) break;
+    }
+  }
+
+  session->end_load_with(controller, std::nullopt, locale);
+  marker.reset();
+  LoadReport report = std::move(session->loads.back());
+  report.new_to_bench = new_to_bench;
+  if (store) {
+    if (auto filed = store->save_load(report); !filed) {
+      report.problems.push_back(
+          watch::problem("load-not-saved", uid, filed.error().message(), locale));
+    }
+  }
+  stop_ours();
+  return report;
+}
+
+}  // namespace veltrix::diagnostics::load
