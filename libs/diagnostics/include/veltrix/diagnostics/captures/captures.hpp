@@ -51,6 +51,7 @@ struct LoadReport;
 }
 namespace veltrix::diagnostics::walk {
 struct WalkRecord;
+struct ChannelWalk;
 }
 namespace veltrix::diagnostics::behaviour {
 struct BehaviourReport;
@@ -59,6 +60,7 @@ struct BehaviourReport;
 namespace veltrix::diagnostics::captures {
 
 class SessionWriter;
+class WalkWriter;
 
 // A journal just created under a fresh name, open for writing.
 struct FreshFile {
@@ -100,6 +102,10 @@ class Captures {
   // Starts the monitor journal of a session on `baseline`
   // (session_journal.hpp).
   Result<SessionWriter, IoError> start_session(const snapshot::DiagnosticSnapshot& baseline) const;
+  // The journal of `walk` (walk_journal.hpp): "{stamp}[-{n}]-walk.jsonl" in
+  // the plan's unit folder, stamped with the walk's start, opened with its
+  // started line and brought up to date with the walk.
+  Result<WalkWriter, IoError> start_walk(const walk::ChannelWalk& walk) const;
   // The snapshot, pretty JSON and a line feed, as "{stamp}-snapshot.json" in
   // its unit's folder, stamped with its taken_at_unix_ms.
   Result<std::filesystem::path, IoError> save_snapshot(const snapshot::DiagnosticSnapshot& snapshot) const;
