@@ -54,25 +54,7 @@ Result<fs::path, IoError> SessionWriter::finish(const monitor::SessionSummary& s
 }
 
 Result<std::vector<monitor::StreamLine>, IoError> read_lines(const fs::path& path) {
-  auto read = read_capped(path, kJournalCap);
-  if (!read) return std::move(read).error();
-  const std::string_view text = *read;
-
-  // Numbered here without the blank lines.
-  const std::vector<TextLine> lines = non_blank_lines(text);
-  std::vector<monitor::StreamLine> out;
-  out.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto line = monitor::read_stream_line(lines[i].text);
-    if (line) {
-      out.push_back(std::move(*line));
-      continue;
-    }
-    if (i + 1 == lines.size() && !text.ends_with('\n')) break;  // cut off mid-write
-    return invalid_data(path.string() + " line " + std::to_string(i + 1) + ": " +
-                        line.error().message());
-  }
-  return out;
+  return read_journal_lines<monitor::StreamLine>(path, monitor::read_stream_line);
 }
 
 Result<SessionFile, IoError> read_session(const fs::path& path) {

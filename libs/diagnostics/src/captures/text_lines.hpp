@@ -4,10 +4,16 @@
 // with its number counting every line (blank ones included).
 
 #include <cstddef>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "veltrix/core/io_error.hpp"
+#include "veltrix/core/result.hpp"
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/diagnostics/captures/plain_file.hpp"
 
 namespace veltrix::diagnostics::captures {
 
@@ -30,6 +36,32 @@ inline std::vector<TextLine> non_blank_lines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+// The lines of the journal at `path`, each read by `read_line` (text to a
+// Result<Line, json::Error>): read whole under the journal cap, numbered
+// without the blank lines. A last line that fails in a text not ending in a
+// line feed was cut off mid-write and is dropped; any other failing line is
+// "{path} line {n}: {error}" (invalid data).
+template <class Line, class Read>
+Result<std::vector<Line>, IoError> read_journal_lines(const std::filesystem::path& path, Read read_line) {
+  auto read = read_capped(path, kJournalCap);
+  if (!read) return std::move(read).error();
+  const std::string_view text = *read;
+  const std::vector<TextLine> lines = non_blank_lines(text);
+  std::vector<Line> out;
+  out.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto line = read_line(lines[i].text);
+    if (line) {
+      out.push_back(std::move(*line));
+      continue;
+    }
+    if (i + 1 == lines.size() && !text.ends_with('\n')) break;  // cut off mid-write
+    return invalid_data(path.string() + " line " + std::to_string(i + 1) + ": " +
+                        line.error().message());
+  }
+  return out;
 }
 
 }  // namespace veltrix::diagnostics::captures

@@ -127,23 +127,7 @@ Result<fs::path, IoError> WalkWriter::finish(const walk::WalkRecord& record) && 
 
 Result<std::vector<walk::WalkJournalLine>, IoError> read_walk_journal(const fs::path& path) {
   if (auto kind = check_kind(path, kWalkSuffix); !kind) return std::move(kind).error();
-  auto read = read_capped(path, kJournalCap);
-  if (!read) return std::move(read).error();
-  const std::string_view text = *read;
-  const std::vector<TextLine> lines = non_blank_lines(text);
-  std::vector<walk::WalkJournalLine> out;
-  out.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto line = walk::read_journal_line(lines[i].text);
-    if (line) {
-      out.push_back(std::move(*line));
-      continue;
-    }
-    if (i + 1 == lines.size() && !text.ends_with('\n')) break;  // cut off mid-write
-    return invalid_data(path.string() + " line " + std::to_string(i + 1) + ": " +
-                        line.error().message());
-  }
-  return out;
+  return read_journal_lines<walk::WalkJournalLine>(path, walk::read_journal_line);
 }
 
 }  // namespace veltrix::diagnostics::captures
