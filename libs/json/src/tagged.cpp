@@ -10,8 +10,19 @@
 namespace veltrix::json {
 namespace {
 
-// A variant whose record has no fields carries nothing: it is its name alone.
-bool is_unit(const VariantAlternatives::Alternative& a) { return a.record().fields().empty(); }
+// A variant carries a record declared for it, or any other value: a record of
+// its own (read and written whole, its own name in refusals) or a plain value
+// such as a string ({"error": "text"}).
+const RecordCodec* record_of(const VariantAlternatives::Alternative& a) {
+  return dynamic_cast<const RecordCodec*>(&a.content.get());
+}
+
+// A variant whose own record has no fields carries nothing: it is its name
+// alone. (A record declared apart is always carried, even an empty one.)
+bool is_unit(const VariantAlternatives::Alternative& a) {
+  const RecordCodec* record = record_of(a);
+  return record != nullptr && record->is_variant_content() && record->fields().empty();
+}
 
 }  // namespace
 
@@ -28,7 +39,7 @@ void TaggedCodec::write(Sink& out, const void* value) const {
   }
   out.begin_object();
   out.key(a.name);
-  a.record().write(out, alternatives_.ops().get(value));
+  a.content->write(out, alternatives_.ops().get(value));
   out.end_object();
 }
 
@@ -64,7 +75,7 @@ bool TaggedCodec::read_text(TextReader& in, void* value) const {
   if (is_unit(*a))
     return in.fail(Error::Kind::InvalidType, "invalid type: map, expected unit variant");
   if (!in.object_colon()) return false;
-  if (!a->record().read_text(in, alternatives_.ops().emplace(value, index))) return false;
+  if (!a->content->read_text(in, alternatives_.ops().emplace(value, index))) return false;
   in.leave();
   const int close = in.peek();
   if (close == '}') {
@@ -97,7 +108,7 @@ bool TaggedCodec::read_value(ValueReader& in, const nlohmann::json& j, void* val
   if (is_unit(*a))
     return in.fail(Error::Kind::InvalidType, "invalid type: map, expected unit variant");
   if (!in.enter()) return false;
-  if (!a->record().read_value(in, it.value(), alternatives_.ops().emplace(value, index)))
+  if (!a->content->read_value(in, it.value(), alternatives_.ops().emplace(value, index)))
     return false;
   in.leave();
   return true;
@@ -114,8 +125,11 @@ nlohmann::json TaggedCodec::definition_body(SchemaBuilder& builder) const {
       alternatives.push_back({{"type", "string"}, {"const", a.name}});
       continue;
     }
+    const RecordCodec* record = record_of(a);
+    const bool inline_record = record != nullptr && record->is_variant_content();
     alternatives.push_back({{"type", "object"},
-                            {"properties", {{a.name, a.record().definition_body(builder)}}},
+                            {"properties", {{a.name, inline_record ? record->definition_body(builder)
+                                                                   : a.content->schema(builder)}}},
                             {"required", {a.name}},
                             {"additionalProperties", false}});
   }
