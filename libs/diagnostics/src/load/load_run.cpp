@@ -38,7 +38,7 @@ class CancelScope {
 
 bool raised(const rdm::CancelFlag& flag) { return flag && flag->load(std::memory_order_relaxed); }
 
-LoadError from_watch(watch::WatchError error) {
+LoadError from_watch(const watch::WatchError& error) {
   if (const auto* e = error.rdm_error()) return LoadError::rdm(*e);
   return LoadError::no_single_fixture(*error.refusal());
 }
@@ -59,7 +59,7 @@ Result<LoadReport, LoadError> load_run(rdm::Controller& controller, const LoadSt
   if (!controller.transport().can_send_dmx()) return LoadError::cannot_drive();
 
   auto chosen = watch::choose_fixture(controller, store, request.uid, request.chosen, locale);
-  if (!chosen) return from_watch(std::move(chosen).error());
+  if (!chosen) return from_watch(chosen.error());
   const auto [uid, new_to_bench] = *chosen;
 
   auto session =
