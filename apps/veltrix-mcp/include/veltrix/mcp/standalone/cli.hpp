@@ -1,0 +1,71 @@
+#pragma once
+// The command line of `veltrix-mcp`: positional captures folders, the
+// program's options, and the subcommands `schema`, `assistants` and the
+// hidden `tools` and `mcpb`.
+//
+//   auto parsed = parse_cli(argc, argv, std::cout, std::cerr);
+//   if (!parsed.cli) return parsed.exit_status;   // 0 for help and version, 2 for a refusal
+//
+// A refusal is the parser's own message on the error stream; nothing else
+// has run yet.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "veltrix/mcp/http/address.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::mcp::standalone {
+
+inline constexpr const char* kVersion = "0.14.0";
+
+enum class BundlePlatform { Darwin, Win32, Linux };
+
+struct SchemaCommand {
+  std::filesystem::path dir;
+  bool check = false;
+};
+struct ToolsCommand {};
+struct McpbCommand {
+  std::filesystem::path out;
+  std::string version;
+  BundlePlatform platform = BundlePlatform::Darwin;
+  std::optional<std::filesystem::path> binary;
+};
+struct AssistantsCommand {
+  std::optional<std::string> connect;
+  std::optional<std::string> disconnect;
+  std::optional<std::filesystem::path> server;
+  std::optional<std::filesystem::path> bundle;
+};
+using CliCommand = std::variant<SchemaCommand, ToolsCommand, McpbCommand, AssistantsCommand>;
+
+struct Cli {
+  std::optional<CliCommand> command;
+  std::vector<std::filesystem::path> dirs;
+  bool sim = false;
+  std::optional<std::string> port;
+  std::vector<rdm::Uid> leave;
+  std::optional<http::SocketAddress> listen;
+  std::string path = "/mcp";
+  std::vector<std::string> allow_hosts;
+  std::string locale = "en";
+  std::optional<std::filesystem::path> gdtf_dir;
+  std::vector<std::filesystem::path> pid_tables;
+};
+
+struct Parsed {
+  std::optional<Cli> cli;  // none: the program ends with exit_status
+  int exit_status = 0;
+};
+
+Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& errors);
+
+// "IPv4:port" or "[IPv6]:port"; none for anything else (host names included).
+std::optional<http::SocketAddress> parse_socket_address(std::string_view text);
+
+}  // namespace veltrix::mcp::standalone
