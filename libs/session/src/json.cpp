@@ -165,6 +165,48 @@ std::string profile_slots_json(const Session& session, std::string_view snapshot
   return guarded([&] { return written(session.profile_slots(snapshot_from_text(snapshot_json))); });
 }
 
+namespace {
+std::vector<diagnostics::symptom::Symptom> symptom_list(std::string_view text) {
+  return value_or_throw(vjson::read<std::vector<diagnostics::symptom::Symptom>>(text));
+}
+}  // namespace
+
+std::string symptoms_json(const Session& session) {
+  return guarded([&] { return written(session.symptoms()); });
+}
+std::string complaint_json(const Session& session, std::string_view uid) {
+  return guarded([&] { return written(session.complaint(parse_uid(uid))); });
+}
+std::string set_complaint(Session& session, std::string_view uid, std::optional<std::uint64_t> about_unix_ms,
+                          std::string_view symptoms_json) {
+  return guarded([&] {
+    const auto unit = parse_uid(uid);
+    return session.set_complaint(unit, about_unix_ms, symptom_list(symptoms_json));
+  });
+}
+std::string read_complaint_json(const Session& session, std::string_view snapshot_json,
+                                std::string_view line_findings_json, std::string_view symptoms_json) {
+  return guarded([&] {
+    const auto snapshot = snapshot_from_text(snapshot_json);
+    const auto findings = value_or_throw(vjson::read<std::vector<diagnostics::line::LineFinding>>(line_findings_json));
+    const auto complaint = symptom_list(symptoms_json);
+    return written(session.read_complaint(snapshot, findings, complaint));
+  });
+}
+std::string add_note(Session& session, std::string_view uid, std::optional<std::uint64_t> about_unix_ms,
+                     std::string_view text) {
+  return guarded([&] { return session.add_note(parse_uid(uid), about_unix_ms, text); });
+}
+void delete_note(Session& session, const std::string& path) {
+  guarded([&] { session.delete_note(path); });
+}
+std::string notes_json(const Session& session, std::string_view uid) {
+  return guarded([&] { return written(session.notes(parse_uid(uid))); });
+}
+std::optional<std::string> label_note(const Session& session, std::uint16_t manufacturer_id, std::uint16_t model_id) {
+  return guarded([&] { return session.label_note(manufacturer_id, model_id); });
+}
+
 void set_device_label(Session& session, std::string_view uid, std::string_view label) {
   guarded([&] { session.set_device_label(parse_uid(uid), label); });
 }

@@ -57,6 +57,19 @@ std::string compare_json(const Session& session, std::string_view a_json, std::s
 std::string quirks_json(const Session& session, std::string_view snapshot_json);
 std::string profile_slots_json(const Session& session, std::string_view snapshot_json);
 
+// --- complaints and notes
+std::string symptoms_json(const Session& session);
+std::string complaint_json(const Session& session, std::string_view uid);
+std::string set_complaint(Session& session, std::string_view uid, std::optional<std::uint64_t> about_unix_ms,
+                          std::string_view symptoms_json);
+std::string read_complaint_json(const Session& session, std::string_view snapshot_json,
+                                std::string_view line_findings_json, std::string_view symptoms_json);
+std::string add_note(Session& session, std::string_view uid, std::optional<std::uint64_t> about_unix_ms,
+                     std::string_view text);
+void delete_note(Session& session, const std::string& path);
+std::string notes_json(const Session& session, std::string_view uid);
+std::optional<std::string> label_note(const Session& session, std::uint16_t manufacturer_id, std::uint16_t model_id);
+
 // --- settings writes
 void set_device_label(Session& session, std::string_view uid, std::string_view label);
 void set_dmx_start_address(Session& session, std::string_view uid, std::uint16_t address);

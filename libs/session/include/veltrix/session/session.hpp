@@ -25,7 +25,11 @@
 #include <vector>
 
 #include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/captures/repair_note.hpp"
 #include "veltrix/diagnostics/captures/saved_snapshot.hpp"
+#include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/diagnostics/symptom/reading.hpp"
+#include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/diagnostics/compare/comparison.hpp"
 #include "veltrix/diagnostics/profile/profile_slots.hpp"
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
@@ -76,6 +80,15 @@ struct Presence {
 };
 // JSON: {"uid": "7FF0:00000002", "answering": true}.
 const ::veltrix::json::Codec& json_codec(const Presence*);
+
+// A symptom offered to the technician: its name in the session's locale and
+// its stored name. JSON: {"name": Sentence, "symptom": "flickers"}.
+struct SymptomName {
+  diagnostics::text::Sentence name;
+  diagnostics::symptom::Symptom symptom{};
+  friend bool operator==(const SymptomName&, const SymptomName&) = default;
+};
+const ::veltrix::json::Codec& json_codec(const SymptomName*);
 
 // How `open` talks to the widget; tests shorten the wait and list their own ports.
 struct OpenOptions {
@@ -191,6 +204,28 @@ class Session {
                                            const diagnostics::snapshot::DiagnosticSnapshot& b) const;
   diagnostics::quirks::QuirkReport quirks(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
   diagnostics::profile::ProfileSlots profile_slots(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+
+  // --- complaints and notes (files of the captures store; the line is never touched)
+  std::vector<SymptomName> symptoms() const;
+  // The symptoms of the unit's newest note that carries some; none when none does.
+  std::vector<diagnostics::symptom::Symptom> complaint(const rdm::Uid& uid) const;
+  // A note of the symptoms (sorted, no repeats; an empty list clears the
+  // complaint). Failed "saving is off: nowhere to keep a complaint" without
+  // a store, "noting {uid}: {error}" when it cannot be written.
+  std::string set_complaint(const rdm::Uid& uid, std::optional<std::uint64_t> about_unix_ms,
+                            const std::vector<diagnostics::symptom::Symptom>& symptoms);
+  std::vector<diagnostics::symptom::SymptomReading> read_complaint(
+      const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
+      const std::vector<diagnostics::line::LineFinding>& line_findings,
+      const std::vector<diagnostics::symptom::Symptom>& symptoms) const;
+  // Failed "saving is off: nowhere to keep a note", or "noting {uid}:
+  // {error}" ("empty note", over 8192 bytes, not written).
+  std::string add_note(const rdm::Uid& uid, std::optional<std::uint64_t> about_unix_ms, std::string_view text);
+  // Only a "-note.json" file inside the captures folder; Failed "{path}: {error}".
+  void delete_note(const std::string& path);
+  std::vector<diagnostics::captures::SavedNote> notes(const rdm::Uid& uid) const;
+  // The "quirk-label-ignored" sentence when the model's file says it drops labels.
+  std::optional<std::string> label_note(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
 
   // --- settings writes: one SET each to the root device (record_sensors to
   // the sub-device given); the unit's NACK is the answer to a bad value.
