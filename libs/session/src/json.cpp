@@ -165,6 +165,20 @@ std::string profile_slots_json(const Session& session, std::string_view snapshot
   return guarded([&] { return written(session.profile_slots(snapshot_from_text(snapshot_json))); });
 }
 
+std::string hold_dmx_json(Session& session, std::string_view plan_json) {
+  return guarded([&] {
+    const auto plan = value_or_throw(vjson::read<diagnostics::output::HoldPlan>(plan_json));
+    return written(session.hold_dmx(plan));
+  });
+}
+std::optional<std::string> held_dmx_json(Session& session) {
+  return guarded([&]() -> std::optional<std::string> {
+    auto report = session.held_dmx();
+    if (!report) return std::nullopt;
+    return written(*report);
+  });
+}
+
 namespace {
 std::vector<diagnostics::symptom::Symptom> symptom_list(std::string_view text) {
   return value_or_throw(vjson::read<std::vector<diagnostics::symptom::Symptom>>(text));

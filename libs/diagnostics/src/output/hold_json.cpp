@@ -23,8 +23,8 @@ const json::Codec& json_codec(const HoldPlan*) {
           .field("all", &HoldPlan::all, "A level first given to every channel.")
           .field("levels", &HoldPlan::levels,
                  "[channel, level] pairs, applied in order; a later pair wins.")
-          .field("placed", &HoldPlan::placed, "The fixture's placement when it is already known.")
-          .field("slots", &HoldPlan::slots, "The slot at which the frame should end.");
+          .field("slots", &HoldPlan::slots, "The slot at which the frame should end.")
+          .field("placed", &HoldPlan::placed, "The fixture's placement when it is already known.");
   return record;
 }
 

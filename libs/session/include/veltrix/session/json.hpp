@@ -57,6 +57,10 @@ std::string compare_json(const Session& session, std::string_view a_json, std::s
 std::string quirks_json(const Session& session, std::string_view snapshot_json);
 std::string profile_slots_json(const Session& session, std::string_view snapshot_json);
 
+// --- DMX output
+std::string hold_dmx_json(Session& session, std::string_view plan_json);
+std::optional<std::string> held_dmx_json(Session& session);
+
 // --- complaints and notes
 std::string symptoms_json(const Session& session);
 std::string complaint_json(const Session& session, std::string_view uid);

@@ -28,6 +28,8 @@
 #include "veltrix/diagnostics/captures/repair_note.hpp"
 #include "veltrix/diagnostics/captures/saved_snapshot.hpp"
 #include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/diagnostics/output/hold_plan.hpp"
+#include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/diagnostics/compare/comparison.hpp"
@@ -204,6 +206,15 @@ class Session {
                                            const diagnostics::snapshot::DiagnosticSnapshot& b) const;
   diagnostics::quirks::QuirkReport quirks(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
   diagnostics::profile::ProfileSlots profile_slots(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+
+  // --- DMX output
+  // Holds the plan's levels on the line (the transport keeps sending them);
+  // the first hold of a session marks an "output" task until output stops.
+  // Failed "Veltrix is closing and has taken its output off the line;
+  // nothing more is sent" once the line is released.
+  diagnostics::output::HoldReport hold_dmx(const diagnostics::output::HoldPlan& plan);
+  // What the line holds now, whoever set it: every slot above zero.
+  std::optional<diagnostics::output::HoldReport> held_dmx();
 
   // --- complaints and notes (files of the captures store; the line is never touched)
   std::vector<SymptomName> symptoms() const;

@@ -42,8 +42,9 @@ struct HoldPlan {
 // JSON: {"start_address", "footprint"}, both required; or [start, footprint].
 const json::Codec& json_codec(const Placement*);
 // JSON, read from what the application sends: {"fixture", "all", "levels",
-// "placed", "slots"}, only "levels" required; each pair strictly a
-// two-element array [u16, u8]. A plan that does not read is refused whole.
+// "slots", "placed"} (the array form in that order), only "levels"
+// required; each pair strictly a two-element array [u16, u8]. A plan that
+// does not read is refused whole.
 const json::Codec& json_codec(const HoldPlan*);
 
 }  // namespace veltrix::diagnostics::output
