@@ -1,5 +1,7 @@
 #include "veltrix/mcp/line/local_line.hpp"
 
+#include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/diagnostics/load/load_run.hpp"
 #include "veltrix/enttec/widget/open_rdm_widget.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/enttec_transport.hpp"
@@ -104,10 +106,37 @@ Answer<diagnostics::watch::LineWatchReport> LocalLine::monitor_line(
 }
 
 Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::LoadRequest& request,
-                                                      const Stop&) {
+                                                      const Stop& stop) {
+  using diagnostics::load::LoadError;
   if (request.uid)
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
-  return err(not_available("load-test a unit"));
+  diagnostics::load::LoadRequest copy = request;
+  copy.chosen = parts_.chosen;
+  const auto marked = marking();
+  std::optional<diagnostics::captures::Captures> store;
+  if (parts_.captures) store.emplace(*parts_.captures);
+  return with_line<diagnostics::load::LoadReport>(
+      [&](rdm::Controller& controller) -> Answer<diagnostics::load::LoadReport> {
+        // Nothing but the call itself stops a load here: no technician, no closing window.
+        diagnostics::load::LoadStops stops{std::make_shared<std::atomic<bool>>(false),
+                                           std::make_shared<std::atomic<bool>>(false), stop};
+        auto report = diagnostics::load::load_run(controller, stops, store, parts_.pids,
+                                                  parts_.models, parts_.locale, copy,
+                                                  marked ? &*marked : nullptr);
+        if (report) return std::move(*report);
+        const LoadError& e = report.error();
+        switch (e.kind()) {
+          case LoadError::Kind::CannotDrive:
+            return err(std::string(
+                "This bench can ask this fixture questions but cannot send it DMX, so it cannot "
+                "drive it. Ask the technician to put the fixture up from Veltrix or from a console "
+                "while you watch its sensors with `monitor`."));
+          case LoadError::Kind::Rdm:
+            return err("driving the line: " + e.message());
+          default:
+            return err(e.message());
+        }
+      });
 }
 
 Answer<diagnostics::sweep::SweepRecord> LocalLine::sweep(

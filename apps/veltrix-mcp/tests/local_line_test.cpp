@@ -123,6 +123,22 @@ enttec::Listing listed(const std::string& path) {
   };
 }
 
+TEST(LocalLine, LoadOnTheSimulatorEndsWithItsReportAndNoOutputHeld) {
+  auto line = LocalLine::simulated(LocalParts{});
+  diagnostics::load::LoadRequest request;
+  request.uid = kAura;
+  request.seconds = 1;
+  request.interval_ms = 400;
+  auto report = line->load(request, [] { return false; });
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->uid, kAura);
+  auto held = line->with_line<bool>([](rdm::Controller& c) -> Answer<bool> {
+    return c.transport().held_dmx().has_value();
+  });
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(*held);
+}
+
 TEST(LocalLine, PortIsOpenedPerCallAndASecondCallMeanwhileFindsItBusy) {
   FakeWidget fake(usb_pro);
   ASSERT_TRUE(fake.ok());
