@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "veltrix/diagnostics/captures/line_record.hpp"
-#include "veltrix/diagnostics/library/library.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/diagnostics/monitor/probe.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/sub_device.hpp"
@@ -22,9 +22,18 @@ const ::veltrix::json::Codec& json_codec(const Presence*) {
 
 std::optional<std::filesystem::path> Session::profiles_folder() const {
   if (auto chosen = *core_->settings->profiles_dir.get()) return chosen;
-  auto dir = diagnostics::library::Library::default_user_dir();
-  if (!dir) return std::nullopt;
-  return *dir / "models";
+  return diagnostics::quirks::default_user_dir();
+}
+
+std::optional<std::string> Session::profiles_dir() const {
+  auto folder = profiles_folder();
+  if (!folder) return std::nullopt;
+  return core::utf8::to_valid(folder->native());
+}
+
+void Session::set_profiles_dir(const std::optional<std::string>& dir) {
+  if (dir) core_->settings->profiles_dir.set(std::filesystem::path(*dir));
+  else core_->settings->profiles_dir.set(std::nullopt);
 }
 
 diagnostics::quirks::ProfileLibrary Session::profile_library() const {

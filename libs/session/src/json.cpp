@@ -165,6 +165,12 @@ std::string profile_slots_json(const Session& session, std::string_view snapshot
   return guarded([&] { return written(session.profile_slots(snapshot_from_text(snapshot_json))); });
 }
 
+std::optional<std::string> profiles_dir(const Session& session) { return session.profiles_dir(); }
+void set_profiles_dir(Session& session, const std::optional<std::string>& dir) { session.set_profiles_dir(dir); }
+std::string profile_file(std::string_view export_json) {
+  return guarded([&] { return session::profile_file(export_json); });
+}
+
 std::string hold_dmx_json(Session& session, std::string_view plan_json) {
   return guarded([&] {
     const auto plan = value_or_throw(vjson::read<diagnostics::output::HoldPlan>(plan_json));

@@ -2,6 +2,7 @@
 // application hands back.
 #include <cstdio>
 
+#include "veltrix/diagnostics/profile/profile_export.hpp"
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/error.hpp"
@@ -78,6 +79,13 @@ std::vector<snapshot::DiagnosticSnapshot> snapshots(const std::vector<std::strin
   out.reserve(texts.size());
   for (const auto& text : texts) out.push_back(snapshot_from_text(text));
   return out;
+}
+
+std::string profile_file(std::string_view export_json) {
+  // The whole export is read so that a malformed one is refused; only its
+  // model file is kept.
+  const auto exported = value_or_throw(::veltrix::json::read<diagnostics::profile::ProfileExport>(export_json));
+  return ::veltrix::json::write_pretty(exported.file) + "\n";
 }
 
 snapshot::DiagnosticSnapshot read_saved_snapshot(const std::string& path) {

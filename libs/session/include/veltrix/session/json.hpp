@@ -57,6 +57,11 @@ std::string compare_json(const Session& session, std::string_view a_json, std::s
 std::string quirks_json(const Session& session, std::string_view snapshot_json);
 std::string profile_slots_json(const Session& session, std::string_view snapshot_json);
 
+// --- model files
+std::optional<std::string> profiles_dir(const Session& session);
+void set_profiles_dir(Session& session, const std::optional<std::string>& dir);
+std::string profile_file(std::string_view export_json);
+
 // --- DMX output
 std::string hold_dmx_json(Session& session, std::string_view plan_json);
 std::optional<std::string> held_dmx_json(Session& session);

@@ -157,6 +157,10 @@ class Session {
   // The model-file folder: the one chosen, else "models" of the parameter
   // library's user folder; none without a data folder.
   std::optional<std::filesystem::path> profiles_folder() const;
+  // The same as text (invalid UTF-8 repaired).
+  std::optional<std::string> profiles_dir() const;
+  // Uses `dir` unchanged (neither tested nor created), or the default again.
+  void set_profiles_dir(const std::optional<std::string>& dir);
   // The model files of that folder (with the samples on a simulated line),
   // loaded afresh; no session lock is held while loading.
   diagnostics::quirks::ProfileLibrary profile_library() const;
@@ -323,6 +327,10 @@ diagnostics::snapshot::DiagnosticSnapshot snapshot_from_text(std::string_view te
 std::vector<diagnostics::snapshot::DiagnosticSnapshot> snapshots(const std::vector<std::string>& texts);
 // The snapshot filed at `path` (any path); Failed "{path}: {error}".
 diagnostics::snapshot::DiagnosticSnapshot read_saved_snapshot(const std::string& path);
+
+// The text of a model file (pretty, one final line feed) from a capture
+// export; an export that does not read is Failed with the reader's message.
+std::string profile_file(std::string_view export_json);
 
 // The locales the engine's texts exist in: "en".
 std::vector<std::string> locales();
