@@ -5,16 +5,97 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/atomic/atomic.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/file_error.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
+#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/diagnostics/captures/session_journal.hpp"
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
+#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/monitor/stream_line.hpp"
+#include "veltrix/diagnostics/monitor/track_status.hpp"
 #include "veltrix/diagnostics/walk/channel_walk.hpp"
+#include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::captures {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The journal's text up to its last line feed, and a last line after it
+// when it is whole (it then gets its line feed); a torn tail is dropped.
+std::string whole_lines(std::string_view text) {
+  const std::size_t last_feed = text.rfind('\n');
+  const std::size_t keep = last_feed == std::string_view::npos ? 0 : last_feed + 1;
+  std::string out(text.substr(0, keep));
+  std::string_view tail = text.substr(keep);
+  if (tail.ends_with('\r')) tail.remove_suffix(1);
+  if (!core::utf8::trim_white_space(tail).empty() && monitor::read_stream_line(tail)) {
+    out += text.substr(keep);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::path& path) {
+  auto file = read_session(path);
+  if (!file) return std::move(file).error();
+  if (file->summary) return std::move(*file->summary);
+  auto root = captures_of(path);
+  if (!root) return std::move(root).error();
+  const snapshot::DiagnosticSnapshot& baseline = file->baseline;
+  const std::vector<load::LoadReport> filed = Captures(*root).loads(baseline.uid);
+
+  std::vector<monitor::Event> events;
+  std::vector<monitor::LeanSample> samples;
+  for (auto& [poll_events, sample] : file->polls) {
+    events.insert(events.end(), std::make_move_iterator(poll_events.begin()),
+                  std::make_move_iterator(poll_events.end()));
+    if (sample) samples.push_back(std::move(*sample));
+  }
+  std::vector<snapshot::StatusEntry> standing;
+  for (const snapshot::StatusEntry& entry : baseline.status)
+    if (!entry.cleared) standing.push_back(entry);
+  for (const monitor::LeanSample& sample : samples)
+    for (const snapshot::StatusEntry& entry : sample.status) (void)monitor::track_status(standing, entry);
+
+  bool any_answered = false;
+  bool sensors_polled = false;
+  for (const monitor::LeanSample& sample : samples) {
+    if (!sample.responded) continue;
+    any_answered = true;
+    sensors_polled = sensors_polled || !sample.sensors.empty();
+  }
+  const bool watch_sensors = !any_answered || sensors_polled;
+
+  const std::uint64_t started = baseline.taken_at_unix_ms;
+  const std::uint64_t ended = samples.empty() ? started : samples.back().at_ms;
+  std::vector<load::LoadReport> loads;
+  for (const load::LoadReport& report : filed)
+    if (report.uid == baseline.uid && report.started_ms >= started && report.started_ms <= ended)
+      loads.push_back(report);
+
+  monitor::SessionSummary summary =
+      monitor::summarise(baseline, watch_sensors, samples, events, standing, loads);
+  summary.ended_by_crash = true;
+
+  auto text = read_capped(path, kJournalCap);
+  if (!text) return std::move(text).error();
+  std::string closed = whole_lines(*text);
+  closed += json::write(monitor::StreamLine(monitor::Summary{summary}));
+  closed += '\n';
+  if (auto replaced = atomic::replace(path, closed); !replaced) return std::move(replaced).error();
+  return summary;
+}
 
 Result<fs::path, IoError> file_interrupted_walk(const fs::path& path) {
   auto lines = read_walk_journal(path);

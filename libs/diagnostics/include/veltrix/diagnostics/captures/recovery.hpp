@@ -8,8 +8,19 @@
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/monitor/session_summary.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+// The summary on file for the "-monitor.jsonl" journal at `path`. A journal
+// that holds one is returned as it is and left untouched; otherwise the
+// summary is rebuilt from the baseline, the poll lines and the unit's filed
+// loads that started within the session, marked ended by a crash, and
+// appended as the journal's last line. The journal is replaced whole
+// (atomic::replace), so a failure leaves it as it was. A torn last line is
+// dropped; a whole one without its line feed, which the summary counted,
+// is kept and given its line feed.
+Result<monitor::SessionSummary, IoError> close_interrupted_session(const std::filesystem::path& path);
 
 // Rebuilds the walk of the "-walk.jsonl" journal at `path`, files its record
 // as incomplete (finished at the walk's last act, no problems) beside it,
