@@ -51,7 +51,9 @@ TEST(ChannelWalk, CreateNeedsAWalkedChannel) {
   clock.set_unix_ms(1'700'000'000'123);
   WalkPlan all_rested = plan();
   all_rested.channels = {rested(1), rested(2)};
-  for (const WalkPlan& p : {all_rested, WalkPlan{.uid = kUid}}) {
+  WalkPlan empty;
+  empty.uid = kUid;
+  for (const WalkPlan& p : {all_rested, empty}) {
     auto refused = ChannelWalk::create(p, 5, clock);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind(), WalkError::Kind::NoChannels);
@@ -139,7 +141,11 @@ TEST(WalkRecord, Summary) {
   };
   for (const Case& c : cases) {
     WalkRecord r;
-    for (const auto& v : c.verdicts) r.channels.push_back({.verdict = v});
+    for (const auto& v : c.verdicts) {
+      WalkedChannel marked;
+      marked.verdict = v;
+      r.channels.push_back(marked);
+    }
     const text::Sentence said = r.summary(kEn);
     EXPECT_EQ(said.id(), "walk-summary");
     EXPECT_EQ(said.text(), c.text);
