@@ -98,6 +98,13 @@ Answer Answer::discovery_reply(const rdm::Uid& uid) {
 }
 
 Answer Answer::custom(std::function<Bytes(const RdmPacket&)> make) {
+  return custom_or_silence(
+      [make = std::move(make)](const RdmPacket& request) -> std::optional<Bytes> {
+        return make(request);
+      });
+}
+
+Answer Answer::custom_or_silence(std::function<std::optional<Bytes>(const RdmPacket&)> make) {
   Answer a(Kind::Custom);
   a.make_ = std::move(make);
   return a;

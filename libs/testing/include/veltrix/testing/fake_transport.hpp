@@ -73,6 +73,9 @@ class Answer {
   static Answer discovery_reply(const rdm::Uid& uid);
   // Built by `make` from the decoded request (checksum not verified).
   static Answer custom(std::function<rdm::Bytes(const rdm::RdmPacket& request)> make);
+  // Built by `make`, or no reply when it gives none.
+  static Answer custom_or_silence(
+      std::function<std::optional<rdm::Bytes>(const rdm::RdmPacket& request)> make);
   // No reply.
   static Answer silence();
   // The send fails with TransportError(message).
@@ -143,7 +146,7 @@ class Answer {
   Kind kind_;
   std::uint8_t response_type_ = 0;
   rdm::Bytes data_;
-  std::function<rdm::Bytes(const rdm::RdmPacket&)> make_;
+  std::function<std::optional<rdm::Bytes>(const rdm::RdmPacket&)> make_;
   std::string error_;
   std::optional<rdm::Uid> source_;
   std::optional<rdm::Uid> destination_;
