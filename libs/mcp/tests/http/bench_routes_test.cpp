@@ -108,6 +108,10 @@ struct Bench {
 };
 
 const std::string kUid = "\"7FF0:00000001\"";
+// The stub line's scan report: nothing found.
+const std::string kEmptyScan =
+    "{\"report\":{\"scanned_at_unix_ms\":0,\"discovered\":[],\"unresolved\":[],\"scanned\":[],"
+    "\"line_findings\":[],\"skipped\":[],\"failed\":[],\"problems\":[]}}";
 
 TEST(BenchRoutes, BodiesAndAnswers) {
   Bench bench;
@@ -122,9 +126,9 @@ TEST(BenchRoutes, BodiesAndAnswers) {
     std::string type = "application/json";
   };
   const std::vector<Case> cases = {
-      {"scan {}", "/bench/scan", "{}", 200, "{\"report\":{}}"},
+      {"scan {}", "/bench/scan", "{}", 200, kEmptyScan},
       {"unknown keys and null universe", "/bench/scan",
-       "{\"x\":1,\"universe\":null,\"all\":true,\"symptoms\":[\"dim\"]}", 200, "{\"report\":{}}"},
+       "{\"x\":1,\"universe\":null,\"all\":true,\"symptoms\":[\"dim\"]}", 200, kEmptyScan},
       {"universe on a widget line", "/bench/scan", "{\"universe\":2}", 200, widget_universe},
       {"universe twice", "/bench/scan", "{\"universe\":1,\"universe\":2}", 422,
        "~duplicate field `universe`"},
