@@ -17,7 +17,8 @@ namespace server = veltrix::mcp::server;
 std::size_t build_all() {
   std::size_t n = 0;
   for (const auto& d :
-       {server::monitor_tool_attr(), server::monitor_line_tool_attr(), server::load_tool_attr(),
+       {server::scan_tool_attr(), server::monitor_tool_attr(), server::monitor_line_tool_attr(),
+        server::load_tool_attr(),
         server::list_snapshots_tool_attr(), server::list_sessions_tool_attr(),
         server::interrupted_tool_attr(), server::templates_tool_attr(),
         server::read_snapshot_tool_attr(), server::session_summary_tool_attr(),

@@ -157,6 +157,49 @@ const json::Codec& json_codec(const ScanListing*) {
   return codec;
 }
 
+const json::Codec& json_codec(const ScanResult*) {
+  static const auto codec =
+      json::Record<ScanResult>(
+          "ScanResult", "`scan`'s answer: what is on the line and what each unit's report says.")
+          .field("line", &ScanResult::line,
+                 "Where the scan happened: `the simulator`, a serial port, or `the\nVeltrix "
+                 "app`. Say so when reporting back — a simulated fixture is\nnot the tech's "
+                 "fixture.")
+          .field("worst", &ScanResult::worst,
+                 "The worst verdict among the fixtures scanned and the UIDs the sweep\ncould "
+                 "not settle; absent when there was neither.")
+          .field("discovered", &ScanResult::discovered,
+                 "Every UID that answered discovery, whether or not it was scanned.")
+          .field("unresolved", &ScanResult::unresolved,
+                 "UIDs discovery reached but could not settle — two fixtures sharing\none UID "
+                 "(an `error`: the pair is on the line and will misbehave\nwhenever RDM is on), "
+                 "or one that answers discovery but never a\nmute (a `warning`). Not in "
+                 "`discovered`, and no report exists for\nthem; the sentence says what to do.")
+          .field("scanned", &ScanResult::scanned)
+          .field("line_findings", &ScanResult::line_findings,
+                 "What is wrong *between* the reports, which no single report can\nsay: two "
+                 "units whose footprints overlap, the one unit of a model in\na different "
+                 "personality from its siblings, the one unit counting\ncorrupt frames while "
+                 "the rest are clean (the fault is in the run to\nthat unit), firmware drift "
+                 "within a model. Worst first; `uids` are\nthe units each is about.")
+          .field("roster", &ScanResult::roster,
+                 "This discovery against this bench's previous one: `expected` and\n`found` "
+                 "counts, `missing` (each named from its last capture — the\nunit that is dark, "
+                 "unplugged or past a break in the line) and\n`arrived` (new since then — the "
+                 "swap-in). The sentences are in\n`findings`, rated `ok` on purpose: the bench "
+                 "cannot tell a unit\nunplugged to make room from one that lost power, so say "
+                 "what is\nmissing and let the tech judge. Absent on a bench's first look.")
+          .field("skipped", &ScanResult::skipped,
+                 "Fixtures deliberately left alone, each saying why.")
+          .field("failed", &ScanResult::failed,
+                 "Fixtures that answered discovery but not the report — a unit that\ndropped "
+                 "off the line mid-scan, which is itself a symptom.")
+          .field("problems", &ScanResult::problems,
+                 "Trouble with the scan rather than with a fixture (a report that\ncould not be "
+                 "saved).");
+  return codec;
+}
+
 const json::Codec& json_codec(const MonitorResult*) {
   static const auto codec =
       json::Record<MonitorResult>(

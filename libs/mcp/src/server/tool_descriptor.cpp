@@ -134,6 +134,10 @@ ToolDescriptor make(std::string_view name, std::string_view description,
 
 }  // namespace
 
+ToolDescriptor scan_tool_attr() {
+  return make<ScanParams, ScanResult>("scan", descriptions::scan,
+                                      "veltrix::mcp::server::ScanParams");
+}
 ToolDescriptor monitor_tool_attr() {
   return make<MonitorParams, MonitorResult>("monitor", descriptions::monitor,
                                             "veltrix::mcp::server::MonitorParams");

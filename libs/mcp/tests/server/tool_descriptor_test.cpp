@@ -24,7 +24,8 @@ using nlohmann::json_literals::operator""_json;
 namespace {
 
 std::vector<server::ToolDescriptor> all_descriptors() {
-  return {server::monitor_tool_attr(),
+  return {server::scan_tool_attr(),
+          server::monitor_tool_attr(),
           server::monitor_line_tool_attr(),
           server::load_tool_attr(),
           server::list_snapshots_tool_attr(),
@@ -100,6 +101,18 @@ TEST(ToolDescriptor, RequiredListsAndDefinitions) {
             "this machine — the hostname and the running file's\npath are left out, and each "
             "task's file is a capture name, or `~/…`\nwhen it is not under a root (10-22 L4). The "
             "tool is read-only, so\nnothing here is needed to act on the run.");
+
+  // `scan`: "worst" and "roster" always written, null when none.
+  const auto& scan = *server::scan_tool_attr().output_schema;
+  EXPECT_EQ(scan["required"],
+            R"(["line","worst","discovered","unresolved","scanned","line_findings","roster",)"
+            R"("skipped","failed","problems"])"_json);
+  auto worst = scan["properties"]["worst"];
+  worst.erase("description");
+  EXPECT_EQ(worst, R"({"anyOf":[{"$ref":"#/$defs/Severity"},{"type":"null"}]})"_json);
+  EXPECT_TRUE(scan["$defs"].contains("Roster"));
+  EXPECT_TRUE(scan["$defs"].contains("ScanListing"));
+  EXPECT_FALSE(server::scan_tool_attr().input_schema->contains("required"));
 
   const auto templates = server::templates_tool_attr();
   EXPECT_FALSE(templates.input_schema->contains("required"));
@@ -199,6 +212,18 @@ TEST(ToolDescriptor, SchemasAreValidAndDescribeWrittenAnswers) {
   templates.templates.emplace_back();
   cases.push_back({"templates answer", json::write(*server::templates_tool_attr().output_schema),
                    json::write(templates)});
+  const std::string scan = json::write(*server::scan_tool_attr().output_schema);
+  server::ScanResult empty_scan;
+  empty_scan.line = "the simulator";
+  cases.push_back({"scan answer, nothing found", scan, json::write(empty_scan)});
+  server::ScanResult scanned = empty_scan;
+  scanned.worst = veltrix::diagnostics::assess::Severity::Warning;
+  scanned.discovered = {"4D50:0A1B2C3D"};
+  scanned.scanned.emplace_back().uid = "4D50:0A1B2C3D";
+  scanned.roster.emplace().missing.push_back({veltrix::rdm::Uid(0x7FF1, 2), "Stage left", {}, 5});
+  scanned.skipped.push_back({"7FF1:00000003", "left alone"});
+  cases.push_back({"scan answer", scan, json::write(scanned)});
+  cases.push_back({"scan answer without worst", scan, R"({"line":"x"})", false});
   cases.push_back({"load arguments", json::write(*server::load_tool_attr().input_schema),
                    R"({"uid":"4D50:0A1B2C3D","slots":[{"channel":3,"value":0}],"level":null})"});
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");

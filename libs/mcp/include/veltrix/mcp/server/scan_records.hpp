@@ -15,6 +15,7 @@
 #include "veltrix/diagnostics/monitor/event.hpp"
 #include "veltrix/diagnostics/monitor/round_trip.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/diagnostics/roster/roster.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
@@ -80,6 +81,19 @@ struct ScanListing {
   diagnostics::snapshot::DiagnosticSnapshot snapshot{};
 };
 
+struct ScanResult {
+  std::string line;
+  std::optional<diagnostics::assess::Severity> worst;
+  std::vector<std::string> discovered;
+  std::vector<Issue> unresolved;
+  std::vector<ScanListing> scanned;
+  std::vector<LineIssue> line_findings;
+  std::optional<diagnostics::roster::Roster> roster;
+  std::vector<Note> skipped;
+  std::vector<Note> failed;
+  std::vector<std::string> problems;
+};
+
 struct MonitorResult {
   std::string line;
   std::string uid;
@@ -131,6 +145,7 @@ const json::Codec& json_codec(const ScanParams*);
 const json::Codec& json_codec(const MonitorParams*);
 const json::Codec& json_codec(const MonitorLineParams*);
 const json::Codec& json_codec(const ScanListing*);
+const json::Codec& json_codec(const ScanResult*);
 const json::Codec& json_codec(const MonitorResult*);
 const json::Codec& json_codec(const WatchedListing*);
 const json::Codec& json_codec(const MonitorLineResult*);

@@ -50,6 +50,7 @@ SharedSchema empty_object_schema();
 std::string input_schema_refusal(const nlohmann::json& root);
 
 // The descriptor builders, one per tool whose records exist.
+ToolDescriptor scan_tool_attr();
 ToolDescriptor monitor_tool_attr();
 ToolDescriptor monitor_line_tool_attr();
 ToolDescriptor load_tool_attr();
