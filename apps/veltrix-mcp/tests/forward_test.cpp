@@ -250,18 +250,24 @@ TEST(ForwardAnswer, ReadStrictlyIntoTheReport) {
     std::string error;  // empty: a report
   };
   const std::string u = "Veltrix answered something unreadable: ";
+  // A report with nothing in it, and where reading stops after it.
+  const std::string empty = json::write(ScanReport{});
+  const std::string after = std::to_string(10 + empty.size());
+  const std::string later = empty.substr(0, empty.size() - 1) + ",\"later\":[1,{\"x\":null}]}";
   const Case cases[] = {
-      {"{\"report\":{}}", ""},
-      {" \n{\"report\":{\"later\":[1,{\"x\":null}]}}\t", ""},
+      {"{\"report\":" + empty + "}", ""},
+      {" \n{\"report\":" + later + "}\t", ""},
+      {"{\"report\":{}}", u + "missing field `scanned_at_unix_ms` at line 1 column 12"},
       {"{\"error\":\"the technician holds DMX levels on this line\"}",
        "the technician holds DMX levels on this line"},
       {"\"report\"", u + "invalid type: unit variant, expected struct variant at line 1 column 8"},
       {"{\"reports\":{}}", u + "unknown variant `reports`, expected `report` or `error` at line 1 column 10"},
       {"{}", u + "expected value at line 1 column 2"},
-      {"{\"report\":{},\"error\":\"x\"}", u + "expected value at line 1 column 12"},
+      {"{\"report\":" + empty + ",\"error\":\"x\"}", u + "expected value at line 1 column " + after},
       {"[]", u + "expected value at line 1 column 1"},
       {"null", u + "expected value at line 1 column 1"},
-      {"{\"report\":{}} x", u + "trailing characters at line 1 column 15"},
+      {"{\"report\":" + empty + "} x",
+       u + "trailing characters at line 1 column " + std::to_string(10 + empty.size() + 3)},
       {"", u + "EOF while parsing a value at line 1 column 0"},
       {"{\"error\":7}", u + "invalid type: integer `7`, expected a string at line 1 column 10"},
   };
