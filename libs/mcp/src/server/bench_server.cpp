@@ -15,6 +15,7 @@ namespace running = diagnostics::running;
 
 BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.drives) setup_.drives = drives::Drives::make();
+  if (!setup_.captures) setup_.captures = setup_.store;
   // Every tool whose handler exists, in the order of the full router.
   routes_.push_back({interrupted_tool_attr(),
                      [](const BenchServer& server, const nlohmann::json&, protocol::CallContext&) {

@@ -29,6 +29,7 @@
 #include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/captures/capture_names.hpp"
+#include "veltrix/mcp/captures/store.hpp"
 #include "veltrix/mcp/drives/drives.hpp"
 #include "veltrix/mcp/line/line.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
@@ -48,6 +49,9 @@ struct Hold {
 class BenchServer final : public protocol::Service {
  public:
   struct Setup {
+    // The saved captures the reading tools and resources read; it also
+    // names files when `captures` is not given.
+    std::shared_ptr<const captures::Store> store = {};
     std::shared_ptr<const captures::CaptureNames> captures = {};
     line::SharedLine line = {};
     diagnostics::text::Locale locale = {};
@@ -61,6 +65,9 @@ class BenchServer final : public protocol::Service {
 
   nlohmann::json server_info() const override;
   std::string list_tools() const override;
+  // The schema documents, the help pages and every saved capture.
+  Result<std::string, protocol::RpcError> list_resources() const override;
+  Result<std::string, protocol::RpcError> read_resource(std::string_view uri) const override;
   Result<std::string, protocol::RpcError> call_tool(std::string_view name,
                                                     const nlohmann::json& arguments,
                                                     protocol::CallContext& context) override;

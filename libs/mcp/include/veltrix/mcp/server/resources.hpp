@@ -1,0 +1,30 @@
+#pragma once
+// The assistant's resources: the schema documents ("veltrix://schema/{}"),
+// the help pages ("veltrix://help/{id}") and every saved capture
+// ("veltrix://captures/{name}"), each entry {uri, name, title, description,
+// mimeType}. BenchServer answers resources/list and resources/read with them.
+//
+// template_model: "{model} on firmware {firmware}" of a settings template:
+// manufacturer and model joined by a space (else "%04X:%04X" of their ids),
+// then the software version label (else "%08X" of its id).
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/mcp/captures/store.hpp"
+
+namespace veltrix::mcp::server {
+
+// The help page entries of `locale`, one per topic in the help's order.
+nlohmann::json help_resources(const diagnostics::text::Locale& locale);
+// The entry of one capture.
+nlohmann::json resource_for(const captures::Capture& capture);
+// A text resource's contents: {uri, mimeType, text}.
+nlohmann::json contents(std::string_view uri, std::string_view mime_type, std::string text);
+
+std::string template_model(const diagnostics::template_::SettingsTemplate& t);
+
+}  // namespace veltrix::mcp::server
