@@ -17,9 +17,23 @@ BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.drives) setup_.drives = drives::Drives::make();
   if (!setup_.captures) setup_.captures = setup_.store;
   // Every tool whose handler exists, in the order of the full router.
+  routes_.push_back({list_snapshots_tool_attr(),
+                     [](const BenchServer& server, const nlohmann::json& arguments,
+                        protocol::CallContext&) -> Result<std::string, protocol::RpcError> {
+                       auto params = decode_arguments<ListSnapshotsParams>(arguments);
+                       if (!params) return err(params.error());
+                       return tool_result_of(server.list_snapshots(*params));
+                     }});
   routes_.push_back({interrupted_tool_attr(),
                      [](const BenchServer& server, const nlohmann::json&, protocol::CallContext&) {
                        return tool_result_of<InterruptedList>(server.interrupted());
+                     }});
+  routes_.push_back({read_snapshot_tool_attr(),
+                     [](const BenchServer& server, const nlohmann::json& arguments,
+                        protocol::CallContext&) -> Result<std::string, protocol::RpcError> {
+                       auto params = decode_arguments<ReadSnapshotParams>(arguments);
+                       if (!params) return err(params.error());
+                       return tool_result_of(server.read_snapshot(*params));
                      }});
   if (!setup_.line) {
     for (const char* name : {"scan", "monitor", "monitor_line", "load", "sweep"}) withdraw(name);

@@ -44,9 +44,11 @@ TEST(SdkClient, DrivesTheServerOverStdio) {
   EXPECT_NE(instructions.find("what the app's Help window shows."), std::string::npos);
 
   const json& tools = seen["listTools"]["ok"];
-  ASSERT_EQ(tools.size(), 1u) << seen["listTools"];
+  ASSERT_EQ(tools.size(), 3u) << seen["listTools"];
   EXPECT_EQ(tools[0]["name"], "interrupted");
-  EXPECT_EQ(tools[0].size(), 4u);
+  EXPECT_EQ(tools[1]["name"], "list_snapshots");
+  EXPECT_EQ(tools[2]["name"], "read_snapshot");
+  for (const json& tool : tools) EXPECT_EQ(tool.size(), 4u);
   EXPECT_EQ(tools[0]["inputSchema"], json::parse(R"({"properties":{},"type":"object"})"));
 
   for (const char* call : {"interrupted", "interruptedWithArguments"}) {

@@ -40,16 +40,19 @@ class AskedLine : public veltrix::mcp::testing::StubLine {
   mutable std::vector<std::string> asked;
 };
 
+// The reading tools served so far, sorted.
+const std::vector<std::string> kReadingTools = {"interrupted", "list_snapshots", "read_snapshot"};
+
 TEST(BenchServer, LinesAreAskedOnceMonitorFirst) {
   for (const auto& [monitor, drive] :
        {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
     auto line = std::make_shared<AskedLine>(monitor, drive);
     server::BenchServer s({.line = line});
     EXPECT_EQ(line->asked, (std::vector<std::string>{"can_monitor", "can_drive"}));
-    EXPECT_EQ(s.tool_names(), std::vector<std::string>{"interrupted"});
+    EXPECT_EQ(s.tool_names(), kReadingTools);
   }
   server::BenchServer without({});
-  EXPECT_EQ(without.tool_names(), std::vector<std::string>{"interrupted"});
+  EXPECT_EQ(without.tool_names(), kReadingTools);
   EXPECT_TRUE(without.get_tool("interrupted"));
   EXPECT_FALSE(without.get_tool("scan"));
   protocol::CallContext context;
@@ -70,8 +73,9 @@ TEST(BenchServer, InfoAndToolList) {
             std::string::npos);
   EXPECT_NE(instructions.back(), '\n');
   const json tools = json::parse(s.list_tools());
-  ASSERT_EQ(tools["tools"].size(), 1u);
+  ASSERT_EQ(tools["tools"].size(), kReadingTools.size());
   EXPECT_EQ(tools["tools"][0]["name"], "interrupted");
+  EXPECT_EQ(tools["tools"][2]["name"], "read_snapshot");
   EXPECT_EQ(tools.size(), 1u);  // no cursor
 }
 

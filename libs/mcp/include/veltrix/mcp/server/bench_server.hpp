@@ -33,6 +33,7 @@
 #include "veltrix/mcp/drives/drives.hpp"
 #include "veltrix/mcp/line/line.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
+#include "veltrix/mcp/server/reading_records.hpp"
 #include "veltrix/mcp/server/template_records.hpp"
 #include "veltrix/mcp/server/tool_descriptor.hpp"
 #include "veltrix/rdm/uid.hpp"
@@ -81,6 +82,17 @@ class BenchServer final : public protocol::Service {
 
   // Handlers.
   InterruptedList interrupted() const;
+  Result<SnapshotList, std::string> list_snapshots(const ListSnapshotsParams& params) const;
+  Result<diagnostics::snapshot::DiagnosticSnapshot, std::string> read_snapshot(
+      const ReadSnapshotParams& params) const;
+
+  // A unit's snapshots, newest first.
+  std::vector<captures::Loaded<diagnostics::snapshot::DiagnosticSnapshot>> snapshots_of(
+      const rdm::Uid& uid) const;
+  // The snapshot a capture reference names: a UID (that unit's newest), or
+  // what Store::open takes; otherwise the sentence saying why not.
+  Result<captures::Loaded<diagnostics::snapshot::DiagnosticSnapshot>, std::string> resolve_snapshot(
+      std::string_view reference) const;
 
   const Setup& setup() const { return setup_; }
 

@@ -1,0 +1,108 @@
+// The tools that read saved snapshots: list_snapshots and read_snapshot, and
+// the two steps the other reading tools share (snapshots_of,
+// resolve_snapshot).
+
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/mcp/server/bench_server.hpp"
+#include "veltrix/mcp/server/issues.hpp"
+
+namespace veltrix::mcp::server {
+
+namespace snapshot = diagnostics::snapshot;
+
+namespace {
+
+std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
+  if (!text) return std::nullopt;
+  return text->shown;
+}
+
+// Why a capture of another kind is not a snapshot.
+std::string not_a_snapshot(const captures::Capture& c) {
+  const captures::Kind& k = *c.kind;
+  if (k.is_session()) return c.name + ": a monitor session, not a snapshot \u2014 use session_summary";
+  if (k.get_if<diagnostics::captures::RepairNote>())
+    return c.name + ": a repair note, not a snapshot \u2014 `history` shows it under its visit";
+  if (k.get_if<diagnostics::walk::WalkRecord>())
+    return c.name + ": a channel walk, not a snapshot \u2014 `history` shows it under its visit";
+  if (k.get_if<diagnostics::load::LoadReport>())
+    return c.name + ": a load run, not a snapshot \u2014 `history` lists it";
+  if (k.get_if<diagnostics::template_::SettingsTemplate>())
+    return c.name + ": a settings template, not a snapshot \u2014 `templates` lists those";
+  return c.name + ": a manufacturer PID table, not a snapshot";
+}
+
+}  // namespace
+
+std::vector<captures::Loaded<snapshot::DiagnosticSnapshot>> BenchServer::snapshots_of(
+    const rdm::Uid& uid) const {
+  std::vector<captures::Loaded<snapshot::DiagnosticSnapshot>> out;
+  if (!setup_.store) return out;
+  for (auto& s : setup_.store->snapshots())
+    if (s.record->uid == uid) out.push_back(std::move(s));
+  return out;
+}
+
+Result<captures::Loaded<snapshot::DiagnosticSnapshot>, std::string> BenchServer::resolve_snapshot(
+    std::string_view reference) const {
+  if (auto uid = rdm::Uid::parse(core::utf8::trim_white_space(reference))) {
+    auto found = snapshots_of(*uid);
+    if (found.empty()) return err(uid->to_string() + ": no snapshot on disk");
+    return std::move(found.front());
+  }
+  std::optional<captures::Capture> capture;
+  if (setup_.store) capture = setup_.store->open(reference);
+  if (!capture)
+    return err(std::string(reference) +
+               ": not a capture in the captures folder \u2014 name one as `list_snapshots` or "
+               "`list_sessions` gives it, or pass a UID");
+  const auto* s = capture->kind->get_if<snapshot::DiagnosticSnapshot>();
+  if (!s) return err(not_a_snapshot(*capture));
+  auto record = std::shared_ptr<const snapshot::DiagnosticSnapshot>(capture->kind, s);
+  return captures::Loaded<snapshot::DiagnosticSnapshot>{std::move(*capture), std::move(record)};
+}
+
+Result<SnapshotList, std::string> BenchServer::list_snapshots(const ListSnapshotsParams& params) const {
+  std::optional<rdm::Uid> filter;
+  if (params.uid) {
+    auto uid = parse_uid(*params.uid);
+    if (!uid) return err(uid.error());
+    filter = *uid;
+  }
+  SnapshotList list;
+  if (!setup_.store) return list;
+  for (const auto& [capture, s] : setup_.store->snapshots()) {
+    if (filter && s->uid != *filter) continue;
+    SnapshotListing row;
+    row.path = capture.name;
+    row.uri = captures::uri_of(capture.name);
+    row.uid = s->uid.to_string();
+    if (s->manufacturer)
+      row.manufacturer = s->manufacturer;
+    else if (s->identity.manufacturer_label)
+      row.manufacturer = s->identity.manufacturer_label->shown;
+    else if (auto name = s->uid.manufacturer_name())
+      row.manufacturer = std::string(*name);
+    row.model = shown(s->identity.model_description);
+    row.device_label = shown(s->identity.device_label);
+    row.software_version = shown(s->identity.software_version_label);
+    row.taken_at_unix_ms = s->taken_at_unix_ms;
+    row.taken_at = diagnostics::captures::iso8601(s->taken_at_unix_ms);
+    row.rollup = s->rollup;
+    row.issues = issues(*s).size() + s->problems.size();
+    for (const snapshot::StatusEntry& e : s->status)
+      if (!e.cleared && e.severity != diagnostics::assess::Severity::Ok) ++row.issues;
+    list.snapshots.push_back(std::move(row));
+  }
+  return list;
+}
+
+Result<snapshot::DiagnosticSnapshot, std::string> BenchServer::read_snapshot(
+    const ReadSnapshotParams& params) const {
+  auto found = resolve_snapshot(params.snapshot);
+  if (!found) return err(found.error());
+  return found->record->with_urls_capped(captures::kUrlLimit, setup_.locale);
+}
+
+}  // namespace veltrix::mcp::server
