@@ -210,7 +210,7 @@ TEST(Forward, AddressesThatAreNotPlainHttpAndTokensNoHeaderTakes) {
   const Stop never = [] { return false; };
   RawServer server([](const std::string&) { return response(200, "x-veltrix-proof: p\r\n", "x"); });
   const std::string port = server.url().substr(server.url().rfind(':') + 1);
-  for (const std::string url : {"https://127.0.0.1:" + port, std::string("http://127.0.0.1"),
+  for (const std::string& url : {"https://127.0.0.1:" + port, std::string("http://127.0.0.1"),
                                 std::string("127.0.0.1:") + port, std::string("http://:") + port,
                                 std::string("http://127.0.0.1:1")}) {
     write_file(file, server_json(url, ::getppid()));

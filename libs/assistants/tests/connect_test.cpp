@@ -113,7 +113,7 @@ TEST(AssistantRemoveEntry, RewritesOnlyWhenTheEntryIsThere) {
   EXPECT_FALSE(fs::exists(home.path() / "conf/mcp.json.veltrix-tmp"));
 
   // Nothing to remove: the file is left byte for byte.
-  for (const std::string text : {std::string(R"({"servers" : {"a":1}} )"), std::string("[1]"),
+  for (const std::string& text : {std::string(R"({"servers" : {"a":1}} )"), std::string("[1]"),
                                  std::string(R"({"servers":[{"veltrix":1}]})"),
                                  std::string(R"({"other":{"veltrix":1}})")}) {
     const auto f = home.write("same.json", text);

@@ -244,7 +244,9 @@ TEST(WalkPlan, FromTheBareFootprint) {
       if (with_note) want.push_back("profile-slots-mismatch");
       if (c.walked) want.push_back("walk-unnamed");
       EXPECT_EQ(note_ids(plan), want);
-      if (with_note) EXPECT_EQ(plan.notes.front(), mismatch);
+      if (with_note) {
+        EXPECT_EQ(plan.notes.front(), mismatch);
+      }
     }
   }
 }

@@ -235,7 +235,9 @@ TEST(CaptureStore, JournalVariants) {
     EXPECT_EQ(session->lines.size(), *c.polls);
     EXPECT_EQ(session->baseline.taken_at_unix_ms, 5u);
     ASSERT_EQ(session->summary.has_value(), c.summary_polls.has_value());
-    if (c.summary_polls) EXPECT_EQ(session->summary->polls, *c.summary_polls);
+    if (c.summary_polls) {
+      EXPECT_EQ(session->summary->polls, *c.summary_polls);
+    }
   }
 }
 

@@ -37,10 +37,10 @@ struct McpbCommand {
   std::optional<std::filesystem::path> binary;
 };
 struct AssistantsCommand {
-  std::optional<std::string> connect;
-  std::optional<std::string> disconnect;
-  std::optional<std::filesystem::path> server;
-  std::optional<std::filesystem::path> bundle;
+  std::optional<std::string> connect{};
+  std::optional<std::string> disconnect{};
+  std::optional<std::filesystem::path> server{};
+  std::optional<std::filesystem::path> bundle{};
 };
 using CliCommand = std::variant<SchemaCommand, ToolsCommand, McpbCommand, AssistantsCommand>;
 
