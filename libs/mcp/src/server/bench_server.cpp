@@ -4,6 +4,7 @@
 
 #include "instructions.hpp"
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/gdtf/library.hpp"
 #include "veltrix/diagnostics/running/interrupted.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -16,7 +17,10 @@ namespace running = diagnostics::running;
 BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.drives) setup_.drives = drives::Drives::make();
   if (!setup_.captures) setup_.captures = setup_.store;
+  if (!setup_.gdtf_dir) setup_.gdtf_dir = diagnostics::gdtf::default_dir();
+  if (!setup_.clock) setup_.clock = std::make_shared<rdm::SystemClock>();
   // Every tool whose handler exists, in the order of the full router.
+  routes_ = live_routes();
   routes_.push_back({list_snapshots_tool_attr(),
                      [](const BenchServer& server, const nlohmann::json& arguments,
                         protocol::CallContext&) -> Result<std::string, protocol::RpcError> {

@@ -12,6 +12,7 @@
 #include "veltrix/mcp/server/load_records.hpp"
 #include "veltrix/mcp/server/reading_records.hpp"
 #include "veltrix/mcp/server/scan_records.hpp"
+#include "veltrix/mcp/server/sweep_records.hpp"
 #include "veltrix/mcp/server/template_records.hpp"
 
 namespace veltrix::mcp::server {
@@ -149,6 +150,10 @@ ToolDescriptor monitor_line_tool_attr() {
 ToolDescriptor load_tool_attr() {
   return make<LoadParams, LoadResult>("load", descriptions::load,
                                       "veltrix::mcp::server::LoadParams");
+}
+ToolDescriptor sweep_tool_attr() {
+  return make<SweepParams, SweepResult>("sweep", descriptions::sweep,
+                                        "veltrix::mcp::server::SweepParams");
 }
 ToolDescriptor list_snapshots_tool_attr() {
   return make<ListSnapshotsParams, SnapshotList>("list_snapshots", descriptions::list_snapshots,

@@ -49,7 +49,9 @@ TEST(BenchServer, LinesAreAskedOnceMonitorFirst) {
     auto line = std::make_shared<AskedLine>(monitor, drive);
     server::BenchServer s({.line = line});
     EXPECT_EQ(line->asked, (std::vector<std::string>{"can_monitor", "can_drive"}));
-    EXPECT_EQ(s.tool_names(), kReadingTools);
+    EXPECT_TRUE(s.get_tool("scan"));
+    EXPECT_EQ(bool(s.get_tool("monitor_line")), monitor);
+    EXPECT_EQ(bool(s.get_tool("sweep")), drive);
   }
   server::BenchServer without({});
   EXPECT_EQ(without.tool_names(), kReadingTools);

@@ -10,8 +10,8 @@
 // both the structured content and, as compact text, the one text item; a
 // handler's error text is the tool's error result.
 //
-// Tools are registered as their handlers exist (here `interrupted`); the
-// live tools a line cannot serve are withdrawn: without a line `scan`,
+// Tools are registered as their handlers exist; the live tools a line
+// cannot serve are withdrawn: without a line `scan`,
 // `monitor`, `monitor_line`, `load` and `sweep`; with one, `monitor` and
 // `monitor_line` when `can_monitor` is false, then `load` and `sweep` when
 // `can_drive` is false (each asked once, in that order).
@@ -33,9 +33,13 @@
 #include "veltrix/mcp/drives/drives.hpp"
 #include "veltrix/mcp/line/line.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
+#include "veltrix/mcp/server/load_records.hpp"
 #include "veltrix/mcp/server/reading_records.hpp"
+#include "veltrix/mcp/server/scan_records.hpp"
+#include "veltrix/mcp/server/sweep_records.hpp"
 #include "veltrix/mcp/server/template_records.hpp"
 #include "veltrix/mcp/server/tool_descriptor.hpp"
+#include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::mcp::server {
@@ -60,6 +64,11 @@ class BenchServer final : public protocol::Service {
     std::shared_ptr<drives::Drives> drives = {};
     // The running-task markers folder; running::default_dir() when none.
     std::optional<std::filesystem::path> running_dir = {};
+    // The GDTF files desk modes are matched against; gdtf::default_dir()
+    // when none.
+    std::optional<std::filesystem::path> gdtf_dir = {};
+    // The clock the technician's answer is awaited on; the system's when none.
+    std::shared_ptr<rdm::Clock> clock = {};
   };
 
   explicit BenchServer(Setup setup);
@@ -80,7 +89,27 @@ class BenchServer final : public protocol::Service {
 
   Result<Hold, std::string> holding(const protocol::CallContext& context) const;
 
-  // Handlers.
+  // Handlers of the live tools (live_tools.cpp): each refuses without a
+  // line, chooses the line for `universe`, parses its UIDs, asks the
+  // technician first (`load`, `sweep`), registers in Drives and runs the line
+  // on a thread of its own, which ends the registration when the line returns.
+  Result<ScanResult, std::string> scan(ScanParams params, const protocol::CallContext& context) const;
+  Result<MonitorResult, std::string> monitor(const MonitorParams& params,
+                                             const protocol::CallContext& context) const;
+  Result<MonitorLineResult, std::string> monitor_line(const MonitorLineParams& params,
+                                                     const protocol::CallContext& context) const;
+  Result<LoadResult, std::string> load(const LoadParams& params,
+                                       const protocol::CallContext& context) const;
+  Result<SweepResult, std::string> sweep(const SweepParams& params,
+                                         const protocol::CallContext& context) const;
+  // Puts `question` to the technician when the client declared form
+  // elicitation, waiting up to 120 s on the server's clock: none to go on
+  // (a yes, or a client that cannot be asked), else the refusal, naming
+  // `nothing` ("driven" or "changed") as what was left alone.
+  std::optional<std::string> consent(const protocol::CallContext& context, std::string question,
+                                     std::string_view nothing) const;
+
+  // Handlers of the reading tools.
   InterruptedList interrupted() const;
   Result<SnapshotList, std::string> list_snapshots(const ListSnapshotsParams& params) const;
   Result<diagnostics::snapshot::DiagnosticSnapshot, std::string> read_snapshot(
@@ -104,6 +133,8 @@ class BenchServer final : public protocol::Service {
         call;
   };
   void withdraw(std::string_view name);
+  // The routes of the five live tools, in the router's order.
+  static std::vector<Route> live_routes();
 
   Setup setup_;
   std::vector<Route> routes_;  // in registration order

@@ -54,6 +54,7 @@ ToolDescriptor scan_tool_attr();
 ToolDescriptor monitor_tool_attr();
 ToolDescriptor monitor_line_tool_attr();
 ToolDescriptor load_tool_attr();
+ToolDescriptor sweep_tool_attr();
 ToolDescriptor list_snapshots_tool_attr();
 ToolDescriptor list_sessions_tool_attr();
 ToolDescriptor interrupted_tool_attr();
