@@ -68,7 +68,8 @@ std::string drive_question(const diagnostics::load::LoadRequest& request, std::s
       except += " and " + std::to_string(request.slots.size() - kNamed) + " more";
   }
   return "An assistant wants to drive " + unit + " on " + std::string(line) + " at " +
-         level_words(request.level) + except + " for " + std::to_string(held_seconds(request.seconds)) +
+         level_words(request.level) + except + " for " +
+         std::to_string(held_seconds(request.seconds)) +
          " s to read its sensors. It will go bright and hot; output ends when the measurement "
          "does. Drive it?";
 }
@@ -94,7 +95,9 @@ std::string sweep_question(const diagnostics::sweep::SweepRequest& request, std:
          "until then. Go ahead?";
 }
 
-double tenths(double seconds) { return std::round(seconds * 10.0) / 10.0; }
+double tenths(double seconds) {
+  return std::round(seconds * 10.0) / 10.0;
+}
 
 Admitted admitted(const captures::CaptureNames* names, const std::optional<std::string>& saved) {
   Admitted out;
@@ -105,7 +108,8 @@ Admitted admitted(const captures::CaptureNames* names, const std::optional<std::
 }
 
 ScanResult scan_result(std::string line, const captures::CaptureNames* names,
-                       diagnostics::scan::ScanReport report, const diagnostics::gdtf::GdtfLibrary& gdtf,
+                       diagnostics::scan::ScanReport report,
+                       const diagnostics::gdtf::GdtfLibrary& gdtf,
                        const diagnostics::text::Locale& locale) {
   ScanResult out;
   out.line = std::move(line);
@@ -218,8 +222,8 @@ LoadResult load_result(std::string line, diagnostics::load::LoadReport report) {
   out.held_s = tenths(report.held_s);
   out.channels = report.hold.channels.size();
   for (const auto& m : report.movements) {
-    out.sensors.push_back(Movement{m.sub_device, m.name, m.unit, m.before, m.after, m.peak, m.change,
-                                   m.moved, m.severity_before, m.severity_after});
+    out.sensors.push_back(Movement{m.sub_device, m.name, m.unit, m.before, m.after, m.peak,
+                                   m.change, m.moved, m.severity_before, m.severity_after});
   }
   for (const auto& s : report.status_appeared) out.appeared.push_back(s.text);
   out.output_ended = report.output_ended;

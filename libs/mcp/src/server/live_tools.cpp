@@ -4,7 +4,10 @@
 // the call's registration in Drives, and ends the registration as soon as the
 // line returns, also when the call has gone away meanwhile.
 
+#include "veltrix/mcp/server/live_tools.hpp"
+
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "veltrix/diagnostics/gdtf/library.hpp"
@@ -12,7 +15,6 @@
 #include "veltrix/mcp/http/server.hpp"
 #include "veltrix/mcp/line/choose.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
-#include "veltrix/mcp/server/live_tools.hpp"
 
 namespace veltrix::mcp::server {
 
@@ -93,45 +95,27 @@ std::string failure_of(const protocol::RpcError& error) {
   return error.message + " (error " + std::to_string(error.code) + ")";
 }
 
+// A live tool's call: its arguments decoded into P, then its handler.
+template <class P, class Handler>
+auto call_of(Handler handler) {
+  return [handler](const BenchServer& server, const nlohmann::json& arguments,
+                   protocol::CallContext& context) -> Result<std::string, protocol::RpcError> {
+    auto params = decode_arguments<P>(arguments);
+    if (!params) return err(params.error());
+    return tool_result_of(std::invoke(handler, server, std::move(*params), context));
+  };
+}
+
 }  // namespace
 
 std::vector<BenchServer::Route> BenchServer::live_routes() {
   std::vector<Route> routes;
-  routes.push_back({scan_tool_attr(),
-                    [](const BenchServer& server, const nlohmann::json& arguments,
-                       protocol::CallContext& context) -> Result<std::string, protocol::RpcError> {
-                      auto params = decode_arguments<ScanParams>(arguments);
-                      if (!params) return err(params.error());
-                      return tool_result_of(server.scan(std::move(*params), context));
-                    }});
-  routes.push_back({monitor_tool_attr(),
-                    [](const BenchServer& server, const nlohmann::json& arguments,
-                       protocol::CallContext& context) -> Result<std::string, protocol::RpcError> {
-                      auto params = decode_arguments<MonitorParams>(arguments);
-                      if (!params) return err(params.error());
-                      return tool_result_of(server.monitor(*params, context));
-                    }});
-  routes.push_back({monitor_line_tool_attr(),
-                    [](const BenchServer& server, const nlohmann::json& arguments,
-                       protocol::CallContext& context) -> Result<std::string, protocol::RpcError> {
-                      auto params = decode_arguments<MonitorLineParams>(arguments);
-                      if (!params) return err(params.error());
-                      return tool_result_of(server.monitor_line(*params, context));
-                    }});
-  routes.push_back({load_tool_attr(),
-                    [](const BenchServer& server, const nlohmann::json& arguments,
-                       protocol::CallContext& context) -> Result<std::string, protocol::RpcError> {
-                      auto params = decode_arguments<LoadParams>(arguments);
-                      if (!params) return err(params.error());
-                      return tool_result_of(server.load(*params, context));
-                    }});
-  routes.push_back({sweep_tool_attr(),
-                    [](const BenchServer& server, const nlohmann::json& arguments,
-                       protocol::CallContext& context) -> Result<std::string, protocol::RpcError> {
-                      auto params = decode_arguments<SweepParams>(arguments);
-                      if (!params) return err(params.error());
-                      return tool_result_of(server.sweep(*params, context));
-                    }});
+  routes.push_back({scan_tool_attr(), call_of<ScanParams>(&BenchServer::scan)});
+  routes.push_back({monitor_tool_attr(), call_of<MonitorParams>(&BenchServer::monitor)});
+  routes.push_back(
+      {monitor_line_tool_attr(), call_of<MonitorLineParams>(&BenchServer::monitor_line)});
+  routes.push_back({load_tool_attr(), call_of<LoadParams>(&BenchServer::load)});
+  routes.push_back({sweep_tool_attr(), call_of<SweepParams>(&BenchServer::sweep)});
   return routes;
 }
 
@@ -153,24 +137,24 @@ Result<ScanResult, std::string> BenchServer::scan(ScanParams params,
   request.all = params.all;
   request.symptoms = std::move(params.symptoms);
 
-  auto report = on_line<scan::ScanReport>(
-      std::move(*hold), context, "the scan did not finish: ",
-      [line = std::move(*chosen), request = std::move(request)](const line::Stop& stop) {
-        return line->scan(request, stop);
-      });
+  auto report =
+      on_line<scan::ScanReport>(std::move(*hold), context, "the scan did not finish: ",
+                                [line = std::move(*chosen), request = std::move(request)](
+                                    const line::Stop& stop) { return line->scan(request, stop); });
   if (!report) return err(std::move(report).error());
 
   diagnostics::gdtf::GdtfLibrary gdtf;
   if (setup_.gdtf_dir) {
-    gdtf = diagnostics::gdtf::GdtfLibrary::load_dir_within(
-        *setup_.gdtf_dir, setup_.locale, setup_.line->is_simulated(), diagnostics::gdtf::kReadBudget);
+    gdtf = diagnostics::gdtf::GdtfLibrary::load_dir_within(*setup_.gdtf_dir, setup_.locale,
+                                                           setup_.line->is_simulated(),
+                                                           diagnostics::gdtf::kReadBudget);
   }
   return scan_result(std::move(described), setup_.captures.get(), std::move(*report), gdtf,
                      setup_.locale);
 }
 
-Result<MonitorResult, std::string> BenchServer::monitor(const MonitorParams& params,
-                                                        const protocol::CallContext& context) const {
+Result<MonitorResult, std::string> BenchServer::monitor(
+    const MonitorParams& params, const protocol::CallContext& context) const {
   if (!setup_.line) return err(no_line("Monitor"));
   auto chosen = line::choose(setup_.line, params.universe);
   if (!chosen) return err(std::move(chosen).error());
@@ -242,11 +226,10 @@ Result<LoadResult, std::string> BenchServer::load(const LoadParams& params,
     return err(std::move(*refusal));
   auto hold = holding(context);
   if (!hold) return err(std::move(hold).error());
-  auto report = on_line<load::LoadReport>(
-      std::move(*hold), context, "the measurement did not finish: ",
-      [line = std::move(*chosen), request = std::move(request)](const line::Stop& stop) {
-        return line->load(request, stop);
-      });
+  auto report =
+      on_line<load::LoadReport>(std::move(*hold), context, "the measurement did not finish: ",
+                                [line = std::move(*chosen), request = std::move(request)](
+                                    const line::Stop& stop) { return line->load(request, stop); });
   if (!report) return err(std::move(report).error());
   return load_result(std::move(described), std::move(*report));
 }
@@ -312,8 +295,10 @@ std::optional<std::string> BenchServer::consent(const protocol::CallContext& con
   if (said == "decline" || said == "cancel")
     return "the technician said no; nothing was " + std::string(nothing) +
            ". Do not ask again unless they bring it up.";
-  return not_asked + "the answer's action " + json::debug_quoted(said) + " is none of accept, "
-         "decline or cancel" + left_alone;
+  return not_asked + "the answer's action " + json::debug_quoted(said) +
+         " is none of accept, "
+         "decline or cancel" +
+         left_alone;
 }
 
 }  // namespace veltrix::mcp::server

@@ -40,7 +40,9 @@ constexpr const char* kOtherUniverse =
 constexpr const char* kBadUid = R"("7FF0-00000001" is not an RDM UID (MMMM:DDDDDDDD))";
 constexpr const char* kGood = "7FF0:00000001";
 
-Uid uid(const char* text) { return *Uid::parse(text); }
+Uid uid(const char* text) {
+  return *Uid::parse(text);
+}
 
 // The client at the other end: what it declared, and how it answers the
 // question (never, when `answer` is empty).
@@ -222,8 +224,7 @@ TEST(LiveTools, RequestsCarryTheHandlersDefaults) {
                  context)
                 .first,
             "ok");
-  EXPECT_EQ(bench.line->line_watched->uids,
-            (std::vector<Uid>{uid("7FF0:00000002"), uid(kGood)}));
+  EXPECT_EQ(bench.line->line_watched->uids, (std::vector<Uid>{uid("7FF0:00000002"), uid(kGood)}));
   EXPECT_TRUE(bench.line->line_watched->sensors);
   EXPECT_EQ(bench.line->line_watched->interval_ms, 200u);
 
@@ -397,24 +398,46 @@ TEST(Consent, TheQuestionAndItsAnswers) {
   };
   const std::string not_asked = "the technician could not be asked (";
   const Case cases[] = {
-      {"load", kForms, [] { return json{{"action", "accept"}, {"content", json::object()}}; },
+      {"load", kForms,
+       [] {
+         return json{{"action", "accept"}, {"content", json::object()}};
+       },
        "ok", true},
       {"load", json::parse(R"({"capabilities":{"elicitation":{}}})"),
-       [] { return json{{"action", "accept"}}; }, "ok", true},
+       [] {
+         return json{{"action", "accept"}};
+       },
+       "ok", true},
       {"load", kNoForms, nullptr, "ok", false},
       {"load", json::parse(R"({"capabilities":{}})"), nullptr, "ok", false},
-      {"load", kForms, [] { return err(protocol::RpcError{-32601, "Method not found"}); },
+      {"load", kForms,
+       [] {
+         return err(protocol::RpcError{-32601, "Method not found"});
+       },
        not_asked + "Method not found (error -32601)); nothing was driven", true},
-      {"sweep", kForms, [] { return err(protocol::RpcError{-32603, "the session ended"}); },
+      {"sweep", kForms,
+       [] {
+         return err(protocol::RpcError{-32603, "the session ended"});
+       },
        not_asked + "the session ended (error -32603)); nothing was changed", true},
-      {"load", kForms, [] { return json{{"content", {}}}; },
+      {"load", kForms,
+       [] {
+         return json{{"content", {}}};
+       },
        not_asked + "the answer carries no action); nothing was driven", true},
-      {"sweep", kForms, [] { return json{{"action", "later"}}; },
+      {"sweep", kForms,
+       [] {
+         return json{{"action", "later"}};
+       },
        not_asked +
            "the answer's action \"later\" is none of accept, decline or cancel); nothing was "
            "changed",
        true},
-      {"sweep", kForms, [] { return json{{"action", "accept"}}; }, "ok", true},
+      {"sweep", kForms,
+       [] {
+         return json{{"action", "accept"}};
+       },
+       "ok", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool + (" " + c.want));
@@ -442,8 +465,8 @@ TEST(Consent, TheQuestionAndItsAnswers) {
       asked.uid = uid(kGood);
       EXPECT_EQ(question, server::drive_question(asked, "the bench"));
     } else {
-      EXPECT_EQ(question.rfind("An assistant wants to switch fixture 7FF0:00000001 on the bench", 0),
-                0u);
+      EXPECT_EQ(
+          question.rfind("An assistant wants to switch fixture 7FF0:00000001 on the bench", 0), 0u);
     }
   }
 }
@@ -478,9 +501,10 @@ diag::load::LoadRequest loading(std::optional<Uid> unit, std::uint8_t level = 25
   return r;
 }
 
-diag::sweep::SweepRequest sweeping(std::vector<std::uint8_t> modes,
-                                   diag::sweep::SweepCheck check = diag::sweep::SweepCheck::Snapshot,
-                                   std::uint8_t level = 255, std::uint32_t seconds = 30) {
+diag::sweep::SweepRequest sweeping(
+    std::vector<std::uint8_t> modes,
+    diag::sweep::SweepCheck check = diag::sweep::SweepCheck::Snapshot, std::uint8_t level = 255,
+    std::uint32_t seconds = 30) {
   diag::sweep::SweepRequest r;
   r.uid = uid(kGood);
   r.personalities = std::move(modes);
@@ -508,20 +532,24 @@ TEST(Questions, DriveQuestion) {
            tail},
       {loading(std::nullopt, 0, {}, 900),
        "An assistant wants to drive a fixture it has not named on the bench at level 0 of 255 for "
-       "600" + tail},
+       "600" +
+           tail},
       {loading(uid(kGood), 255, {{3, 0}}, 30),
        "An assistant wants to drive fixture 7FF0:00000001 on the bench at full, except channel 3 "
-       "at 0 for 30" + tail},
+       "at 0 for 30" +
+           tail},
       {loading(uid(kGood), 255, nine),
        "An assistant wants to drive fixture 7FF0:00000001 on the bench at full, except channel 1 "
        "at 10, channel 2 at 20, channel 3 at 30, channel 4 at 40, channel 5 at 50, channel 6 at "
-       "60, channel 7 at 70, channel 8 at 80 and 1 more for 120" + tail},
+       "60, channel 7 at 70, channel 8 at 80 and 1 more for 120" +
+           tail},
   };
   for (const Case& c : cases) EXPECT_EQ(server::drive_question(c.request, "the bench"), c.want);
 }
 
 TEST(Questions, SweepQuestion) {
-  const std::string head = "An assistant wants to switch fixture 7FF0:00000001 on the simulator through ";
+  const std::string head =
+      "An assistant wants to switch fixture 7FF0:00000001 on the simulator through ";
   const std::string tail =
       ", then put its own mode and address back. A console patched to it sees the wrong mode until "
       "then. Go ahead?";
@@ -532,24 +560,33 @@ TEST(Questions, SweepQuestion) {
   };
   const Case cases[] = {
       {sweeping({}), head + "every DMX mode it has" + tail},
-      {sweeping({3, 1, 3}, SweepCheck::Snapshot, 255, 900),
-       head + "DMX modes 3, 1, 3" + tail},
+      {sweeping({3, 1, 3}, SweepCheck::Snapshot, 255, 900), head + "DMX modes 3, 1, 3" + tail},
       {sweeping({}, SweepCheck::Load),
-       head + "every DMX mode it has, driving it at full for 30 s in each to read its sensors "
-              "\u2014 it will go bright and hot" + tail},
+       head +
+           "every DMX mode it has, driving it at full for 30 s in each to read its sensors "
+           "\u2014 it will go bright and hot" +
+           tail},
       {sweeping({3, 1, 3}, SweepCheck::Load, 128, 900),
-       head + "DMX modes 3, 1, 3, driving it at level 128 of 255 for 600 s in each to read its "
-              "sensors \u2014 it will go bright and hot" + tail},
+       head +
+           "DMX modes 3, 1, 3, driving it at level 128 of 255 for 600 s in each to read its "
+           "sensors \u2014 it will go bright and hot" +
+           tail},
       {sweeping({}, SweepCheck::Load, 255, 0),
-       head + "every DMX mode it has, driving it at full for 1 s in each to read its sensors "
-              "\u2014 it will go bright and hot" + tail},
+       head +
+           "every DMX mode it has, driving it at full for 1 s in each to read its sensors "
+           "\u2014 it will go bright and hot" +
+           tail},
   };
   for (const Case& c : cases) EXPECT_EQ(server::sweep_question(c.request, "the simulator"), c.want);
 }
 
 TEST(Results, HeldSecondsRoundHalfAwayFromZero) {
-  for (const auto& [held, want] : {std::pair{12.25, 12.3}, {59.96, 60.0}, {0.04, 0.0},
-                                   {0.05, 0.1}, {120.0, 120.0}, {1.15, 1.2}}) {
+  for (const auto& [held, want] : {std::pair{12.25, 12.3},
+                                   {59.96, 60.0},
+                                   {0.04, 0.0},
+                                   {0.05, 0.1},
+                                   {120.0, 120.0},
+                                   {1.15, 1.2}}) {
     EXPECT_DOUBLE_EQ(server::tenths(held), want) << held;
   }
 }

@@ -49,7 +49,8 @@ Admitted admitted(const captures::CaptureNames* names, const std::optional<std::
 // The tool answers built from the line's reports, every list in the report's
 // order. `names` admits saved paths (none: every path and uri is null).
 ScanResult scan_result(std::string line, const captures::CaptureNames* names,
-                       diagnostics::scan::ScanReport report, const diagnostics::gdtf::GdtfLibrary& gdtf,
+                       diagnostics::scan::ScanReport report,
+                       const diagnostics::gdtf::GdtfLibrary& gdtf,
                        const diagnostics::text::Locale& locale);
 MonitorResult monitor_result(std::string line, const captures::CaptureNames* names,
                              diagnostics::watch::WatchReport report);
