@@ -7,6 +7,7 @@
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/help.hpp"
 #include "veltrix/session/problem.hpp"
+#include "written.hpp"
 
 namespace veltrix::session::json {
 
@@ -19,14 +20,6 @@ void internal_failure(const char* what) {
 }
 
 namespace {
-
-// A result record as compact JSON, its fields in declaration order; a record
-// the writer cannot write (a path that is not UTF-8) is the JSON error's Failed.
-template <class T>
-std::string written(const T& record) {
-  if (auto checked = vjson::to_value_checked(record); !checked) throw to_error(checked.error());
-  return vjson::write(record);
-}
 
 // An optional settings object.
 std::optional<nlohmann::json> settings_object(const std::optional<std::string>& text) {

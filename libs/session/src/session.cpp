@@ -6,7 +6,6 @@
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/diagnostics/captures/data_dir.hpp"
 #include "veltrix/diagnostics/output/hold.hpp"
-#include "veltrix/diagnostics/secrets/os_store.hpp"
 #include "veltrix/enttec/frame/widget_parameters.hpp"
 #include "veltrix/enttec/widget/listed.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -212,24 +211,6 @@ void Session::set_captures_dir(const std::optional<std::string>& dir) {
 std::optional<std::string> Session::last_saved_path() const {
   std::lock_guard held(core_->last_saved_lock);
   return core_->last_saved;
-}
-
-diagnostics::secrets::Secrets& Session::share_secrets() {
-  std::lock_guard held(share_secrets_lock_);
-  if (!share_secrets_)
-    share_secrets_ = std::make_unique<diagnostics::secrets::OsStore>(
-        diagnostics::secrets::OsStore::share(captures::data_dir()));
-  return *share_secrets_;
-}
-
-void Session::use_share_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store) {
-  std::lock_guard held(share_secrets_lock_);
-  share_secrets_ = std::move(store);
-}
-
-diagnostics::share::ShareAccount Session::share_account() {
-  const auto locale = core_->settings->locale.get();
-  return diagnostics::share::account_state(share_secrets(), std::nullopt, *locale);
 }
 
 std::shared_ptr<WireLog> Session::wire_log() const { return std::make_shared<WireLog>(core_->tape); }

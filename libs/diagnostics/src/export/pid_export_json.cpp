@@ -1,17 +1,61 @@
 // JSON form of a parameter table export.
 
 #include "veltrix/diagnostics/export/pid_export.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::export_ {
+
+namespace {
+
+using manufacturer_pids::ManufacturerPidFile;
+using manufacturer_pids::PidEntry;
+
+// A parameter as the export answers it: unlike the table file, every key is
+// written, an absent value as null and no labels as [].
+const json::Codec& exported_entry() {
+  static const auto record =
+      json::Record<PidEntry>("ExportedPidEntry", "One parameter of the export, every key written.")
+          .field("pid", &PidEntry::pid, manufacturer_pids::hex_u16())
+          .field("name", &PidEntry::name)
+          .field("data_type", &PidEntry::data_type)
+          .field("settable", &PidEntry::settable)
+          .field("labels", &PidEntry::labels)
+          .defaulted()
+          .field("metadata_version", &PidEntry::metadata_version)
+          .field("metadata_json", &PidEntry::metadata_json);
+  return record;
+}
+
+const json::Codec& exported_entries() {
+  static const auto codec = json::list_codec<std::vector<PidEntry>>(exported_entry());
+  return codec;
+}
+
+// The proposed table file inside the export, its entries as above.
+const json::Codec& exported_file() {
+  static const auto record =
+      json::Record<ManufacturerPidFile>("ExportedPidFile", "The proposed table file of an export.")
+          .field("manufacturer_id", &ManufacturerPidFile::manufacturer_id, manufacturer_pids::hex_u16())
+          .field("manufacturer", &ManufacturerPidFile::manufacturer)
+          .field("source", &ManufacturerPidFile::source)
+          .omit_when_none()
+          .field("pids", &ManufacturerPidFile::pids, exported_entries())
+          .field("wanted", &ManufacturerPidFile::wanted, manufacturer_pids::hex_u16_list())
+          .defaulted()
+          .omit_when_empty();
+  return record;
+}
+
+}  // namespace
 
 const json::Codec& json_codec(const PidChange*) {
   static const auto record =
       json::Record<PidChange>("PidChange",
                               "One PID the library already has, but not as the fixture describes it.")
           .field("pid", &PidChange::pid)
-          .field("table", &PidChange::table)
-          .field("fixture", &PidChange::fixture);
+          .field("table", &PidChange::table, exported_entry())
+          .field("fixture", &PidChange::fixture, exported_entry());
   return record;
 }
 
@@ -24,7 +68,7 @@ const json::Codec& json_codec(const PidExport*) {
           .field("model", &PidExport::model,
                  "Fixture identity as stamped into `file.source`, for a UI that wants\n"
                  "to show what it is about to write.")
-          .field("file", &PidExport::file,
+          .field("file", &PidExport::file, exported_file(),
                  "New and changed entries only, in PID order. Empty when the library\n"
                  "already has everything the fixture describes.")
           .field("new", &PidExport::new_pids, "PIDs the fixture describes that no loaded table names.")

@@ -6,12 +6,14 @@ Under /apis/public/:
   POST login.php   the body must be {"password":"pw","user":"ann"}; sets the
                    cookie "session=s1" and answers {"result":true}, else
                    {"result":false,"error":"wrong password"}
-  GET getList.php  with the cookie: a one-entry list; without: 401
+  GET getList.php  with the cookie: FOLDER/list.json when there is one, else
+                   a one-entry list; without: 401
   GET downloadFile.php?rid=N  with the cookie: FOLDER/N; 1001 answers after
                    3 s, 1002 sends 5000 bytes, 1003 sends 5000 bytes with no
                    length announced; without the cookie: 403
 GET /seen answers what the last sign-in sent: its body, Content-Type and
-User-Agent, and the cookies of the last request before it, as JSON.
+User-Agent, how many sign-ins came, and the cookies of the last request
+before it, as JSON.
 """
 import http.server
 import json
@@ -43,6 +45,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         if self.path != "/apis/public/login.php":
             return self.answer(404, b"")
+        seen["logins"] = seen.get("logins", 0) + 1
         seen.update(body=body.decode("utf-8", "replace"),
                     content_type=self.headers.get("Content-Type", ""),
                     agent=self.headers.get("User-Agent", ""))
@@ -57,7 +60,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.path == "/apis/public/getList.php":
             if not self.signed_in():
                 return self.answer(401, b"{}")
-            return self.answer(200, json.dumps(LIST).encode())
+            try:
+                with open(folder + "/list.json", "rb") as f:
+                    return self.answer(200, f.read())
+            except OSError:
+                return self.answer(200, json.dumps(LIST).encode())
         if self.path.startswith("/apis/public/downloadFile.php?rid="):
             if not self.signed_in():
                 return self.answer(403, b"")

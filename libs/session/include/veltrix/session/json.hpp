@@ -62,6 +62,44 @@ std::optional<std::string> profiles_dir(const Session& session);
 void set_profiles_dir(Session& session, const std::optional<std::string>& dir);
 std::string profile_file(std::string_view export_json);
 
+// --- the parameter library (free functions; the built-in keys and the
+// system's roots trusted): "null" when there is no update
+std::optional<std::string> manufacturer_name(std::string_view uid);
+std::optional<std::string> pid_library_user_dir();
+std::vector<std::string> pid_library_files(std::string_view bundled, std::string_view user);
+std::optional<std::string> pid_library_file_for(std::string_view bundled, std::string_view user,
+                                                std::uint16_t manufacturer_id);
+std::optional<std::string> pid_library_installed(std::string_view bundled, std::string_view user);
+std::string pid_library_inventory(std::string_view bundled, std::string_view user, std::string_view locale,
+                                  bool simulated);
+std::string pid_library_check(std::string_view bundled, std::string_view user, std::string_view url,
+                              double timeout_s);
+// The offer is read whole before anything else.
+std::string pid_library_update(std::string_view bundled, std::string_view user, std::string_view url,
+                               double timeout_s, std::string_view update_json);
+
+// --- manufacturer parameter tables
+std::uint32_t load_pid_library(Session& session, std::string_view bundled, std::string_view user);
+std::uint32_t load_manufacturer_pids(Session& session, const std::string& dir);
+std::string manufacturer_pids_summary(const Session& session);
+std::string export_pids_file(const Session& session, std::string_view snapshot_json, bool share);
+std::string export_pids_json(const Session& session, std::string_view snapshot_json, bool share);
+
+// --- GDTF and the GDTF Share
+std::optional<std::string> gdtf_dir(const Session& session);
+void set_gdtf_dir(Session& session, const std::optional<std::string>& dir);
+std::string gdtf_library_json(const Session& session);
+std::string gdtf_match_json(const Session& session, std::string_view snapshot_json);
+std::uint32_t gdtf_write_samples(Session& session);
+std::string share_sign_in_json(Session& session, std::string_view user, std::string_view password);
+void share_sign_out(Session& session);
+std::string share_catalogue_json(Session& session, bool refresh);
+std::optional<std::string> share_cached_catalogue_json(Session& session);
+std::string share_search_json(Session& session, std::string_view query, std::uint32_t limit);
+std::string share_shortlist_json(Session& session, std::string_view snapshot_json);
+std::string share_fetch_json(Session& session, std::uint64_t rid, const std::optional<std::string>& snapshot_json,
+                             bool keep_unconfirmed);
+
 // --- DMX output
 std::string hold_dmx_json(Session& session, std::string_view plan_json);
 std::optional<std::string> held_dmx_json(Session& session);

@@ -43,7 +43,13 @@
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/diagnostics/secrets/secrets.hpp"
+#include "veltrix/diagnostics/export/pid_export.hpp"
+#include "veltrix/diagnostics/gdtf/library.hpp"
+#include "veltrix/diagnostics/gdtf/match.hpp"
 #include "veltrix/diagnostics/share/client.hpp"
+#include "veltrix/diagnostics/share/fetch.hpp"
+#include "veltrix/diagnostics/share/shortlist.hpp"
+#include "veltrix/session/share_records.hpp"
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/transport.hpp"
@@ -267,15 +273,66 @@ class Session {
   diagnostics::edit::EditReport set_personality(const rdm::Uid& uid, std::uint8_t number);
   diagnostics::edit::Personalities personalities(const rdm::Uid& uid);
 
-  // --- the GDTF Share account
+  // --- manufacturer parameter tables (pid_tables.cpp)
+  // Replaces the tables with those of the parameter library on these folders
+  // (`bundled` empty: none shipped); the number of PIDs now loaded. A table
+  // that fails leaves the tables as they were.
+  std::uint32_t load_pid_library(std::string_view bundled, std::string_view user);
+  // Adds the table files of `dir`; the number of files added. A failing file
+  // ends the load, keeping what the files before it added.
+  std::uint32_t load_manufacturer_pids(const std::string& dir);
+  // "0x00A1 Acme: 3 PIDs" per brand, ascending; empty without tables.
+  std::string manufacturer_pids_summary() const;
+  // What the unit describes of its private PIDs beside the loaded tables,
+  // in the session's locale.
+  diagnostics::export_::PidExport export_pids(const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
+                                              bool share) const;
+  // The export's table file text (pretty, one final line feed, English), or
+  // the empty text when it would hold no entry and no wanted PID.
+  std::string export_pids_file(const diagnostics::snapshot::DiagnosticSnapshot& snapshot, bool share) const;
+
+  // --- GDTF (gdtf.cpp)
+  // The folder set, else the default (VELTRIX_GDTF_DIR, else "gdtf" in the
+  // data folder); none without either.
+  std::optional<std::filesystem::path> gdtf_folder() const;
+  std::optional<std::string> gdtf_dir() const;
+  // Used unchanged (an empty text too), neither created nor looked at; none
+  // brings back the default.
+  void set_gdtf_dir(const std::optional<std::string>& dir);
+  // The folder's files, read afresh within the session's read budget.
+  diagnostics::gdtf::GdtfLibrary gdtf_library() const;
+  diagnostics::gdtf::GdtfMatch gdtf_match(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+  // Writes the simulator's two sample files into the folder (made when
+  // missing), each replaced whole; the number written. Failed "no folder to
+  // write GDTF samples into", or "{folder}: {error}".
+  std::uint32_t gdtf_write_samples();
+
+  // --- the GDTF Share (share.cpp)
   // The credential store of the sign-in, opened on first use (the keychain,
   // else a sealed file in the data folder, else memory).
   diagnostics::secrets::Secrets& share_secrets();
   // Uses `store` from now on (a test's memory store).
   void use_share_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store);
+  // Talks to the service at these options' address; only tests call it,
+  // before the first call that reaches the service.
+  void use_share_endpoint(diagnostics::share::HttpShareOptions options);
   // Who is signed in (none also when the store cannot be read), where the
-  // sign-in is kept and whether it outlives the process.
-  diagnostics::share::ShareAccount share_account();
+  // sign-in is kept and whether it outlives the process, with a sign-in's notice.
+  diagnostics::share::ShareAccount share_account(std::optional<std::string> notice = std::nullopt);
+  // The client of one call over the session's transport and store; Failed
+  // "no folder to keep GDTF files in on this machine" without a GDTF folder.
+  diagnostics::share::Share share_client();
+  // The user name is trimmed; a blank one or an empty password never reaches the service.
+  diagnostics::share::ShareAccount share_sign_in(std::string_view user, std::string_view password);
+  void share_sign_out();
+  ShareCatalogueSummary share_catalogue(bool refresh);
+  std::optional<ShareCatalogueSummary> share_cached_catalogue();
+  std::vector<ShareSearchHit> share_search(std::string_view query, std::uint32_t limit);
+  diagnostics::share::Shortlist share_shortlist(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+  // Failed "revision {rid} is not in the catalog" before any download.
+  diagnostics::share::Fetched share_fetch(std::uint64_t rid,
+                                          const std::optional<diagnostics::snapshot::DiagnosticSnapshot>& unit,
+                                          bool keep_unconfirmed);
 
   // --- wire log
   std::shared_ptr<WireLog> wire_log() const;
@@ -315,6 +372,10 @@ class Session {
   mutable std::mutex roster_lock_;
   std::optional<diagnostics::roster::Roster> roster_;
   std::unique_ptr<diagnostics::secrets::Secrets> share_secrets_;
+  // The service's transport, made once; it keeps the sign-in's cookies.
+  std::once_flag share_transport_once_;
+  std::unique_ptr<diagnostics::share::HttpShare> share_transport_;
+  diagnostics::share::HttpShareOptions share_options_;
 };
 
 // The time a snapshot may take.

@@ -51,6 +51,9 @@ struct Settings {
   Slot<std::optional<diagnostics::captures::Captures>> captures;
   Slot<std::optional<std::filesystem::path>> gdtf_dir;
   Slot<std::optional<std::filesystem::path>> profiles_dir;
+  // Held by whoever loads tables, from the copy it starts from until the
+  // new set is in place, so two loads never lose each other's tables.
+  std::mutex manufacturer_pids_loading;
 
   // A new line's settings: the user's captures store (its "simulator"
   // folder for a simulated line; none without a data folder), no tables,

@@ -5,12 +5,27 @@
 // its description.xml; the session writes each as an archive of that name
 // with the one entry "description.xml".
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/gdtf/gdtf_error.hpp"
 
 namespace veltrix::diagnostics::gdtf {
 
 std::vector<std::pair<std::string, std::string>> sample_documents();
+
+// A GDTF archive (libzip, in memory) holding `description` as its one entry
+// "description.xml"; the archive writer's failure as the Zip case.
+Result<std::string, GdtfError> sample_archive(std::string_view description);
+
+// Creates `folder` (and its parents) and writes each sample there, each
+// archive replacing its file in one step; the number written. The first
+// failure ends it, the files before it staying.
+Result<std::uint32_t, GdtfError> write_samples(const std::filesystem::path& folder);
 
 }  // namespace veltrix::diagnostics::gdtf
