@@ -12,6 +12,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "../../diagnostics/tests/library/folder_files.hpp"
 #include "../../diagnostics/tests/library/local_https.hpp"
 #include "../../diagnostics/tests/library/publisher.hpp"
 #include "failure.hpp"
@@ -28,22 +29,9 @@ using checks::failure;
 using library_test::Publisher;
 using library_test::table;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void put(const fs::path& p, const std::string& body) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << body;
-}
-// Every file below `root` with its content.
-std::map<std::string, std::string> tree(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  if (!fs::exists(root)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = read(e.path());
-  return out;
-}
+using library_test::put;
+using library_test::read;
+using library_test::tree;
 // A table of `manufacturer` ("0x1234") with one parameter.
 std::string table_of(const std::string& manufacturer, const std::string& pid = "0x8001") {
   return R"({"manufacturer_id":")" + manufacturer + R"(","manufacturer":"M","pids":[{"pid":")" + pid +

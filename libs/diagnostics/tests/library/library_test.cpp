@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "folder_files.hpp"
 #include "publisher.hpp"
 #include "veltrix/diagnostics/library/model_files.hpp"
 #include "veltrix/json/json.hpp"
@@ -25,22 +26,9 @@ using library_test::table;
 using lib::LibraryError;
 using lib::Version;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void put(const fs::path& p, const std::string& body) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << body;
-}
-// Every file below `root` with its content.
-std::map<std::string, std::string> tree(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  if (!fs::exists(root)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = read(e.path());
-  return out;
-}
+using library_test::put;
+using library_test::read;
+using library_test::tree;
 
 Publisher acme() {
   Publisher p;
