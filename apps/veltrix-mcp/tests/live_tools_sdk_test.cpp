@@ -1,0 +1,127 @@
+// The live tools as an assistant meets them: the program serving the
+// simulated bench over stdio, driven by the official MCP TypeScript client
+// (tools/mcp-client/live.mjs), which checks every structured answer against
+// the tool's output schema. The technician's question with a yes, a no and
+// a client that cannot ask; a call aborted through its signal, after which
+// the line stopped short and output ended (read from the load run it filed).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kLoad =
+    R"({"name":"load","arguments":{"uid":"4D50:0A1B2C3D","seconds":1,"interval_ms":200}})";
+
+struct Session {
+  veltrix::testing::TempDir home;
+  json seen;
+
+  // The load runs filed in the simulator's captures folder.
+  std::vector<json> load_runs() const {
+    std::vector<json> out;
+    const fs::path captures = home.path() / ".local/share/Veltrix/captures";
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(captures, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.size() > 10 && name.ends_with("-load.json")) {
+        std::ifstream in(it->path());
+        out.push_back(json::parse(in, nullptr, false));
+      }
+    }
+    return out;
+  }
+};
+
+fs::path client_dir() { return fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client"; }
+
+bool have_client() {
+  return fs::exists(client_dir() / "node_modules" / "@modelcontextprotocol" / "sdk");
+}
+
+// One client session against `veltrix-mcp --sim` in a home of its own.
+void drive(Session& run, const std::string& scenario, const std::string& call) {
+  const std::string cmd = "cd '" + client_dir().string() + "' && env -i HOME='" +
+                          run.home.path().string() + "' PATH=/usr/bin:/bin node live.mjs " +
+                          scenario + " '" + call + "' '" + VELTRIX_MCP_PROGRAM + "' --sim 2>'" +
+                          (run.home.path() / "stderr").string() + "'";
+  const auto out = veltrix::testing::command_output(cmd);
+  ASSERT_TRUE(out);
+  run.seen = json::parse(*out, nullptr, false);
+  ASSERT_FALSE(run.seen.is_discarded()) << *out;
+}
+
+TEST(LiveToolsSdk, TheTechnicianIsAskedBeforeALoad) {
+  if (!have_client()) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  const std::string question =
+      "An assistant wants to drive fixture 4D50:0A1B2C3D on the simulator at full for 1 s to "
+      "read its sensors. It will go bright and hot; output ends when the measurement does. "
+      "Drive it?";
+  struct Case {
+    const char* scenario;
+    bool asked;
+    bool driven;
+  };
+  for (const Case& c : {Case{"accept", true, true}, Case{"decline", true, false},
+                        Case{"plain", false, true}}) {
+    SCOPED_TRACE(c.scenario);
+    Session run;
+    drive(run, c.scenario, kLoad);
+    const json& seen = run.seen;
+    EXPECT_EQ(seen["tools"], json::parse(R"(["interrupted","list_snapshots","load","monitor",
+        "monitor_line","read_snapshot","scan","sweep"])"));
+    ASSERT_EQ(seen["questions"].size(), c.asked ? 1u : 0u) << seen;
+    if (c.asked) {
+      EXPECT_EQ(seen["questions"][0]["message"], question);
+      EXPECT_EQ(seen["questions"][0]["requestedSchema"],
+                json::parse(R"({"type":"object","properties":{}})"));
+    }
+    const json& result = seen["result"];
+    ASSERT_TRUE(result.is_object()) << seen;
+    if (c.driven) {
+      ASSERT_EQ(result["isError"], false) << result;
+      const json& load = result["structuredContent"];
+      EXPECT_EQ(load["uid"], "4D50:0A1B2C3D");
+      EXPECT_EQ(load["line"], "the simulator");
+      EXPECT_EQ(load["output_ended"], true);
+      EXPECT_EQ(json::parse(result["content"][0]["text"].get<std::string>()), load);
+      EXPECT_EQ(run.load_runs().size(), 1u);
+    } else {
+      EXPECT_EQ(result["isError"], true);
+      EXPECT_EQ(result["content"][0]["text"],
+                "the technician said no; nothing was driven. Do not ask again unless they bring "
+                "it up.");
+      EXPECT_TRUE(run.load_runs().empty());
+    }
+  }
+}
+
+TEST(LiveToolsSdk, AnAbortedCallStopsTheLineAndEndsOutput) {
+  if (!have_client()) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  Session run;
+  drive(run, "abort",
+        R"({"name":"load","arguments":{"uid":"4D50:0A1B2C3D","seconds":600,"interval_ms":200}})");
+  EXPECT_FALSE(run.seen.contains("result")) << run.seen;
+  EXPECT_NE(run.seen["error"]["message"].get<std::string>().find("AbortError"), std::string::npos)
+      << run.seen;
+  // The program has ended with its input; the load it ran was cut short by
+  // the call's cancellation, and output came down before the run was filed.
+  const auto runs = run.load_runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]["output_ended"], true);
+  EXPECT_LT(runs[0]["held_s"].get<double>(), 300.0);
+  EXPECT_LT(runs[0]["ended_ms"].get<std::uint64_t>() - runs[0]["started_ms"].get<std::uint64_t>(),
+            300'000u);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Drives the live tools of a bench tool server over stdio with the official
+// MCP TypeScript client and prints what it saw as one JSON document. Every
+// structured answer is checked by the client against the tool's output
+// schema (JSON Schema 2020-12).
+//
+//   node live.mjs <scenario> <call JSON> <server program> [server argument...]
+//
+// Scenarios: "accept" and "decline" declare form elicitation and answer the
+// technician's question so; "plain" declares none; "abort" declares none and
+// aborts the call through its signal after ABORT_AFTER_MS (default 1500),
+// then waits WAIT_AFTER_MS (default 500) before closing.
+
+import { Client } from '@modelcontextprotocol/sdk/client/index.js';
+import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import { ElicitRequestSchema } from '@modelcontextprotocol/sdk/types.js';
+import { AjvJsonSchemaValidator } from '@modelcontextprotocol/sdk/validation/ajv';
+import Ajv2020 from 'ajv/dist/2020.js';
+import addFormats from 'ajv-formats';
+
+const [scenario, callJson, program, ...args] = process.argv.slice(2);
+const call = JSON.parse(callJson);
+const ajv = new Ajv2020({ strict: false, validateFormats: true, allErrors: true });
+addFormats(ajv);
+const asks = scenario === 'accept' || scenario === 'decline';
+const client = new Client({ name: 'veltrix-live-tests', version: '1.0.0' }, {
+  capabilities: asks ? { elicitation: { form: {} } } : {},
+  jsonSchemaValidator: new AjvJsonSchemaValidator(ajv),
+});
+const out = { questions: [] };
+if (asks) {
+  client.setRequestHandler(ElicitRequestSchema, async (request) => {
+    out.questions.push(request.params);
+    return scenario === 'accept' ? { action: 'accept', content: {} } : { action: 'decline' };
+  });
+}
+const transport = new StdioClientTransport({ command: program, args, env: process.env, stderr: 'inherit' });
+await client.connect(transport);
+out.tools = (await client.listTools()).tools.map((t) => t.name);
+const controller = new AbortController();
+if (scenario === 'abort') {
+  setTimeout(() => controller.abort(), Number(process.env.ABORT_AFTER_MS ?? 1500));
+}
+try {
+  out.result = await client.callTool(call, undefined, { signal: controller.signal, timeout: 120000 });
+} catch (e) {
+  out.error = { code: e.code ?? null, name: e.name ?? null, message: String(e.message) };
+}
+if (scenario === 'abort') {
+  await new Promise((resolve) => setTimeout(resolve, Number(process.env.WAIT_AFTER_MS ?? 500)));
+}
+await client.close();
+process.stdout.write(JSON.stringify(out));
