@@ -56,6 +56,13 @@ std::string pid_library_update(std::string_view bundled, std::string_view user, 
   });
 }
 
+std::string capture_profile_json(Session& session, std::string_view uid, bool share) {
+  return guarded([&] {
+    const auto unit = parse_uid(uid);
+    return written(session.capture_profile(unit, share));
+  });
+}
+
 std::uint32_t load_pid_library(Session& session, std::string_view bundled, std::string_view user) {
   return guarded([&] { return session.load_pid_library(bundled, user); });
 }

@@ -61,6 +61,8 @@ std::string profile_slots_json(const Session& session, std::string_view snapshot
 std::optional<std::string> profiles_dir(const Session& session);
 void set_profiles_dir(Session& session, const std::optional<std::string>& dir);
 std::string profile_file(std::string_view export_json);
+// The unit's UID is read before anything is sent.
+std::string capture_profile_json(Session& session, std::string_view uid, bool share);
 
 // --- the parameter library (free functions; the built-in keys and the
 // system's roots trusted): "null" when there is no update

@@ -33,6 +33,7 @@
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/diagnostics/profile/profile_export.hpp"
 #include "veltrix/diagnostics/profile/profile_slots.hpp"
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
@@ -272,6 +273,12 @@ class Session {
   diagnostics::edit::EditReport set_address(const rdm::Uid& uid, std::uint16_t address);
   diagnostics::edit::EditReport set_personality(const rdm::Uid& uid, std::uint8_t number);
   diagnostics::edit::Personalities personalities(const rdm::Uid& uid);
+
+  // --- a model file captured from the unit itself (capture_profile.cpp):
+  // only GETs to the root device, the controller held throughout; what the
+  // unit would not give is a read problem, only DEVICE_INFO, the identity,
+  // the line and the NACK descriptions can fail the call.
+  diagnostics::profile::ProfileExport capture_profile(const rdm::Uid& uid, bool share);
 
   // --- manufacturer parameter tables (pid_tables.cpp)
   // Replaces the tables with those of the parameter library on these folders
