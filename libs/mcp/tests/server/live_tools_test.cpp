@@ -163,6 +163,26 @@ TEST(LiveTools, RefusalOrder) {
   }
 }
 
+TEST(LiveTools, ARigsUniverses) {
+  Bench bench;
+  auto rig = std::make_shared<ScriptedLine>("a rig of two universes");
+  auto three = std::make_shared<ScriptedLine>("universe 3 through node-a", 3);
+  rig->universes[3] = three;
+  rig->no_universe = "No universe 9 on this rig; it has 3.";
+  bench.line = rig;
+  auto s = bench.make();
+  protocol::CallContext context;
+  const auto [text, scan] = call(s, "scan", json::parse(R"({"universe":3})"), context);
+  ASSERT_EQ(text, "ok");
+  EXPECT_EQ(scan["line"], "universe 3 through node-a");
+  EXPECT_EQ(three->calls(), std::vector<std::string>{"scan"});
+  EXPECT_EQ(call(s, "monitor", json::parse(R"({"universe":9,"uid":"x"})"), context).first,
+            "No universe 9 on this rig; it has 3.");
+  ASSERT_EQ(call(s, "monitor_line", json::object(), context).first, "ok");  // the rig itself
+  EXPECT_EQ(rig->calls(), std::vector<std::string>{"monitor_line"});
+  EXPECT_EQ(three->calls().size(), 1u);
+}
+
 TEST(LiveTools, WithoutALine) {
   Bench bench;
   const auto s = bench.make(false);

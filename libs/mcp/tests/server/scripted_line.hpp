@@ -4,6 +4,8 @@
 // the stop predicate, so a test can ask it later what the line saw.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,6 +50,15 @@ class ScriptedLine : public line::Line {
   bool can_monitor() const override { return monitors; }
   bool can_drive() const override { return drives; }
   std::optional<std::uint16_t> universe() const override { return universe_; }
+  // A rig answers `on` from `universes`; any other universe gets `no_universe`.
+  line::OnAnswer on(std::uint16_t universe) const override {
+    if (universes.empty()) return std::nullopt;
+    const auto it = universes.find(universe);
+    if (it == universes.end()) return line::OnAnswer(err(no_universe));
+    return line::OnAnswer(line::SharedLine(it->second));
+  }
+  std::map<std::uint16_t, std::shared_ptr<ScriptedLine>> universes;
+  std::string no_universe;
 
   line::Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest& r,
                                                    const line::Stop& s) override {
