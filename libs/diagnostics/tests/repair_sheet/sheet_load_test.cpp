@@ -14,8 +14,15 @@ const text::Locale kEn;
 
 load::SensorMovement movement(std::uint16_t sub, std::uint8_t number, const char* name,
                               const char* unit, double before, double after, bool moved) {
-  return {.sub_device = sub, .number = number, .name = name, .unit = unit, .before = before,
-          .after = after, .peak = after, .change = after - before, .moved = moved};
+  return {.sub_device = sub,
+          .number = number,
+          .name = name,
+          .unit = unit,
+          .before = before,
+          .after = after,
+          .peak = after,
+          .change = after - before,
+          .moved = moved};
 }
 
 snapshot::StatusEntry status(std::uint16_t sub, std::optional<Message> message, std::string text) {
@@ -82,9 +89,18 @@ TEST(SheetLoad, Bounds) {
       {"ended at the start", 1000, {.started_ms = 1000}, false},
       {"ended before the start", 999, {.started_ms = 1000}, false},
       {"ended just after the start", 1001, {.started_ms = 1000}, true},
-      {"after the closing report, finished", 3001, {.started_ms = 1000, .finished = true, .closed_ms = 3000}, false},
-      {"at the closing report, finished", 3000, {.started_ms = 1000, .finished = true, .closed_ms = 3000}, true},
-      {"after the closing report, not finished", 3001, {.started_ms = 1000, .finished = false, .closed_ms = 3000}, true},
+      {"after the closing report, finished",
+       3001,
+       {.started_ms = 1000, .finished = true, .closed_ms = 3000},
+       false},
+      {"at the closing report, finished",
+       3000,
+       {.started_ms = 1000, .finished = true, .closed_ms = 3000},
+       true},
+      {"after the closing report, not finished",
+       3001,
+       {.started_ms = 1000, .finished = false, .closed_ms = 3000},
+       true},
       {"times as unsigned", UINT64_MAX, {.started_ms = UINT64_MAX - 1}, true},
   };
   for (const auto& c : cases) {
@@ -109,13 +125,25 @@ TEST(SheetLoad, Lines) {
   const auto fault = status(0, Message("status-overtemp").arg("d1", 1), "Overtemp");
   const Case cases[] = {
       {"nothing at all", {}, {}, false, {"repair-sheet-load-no-fault"}},
-      {"two readings, none changed", {still, still}, {}, false,
+      {"two readings, none changed",
+       {still, still},
+       {},
+       false,
        {"repair-sheet-load-unchanged", "repair-sheet-load-no-fault"}},
-      {"silent, no fault", {still}, {}, true,
+      {"silent, no fault",
+       {still},
+       {},
+       true,
        {"repair-sheet-load-unchanged", "repair-sheet-load-silent"}},
-      {"silent with a fault", {}, {fault}, true,
+      {"silent with a fault",
+       {},
+       {fault},
+       true,
        {"repair-sheet-load-silent", "repair-sheet-load-faults"}},
-      {"moved and a fault", {movement(0, 1, "Temp", "°C", 30, 36, true), still}, {fault, fault}, false,
+      {"moved and a fault",
+       {movement(0, 1, "Temp", "°C", 30, 36, true), still},
+       {fault, fault},
+       false,
        {"repair-sheet-load-reading", "repair-sheet-load-faults"}},
   };
   for (const auto& c : cases) {
@@ -143,8 +171,9 @@ TEST(SheetLoad, ReadingsAndFaults) {
                  movement(2, 0, "Fan", "", 1200, 1100, true),
                  movement(3, 4, "Volts", "V", 0, 5, true),  // described wrongly
                  movement(0, 2, "Still", "V", 1, 1, false)};
-  r.status_appeared = {status(0, Message("status-overtemp").arg("d1", 1), "Sensor 1 over temperature"),
-                       status(3, std::nullopt, "LAMP FAIL")};
+  r.status_appeared = {
+      status(0, Message("status-overtemp").arg("d1", 1), "Sensor 1 over temperature"),
+      status(3, std::nullopt, "LAMP FAIL")};
   const auto got = load_run(r, {}, {{3, 4}, {0, 2}}, kEn);
   ASSERT_TRUE(got);
   ASSERT_EQ(got->lines.size(), 4u);
@@ -183,7 +212,8 @@ TEST(SheetLoad, ReadingsAndFaults) {
   EXPECT_FALSE(got->faults[1].seen);
 
   const std::string text = json::write(*got);
-  EXPECT_TRUE(text.starts_with(R"({"ended_at_unix_ms":5000,"summary":{"id":"repair-sheet-load",)")) << text;
+  EXPECT_TRUE(text.starts_with(R"({"ended_at_unix_ms":5000,"summary":{"id":"repair-sheet-load",)"))
+      << text;
   const auto back = json::read<SheetLoad>(text);
   ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ(*back, *got);
@@ -194,13 +224,14 @@ TEST(SheetLoad, ReadingsAndFaults) {
   const std::string w = json::schema_text(schema);
   const std::string r_schema =
       json::schema_text(json::schema_document<SheetLoad>(json::SchemaForm::Read));
-  EXPECT_EQ(veltrix::testing::check_schemas({{"written", w, text},
-                                             {"read", r_schema, text},
-                                             {"no faults, read", r_schema,
-                                              R"({"ended_at_unix_ms":1,"summary":{"id":"a","args":{},"text":"t"},"lines":[]})"},
-                                             {"no faults, written", w,
-                                              R"({"ended_at_unix_ms":1,"summary":{"id":"a","args":{},"text":"t"},"lines":[]})",
-                                              false}}),
+  EXPECT_EQ(veltrix::testing::check_schemas(
+                {{"written", w, text},
+                 {"read", r_schema, text},
+                 {"no faults, read", r_schema,
+                  R"({"ended_at_unix_ms":1,"summary":{"id":"a","args":{},"text":"t"},"lines":[]})"},
+                 {"no faults, written", w,
+                  R"({"ended_at_unix_ms":1,"summary":{"id":"a","args":{},"text":"t"},"lines":[]})",
+                  false}}),
             "");
 }
 
