@@ -62,6 +62,7 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::pat
                   std::make_move_iterator(poll_events.end()));
     if (sample) samples.push_back(std::move(*sample));
   }
+  file->polls = {};  // what was moved out is not held twice
   std::vector<snapshot::StatusEntry> standing;
   for (const snapshot::StatusEntry& entry : baseline.status)
     if (!entry.cleared) standing.push_back(entry);
@@ -87,6 +88,9 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::pat
   monitor::SessionSummary summary =
       monitor::summarise(baseline, watch_sensors, samples, events, standing, loads);
   summary.ended_by_crash = true;
+  // The polls are done with before the journal is read again for its rewrite.
+  samples = {};
+  events = {};
 
   auto text = read_capped(path, kJournalCap);
   if (!text) return std::move(text).error();

@@ -59,22 +59,34 @@ Result<std::vector<monitor::StreamLine>, IoError> read_lines(const fs::path& pat
 
 Result<SessionFile, IoError> read_session(const fs::path& path) {
   if (auto kind = check_kind(path, "-monitor.jsonl"); !kind) return std::move(kind).error();
-  auto lines = read_lines(path);
-  if (!lines) return std::move(lines).error();
-  if (lines->empty() || !std::holds_alternative<monitor::Baseline>(lines->front())) {
-    return invalid_data(path.string() + " does not start with a baseline");
-  }
-  SessionFile file{std::move(std::get<monitor::Baseline>(lines->front()).baseline), {}, {}};
-  for (std::size_t i = 1; i < lines->size(); ++i) {
-    auto& line = (*lines)[i];
-    if (auto* poll = std::get_if<monitor::Poll>(&line)) {
-      file.polls.emplace_back(std::move(poll->events), std::move(poll->sample));
-    } else if (auto* summary = std::get_if<monitor::Summary>(&line)) {
-      file.summary = std::move(summary->summary);
-    } else {
-      return invalid_data(path.string() + " has a second baseline");
-    }
-  }
+  // Lines are taken one at a time, so a long session is held once, as polls.
+  // A line that does not read is the error even after a misplaced baseline,
+  // so that one is kept until the whole journal has been read.
+  SessionFile file;
+  std::size_t count = 0;
+  std::optional<std::string> misplaced;
+  auto read = each_journal_line<monitor::StreamLine>(
+      path, monitor::read_stream_line, [&](monitor::StreamLine&& line) -> Status<IoError> {
+        const bool first = count++ == 0;
+        if (misplaced) return Unit{};
+        if (auto* baseline = std::get_if<monitor::Baseline>(&line)) {
+          if (first) {
+            file.baseline = std::move(baseline->baseline);
+          } else {
+            misplaced = path.string() + " has a second baseline";
+          }
+        } else if (first) {
+          misplaced = path.string() + " does not start with a baseline";
+        } else if (auto* poll = std::get_if<monitor::Poll>(&line)) {
+          file.polls.emplace_back(std::move(poll->events), std::move(poll->sample));
+        } else {
+          file.summary = std::move(std::get<monitor::Summary>(line).summary);
+        }
+        return Unit{};
+      });
+  if (!read) return std::move(read).error();
+  if (count == 0) return invalid_data(path.string() + " does not start with a baseline");
+  if (misplaced) return invalid_data(*misplaced);
   return file;
 }
 

@@ -38,29 +38,41 @@ inline std::vector<TextLine> non_blank_lines(std::string_view text) {
   return lines;
 }
 
-// The lines of the journal at `path`, each read by `read_line` (text to a
-// Result<Line, json::Error>): read whole under the journal cap, numbered
-// without the blank lines. A last line that fails in a text not ending in a
-// line feed was cut off mid-write and is dropped; any other failing line is
+// Each line of the journal at `path`, read by `read_line` (text to a
+// Result<Line, json::Error>) and handed to `take` (Line&& to Status<IoError>;
+// an error ends the reading with it) as soon as it is read, so the lines are
+// never all held at once: read whole under the journal cap, numbered without
+// the blank lines. A last line that fails in a text not ending in a line feed
+// was cut off mid-write and is dropped; any other failing line is
 // "{path} line {n}: {error}" (invalid data).
-template <class Line, class Read>
-Result<std::vector<Line>, IoError> read_journal_lines(const std::filesystem::path& path, Read read_line) {
+template <class Line, class Read, class Take>
+Status<IoError> each_journal_line(const std::filesystem::path& path, Read read_line, Take take) {
   auto read = read_capped(path, kJournalCap);
   if (!read) return std::move(read).error();
   const std::string_view text = *read;
   const std::vector<TextLine> lines = non_blank_lines(text);
-  std::vector<Line> out;
-  out.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto line = read_line(lines[i].text);
     if (line) {
-      out.push_back(std::move(*line));
+      if (auto taken = take(std::move(*line)); !taken) return taken;
       continue;
     }
     if (i + 1 == lines.size() && !text.ends_with('\n')) break;  // cut off mid-write
     return invalid_data(path.string() + " line " + std::to_string(i + 1) + ": " +
                         line.error().message());
   }
+  return Unit{};
+}
+
+// The lines of the journal at `path` as each_journal_line reads them, in order.
+template <class Line, class Read>
+Result<std::vector<Line>, IoError> read_journal_lines(const std::filesystem::path& path, Read read_line) {
+  std::vector<Line> out;
+  auto read = each_journal_line<Line>(path, read_line, [&](Line&& line) -> Status<IoError> {
+    out.push_back(std::move(line));
+    return Unit{};
+  });
+  if (!read) return std::move(read).error();
   return out;
 }
 

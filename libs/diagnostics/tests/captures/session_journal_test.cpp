@@ -126,6 +126,10 @@ TEST(SessionJournal, ReadingByTheJournalsRules) {
       {"baseline and summary members make a baseline line",
        base + "\n{\"summary\":{},\"baseline\":" + json::write(baseline()) + "}\n", 0,
        " has a second baseline"},
+      {"a line that does not read wins over a misplaced baseline",
+       poll + "\n" + base + "\n{\"t\":1}\n" + poll + "\n", 0, " line 3: missing field `events`"},
+      {"a line that does not read wins over a second baseline",
+       base + "\n" + base + "\n" + poll + "\n{\"t\":1}\n", 0, " line 4: missing field `events`"},
       {"two summaries: the last counts", base + "\n" + summary1 + "\n" + poll + "\n" + summary2 + "\n",
        1, ""},
   };
