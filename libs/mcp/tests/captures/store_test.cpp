@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "veltrix/json/json.hpp"
+#include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace captures = veltrix::mcp::captures;
@@ -78,7 +80,8 @@ std::string pid_table_doc() {
   diagnostics::manufacturer_pids::ManufacturerPidFile f;
   f.manufacturer_id = 0x02A0;
   f.manufacturer = "Acme";
-  f.pids.push_back({0x8001, "FAN_MODE", std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt});
+  f.pids.push_back(
+      {0x8001, "FAN_MODE", std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt});
   return json::write_pretty(f);
 }
 
@@ -125,8 +128,8 @@ TEST(CaptureStore, WalkListsCapturesWhereTheyMayBe) {
   veltrix::testing::TempDir dir;
   const fs::path root = dir.path() / "runs";
   put(root / "a.json", snapshot_doc(1));
-  put(root / "1/2/3/4/deep.json", snapshot_doc(2));        // four folders down
-  put(root / "1/2/3/4/5/deeper.json", snapshot_doc(3));    // five: not walked
+  put(root / "1/2/3/4/deep.json", snapshot_doc(2));      // four folders down
+  put(root / "1/2/3/4/5/deeper.json", snapshot_doc(3));  // five: not walked
   put(root / ".hidden.json", snapshot_doc(4));
   put(root / ".git/x.json", snapshot_doc(5));
   put(root / "target/x.json", snapshot_doc(6));
@@ -142,9 +145,9 @@ TEST(CaptureStore, WalkListsCapturesWhereTheyMayBe) {
   // The same folder twice, and one nested in an earlier: each file once,
   // under the first folder that reaches it.
   captures::Store twice({root, root, root / "1/2"});
-  EXPECT_EQ(names(twice.all()),
-            (std::vector<std::string>{"2/3/4/5/deeper.json", "runs/1/2/3/4/deep.json",
-                                      "runs/a.json"}));
+  EXPECT_EQ(
+      names(twice.all()),
+      (std::vector<std::string>{"2/3/4/5/deeper.json", "runs/1/2/3/4/deep.json", "runs/a.json"}));
   // A missing folder keeps its place and label.
   captures::Store missing({dir.path() / "gone", root});
   EXPECT_EQ(missing.labels(), (std::vector<std::string>{"gone", "runs"}));
@@ -165,9 +168,9 @@ TEST(CaptureStore, NewestFirstAcrossKindsPidTablesLast) {
   put(dir.path() / "junk.json", R"({"what":"not a capture"})");
   captures::Store store({dir.path()});
   const auto all = store.all();
-  EXPECT_EQ(names(all),
-            (std::vector<std::string>{"template.json", "a-note.json", "b-snapshot.json", "walk.json",
-                                      "load.json", "session.jsonl", "pids-a.json", "pids-b.json"}));
+  EXPECT_EQ(names(all), (std::vector<std::string>{"template.json", "a-note.json", "b-snapshot.json",
+                                                  "walk.json", "load.json", "session.jsonl",
+                                                  "pids-a.json", "pids-b.json"}));
   using diagnostics::snapshot::DiagnosticSnapshot;
   EXPECT_TRUE(all[0].kind->get_if<diagnostics::template_::SettingsTemplate>());
   EXPECT_TRUE(all[1].kind->get_if<diagnostics::captures::RepairNote>());
@@ -390,6 +393,95 @@ TEST(CaptureStore, SixtyFourMebibytesAtMost) {
   EXPECT_FALSE(store.load(file));
 }
 
+// What Python's json module makes of capture texts: "ok" when a document
+// re-dumped with a two-space indent (a journal line compact) is the text
+// itself, then the keys in the order Python read them; for a one-key object
+// whose value is an object, that value's keys after the key and a colon.
+std::vector<std::string> python_reading(const std::string& text, bool lines) {
+  const fs::path dir = fs::temp_directory_path() / ("veltrix-keys-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "text", std::ios::binary) << text;
+  std::ofstream(dir / "check.py") << R"(import json, sys
+t = open(sys.argv[1], encoding='utf-8').read()
+def keys(v):
+    if len(v) == 1 and isinstance(next(iter(v.values())), dict):
+        k = next(iter(v))
+        return k + ':' + ','.join(v[k])
+    return ','.join(v)
+if sys.argv[2] == 'lines':
+    assert t.endswith('\n')
+    for line in t[:-1].split('\n'):
+        v = json.loads(line)
+        same = json.dumps(v, ensure_ascii=False, separators=(',', ':')) == line
+        print(('ok|' if same else 'differs|') + keys(v))
+else:
+    v = json.loads(t)
+    same = json.dumps(v, indent=2, ensure_ascii=False) == t
+    print(('ok|' if same else 'differs|') + keys(v))
+)";
+  const auto out = veltrix::testing::command_output(
+      "/usr/bin/python3 '" + (dir / "check.py").string() + "' '" + (dir / "text").string() + "' " +
+      (lines ? "lines" : "document") + " 2>&1");
+  fs::remove_all(dir);
+  std::vector<std::string> got;
+  std::istringstream in(out.value_or("python3 did not run\n"));
+  for (std::string l; std::getline(in, l);) got.push_back(l);
+  return got;
+}
+
+TEST(CaptureText, KeysInTheRecordsOrderAsPythonReadsThem) {
+  const veltrix::diagnostics::text::Locale locale;
+  DiagnosticSnapshot s = snapshot_at(5);
+  s.manufacturer = "Acme";
+  s.extras.product_url = "https://example.com/é";
+  const std::string snapshot_keys =
+      "taken_at_unix_ms,uid,identity,manufacturer,manufacturer_source,rollup,sensors,config,status,"
+      "queued,"
+      "counters,extras,self_test,parameters,parameter_list,sub_devices,non_printable_text,problems";
+  const struct {
+    const char* what;
+    std::string doc;
+    std::string keys;
+  } documents[] = {
+      {"snapshot", json::write_pretty(s), "ok|" + snapshot_keys},
+      {"note", note_doc(3), "ok|uid,written_at_unix_ms,text"},
+      {"walk", walk_doc(4), ""},
+      {"load", load_doc(5), ""},
+      {"template", template_doc(6), ""},
+      {"PID table", pid_table_doc(), ""},
+  };
+  for (const auto& d : documents) {
+    const auto kind = captures::parse_document(d.doc);
+    ASSERT_TRUE(kind) << d.what;
+    const auto text = kind->text(locale);
+    ASSERT_TRUE(text) << d.what;
+    const auto got = python_reading(*text, false);
+    ASSERT_EQ(got.size(), 1u) << d.what;
+    EXPECT_TRUE(got[0].starts_with("ok|")) << d.what << ": " << got[0];
+    if (!d.keys.empty()) {
+      EXPECT_EQ(got[0], d.keys) << d.what;
+    }
+  }
+
+  monitor::SessionSummary summary;
+  summary.uid = kUid;
+  summary.polls = 1;
+  summary.ended_by_crash = true;
+  const auto session = captures::parse_session(line(baseline_line(5)) + line(poll_line(1)) +
+                                               line(monitor::Summary{summary}));
+  ASSERT_TRUE(session);
+  const auto text = captures::Kind{*session}.text(locale);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(python_reading(*text, true),
+            (std::vector<std::string>{
+                "ok|baseline:" + snapshot_keys.substr(0, snapshot_keys.find(",manufacturer,")) +
+                    snapshot_keys.substr(snapshot_keys.find(",manufacturer_source")),
+                "ok|events,sample,t",
+                "ok|summary:uid,started_ms,ended_ms,duration_ms,polls,silent_polls,late_polls,"
+                "missed_polls,"
+                "sensors,events,active_status,worst,ended_by_crash"}));
+}
+
 TEST(CaptureText, DocumentsPrettySessionsAsLines) {
   const veltrix::diagnostics::text::Locale locale;
   DiagnosticSnapshot s = snapshot_at(5);
@@ -415,9 +507,9 @@ TEST(CaptureText, DocumentsPrettySessionsAsLines) {
   EXPECT_EQ(note->text(locale).value(), note_doc(3));
 
   // Polls first, then the last summary, each line ending in one line feed.
-  const auto session = captures::parse_session(line(baseline_line(5)) + line(poll_line(1)) +
-                                               line(summary_line(1)) + line(poll_line(2)) +
-                                               line(summary_line(2)));
+  const auto session =
+      captures::parse_session(line(baseline_line(5)) + line(poll_line(1)) + line(summary_line(1)) +
+                              line(poll_line(2)) + line(summary_line(2)));
   ASSERT_TRUE(session);
   const auto lines = captures::Kind{*session}.text(locale);
   ASSERT_TRUE(lines);
