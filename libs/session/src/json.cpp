@@ -134,6 +134,36 @@ std::vector<std::string> chosen_of(Session& session, const std::vector<std::stri
 
 bool starts_chosen(Session& session) { return session.starts_chosen(); }
 
+void identify_walk_start(Session& session, const std::vector<std::string>& uids) {
+  guarded([&] { session.identify_walk_start(uids); });
+}
+
+std::string identify_walk_step(Session& session) {
+  return guarded([&] { return written(session.identify_walk_step()); });
+}
+
+std::string identify_walk_stop(Session& session) {
+  return guarded([&] { return written(session.identify_walk_stop()); });
+}
+
+std::optional<std::string> identify_walk_current(Session& session) {
+  return guarded([&]() -> std::optional<std::string> {
+    if (auto lit = session.identify_walk_current()) return lit->to_string();
+    return std::nullopt;
+  });
+}
+
+std::string identify_unlabelled_json(Session& session, const std::vector<std::string>& uids) {
+  return guarded([&] {
+    const auto units = parsed(uids);
+    return written(session.identify_unlabelled(units));
+  });
+}
+
+void set_identify_lit(Session& session, std::string_view uid, bool lit) {
+  guarded([&] { session.set_identify_lit(parse_uid(uid), lit); });
+}
+
 std::string snapshot_json(Session& session, std::string_view uid) {
   return guarded([&] { return written(*session.snapshot(parse_uid(uid))); });
 }

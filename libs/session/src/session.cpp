@@ -225,6 +225,12 @@ std::vector<std::string> Session::release_line() {
   core_->released->store(true);
   // 3. The locale the stop's sentences are in.
   const auto locale = core_->settings->locale.get();
+  // 4. A running identify walk ends, its lit unit put out.
+  {
+    std::unique_lock walk(identify_walk_lock_);
+    auto held = core_->hold_controller();
+    for (const auto& still_on : identify_walk_.stop(*held, *locale)) left.push_back(still_on.problem.text());
+  }
   // 7. Output the line holds ends.
   {
     auto held = core_->hold_controller();

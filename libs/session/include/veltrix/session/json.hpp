@@ -48,6 +48,16 @@ bool is_chosen(Session& session, std::string_view uid);
 std::vector<std::string> chosen_of(Session& session, const std::vector<std::string>& uids);
 bool starts_chosen(Session& session);
 
+// --- identify walks and identify (UID texts read before anything is sent)
+void identify_walk_start(Session& session, const std::vector<std::string>& uids);
+// {"lit","position","count","failed"}.
+std::string identify_walk_step(Session& session);
+// The failures of putting the lit unit out: "[]" when none.
+std::string identify_walk_stop(Session& session);
+std::optional<std::string> identify_walk_current(Session& session);
+std::string identify_unlabelled_json(Session& session, const std::vector<std::string>& uids);
+void set_identify_lit(Session& session, std::string_view uid, bool lit);
+
 // --- snapshots (snapshot texts as the application keeps them)
 std::string snapshot_json(Session& session, std::string_view uid);
 void cancel_snapshot(Session& session);

@@ -47,6 +47,8 @@
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/diagnostics/gdtf/library.hpp"
 #include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/diagnostics/identify/identify_walk.hpp"
+#include "veltrix/diagnostics/identify/unlabelled.hpp"
 #include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/diagnostics/share/fetch.hpp"
 #include "veltrix/diagnostics/share/shortlist.hpp"
@@ -201,6 +203,23 @@ class Session {
   // Every text parsed and chosen; Failed "{uid} is left alone, so a plan
   // does not change it" for the first one left alone.
   std::vector<rdm::Uid> chosen_uids(const std::vector<std::string>& uids);
+
+  // --- identify walks and identify (identify.cpp); per-unit failures are
+  // reported in the results, never thrown
+  // A walk over these units (texts read first), nothing lit yet; a walk
+  // already running has its lit unit put out.
+  void identify_walk_start(const std::vector<std::string>& uids);
+  // Puts the lit unit out and lights the next that takes identify; Failed
+  // "no identify walk in progress" once the walk has run out.
+  diagnostics::identify::WalkStep identify_walk_step();
+  // Puts the lit unit out and ends the walk; empty without a walk.
+  std::vector<diagnostics::scan::FailedFixture> identify_walk_stop();
+  std::optional<rdm::Uid> identify_walk_current();
+  // Lights every unit whose DEVICE_LABEL is blank or unknown; they stay lit.
+  diagnostics::identify::UnlabelledReport identify_unlabelled(const std::vector<rdm::Uid>& uids);
+  // Identify on or off, the right way round for the model; a failed
+  // DEVICE_INFO read fails it with nothing sent.
+  void set_identify_lit(const rdm::Uid& uid, bool lit);
 
   // --- snapshots
   // Reads the unit (within 300 s on the controller's clock) and files it in
@@ -379,6 +398,9 @@ class Session {
   mutable std::mutex roster_lock_;
   std::optional<diagnostics::roster::Roster> roster_;
   std::unique_ptr<diagnostics::secrets::Secrets> share_secrets_;
+  // The line's identify walk, taken before the controller.
+  RankedMutex identify_walk_lock_{Rank::IdentifyWalk};
+  diagnostics::identify::LineWalk identify_walk_;
   // The service's transport, made once; it keeps the sign-in's cookies.
   std::once_flag share_transport_once_;
   std::unique_ptr<diagnostics::share::HttpShare> share_transport_;
