@@ -1,12 +1,58 @@
 #include "veltrix/mcp/line/local_line.hpp"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/load/load_run.hpp"
+#include "veltrix/diagnostics/scan/scan.hpp"
+#include "veltrix/diagnostics/watch/watch_line.hpp"
+#include "veltrix/diagnostics/watch/watch_unit.hpp"
 #include "veltrix/enttec/widget/open_rdm_widget.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/enttec_transport.hpp"
 
 namespace veltrix::mcp::line {
+
+namespace {
+
+// A stop predicate as a cancellation flag: while it lives, a thread asks the
+// predicate every 20 ms and raises the flag once it answers true, so the
+// controller's exchange in flight ends as cancelled too.
+class StopWatch {
+ public:
+  explicit StopWatch(const Stop& stop) : flag_(std::make_shared<std::atomic<bool>>(false)) {
+    if (!stop) return;
+    if (stop()) {
+      flag_->store(true);
+      return;
+    }
+    asker_ = std::jthread([this, stop](std::stop_token done) {
+      while (!done.stop_requested()) {
+        if (stop()) {
+          flag_->store(true);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+  const rdm::CancelFlag& flag() const { return flag_; }
+
+ private:
+  rdm::CancelFlag flag_;
+  std::jthread asker_;  // joined first when this goes
+};
+
+std::optional<diagnostics::captures::Captures> store_of(
+    const std::optional<std::filesystem::path>& folder) {
+  std::optional<diagnostics::captures::Captures> store;
+  if (folder) store.emplace(*folder);
+  return store;
+}
+
+}  // namespace
 
 std::shared_ptr<LocalLine> LocalLine::simulated(LocalParts parts, std::unique_ptr<rdm::Clock> clock) {
   if (parts.captures) parts.captures = *parts.captures / "simulator";
@@ -85,24 +131,56 @@ std::string LocalLine::not_available(std::string_view what) const {
 }
 
 Answer<diagnostics::scan::ScanReport> LocalLine::scan(const diagnostics::scan::ScanRequest& request,
-                                                      const Stop&) {
+                                                      const Stop& stop) {
   if (request.uid)
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
-  return err(not_available("scan"));
+  const auto store = store_of(parts_.captures);
+  return with_line<diagnostics::scan::ScanReport>(
+      [&](rdm::Controller& controller) -> Answer<diagnostics::scan::ScanReport> {
+        StopWatch watch(stop);
+        const diagnostics::scan::ScanLine line{store ? &*store : nullptr, parts_.chosen,
+                                               parts_.models, parts_.pids, parts_.locale,
+                                               watch.flag()};
+        auto report = diagnostics::scan::scan_within(controller, line, request);
+        if (!report) return err("scanning the line: " + report.error().message());
+        return std::move(*report);
+      });
 }
 
 Answer<diagnostics::watch::WatchReport> LocalLine::monitor(
-    const diagnostics::watch::WatchRequest& request, const Stop&) {
+    const diagnostics::watch::WatchRequest& request, const Stop& stop) {
   if (request.uid)
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
-  return err(not_available("watch a unit"));
+  diagnostics::watch::WatchRequest copy = request;
+  copy.chosen = parts_.chosen;
+  const auto marked = marking();
+  const auto store = store_of(parts_.captures);
+  return with_line<diagnostics::watch::WatchReport>(
+      [&](rdm::Controller& controller) -> Answer<diagnostics::watch::WatchReport> {
+        auto report = diagnostics::watch::watch_unit(controller, store, parts_.pids, parts_.models,
+                                                     parts_.locale, copy,
+                                                     marked ? &*marked : nullptr, stop);
+        if (!report) return err(diagnostics::watch::watch_error_text(report.error()));
+        return std::move(*report);
+      });
 }
 
 Answer<diagnostics::watch::LineWatchReport> LocalLine::monitor_line(
-    const diagnostics::watch::LineWatchRequest& request, const Stop&) {
+    const diagnostics::watch::LineWatchRequest& request, const Stop& stop) {
   for (const auto& uid : request.uids)
     if (auto refusal = refuse_left_alone(uid)) return err(*refusal);
-  return err(not_available("watch the line"));
+  diagnostics::watch::LineWatchRequest copy = request;
+  copy.chosen = parts_.chosen;
+  const auto marked = marking();
+  const auto store = store_of(parts_.captures);
+  return with_line<diagnostics::watch::LineWatchReport>(
+      [&](rdm::Controller& controller) -> Answer<diagnostics::watch::LineWatchReport> {
+        auto report = diagnostics::watch::watch_line(controller, store, parts_.pids, parts_.models,
+                                                     parts_.locale, copy,
+                                                     marked ? &*marked : nullptr, stop);
+        if (!report) return err(diagnostics::watch::watch_error_text(report.error()));
+        return std::move(*report);
+      });
 }
 
 Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::LoadRequest& request,
@@ -113,8 +191,7 @@ Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::L
   diagnostics::load::LoadRequest copy = request;
   copy.chosen = parts_.chosen;
   const auto marked = marking();
-  std::optional<diagnostics::captures::Captures> store;
-  if (parts_.captures) store.emplace(*parts_.captures);
+  const auto store = store_of(parts_.captures);
   return with_line<diagnostics::load::LoadReport>(
       [&](rdm::Controller& controller) -> Answer<diagnostics::load::LoadReport> {
         // Nothing but the call itself stops a load here: no technician, no closing window.

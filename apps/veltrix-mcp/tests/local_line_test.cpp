@@ -6,7 +6,9 @@
 #include <latch>
 #include <thread>
 
+#include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_widget.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::line {
 namespace {
@@ -19,6 +21,7 @@ using enttec::widget::testing::Request;
 
 const rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
 const rdm::Uid kDimmer{0x7FF1, 0x00000042};
+const rdm::Uid kRack{0x7FF1, 0x00000100};
 
 LocalParts leaving(std::vector<rdm::Uid> left_alone) {
   LocalParts parts;
@@ -112,6 +115,93 @@ TEST(LocalLine, SimulatorIsOneControllerAndAnEscapedFailureMarksItUnusable) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), kSimulatorUnusable);
   EXPECT_EQ(refused.error().size(), 63u);
+}
+
+LocalParts filed_under(const std::filesystem::path& dir, std::vector<rdm::Uid> left_alone = {}) {
+  LocalParts parts = leaving(std::move(left_alone));
+  parts.captures = dir;
+  return parts;
+}
+
+std::shared_ptr<LocalLine> fake_timed(LocalParts parts) {
+  return LocalLine::simulated(std::move(parts), std::make_unique<testing::FakeClock>());
+}
+
+std::vector<std::string> ids_of(const std::vector<diagnostics::scan::SkippedFixture>& skipped) {
+  std::vector<std::string> out;
+  for (const auto& s : skipped) out.push_back(s.uid.to_string() + " " + s.reason.id());
+  return out;
+}
+
+TEST(LocalLine, ScanFilesWhatItReadsUnderTheSimulatorAndLeavesUnitsAlone) {
+  testing::TempDir dir;
+  const Stop never = [] { return false; };
+  auto first = fake_timed(filed_under(dir.path()))->scan({}, never);
+  ASSERT_TRUE(first) << first.error();
+  ASSERT_EQ(first->scanned.size(), 3u);
+  EXPECT_EQ(first->discovered, (std::vector<rdm::Uid>{kAura, kDimmer, kRack}));
+  for (const auto& unit : first->scanned) {
+    EXPECT_TRUE(unit.new_to_bench);
+    ASSERT_TRUE(unit.saved);
+    EXPECT_EQ(std::filesystem::path(*unit.saved).parent_path().parent_path(),
+              dir.path() / "simulator");
+  }
+  EXPECT_TRUE(first->skipped.empty());
+
+  // A second server leaving the dimmer alone: nothing is new, so every chosen
+  // unit is read again; the complaint covers two units, so it is not filed.
+  diagnostics::scan::ScanRequest again;
+  again.symptoms = {diagnostics::symptom::Symptom::Flickers};
+  auto second = fake_timed(filed_under(dir.path(), {kDimmer}))->scan(again, never);
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_EQ(ids_of(second->skipped),
+            (std::vector<std::string>{"7FF1:00000042 scan-skipped-left-alone"}));
+  ASSERT_EQ(second->scanned.size(), 2u);
+  EXPECT_FALSE(second->scanned[0].new_to_bench);
+  ASSERT_EQ(second->problems.size(), 1u);
+  EXPECT_EQ(second->problems[0].text(),
+            "The complaint was not filed: 2 fixtures were scanned, and a complaint is about one "
+            "unit. Scan that unit by its UID to file it.");
+
+  // A call stopped before its discovery has ended ends the discovery too.
+  auto stopped = fake_timed(filed_under(dir.path()))->scan({}, [] { return true; });
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.error(), "scanning the line: transport: discovery cancelled");
+}
+
+TEST(LocalLine, WatchesOfAUnitAndOfTheLineKeepTheirJournalsUnderTheSimulator) {
+  testing::TempDir dir;
+  auto line = fake_timed(filed_under(dir.path(), {kDimmer}));
+  diagnostics::watch::WatchRequest one;
+  one.uid = kAura;
+  one.seconds = 5;
+  one.interval_ms = 2000;
+  auto unit = line->monitor(one, [] { return false; });
+  ASSERT_TRUE(unit) << unit.error();
+  EXPECT_EQ(unit->summary.polls, 3u);
+  ASSERT_TRUE(unit->saved);
+  EXPECT_EQ(std::filesystem::path(*unit->saved).parent_path().parent_path(), dir.path() / "simulator");
+
+  diagnostics::watch::LineWatchRequest all;
+  all.seconds = 2;
+  auto watched = line->monitor_line(all, [] { return true; });  // cancelled: still one round
+  ASSERT_TRUE(watched) << watched.error();
+  ASSERT_EQ(watched->fixtures.size(), 2u);  // the dimmer is left alone
+  EXPECT_FALSE(watched->fixtures[0].new_to_bench);
+  EXPECT_TRUE(watched->fixtures[1].new_to_bench);
+  EXPECT_EQ(watched->summary.polls, 1u);
+
+  const std::string refusal = *line->refuse_left_alone(kDimmer);
+  all.uids = {kAura, kDimmer, kRack};
+  EXPECT_EQ(line->monitor_line(all, [] { return false; }).error(), refusal);
+  one.uid = kDimmer;
+  EXPECT_EQ(line->monitor(one, [] { return false; }).error(), refusal);
+  // Watching with no unit named: the rack is the one new... it was watched
+  // above, so the two chosen units leave the choice to the technician.
+  one.uid.reset();
+  auto which = line->monitor(one, [] { return false; });
+  ASSERT_FALSE(which);
+  EXPECT_EQ(which.error().rfind("2 fixtures are on the line", 0), 0u) << which.error();
 }
 
 enttec::Listing listed(const std::string& path) {

@@ -1,0 +1,48 @@
+#pragma once
+// A watch of one unit from start to summary, on a line the caller holds for
+// the whole call: the unit chosen (choose_fixture), its baseline read, a
+// journal kept in the captures store, a running-task entry while it runs,
+// polls on the request's schedule (schedule.hpp) and the summary.
+//
+//   auto report = watch_unit(controller, store, tables, models, locale, request,
+//                            marking ? &*marking : nullptr, [&] { return call.cancelled(); });
+//   if (!report) return "watching the line: ...";   // see watch_error_text
+//
+// Trouble once the watch has begun never fails it: a poll that fails ends
+// it early ("watch-poll-failed"), a journal that cannot be written is left
+// as it is ("watch-not-saved"), and the report still comes back.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/diagnostics/watch/choose.hpp"
+#include "veltrix/diagnostics/watch/watch_report.hpp"
+#include "veltrix/diagnostics/watch/watch_request.hpp"
+#include "veltrix/rdm/controller.hpp"
+
+namespace veltrix::diagnostics::watch {
+
+// The request's `chosen` decides which units may be watched. `cancelled`
+// (may be empty) is asked after every poll; a true answer ends the watch as
+// if its time were up. The baseline's or discovery's RDM error, or a
+// refusal of choose_fixture, fails it.
+Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
+                                           const std::optional<captures::Captures>& store,
+                                           const manufacturer_pids::ManufacturerPids& tables,
+                                           const quirks::ProfileLibrary& models,
+                                           const text::Locale& locale, const WatchRequest& request,
+                                           const running::Marking* marking,
+                                           const std::function<bool()>& cancelled);
+
+// A watch's failure as the text an assistant reads: "watching the line: {error}"
+// for an RDM error, the refusal's text otherwise.
+std::string watch_error_text(const WatchError& error);
+
+}  // namespace veltrix::diagnostics::watch

@@ -1,0 +1,90 @@
+#include "veltrix/diagnostics/watch/watch_unit.hpp"
+
+#include "veltrix/diagnostics/captures/session_journal.hpp"
+#include "veltrix/diagnostics/monitor/monitor_session.hpp"
+#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/diagnostics/watch/schedule.hpp"
+
+namespace veltrix::diagnostics::watch {
+
+namespace {
+std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
+  if (!text) return std::nullopt;
+  return text->shown;
+}
+}  // namespace
+
+std::string watch_error_text(const WatchError& error) {
+  if (const auto* e = error.rdm_error()) return "watching the line: " + e->message();
+  return error.refusal()->text();
+}
+
+Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
+                                           const std::optional<captures::Captures>& store,
+                                           const manufacturer_pids::ManufacturerPids& tables,
+                                           const quirks::ProfileLibrary& models,
+                                           const text::Locale& locale, const WatchRequest& request,
+                                           const running::Marking* marking,
+                                           const std::function<bool()>& cancelled) {
+  auto chosen = choose_fixture(controller, store, request.uid, request.chosen, locale);
+  if (!chosen) return std::move(chosen).error();
+  const auto [uid, new_to_bench] = *chosen;
+  auto started = monitor::MonitorSession::start_with(controller, uid, tables, locale, models);
+  if (!started) return WatchError::rdm(std::move(started).error());
+  monitor::MonitorSession& session = *started;
+
+  WatchReport report;
+  report.uid = uid;
+  report.model = shown(session.baseline.identity.model_description);
+  report.device_label = shown(session.baseline.identity.device_label);
+  report.baseline_rollup = session.baseline.rollup;
+  report.new_to_bench = new_to_bench;
+
+  std::optional<captures::SessionWriter> journal;
+  if (store) {
+    if (auto opened = store->start_session(session.baseline)) {
+      journal.emplace(std::move(*opened));
+      report.saved = journal->path().string();
+    } else {
+      report.problems.push_back(problem("watch-not-saved", uid, opened.error().message(), locale));
+    }
+  }
+  std::optional<running::TaskGuard> guard;
+  if (marking) {
+    std::optional<std::filesystem::path> file;
+    if (journal) file = journal->path();
+    // A marker that cannot be written is passed over: the watch matters more.
+    if (auto begun = marking->begin(running::TaskKind::Monitor, uid, file)) guard.emplace(std::move(*begun));
+  }
+
+  run_schedule(
+      controller.clock(), request.duration(), request.interval(),
+      [&](double t) {
+        auto events = session.poll(controller);
+        if (!events) {
+          report.problems.push_back(problem("watch-poll-failed", uid, events.error().message(), locale));
+          return false;
+        }
+        if (journal) {
+          std::optional<monitor::LeanSample> newest;
+          if (!session.samples.empty()) newest = session.samples.back();
+          if (auto written = journal->poll(*events, newest, t); !written) {
+            report.problems.push_back(
+                problem("watch-not-saved", uid, written.error().message(), locale));
+            journal.reset();  // closed as it is: no more lines, no summary
+          }
+        }
+        return true;
+      },
+      cancelled);
+
+  report.summary = session.summary();
+  if (journal) {
+    if (auto finished = std::move(*journal).finish(report.summary); !finished) {
+      report.problems.push_back(problem("watch-not-saved", uid, finished.error().message(), locale));
+    }
+  }
+  return report;
+}
+
+}  // namespace veltrix::diagnostics::watch
