@@ -1,7 +1,5 @@
 #include "veltrix/diagnostics/applog/report.hpp"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -9,6 +7,7 @@
 #include "veltrix/diagnostics/applog/redact.hpp"
 #include "veltrix/diagnostics/atomic/atomic.hpp"
 #include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/diagnostics/zip/zip_archive.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::applog {
@@ -43,75 +42,6 @@ std::optional<std::string> last_error_line(std::string_view text) {
   }
   return found;
 }
-
-// A ZIP archive built in memory.
-class Archive {
- public:
-  Archive() {
-    zip_error_t error;
-    zip_error_init(&error);
-    source_ = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (source_ != nullptr) {
-      zip_source_keep(source_);
-      zip_ = zip_open_from_source(source_, ZIP_TRUNCATE, &error);
-    }
-    if (zip_ == nullptr) failure_ = zip_error_strerror(&error);
-    zip_error_fini(&error);
-  }
-  ~Archive() {
-    if (zip_ != nullptr) zip_discard(zip_);
-    if (source_ != nullptr) zip_source_free(source_);
-  }
-  Archive(const Archive&) = delete;
-  Archive& operator=(const Archive&) = delete;
-
-  // Deflated at level 6, dated 1980-01-01 00:00, no permissions.
-  void add(const std::string& name, std::string content) {
-    if (!failure_.empty()) return;
-    contents_.push_back(std::make_unique<std::string>(std::move(content)));
-    const std::string& data = *contents_.back();
-    zip_source_t* s = zip_source_buffer(zip_, data.data(), data.size(), 0);
-    if (s == nullptr) return fail();
-    const zip_int64_t index = zip_file_add(zip_, name.c_str(), s, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(s);
-      return fail();
-    }
-    const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(zip_, i, ZIP_CM_DEFLATE, 6) != 0 ||
-        zip_file_set_dostime(zip_, i, 0, (0 << 9) | (1 << 5) | 1, 0) != 0 ||
-        zip_file_set_external_attributes(zip_, i, 0, ZIP_OPSYS_DOS, 0) != 0)
-      fail();
-  }
-
-  // The finished archive's bytes, or the writer's message.
-  Result<std::string, std::string> finish() {
-    if (!failure_.empty()) return err(failure_);
-    if (zip_close(zip_) != 0) {
-      fail();
-      return err(failure_);
-    }
-    zip_ = nullptr;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(source_, &st) != 0 || zip_source_open(source_) != 0)
-      return err(std::string(zip_error_strerror(zip_source_error(source_))));
-    std::string bytes(static_cast<std::size_t>(st.size), '\0');
-    const zip_int64_t n = zip_source_read(source_, bytes.data(), bytes.size());
-    zip_source_close(source_);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return err(std::string("short read of the archive"));
-    return bytes;
-  }
-
- private:
-  void fail() {
-    if (failure_.empty()) failure_ = zip_ != nullptr ? zip_strerror(zip_) : "archive failed";
-  }
-  zip_source_t* source_ = nullptr;
-  zip_t* zip_ = nullptr;
-  std::vector<std::unique_ptr<std::string>> contents_;
-  std::string failure_;
-};
 
 }  // namespace
 
@@ -208,7 +138,7 @@ Result<fs::path, IoError> write_report(const fs::path& log_folder, const fs::pat
   for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n)
     path = destination / (base + "-" + std::to_string(n) + ".zip");
 
-  Archive archive;
+  zip::ZipArchive archive;
   archive.add("report.txt", report);
   for (const GatheredLog& log : logs) archive.add("logs/" + log.name, log.text);
   if (wire) archive.add("wire.jsonl", *wire);
