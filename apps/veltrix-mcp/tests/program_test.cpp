@@ -1,6 +1,9 @@
 // The program itself, as assistant applications and people start it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -16,7 +19,7 @@ TEST(Program, StartUpServingAndSubcommands) {
     std::string input;
     std::string want;  // what the run prints (both streams), then its exit status
   };
-  const std::string captures = "veltrix-mcp: captures under " + home.path().string() +
+  const std::string captures = "veltrix-mcp: 0 capture(s) under " + home.path().string() +
                                "/.local/share/Veltrix/captures\n";
   const Case cases[] = {
       {"--leave 0001:00000001", "",
@@ -24,8 +27,16 @@ TEST(Program, StartUpServingAndSubcommands) {
                   "alone the units its list says\nexit 1"},
       {"/nonexistent-folder", "", "Error: /nonexistent-folder: not a directory\nexit 1"},
       {"--locale xx-!!", "", "Error: --locale xx-!!\n\nCaused by:\n"},
-      {"--sim", "", captures + "veltrix-mcp: the line is the simulator\nexit 0"},
-      {"schema out", "", "Error: the `schema` subcommand is not part of this build of veltrix-mcp yet\nexit 1"},
+      {"--sim", "",
+       captures + "veltrix-mcp: the line is the simulator\nError: MCP handshake on stdio\n\n"
+                  "Caused by:\n    the input ended before the client's initialize request\nexit 1"},
+      {"--sim --pid-tables /nonexistent-tables", "",
+       captures + "Error: /nonexistent-tables: No such file or directory\nexit 1"},
+
+      {"schema --check /nonexistent-schemas", "",
+       "Error: /nonexistent-schemas/diagnostic-snapshot.json is missing\n"},
+      {"tools", "", "[\n  {\n    \"description\": \""},
+      {"mcpb --version 1 --platform linux --binary /nonexistent-binary out.mcpb", "", "Error: /nonexistent-binary\n\nCaused by:\n"},
       {"assistants --server /opt/v", "", "server: /opt/v\n"},
       {"--sim --port x", "", "--sim excludes --port\nRun with --help for more information.\nexit 2"},
   };
@@ -48,6 +59,64 @@ TEST(Program, StartUpServingAndSubcommands) {
   EXPECT_NE(talk->find("\"id\":2"), std::string::npos) << *talk;
   EXPECT_NE(talk->find("\"tools\":["), std::string::npos) << *talk;
   EXPECT_NE(talk->find("exit 0"), std::string::npos) << *talk;
+}
+
+// Serving over HTTP on loopback: the password, a session opened by
+// initialize and named by every later request, the refusals, and a stop on
+// SIGTERM ending with status 0.
+TEST(Program, ServesOverHttpBehindItsPassword) {
+  testing::TempDir home;
+  const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin ";
+  const std::string program = VELTRIX_MCP_PROGRAM;
+  const auto refused = veltrix::testing::command_output(
+      env + "VELTRIX_MCP_PASSWORD=abcdefghijklmno '" + program +
+      "' --sim --listen 127.0.0.1:0 </dev/null 2>&1; echo \"exit $?\"");
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("Error: VELTRIX_MCP_PASSWORD\n\nCaused by:\n    a password needs at least "
+                          "16 letters and digits, not counting dashes and spaces; this one has 15\n"
+                          "exit 1"),
+            std::string::npos)
+      << *refused;
+
+  const std::string log = (home.path() / "stderr").string();
+  const std::string script =
+      "set -u\n" + env + "VELTRIX_MCP_PASSWORD='abcd-efgh-jkmn-pqrs ' '" + program +
+      "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
+      "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
+      "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+      "auth='Authorization: Bearer abcd-efgh-jkmn-pqrs '\n"
+      "post() { curl -s -o /dev/null -w '%{http_code}\\n' -H 'Content-Type: application/json' "
+      "-H 'Accept: application/json, text/event-stream' \"$@\"; }\n"
+      "echo \"no password $(post -d '{}' \"$url\")\"\n"
+      "init='{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{"
+      "\"protocolVersion\":\"2025-06-18\",\"capabilities\":{\"elicitation\":{}},"
+      "\"clientInfo\":{\"name\":\"t\",\"version\":\"1\"}}}'\n"
+      "sid=$(curl -s -D - -o /dev/null -H \"$auth\" -H 'Content-Type: application/json' -d \"$init\" "
+      "\"$url\" | tr -d '\\r' | sed -n 's/^mcp-session-id: //Ip')\n"
+      "echo \"session ${#sid}\"\n"
+      "echo \"no session $(post -H \"$auth\" -d '{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"ping\"}' \"$url\")\"\n"
+      "echo \"unknown $(post -H \"$auth\" -H 'Mcp-Session-Id: nope' -d '{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"ping\"}' \"$url\")\"\n"
+      "echo \"initialized $(post -H \"$auth\" -H \"Mcp-Session-Id: $sid\" -d '{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}' \"$url\")\"\n"
+      "curl -s -H \"$auth\" -H \"Mcp-Session-Id: $sid\" -H 'Content-Type: application/json' "
+      "-d '{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"tools/list\"}' \"$url\" | "
+      "grep -o '\"id\":3,\"result\":{\"tools\":\\['\n"
+      "echo \"get $(curl -s -o /dev/null -w '%{http_code}' -H \"$auth\" -H \"Mcp-Session-Id: $sid\" \"$url\")\"\n"
+      "echo \"delete $(curl -s -o /dev/null -w '%{http_code}' -X DELETE -H \"$auth\" -H \"Mcp-Session-Id: $sid\" \"$url\")\"\n"
+      "echo \"after $(post -H \"$auth\" -H \"Mcp-Session-Id: $sid\" -d '{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":\"ping\"}' \"$url\")\"\n"
+      "kill -TERM $pid; wait $pid; echo \"exit $?\"\n";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out,
+            "no password 401\nsession 32\nno session 400\nunknown 404\ninitialized 202\n"
+            "\"id\":3,\"result\":{\"tools\":[\nget 405\ndelete 200\nafter 404\nexit 0\n");
+  std::ifstream err(log);
+  const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("veltrix-mcp: password from VELTRIX_MCP_PASSWORD — send it as "
+                      "`Authorization: Bearer …`\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("abcd-efgh"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,21 +1,35 @@
 #include "veltrix/mcp/standalone/program.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
+#include "veltrix/core/io_error.hpp"
+#include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/applog/install.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/diagnostics/captures/data_dir.hpp"
+#include "veltrix/diagnostics/library/library.hpp"
+#include "veltrix/diagnostics/secrets/os_store.hpp"
+#include "veltrix/diagnostics/secrets/password.hpp"
 #include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/mcp/captures/store.hpp"
+#include "veltrix/mcp/http/mcp_endpoint.hpp"
+#include "veltrix/mcp/http/password.hpp"
+#include "veltrix/mcp/http/server.hpp"
 #include "veltrix/mcp/line/forward_line.hpp"
 #include "veltrix/mcp/line/local_line.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
 #include "veltrix/mcp/protocol/stdio.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/standalone/assistants_command.hpp"
+#include "veltrix/mcp/standalone/bundle.hpp"
 #include "veltrix/mcp/standalone/cli.hpp"
 #include "veltrix/mcp/standalone/program_error.hpp"
+#include "veltrix/mcp/standalone/schema_files.hpp"
 
 namespace veltrix::mcp::standalone {
 
@@ -27,11 +41,106 @@ constexpr const char* kLeaveNeedsLocal =
     "--leave is for --sim or --port; this server asks the app, which leaves alone the units its "
     "list says";
 
+constexpr const char* kLogTarget = "veltrix_mcp";
+
 std::string text(const fs::path& p) { return core::utf8::to_valid(p.native()); }
 
-// The captures folders, the locale and the line, then the protocol on
-// standard input and output until it ends.
+// A password from the environment counts only when it has something besides
+// white space and is valid text.
+std::optional<std::string> password_from_environment() {
+  const char* value = std::getenv("VELTRIX_MCP_PASSWORD");
+  if (!value) return std::nullopt;
+  std::string text = value;
+  if (!core::utf8::is_valid(text)) return std::nullopt;
+  if (text.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return std::nullopt;
+  return text;
+}
+
+// The password of the HTTP mode and whether it came from the environment.
+Result<std::pair<std::string, bool>, ProgramError> http_password(const http::SocketAddress& listen) {
+  if (auto given = password_from_environment()) {
+    if (auto usable = http::usable_password(*given); !usable) {
+      return err(ProgramError{"VELTRIX_MCP_PASSWORD", {usable.error()}});
+    }
+    return std::pair{*given, true};
+  }
+  if (listen.ip.is_loopback()) return std::pair{diagnostics::secrets::generate_password(), false};
+  auto store = diagnostics::secrets::OsStore::assistants(diagnostics::captures::data_dir());
+  auto stored = diagnostics::secrets::assistants_password(store);
+  if (!stored) {
+    return err(ProgramError{"reading the bench's password from this machine's secret store",
+                            {stored.error().message()}});
+  }
+  return std::pair{*stored, false};
+}
+
+// Tables of the parameter library's folder, then those named on the command line.
+Result<diagnostics::manufacturer_pids::ManufacturerPids, ProgramError> load_tables(const Cli& cli) {
+  diagnostics::manufacturer_pids::ManufacturerPids pids;
+  std::vector<fs::path> folders;
+  if (auto library = diagnostics::library::Library::default_user_dir()) {
+    std::error_code ec;
+    if (fs::is_directory(*library, ec)) folders.push_back(*library);
+  }
+  folders.insert(folders.end(), cli.pid_tables.begin(), cli.pid_tables.end());
+  for (const auto& folder : folders) {
+    if (auto loaded = pids.load_dir_inner(folder, cli.sim); !loaded) {
+      return err(ProgramError{loaded.error().message(), {}});
+    }
+  }
+  return pids;
+}
+
+Status<ProgramError> serve_stdio(const server::BenchServer::Setup& setup) {
+  server::BenchServer bench(setup);
+  const bool initialized = protocol::serve_stdio(bench);
+  // Input has ended: whatever still holds the line ends before the process does.
+  setup.drives->stop_and_wait(std::chrono::seconds(30));
+  if (!initialized) {
+    return ProgramError{"MCP handshake on stdio",
+                        {"the input ended before the client's initialize request"}};
+  }
+  return Unit{};
+}
+
+Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup& setup) {
+  auto password = http_password(*cli.listen);
+  if (!password) return std::move(password).error();
+  const auto& [secret, from_environment] = *password;
+  if (from_environment) {
+    std::cerr << "veltrix-mcp: password from VELTRIX_MCP_PASSWORD — send it as `Authorization: "
+                 "Bearer …`\n";
+  } else {
+    std::cerr << "veltrix-mcp: password " << secret << " — send it as `Authorization: Bearer "
+              << secret << "`\n";
+  }
+  http::HttpConfig config;
+  config.listen = *cli.listen;
+  config.path = cli.path;
+  config.allow_hosts = cli.allow_hosts;
+  config.password = secret;
+  config.gdtf_dir = cli.gdtf_dir;
+  config.stop_on_signal = true;
+  auto endpoint = http::McpEndpoint::make(
+      [setup] { return std::make_unique<server::BenchServer>(setup); });
+  auto handle = http::serve_http(setup.line, std::move(config),
+                                 {.service = endpoint->handler(), .bench_routes = {},
+                                  .drives = setup.drives});
+  if (!handle) return ProgramError{handle.error().message(), {}};
+  std::cerr << "veltrix-mcp: MCP endpoint at " << handle->url() << "\n";
+  core::log::info(kLogTarget, "serving MCP at " + handle->url());
+  handle->wait_done();
+  endpoint->close();
+  handle->shutdown();
+  return Unit{};
+}
+
+// The log, the captures folders and store, the locale and the line, then the
+// protocol on standard input and output or over HTTP until it ends.
 Status<ProgramError> serve(const Cli& cli) {
+  if (auto logs = diagnostics::applog::default_dir()) {
+    diagnostics::applog::install(*logs, "mcp", diagnostics::applog::About::this_program("mcp").os);
+  }
   std::vector<fs::path> folders = cli.dirs;
   for (const auto& d : folders) {
     std::error_code ec;
@@ -45,17 +154,25 @@ Status<ProgramError> serve(const Cli& cli) {
   auto locale = diagnostics::text::Locale::parse(cli.locale);
   if (!locale) return ProgramError{"--locale " + cli.locale, {locale.error().message()}};
 
+  auto store = std::make_shared<const captures::Store>(folders);
   std::string shown;
   for (const auto& f : folders) shown += (shown.empty() ? "" : ", ") + text(f);
-  std::cerr << "veltrix-mcp: captures under " << shown << "\n";
+  std::cerr << "veltrix-mcp: " << store->all().size() << " capture(s) under " << shown << "\n";
 
   line::SharedLine line;
   if (cli.sim || cli.port) {
     line::LocalParts parts;
     for (const auto& uid : cli.leave) parts.chosen.set(uid, false);
+    auto tables = load_tables(cli);
+    if (!tables) return std::move(tables).error();
+    parts.pids = std::move(*tables);
+    parts.models.load_samples(cli.sim);
+    if (auto models = diagnostics::quirks::default_user_dir()) {
+      std::error_code ec;
+      if (fs::is_directory(*models, ec)) (void)parts.models.load_dir(*models, cli.sim);
+    }
     parts.locale = *locale;
     parts.captures = diagnostics::captures::Captures::default_dir();
-    parts.models.load_samples(cli.sim);
     line = cli.port ? line::LocalLine::on_port(*cli.port, std::move(parts))
                     : line::LocalLine::simulated(std::move(parts));
   } else {
@@ -63,12 +180,11 @@ Status<ProgramError> serve(const Cli& cli) {
     line = std::make_shared<line::ForwardLine>(line::server_file_path());
   }
   std::cerr << "veltrix-mcp: the line is " << line->describe() << "\n";
+  core::log::info(kLogTarget, "the line is " + line->describe());
 
-  server::BenchServer bench({.line = line, .locale = *locale});
-  protocol::serve_stdio(bench);
-  // Input has ended: whatever still holds the line ends before the process does.
-  bench.setup().drives->stop_and_wait(std::chrono::seconds(30));
-  return Unit{};
+  const server::BenchServer::Setup setup{
+      .store = store, .line = line, .locale = *locale, .drives = drives::Drives::make()};
+  return cli.listen ? serve_http(cli, setup) : serve_stdio(setup);
 }
 
 }  // namespace
@@ -86,13 +202,28 @@ int run_program(int argc, const char* const* argv) {
     outcome = run_assistants(*a, ec ? std::nullopt : std::optional<fs::path>(own), ec.message(),
                              std::cout);
     std::cout.flush();
+  } else if (const auto* schema = std::get_if<SchemaCommand>(&*cli.command)) {
+    outcome = schema->check ? check_schemas(schema->dir, std::cout) : write_schemas(schema->dir, std::cout);
+    std::cout.flush();
+  } else if (std::holds_alternative<ToolsCommand>(*cli.command)) {
+    std::cout << manifest_tools().dump(2) << "\n";
+    std::cout.flush();
   } else {
-    const char* name = std::holds_alternative<SchemaCommand>(*cli.command) ? "schema"
-                       : std::holds_alternative<ToolsCommand>(*cli.command) ? "tools"
-                                                                             : "mcpb";
-    outcome = ProgramError{std::string("the `") + name +
-                               "` subcommand is not part of this build of veltrix-mcp yet",
-                           {}};
+    const auto& bundle = std::get<McpbCommand>(*cli.command);
+    std::error_code ec;
+    std::optional<fs::path> binary = bundle.binary;
+    if (!binary) {
+      const fs::path own = fs::read_symlink("/proc/self/exe", ec);
+      if (ec) {
+        outcome = ProgramError{"this binary's path", {core::io_message(ec.value())}};
+      } else {
+        binary = own;
+      }
+    }
+    if (binary) {
+      outcome = mcpb::write(*binary, bundle.version, bundle.platform, bundle.out);
+      if (outcome) std::cout << "built " << text(bundle.out) << "\n" << std::flush;
+    }
   }
   if (!outcome) {
     print_error(std::cerr, outcome.error());

@@ -225,7 +225,7 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
   }
   const std::string url = "http://" + host + config.path;
 
-  auto drives = drives::Drives::make();
+  auto drives = services.drives ? services.drives : drives::Drives::make();
 
   auto routing = std::make_shared<Routing>();
   routing->path = config.path;

@@ -1,5 +1,6 @@
 #include "veltrix/mcp/protocol/session.hpp"
 
+#include <any>
 #include <atomic>
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -59,6 +60,7 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   std::mutex mutex;
   bool finished = false;
   nlohmann::json client_params;
+  bool initialized = false;  // an initialize request came
   std::map<std::string, Call> calls;
   std::map<std::string, std::promise<Result<nlohmann::json, RpcError>>> pending;
   std::atomic<std::uint64_t> next_request{1};
@@ -74,12 +76,14 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
     nlohmann::json out = service.server_info();
     return out;
   }
-  void receive(std::string_view text);
-  void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
+  void receive(std::string_view text, const std::any& http_request);
+  void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
+               const std::any& http_request);
   void notification(const std::string& method, const nlohmann::json& params);
   void response(const nlohmann::json& message);
   void run_call(const nlohmann::json& id,
-                std::function<Result<std::string, RpcError>(CallContext&)> work);
+                std::function<Result<std::string, RpcError>(CallContext&)> work,
+                const std::any& http_request);
   std::shared_ptr<Peer> peer();
 };
 
@@ -133,7 +137,7 @@ nlohmann::json SessionPeer::client_params() const {
   return state->client_params;
 }
 
-void Session::State::receive(std::string_view text) {
+void Session::State::receive(std::string_view text, const std::any& http_request) {
   auto parsed = json::parse(text);
   if (!parsed) {
     write(error_message(nullptr, {kParseError, "Parse error: " + parsed.error().message()}));
@@ -155,7 +159,7 @@ void Session::State::receive(std::string_view text) {
       write(error_message(nullptr, {kInvalidRequest, "Invalid Request"}));
       return;
     }
-    return request(*id, method->get<std::string>(), params);
+    return request(*id, method->get<std::string>(), params, http_request);
   }
   if (method == m.end() && id != m.end() && (m.contains("result") || m.contains("error")))
     return response(m);
@@ -164,7 +168,7 @@ void Session::State::receive(std::string_view text) {
 }
 
 void Session::State::request(const nlohmann::json& id, const std::string& method,
-                             const nlohmann::json& params) {
+                             const nlohmann::json& params, const std::any& http_request) {
   if (method == "initialize") {
     std::string requested;
     if (params.is_object() && params.contains("protocolVersion") &&
@@ -173,6 +177,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
     {
       std::lock_guard lock(mutex);
       client_params = params;
+      initialized = true;
     }
     nlohmann::json out = info();
     out["protocolVersion"] = std::string(negotiate(requested));
@@ -198,14 +203,16 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
     return run_call(
         id, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
           return service.call_tool(name, arguments, context);
-        });
+        },
+        http_request);
   }
   if (method == "resources/read") {
     if (!params.is_object() || !params.contains("uri") || !params["uri"].is_string())
       return write(error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
     std::string uri = params["uri"].get<std::string>();
     return run_call(
-        id, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); });
+        id, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
+        http_request);
   }
   write(error_message(id, {kMethodNotFound, "Method not found"}));
 }
@@ -245,8 +252,10 @@ void Session::State::response(const nlohmann::json& message) {
 }
 
 void Session::State::run_call(const nlohmann::json& id,
-                              std::function<Result<std::string, RpcError>(CallContext&)> work) {
+                              std::function<Result<std::string, RpcError>(CallContext&)> work,
+                              const std::any& http_request) {
   CallContext context;
+  context.http_request = http_request;
   {
     std::lock_guard lock(mutex);
     if (finished) return;
@@ -276,8 +285,13 @@ Session::~Session() {
   finish();
 }
 
-void Session::receive(std::string_view message) {
-  state_->receive(message);
+void Session::receive(std::string_view message, std::any http_request) {
+  state_->receive(message, http_request);
+}
+
+bool Session::initialized() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->initialized;
 }
 
 std::shared_ptr<Peer> Session::peer() const {

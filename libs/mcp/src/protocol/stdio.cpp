@@ -23,7 +23,7 @@ void write_all(int fd, const std::string& text) {
 
 }  // namespace
 
-void serve_stdio(Service& service, int in_fd, int out_fd) {
+bool serve_stdio(Service& service, int in_fd, int out_fd) {
   Session session(service, [out_fd](std::string message) {
     message += '\n';
     write_all(out_fd, message);
@@ -44,6 +44,7 @@ void serve_stdio(Service& service, int in_fd, int out_fd) {
     buffer.erase(0, start);
   }
   session.finish();
+  return session.initialized();
 }
 
 }  // namespace veltrix::mcp::protocol

@@ -95,6 +95,9 @@ struct Services {
   Handler service;
   // With a line: the POST routes under "/bench/" by path, given the routes' state.
   std::function<std::map<std::string, Handler>(const Routes&)> bench_routes;
+  // The register of calls holding the line, shared with the caller's own
+  // services; a new one when none is given.
+  std::shared_ptr<drives::Drives> drives = {};
 };
 
 // A failed start: one sentence of context over the underlying error.

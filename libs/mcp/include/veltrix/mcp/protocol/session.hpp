@@ -18,6 +18,7 @@
 // `finish` cancels every call still running and every request waiting for
 // the client, then waits for the calls to end; their answers are dropped.
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -41,8 +42,12 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  void receive(std::string_view message);
+  // `http_request`: what the call's context carries as its HTTP request (see
+  // CallContext); empty for other transports.
+  void receive(std::string_view message, std::any http_request = {});
   void finish();
+  // True once the client has sent its initialize request.
+  bool initialized() const;
 
   // The session as the client's peer (requests to the client).
   std::shared_ptr<Peer> peer() const;
