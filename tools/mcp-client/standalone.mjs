@@ -44,7 +44,7 @@ await attempt('cancelled', async () => {
   setTimeout(() => controller.abort('enough'), 300);
   const started = Date.now();
   try {
-    await client.callTool({ name: 'monitor', arguments: { seconds: 600 } }, undefined,
+    await client.callTool({ name: 'monitor', arguments: { uid: '4D50:0A1B2C3D', seconds: 600 } }, undefined,
                           { signal: controller.signal, timeout: 600000 });
     return 'answered';
   } catch (e) {

@@ -1,7 +1,10 @@
 // The program itself, as assistant applications and people start it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <iterator>
 
 #include "veltrix/testing/command_output.hpp"
@@ -9,6 +12,8 @@
 
 namespace veltrix::mcp::standalone {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(Program, StartUpServingAndSubcommands) {
   testing::TempDir home;
@@ -117,6 +122,47 @@ TEST(Program, ServesOverHttpBehindItsPassword) {
             std::string::npos)
       << said;
   EXPECT_EQ(said.find("abcd-efgh"), std::string::npos) << said;
+}
+
+// The official MCP TypeScript client (tools/mcp-client) against the simulated
+// bench, over standard input and output and over HTTP: the tools listed, a
+// scan, a watch the client cancels, and the server still answering.
+TEST(Program, TheOfficialClientOverStdioAndHttp) {
+  const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client";
+  if (!fs::exists(tool / "node_modules")) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  testing::TempDir home;
+  const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/local/bin:/usr/bin:/bin ";
+  const std::string program = VELTRIX_MCP_PROGRAM;
+  const std::string client = "node '" + (tool / "standalone.mjs").string() + "' ";
+  const std::string log = (home.path() / "stderr").string();
+  const std::string script =
+      "cd '" + home.path().string() + "'\n"
+      "echo \"stdio $(" + env + client + "stdio '" + program + "' --sim)\"\n" +
+      env + "VELTRIX_MCP_PASSWORD=abcd-efgh-jkmn-pqrs '" + program +
+      "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
+      "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
+      "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+      "echo \"http $(" + env + client + "http \"$url\" abcd-efgh-jkmn-pqrs)\"\n"
+      "kill -TERM $pid; wait $pid; echo \"exit $?\"\n";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\" 2>&1");
+  ASSERT_TRUE(out);
+  for (const char* mode : {"stdio", "http"}) {
+    SCOPED_TRACE(mode);
+    const auto at = out->find(std::string(mode) + " {");
+    ASSERT_NE(at, std::string::npos) << *out;
+    const auto seen = nlohmann::json::parse(out->substr(at + std::strlen(mode) + 1, out->find('\n', at) - at - std::strlen(mode) - 1));
+    EXPECT_EQ(seen["serverName"], "veltrix");
+    EXPECT_EQ(seen["session"], mode == std::string("http") ? nlohmann::json("string") : nlohmann::json());
+    const auto& tools = seen["tools"]["ok"];
+    for (const char* name : {"scan", "monitor", "monitor_line", "load", "list_snapshots"}) {
+      EXPECT_NE(std::find(tools.begin(), tools.end(), name), tools.end()) << name << " " << seen.dump();
+    }
+    EXPECT_EQ(seen["scan"]["ok"], nlohmann::json::parse(R"({"isError":false,"scanned":3})")) << seen.dump();
+    EXPECT_EQ(seen["cancelled"]["ok"], "aborted") << seen.dump();
+    EXPECT_EQ(seen["ping"]["ok"], nlohmann::json::object()) << seen.dump();
+  }
+  EXPECT_NE(out->find("\nexit 0"), std::string::npos) << *out;
 }
 
 }  // namespace
