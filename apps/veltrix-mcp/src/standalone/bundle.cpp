@@ -79,15 +79,10 @@ std::string entry_point(BundlePlatform platform) {
 }
 
 std::string platform_word(BundlePlatform platform) {
-  switch (platform) {
-    case BundlePlatform::Darwin:
-      return "darwin";
-    case BundlePlatform::Win32:
-      return "win32";
-    case BundlePlatform::Linux:
-      return "linux";
+  for (const auto& [word, which] : kBundlePlatforms) {
+    if (which == platform) return std::string(word);
   }
-  return "linux";
+  return {};
 }
 
 nlohmann::json manifest(const std::string& version, BundlePlatform platform) {

@@ -238,9 +238,9 @@ Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostr
     cli.command = ToolsCommand{};
   } else if (mcpb_cmd->parsed()) {
     mcpb.out = mcpb_out;
-    mcpb.platform = mcpb_platform == "darwin" ? BundlePlatform::Darwin
-                    : mcpb_platform == "win32" ? BundlePlatform::Win32
-                                               : BundlePlatform::Linux;
+    for (const auto& [word, platform] : kBundlePlatforms) {
+      if (word == mcpb_platform) mcpb.platform = platform;
+    }
     if (!mcpb_binary.empty()) mcpb.binary = mcpb_binary;
     cli.command = mcpb;
   } else if (assistants_cmd->parsed()) {

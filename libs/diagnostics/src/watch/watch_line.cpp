@@ -4,16 +4,10 @@
 #include "veltrix/diagnostics/monitor/line_session.hpp"
 #include "veltrix/diagnostics/watch/problem.hpp"
 #include "veltrix/diagnostics/watch/schedule.hpp"
+#include "veltrix/diagnostics/watch/watch_unit.hpp"
 #include "veltrix/diagnostics/watch/write_round.hpp"
 
 namespace veltrix::diagnostics::watch {
-
-namespace {
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
-  if (!text) return std::nullopt;
-  return text->shown;
-}
-}  // namespace
 
 Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
                                                const std::optional<captures::Captures>& store,
@@ -45,12 +39,7 @@ Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
   std::vector<running::TaskGuard> guards;
   for (std::size_t i = 0; i < line.sessions.size(); ++i) {
     const monitor::MonitorSession& session = line.sessions[i];
-    WatchedUnit unit;
-    unit.uid = session.uid;
-    unit.model = shown(session.baseline.identity.model_description);
-    unit.device_label = shown(session.baseline.identity.device_label);
-    unit.baseline_rollup = session.baseline.rollup;
-    unit.new_to_bench = !store || !store->seen(session.uid);
+    WatchedUnit unit = watched(session, !store || !store->seen(session.uid));
     if (store) {
       if (auto opened = store->start_session(session.baseline)) {
         journals[i].emplace(std::move(*opened));

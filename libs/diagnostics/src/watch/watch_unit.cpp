@@ -7,12 +7,16 @@
 
 namespace veltrix::diagnostics::watch {
 
-namespace {
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
-  if (!text) return std::nullopt;
-  return text->shown;
+WatchedUnit watched(const monitor::MonitorSession& session, bool new_to_bench) {
+  const auto& identity = session.baseline.identity;
+  WatchedUnit unit;
+  unit.uid = session.uid;
+  if (identity.model_description) unit.model = identity.model_description->shown;
+  if (identity.device_label) unit.device_label = identity.device_label->shown;
+  unit.baseline_rollup = session.baseline.rollup;
+  unit.new_to_bench = new_to_bench;
+  return unit;
 }
-}  // namespace
 
 std::string watch_error_text(const WatchError& error) {
   if (const auto* e = error.rdm_error()) return "watching the line: " + e->message();
@@ -33,12 +37,13 @@ Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
   if (!started) return WatchError::rdm(std::move(started).error());
   monitor::MonitorSession& session = *started;
 
+  WatchedUnit unit = watched(session, new_to_bench);
   WatchReport report;
-  report.uid = uid;
-  report.model = shown(session.baseline.identity.model_description);
-  report.device_label = shown(session.baseline.identity.device_label);
-  report.baseline_rollup = session.baseline.rollup;
-  report.new_to_bench = new_to_bench;
+  report.uid = unit.uid;
+  report.model = std::move(unit.model);
+  report.device_label = std::move(unit.device_label);
+  report.baseline_rollup = unit.baseline_rollup;
+  report.new_to_bench = unit.new_to_bench;
 
   std::optional<captures::SessionWriter> journal;
   if (store) {

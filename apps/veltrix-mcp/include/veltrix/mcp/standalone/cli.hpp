@@ -13,6 +13,8 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +26,9 @@ namespace veltrix::mcp::standalone {
 inline constexpr const char* kVersion = "0.14.0";
 
 enum class BundlePlatform { Darwin, Win32, Linux };
+// The words of --platform.
+inline constexpr std::pair<std::string_view, BundlePlatform> kBundlePlatforms[] = {
+    {"darwin", BundlePlatform::Darwin}, {"win32", BundlePlatform::Win32}, {"linux", BundlePlatform::Linux}};
 
 struct SchemaCommand {
   std::filesystem::path dir;

@@ -19,6 +19,7 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/diagnostics/monitor/monitor_session.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/diagnostics/text/locale.hpp"
@@ -40,6 +41,10 @@ Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
                                            const text::Locale& locale, const WatchRequest& request,
                                            const running::Marking* marking,
                                            const std::function<bool()>& cancelled);
+
+// A watched unit as a report names it, from its session's baseline (`saved`
+// left for the caller).
+WatchedUnit watched(const monitor::MonitorSession& session, bool new_to_bench);
 
 // A watch's failure as the text an assistant reads: "watching the line: {error}"
 // for an RDM error, the refusal's text otherwise.
