@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "peak_memory.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/recovery.hpp"
 #include "veltrix/diagnostics/captures/session_journal.hpp"
@@ -28,30 +29,13 @@ namespace captures = veltrix::diagnostics::captures;
 namespace monitor = veltrix::diagnostics::monitor;
 namespace snapshot = veltrix::diagnostics::snapshot;
 namespace fs = std::filesystem;
+using veltrix::bench::reset_peak;
+using veltrix::bench::status_mib;
 using veltrix::diagnostics::assess::Severity;
 
 constexpr std::uint64_t kStart = 1'700'000'000'000;
 constexpr int kPolls = 200'000;
 constexpr int kSensors = 10;
-
-// A figure from /proc/self/status ("VmHWM", "VmRSS"), in MiB.
-double status_mib(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  }
-  return 0;
-}
-
-// Starts a new high-water mark of resident memory; false where the system
-// does not allow it.
-bool reset_peak() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  out.flush();
-  return static_cast<bool>(out);
-}
 
 // The journal of a session cut off after kPolls polls, in `store`.
 fs::path cut_off_journal(const captures::Captures& store) {
