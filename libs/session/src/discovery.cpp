@@ -20,10 +20,16 @@ const ::veltrix::json::Codec& json_codec(const Presence*) {
   return record;
 }
 
-std::optional<std::filesystem::path> Session::profiles_folder() const {
-  if (auto chosen = *core_->settings->profiles_dir.get()) return chosen;
+std::optional<std::filesystem::path> SessionCore::profiles_folder() const {
+  if (auto chosen = *settings->profiles_dir.get()) return chosen;
   return diagnostics::quirks::default_user_dir();
 }
+
+diagnostics::quirks::ProfileLibrary SessionCore::models() const {
+  return diagnostics::quirks::ProfileLibrary::load(profiles_folder(), simulated);
+}
+
+std::optional<std::filesystem::path> Session::profiles_folder() const { return core_->profiles_folder(); }
 
 std::optional<std::string> Session::profiles_dir() const {
   auto folder = profiles_folder();
@@ -36,9 +42,7 @@ void Session::set_profiles_dir(const std::optional<std::string>& dir) {
   else core_->settings->profiles_dir.set(std::nullopt);
 }
 
-diagnostics::quirks::ProfileLibrary Session::profile_library() const {
-  return diagnostics::quirks::ProfileLibrary::load(profiles_folder(), core_->simulated);
-}
+diagnostics::quirks::ProfileLibrary Session::profile_library() const { return core_->models(); }
 
 std::vector<rdm::Uid> Session::discover_with(bool fresh) {
   auto held = core_->hold_controller();

@@ -296,6 +296,42 @@ void record_sensors(Session& session, std::string_view uid, std::uint16_t sub_de
   guarded([&] { session.record_sensors(parse_uid(uid), sub_device, sensor); });
 }
 
+// --- monitoring
+
+std::string monitor_start(Session& session, std::string_view uid) {
+  return guarded([&] {
+    const auto parsed = parse_uid(uid);
+    return written(session.monitor_start(parsed));
+  });
+}
+std::string monitor_start_line_json(Session& session, const std::vector<std::string>& uids, bool sensors) {
+  return guarded([&] {
+    std::vector<rdm::Uid> parsed;
+    for (const auto& uid : uids) parsed.push_back(parse_uid(uid));
+    return written(session.monitor_start_line(parsed, sensors));
+  });
+}
+std::string monitor_poll_json(Session& session) {
+  return guarded([&] { return poll_document(session.monitor_poll()).dump(); });
+}
+std::optional<std::string> monitor_uid(Session& session) {
+  return guarded([&]() -> std::optional<std::string> {
+    auto uid = session.monitor_uid();
+    if (!uid) return std::nullopt;
+    return uid->to_string();
+  });
+}
+std::vector<std::string> monitor_uids(Session& session) {
+  return guarded([&] {
+    std::vector<std::string> out;
+    for (const auto& uid : session.monitor_uids()) out.push_back(uid.to_string());
+    return out;
+  });
+}
+diagnostics::load::LoadRequest load_request(std::string_view text) {
+  return guarded([&] { return value_or_throw(vjson::read<diagnostics::load::LoadRequest>(text)); });
+}
+
 std::string wire_log_json(const Session& session, const WirePage& page) {
   return guarded([&] { return written(session.wire_log_view(page)); });
 }

@@ -223,6 +223,8 @@ std::vector<std::string> Session::release_line() {
   std::vector<std::string> left;
   // 1. From now on, long operations carrying the flag stop.
   core_->released->store(true);
+  // 2. The monitor stops and its journals are filed.
+  monitor_stop();
   // 3. The locale the stop's sentences are in.
   const auto locale = core_->settings->locale.get();
   // 4. A running identify walk ends, its lit unit put out.

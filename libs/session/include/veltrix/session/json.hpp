@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "veltrix/session/error.hpp"
+#include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/session/wire_log.hpp"
 
@@ -145,6 +146,20 @@ void clear_status_id(Session& session, std::string_view uid);
 void clear_comms_status(Session& session, std::string_view uid);
 void set_counter(Session& session, std::string_view uid, std::string_view counter, std::uint32_t value);
 void record_sensors(Session& session, std::string_view uid, std::uint16_t sub_device, std::uint8_t sensor);
+
+// --- monitoring
+// The unit's baseline snapshot.
+std::string monitor_start(Session& session, std::string_view uid);
+// The "watch-baseline-failed" sentences of the units left out.
+std::string monitor_start_line_json(Session& session, const std::vector<std::string>& uids, bool sensors);
+// The poll document, keys sorted at every depth.
+std::string monitor_poll_json(Session& session);
+std::optional<std::string> monitor_uid(Session& session);
+std::vector<std::string> monitor_uids(Session& session);
+// The load request document: every key may be left out, or the six values
+// in order as an array with trailing ones left out; a key given twice is
+// "duplicate field `{key}`".
+diagnostics::load::LoadRequest load_request(std::string_view text);
 
 // --- wire logs
 std::string wire_log_json(const Session& session, const WirePage& page);

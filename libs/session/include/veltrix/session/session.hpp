@@ -38,6 +38,11 @@
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/edit/edit_report.hpp"
+#include "veltrix/diagnostics/load/load_hold.hpp"
+#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/diagnostics/edit/personalities.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/roster/roster.hpp"
@@ -59,6 +64,8 @@
 #include "veltrix/session/session_core.hpp"
 #include "veltrix/session/settings.hpp"
 #include "veltrix/session/wire_log.hpp"
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace veltrix::json {
 class Codec;
@@ -100,6 +107,19 @@ struct SymptomName {
   friend bool operator==(const SymptomName&, const SymptomName&) = default;
 };
 const ::veltrix::json::Codec& json_codec(const SymptomName*);
+
+// One round of the monitor as the application is shown it.
+struct MonitorPoll {
+  bool cut = false;  // cut short by cancel_poll: no events, no samples
+  std::optional<diagnostics::load::LoadReport> ended_load;  // one unit: a run ended since the last poll
+  std::vector<diagnostics::monitor::LineEvent> events;
+  std::optional<diagnostics::load::LoadHold> load;  // one unit: its running load
+  std::optional<diagnostics::monitor::LeanSample> sample;  // one unit: its newest sample
+  std::vector<std::optional<diagnostics::monitor::LeanSample>> samples;  // per unit, in monitor order
+};
+// The poll document: keys sorted at every depth, `round_trip_us` left out
+// for a unit that did not answer.
+nlohmann::json poll_document(const MonitorPoll& poll);
 
 // How `open` talks to the widget; tests shorten the wait and list their own ports.
 struct OpenOptions {
@@ -365,6 +385,37 @@ class Session {
   WireView wire_log_view(const WirePage& page) const;
   void export_wire_log(const std::string& path) const;
 
+  // --- monitoring (one monitor per line, the technician's or an assistant's)
+  // Stops a running monitor, reads the unit's baseline, opens its journal
+  // and watches it with its sensors; the baseline.
+  diagnostics::snapshot::DiagnosticSnapshot monitor_start(const rdm::Uid& uid);
+  // The same over several units; the "watch-baseline-failed" sentences of
+  // the units left out.
+  std::vector<diagnostics::text::Sentence> monitor_start_line(const std::vector<rdm::Uid>& uids, bool sensors);
+  // One round of every watched unit. Failed "no monitoring session" without
+  // a monitor; a round cut by cancel_poll is `cut`, any other error thrown.
+  MonitorPoll monitor_poll();
+  // Ends the monitor's loads, files its journals; never fails.
+  void monitor_stop();
+  std::optional<rdm::Uid> monitor_uid();
+  std::vector<rdm::Uid> monitor_uids();
+  // Cuts polls short until the monitor or its load stops; takes no lock.
+  void cancel_poll();
+  // Ends the hold started at `started_ms` at `ends_ms` from a timer thread of
+  // its own ("veltrix-load-en"), unless it was ended or replaced meanwhile.
+  void end_load_when_due(std::uint64_t started_ms, std::uint64_t ends_ms);
+
+  // --- what assistants do on the line
+  // The snapshot texts an assistant's scans and watches read, oldest first;
+  // the queue is emptied.
+  std::vector<std::string> take_agent_scans();
+  // Stops every assistant drive running now; nothing when none runs.
+  void cancel_agent_drive();
+  bool agent_drive_active();
+  bool monitor_agent_active();
+  bool monitor_active();
+  bool mode_sweep_active();
+
   // Ends everything that holds the line and marks it released for good; the
   // texts are what did not end cleanly (empty when everything did).
   std::vector<std::string> release_line();
@@ -405,6 +456,13 @@ class Session {
   std::once_flag share_transport_once_;
   std::unique_ptr<diagnostics::share::HttpShare> share_transport_;
   diagnostics::share::HttpShareOptions share_options_;
+
+  // Starts the monitor of `units`; returns with the monitor slot locked.
+  std::pair<std::unique_lock<RankedMutex>, std::vector<diagnostics::text::Sentence>> start_line(
+      const std::vector<rdm::Uid>& units, bool sensors);
+  // With one watched unit: how many of its ended load runs polls handed out.
+  std::mutex load_runs_seen_lock_;
+  std::size_t load_runs_seen_ = 0;
 };
 
 // The time a snapshot may take.

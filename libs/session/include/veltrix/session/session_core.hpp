@@ -13,6 +13,7 @@
 // copy-out and never held while another lock is taken.
 
 #include <atomic>
+#include <filesystem>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -22,14 +23,18 @@
 #include <vector>
 
 #include "veltrix/diagnostics/chosen/chosen.hpp"
+#include "veltrix/diagnostics/monitor/line_session.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/diagnostics/wire/tape.hpp"
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
 #include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/controller.hpp"
+#include "veltrix/session/drive_claim.hpp"
 #include "veltrix/session/ranked_mutex.hpp"
 #include "veltrix/session/settings.hpp"
+#include "veltrix/session/writers.hpp"
 
 namespace veltrix::session {
 
@@ -89,10 +94,38 @@ struct SessionCore {
   std::mutex chosen_lock;
   diagnostics::chosen::Chosen chosen;
 
+  // The line's one monitor, the technician's or an assistant's watch, and
+  // its journal writers (monitor before writers before controller).
+  RankedMutex monitor_lock{Rank::Monitor};
+  std::optional<diagnostics::monitor::LineSession> monitor;
+  RankedMutex writers_lock{Rank::Writers};
+  Writers writers;
+  // The running-task marker of the monitor's load runs.
+  std::mutex monitor_task_lock;
+  std::optional<diagnostics::running::TaskGuard> monitor_task;
+  // Cuts the monitor's polls short until the monitor or its load stops.
+  rdm::CancelFlag poll_cancel = std::make_shared<std::atomic<bool>>(false);
+
+  // The technician's step-by-step mode sweep; its methods set the flag.
+  RankedMutex mode_sweep_lock{Rank::ModeSweep};
+  bool mode_sweep_running = false;
+
+  // Snapshot texts an assistant read, waiting for the application.
+  std::mutex agent_scans_lock;
+  std::vector<std::string> agent_scans;
+  // The assistant's drives in progress.
+  std::mutex drive_claims_lock;
+  DriveClaims drive_claims;
+
   explicit SessionCore(diagnostics::wire::Tape t) : tape(std::move(t)) {}
 
   HeldController hold_controller() { return HeldController(controller_lock, *controller); }
   bool is_released() const { return released->load(); }
+  // The model-file folder: the one chosen, else the default user folder.
+  std::optional<std::filesystem::path> profiles_folder() const;
+  // The model files of that folder (with the samples on a simulated line),
+  // loaded afresh; no lock is held while loading.
+  diagnostics::quirks::ProfileLibrary models() const;
 };
 
 }  // namespace veltrix::session
