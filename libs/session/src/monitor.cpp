@@ -6,6 +6,7 @@
 
 #include "veltrix/diagnostics/watch/problem.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/line_polling.hpp"
 #include "veltrix/session/session.hpp"
@@ -154,6 +155,8 @@ std::vector<rdm::Uid> Session::monitor_uids() {
   if (!core_->monitor) return {};
   return core_->monitor->uids();
 }
+
+std::shared_ptr<AppLine> Session::app_line() { return std::make_shared<AppLine>(core_); }
 
 void Session::cancel_poll() { core_->poll_cancel->store(true); }
 

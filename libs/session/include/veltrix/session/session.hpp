@@ -73,6 +73,8 @@ class Codec;
 
 namespace veltrix::session {
 
+class AppLine;
+
 // The controller UIDs of the bench's lines.
 inline constexpr std::uint16_t kWidgetManufacturer = 0x454E;
 inline constexpr std::uint16_t kSimulatedManufacturer = 0x7FF0;
@@ -406,6 +408,8 @@ class Session {
   void end_load_when_due(std::uint64_t started_ms, std::uint64_t ends_ms);
 
   // --- what assistants do on the line
+  // The assistant server's line over this session.
+  std::shared_ptr<AppLine> app_line();
   // The snapshot texts an assistant's scans and watches read, oldest first;
   // the queue is emptied.
   std::vector<std::string> take_agent_scans();
