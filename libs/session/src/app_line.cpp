@@ -11,6 +11,7 @@
 #include "veltrix/diagnostics/load/load_run.hpp"
 #include "veltrix/diagnostics/scan/scan.hpp"
 #include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/diagnostics/watch/choose.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::session {
@@ -18,18 +19,10 @@ namespace veltrix::session {
 namespace scan = diagnostics::scan;
 namespace load = diagnostics::load;
 namespace text = diagnostics::text;
+namespace watch = diagnostics::watch;
 using mcp::line::Answer;
 
 namespace {
-
-std::string joined(std::span<const rdm::Uid> uids) {
-  std::string out;
-  for (const auto& uid : uids) {
-    if (!out.empty()) out += ", ";
-    out += uid.to_string();
-  }
-  return out;
-}
 
 // Raises a flag once the server's stop predicate answers true, looking every
 // 50 ms for as long as it lives, so that work which stops on flags (the
@@ -73,8 +66,9 @@ class StopFlag {
 }  // namespace
 
 std::string driving_while_watching(std::span<const rdm::Uid> uids) {
-  return "Veltrix is monitoring " + joined(uids) +
-         " on this bench, and it has one line. Driving a fixture while the technician is watching one is not "
+  return "Veltrix is monitoring " + watch::joined(uids) +
+         " on this bench, and it has one line. Driving a fixture while the technician is watching "
+         "one is not "
          "something to do from here — ask them to stop that session first.";
 }
 
@@ -82,12 +76,15 @@ std::string watching_elsewhere(std::span<const rdm::Uid> uids) {
   if (uids.size() == 1) {
     const std::string uid = uids.front().to_string();
     return "Veltrix is already monitoring " + uid +
-           " on this bench, and it has one line to watch with. Ask the technician to stop that session first, "
+           " on this bench, and it has one line to watch with. Ask the technician to stop that "
+           "session first, "
            "or watch " +
            uid + " instead.";
   }
-  return "Veltrix is already monitoring " + std::to_string(uids.size()) + " units on this bench (" + joined(uids) +
-         "), and it has one line to watch with. Ask the technician to stop that session first, or watch one of "
+  return "Veltrix is already monitoring " + std::to_string(uids.size()) + " units on this bench (" +
+         watch::joined(uids) +
+         "), and it has one line to watch with. Ask the technician to stop that session first, or "
+         "watch one of "
          "those instead.";
 }
 
@@ -102,7 +99,8 @@ AppLine::AppLine(std::shared_ptr<SessionCore> core)
 
 std::string AppLine::describe() const {
   if (!universe_) return "the widget Veltrix is connected to";
-  std::string out = "universe " + std::to_string(universe_->value()) + " (" + universe_->to_string() + ")";
+  std::string out =
+      "universe " + std::to_string(universe_->value()) + " (" + universe_->to_string() + ")";
   if (node_) out += " on " + *node_;
   return out;
 }
@@ -116,14 +114,17 @@ std::optional<std::string> AppLine::refuse_left_alone(const rdm::Uid& uid) const
   std::lock_guard held(core_->chosen_lock);
   if (core_->chosen.is_chosen(uid)) return std::nullopt;
   return "The technician has left " + uid.to_string() +
-         " alone in Veltrix: the bench sends it nothing it was not asked for by hand, an assistant's requests "
-         "included. It was not asked, so this says nothing about whether it answers. Ask the technician to "
+         " alone in Veltrix: the bench sends it nothing it was not asked for by hand, an "
+         "assistant's requests "
+         "included. It was not asked, so this says nothing about whether it answers. Ask the "
+         "technician to "
          "choose it in Veltrix's list of units if you need it.";
 }
 
 void AppLine::hand_to_app(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const {
   if (auto checked = ::veltrix::json::to_value_checked(snapshot); !checked) {
-    std::fprintf(stderr, "veltrix: could not hand the scan to the app: %s\n", checked.error().message().c_str());
+    std::fprintf(stderr, "veltrix: could not hand the scan to the app: %s\n",
+                 checked.error().message().c_str());
     return;
   }
   std::string text = ::veltrix::json::write(snapshot);
@@ -131,7 +132,8 @@ void AppLine::hand_to_app(const diagnostics::snapshot::DiagnosticSnapshot& snaps
   core_->agent_scans.push_back(std::move(text));
 }
 
-Answer<scan::ScanReport> AppLine::scan(const scan::ScanRequest& request, const mcp::line::Stop& stop) {
+Answer<scan::ScanReport> AppLine::scan(const scan::ScanRequest& request,
+                                       const mcp::line::Stop& stop) {
   if (request.uid) {
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
   }
@@ -149,12 +151,14 @@ Answer<scan::ScanReport> AppLine::scan(const scan::ScanRequest& request, const m
     auto held = core_->hold_controller();
     if (core_->is_released()) return err(std::string(kClosing));
     if (held->hold_until()) {
-      return err(std::string(
-          "a fixture on this line is under load; reading the line now would hold it while the load is due to "
-          "end, so it waits until the load is over"));
+      return err(
+          std::string("a fixture on this line is under load; reading the line now would hold it "
+                      "while the load is due to "
+                      "end, so it waits until the load is over"));
     }
     CancelScope closing(*held, {core_->released});
-    const scan::ScanLine line{*store ? &**store : nullptr, chosen, models, *tables, *locale, call.flag()};
+    const scan::ScanLine line{
+        *store ? &**store : nullptr, chosen, models, *tables, *locale, call.flag()};
     auto scanned = scan::scan_within(*held, line, request);
     if (!scanned) return err("scanning the line: " + scanned.error().message());
     return std::move(*scanned);
@@ -165,7 +169,8 @@ Answer<scan::ScanReport> AppLine::scan(const scan::ScanRequest& request, const m
   return report;
 }
 
-Answer<load::LoadReport> AppLine::load(const load::LoadRequest& request, const mcp::line::Stop& stop) {
+Answer<load::LoadReport> AppLine::load(const load::LoadRequest& request,
+                                       const mcp::line::Stop& stop) {
   if (!can_drive_) return err(std::string(kArtNetDrive));
   if (!request.uid) return err(std::string(kNameTheUnit));
   if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
@@ -194,13 +199,14 @@ Answer<load::LoadReport> AppLine::load(const load::LoadRequest& request, const m
   if (!report) return err(report.error().message());
   if (claim.stopped()) {
     const double seconds = std::round(report->held_s * 10.0) / 10.0;
-    report->notes.emplace_back(text::Message("load-stopped-by-technician").arg("seconds", seconds), *locale);
+    report->notes.emplace_back(text::Message("load-stopped-by-technician").arg("seconds", seconds),
+                               *locale);
   }
   return std::move(*report);
 }
 
-Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(const diagnostics::sweep::SweepRequest& request,
-                                                       const mcp::line::Stop& stop) {
+Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(
+    const diagnostics::sweep::SweepRequest& request, const mcp::line::Stop& stop) {
   (void)stop;
   if (!can_drive_) return err(std::string(kArtNetDrive));
   if (auto refusal = refuse_left_alone(request.uid)) return err(*refusal);
@@ -215,12 +221,14 @@ Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(const diagnostics::sweep:
   auto held = core_->hold_controller();
   if (held->transport().held_dmx()) return err(std::string(kHeldLevels));
   if (claim.stopped()) return err(std::string(kStoppedBefore));
-  return err("this build of Veltrix cannot sweep a unit's modes for an assistant yet; ask the technician to run "
-             "Sweep Modes in the app");
+  return err(
+      "this build of Veltrix cannot sweep a unit's modes for an assistant yet; ask the technician "
+      "to run "
+      "Sweep Modes in the app");
 }
 
-Answer<diagnostics::watch::WatchReport> AppLine::monitor(const diagnostics::watch::WatchRequest& request,
-                                                         const mcp::line::Stop& stop) {
+Answer<diagnostics::watch::WatchReport> AppLine::monitor(
+    const diagnostics::watch::WatchRequest& request, const mcp::line::Stop& stop) {
   Target target;
   target.uid = request.uid;
   auto watched = run_watch(target, request.duration(), request.interval(), stop);
@@ -251,8 +259,8 @@ Answer<diagnostics::watch::WatchReport> AppLine::monitor(const diagnostics::watc
   return out;
 }
 
-Answer<diagnostics::watch::LineWatchReport> AppLine::monitor_line(const diagnostics::watch::LineWatchRequest& request,
-                                                                  const mcp::line::Stop& stop) {
+Answer<diagnostics::watch::LineWatchReport> AppLine::monitor_line(
+    const diagnostics::watch::LineWatchRequest& request, const mcp::line::Stop& stop) {
   Target target;
   target.fixture = false;
   target.uids = request.uids;

@@ -22,20 +22,12 @@ namespace {
 
 constexpr rdm::Duration kWaitSlice = std::chrono::milliseconds(50);
 
-std::string joined(const std::vector<rdm::Uid>& uids) {
-  std::string out;
-  for (const auto& uid : uids) {
-    if (!out.empty()) out += ", ";
-    out += uid.to_string();
-  }
-  return out;
-}
-
 bool watches(const std::vector<rdm::Uid>& watched, const rdm::Uid& uid) {
   return std::find(watched.begin(), watched.end(), uid) != watched.end();
 }
 
-std::vector<const diagnostics::snapshot::DiagnosticSnapshot*> baselines(const monitor::LineSession& line) {
+std::vector<const diagnostics::snapshot::DiagnosticSnapshot*> baselines(
+    const monitor::LineSession& line) {
   std::vector<const diagnostics::snapshot::DiagnosticSnapshot*> out;
   for (const auto& session : line.sessions) out.push_back(&session.baseline);
   return out;
@@ -43,8 +35,10 @@ std::vector<const diagnostics::snapshot::DiagnosticSnapshot*> baselines(const mo
 
 }  // namespace
 
-Answer<AppLine::Watched> AppLine::run_watch(const Target& target, std::chrono::milliseconds duration,
-                                            std::chrono::milliseconds interval, const mcp::line::Stop& stop) {
+Answer<AppLine::Watched> AppLine::run_watch(const Target& target,
+                                            std::chrono::milliseconds duration,
+                                            std::chrono::milliseconds interval,
+                                            const mcp::line::Stop& stop) {
   // 1.-3. What the watch works with; units left alone are refused first.
   const auto locale = core_->settings->locale.get();
   const auto store = core_->settings->captures.get();
@@ -98,7 +92,8 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target, std::chrono::m
     }();
     if (!line) return err(line.error());
     for (const auto& [uid, error] : line->failed)
-      report.failed.push_back(watch::problem("watch-baseline-failed", uid, error.message(), *locale));
+      report.failed.push_back(
+          watch::problem("watch-baseline-failed", uid, error.message(), *locale));
     if (line->sessions.empty()) {
       if (!line->failed.empty()) {
         return err("watching " + line->failed.front().first.to_string() + ": " +
@@ -107,10 +102,12 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target, std::chrono::m
       return err(std::string("nothing to watch"));
     }
     // 10.-11. The journals.
-    Writers writers = *store ? open_writers(**store, line->sessions, marking_) : Writers::none(line->sessions);
+    Writers writers =
+        *store ? open_writers(**store, line->sessions, marking_) : Writers::none(line->sessions);
     std::vector<std::optional<std::string>> paths;
     for (const auto& journal : writers.journals)
-      paths.push_back(journal ? std::optional<std::string>(journal->path().string()) : std::nullopt);
+      paths.push_back(journal ? std::optional<std::string>(journal->path().string())
+                              : std::nullopt);
     {
       std::optional<std::string> first;
       for (const auto& path : paths)
@@ -158,14 +155,17 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target, std::chrono::m
     if (target.fixture || watched.size() == 1) {
       report.notes.emplace_back(text::Message("watch-attached"), *locale);
     } else {
-      report.notes.emplace_back(
-          text::Message("watch-attached-line").arg("count", watched.size()).arg("uids", joined(watched)), *locale);
+      report.notes.emplace_back(text::Message("watch-attached-line")
+                                    .arg("count", watched.size())
+                                    .arg("uids", watch::joined(watched)),
+                                *locale);
     }
     std::vector<std::optional<std::string>> paths;
     {
       std::lock_guard held(core_->writers_lock);
       for (const auto& journal : core_->writers.journals)
-        paths.push_back(journal ? std::optional<std::string>(journal->path().string()) : std::nullopt);
+        paths.push_back(journal ? std::optional<std::string>(journal->path().string())
+                                : std::nullopt);
     }
     report.fixtures = watched_units(baselines(*core_->monitor), paths, *store);
     report.summary = core_->monitor->summary();
@@ -178,7 +178,8 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target, std::chrono::m
   const rdm::Instant start = clock.now();
   rdm::Instant due = start + interval;
   while (clock.now() - start < duration) {
-    for (rdm::Instant now = clock.now(); now < due; now = clock.now()) clock.sleep(std::min(due - now, kWaitSlice));
+    for (rdm::Instant now = clock.now(); now < due; now = clock.now())
+      clock.sleep(std::min(due - now, kWaitSlice));
     due += interval;
     slot.lock();
     if (!core_->monitor || core_->line_generation.load() != generation) {
@@ -192,7 +193,8 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target, std::chrono::m
       auto round = poll_line(*core_, {core_->released}, line, core_->writers.journals, *locale);
       if (!round) {
         const rdm::Uid about = out.fixture ? *out.fixture : line.sessions.front().uid;
-        report.problems.push_back(watch::problem("watch-poll-failed", about, round.error().message(), *locale));
+        report.problems.push_back(
+            watch::problem("watch-poll-failed", about, round.error().message(), *locale));
         report.summary = line.summary();
         writers.unlock();
         slot.unlock();

@@ -28,10 +28,9 @@ double round_offset(const monitor::LineSession& line, std::span<const monitor::L
 
 }  // namespace
 
-Result<std::vector<monitor::LineEvent>, rdm::RdmError> poll_line(SessionCore& core,
-                                                                std::initializer_list<rdm::CancelFlag> flags,
-                                                                monitor::LineSession& line, Journals& journals,
-                                                                const diagnostics::text::Locale& locale) {
+Result<std::vector<monitor::LineEvent>, rdm::RdmError> poll_line(
+    SessionCore& core, std::initializer_list<rdm::CancelFlag> flags, monitor::LineSession& line,
+    Journals& journals, const diagnostics::text::Locale& locale) {
   std::vector<monitor::LineEvent> round;
   {
     auto held = core.hold_controller();
@@ -39,27 +38,32 @@ Result<std::vector<monitor::LineEvent>, rdm::RdmError> poll_line(SessionCore& co
     for (auto& session : line.sessions) {
       auto events = session.poll(*held);
       if (!events) return std::move(events).error();
-      for (auto& event : *events) round.push_back(monitor::LineEvent{session.uid, std::move(event)});
+      for (auto& event : *events)
+        round.push_back(monitor::LineEvent{session.uid, std::move(event)});
     }
     ++line.polls;
     line.events.insert(line.events.end(), round.begin(), round.end());
   }
   std::vector<diagnostics::text::Sentence> problems;
-  diagnostics::watch::write_round(line, round, journals, problems, round_offset(line, round), locale);
-  for (const auto& problem : problems) std::fprintf(stderr, "veltrix: %s\n", problem.text().c_str());
+  diagnostics::watch::write_round(line, round, journals, problems, round_offset(line, round),
+                                  locale);
+  for (const auto& problem : problems)
+    std::fprintf(stderr, "veltrix: %s\n", problem.text().c_str());
   return round;
 }
 
 std::vector<diagnostics::watch::WatchedUnit> watched_units(
     std::span<const diagnostics::snapshot::DiagnosticSnapshot* const> baselines,
-    std::span<const std::optional<std::string>> paths, const std::optional<diagnostics::captures::Captures>& store) {
+    std::span<const std::optional<std::string>> paths,
+    const std::optional<diagnostics::captures::Captures>& store) {
   std::vector<diagnostics::watch::WatchedUnit> out;
   out.reserve(baselines.size());
   for (std::size_t i = 0; i < baselines.size(); ++i) {
     const auto& baseline = *baselines[i];
     diagnostics::watch::WatchedUnit unit;
     unit.uid = baseline.uid;
-    if (baseline.identity.model_description) unit.model = baseline.identity.model_description->shown;
+    if (baseline.identity.model_description)
+      unit.model = baseline.identity.model_description->shown;
     if (baseline.identity.device_label) unit.device_label = baseline.identity.device_label->shown;
     unit.baseline_rollup = baseline.rollup;
     unit.new_to_bench = !store || !store->seen(baseline.uid);
@@ -74,7 +78,8 @@ void end_loads(monitor::LineSession& line, SessionCore& core, Journals& journals
   {
     auto held = core.hold_controller();
     for (auto& session : line.sessions) {
-      if (session.load && session.load_due(held->clock())) session.end_load_with(*held, std::nullopt, locale);
+      if (session.load && session.load_due(held->clock()))
+        session.end_load_with(*held, std::nullopt, locale);
     }
   }
   const std::size_t n = std::min(line.sessions.size(), journals.size());
@@ -89,8 +94,8 @@ void end_loads(monitor::LineSession& line, SessionCore& core, Journals& journals
 
 void unmark_ended_load(const monitor::LineSession& line, std::mutex& lock,
                        std::optional<diagnostics::running::TaskGuard>& task) {
-  const bool loading =
-      std::any_of(line.sessions.begin(), line.sessions.end(), [](const auto& s) { return s.load.has_value(); });
+  const bool loading = std::any_of(line.sessions.begin(), line.sessions.end(),
+                                   [](const auto& s) { return s.load.has_value(); });
   if (loading) return;
   std::lock_guard held(lock);
   task.reset();

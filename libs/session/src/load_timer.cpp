@@ -41,8 +41,9 @@ void run_timer(const std::weak_ptr<SessionCore>& weak, const std::shared_ptr<rdm
   std::lock_guard slot(core->monitor_lock);
   if (!core->monitor) return;
   auto& line = *core->monitor;
-  const bool ours = std::any_of(line.sessions.begin(), line.sessions.end(),
-                                [&](const auto& s) { return s.load && s.load->started_ms == started_ms; });
+  const bool ours = std::any_of(line.sessions.begin(), line.sessions.end(), [&](const auto& s) {
+    return s.load && s.load->started_ms == started_ms;
+  });
   if (!ours) return;  // ended or replaced meanwhile
   const auto locale = core->settings->locale.get();
   {
@@ -58,7 +59,8 @@ void Session::end_load_when_due(std::uint64_t started_ms, std::uint64_t ends_ms)
   std::weak_ptr<SessionCore> weak = core_;
   std::shared_ptr<rdm::Clock> clock = core_->clock;
   const std::uint64_t now_ms = clock->unix_ms();
-  const rdm::Instant deadline = clock->now() + std::chrono::milliseconds(ends_ms > now_ms ? ends_ms - now_ms : 0);
+  const rdm::Instant deadline =
+      clock->now() + std::chrono::milliseconds(ends_ms > now_ms ? ends_ms - now_ms : 0);
   try {
     std::thread timer([weak, clock, started_ms, ends_ms, deadline] {
       ::pthread_setname_np(::pthread_self(), "veltrix-load-en");

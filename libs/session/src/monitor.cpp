@@ -1,7 +1,6 @@
 // Session: the technician's monitor of one or more units, its polls and its
 // stop, and the small state the application reads about assistants.
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "veltrix/diagnostics/watch/problem.hpp"
@@ -39,7 +38,8 @@ std::pair<std::unique_lock<RankedMutex>, std::vector<text::Sentence>> Session::s
   // 6. The units left out.
   std::vector<text::Sentence> problems;
   for (const auto& [uid, error] : line.failed)
-    problems.push_back(diagnostics::watch::problem("watch-baseline-failed", uid, error.message(), *locale));
+    problems.push_back(
+        diagnostics::watch::problem("watch-baseline-failed", uid, error.message(), *locale));
   // 7. The journals.
   const auto store = core_->settings->captures.get();
   Writers writers =
@@ -78,7 +78,8 @@ diagnostics::snapshot::DiagnosticSnapshot Session::monitor_start(const rdm::Uid&
   return core_->monitor->sessions.front().baseline;
 }
 
-std::vector<text::Sentence> Session::monitor_start_line(const std::vector<rdm::Uid>& uids, bool sensors) {
+std::vector<text::Sentence> Session::monitor_start_line(const std::vector<rdm::Uid>& uids,
+                                                        bool sensors) {
   auto [slot, problems] = start_line(uids, sensors);
   return std::move(problems);
 }
@@ -90,7 +91,8 @@ MonitorPoll Session::monitor_poll() {
   const auto locale = core_->settings->locale.get();
   auto round = [&] {
     std::lock_guard writers(core_->writers_lock);
-    return poll_line(*core_, {core_->released, core_->poll_cancel}, line, core_->writers.journals, *locale);
+    return poll_line(*core_, {core_->released, core_->poll_cancel}, line, core_->writers.journals,
+                     *locale);
   }();
   MonitorPoll out;
   if (round) {
@@ -103,8 +105,10 @@ MonitorPoll Session::monitor_poll() {
   }
   unmark_ended_load(line, core_->monitor_task_lock, core_->monitor_task);
   for (const auto& session : line.sessions) {
-    if (out.cut || session.samples.empty()) out.samples.emplace_back();
-    else out.samples.emplace_back(session.samples.back());
+    if (out.cut || session.samples.empty())
+      out.samples.emplace_back();
+    else
+      out.samples.emplace_back(session.samples.back());
   }
   if (line.sessions.size() == 1) {
     const auto& only = line.sessions.front();
@@ -125,7 +129,8 @@ void Session::monitor_stop() {
   if (core_->monitor) {
     const auto locale = core_->settings->locale.get();
     auto held = core_->hold_controller();
-    for (auto& session : core_->monitor->sessions) session.end_load_with(*held, std::nullopt, *locale);
+    for (auto& session : core_->monitor->sessions)
+      session.end_load_with(*held, std::nullopt, *locale);
   }
   std::optional<monitor::LineSession> taken = std::move(core_->monitor);
   core_->monitor.reset();
@@ -156,9 +161,13 @@ std::vector<rdm::Uid> Session::monitor_uids() {
   return core_->monitor->uids();
 }
 
-std::shared_ptr<AppLine> Session::app_line() { return std::make_shared<AppLine>(core_); }
+std::shared_ptr<AppLine> Session::app_line() {
+  return std::make_shared<AppLine>(core_);
+}
 
-void Session::cancel_poll() { core_->poll_cancel->store(true); }
+void Session::cancel_poll() {
+  core_->poll_cancel->store(true);
+}
 
 std::vector<std::string> Session::take_agent_scans() {
   std::lock_guard held(core_->agent_scans_lock);

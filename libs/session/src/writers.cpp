@@ -22,8 +22,8 @@ Writers open_writers(const diagnostics::captures::Captures& store,
   for (const auto& session : sessions) {
     auto journal = store.start_session(session.baseline);
     if (!journal) {
-      std::fprintf(stderr, "veltrix: could not save the session of %s: %s\n", session.uid.to_string().c_str(),
-                   journal.error().message().c_str());
+      std::fprintf(stderr, "veltrix: could not save the session of %s: %s\n",
+                   session.uid.to_string().c_str(), journal.error().message().c_str());
       out.journals.emplace_back();
       continue;
     }
@@ -32,7 +32,8 @@ Writers open_writers(const diagnostics::captures::Captures& store,
   if (marking) {
     for (std::size_t i = 0; i < sessions.size(); ++i) {
       if (!out.journals[i]) continue;
-      auto guard = marking->begin(running::TaskKind::Monitor, sessions[i].uid, out.journals[i]->path());
+      auto guard =
+          marking->begin(running::TaskKind::Monitor, sessions[i].uid, out.journals[i]->path());
       if (guard) out.guards.push_back(std::move(*guard));
     }
   }
@@ -48,7 +49,8 @@ void finish_line(const monitor::LineSession& line, Writers writers) {
     auto finished = std::move(*journal).finish(summary.fixtures[i]);
     journal.reset();
     if (!finished) {
-      std::fprintf(stderr, "veltrix: could not finish the session file: %s\n", finished.error().message().c_str());
+      std::fprintf(stderr, "veltrix: could not finish the session file: %s\n",
+                   finished.error().message().c_str());
     }
   }
   writers.guards.clear();  // the markers go only once every journal is finished

@@ -2,16 +2,16 @@
 // bench: its place, the refusals of a load in their order, a drive the
 // technician stops, scans handed to the application, and watches that start,
 // attach to or are taken over by the technician's monitor.
+#include "veltrix/session/app_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "scripted_line.hpp"
-#include "veltrix/session/app_line.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -42,13 +42,16 @@ TEST(AppLine, DescribesItsPlace) {
   EXPECT_EQ(bench()->app_line()->describe(), "the widget Veltrix is connected to");
   EXPECT_FALSE(bench()->app_line()->universe());
   EXPECT_TRUE(bench()->app_line()->can_drive());
-  for (const auto& node : {std::optional<std::string>(), std::optional<std::string>("node 10.0.0.7 port 2")}) {
+  for (const auto& node :
+       {std::optional<std::string>(), std::optional<std::string>("node 10.0.0.7 port 2")}) {
     auto transport = std::make_unique<checks::ScriptedLine>();
     transport->port_address = rdm::PortAddress::from_parts(0, 0, 5);
-    auto line = Session::on_line(std::move(transport), 1, kSimulatedManufacturer, true, std::nullopt, node,
-                                 Settings::fresh(true), std::make_shared<testing::FakeClock>());
+    auto line =
+        Session::on_line(std::move(transport), 1, kSimulatedManufacturer, true, std::nullopt, node,
+                         Settings::fresh(true), std::make_shared<testing::FakeClock>());
     auto app = line->app_line();
-    EXPECT_EQ(app->describe(), node ? "universe 5 (0:0:5) on " + *node : std::string("universe 5 (0:0:5)"));
+    EXPECT_EQ(app->describe(),
+              node ? "universe 5 (0:0:5) on " + *node : std::string("universe 5 (0:0:5)"));
     EXPECT_EQ(app->universe(), 5);
     EXPECT_FALSE(app->can_drive());
     // A rig line is refused before anything else, a unit left alone included.
@@ -69,8 +72,10 @@ TEST(AppLine, LoadRefusalsInTheirOrder) {
   };
   const std::vector<Step> steps = {
       {[] {}, std::nullopt, kNameTheUnit},
-      {[&] { line->set_chosen({kDimmer}, false); }, kDimmer, "The technician has left 7FF1:00000042 alone"},
-      {[&] { (void)line->monitor_start(kAura); }, kAura, driving_while_watching(std::vector{kAura})},
+      {[&] { line->set_chosen({kDimmer}, false); }, kDimmer,
+       "The technician has left 7FF1:00000042 alone"},
+      {[&] { (void)line->monitor_start(kAura); }, kAura,
+       driving_while_watching(std::vector{kAura})},
       {[&] {
          line->monitor_stop();
          diagnostics::output::HoldPlan plan;
@@ -206,14 +211,16 @@ TEST(AppLine, WatchesAttachToTheTechniciansMonitor) {
   auto attached = app->monitor_line(both, {});
   ASSERT_TRUE(attached) << attached.error();
   EXPECT_EQ(texts(attached->notes), "watch-attached-line;");
-  EXPECT_NE(attached->notes[0].text().find("2 units (4D50:0A1B2C3D, 7FF1:00000042)"), std::string::npos);
+  EXPECT_NE(attached->notes[0].text().find("2 units (4D50:0A1B2C3D, 7FF1:00000042)"),
+            std::string::npos);
   EXPECT_EQ(attached->summary.polls, 0u);  // an attached watch does not poll
   EXPECT_TRUE(line->monitor_active());     // and leaves the technician's monitor running
 
   watch::WatchRequest any;
   any.seconds = 1;
   EXPECT_EQ(app->monitor(any, {}).error(), watching_elsewhere(std::vector{kAura, kDimmer}));
-  EXPECT_NE(watching_elsewhere(std::vector{kAura, kDimmer}).find("monitoring 2 units"), std::string::npos);
+  EXPECT_NE(watching_elsewhere(std::vector{kAura, kDimmer}).find("monitoring 2 units"),
+            std::string::npos);
 
   watch::WatchRequest aura;
   aura.uid = kAura;
@@ -253,7 +260,10 @@ TEST(AppLine, AWatchOfALeftAloneUnitOrANoUnitLine) {
   line->set_chosen({kDimmer}, false);
   watch::LineWatchRequest request;
   request.uids = {kAura, kDimmer};
-  EXPECT_EQ(app->monitor_line(request, {}).error().rfind("The technician has left 7FF1:00000042 alone", 0), 0u);
+  EXPECT_EQ(app->monitor_line(request, {})
+                .error()
+                .rfind("The technician has left 7FF1:00000042 alone", 0),
+            0u);
   EXPECT_FALSE(line->monitor_active());
 }
 

@@ -4,9 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "failure.hpp"
 #include "veltrix/diagnostics/captures/session_journal.hpp"
@@ -115,7 +114,10 @@ TEST(Monitor, SilentUnitHasNoRoundTripKey) {
   const std::string text = poll_document(poll).dump();
   EXPECT_EQ(text.find("round_trip_us"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("responded":false)"), std::string::npos) << text;
-  EXPECT_EQ(text.find(R"({"cut":false,"ended_load":null,"events":[],"load":null,"sample":null,"samples":[{)"), 0u)
+  EXPECT_EQ(
+      text.find(
+          R"({"cut":false,"ended_load":null,"events":[],"load":null,"sample":null,"samples":[{)"),
+      0u)
       << text;
 }
 
@@ -137,7 +139,8 @@ TEST(Monitor, SeveralUnitsAndAStartOverARunningMonitor) {
   EXPECT_TRUE(poll["load"].is_null());
   EXPECT_TRUE(poll["ended_load"].is_null());
 
-  EXPECT_EQ(json::monitor_uids(*bench.line), (std::vector<std::string>{kAura.to_string(), kDimmer.to_string()}));
+  EXPECT_EQ(json::monitor_uids(*bench.line),
+            (std::vector<std::string>{kAura.to_string(), kDimmer.to_string()}));
 }
 
 TEST(Monitor, UnitsThatCannotBeWatched) {
@@ -195,7 +198,8 @@ bool under_load(Session& line) {
 }
 
 void wait_until(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 2000 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 TEST(LoadTimer, EndsADueHoldAndFilesIt) {

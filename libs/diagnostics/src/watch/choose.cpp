@@ -1,7 +1,6 @@
 #include "veltrix/diagnostics/watch/choose.hpp"
 
 namespace veltrix::diagnostics::watch {
-namespace {
 
 std::string joined(std::span<const rdm::Uid> uids) {
   std::string out;
@@ -11,6 +10,8 @@ std::string joined(std::span<const rdm::Uid> uids) {
   }
   return out;
 }
+
+namespace {
 
 text::Sentence no_fixtures(const text::Locale& locale) {
   return text::Sentence(text::Message("watch-no-fixtures"), locale);

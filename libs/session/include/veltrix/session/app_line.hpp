@@ -41,19 +41,26 @@ std::string watching_elsewhere(std::span<const rdm::Uid> uids);
 inline constexpr const char* kClosing =
     "Veltrix is closing and has taken its output off the line; nothing more is sent";
 inline constexpr const char* kArtNetDrive =
-    "Through an Art-Net node, only the technician can drive a fixture or sweep its modes from Veltrix, for "
-    "now. Ask them to run Load Test or Sweep Modes in the app, then read what it found with `history`.";
+    "Through an Art-Net node, only the technician can drive a fixture or sweep its modes from "
+    "Veltrix, for "
+    "now. Ask them to run Load Test or Sweep Modes in the app, then read what it found with "
+    "`history`.";
 inline constexpr const char* kNameTheUnit =
-    "Name the unit to drive (`uid`): through Veltrix's connection a load never picks one for itself.";
+    "Name the unit to drive (`uid`): through Veltrix's connection a load never picks one for "
+    "itself.";
 inline constexpr const char* kHeldLevels =
-    "Veltrix is already holding DMX levels on this line, set by the technician. Driving a fixture from here "
-    "would replace that frame and then end output altogether, so it is refused. Ask them to release the hold "
+    "Veltrix is already holding DMX levels on this line, set by the technician. Driving a fixture "
+    "from here "
+    "would replace that frame and then end output altogether, so it is refused. Ask them to "
+    "release the hold "
     "first.";
 inline constexpr const char* kStoppedBefore =
-    "The technician pressed Stop in Veltrix before this drive began, so nothing was driven. Don't drive the "
+    "The technician pressed Stop in Veltrix before this drive began, so nothing was driven. Don't "
+    "drive the "
     "fixture again unless they ask.";
 inline constexpr const char* kAlreadySweeping =
-    "Veltrix is already sweeping a unit's modes on this line; that sweep puts its unit back when it ends, and "
+    "Veltrix is already sweeping a unit's modes on this line; that sweep puts its unit back when "
+    "it ends, and "
     "a second one now would put it back to the wrong mode";
 
 class AppLine final : public mcp::line::Line {
@@ -64,18 +71,18 @@ class AppLine final : public mcp::line::Line {
   explicit AppLine(std::shared_ptr<SessionCore> core);
 
   std::string describe() const override;
-  mcp::line::Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest& request,
-                                                        const mcp::line::Stop& stop) override;
+  mcp::line::Answer<diagnostics::scan::ScanReport> scan(
+      const diagnostics::scan::ScanRequest& request, const mcp::line::Stop& stop) override;
   bool can_monitor() const override { return true; }
-  mcp::line::Answer<diagnostics::watch::WatchReport> monitor(const diagnostics::watch::WatchRequest& request,
-                                                             const mcp::line::Stop& stop) override;
+  mcp::line::Answer<diagnostics::watch::WatchReport> monitor(
+      const diagnostics::watch::WatchRequest& request, const mcp::line::Stop& stop) override;
   mcp::line::Answer<diagnostics::watch::LineWatchReport> monitor_line(
       const diagnostics::watch::LineWatchRequest& request, const mcp::line::Stop& stop) override;
   bool can_drive() const override { return can_drive_; }
-  mcp::line::Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest& request,
-                                                        const mcp::line::Stop& stop) override;
-  mcp::line::Answer<diagnostics::sweep::SweepRecord> sweep(const diagnostics::sweep::SweepRequest& request,
-                                                           const mcp::line::Stop& stop) override;
+  mcp::line::Answer<diagnostics::load::LoadReport> load(
+      const diagnostics::load::LoadRequest& request, const mcp::line::Stop& stop) override;
+  mcp::line::Answer<diagnostics::sweep::SweepRecord> sweep(
+      const diagnostics::sweep::SweepRequest& request, const mcp::line::Stop& stop) override;
   std::optional<std::uint16_t> universe() const override;
 
   // What a watch is of: one fixture (none: the line's only unit), or the
@@ -93,10 +100,9 @@ class AppLine final : public mcp::line::Line {
   };
   // Starts the line's monitor for the assistant and polls it, or attaches to
   // the technician's; the report also when the watch stopped early.
-  mcp::line::Answer<Watched> run_watch(const Target& target,
-                                                                   std::chrono::milliseconds duration,
-                                                                   std::chrono::milliseconds interval,
-                                                                   const mcp::line::Stop& stop);
+  mcp::line::Answer<Watched> run_watch(const Target& target, std::chrono::milliseconds duration,
+                                       std::chrono::milliseconds interval,
+                                       const mcp::line::Stop& stop);
 
  private:
   // The left-alone refusal for `uid`, none when it is chosen.

@@ -38,14 +38,16 @@ using Journals = std::vector<std::optional<diagnostics::captures::SessionWriter>
 // the journals (a journal that fails is said on standard error). The round's
 // events, unit in front.
 Result<std::vector<diagnostics::monitor::LineEvent>, rdm::RdmError> poll_line(
-    SessionCore& core, std::initializer_list<rdm::CancelFlag> flags, diagnostics::monitor::LineSession& line,
-    Journals& journals, const diagnostics::text::Locale& locale);
+    SessionCore& core, std::initializer_list<rdm::CancelFlag> flags,
+    diagnostics::monitor::LineSession& line, Journals& journals,
+    const diagnostics::text::Locale& locale);
 
 // One entry per baseline, the i-th journal path to the i-th unit; new to the
 // bench without a store, else when the store has not seen the unit.
 std::vector<diagnostics::watch::WatchedUnit> watched_units(
     std::span<const diagnostics::snapshot::DiagnosticSnapshot* const> baselines,
-    std::span<const std::optional<std::string>> paths, const std::optional<diagnostics::captures::Captures>& store);
+    std::span<const std::optional<std::string>> paths,
+    const std::optional<diagnostics::captures::Captures>& store);
 
 // Ends every due load of the line under the controller lock, then files each
 // unit's ended runs in its journal ("veltrix: could not file the load run of

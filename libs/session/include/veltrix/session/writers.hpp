@@ -4,7 +4,8 @@
 // (the technician's monitor or an assistant's watch) opens them with its line
 // session and hands them to finish_line when it ends.
 //
-//   auto writers = store ? open_writers(*store, line.sessions, marking) : Writers::none(line.sessions);
+//   auto writers = store ? open_writers(*store, line.sessions, marking) :
+//   Writers::none(line.sessions);
 //   ... watch::write_round(line, round, writers.journals, ...) each round ...
 //   finish_line(line, std::move(writers));   // summaries written, markers gone
 

@@ -68,4 +68,7 @@ std::optional<text::Sentence> refuse_left_alone(std::span<const rdm::Uid> uids,
                                                 const text::Locale& locale);
 text::Sentence all_left_alone(const text::Locale& locale);
 
+// The UIDs' texts joined by ", ", as the refusals list them.
+std::string joined(std::span<const rdm::Uid> uids);
+
 }  // namespace veltrix::diagnostics::watch
