@@ -11,6 +11,7 @@
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/template/apply_report.hpp"
 #include "veltrix/diagnostics/template/settings_template.hpp"
 #include "veltrix/json/schema.hpp"
@@ -29,7 +30,7 @@ nlohmann::json root(json::SchemaBuilder& builder) {
 
 // In the order they are listed and written. Not yet here, their records having
 // no declaration yet: "monitor-stream", "wire-log", "model-export", "walk-record", "walk-journal",
-// "sweep-record", "repair-sheet".
+// "repair-sheet".
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> table = {
       {"diagnostic-snapshot", "Veltrix diagnostic snapshot",
@@ -96,6 +97,20 @@ const std::vector<Entry>& entries() {
        "(`ended_ms`), whether the CLI, the MCP tool or the app's Monitor tab ran it. The repair "
        "sheet reads every run inside the repair.",
        &root<diagnostics::load::LoadReport>},
+      {"sweep-record", "Veltrix mode sweep",
+       "The same check run in each DMX personality of one unit, then the unit put back — "
+       "`<UID>/<time>-sweep.json` in the captures folder, stamped when it ended, and what "
+       "`veltrix-cli sweep --json` and the `sweep` tool return. `original` is the personality "
+       "and address it was found in; `columns` one per mode picked, lowest first, each with the "
+       "SET into it (`entered`, absent when nothing was sent), its `outcome` (`checked`, "
+       "`skipped` — the footprint would have run past 512 at the unit's address, so nothing was "
+       "sent — `failed` or `not_reached`), the report's `rollup` and every line above OK "
+       "(`lines`), and the check's own result: a `load` report or a channel `walk` record, "
+       "neither filed separately. `differences` is the finding: each report line, sensor that "
+       "moved under load, status that appeared under load, or channel a person failed, with the "
+       "`personalities` it was seen in. `restored: false` means the unit could not be put back "
+       "and is the line to read first; `restore` holds the SETs that put it back. Not a visit.",
+       &root<diagnostics::sweep::SweepRecord>},
       {"settings-template", "Veltrix settings template",
        "The writable configuration of one known-good unit — personality, lamp-on mode, the "
        "pan/tilt flags, the E1.37-1 no-signal modes and dimmer settings, never the DMX address "

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "veltrix/diagnostics/chosen/chosen.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {
@@ -29,6 +30,9 @@ struct SweepRequest {
   std::uint32_t seconds = 30;         // under "load": the hold per personality
   std::uint32_t interval_ms = 1000;   // under "load": how often the unit is re-read
   std::optional<std::uint32_t> max_load_seconds;  // under "load": the most holding in all
+  // The units chosen and left alone on this bench, filled by the caller from
+  // its own; never in JSON. The empty value leaves no unit alone.
+  chosen::Chosen chosen;
 
   friend bool operator==(const SweepRequest&, const SweepRequest&) = default;
 };
@@ -36,6 +40,8 @@ struct SweepRequest {
 const json::Codec& json_codec(const SweepCheck*);
 // JSON: `uid` is required; every other key may be left out and takes the
 // default above; unknown keys are skipped, a key given twice is refused.
+// Written in member order, `max_load_seconds` only when present; `chosen`
+// is neither written nor read. No bounds are applied here.
 const json::Codec& json_codec(const SweepRequest*);
 
 }  // namespace veltrix::diagnostics::sweep
