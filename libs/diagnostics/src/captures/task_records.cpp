@@ -1,5 +1,5 @@
-// Filing and listing the unit's task records: finished repairs, loads and
-// behaviour checks with their wire logs.
+// Filing and listing the unit's task records: finished repairs, loads, walks,
+// mode sweeps and behaviour checks with their wire logs.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/record.hpp"
 
@@ -43,6 +44,10 @@ Result<fs::path, IoError> Captures::save_walk(const walk::WalkRecord& record) co
   return file_document(unit_folder(record.uid), record.finished_at_unix_ms, "walk", record);
 }
 
+Result<fs::path, IoError> Captures::save_sweep(const sweep::SweepRecord& record) const {
+  return file_document(unit_folder(record.uid), record.ended_at_unix_ms, "sweep", record);
+}
+
 std::vector<finish::FinishRecord> Captures::finishes(const rdm::Uid& uid) const {
   return list_documents<finish::FinishRecord>(unit_folder(uid), "-finish.json",
                                       [](const finish::FinishRecord& r) { return r.finished_at_unix_ms; });
@@ -56,6 +61,11 @@ std::vector<load::LoadReport> Captures::loads(const rdm::Uid& uid) const {
 std::vector<walk::WalkRecord> Captures::walks(const rdm::Uid& uid) const {
   return list_documents<walk::WalkRecord>(unit_folder(uid), "-walk.json",
                                           [](const walk::WalkRecord& r) { return r.finished_at_unix_ms; });
+}
+
+std::vector<sweep::SweepRecord> Captures::sweeps(const rdm::Uid& uid) const {
+  return list_documents<sweep::SweepRecord>(
+      unit_folder(uid), "-sweep.json", [](const sweep::SweepRecord& r) { return r.ended_at_unix_ms; });
 }
 
 namespace {

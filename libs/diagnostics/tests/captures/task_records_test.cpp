@@ -1,6 +1,6 @@
 // Task documents: the generic filing and listing over a small record of the
-// test's own, then the families built on them (finishes, loads, behaviour
-// checks with their wire logs).
+// test's own, then the families built on them (finishes, loads, walks, mode
+// sweeps, behaviour checks with their wire logs).
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,6 +16,7 @@
 #include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -166,6 +167,56 @@ TEST(TaskRecords, Walks) {
   write_text(dir.path() / "7FF1-0000002A" / "y-walk.json", capital);
   EXPECT_EQ(store.walks(kUnit), (std::vector<walk::WalkRecord>{early, late}));
   EXPECT_TRUE(store.walks(rdm::Uid{1, 2}).empty());
+}
+
+TEST(TaskRecords, Sweeps) {
+  testing::TempDir dir;
+  const Captures store(dir.path());
+  sweep::SweepRecord first;
+  first.uid = kUnit;
+  first.check = sweep::SweepCheck::Snapshot;
+  first.ended_at_unix_ms = 1'709'288'100'000;
+  first.original = {1, 100};
+  first.restored = true;
+  first.summary = text::Sentence("sweep-summary", {}, "Back.");
+  sweep::SweepRecord second = first;
+  second.personality_count = 2;
+  sweep::SweepRecord earlier = first;
+  earlier.ended_at_unix_ms = 1'709'288'000'000;
+
+  const fs::path folder = dir.path() / "7FF1-0000002A";
+  const auto path = store.save_sweep(first);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(*path, folder / "20240301T101500Z-sweep.json");
+  const std::string text = *atomic::read_file(*path);
+  EXPECT_EQ(text, json::write_pretty(first) + "\n");
+  // Left out when empty, written when empty.
+  for (const char* absent : {"\"model\"", "\"restore\"", "\"incomplete\"", "\"notes\"",
+                             "\"problems\""})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+  EXPECT_NE(text.find("\n  \"columns\": [],\n  \"differences\": [],\n"), std::string::npos) << text;
+  // The same second: the next fresh name, the first file untouched.
+  EXPECT_EQ(*store.save_sweep(second), folder / "20240301T101500Z-2-sweep.json");
+  EXPECT_EQ(*atomic::read_file(*path), text);
+  ASSERT_TRUE(store.save_sweep(earlier));
+
+  // A name without an order key sorts before keyed names of the same time; a
+  // long or untidy model is cleaned; documents that do not read are passed over.
+  std::string untidy = json::write(first);
+  untidy.insert(untidy.find(",\"check\""), ",\"model\":\"Aura\\tXL" + std::string(8000, 'x') + "\"");
+  write_text(folder / "notes-extra-sweep.json", untidy);
+  std::string no_summary = json::write(first);
+  no_summary.erase(no_summary.find(",\"summary\""));
+  write_text(folder / "a-sweep.json", no_summary + "}");
+  write_text(folder / "b-sweep.json", json::write(first) + " {}");
+  write_text(folder / "c-sweep.jsonl", json::write(first));
+  const auto listed = store.sweeps(kUnit);
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0], earlier);
+  EXPECT_EQ(listed[1].model, "Aura XL" + std::string(7623 - 7, 'x'));
+  EXPECT_EQ(listed[2], first);
+  EXPECT_EQ(listed[3], second);
+  EXPECT_TRUE(store.sweeps(rdm::Uid{1, 2}).empty());
 }
 
 TEST(SaveBehaviour, ReportAndWireLogShareStampAndCounter) {

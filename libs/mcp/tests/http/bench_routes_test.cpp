@@ -191,7 +191,7 @@ TEST(BenchRoutes, SweepHoldIsCappedAndAThrowingLineIsAnswered) {
   };
   for (const auto& [extra, expected] : cases) {
     auto a = bench.post("/bench/sweep", "{\"uid\":" + kUid + ",\"check\":\"load\"" + extra + "}");
-    EXPECT_EQ(a.body, "{\"report\":{}}") << extra;
+    EXPECT_EQ(a.body, "{\"report\":" + json::write(diagnostics::sweep::SweepRecord{}) + "}") << extra;
     std::lock_guard lock(bench.line->mutex);
     EXPECT_EQ(bench.line->sweep_asked->max_load_seconds, expected) << extra;
   }

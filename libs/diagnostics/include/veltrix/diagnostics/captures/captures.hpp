@@ -53,6 +53,9 @@ namespace veltrix::diagnostics::walk {
 struct WalkRecord;
 struct ChannelWalk;
 }
+namespace veltrix::diagnostics::sweep {
+struct SweepRecord;
+}
 namespace veltrix::diagnostics::behaviour {
 struct BehaviourReport;
 }
@@ -122,6 +125,8 @@ class Captures {
   Result<std::filesystem::path, IoError> save_load(const load::LoadReport& report) const;
   // "-walk.json", stamped with finished_at_unix_ms.
   Result<std::filesystem::path, IoError> save_walk(const walk::WalkRecord& record) const;
+  // "-sweep.json", stamped with ended_at_unix_ms.
+  Result<std::filesystem::path, IoError> save_sweep(const sweep::SweepRecord& record) const;
   // The report as "{stamp}[-{n}]-behaviour.json" and the check's exchanges as
   // the wire log "{stamp}[-{n}]-behaviour-wire.jsonl" beside it, always with
   // one stamp and counter; a failed attempt leaves neither behind.
@@ -132,6 +137,7 @@ class Captures {
   std::vector<finish::FinishRecord> finishes(const rdm::Uid& uid) const;
   std::vector<load::LoadReport> loads(const rdm::Uid& uid) const;
   std::vector<walk::WalkRecord> walks(const rdm::Uid& uid) const;
+  std::vector<sweep::SweepRecord> sweeps(const rdm::Uid& uid) const;
 
   // ---- repair notes
 
