@@ -233,6 +233,42 @@ std::vector<SensorKey> unrated_sensors(std::span<const DiagnosticSnapshot* const
   return out;
 }
 
+std::string_view check_name(sweep::SweepCheck check) {
+  switch (check) {
+    case sweep::SweepCheck::Load:
+      return "load";
+    case sweep::SweepCheck::Walk:
+      return "walk";
+    case sweep::SweepCheck::Snapshot:
+      break;
+  }
+  return "snapshot";
+}
+
+// Every sweep of the repair; "repair-sheet-sweep-not-restored" once when one
+// could not put the unit back.
+void swept(RepairSheet& sheet, const std::vector<sweep::SweepRecord>& sweeps, const Bounds& b,
+           const text::Locale& locale) {
+  bool not_restored = false;
+  for (const auto& record : sweeps) {
+    if (!b.in_repair(record.ended_at_unix_ms)) continue;
+    const auto checked =
+        std::count_if(record.columns.begin(), record.columns.end(),
+                      [](const auto& c) { return c.outcome == sweep::ColumnOutcome::Checked; });
+    SheetSweep out;
+    out.ended_at_unix_ms = record.ended_at_unix_ms;
+    out.summary = Sentence(Message("repair-sheet-sweep")
+                               .arg("check", check_name(record.check))
+                               .arg("count", checked)
+                               .arg("differences", record.differences.size()),
+                           locale);
+    out.differences = record.differences;
+    sheet.swept.push_back(std::move(out));
+    not_restored = not_restored || !record.restored;
+  }
+  if (not_restored) sheet.remarks.emplace_back(Message("repair-sheet-sweep-not-restored"), locale);
+}
+
 SheetUnit unit_of(const DiagnosticSnapshot& closing, const DiagnosticSnapshot* opening) {
   SheetUnit u{.manufacturer = closing.manufacturer,
               .model = shown(closing.identity.model_description),
@@ -328,6 +364,7 @@ std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std
     if (auto run = load_run(report, load_bounds, unrated, locale))
       sheet.under_load.push_back(*std::move(run));
   }
+  swept(sheet, captures.sweeps, b, locale);
 
   sheet.unit = unit_of(closing, opening);
   sheet.leaving = Leaving{.rollup = closing.rollup,
@@ -390,6 +427,7 @@ UnitCaptures gather(const captures::Captures& store, const rdm::Uid& uid) {
   out.finishes = store.finishes(uid);
   out.walks = store.walks(uid);
   out.loads = store.loads(uid);
+  out.sweeps = store.sweeps(uid);
   return out;
 }
 

@@ -58,6 +58,20 @@ const json::Codec& json_codec(const Leaving*) {
   return record;
 }
 
+const json::Codec& json_codec(const SheetSweep*) {
+  using T = SheetSweep;
+  static const auto record =
+      json::Record<T>("SheetSweep",
+                      "One mode sweep of the repair, read for the customer: the unit checked\n"
+                      "in each of its DMX modes, and what differed between them — the\n"
+                      "sweep's own differences, each re-rendered from its id.")
+          .field("ended_at_unix_ms", &T::ended_at_unix_ms)
+          .field("summary", &T::summary,
+                 "\"Checked in each of 3 DMX modes; one thing differs between them.\"")
+          .field("differences", &T::differences);
+  return record;
+}
+
 const json::Codec& json_codec(const RepairSheet*) {
   using T = RepairSheet;
   static const auto record =
@@ -112,6 +126,10 @@ const json::Codec& json_codec(const RepairSheet*) {
                  "minutes, the temperature rose 6 °C, no fault appeared\" is evidence\n"
                  "worth handing back. All of them rather than the last, as a walk is:\n"
                  "a run before the fix and one after are both the story.")
+          .defaulted()
+          .field("swept", &T::swept,
+                 "Every mode sweep of the repair, oldest first: the unit checked in\n"
+                 "each of its DMX modes, and what differed between them.")
           .defaulted()
           .field("leaving", &T::leaving)
           .field("remarks", &T::remarks,

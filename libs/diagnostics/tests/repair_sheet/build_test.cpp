@@ -125,6 +125,29 @@ load::LoadReport load_ended(std::uint64_t ended) {
   return r;
 }
 
+sweep::SweepRecord sweep_ended(std::uint64_t ended, sweep::SweepCheck check, int checked, int other,
+                               int differences, bool restored = true) {
+  sweep::SweepRecord r;
+  r.uid = kUnit;
+  r.check = check;
+  r.ended_at_unix_ms = ended;
+  r.restored = restored;
+  for (int i = 0; i < checked + other; ++i) {
+    sweep::SweepColumn c;
+    c.personality = static_cast<std::uint8_t>(i + 1);
+    c.outcome = i < checked ? sweep::ColumnOutcome::Checked : sweep::ColumnOutcome::Skipped;
+    r.columns.push_back(c);
+  }
+  for (int i = 0; i < differences; ++i) {
+    sweep::SweepDifference d;
+    d.kind = sweep::DifferenceKind::Line;
+    d.personalities = {1};
+    d.sentence = Sentence("sweep-differs", {}, "differs " + std::to_string(i));
+    r.differences.push_back(d);
+  }
+  return r;
+}
+
 std::vector<std::string> ids(const std::vector<Sentence>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines) out.push_back(l.id());
@@ -483,6 +506,45 @@ TEST(RepairSheetBuild, LoadRunsNameUnratedSensorsOfAnyReport) {
   EXPECT_EQ(load.lines[1].text(), "Fan fell from 41.3 to 38.9 rpm.");
 }
 
+// Every sweep of the repair, oldest first, its differences as stored; the
+// remark that one could not put the unit back comes once, after the finish's
+// problems.
+TEST(RepairSheetBuild, SweepsOfTheRepair) {
+  UnitCaptures c;
+  c.reports = {report(100), report(1000), report(3000)};
+  const Sentence problem("finish-record-refused", {}, "refused");
+  c.finishes = {finish_at(500), finish_at(3000, {}, {problem})};
+  c.sweeps = {sweep_ended(500, sweep::SweepCheck::Load, 2, 0, 0, false),
+              sweep_ended(1500, sweep::SweepCheck::Snapshot, 3, 1, 1, false),
+              sweep_ended(2000, sweep::SweepCheck::Load, 1, 2, 0),
+              sweep_ended(2500, sweep::SweepCheck::Walk, 4, 0, 2, false),
+              sweep_ended(3001, sweep::SweepCheck::Snapshot, 2, 0, 0)};
+  const auto sheet = build(c, std::nullopt, 1, kEn);
+  ASSERT_TRUE(sheet);
+  std::vector<std::string> got;
+  for (const auto& s : sheet->swept) got.push_back(s.summary.text());
+  EXPECT_EQ(
+      got,
+      (Ids{"Its report read in each of 3 DMX modes; one thing differs between them:",
+           "Run with its output up in one of its DMX modes.",
+           "Each channel checked by eye in each of 4 DMX modes; 2 things differ between them:"}));
+  EXPECT_EQ(sheet->swept[0].ended_at_unix_ms, 1500u);
+  EXPECT_EQ(
+      sheet->swept[0].summary.message(),
+      Message("repair-sheet-sweep").arg("check", "snapshot").arg("count", 3).arg("differences", 1));
+  EXPECT_EQ(sheet->swept[2].differences, c.sweeps[3].differences);
+  EXPECT_EQ(
+      sheet->remarks,
+      (std::vector<Sentence>{problem, Sentence(Message("repair-sheet-sweep-not-restored"), kEn)}));
+
+  // All restored: no remark.
+  c.sweeps = {sweep_ended(2000, sweep::SweepCheck::Load, 2, 0, 0)};
+  const auto restored = build(c, std::nullopt, 1, kEn);
+  EXPECT_EQ(restored->remarks, std::vector<Sentence>{problem});
+  EXPECT_EQ(restored->swept[0].summary.text(),
+            "Run with its output up in each of 2 DMX modes; it behaved the same in all of them.");
+}
+
 TEST(RepairSheetBuild, LifetimeFiguresReplaceResetCounters) {
   UnitCaptures c;
   c.reports = {report(100), report(200)};
@@ -520,7 +582,7 @@ TEST(RepairSheetBuild, LifetimeFiguresReplaceResetCounters) {
 }
 
 // The whole road over a store on disk: reports read oldest first (one that
-// does not read left out), notes, finishes, walks and loads listed.
+// does not read left out), notes, finishes, walks, loads and sweeps listed.
 TEST(RepairSheetBuild, FromTheCapturesStore) {
   testing::TempDir dir;
   const captures::Captures store(dir.path());
@@ -538,6 +600,8 @@ TEST(RepairSheetBuild, FromTheCapturesStore) {
                                   std::vector{symptom::Symptom::Flickers}));
   ASSERT_TRUE(store.save_walk(walked(1'700'000'050'000, {Verdict::Pass, Verdict::Pass})));
   ASSERT_TRUE(store.save_load(load_ended(1'700'000'060'000)));
+  ASSERT_TRUE(
+      store.save_sweep(sweep_ended(1'700'000'070'000, sweep::SweepCheck::Snapshot, 2, 0, 1)));
 
   const auto sheet = repair_sheet(store, kUnit, "Lamp & Co", {}, kEn);
   ASSERT_TRUE(sheet);
@@ -554,6 +618,8 @@ TEST(RepairSheetBuild, FromTheCapturesStore) {
   EXPECT_EQ(sheet->found[0].severity, Severity::Error);
   EXPECT_EQ(ids(sheet->checked), Ids{"repair-sheet-walk"});
   EXPECT_EQ(load_ends(*sheet), std::vector<std::uint64_t>{1'700'000'060'000});
+  ASSERT_EQ(sheet->swept.size(), 1u);
+  EXPECT_EQ(sheet->swept[0].ended_at_unix_ms, 1'700'000'070'000u);
   EXPECT_EQ(sheet->leaving.lamp_hours, 0u);
   EXPECT_EQ(sheet->shop, "Lamp & Co");
 }

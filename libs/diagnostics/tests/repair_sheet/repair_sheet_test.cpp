@@ -70,6 +70,16 @@ RepairSheet full() {
   load.ended_at_unix_ms = 4;
   load.summary = Sentence("repair-sheet-load", {}, "load");
   s.under_load = {load};
+  SheetSweep swept;
+  swept.ended_at_unix_ms = 6;
+  swept.summary = Sentence("repair-sheet-sweep", {}, "swept");
+  sweep::SweepDifference difference;
+  difference.kind = sweep::DifferenceKind::AppearedUnderLoad;
+  difference.personalities = {1, 3};
+  difference.line = evidence(assess::Severity::Error, "LAMP FAIL");
+  difference.sentence = Sentence("sweep-differs", {}, "differs");
+  swept.differences = {difference};
+  s.swept = {swept};
   s.leaving = {.rollup = assess::Severity::Warning,
                .device_hours = 10,
                .lamp_hours = 2104,
@@ -93,7 +103,7 @@ TEST(RepairSheet, EmptyListsWrittenAndOptionalKeysLeftOut) {
       R"("closed":{"uid":"7FF1:0000002A","taken_at_unix_ms":5,"model_description":null,"software_version_label":null,"rollup":"ok"},)"
       R"("finished":false,"complaint":[],"found":[],)"
       R"("found_none":{"id":"repair-sheet-found-no-opening","args":{},"text":"No report was taken before the work began."},)"
-      R"("not_covered":[],"notes":[],"done":[],"checked":[],"under_load":[],)"
+      R"("not_covered":[],"notes":[],"done":[],"checked":[],"under_load":[],"swept":[],)"
       R"("leaving":{"rollup":"ok","device_hours":null,"lamp_hours":null,"lamp_strikes":null,"power_cycles":null,"outstanding":[]},)"
       R"("remarks":[]})");
 }
@@ -120,19 +130,19 @@ TEST(RepairSheet, ReadBack) {
   // The lists with a reading default and the keys that may be left out may be
   // missing; a null optional reads as absent.
   Json doc = Json::parse(text);
-  for (const char* key : {"not_covered", "checked", "under_load", "shop", "found_none"})
+  for (const char* key : {"not_covered", "checked", "under_load", "swept", "shop", "found_none"}) {
     doc.erase(key);
+  }
   doc["unit"].erase("serial");
   doc["unit"]["model"] = nullptr;
   doc["leaving"].erase("lifetime");
-  doc["under_load"] = nullptr;
-  doc.erase("under_load");
   back = json::read<RepairSheet>(doc.dump());
   ASSERT_TRUE(back) << back.error().message();
   RepairSheet want = s;
   want.not_covered.clear();
   want.checked.clear();
   want.under_load.clear();
+  want.swept.clear();
   want.shop.reset();
   want.unit.serial.reset();
   want.unit.model.reset();
@@ -161,13 +171,13 @@ TEST(RepairSheet, SchemaInBothForms) {
   }
   for (const char* key :
        {"shop", "opened", "closed", "finished", "complaint", "found", "found_none", "not_covered",
-        "notes", "done", "checked", "under_load", "remarks"}) {
+        "notes", "done", "checked", "under_load", "swept", "remarks"}) {
     EXPECT_TRUE(written.at("properties").at(key).contains("description")) << key;
   }
   EXPECT_EQ(written.at("required"),
             Json::array({"uid", "written_at_unix_ms", "unit", "opened", "closed", "finished",
                          "complaint", "found", "not_covered", "notes", "done", "checked",
-                         "under_load", "leaving", "remarks"}));
+                         "under_load", "swept", "leaving", "remarks"}));
   EXPECT_EQ(read.at("required"),
             Json::array({"uid", "written_at_unix_ms", "unit", "closed", "finished", "complaint",
                          "found", "notes", "done", "leaving", "remarks"}));
@@ -190,11 +200,19 @@ TEST(RepairSheet, SchemaInBothForms) {
             "never that the unit is fine, or that no\nreport was taken before the work began. "
             "Absent when "
             "`found` lists\nsomething.");
-  for (const char* key : {"not_covered", "checked", "under_load"}) {
+  for (const char* key : {"not_covered", "checked", "under_load", "swept"}) {
     EXPECT_EQ(written.at("properties").at(key).at("default"), Json::array()) << key;
   }
   EXPECT_FALSE(written.at("properties").at("found").contains("default"));
   EXPECT_TRUE(written.at("$defs").contains("SheetLoad"));
+  const Json& sweep = written.at("$defs").at("SheetSweep");
+  EXPECT_EQ(sweep.at("required"), Json::array({"ended_at_unix_ms", "summary", "differences"}));
+  EXPECT_EQ(sweep.at("description"),
+            "One mode sweep of the repair, read for the customer: the unit checked\nin each of its "
+            "DMX modes, and what differed between them — the\nsweep's own differences, each "
+            "re-rendered from its id.");
+  EXPECT_TRUE(sweep.at("properties").at("summary").contains("description"));
+  EXPECT_FALSE(sweep.at("properties").at("differences").contains("description"));
 
   if (!veltrix::testing::have_jsonschema()) GTEST_SKIP() << "python3-jsonschema is not installed";
   const std::string w = json::schema_text(written);

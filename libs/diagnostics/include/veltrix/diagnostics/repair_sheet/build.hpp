@@ -25,6 +25,7 @@
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 
@@ -44,10 +45,12 @@ struct UnitCaptures {
   std::vector<captures::RepairNote> notes{};            // oldest written first
   std::vector<walk::WalkRecord> walks{};                // by finished_at_unix_ms
   std::vector<load::LoadReport> loads{};                // by ended_ms
+  std::vector<sweep::SweepRecord> sweeps{};             // by ended_at_unix_ms
 };
 
 // The unit's captures: its stored snapshots read whole from the oldest on
-// (one that does not read is left out), its notes, finishes, walks and loads.
+// (one that does not read is left out), its notes, finishes, walks, loads
+// and sweeps.
 // A missing unit folder gives empty lists.
 UnitCaptures gather(const captures::Captures& store, const rdm::Uid& uid);
 

@@ -2,7 +2,8 @@
 // RepairSheet: one repair of one unit, read for the customer who gets the unit
 // back: who the unit is as it leaves, what the customer said is wrong, what
 // the bench found before the work began, what it did, the checks run during
-// the repair (the last channel walk, every load run) and how the unit leaves.
+// the repair (the last channel walk, every load run, every mode sweep) and how
+// the unit leaves.
 // Every line is a Sentence already rendered in the session's locale, or a
 // value the unit gave. The sheet owns copies of everything it shows.
 //
@@ -20,6 +21,7 @@
 #include "veltrix/diagnostics/captures/repair_note.hpp"
 #include "veltrix/diagnostics/compare/snapshot_ref.hpp"
 #include "veltrix/diagnostics/repair_sheet/sheet_load.hpp"
+#include "veltrix/diagnostics/sweep/sweep_difference.hpp"
 #include "veltrix/diagnostics/symptom/evidence.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
@@ -59,6 +61,16 @@ struct Leaving {
   friend bool operator==(const Leaving&, const Leaving&) = default;
 };
 
+// One mode sweep of the repair: the unit checked in each of its DMX modes,
+// and what differed between them, as the sweep stored it.
+struct SheetSweep {
+  std::uint64_t ended_at_unix_ms = 0;
+  text::Sentence summary{};  // "repair-sheet-sweep"
+  std::vector<sweep::SweepDifference> differences{};
+
+  friend bool operator==(const SheetSweep&, const SheetSweep&) = default;
+};
+
 struct RepairSheet {
   rdm::Uid uid{};  // the closing report's
   std::uint64_t written_at_unix_ms = 0;
@@ -75,6 +87,7 @@ struct RepairSheet {
   std::vector<text::Sentence> done{};
   std::vector<text::Sentence> checked{};
   std::vector<SheetLoad> under_load{};  // oldest first
+  std::vector<SheetSweep> swept{};      // oldest first
   Leaving leaving{};
   std::vector<text::Sentence> remarks{};
 
@@ -84,11 +97,12 @@ struct RepairSheet {
 // JSON forms, compact, keys in declaration order. Left out: `shop` and
 // `found_none` when absent, `serial` when absent, `serial_blank` unless true,
 // `lifetime` when empty; every other optional is written as null and every
-// other list always. On reading, `not_covered`, `checked`, `under_load` and a
-// load's `faults` may be missing (empty), as may the keys that are left out.
-// Schemas "RepairSheet", "SheetUnit", "Leaving".
+// other list always. On reading, `not_covered`, `checked`, `under_load`,
+// `swept` and a load's `faults` may be missing (empty), as may the keys that
+// are left out. Schemas "RepairSheet", "SheetUnit", "Leaving", "SheetSweep".
 const json::Codec& json_codec(const SheetUnit*);
 const json::Codec& json_codec(const Leaving*);
+const json::Codec& json_codec(const SheetSweep*);
 const json::Codec& json_codec(const RepairSheet*);
 
 }  // namespace veltrix::diagnostics::repair_sheet
