@@ -10,6 +10,7 @@
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
+#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/template/apply_report.hpp"
@@ -29,8 +30,7 @@ nlohmann::json root(json::SchemaBuilder& builder) {
 }  // namespace
 
 // In the order they are listed and written. Not yet here, their records having
-// no declaration yet: "monitor-stream", "wire-log", "model-export", "walk-record", "walk-journal",
-// "repair-sheet".
+// no declaration yet: "monitor-stream", "wire-log", "model-export", "walk-record", "walk-journal".
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> table = {
       {"diagnostic-snapshot", "Veltrix diagnostic snapshot",
@@ -111,6 +111,18 @@ const std::vector<Entry>& entries() {
        "`personalities` it was seen in. `restored: false` means the unit could not be put back "
        "and is the line to read first; `restore` holds the SETs that put it back. Not a visit.",
        &root<diagnostics::sweep::SweepRecord>},
+      {"repair-sheet", "Veltrix repair sheet",
+       "What goes back to the customer with a unit: its latest repair read for someone who is "
+       "not a tech, from the captures folder alone — the report it opened with (`opened`, the "
+       "first since the previous Finish Repair) and the one it leaves with (`closed`), the "
+       "complaint read against the opening report, what was `found`, the tech's `notes`, what "
+       "the bench `done`, the channel walk it was `checked` with, each load run `under_load`, "
+       "each mode sweep `swept` with what differed between the modes, how it is `leaving`, and "
+       "`remarks` about the sheet itself (`finished: false` when Finish Repair was not run). "
+       "`veltrix-cli sheet --json` prints it. Every sentence is `{ id, args, text }`, so a "
+       "stored sheet renders again in the customer's language; the notes and the fixture's own "
+       "text are quoted as written.",
+       &root<diagnostics::repair_sheet::RepairSheet>},
       {"settings-template", "Veltrix settings template",
        "The writable configuration of one known-good unit — personality, lamp-on mode, the "
        "pan/tilt flags, the E1.37-1 no-signal modes and dimmer settings, never the DMX address "
