@@ -45,17 +45,43 @@ LoadError from_watch(const watch::WatchError& error) {
 
 }  // namespace
 
+bool poll_hold(rdm::Controller& controller, monitor::MonitorSession& session,
+               const LoadRequest& request, const std::function<bool()>& stop,
+               const std::function<bool()>& poll_stop) {
+  const auto asked = [](const std::function<bool()>& test) { return test && test(); };
+  if (asked(poll_stop)) return true;
+  const auto duration = request.duration();
+  const auto interval = request.interval();
+  rdm::Clock& clock = controller.clock();
+  const rdm::Instant start = clock.now();
+  rdm::Instant due = start + interval;
+  while (clock.now() - start < duration) {
+    for (;;) {
+      if (asked(stop)) return false;
+      const rdm::Instant now = clock.now();
+      if (now >= due) break;
+      clock.sleep(std::min<rdm::Duration>(due - now, kStopSlice));
+    }
+    due += interval;
+    if (!session.poll(controller)) return false;
+    if (asked(poll_stop)) return true;
+    if (!session.load) return false;
+  }
+  return false;
+}
+
 bool LoadStops::any() const {
   return raised(closing) || raised(stop) || (call_cancelled && call_cancelled());
 }
 
-Result<LoadReport, LoadError> load_run(rdm::Controller& controller, const LoadStops& stops,
-                                       const std::optional<captures::Captures>& store,
-                                       const manufacturer_pids::ManufacturerPids& manufacturer_pids,
-                                       const quirks::ProfileLibrary& library,
-                                       const text::Locale& locale, const LoadRequest& request,
-                                       const running::Marking* marking) {
-  CancelScope scope(controller, {stops.closing, stops.stop});
+Result<HeldLoad, LoadError> held_load(rdm::Controller& controller,
+                                     const std::optional<captures::Captures>& store,
+                                     const manufacturer_pids::ManufacturerPids& manufacturer_pids,
+                                     const quirks::ProfileLibrary& library,
+                                     const text::Locale& locale, const LoadRequest& request,
+                                     const running::Marking* marking,
+                                     const std::function<bool()>& stop,
+                                     const std::function<bool()>& poll_stop) {
   if (!controller.transport().can_send_dmx()) return LoadError::cannot_drive();
 
   auto chosen = watch::choose_fixture(controller, store, request.uid, request.chosen, locale);
@@ -82,42 +108,34 @@ Result<LoadReport, LoadError> load_run(rdm::Controller& controller, const LoadSt
     return std::move(started).error();
   }
 
-  const bool stopped_early = stops.any();
-  const auto duration = request.duration();
-  const auto interval = request.interval();
-  rdm::Clock& clock = controller.clock();
-  const rdm::Instant start = clock.now();
-  rdm::Instant due = start + interval;
-  if (!stopped_early) {
-    while (clock.now() - start < duration) {
-      bool stop = false;
-      for (;;) {
-        if (stops.any()) {
-          stop = true;
-          break;
-        }
-        const rdm::Instant now = clock.now();
-        if (now >= due) break;
-        clock.sleep(std::min<rdm::Duration>(due - now, kStopSlice));
-      }
-      if (stop) break;
-      due += interval;
-      if (!session->poll(controller)) break;
-      if (stops.any() || !session->load) break;
-    }
-  }
+  const bool poll_stopped = poll_hold(controller, *session, request, stop, poll_stop);
 
   session->end_load_with(controller, std::nullopt, locale);
   marker.reset();
-  LoadReport report = std::move(session->loads.back());
-  report.new_to_bench = new_to_bench;
+  HeldLoad held{std::move(session->loads.back()), poll_stopped};
+  held.report.new_to_bench = new_to_bench;
+  stop_ours();
+  return held;
+}
+
+Result<LoadReport, LoadError> load_run(rdm::Controller& controller, const LoadStops& stops,
+                                       const std::optional<captures::Captures>& store,
+                                       const manufacturer_pids::ManufacturerPids& manufacturer_pids,
+                                       const quirks::ProfileLibrary& library,
+                                       const text::Locale& locale, const LoadRequest& request,
+                                       const running::Marking* marking) {
+  CancelScope scope(controller, {stops.closing, stops.stop});
+  const std::function<bool()> stopped = [&] { return stops.any(); };
+  auto held = held_load(controller, store, manufacturer_pids, library, locale, request, marking,
+                        stopped, stopped);
+  if (!held) return std::move(held).error();
+  LoadReport report = std::move(held->report);
   if (store) {
     if (auto filed = store->save_load(report); !filed) {
       report.problems.push_back(
-          watch::problem("load-not-saved", uid, filed.error().message(), locale));
+          watch::problem("load-not-saved", report.uid, filed.error().message(), locale));
     }
   }
-  stop_ours();
   return report;
 }
 

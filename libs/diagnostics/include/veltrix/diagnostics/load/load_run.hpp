@@ -27,10 +27,25 @@
 #include "veltrix/rdm/cancel_flags.hpp"
 #include "veltrix/rdm/controller.hpp"
 
+namespace veltrix::diagnostics::monitor {
+class MonitorSession;
+}
+
 namespace veltrix::diagnostics::load {
 
 // The longest single sleep of the run's waits.
 inline constexpr std::chrono::milliseconds kStopSlice{50};
+
+// The hold of a load just started on `session`: unless `poll_stop` answers
+// true at once, polls it every `request.interval()` (each poll due one
+// interval after the previous due time, waiting on the controller's clock in
+// slices of at most kStopSlice while asking `stop`) until the request's
+// duration has passed, `stop` answers true while waiting, a poll fails,
+// `poll_stop` answers true after a poll or the hold has ended. The load is
+// left for the caller to end. True when `poll_stop` ended it.
+bool poll_hold(rdm::Controller& controller, monitor::MonitorSession& session,
+               const LoadRequest& request, const std::function<bool()>& stop,
+               const std::function<bool()>& poll_stop);
 
 struct LoadStops {
   rdm::CancelFlag closing;             // the application is closing
@@ -39,6 +54,23 @@ struct LoadStops {
 
   bool any() const;
 };
+
+// One load test, not filed: the unit chosen (the store, when given, says
+// whether it is new to the bench), its monitor session started, the load
+// started and held through poll_hold, then ended, and a frame it put up taken
+// down. A marking gives the load a running-task entry for its length.
+struct HeldLoad {
+  LoadReport report;
+  bool poll_stopped = false;  // `poll_stop` ended the hold
+};
+Result<HeldLoad, LoadError> held_load(rdm::Controller& controller,
+                                     const std::optional<captures::Captures>& store,
+                                     const manufacturer_pids::ManufacturerPids& manufacturer_pids,
+                                     const quirks::ProfileLibrary& library,
+                                     const text::Locale& locale, const LoadRequest& request,
+                                     const running::Marking* marking,
+                                     const std::function<bool()>& stop,
+                                     const std::function<bool()>& poll_stop);
 
 // The report (filed when a store is given; "load-not-saved" last among its
 // problems when filing fails), or why no load ran. Once output went up the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/chosen/chosen.hpp"
+#include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {
@@ -33,6 +34,11 @@ struct SweepRequest {
   // The units chosen and left alone on this bench, filled by the caller from
   // its own; never in JSON. The empty value leaves no unit alone.
   chosen::Chosen chosen;
+
+  // The load run in each mode of a load check: the unit, level, seconds and
+  // interval as asked (the load bounds them) and a copy of `chosen`; no
+  // slots of its own, no neighbours, not the full frame.
+  load::LoadRequest load_request() const;
 
   friend bool operator==(const SweepRequest&, const SweepRequest&) = default;
 };

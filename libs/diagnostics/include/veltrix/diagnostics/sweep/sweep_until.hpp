@@ -1,0 +1,71 @@
+#pragma once
+// sweep_until: a whole mode sweep in one blocking call, for an assistant. It
+// refuses a walk (a person judges those) and a load on a line that cannot
+// drive, starts the sweep, enters every picked mode and runs its check (a
+// load test in each mode reported on, for a load check), finishes, files the
+// record and returns it. Two stop tests end it early; it always finishes, and
+// so always tries to put the unit back. The tests are only read, never put on
+// the controller's cancellation flags, so the SETs that put the unit back
+// still go out after a stop.
+//
+//   auto record = sweep_until(controller, store, pids, models, locale, request, &marking,
+//                             [&] { return stop_pressed(); }, [&] { return stop_pressed(); });
+
+#include <functional>
+#include <optional>
+
+#include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/diagnostics/sweep/sweep_error.hpp"
+#include "veltrix/diagnostics/sweep/sweep_record.hpp"
+#include "veltrix/diagnostics/sweep/sweep_request.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/rdm/controller.hpp"
+
+namespace veltrix::diagnostics::sweep {
+
+// Whether the sweep must stop now.
+using StopTest = std::function<bool()>;
+
+// The safety of one unattended sweep: while armed, going away (an exception
+// unwinding through the call) sends SET DMX_PERSONALITY with the original
+// personality, then SET DMX_START_ADDRESS with the original address, both to
+// the root device, and ignores whatever comes of them.
+class PutsBack {
+ public:
+  PutsBack(rdm::Controller& controller, const rdm::Uid& uid, std::uint16_t address,
+           std::uint8_t personality)
+      : controller_(controller), uid_(uid), address_(address), personality_(personality) {}
+  PutsBack(const PutsBack&) = delete;
+  PutsBack& operator=(const PutsBack&) = delete;
+  ~PutsBack() noexcept;
+
+  void arm() { armed_ = true; }
+  void disarm() { armed_ = false; }
+  bool armed() const { return armed_; }
+
+ private:
+  rdm::Controller& controller_;
+  rdm::Uid uid_;
+  std::uint16_t address_;
+  std::uint8_t personality_;
+  bool armed_ = false;
+};
+
+// `stop` is asked before each mode and at every step of a load's waits;
+// `poll_stop` before each mode, once a load's hold has started and after each
+// of its polls. Without a store nothing is filed; a store that cannot take
+// the record adds "sweep-not-saved" to its problems. Without a marking no
+// running-task entries are made.
+Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
+                                            const std::optional<captures::Captures>& captures,
+                                            const manufacturer_pids::ManufacturerPids& pids,
+                                            const quirks::ProfileLibrary& models,
+                                            const text::Locale& locale, const SweepRequest& request,
+                                            const running::Marking* marking, const StopTest& stop,
+                                            const StopTest& poll_stop);
+
+}  // namespace veltrix::diagnostics::sweep
