@@ -12,6 +12,7 @@
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/symptom/candidates.hpp"
 #include "veltrix/diagnostics/symptom/read.hpp"
+#include "veltrix/json/enumeration.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
 
 namespace veltrix::diagnostics::repair_sheet {
@@ -233,16 +234,10 @@ std::vector<SensorKey> unrated_sensors(std::span<const DiagnosticSnapshot* const
   return out;
 }
 
+// "snapshot", "load" or "walk": the check's name in the sweep's own form.
 std::string_view check_name(sweep::SweepCheck check) {
-  switch (check) {
-    case sweep::SweepCheck::Load:
-      return "load";
-    case sweep::SweepCheck::Walk:
-      return "walk";
-    case sweep::SweepCheck::Snapshot:
-      break;
-  }
-  return "snapshot";
+  const auto& names = dynamic_cast<const json::EnumCodec&>(json::codec_of<sweep::SweepCheck>());
+  return names.name_of(static_cast<std::int64_t>(check));
 }
 
 // Every sweep of the repair; "repair-sheet-sweep-not-restored" once when one
