@@ -92,6 +92,34 @@ TEST(Bundle, ArchiveEntriesModesTimesAndManifestForEachPlatform) {
   EXPECT_FALSE(fs::exists(none.parent_path()));
 }
 
+// The bundle format's own tool (tools/mcpb): the manifest validates and the
+// archive reads.
+TEST(Bundle, TheFormatsOwnValidatorAcceptsIt) {
+  const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcpb" / "node_modules" / ".bin" / "mcpb";
+  if (!fs::exists(tool)) GTEST_SKIP() << "tools/mcpb has no node_modules (run scripts/setup)";
+  testing::TempDir dir;
+  const fs::path binary = dir.path() / "veltrix-mcp";
+  std::ofstream(binary, std::ios::binary) << "#!/bin/sh\n";
+  for (const auto platform : {BundlePlatform::Darwin, BundlePlatform::Win32, BundlePlatform::Linux}) {
+    SCOPED_TRACE(mcpb::platform_word(platform));
+    const fs::path out = dir.path() / (mcpb::platform_word(platform) + ".mcpb");
+    ASSERT_TRUE(mcpb::write(binary, "0.14.0", platform, out));
+    const fs::path unpacked = dir.path() / ("unpacked-" + mcpb::platform_word(platform));
+    const auto validated = veltrix::testing::command_output(
+        "mkdir -p '" + unpacked.string() + "' && cd '" + unpacked.string() +
+        "' && python3 -c \"import zipfile; zipfile.ZipFile('" + out.string() +
+        "').extractall('.')\" && '" + tool.string() + "' validate manifest.json 2>&1; echo \"exit $?\"");
+    ASSERT_TRUE(validated);
+    EXPECT_NE(validated->find("Manifest schema validation passes!"), std::string::npos) << *validated;
+    EXPECT_NE(validated->find("exit 0"), std::string::npos) << *validated;
+    const auto info = veltrix::testing::command_output("'" + tool.string() + "' info '" + out.string() +
+                                                       "' 2>&1; echo \"exit $?\"");
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->find("File: " + out.filename().string()), std::string::npos) << *info;
+    EXPECT_NE(info->find("exit 0"), std::string::npos) << *info;
+  }
+}
+
 TEST(SchemaFiles, WrittenThenCheckedWithChangedAndMissingFilesInTableOrder) {
   testing::TempDir dir;
   const fs::path folder = dir.path() / "schema";
