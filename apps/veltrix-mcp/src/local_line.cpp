@@ -7,9 +7,11 @@
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/load/load_run.hpp"
 #include "veltrix/diagnostics/scan/scan.hpp"
+#include "veltrix/diagnostics/sweep/sweep_until.hpp"
 #include "veltrix/diagnostics/watch/watch_line.hpp"
 #include "veltrix/diagnostics/watch/watch_unit.hpp"
 #include "veltrix/enttec/widget/open_rdm_widget.hpp"
+#include "veltrix/mcp/line/sweep_error.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/enttec_transport.hpp"
 
@@ -125,11 +127,6 @@ bool LocalLine::is_simulated() const {
   return std::holds_alternative<std::unique_ptr<Simulator>>(device_);
 }
 
-std::string LocalLine::not_available(std::string_view what) const {
-  return "this build of veltrix-mcp cannot " + std::string(what) + " on " + describe() +
-         " yet; run it through the Veltrix application instead";
-}
-
 Answer<diagnostics::scan::ScanReport> LocalLine::scan(const diagnostics::scan::ScanRequest& request,
                                                       const Stop& stop) {
   if (request.uid)
@@ -217,9 +214,23 @@ Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::L
 }
 
 Answer<diagnostics::sweep::SweepRecord> LocalLine::sweep(
-    const diagnostics::sweep::SweepRequest& request, const Stop&) {
+    const diagnostics::sweep::SweepRequest& request, const Stop& stop) {
   if (auto refusal = refuse_left_alone(request.uid)) return err(*refusal);
-  return err(not_available("sweep a unit's modes"));
+  diagnostics::sweep::SweepRequest copy = request;
+  copy.chosen = parts_.chosen;
+  const auto marked = marking();
+  const auto store = store_of(parts_.captures);
+  // Nothing but the call itself stops a sweep here: no technician, no closing window.
+  const diagnostics::sweep::StopTest cancelled = [&stop] { return stop && stop(); };
+  return with_line<diagnostics::sweep::SweepRecord>(
+      [&](rdm::Controller& controller) -> Answer<diagnostics::sweep::SweepRecord> {
+        auto record = diagnostics::sweep::sweep_until(controller, store, parts_.pids,
+                                                      parts_.models, parts_.locale, copy,
+                                                      marked ? &*marked : nullptr, cancelled,
+                                                      cancelled);
+        if (!record) return err(sweep_error(std::move(record).error()));
+        return std::move(*record);
+      });
 }
 
 }  // namespace veltrix::mcp::line

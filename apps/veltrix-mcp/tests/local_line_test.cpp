@@ -6,6 +6,7 @@
 #include <latch>
 #include <thread>
 
+#include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_widget.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -167,6 +168,25 @@ TEST(LocalLine, ScanFilesWhatItReadsUnderTheSimulatorAndLeavesUnitsAlone) {
   auto stopped = fake_timed(filed_under(dir.path()))->scan({}, [] { return true; });
   ASSERT_FALSE(stopped);
   EXPECT_EQ(stopped.error(), "scanning the line: transport: discovery cancelled");
+}
+
+TEST(LocalLine, SweepOfTheSimulatedAuraIsFiledAndLeavesItAsItWas) {
+  testing::TempDir dir;
+  auto line = fake_timed(filed_under(dir.path()));
+  diagnostics::sweep::SweepRequest request;
+  request.uid = kAura;
+  auto record = line->sweep(request, [] { return false; });
+  ASSERT_TRUE(record) << record.error();
+  EXPECT_EQ(record->uid, kAura);
+  EXPECT_TRUE(record->restored);
+  EXPECT_FALSE(record->columns.empty());
+  EXPECT_TRUE(diagnostics::captures::Captures(dir.path() / "simulator").sweeps(kAura) ==
+              std::vector{*record});
+  auto held = line->with_line<bool>([](rdm::Controller& c) -> Answer<bool> {
+    return c.transport().held_dmx().has_value();
+  });
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(*held);
 }
 
 TEST(LocalLine, WatchesOfAUnitAndOfTheLineKeepTheirJournalsUnderTheSimulator) {

@@ -120,8 +120,6 @@ class LocalLine final : public Line {
 
   // Runs `work` on the line opened for this call; the refusal when it cannot be.
   std::optional<std::string> open_for_call(const std::function<void(rdm::Controller&)>& work);
-  // What a live operation the line cannot do yet answers.
-  std::string not_available(std::string_view what) const;
 
   LocalParts parts_;
   std::variant<std::unique_ptr<Simulator>, Port> device_;
