@@ -22,7 +22,8 @@ std::size_t build_all() {
         server::list_snapshots_tool_attr(), server::list_sessions_tool_attr(),
         server::interrupted_tool_attr(), server::templates_tool_attr(),
         server::read_snapshot_tool_attr(), server::session_summary_tool_attr(),
-        server::compare_tool_attr(), server::desk_mode_tool_attr()})
+        server::compare_tool_attr(), server::desk_mode_tool_attr(),
+        server::history_tool_attr()})
     n += d.output_schema->size();
   return n;
 }

@@ -19,7 +19,7 @@
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/monitor/stream_line.hpp"
-#include "veltrix/diagnostics/monitor/track_status.hpp"
+#include "veltrix/diagnostics/monitor/rebuilt_summary.hpp"
 #include "veltrix/diagnostics/walk/channel_walk.hpp"
 #include "veltrix/json/json.hpp"
 
@@ -53,7 +53,6 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::pat
   auto root = captures_of(path);
   if (!root) return std::move(root).error();
   const snapshot::DiagnosticSnapshot& baseline = file->baseline;
-  const std::vector<load::LoadReport> filed = Captures(*root).loads(baseline.uid);
 
   std::vector<monitor::Event> events;
   std::vector<monitor::LeanSample> samples;
@@ -63,30 +62,8 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::pat
     if (sample) samples.push_back(std::move(*sample));
   }
   file->polls = {};  // what was moved out is not held twice
-  std::vector<snapshot::StatusEntry> standing;
-  for (const snapshot::StatusEntry& entry : baseline.status)
-    if (!entry.cleared) standing.push_back(entry);
-  for (const monitor::LeanSample& sample : samples)
-    for (const snapshot::StatusEntry& entry : sample.status) (void)monitor::track_status(standing, entry);
-
-  bool any_answered = false;
-  bool sensors_polled = false;
-  for (const monitor::LeanSample& sample : samples) {
-    if (!sample.responded) continue;
-    any_answered = true;
-    sensors_polled = sensors_polled || !sample.sensors.empty();
-  }
-  const bool watch_sensors = !any_answered || sensors_polled;
-
-  const std::uint64_t started = baseline.taken_at_unix_ms;
-  const std::uint64_t ended = samples.empty() ? started : samples.back().at_ms;
-  std::vector<load::LoadReport> loads;
-  for (const load::LoadReport& report : filed)
-    if (report.uid == baseline.uid && report.started_ms >= started && report.started_ms <= ended)
-      loads.push_back(report);
-
   monitor::SessionSummary summary =
-      monitor::summarise(baseline, watch_sensors, samples, events, standing, loads);
+      monitor::rebuilt_summary(baseline, samples, events, Captures(*root).loads(baseline.uid));
   summary.ended_by_crash = true;
   // The polls are done with before the journal is read again for its rewrite.
   samples = {};

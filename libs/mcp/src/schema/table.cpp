@@ -1,20 +1,25 @@
 #include "veltrix/diagnostics/backup/manifest.hpp"
 #include "veltrix/diagnostics/behaviour/report.hpp"
 #include "veltrix/diagnostics/captures/repair_note.hpp"
+#include "veltrix/diagnostics/captures/wire_log.hpp"
 #include "veltrix/diagnostics/compare/comparison.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/diagnostics/monitor/stream_line.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
+#include "veltrix/diagnostics/profile/profile_export.hpp"
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/template/apply_report.hpp"
 #include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/diagnostics/walk/walk_journal_line.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/mcp/schema/entry.hpp"
 
@@ -29,8 +34,7 @@ nlohmann::json root(json::SchemaBuilder& builder) {
 
 }  // namespace
 
-// In the order they are listed and written. Not yet here, their records having
-// no declaration yet: "monitor-stream", "wire-log", "model-export", "walk-record", "walk-journal".
+// In the order they are listed and written.
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> table = {
       {"diagnostic-snapshot", "Veltrix diagnostic snapshot",
@@ -47,6 +51,22 @@ const std::vector<Entry>& entries() {
        "running the session died: the same polls and the same arithmetic, so exact, but not a "
        "stop anyone chose.",
        &root<diagnostics::monitor::SessionSummary>},
+      {"monitor-stream", "Veltrix monitor stream line",
+       "One line of a `monitor --json` file (JSON Lines): the first line is `{ baseline }`, then"
+       " one `{ t, events, sample }` per poll with `t` in seconds since the start, and finally "
+       "`{ summary }`.",
+       &root<diagnostics::monitor::StreamLine>},
+      {"wire-log", "Veltrix wire log line",
+       "One line of a wire log (JSON Lines) — `wire/<time>-wire.jsonl` in the captures folder, "
+       "or the file `--record=FILE` names. The first line is `{ header }`; every line after it "
+       "is one exchange with an interface, in order: its `kind` (`request`, `patient`, "
+       "`discovery`, `dmx_hold`, `dmx_stop`, or `listed` for a network node's own list of "
+       "devices, read instead of a sweep), the bytes sent and the bytes that came back as hex, "
+       "`outcome` (`on_time`, `late`, `none`, `error`), and `at_us` / `elapsed_us` in "
+       "microseconds. The bytes are the record: nothing in the file is a decoded reading of "
+       "them, so it can be checked against E1.20 directly and attached to a report to a "
+       "manufacturer.",
+       &root<diagnostics::captures::WireLine>},
       {"pid-export", "Veltrix manufacturer PID export",
        "The result of `export-pids`: a proposed `manufacturer-pids/` file (`file`) holding only "
        "what the fixture described that the loaded tables lack, with the `new` / `changed` / "
@@ -65,6 +85,12 @@ const std::vector<Entry>& entries() {
        "self-description: no values, no current state, no slot tables (reading those means "
        "switching the fixture's mode).",
        &root<diagnostics::profile::FixtureProfile>},
+      {"model-export", "Veltrix model export",
+       "The result of `export-model`: the model file (`file`), where it belongs under `models/` "
+       "(`suggested_path`), why it cannot be published if it cannot (`problems`), what a curator"
+       " should settle (`warnings`), and the per-PID reads that failed on the way "
+       "(`read_problems`).",
+       &root<diagnostics::profile::ProfileExport>},
       {"quirk-report", "Veltrix fixture quirk report",
        "What a reported unit's *model* is known to get wrong, read off the `quirks` in its "
        "model file: each quirk with the bench observation behind it, the findings in the stored "
@@ -85,6 +111,25 @@ const std::vector<Entry>& entries() {
        "reached, and what the fixture refused. It marks where one repair ends, which is how the "
        "repair sheet finds the report the next one opened with.",
        &root<diagnostics::finish::FinishRecord>},
+      {"walk-record", "Veltrix channel walk record",
+       "A channel walk — a person checking a fixture's channels by eye, one at a time — as "
+       "`<UID>/<time>-walk.json` in the captures folder. Each channel the walk showed, with the "
+       "name it was shown under and whose word that name is (`name_source`), the tech's "
+       "`verdict` (`pass`, `fail`, `skip`; absent when the walk ended first) and their `note`, "
+       "verbatim. `about_unix_ms` is the `taken_at_unix_ms` of the report it was taken against. "
+       "The repair sheet reads the repair's last walk. `incomplete` marks a walk cut off when "
+       "the process running it died, filed from its journal as it stood; `finished_at_unix_ms` "
+       "is then the last thing it did.",
+       &root<diagnostics::walk::WalkRecord>},
+      {"walk-journal", "Veltrix channel walk journal line",
+       "One line of a channel walk's journal (JSON Lines), `<UID>/<time>-walk.jsonl` in the "
+       "captures folder, written while the walk goes on and removed when it is filed as a "
+       "`walk-record`: the first line is `{ walk }` — the plan, the report it was taken against "
+       "and when it began — then `{ shown }` for each level the first time it is put up and `{ "
+       "mark }` for each verdict as it is given, a later mark of a channel replacing an earlier "
+       "one. A journal still in the folder is a walk cut off; the next launch offers to resume "
+       "it, file it as incomplete, or discard it.",
+       &root<diagnostics::walk::WalkJournalLine>},
       {"load-report", "Veltrix load report",
        "A fixture driven in order to measure it — its footprint held at `level` (with `slots`, "
        "the model file's plan and the channels its own slot table `rested` on top), read while "

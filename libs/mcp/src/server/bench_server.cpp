@@ -14,31 +14,35 @@ namespace veltrix::mcp::server {
 
 namespace running = diagnostics::running;
 
+template <class P, class R>
+void BenchServer::add_route(ToolDescriptor descriptor, Handler<P, R> handler) {
+  routes_.push_back({std::move(descriptor),
+                     [handler](const BenchServer& server, const nlohmann::json& arguments,
+                               protocol::CallContext&) -> Result<std::string, protocol::RpcError> {
+                       auto params = decode_arguments<P>(arguments);
+                       if (!params) return err(params.error());
+                       return tool_result_of((server.*handler)(*params));
+                     }});
+}
+
 BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.drives) setup_.drives = drives::Drives::make();
   if (!setup_.captures) setup_.captures = setup_.store;
-  if (!setup_.gdtf_dir) setup_.gdtf_dir = diagnostics::gdtf::default_dir();
   if (!setup_.clock) setup_.clock = std::make_shared<rdm::SystemClock>();
   // Every tool whose handler exists, in the order of the full router.
   routes_ = live_routes();
-  routes_.push_back({list_snapshots_tool_attr(),
-                     [](const BenchServer& server, const nlohmann::json& arguments,
-                        protocol::CallContext&) -> Result<std::string, protocol::RpcError> {
-                       auto params = decode_arguments<ListSnapshotsParams>(arguments);
-                       if (!params) return err(params.error());
-                       return tool_result_of(server.list_snapshots(*params));
-                     }});
+  add_route(list_snapshots_tool_attr(), &BenchServer::list_snapshots);
+  add_route(list_sessions_tool_attr(), &BenchServer::list_sessions);
   routes_.push_back({interrupted_tool_attr(),
                      [](const BenchServer& server, const nlohmann::json&, protocol::CallContext&) {
                        return tool_result_of<InterruptedList>(server.interrupted());
                      }});
-  routes_.push_back({read_snapshot_tool_attr(),
-                     [](const BenchServer& server, const nlohmann::json& arguments,
-                        protocol::CallContext&) -> Result<std::string, protocol::RpcError> {
-                       auto params = decode_arguments<ReadSnapshotParams>(arguments);
-                       if (!params) return err(params.error());
-                       return tool_result_of(server.read_snapshot(*params));
-                     }});
+  add_route(templates_tool_attr(), &BenchServer::templates);
+  add_route(read_snapshot_tool_attr(), &BenchServer::read_snapshot);
+  add_route(session_summary_tool_attr(), &BenchServer::session_summary);
+  add_route(compare_tool_attr(), &BenchServer::compare);
+  add_route(history_tool_attr(), &BenchServer::history);
+  add_route(desk_mode_tool_attr(), &BenchServer::desk_mode);
   if (!setup_.line) {
     for (const char* name : {"scan", "monitor", "monitor_line", "load", "sweep"}) withdraw(name);
   } else {

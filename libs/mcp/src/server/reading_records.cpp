@@ -145,6 +145,21 @@ const json::Codec& json_codec(const NoteEntry*) {
   return codec;
 }
 
+const json::Codec& json_codec(const WalkEntry*) {
+  static const auto codec =
+      json::Record<WalkEntry>(
+          "WalkEntry",
+          "One channel walk as `history` shows it: a person checked the unit's\nchannels by eye, "
+          "one at a time, and said what each did.")
+          .field("finished_at_unix_ms", &WalkEntry::finished_at_unix_ms)
+          .field("finished_at", &WalkEntry::finished_at)
+          .field("summary", &WalkEntry::summary, "\"17 channels: 15 passed, 1 failed, 1 skipped.\"")
+          .field("channels", &WalkEntry::channels,
+                 "Each channel shown, with the tech's verdict and note (verbatim);\na channel with "
+                 "no verdict was never marked.");
+  return codec;
+}
+
 const json::Codec& json_codec(const LoadEntry*) {
   static const auto codec =
       json::Record<LoadEntry>(
@@ -169,6 +184,59 @@ const json::Codec& json_codec(const Recurring*) {
                                 .field("visits", &Recurring::visits, json::usize_codec())
                                 .field("text", &Recurring::text,
                                        "The text as it read on the latest visit it appeared in.");
+  return codec;
+}
+
+const json::Codec& json_codec(const Visit*) {
+  static const auto codec =
+      json::Record<Visit>("Visit", "One bench visit in a `history`.")
+          .field("path", &Visit::path)
+          .field("uri", &Visit::uri)
+          .field("taken_at_unix_ms", &Visit::taken_at_unix_ms)
+          .field("taken_at", &Visit::taken_at)
+          .field("rollup", &Visit::rollup)
+          .field("software_version", &Visit::software_version)
+          .field("device_hours", &Visit::device_hours,
+                 "The unit's hours: its lifetime figure where `lifetime` has one, and\nwhat its "
+                 "counter said otherwise.")
+          .field("lamp_hours", &Visit::lamp_hours)
+          .field("lifetime", &Visit::lifetime,
+                 "The counters beside their lifetime figures, for a unit whose\ncounters can be "
+                 "reset — a total PID it lists, or a sensor its model\nfile names as one. `notes` "
+                 "says a counter was reset, and that a\nlifetime that fell since the previous "
+                 "visit wrapped. Absent for\nnearly every unit.")
+          .omit_when_none()
+          .field("issues", &Visit::issues,
+                 "Every finding rated above `ok`, across the report's sections.")
+          .field("active_status", &Visit::active_status,
+                 "The fixture's own status messages that were live (not cleared).")
+          .field("since_previous", &Visit::since_previous,
+                 "What changed since the previous visit — absent for the first.")
+          .field("notes", &Visit::notes,
+                 "The bench's own repair notes written against this report, oldest\nfirst — "
+                 "\"replaced fan, reseated ribbon\", in the tech's words.")
+          .field("walks", &Visit::walks, "Channel walks taken against this report, oldest first.");
+  return codec;
+}
+
+const json::Codec& json_codec(const History*) {
+  static const auto codec =
+      json::Record<History>("History")
+          .field("uid", &History::uid)
+          .field("model", &History::model)
+          .field("visits", &History::visits, "Oldest first.")
+          .field("sessions", &History::sessions, "Monitor sessions of this unit, oldest first.")
+          .field("notes", &History::notes,
+                 "Repair notes about the unit in general — written against no\nparticular report "
+                 "— oldest first. Each visit carries its own.")
+          .field("walks", &History::walks,
+                 "Channel walks taken against no saved report, oldest first.")
+          .field("loads", &History::loads,
+                 "Every load run of the unit, oldest first — the repair sheet reads\nthe ones "
+                 "inside a repair.")
+          .field("recurring", &History::recurring,
+                 "How often each issue id came up across the visits, most frequent\nfirst — the "
+                 "\"three thermal warnings in two months\" view.");
   return codec;
 }
 

@@ -183,6 +183,10 @@ ToolDescriptor compare_tool_attr() {
   return make<CompareParams, diagnostics::compare::Comparison>(
       "compare", descriptions::compare, "veltrix::mcp::server::CompareParams");
 }
+ToolDescriptor history_tool_attr() {
+  return make<HistoryParams, History>("history", descriptions::history,
+                                      "veltrix::mcp::server::HistoryParams");
+}
 ToolDescriptor desk_mode_tool_attr() {
   return make<DeskModeParams, DeskModeResult>("desk_mode", descriptions::desk_mode,
                                               "veltrix::mcp::server::DeskModeParams");

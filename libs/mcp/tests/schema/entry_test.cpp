@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "veltrix/diagnostics/finish/finish_record.hpp"
+#include "veltrix/diagnostics/monitor/stream_line.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/walk/walk_journal_line.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 
@@ -31,6 +35,19 @@ TEST(SchemaEntry, LookupIsExact) {
   for (const auto& e : schema::entries()) EXPECT_TRUE(names.insert(e.name).second) << e.name;
   EXPECT_EQ(schema::entries().front().name, "diagnostic-snapshot");
   EXPECT_EQ(schema::entries().back().name, "comparison");
+  // Listed in the order of the table, whatever is still missing from it.
+  std::vector<std::string_view> order;
+  for (const auto& e : schema::entries()) order.push_back(e.name);
+  const std::vector<std::string_view> expected = {
+      "diagnostic-snapshot", "session-summary", "monitor-stream", "wire-log", "pid-export",
+      "manufacturer-pid-file", "model", "model-export", "quirk-report", "repair-note",
+      "finish-record", "walk-record", "walk-journal", "load-report", "sweep-record",
+      "repair-sheet", "settings-template", "apply-report", "hold-report", "behaviour-report",
+      "backup", "comparison"};
+  std::vector<std::string_view> kept;
+  for (std::string_view name : expected)
+    if (std::find(order.begin(), order.end(), name) != order.end()) kept.push_back(name);
+  EXPECT_EQ(order, kept);
 }
 
 TEST(SchemaEntry, DocumentFrame) {
@@ -57,6 +74,11 @@ TEST(SchemaEntry, DocumentFrame) {
   const json finish = json::parse(schema::entry("finish-record")->render());
   EXPECT_EQ(finish["description"].get<std::string>().rfind("What Finish Repair did to a unit", 0),
             0u);
+  const json walk = json::parse(schema::entry("walk-record")->render());
+  for (const char* def :
+       {"Uid", "WalkSource", "WalkedChannel", "NameSource", "Verdict", "HeldWith", "WalkLevel", "Sentence"})
+    EXPECT_TRUE(walk["$defs"].contains(def)) << def;
+  EXPECT_TRUE(json::parse(schema::entry("walk-journal")->render())["$defs"].contains("WalkPlan"));
 }
 
 TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
@@ -71,6 +93,31 @@ TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
   cases.push_back(
       {"snapshot", schema::entry("diagnostic-snapshot")->render(),
        veltrix::json::write_pretty(veltrix::diagnostics::snapshot::DiagnosticSnapshot{})});
+  namespace walk = veltrix::diagnostics::walk;
+  walk::WalkRecord record;
+  record.about_unix_ms = 5;
+  walk::WalkedChannel channel;
+  channel.channel = 1;
+  channel.name = "Dimmer";
+  channel.verdict = walk::Verdict::Fail;
+  channel.note = "stays dark";
+  record.channels = {channel};
+  record.incomplete = true;
+  cases.push_back({"walk record", schema::entry("walk-record")->render(),
+                   veltrix::json::write_pretty(record)});
+  walk::WalkMark mark;
+  mark.channel = 1;
+  mark.verdict = walk::Verdict::Skip;
+  cases.push_back({"walk journal mark", schema::entry("walk-journal")->render(),
+                   veltrix::json::write(walk::WalkJournalLine(walk::MarkLine{mark}))});
+  namespace monitor = veltrix::diagnostics::monitor;
+  const std::string stream = schema::entry("monitor-stream")->render();
+  cases.push_back({"monitor baseline line", stream,
+                   veltrix::json::write(monitor::StreamLine(monitor::Baseline{}))});
+  cases.push_back({"monitor poll line", stream,
+                   veltrix::json::write(monitor::StreamLine(monitor::Poll{{}, std::nullopt, 1.5}))});
+  cases.push_back({"monitor summary line", stream,
+                   veltrix::json::write(monitor::StreamLine(monitor::Summary{}))});
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 

@@ -40,8 +40,10 @@ class AskedLine : public veltrix::mcp::testing::StubLine {
   mutable std::vector<std::string> asked;
 };
 
-// The reading tools served so far, sorted.
-const std::vector<std::string> kReadingTools = {"interrupted", "list_snapshots", "read_snapshot"};
+// The nine reading tools, sorted.
+const std::vector<std::string> kReadingTools = {
+    "compare",        "desk_mode",     "history",         "interrupted", "list_sessions",
+    "list_snapshots", "read_snapshot", "session_summary", "templates"};
 
 TEST(BenchServer, LinesAreAskedOnceMonitorFirst) {
   for (const auto& [monitor, drive] :
@@ -76,8 +78,8 @@ TEST(BenchServer, InfoAndToolList) {
   EXPECT_NE(instructions.back(), '\n');
   const json tools = json::parse(s.list_tools());
   ASSERT_EQ(tools["tools"].size(), kReadingTools.size());
-  EXPECT_EQ(tools["tools"][0]["name"], "interrupted");
-  EXPECT_EQ(tools["tools"][2]["name"], "read_snapshot");
+  for (std::size_t i = 0; i < kReadingTools.size(); ++i)
+    EXPECT_EQ(tools["tools"][i]["name"], kReadingTools[i]);
   EXPECT_EQ(tools.size(), 1u);  // no cursor
 }
 

@@ -35,7 +35,8 @@ std::vector<server::ToolDescriptor> all_descriptors() {
           server::read_snapshot_tool_attr(),
           server::session_summary_tool_attr(),
           server::desk_mode_tool_attr(),
-          server::compare_tool_attr()};
+          server::compare_tool_attr(),
+          server::history_tool_attr()};
 }
 
 TEST(ToolDescriptor, ExactInputSchemas) {
@@ -114,6 +115,24 @@ TEST(ToolDescriptor, RequiredListsAndDefinitions) {
   EXPECT_TRUE(scan["$defs"].contains("ScanListing"));
   EXPECT_FALSE(server::scan_tool_attr().input_schema->contains("required"));
 
+  const auto history = *server::history_tool_attr().output_schema;
+  EXPECT_EQ(history["required"],
+            R"(["uid","model","visits","sessions","notes","walks","loads","recurring"])"_json);
+  const auto& visit = history["$defs"]["Visit"];
+  const auto& visit_required = visit["required"];
+  EXPECT_EQ(visit_required.size(), 13u);
+  EXPECT_EQ(std::count(visit_required.begin(), visit_required.end(), "lifetime"), 0);
+  EXPECT_EQ(visit["properties"]["device_hours"]["type"], R"(["integer","null"])"_json);
+  EXPECT_EQ(history["$defs"]["NoteEntry"]["required"],
+            R"(["written_at_unix_ms","written_at","text"])"_json);
+  for (const char* def : {"WalkEntry", "WalkedChannel", "Lifetime", "Comparison", "SessionListing",
+                          "LoadEntry", "Recurring", "Issue"})
+    EXPECT_TRUE(history["$defs"].contains(def)) << def;
+  EXPECT_EQ(*server::history_tool_attr().input_schema,
+            R"({"$schema":"https://json-schema.org/draft/2020-12/schema","properties":{"uid":)"
+            R"({"description":"The fixture's RDM UID (`MMMM:DDDDDDDD`).","type":"string"}},)"
+            R"("required":["uid"],"type":"object"})"_json);
+
   const auto templates = server::templates_tool_attr();
   EXPECT_FALSE(templates.input_schema->contains("required"));
   EXPECT_EQ((*templates.input_schema)["properties"]["uid"]["type"], R"(["string","null"])"_json);
@@ -175,7 +194,8 @@ TEST(ToolDescriptor, SchemasAreValidAndDescribeWrittenAnswers) {
   for (const auto& d : all_descriptors()) {
     // Only `load`, `read_snapshot`, `session_summary` and `compare` need an argument.
     const bool takes_nothing = d.name != "load" && d.name != "read_snapshot" &&
-                               d.name != "session_summary" && d.name != "compare";
+                               d.name != "session_summary" && d.name != "compare" &&
+                               d.name != "history";
     cases.push_back(
         {std::string(d.name) + " input", json::write(*d.input_schema), "{}", takes_nothing});
     cases.push_back(
@@ -224,6 +244,29 @@ TEST(ToolDescriptor, SchemasAreValidAndDescribeWrittenAnswers) {
   scanned.skipped.push_back({"7FF1:00000003", "left alone"});
   cases.push_back({"scan answer", scan, json::write(scanned)});
   cases.push_back({"scan answer without worst", scan, R"({"line":"x"})", false});
+  const std::string history = json::write(*server::history_tool_attr().output_schema);
+  server::History unit;
+  unit.uid = "4D50:0A1B2C3D";
+  cases.push_back({"history of a unit never captured", history, json::write(unit)});
+  server::Visit& first = unit.visits.emplace_back();
+  first.issues.push_back({veltrix::diagnostics::assess::Severity::Warning, "lamp-hours", "old"});
+  first.notes.push_back({.written_at_unix_ms = 1, .written_at = "x", .text = "fan", .complaint = {}});
+  server::Visit& second = unit.visits.emplace_back();
+  second.device_hours = 1200;
+  second.lifetime.emplace().counters.push_back({.counter = "device_hours", .reported = 12});
+  second.since_previous.emplace();
+  veltrix::diagnostics::walk::WalkedChannel channel;
+  channel.channel = 1;
+  channel.verdict = veltrix::diagnostics::walk::Verdict::Fail;
+  second.walks.push_back({.finished_at_unix_ms = 2, .finished_at = "y", .summary = "1", .channels = {channel}});
+  unit.sessions.emplace_back();
+  unit.loads.emplace_back();
+  unit.recurring.push_back({"lamp-hours", veltrix::diagnostics::assess::Severity::Warning, 2, "old"});
+  cases.push_back({"history answer", history, json::write(unit)});
+  cases.push_back({"history visit without since_previous", history,
+                   R"({"uid":"x","model":null,"visits":[{"path":"p"}],"sessions":[],"notes":[],)"
+                   R"("walks":[],"loads":[],"recurring":[]})",
+                   false});
   cases.push_back({"load arguments", json::write(*server::load_tool_attr().input_schema),
                    R"({"uid":"4D50:0A1B2C3D","slots":[{"channel":3,"value":0}],"level":null})"});
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");

@@ -10,7 +10,7 @@
 // both the structured content and, as compact text, the one text item; a
 // handler's error text is the tool's error result.
 //
-// Tools are registered as their handlers exist; the live tools a line
+// Every tool is registered, then the live tools a line
 // cannot serve are withdrawn: without a line `scan`,
 // `monitor`, `monitor_line`, `load` and `sweep`; with one, `monitor` and
 // `monitor_line` when `can_monitor` is false, then `load` and `sweep` when
@@ -26,6 +26,9 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
+#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/diagnostics/gdtf/library.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/captures/capture_names.hpp"
@@ -64,9 +67,10 @@ class BenchServer final : public protocol::Service {
     std::shared_ptr<drives::Drives> drives = {};
     // The running-task markers folder; running::default_dir() when none.
     std::optional<std::filesystem::path> running_dir = {};
-    // The GDTF files desk modes are matched against; gdtf::default_dir()
-    // when none.
-    std::optional<std::filesystem::path> gdtf_dir = {};
+    // The GDTF files desk modes are matched against, and the user's model
+    // files; the bench's own folders unless set (nullopt: none).
+    std::optional<std::filesystem::path> gdtf_dir = diagnostics::gdtf::default_dir();
+    std::optional<std::filesystem::path> models_dir = diagnostics::quirks::default_user_dir();
     // The clock the technician's answer is awaited on; the system's when none.
     std::shared_ptr<rdm::Clock> clock = {};
   };
@@ -114,6 +118,12 @@ class BenchServer final : public protocol::Service {
   Result<SnapshotList, std::string> list_snapshots(const ListSnapshotsParams& params) const;
   Result<diagnostics::snapshot::DiagnosticSnapshot, std::string> read_snapshot(
       const ReadSnapshotParams& params) const;
+  Result<SessionList, std::string> list_sessions(const ListSessionsParams& params) const;
+  Result<SessionReport, std::string> session_summary(const SessionSummaryParams& params) const;
+  Result<History, std::string> history(const HistoryParams& params) const;
+  Result<diagnostics::compare::Comparison, std::string> compare(const CompareParams& params) const;
+  Result<DeskModeResult, std::string> desk_mode(const DeskModeParams& params) const;
+  Result<TemplateList, std::string> templates(const TemplatesParams& params) const;
 
   // A unit's snapshots, newest first.
   std::vector<captures::Loaded<diagnostics::snapshot::DiagnosticSnapshot>> snapshots_of(
@@ -125,6 +135,11 @@ class BenchServer final : public protocol::Service {
 
   const Setup& setup() const { return setup_; }
 
+  // A route per tool: decodes the arguments into P and writes the
+  // handler's answer.
+  template <class P, class R>
+  using Handler = Result<R, std::string> (BenchServer::*)(const P&) const;
+
  private:
   struct Route {
     ToolDescriptor descriptor;
@@ -135,10 +150,19 @@ class BenchServer final : public protocol::Service {
   void withdraw(std::string_view name);
   // The routes of the five live tools, in the router's order.
   static std::vector<Route> live_routes();
+  template <class P, class R>
+  void add_route(ToolDescriptor descriptor, Handler<P, R> handler);
 
   Setup setup_;
   std::vector<Route> routes_;  // in registration order
 };
+
+// One row of `list_sessions` (and of a history's sessions) for a monitor
+// session capture.
+SessionListing session_listing(const captures::Capture& capture, const captures::Session& session);
+// One row of `templates`.
+TemplateListing template_listing(const captures::Capture& capture,
+                                 const diagnostics::template_::SettingsTemplate& t);
 
 // A UID argument: white space trimmed from both ends, either letter case;
 // otherwise "{the argument, quoted} is not an RDM UID (MMMM:DDDDDDDD)".

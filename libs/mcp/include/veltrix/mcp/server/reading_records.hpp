@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/diagnostics/lifetime/lifetime.hpp"
 #include "veltrix/diagnostics/load/load_outcome.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/mcp/server/scan_records.hpp"
 
 namespace veltrix::json {
@@ -99,6 +102,13 @@ struct NoteEntry {
   std::optional<std::vector<diagnostics::symptom::Symptom>> complaint;
 };
 
+struct WalkEntry {
+  std::uint64_t finished_at_unix_ms = 0;
+  std::string finished_at;
+  std::string summary;
+  std::vector<diagnostics::walk::WalkedChannel> channels;
+};
+
 struct LoadEntry {
   std::string path;
   std::string uri;
@@ -117,6 +127,34 @@ struct Recurring {
   std::string text;
 };
 
+struct Visit {
+  std::string path;
+  std::string uri;
+  std::uint64_t taken_at_unix_ms = 0;
+  std::string taken_at;
+  diagnostics::assess::Severity rollup{};
+  std::optional<std::string> software_version;
+  std::optional<std::uint32_t> device_hours;
+  std::optional<std::uint32_t> lamp_hours;
+  std::optional<diagnostics::lifetime::Lifetime> lifetime;
+  std::vector<Issue> issues;
+  std::vector<Issue> active_status;
+  std::optional<diagnostics::compare::Comparison> since_previous;
+  std::vector<NoteEntry> notes;
+  std::vector<WalkEntry> walks;
+};
+
+struct History {
+  std::string uid;
+  std::optional<std::string> model;
+  std::vector<Visit> visits;
+  std::vector<SessionListing> sessions;
+  std::vector<NoteEntry> notes;
+  std::vector<WalkEntry> walks;
+  std::vector<LoadEntry> loads;
+  std::vector<Recurring> recurring;
+};
+
 const json::Codec& json_codec(const CompareParams*);
 const json::Codec& json_codec(const HistoryParams*);
 const json::Codec& json_codec(const ListSessionsParams*);
@@ -129,7 +167,10 @@ const json::Codec& json_codec(const SessionListing*);
 const json::Codec& json_codec(const SessionList*);
 const json::Codec& json_codec(const SessionReport*);
 const json::Codec& json_codec(const NoteEntry*);
+const json::Codec& json_codec(const WalkEntry*);
 const json::Codec& json_codec(const LoadEntry*);
 const json::Codec& json_codec(const Recurring*);
+const json::Codec& json_codec(const Visit*);
+const json::Codec& json_codec(const History*);
 
 }  // namespace veltrix::mcp::server

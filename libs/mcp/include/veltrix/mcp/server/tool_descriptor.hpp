@@ -62,6 +62,7 @@ ToolDescriptor templates_tool_attr();
 ToolDescriptor read_snapshot_tool_attr();
 ToolDescriptor session_summary_tool_attr();
 ToolDescriptor compare_tool_attr();
+ToolDescriptor history_tool_attr();
 ToolDescriptor desk_mode_tool_attr();
 
 }  // namespace veltrix::mcp::server

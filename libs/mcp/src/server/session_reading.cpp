@@ -1,0 +1,114 @@
+// The tools that read saved monitor sessions: list_sessions and
+// session_summary, and the session row the history shares.
+
+#include <cmath>
+
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/diagnostics/monitor/rebuilt_summary.hpp"
+#include "veltrix/mcp/server/bench_server.hpp"
+
+namespace veltrix::mcp::server {
+
+namespace monitor = diagnostics::monitor;
+
+namespace {
+
+std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
+  if (!text) return std::nullopt;
+  return text->shown;
+}
+
+std::string not_a_capture(std::string_view reference) {
+  return std::string(reference) +
+         ": not a capture in the captures folder \u2014 name one as `list_snapshots` or "
+         "`list_sessions` gives it, or pass a UID";
+}
+
+}  // namespace
+
+SessionListing session_listing(const captures::Capture& capture, const captures::Session& session) {
+  const auto& baseline = session.baseline;
+  SessionListing row;
+  row.path = capture.name;
+  row.uri = captures::uri_of(capture.name);
+  row.uid = baseline.uid.to_string();
+  row.model = shown(baseline.identity.model_description);
+  row.device_label = shown(baseline.identity.device_label);
+  row.started_at_unix_ms = baseline.taken_at_unix_ms;
+  row.started_at = diagnostics::captures::iso8601(baseline.taken_at_unix_ms);
+  for (const monitor::Poll& poll : session.lines) {
+    // A `t` that is no number is passed over (NaN compares false).
+    if (poll.t > row.duration_s) row.duration_s = poll.t;
+    if (!session.summary) row.events += poll.events.size();
+  }
+  row.polls = session.lines.size();
+  if (session.summary) {
+    row.events = session.summary->events.size();
+    row.worst = session.summary->worst;
+  }
+  return row;
+}
+
+Result<SessionList, std::string> BenchServer::list_sessions(const ListSessionsParams& params) const {
+  std::optional<rdm::Uid> filter;
+  if (params.uid) {
+    auto uid = parse_uid(*params.uid);
+    if (!uid) return err(uid.error());
+    filter = *uid;
+  }
+  SessionList list;
+  if (!setup_.store) return list;
+  for (const captures::Capture& capture : setup_.store->all()) {
+    const auto* session = capture.kind->get_if<captures::Session>();
+    if (!session || (filter && session->baseline.uid != *filter)) continue;
+    list.sessions.push_back(session_listing(capture, *session));
+  }
+  return list;
+}
+
+Result<SessionReport, std::string> BenchServer::session_summary(
+    const SessionSummaryParams& params) const {
+  std::optional<captures::Capture> chosen;
+  if (auto uid = rdm::Uid::parse(core::utf8::trim_white_space(params.session))) {
+    if (setup_.store)
+      for (captures::Capture& capture : setup_.store->all()) {
+        const auto* session = capture.kind->get_if<captures::Session>();
+        if (session && session->baseline.uid == *uid) {
+          chosen = std::move(capture);
+          break;
+        }
+      }
+    if (!chosen) return err(uid->to_string() + ": no monitor session on disk");
+  } else {
+    if (setup_.store) chosen = setup_.store->open(params.session);
+    if (!chosen) return err(not_a_capture(params.session));
+    if (!chosen->kind->is_session())
+      return err(chosen->name + ": not a monitor session (`monitor --json` writes .jsonl)");
+  }
+  const captures::Session& session = *chosen->kind->get_if<captures::Session>();
+  SessionReport report;
+  report.path = chosen->name;
+  report.uid = session.baseline.uid.to_string();
+  report.baseline_rollup = session.baseline.rollup;
+  report.complete = session.summary.has_value();
+  if (session.summary) {
+    report.summary = *session.summary;
+    return report;
+  }
+  std::vector<monitor::LeanSample> samples;
+  std::vector<monitor::Event> events;
+  for (const monitor::Poll& poll : session.lines) {
+    if (poll.sample) samples.push_back(*poll.sample);
+    events.insert(events.end(), poll.events.begin(), poll.events.end());
+  }
+  std::vector<diagnostics::load::LoadReport> loads;
+  for (const captures::Capture& capture : setup_.store->all())
+    if (const auto* load = capture.kind->get_if<diagnostics::load::LoadReport>();
+        load && load->uid == session.baseline.uid)
+      loads.push_back(*load);
+  report.summary = monitor::rebuilt_summary(session.baseline, samples, events, std::move(loads));
+  return report;
+}
+
+}  // namespace veltrix::mcp::server
