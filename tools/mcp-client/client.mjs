@@ -4,7 +4,13 @@
 // Schema 2020-12 validator (the default one reads draft-07 only).
 //
 //   node client.mjs <server program> [server argument...]
+//
+// With VELTRIX_CLIENT_SCRIPT naming a JSON file {"calls": [{"key", "tool",
+// "arguments"}], "reads": [uri]}, it also lists the resources, reads each
+// of `reads` and makes each call, reported under "resources", "reads" and
+// "calls".
 
+import { readFileSync } from 'node:fs';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { AjvJsonSchemaValidator } from '@modelcontextprotocol/sdk/validation/ajv';
@@ -36,5 +42,22 @@ await attempt('interruptedWithArguments',
 await attempt('scan', () => client.callTool({ name: 'scan', arguments: {} }));
 await attempt('ping', () => client.ping());
 await attempt('templatesList', () => client.listResourceTemplates());
+const script = process.env.VELTRIX_CLIENT_SCRIPT;
+if (script) {
+  const { calls = [], reads = [] } = JSON.parse(readFileSync(script, 'utf8'));
+  await attempt('resources', async () => (await client.listResources()).resources);
+  const results = { calls: {}, reads: {} };
+  for (const uri of reads) {
+    await attempt('read', () => client.readResource({ uri }));
+    results.reads[uri] = out.read;
+  }
+  for (const { key, tool, arguments: args } of calls) {
+    await attempt('call', () => client.callTool({ name: tool, arguments: args }));
+    results.calls[key] = out.call;
+  }
+  delete out.read;
+  delete out.call;
+  Object.assign(out, results);
+}
 await client.close();
 process.stdout.write(JSON.stringify(out));
