@@ -239,6 +239,11 @@ TEST_F(ReadingTools, HistoryOfThreeVisits) {
   v2.config.findings.push_back(finding(Severity::Warning, "dust", "dusty"));
   v2.status = {status("lamp-hot", Severity::Error)};
   v2.identity.software_version_label = veltrix::rdm::pid::text::Text{"2.1", std::nullopt};
+  // A manufacturer total beside a counter that was reset: the visit's hours
+  // are the lifetime figure, and the counter stays as the unit said.
+  v2.counters.device_hours = 40;
+  v2.counters.lamp_hours = 7;
+  v2.counters.totals.push_back({"device_hours", 0x8001, 5'000});
   auto v3 = snapshot(kA, 3'000);
   v3.config.findings.push_back(finding(Severity::Error, "config-x", "x on v3"));
   v3.config.findings.push_back(finding(Severity::Error, "fan-slow", "fan"));
@@ -286,6 +291,10 @@ TEST_F(ReadingTools, HistoryOfThreeVisits) {
   ASSERT_TRUE(h->visits[1].since_previous);
   EXPECT_EQ(h->visits[1].since_previous->before.taken_at_unix_ms, 1'000u);
   EXPECT_EQ(h->visits[1].software_version, "2.1");
+  ASSERT_TRUE(h->visits[1].lifetime);
+  EXPECT_EQ(h->visits[1].device_hours, 5'000u);
+  EXPECT_EQ(h->visits[1].lamp_hours, 7u);  // no lifetime counter of that name
+  EXPECT_FALSE(h->visits[2].device_hours);
   EXPECT_EQ(h->visits[2].since_previous->before.taken_at_unix_ms, 2'000u);
   ASSERT_EQ(h->visits[1].active_status.size(), 1u);
 
@@ -344,6 +353,8 @@ TEST_F(ReadingTools, HistoryOfThreeVisits) {
   // Through the tool: written whole, `lifetime` left out, `since_previous` null first.
   const json written = json::parse(answer_of("history", {{"uid", "02A0:00000001"}}));
   EXPECT_FALSE(written["visits"][0].contains("lifetime"));
+  EXPECT_TRUE(written["visits"][1]["lifetime"].is_object());
+  EXPECT_TRUE(written["visits"][2]["device_hours"].is_null());
   EXPECT_TRUE(written["visits"][0]["since_previous"].is_null());
 }
 
