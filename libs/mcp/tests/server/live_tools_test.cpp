@@ -203,7 +203,9 @@ TEST(LiveTools, WithoutALine) {
 }
 
 TEST(LiveTools, OfferedByWhatTheLineCanDo) {
-  const std::vector<std::string> reading = {"interrupted", "list_snapshots", "read_snapshot"};
+  const std::vector<std::string> reading = {
+      "compare",        "desk_mode",     "history",         "interrupted", "list_sessions",
+      "list_snapshots", "read_snapshot", "session_summary", "templates"};
   for (const auto& [monitors, drives_] :
        {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
     Bench bench;
