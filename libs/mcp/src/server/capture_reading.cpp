@@ -13,11 +13,6 @@ namespace snapshot = diagnostics::snapshot;
 
 namespace {
 
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
-  if (!text) return std::nullopt;
-  return text->shown;
-}
-
 // Why a capture of another kind is not a snapshot.
 std::string not_a_snapshot(const captures::Capture& c) {
   const captures::Kind& k = *c.kind;
@@ -54,13 +49,17 @@ Result<captures::Loaded<snapshot::DiagnosticSnapshot>, std::string> BenchServer:
   std::optional<captures::Capture> capture;
   if (setup_.store) capture = setup_.store->open(reference);
   if (!capture)
-    return err(std::string(reference) +
-               ": not a capture in the captures folder \u2014 name one as `list_snapshots` or "
-               "`list_sessions` gives it, or pass a UID");
+    return err(not_a_capture(reference));
   const auto* s = capture->kind->get_if<snapshot::DiagnosticSnapshot>();
   if (!s) return err(not_a_snapshot(*capture));
   auto record = std::shared_ptr<const snapshot::DiagnosticSnapshot>(capture->kind, s);
   return captures::Loaded<snapshot::DiagnosticSnapshot>{std::move(*capture), std::move(record)};
+}
+
+std::string not_a_capture(std::string_view reference) {
+  return std::string(reference) +
+         ": not a capture in the captures folder \u2014 name one as `list_snapshots` or "
+         "`list_sessions` gives it, or pass a UID";
 }
 
 Result<SnapshotList, std::string> BenchServer::list_snapshots(const ListSnapshotsParams& params) const {

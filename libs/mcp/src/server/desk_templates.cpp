@@ -23,11 +23,6 @@ std::string hex(const char* format, unsigned long value) {
   return buffer;
 }
 
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
-  if (!text) return std::nullopt;
-  return text->shown;
-}
-
 }  // namespace
 
 Result<DeskModeResult, std::string> BenchServer::desk_mode(const DeskModeParams& params) const {

@@ -49,4 +49,9 @@ std::vector<Issue> active_status(std::span<const diagnostics::snapshot::StatusEn
   return out;
 }
 
+std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
+  if (!text) return std::nullopt;
+  return text->shown;
+}
+
 }  // namespace veltrix::mcp::server

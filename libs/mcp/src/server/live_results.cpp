@@ -26,11 +26,6 @@ std::uint64_t held_seconds(std::uint32_t seconds) {
       std::chrono::duration_cast<std::chrono::seconds>(request.duration()).count());
 }
 
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
-  if (!text) return std::nullopt;
-  return text->shown;
-}
-
 std::vector<std::string> texts(std::vector<diagnostics::text::Sentence>& sentences) {
   std::vector<std::string> out;
   out.reserve(sentences.size());

@@ -191,11 +191,7 @@ Result<std::string, protocol::RpcError> BenchServer::read_resource(std::string_v
   std::optional<captures::Capture> capture;
   if (setup_.store) capture = setup_.store->open(uri);
   if (!capture)
-    return err(protocol::RpcError{
-        protocol::kResourceNotFound,
-        std::string(uri) +
-            ": not a capture in the captures folder \u2014 name one as `list_snapshots` or "
-            "`list_sessions` gives it, or pass a UID"});
+    return err(protocol::RpcError{protocol::kResourceNotFound, not_a_capture(uri)});
   auto text = capture->kind->text(setup_.locale);
   if (!text)
     return err(protocol::RpcError{protocol::kInternalError, std::string(uri) + ": " + text.error()});

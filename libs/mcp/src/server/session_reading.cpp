@@ -7,25 +7,11 @@
 #include "veltrix/diagnostics/captures/stamp.hpp"
 #include "veltrix/diagnostics/monitor/rebuilt_summary.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
+#include "veltrix/mcp/server/issues.hpp"
 
 namespace veltrix::mcp::server {
 
 namespace monitor = diagnostics::monitor;
-
-namespace {
-
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
-  if (!text) return std::nullopt;
-  return text->shown;
-}
-
-std::string not_a_capture(std::string_view reference) {
-  return std::string(reference) +
-         ": not a capture in the captures folder \u2014 name one as `list_snapshots` or "
-         "`list_sessions` gives it, or pass a UID";
-}
-
-}  // namespace
 
 SessionListing session_listing(const captures::Capture& capture, const captures::Session& session) {
   const auto& baseline = session.baseline;

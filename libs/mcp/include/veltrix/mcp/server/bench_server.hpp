@@ -164,6 +164,10 @@ SessionListing session_listing(const captures::Capture& capture, const captures:
 TemplateListing template_listing(const captures::Capture& capture,
                                  const diagnostics::template_::SettingsTemplate& t);
 
+// The refusal of a reference that names no capture: "{reference}: not a
+// capture in the captures folder — ...", the reference as written.
+std::string not_a_capture(std::string_view reference);
+
 // A UID argument: white space trimmed from both ends, either letter case;
 // otherwise "{the argument, quoted} is not an RDM UID (MMMM:DDDDDDDD)".
 Result<rdm::Uid, std::string> parse_uid(std::string_view text);

@@ -8,7 +8,9 @@
 // then of each sub-device (its own, then its configuration's), in that order.
 // active_status: the status entries not cleared, named by their message id,
 // else "status-0x{:04X}".
+// shown: the display text of a label the unit wrote, none without one.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 
 namespace veltrix::mcp::server {
 
+std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text);
 std::string unit_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
 std::vector<Issue> issues(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
 std::vector<Issue> active_status(std::span<const diagnostics::snapshot::StatusEntry> entries);
