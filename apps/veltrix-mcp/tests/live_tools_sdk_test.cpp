@@ -78,8 +78,9 @@ TEST(LiveToolsSdk, TheTechnicianIsAskedBeforeALoad) {
     Session run;
     drive(run, c.scenario, kLoad);
     const json& seen = run.seen;
-    EXPECT_EQ(seen["tools"], json::parse(R"(["interrupted","list_snapshots","load","monitor",
-        "monitor_line","read_snapshot","scan","sweep"])"));
+    EXPECT_EQ(seen["tools"], json::parse(R"(["compare","desk_mode","history","interrupted",
+        "list_sessions","list_snapshots","load","monitor","monitor_line","read_snapshot","scan",
+        "session_summary","sweep","templates"])"));
     ASSERT_EQ(seen["questions"].size(), c.asked ? 1u : 0u) << seen;
     if (c.asked) {
       EXPECT_EQ(seen["questions"][0]["message"], question);

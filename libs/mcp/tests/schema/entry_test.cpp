@@ -12,6 +12,7 @@
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/monitor/stream_line.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
+#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/walk/walk_journal_line.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
@@ -93,6 +94,8 @@ TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
   cases.push_back(
       {"snapshot", schema::entry("diagnostic-snapshot")->render(),
        veltrix::json::write_pretty(veltrix::diagnostics::snapshot::DiagnosticSnapshot{})});
+  cases.push_back({"repair sheet", schema::entry("repair-sheet")->render(),
+                   veltrix::json::write(veltrix::diagnostics::repair_sheet::RepairSheet{})});
   namespace walk = veltrix::diagnostics::walk;
   walk::WalkRecord record;
   record.about_unix_ms = 5;
