@@ -32,12 +32,12 @@ inline void put(const std::filesystem::path& path, const std::string& text) {
 
 // The moving light of the simulated bench as a snapshot reads it.
 inline std::optional<diagnostics::snapshot::DiagnosticSnapshot> aura() {
-  rdm::Controller controller(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()), kController,
-                             std::make_unique<testing::FakeClock>());
+  rdm::Controller controller(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()),
+                             kController, std::make_unique<testing::FakeClock>());
   const diagnostics::manufacturer_pids::ManufacturerPids tables;
   const diagnostics::quirks::ProfileLibrary library;
-  auto read = diagnostics::take_snapshot_within(controller, kAura, tables, library,
-                                                diagnostics::text::Locale(), std::chrono::seconds(300));
+  auto read = diagnostics::take_snapshot_within(
+      controller, kAura, tables, library, diagnostics::text::Locale(), std::chrono::seconds(300));
   if (!read) return std::nullopt;
   return read->first;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "instructions.hpp"
+#include "route_call.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/diagnostics/gdtf/library.hpp"
 #include "veltrix/diagnostics/running/interrupted.hpp"
@@ -14,35 +15,28 @@ namespace veltrix::mcp::server {
 
 namespace running = diagnostics::running;
 
-template <class P, class R>
-void BenchServer::add_route(ToolDescriptor descriptor, Handler<P, R> handler) {
-  routes_.push_back({std::move(descriptor),
-                     [handler](const BenchServer& server, const nlohmann::json& arguments,
-                               protocol::CallContext&) -> Result<std::string, protocol::RpcError> {
-                       auto params = decode_arguments<P>(arguments);
-                       if (!params) return err(params.error());
-                       return tool_result_of((server.*handler)(*params));
-                     }});
-}
-
 BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.drives) setup_.drives = drives::Drives::make();
   if (!setup_.captures) setup_.captures = setup_.store;
   if (!setup_.clock) setup_.clock = std::make_shared<rdm::SystemClock>();
   // Every tool whose handler exists, in the order of the full router.
   routes_ = live_routes();
-  add_route(list_snapshots_tool_attr(), &BenchServer::list_snapshots);
-  add_route(list_sessions_tool_attr(), &BenchServer::list_sessions);
+  routes_.push_back(
+      {list_snapshots_tool_attr(), call_of<ListSnapshotsParams>(&BenchServer::list_snapshots)});
+  routes_.push_back(
+      {list_sessions_tool_attr(), call_of<ListSessionsParams>(&BenchServer::list_sessions)});
   routes_.push_back({interrupted_tool_attr(),
                      [](const BenchServer& server, const nlohmann::json&, protocol::CallContext&) {
                        return tool_result_of<InterruptedList>(server.interrupted());
                      }});
-  add_route(templates_tool_attr(), &BenchServer::templates);
-  add_route(read_snapshot_tool_attr(), &BenchServer::read_snapshot);
-  add_route(session_summary_tool_attr(), &BenchServer::session_summary);
-  add_route(compare_tool_attr(), &BenchServer::compare);
-  add_route(history_tool_attr(), &BenchServer::history);
-  add_route(desk_mode_tool_attr(), &BenchServer::desk_mode);
+  routes_.push_back({templates_tool_attr(), call_of<TemplatesParams>(&BenchServer::templates)});
+  routes_.push_back(
+      {read_snapshot_tool_attr(), call_of<ReadSnapshotParams>(&BenchServer::read_snapshot)});
+  routes_.push_back(
+      {session_summary_tool_attr(), call_of<SessionSummaryParams>(&BenchServer::session_summary)});
+  routes_.push_back({compare_tool_attr(), call_of<CompareParams>(&BenchServer::compare)});
+  routes_.push_back({history_tool_attr(), call_of<HistoryParams>(&BenchServer::history)});
+  routes_.push_back({desk_mode_tool_attr(), call_of<DeskModeParams>(&BenchServer::desk_mode)});
   if (!setup_.line) {
     for (const char* name : {"scan", "monitor", "monitor_line", "load", "sweep"}) withdraw(name);
   } else {
@@ -111,7 +105,8 @@ Result<Hold, std::string> BenchServer::holding(const protocol::CallContext& cont
   // brings its flag.
   std::shared_ptr<const http::HangUp> hang_up;
   using SharedRequest = std::shared_ptr<const http::Request>;
-  if (const auto* request = std::any_cast<SharedRequest>(&context.http_request); request && *request)
+  if (const auto* request = std::any_cast<SharedRequest>(&context.http_request);
+      request && *request)
     hang_up = (*request)->hang_up;
   return Hold{std::move(*running),
               [token = context.token, drives = setup_.drives, hang_up = std::move(hang_up)] {

@@ -101,18 +101,21 @@ Result<TemplateList, std::string> BenchServer::templates(const TemplatesParams& 
     auto uid = parse_uid(*params.uid);
     if (!uid) return err(uid.error());
     auto reports = snapshots_of(*uid);
-    if (reports.empty()) return err(uid->to_string() + ": no report on disk to read its model from");
+    if (reports.empty())
+      return err(uid->to_string() + ": no report on disk to read its model from");
     const auto& newest = *reports.front().record;
     for (const auto& [capture, t] : filed)
-      if (!t->fits(*uid, newest.identity.info)) out.templates.push_back(template_listing(capture, *t));
+      if (!t->fits(*uid, newest.identity.info))
+        out.templates.push_back(template_listing(capture, *t));
     if (out.templates.empty())
       out.notes.push_back("no template filed for " + unit_name(newest) +
                           "; read one from a unit that is set up the way the shop wants it");
   }
   // Byte order of names, a name before those it begins; equal names in
   // store order.
-  std::stable_sort(out.templates.begin(), out.templates.end(),
-                   [](const TemplateListing& a, const TemplateListing& b) { return a.name < b.name; });
+  std::stable_sort(
+      out.templates.begin(), out.templates.end(),
+      [](const TemplateListing& a, const TemplateListing& b) { return a.name < b.name; });
   return out;
 }
 

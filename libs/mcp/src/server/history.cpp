@@ -31,7 +31,8 @@ WalkEntry walk_entry(const diagnostics::walk::WalkRecord& walk,
           .channels = walk.channels};
 }
 
-LoadEntry load_entry(const captures::Capture& capture, const diagnostics::load::LoadReport& report) {
+LoadEntry load_entry(const captures::Capture& capture,
+                     const diagnostics::load::LoadReport& report) {
   return {.path = capture.name,
           .uri = captures::uri_of(capture.name),
           .ended_at_unix_ms = report.ended_ms,
@@ -98,12 +99,14 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
     const captures::Kind& kind = *capture.kind;
     if (const auto* note = kind.get_if<captures_::RepairNote>(); note && note->uid == *uid)
       notes.push_back(note);
-    else if (const auto* walk = kind.get_if<diagnostics::walk::WalkRecord>(); walk && walk->uid == *uid)
+    else if (const auto* walk = kind.get_if<diagnostics::walk::WalkRecord>();
+             walk && walk->uid == *uid)
       walks.push_back(walk);
     else if (const auto* session = kind.get_if<captures::Session>();
              session && session->baseline.uid == *uid)
       out.sessions.push_back(session_listing(capture, *session));
-    else if (const auto* load = kind.get_if<diagnostics::load::LoadReport>(); load && load->uid == *uid)
+    else if (const auto* load = kind.get_if<diagnostics::load::LoadReport>();
+             load && load->uid == *uid)
       out.loads.push_back(load_entry(capture, *load));
   }
   // The store lists newest first: sessions are its order reversed, the rest
@@ -147,7 +150,8 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
     visit.lamp_hours = hours(visit.lifetime, "lamp_hours", s->counters.lamp_hours);
     visit.issues = issues(*s);
     visit.active_status = active_status(s->status);
-    if (previous) visit.since_previous = diagnostics::compare::compare(*previous, *s, setup_.locale);
+    if (previous)
+      visit.since_previous = diagnostics::compare::compare(*previous, *s, setup_.locale);
     previous = s.get();
     for (const auto* note : notes)
       if (note->about_unix_ms == s->taken_at_unix_ms) visit.notes.push_back(note_entry(*note));
@@ -175,7 +179,8 @@ Result<diagnostics::compare::Comparison, std::string> BenchServer::compare(
     const CompareParams& params) const {
   if (!params.b) {
     auto uid = parse_uid(params.a);
-    if (!uid) return err("with `b` omitted, `a` must be a UID (two most recent snapshots of that unit)");
+    if (!uid)
+      return err("with `b` omitted, `a` must be a UID (two most recent snapshots of that unit)");
     auto snapshots = snapshots_of(*uid);
     if (snapshots.size() < 2)
       return err(uid->to_string() + ": only " + std::to_string(snapshots.size()) +

@@ -10,6 +10,8 @@
 #include <functional>
 #include <mutex>
 
+#include "route_call.hpp"
+
 #include "veltrix/diagnostics/gdtf/library.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/mcp/http/server.hpp"
@@ -93,17 +95,6 @@ Result<T, std::string> on_line(Hold hold, const protocol::CallContext& context,
 // The description of a question that could not be put or was not answered.
 std::string failure_of(const protocol::RpcError& error) {
   return error.message + " (error " + std::to_string(error.code) + ")";
-}
-
-// A live tool's call: its arguments decoded into P, then its handler.
-template <class P, class Handler>
-auto call_of(Handler handler) {
-  return [handler](const BenchServer& server, const nlohmann::json& arguments,
-                   protocol::CallContext& context) -> Result<std::string, protocol::RpcError> {
-    auto params = decode_arguments<P>(arguments);
-    if (!params) return err(params.error());
-    return tool_result_of(std::invoke(handler, server, std::move(*params), context));
-  };
 }
 
 }  // namespace

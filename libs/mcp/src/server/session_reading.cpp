@@ -36,7 +36,8 @@ SessionListing session_listing(const captures::Capture& capture, const captures:
   return row;
 }
 
-Result<SessionList, std::string> BenchServer::list_sessions(const ListSessionsParams& params) const {
+Result<SessionList, std::string> BenchServer::list_sessions(
+    const ListSessionsParams& params) const {
   std::optional<rdm::Uid> filter;
   if (params.uid) {
     auto uid = parse_uid(*params.uid);

@@ -12,8 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/saved_template.hpp"
@@ -129,8 +129,8 @@ struct Fixture {
     sample.responded = true;
     auto session = diagnostics::captures::SessionWriter::start(store, baseline);
     EXPECT_TRUE(session && session->poll({}, sample, 0.5));
-    const auto summary = diagnostics::monitor::summarise(baseline, true, std::vector{sample}, {},
-                                                         {}, {});
+    const auto summary =
+        diagnostics::monitor::summarise(baseline, true, std::vector{sample}, {}, {}, {});
     stopped = name_of(*std::move(*session).finish(summary));
     baseline.taken_at_unix_ms += 10'000;
     auto cut = diagnostics::captures::SessionWriter::start(store, baseline);
@@ -139,8 +139,9 @@ struct Fixture {
     names.push_back(stopped);
     names.push_back(killed);
 
-    names.push_back(name_of(*store.add_note_with(aura, first.taken_at_unix_ms, "replaced fan\u0007",
-                                                 std::vector{diagnostics::symptom::Symptom::Overheats})));
+    names.push_back(
+        name_of(*store.add_note_with(aura, first.taken_at_unix_ms, "replaced fan\u0007",
+                                     std::vector{diagnostics::symptom::Symptom::Overheats})));
     diagnostics::walk::WalkRecord walk;
     walk.uid = aura;
     walk.about_unix_ms = second.taken_at_unix_ms;
@@ -186,8 +187,12 @@ TEST(SdkClient, ReadsEveryResourceFamilyAndCallsEveryReadingTool) {
       {{"key", "list_snapshots"}, {"tool", "list_snapshots"}, {"arguments", json::object()}},
       {{"key", "read_snapshot"}, {"tool", "read_snapshot"}, {"arguments", {{"snapshot", uid}}}},
       {{"key", "list_sessions"}, {"tool", "list_sessions"}, {"arguments", {{"uid", uid}}}},
-      {{"key", "stopped"}, {"tool", "session_summary"}, {"arguments", {{"session", fixture.stopped}}}},
-      {{"key", "killed"}, {"tool", "session_summary"}, {"arguments", {{"session", fixture.killed}}}},
+      {{"key", "stopped"},
+       {"tool", "session_summary"},
+       {"arguments", {{"session", fixture.stopped}}}},
+      {{"key", "killed"},
+       {"tool", "session_summary"},
+       {"arguments", {{"session", fixture.killed}}}},
       {{"key", "history"}, {"tool", "history"}, {"arguments", {{"uid", uid}}}},
       {{"key", "compare"}, {"tool", "compare"}, {"arguments", {{"a", uid}}}},
       {{"key", "desk_mode"}, {"tool", "desk_mode"}, {"arguments", json::object()}},
@@ -197,11 +202,10 @@ TEST(SdkClient, ReadsEveryResourceFamilyAndCallsEveryReadingTool) {
   const fs::path script = fixture.dir.path() / "script.json";
   std::ofstream(script) << json({{"calls", calls}, {"reads", reads}}).dump();
   veltrix::testing::TempDir running;
-  const std::string cmd = "cd '" + tool.string() + "' && VELTRIX_RUNNING_DIR='" +
-                          running.path().string() + "' VELTRIX_CLIENT_SCRIPT='" + script.string() +
-                          "' node client.mjs '" + server.string() + "' '" +
-                          fixture.dir.path().string() + "' 2>'" +
-                          (running.path() / "stderr").string() + "'";
+  const std::string cmd =
+      "cd '" + tool.string() + "' && VELTRIX_RUNNING_DIR='" + running.path().string() +
+      "' VELTRIX_CLIENT_SCRIPT='" + script.string() + "' node client.mjs '" + server.string() +
+      "' '" + fixture.dir.path().string() + "' 2>'" + (running.path() / "stderr").string() + "'";
   const auto out = veltrix::testing::command_output(cmd);
   ASSERT_TRUE(out);
   const json seen = json::parse(*out, nullptr, false);
@@ -228,7 +232,8 @@ TEST(SdkClient, ReadsEveryResourceFamilyAndCallsEveryReadingTool) {
     const json& r = seen["calls"][key]["ok"];
     ASSERT_TRUE(r.is_object()) << key << ": " << seen["calls"][key];
     EXPECT_EQ(r["isError"], false) << key << ": " << r["content"];
-    cases.push_back({key, vjson::write(*local.get_tool(call["tool"].get<std::string>())->output_schema),
+    cases.push_back({key,
+                     vjson::write(*local.get_tool(call["tool"].get<std::string>())->output_schema),
                      r["structuredContent"].dump()});
   }
   EXPECT_EQ(seen["calls"]["stopped"]["ok"]["structuredContent"]["complete"], true);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 
 #include "veltrix/diagnostics/finish/finish_record.hpp"
@@ -36,19 +35,32 @@ TEST(SchemaEntry, LookupIsExact) {
   for (const auto& e : schema::entries()) EXPECT_TRUE(names.insert(e.name).second) << e.name;
   EXPECT_EQ(schema::entries().front().name, "diagnostic-snapshot");
   EXPECT_EQ(schema::entries().back().name, "comparison");
-  // Listed in the order of the table, whatever is still missing from it.
+  // Every document, in the order of the table.
   std::vector<std::string_view> order;
   for (const auto& e : schema::entries()) order.push_back(e.name);
-  const std::vector<std::string_view> expected = {
-      "diagnostic-snapshot", "session-summary", "monitor-stream", "wire-log", "pid-export",
-      "manufacturer-pid-file", "model", "model-export", "quirk-report", "repair-note",
-      "finish-record", "walk-record", "walk-journal", "load-report", "sweep-record",
-      "repair-sheet", "settings-template", "apply-report", "hold-report", "behaviour-report",
-      "backup", "comparison"};
-  std::vector<std::string_view> kept;
-  for (std::string_view name : expected)
-    if (std::find(order.begin(), order.end(), name) != order.end()) kept.push_back(name);
-  EXPECT_EQ(order, kept);
+  const std::vector<std::string_view> expected = {"diagnostic-snapshot",
+                                                  "session-summary",
+                                                  "monitor-stream",
+                                                  "wire-log",
+                                                  "pid-export",
+                                                  "manufacturer-pid-file",
+                                                  "model",
+                                                  "model-export",
+                                                  "quirk-report",
+                                                  "repair-note",
+                                                  "finish-record",
+                                                  "walk-record",
+                                                  "walk-journal",
+                                                  "load-report",
+                                                  "sweep-record",
+                                                  "repair-sheet",
+                                                  "settings-template",
+                                                  "apply-report",
+                                                  "hold-report",
+                                                  "behaviour-report",
+                                                  "backup",
+                                                  "comparison"};
+  EXPECT_EQ(order, expected);
 }
 
 TEST(SchemaEntry, DocumentFrame) {
@@ -76,8 +88,8 @@ TEST(SchemaEntry, DocumentFrame) {
   EXPECT_EQ(finish["description"].get<std::string>().rfind("What Finish Repair did to a unit", 0),
             0u);
   const json walk = json::parse(schema::entry("walk-record")->render());
-  for (const char* def :
-       {"Uid", "WalkSource", "WalkedChannel", "NameSource", "Verdict", "HeldWith", "WalkLevel", "Sentence"})
+  for (const char* def : {"Uid", "WalkSource", "WalkedChannel", "NameSource", "Verdict", "HeldWith",
+                          "WalkLevel", "Sentence"})
     EXPECT_TRUE(walk["$defs"].contains(def)) << def;
   EXPECT_TRUE(json::parse(schema::entry("walk-journal")->render())["$defs"].contains("WalkPlan"));
 }
@@ -106,8 +118,8 @@ TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
   channel.note = "stays dark";
   record.channels = {channel};
   record.incomplete = true;
-  cases.push_back({"walk record", schema::entry("walk-record")->render(),
-                   veltrix::json::write_pretty(record)});
+  cases.push_back(
+      {"walk record", schema::entry("walk-record")->render(), veltrix::json::write_pretty(record)});
   walk::WalkMark mark;
   mark.channel = 1;
   mark.verdict = walk::Verdict::Skip;
@@ -117,8 +129,9 @@ TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
   const std::string stream = schema::entry("monitor-stream")->render();
   cases.push_back({"monitor baseline line", stream,
                    veltrix::json::write(monitor::StreamLine(monitor::Baseline{}))});
-  cases.push_back({"monitor poll line", stream,
-                   veltrix::json::write(monitor::StreamLine(monitor::Poll{{}, std::nullopt, 1.5}))});
+  cases.push_back(
+      {"monitor poll line", stream,
+       veltrix::json::write(monitor::StreamLine(monitor::Poll{{}, std::nullopt, 1.5}))});
   cases.push_back({"monitor summary line", stream,
                    veltrix::json::write(monitor::StreamLine(monitor::Summary{}))});
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");

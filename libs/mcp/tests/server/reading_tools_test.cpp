@@ -46,7 +46,8 @@ diagnostics::assess::Finding finding(Severity severity, const char* id, const ch
   return {severity, id, {}, text};
 }
 
-diagnostics::snapshot::StatusEntry status(const char* name, Severity severity, bool cleared = false) {
+diagnostics::snapshot::StatusEntry status(const char* name, Severity severity,
+                                          bool cleared = false) {
   diagnostics::snapshot::StatusEntry e;
   e.name = name;
   e.id = 0x0001;
@@ -88,7 +89,8 @@ class ReadingTools : public ::testing::Test {
   }
   void file(const std::string& name, const std::string& text) { put(dir.path() / name, text); }
   server::BenchServer bench() {
-    return server::BenchServer({.store = store, .gdtf_dir = std::nullopt, .models_dir = std::nullopt});
+    return server::BenchServer(
+        {.store = store, .gdtf_dir = std::nullopt, .models_dir = std::nullopt});
   }
   std::string answer_of(const char* tool, const json& arguments) {
     protocol::CallContext context;
@@ -125,7 +127,8 @@ TEST_F(ReadingTools, SessionsListedAndAKilledOneRebuiltAsTheLiveSessionWroteIt) 
     if (i == 2) sample.status.push_back(status("STS_OLD", Severity::Warning, true));
     for (const auto& e : sample.status) (void)monitor::track_status(standing, e);
     std::vector<monitor::Event> seen;
-    if (i == 3) seen.push_back(monitor::Event::record(sample.at_ms, monitor::DeviceSilent{}, locale));
+    if (i == 3)
+      seen.push_back(monitor::Event::record(sample.at_ms, monitor::DeviceSilent{}, locale));
     polls.push_back({seen, sample, static_cast<double>(i)});
     samples.push_back(sample);
     events.insert(events.end(), seen.begin(), seen.end());
@@ -213,10 +216,11 @@ TEST(RebuiltSummary, SensorsReadUnlessAnsweringPollsCarriedNone) {
     std::vector<std::pair<bool, bool>> polls;  // responded, carried a sensor
     bool sensors_read;
   };
-  for (const Case& c : std::vector<Case>{{"no poll", {}, true},
-                                         {"none answered", {{false, false}}, true},
-                                         {"answered without sensors", {{true, false}}, false},
-                                         {"one answered with sensors", {{true, false}, {true, true}}, true}}) {
+  for (const Case& c :
+       std::vector<Case>{{"no poll", {}, true},
+                         {"none answered", {{false, false}}, true},
+                         {"answered without sensors", {{true, false}}, false},
+                         {"one answered with sensors", {{true, false}, {true, true}}, true}}) {
     std::vector<monitor::LeanSample> samples;
     for (const auto& [responded, sensor] : c.polls) {
       auto& sample = samples.emplace_back();
@@ -254,11 +258,13 @@ TEST_F(ReadingTools, HistoryOfThreeVisits) {
   file("7FF1:0000000A/other.json", vjson::write_pretty(snapshot(kB, 2'500)));
 
   using Note = diagnostics::captures::RepairNote;
-  file("02A0:00000001/n1-note.json", vjson::write_pretty(Note{kA, 2'000, 2'100, "reseated ribbon", {}}));
+  file("02A0:00000001/n1-note.json",
+       vjson::write_pretty(Note{kA, 2'000, 2'100, "reseated ribbon", {}}));
   file("02A0:00000001/n2-note.json",
        vjson::write_pretty(Note{kA, std::nullopt, 500, "came in dark",
                                 std::vector{diagnostics::symptom::Symptom::Dim}}));
-  file("02A0:00000001/n3-note.json", vjson::write_pretty(Note{kA, 9'999, 2'200, "report gone", {}}));
+  file("02A0:00000001/n3-note.json",
+       vjson::write_pretty(Note{kA, 9'999, 2'200, "report gone", {}}));
   auto walked = [&](std::optional<std::uint64_t> about, std::uint64_t finished) {
     walk::WalkRecord w;
     w.uid = kA;
@@ -374,8 +380,10 @@ TEST_F(ReadingTools, CompareReferencesAndRefusals) {
            {"02a0:00000001", std::nullopt, "1000>2000"},
            {"02A0:00000001/new.json", "02A0:00000001/old.json", "1000>2000"},
            {"02A0:00000001", "02A0:00000001", "2000>2000"},
-           {"7FF1:0000000A", std::nullopt, "7FF1:0000000A: only 1 snapshot(s) on disk; need two to compare"},
-           {"0001:00000001", std::nullopt, "0001:00000001: only 0 snapshot(s) on disk; need two to compare"},
+           {"7FF1:0000000A", std::nullopt,
+            "7FF1:0000000A: only 1 snapshot(s) on disk; need two to compare"},
+           {"0001:00000001", std::nullopt,
+            "0001:00000001: only 0 snapshot(s) on disk; need two to compare"},
            {"02A0:00000001/new.json", std::nullopt, omitted},
            {"gone.json", "02A0:00000001", "gone.json" + kNotCapture},
            {"02A0:00000001", "0001:00000002", "0001:00000002: no snapshot on disk"},
@@ -472,9 +480,10 @@ TEST_F(ReadingTools, TemplatesSortedAndFittedToAUnit) {
   const auto none = s.templates({"4D50:00000009"});
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->templates.empty());
-  EXPECT_EQ(none->notes, std::vector<std::string>{"no template filed for " + server::unit_name(newer) +
-                                                  "; read one from a unit that is set up the way "
-                                                  "the shop wants it"});
+  EXPECT_EQ(none->notes,
+            std::vector<std::string>{"no template filed for " + server::unit_name(newer) +
+                                     "; read one from a unit that is set up the way "
+                                     "the shop wants it"});
   EXPECT_EQ(s.templates({"0001:00000001"}).error(),
             "0001:00000001: no report on disk to read its model from");
   EXPECT_EQ(s.templates({"x"}).error(), "\"x\" is not an RDM UID (MMMM:DDDDDDDD)");

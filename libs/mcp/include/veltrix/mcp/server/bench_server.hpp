@@ -135,11 +135,6 @@ class BenchServer final : public protocol::Service {
 
   const Setup& setup() const { return setup_; }
 
-  // A route per tool: decodes the arguments into P and writes the
-  // handler's answer.
-  template <class P, class R>
-  using Handler = Result<R, std::string> (BenchServer::*)(const P&) const;
-
  private:
   struct Route {
     ToolDescriptor descriptor;
@@ -150,8 +145,6 @@ class BenchServer final : public protocol::Service {
   void withdraw(std::string_view name);
   // The routes of the five live tools, in the router's order.
   static std::vector<Route> live_routes();
-  template <class P, class R>
-  void add_route(ToolDescriptor descriptor, Handler<P, R> handler);
 
   Setup setup_;
   std::vector<Route> routes_;  // in registration order
