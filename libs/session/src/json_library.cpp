@@ -56,6 +56,24 @@ std::string pid_library_update(std::string_view bundled, std::string_view user, 
   });
 }
 
+void capture_preset(Session& session, std::string_view uid, std::uint16_t scene,
+                    const std::optional<rdm::pid::config::PresetTiming>& timing) {
+  guarded([&] { session.capture_preset(parse_uid(uid), scene, timing); });
+}
+
+void clear_preset(Session& session, std::string_view uid, std::uint16_t scene) {
+  guarded([&] { session.clear_preset(parse_uid(uid), scene); });
+}
+
+std::string finish_repair_json(Session& session, std::string_view uid, bool new_lamp, bool record_sensors,
+                               const std::optional<std::string>& note) {
+  return guarded([&] { return written(session.finish_repair(parse_uid(uid), new_lamp, record_sensors, note)); });
+}
+
+std::string repair_sheet_json(const Session& session, std::string_view uid, const std::optional<std::string>& shop) {
+  return guarded([&] { return written(session.repair_sheet(parse_uid(uid), shop)); });
+}
+
 std::string capture_profile_json(Session& session, std::string_view uid, bool share) {
   return guarded([&] {
     const auto unit = parse_uid(uid);

@@ -3,16 +3,13 @@
 // and the walk ended when the line is released.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
+#include "sim_units.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
-#include "veltrix/rdm/sim/sim_device.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
-#include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/testing/fake_transport.hpp"
 
 namespace veltrix::session {
 namespace {
@@ -24,27 +21,9 @@ constexpr char kA[] = "7FF1:0000000A";
 constexpr char kB[] = "7FF1:0000000B";
 constexpr char kDimmer[] = "7FF1:00000042";  // its sample model file inverts identify
 
-// Simulated units behind a fake line, on a simulated session (so the sample
-// model files are loaded).
-struct Units {
-  std::shared_ptr<std::map<rdm::Uid, SimDevice>> units = std::make_shared<std::map<rdm::Uid, SimDevice>>();
-  std::shared_ptr<Session> line;
-  Units() {
-    for (SimDevice d : {SimDevice(0x0A, 0x7FF1), SimDevice(0x0B, 0x7FF1), SimDevice::sim_dimmer(0x42)})
-      units->emplace(d.uid, std::move(d));
-    auto transport = std::make_unique<testing::FakeTransport>();
-    transport->otherwise(testing::Answer::custom_or_silence(
-        [units = units](const rdm::RdmPacket& request) -> std::optional<rdm::Bytes> {
-          auto it = units->find(request.destination);
-          if (it == units->end()) return std::nullopt;
-          auto reply = it->second.respond(request);
-          if (!reply) return std::nullopt;
-          return *reply->encode();
-        }));
-    line = Session::with_transport_for(std::move(transport), 1, kSimulatedManufacturer, true, std::nullopt,
-                                       std::make_shared<testing::FakeClock>());
-  }
-  SimDevice& unit(const char* uid) { return units->at(rdm::Uid::parse(uid).value()); }
+// Two plain units and the dimmer.
+struct Units : checks::SimUnits {
+  Units() : SimUnits({SimDevice(0x0A, 0x7FF1), SimDevice(0x0B, 0x7FF1), SimDevice::sim_dimmer(0x42)}) {}
 };
 
 TEST(IdentifyOnSession, AWalkKeptBetweenCalls) {

@@ -75,6 +75,14 @@ std::string profile_file(std::string_view export_json);
 // The unit's UID is read before anything is sent.
 std::string capture_profile_json(Session& session, std::string_view uid, bool share);
 
+// --- presets and closing a repair
+void capture_preset(Session& session, std::string_view uid, std::uint16_t scene,
+                    const std::optional<rdm::pid::config::PresetTiming>& timing);
+void clear_preset(Session& session, std::string_view uid, std::uint16_t scene);
+std::string finish_repair_json(Session& session, std::string_view uid, bool new_lamp, bool record_sensors,
+                               const std::optional<std::string>& note);
+std::string repair_sheet_json(const Session& session, std::string_view uid, const std::optional<std::string>& shop);
+
 // --- the parameter library (free functions; the built-in keys and the
 // system's roots trusted): "null" when there is no update
 std::optional<std::string> manufacturer_name(std::string_view uid);

@@ -45,11 +45,14 @@
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/diagnostics/edit/personalities.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
+#include "veltrix/rdm/pid/config/preset.hpp"
 #include "veltrix/diagnostics/roster/roster.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/diagnostics/secrets/secrets.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
+#include "veltrix/diagnostics/finish/finish_report.hpp"
 #include "veltrix/diagnostics/gdtf/library.hpp"
 #include "veltrix/diagnostics/gdtf/match.hpp"
 #include "veltrix/diagnostics/identify/identify_walk.hpp"
@@ -314,6 +317,24 @@ class Session {
   diagnostics::edit::EditReport set_address(const rdm::Uid& uid, std::uint16_t address);
   diagnostics::edit::EditReport set_personality(const rdm::Uid& uid, std::uint8_t number);
   diagnostics::edit::Personalities personalities(const rdm::Uid& uid);
+
+  // --- presets and closing a repair (repair.cpp)
+  // One SET of CAPTURE_PRESET (2 bytes, 8 with the timing) / PRESET_STATUS
+  // with the clear flag; the unit's answer decides.
+  void capture_preset(const rdm::Uid& uid, std::uint16_t scene,
+                      const std::optional<rdm::pid::config::PresetTiming>& timing);
+  void clear_preset(const rdm::Uid& uid, std::uint16_t scene);
+  // Lamp counters reset (new_lamp), sensors recorded, the closing report
+  // taken and, with a captures store, stored with the note and the finish
+  // record. A unit's refusal is a problem in the report; the line failing, a
+  // cancel, DEVICE_INFO or the closing report failing fail the call (what was
+  // already done to the unit then goes to the application log).
+  diagnostics::finish::FinishReport finish_repair(const rdm::Uid& uid, bool new_lamp, bool record_sensors,
+                                                  const std::optional<std::string>& note);
+  // Failed "saving is off: there is no history to read" without a captures
+  // store, "{uid}: no report of this unit is saved" without a report.
+  diagnostics::repair_sheet::RepairSheet repair_sheet(const rdm::Uid& uid,
+                                                      const std::optional<std::string>& shop) const;
 
   // --- a model file captured from the unit itself (capture_profile.cpp):
   // only GETs to the root device, the controller held throughout; what the
