@@ -642,6 +642,7 @@ TEST(Results, ScanResultOrderAndWorst) {
   report.scanned.push_back(scanned("7FF0:00000002", Severity::Warning, inside.string()));
   report.scanned.back().snapshot.identity.model_description =
       veltrix::rdm::pid::text::Text{"Spot 300", std::nullopt};
+  report.scanned.back().snapshot.extras.product_url = "https://example.com/" + std::string(600, 'a');
   report.skipped.push_back({uid("7FF0:00000009"), std::nullopt, {"skip", {}, "left alone"}});
   report.failed.push_back({uid("7FF0:00000008"), std::nullopt, {"gone", {}, "dropped off"}});
   report.failed.push_back({uid("7FF0:00000007"), std::nullopt, {"gone", {}, "dropped too"}});
@@ -663,6 +664,7 @@ TEST(Results, ScanResultOrderAndWorst) {
   EXPECT_EQ(result.scanned[1].rollup, Severity::Warning);
   EXPECT_EQ(result.scanned[1].path, "7FF0:00000002/a b.json");
   EXPECT_EQ(result.scanned[1].uri, "veltrix://captures/7FF0%3A00000002/a%20b.json");
+  EXPECT_EQ(result.scanned[1].snapshot.extras.product_url->size(), 512u);  // capped for assistants
   EXPECT_EQ(result.roster->expected, 4u);
   ASSERT_EQ(result.skipped.size(), 1u);
   EXPECT_EQ(result.skipped[0].uid, "7FF0:00000009");
