@@ -264,12 +264,13 @@ std::optional<std::string> BenchServer::consent(const protocol::CallContext& con
     return std::nullopt;
   const std::string not_asked = "the technician could not be asked (";
   const std::string left_alone = "); nothing was " + std::string(nothing);
+  // The two minutes run from before the question goes out.
+  rdm::Clock& clock = *setup_.clock;
+  const rdm::Instant asked = clock.now();
   auto answer = context.peer->request(
       "elicitation/create",
       {{"message", std::move(question)},
        {"requestedSchema", {{"type", "object"}, {"properties", nlohmann::json::object()}}}});
-  rdm::Clock& clock = *setup_.clock;
-  const rdm::Instant asked = clock.now();
   while (answer.wait_for(kWaitSlice) != std::future_status::ready) {
     if (clock.now() - asked >= kQuestionTimeout)
       return not_asked + "no answer within 120 s" + left_alone;
