@@ -1,12 +1,13 @@
 // The live tools as an assistant meets them: the program serving the
 // simulated bench over stdio, driven by the official MCP TypeScript client
 // (tools/mcp-client/live.mjs), which checks every structured answer against
-// the tool's output schema. The technician's question with a yes, a no and
-// a client that cannot ask; a call aborted through its signal, after which
-// the line stopped short and output ended (read from the load run it filed).
+// the tool's output schema. A scan of the whole bench; the technician's question with a yes, a no
+// and a client that cannot ask; a call aborted through its signal, after which the line stopped
+// short and output ended (read from the load run it filed).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -43,7 +44,9 @@ struct Session {
   }
 };
 
-fs::path client_dir() { return fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client"; }
+fs::path client_dir() {
+  return fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client";
+}
 
 bool have_client() {
   return fs::exists(client_dir() / "node_modules" / "@modelcontextprotocol" / "sdk");
@@ -72,8 +75,8 @@ TEST(LiveToolsSdk, TheTechnicianIsAskedBeforeALoad) {
     bool asked;
     bool driven;
   };
-  for (const Case& c : {Case{"accept", true, true}, Case{"decline", true, false},
-                        Case{"plain", false, true}}) {
+  for (const Case& c :
+       {Case{"accept", true, true}, Case{"decline", true, false}, Case{"plain", false, true}}) {
     SCOPED_TRACE(c.scenario);
     Session run;
     drive(run, c.scenario, kLoad);
@@ -104,6 +107,30 @@ TEST(LiveToolsSdk, TheTechnicianIsAskedBeforeALoad) {
                 "it up.");
       EXPECT_TRUE(run.load_runs().empty());
     }
+  }
+}
+
+TEST(LiveToolsSdk, ScanOfTheSimulatedBench) {
+  if (!have_client()) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  Session run;
+  drive(run, "plain", R"({"name":"scan","arguments":{"all":true}})");
+  // The client has checked the answer against the tool's output schema.
+  const json& result = run.seen["result"];
+  ASSERT_TRUE(result.is_object()) << run.seen;
+  ASSERT_EQ(result["isError"], false) << result;
+  const json& scan = result["structuredContent"];
+  EXPECT_EQ(json::parse(result["content"][0]["text"].get<std::string>()), scan);
+  EXPECT_EQ(scan["line"], "the simulator");
+  ASSERT_FALSE(scan["scanned"].empty()) << scan;
+  for (const json& listing : scan["scanned"]) {
+    SCOPED_TRACE(listing["uid"].dump());
+    EXPECT_NE(std::find(scan["discovered"].begin(), scan["discovered"].end(), listing["uid"]),
+              scan["discovered"].end());
+    EXPECT_EQ(listing["snapshot"]["uid"], listing["uid"]);
+    EXPECT_EQ(listing["snapshot"]["rollup"], listing["rollup"]);
+    // Saved in the captures folder, named by the store and addressed as a resource.
+    ASSERT_TRUE(listing["path"].is_string()) << listing["path"];
+    EXPECT_EQ(listing["uri"].get<std::string>().rfind("veltrix://captures/", 0), 0u);
   }
 }
 
