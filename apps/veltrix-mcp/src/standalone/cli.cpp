@@ -39,29 +39,7 @@ CLI::Option* once(CLI::Option* o) { return o->multi_option_policy(CLI::MultiOpti
 }  // namespace
 
 std::optional<http::SocketAddress> parse_socket_address(std::string_view text) {
-  std::string_view host;
-  std::string_view port;
-  if (!text.empty() && text.front() == '[') {
-    const auto close = text.find(']');
-    if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':')
-      return std::nullopt;
-    host = text.substr(1, close - 1);
-    if (host.find(':') == std::string_view::npos) return std::nullopt;  // IPv6 only in brackets
-    port = text.substr(close + 2);
-  } else {
-    const auto colon = text.find(':');
-    if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos)
-      return std::nullopt;
-    host = text.substr(0, colon);
-    if (host.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
-    port = text.substr(colon + 1);
-  }
-  auto ip = http::IpAddress::parse(host);
-  std::uint16_t number = 0;
-  const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
-  if (!ip || port.empty() || ec != std::errc() || end != port.data() + port.size())
-    return std::nullopt;
-  return http::SocketAddress{*ip, number};
+  return http::parse_socket_address(text);
 }
 
 Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {

@@ -169,6 +169,16 @@ std::vector<std::string> monitor_uids(Session& session);
 // "duplicate field `{key}`".
 diagnostics::load::LoadRequest load_request(std::string_view text);
 
+// --- assistant applications (the bench's standalone server registered with them)
+// The five applications' states, in their fixed order. Failed "no home
+// directory" without one.
+std::string assistants_json(const std::string& server, const std::optional<std::string>& bundle);
+// The step left to the application, {"kind": ...}. Failed "no home
+// directory", "unknown assistant \"{id}\"" (ids are exact), or the
+// registration's own error.
+std::string assistant_connect(std::string_view id, const std::string& server, const std::optional<std::string>& bundle);
+std::string assistant_disconnect(std::string_view id);
+
 // --- wire logs
 std::string wire_log_json(const Session& session, const WirePage& page);
 void export_wire_log(const Session& session, const std::string& path);

@@ -165,6 +165,7 @@ class Session {
                                           enttec::Listing listing = enttec::list_ports);
 
   Session(const Session&) = delete;
+  ~Session();
   Session& operator=(const Session&) = delete;
 
   // --- the line
@@ -428,6 +429,25 @@ class Session {
   // its own ("veltrix-load-en"), unless it was ended or replaced meanwhile.
   void end_load_when_due(std::uint64_t started_ms, std::uint64_t ends_ms);
 
+  // --- the assistant server over this line
+  // Starts it unless one runs (then its URL, `addr` unused): on `addr` (an
+  // IPv4 address and port, or an IPv6 address in brackets and port; none:
+  // 127.0.0.1 on a port the system picks), with a fresh password on
+  // loopback and the stored remote password on any other address. Failed
+  // "invalid address \"...\": invalid socket address syntax", the credential
+  // store's error, or the server's error with its causes.
+  std::string mcp_start(const std::optional<std::string>& addr);
+  // Stops an assistant's drive, then the server; never fails.
+  void mcp_stop();
+  std::optional<std::string> mcp_url();
+  std::optional<std::string> mcp_password();
+  // The stored remote password, made and stored on first use.
+  std::string mcp_remote_password();
+  // A new stored remote password, given at once to a running network server.
+  std::string mcp_new_remote_password();
+  // Uses `store` for the remote password from now on (a test's memory store).
+  void use_remote_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store);
+
   // --- what assistants do on the line
   // The assistant server's line over this session.
   std::shared_ptr<AppLine> app_line();
@@ -454,7 +474,7 @@ class Session {
   std::optional<diagnostics::running::TaskGuard> output_task;
 
  private:
-  explicit Session(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {}
+  explicit Session(std::shared_ptr<SessionCore> core);
   // One SET and its acknowledgement.
   void set(const rdm::Uid& uid, std::uint16_t sub_device, std::uint16_t pid, rdm::ByteView data);
   std::shared_ptr<SessionCore> core_;
@@ -481,6 +501,14 @@ class Session {
   std::once_flag share_transport_once_;
   std::unique_ptr<diagnostics::share::HttpShare> share_transport_;
   diagnostics::share::HttpShareOptions share_options_;
+
+  // The running assistant server.
+  struct Server;
+  std::mutex server_lock_;
+  std::unique_ptr<Server> server_;
+  std::mutex remote_secrets_lock_;
+  std::unique_ptr<diagnostics::secrets::Secrets> remote_secrets_;
+  diagnostics::secrets::Secrets& remote_secrets();
 
   // Starts the monitor of `units`; returns with the monitor slot locked.
   std::pair<std::unique_lock<RankedMutex>, std::vector<diagnostics::text::Sentence>> start_line(

@@ -37,4 +37,8 @@ struct SocketAddress {
   friend bool operator==(const SocketAddress&, const SocketAddress&) = default;
 };
 
+// "a.b.c.d:port" or "[v6]:port", nothing else (host names are not
+// resolved); none for any other text.
+std::optional<SocketAddress> parse_socket_address(std::string_view text);
+
 }  // namespace veltrix::mcp::http
