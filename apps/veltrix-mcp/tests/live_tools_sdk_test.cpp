@@ -53,10 +53,11 @@ bool have_client() {
 }
 
 // One client session against `veltrix-mcp --sim` in a home of its own.
-void drive(Session& run, const std::string& scenario, const std::string& call) {
+void drive(Session& run, const std::string& scenario, const std::string& call,
+           const std::string& options = "--sim") {
   const std::string cmd = "cd '" + client_dir().string() + "' && env -i HOME='" +
                           run.home.path().string() + "' PATH=/usr/bin:/bin node live.mjs " +
-                          scenario + " '" + call + "' '" + VELTRIX_MCP_PROGRAM + "' --sim 2>'" +
+                          scenario + " '" + call + "' '" + VELTRIX_MCP_PROGRAM + "' " + options + " 2>'" +
                           (run.home.path() / "stderr").string() + "'";
   const auto out = veltrix::testing::command_output(cmd);
   ASSERT_TRUE(out);
@@ -132,6 +133,15 @@ TEST(LiveToolsSdk, ScanOfTheSimulatedBench) {
     ASSERT_TRUE(listing["path"].is_string()) << listing["path"];
     EXPECT_EQ(listing["uri"].get<std::string>().rfind("veltrix://captures/", 0), 0u);
   }
+  // The next session reads what the scan saved against the console profiles
+  // of the folder the command line names.
+  veltrix::testing::TempDir profiles;
+  drive(run, "plain", R"({"name":"desk_mode","arguments":{}})",
+        "--sim --gdtf-dir '" + profiles.path().string() + "'");
+  const json& desk = run.seen["result"];
+  ASSERT_TRUE(desk.is_object()) << run.seen;
+  ASSERT_EQ(desk["isError"], false) << desk;
+  EXPECT_EQ(desk["structuredContent"]["library"]["dir"], profiles.path().string()) << desk;
 }
 
 TEST(LiveToolsSdk, AnAbortedCallStopsTheLineAndEndsOutput) {

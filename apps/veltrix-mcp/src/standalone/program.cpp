@@ -182,8 +182,11 @@ Status<ProgramError> serve(const Cli& cli) {
   std::cerr << "veltrix-mcp: the line is " << line->describe() << "\n";
   core::log::info(kLogTarget, "the line is " + line->describe());
 
-  const server::BenchServer::Setup setup{
+  server::BenchServer::Setup setup{
       .store = store, .line = line, .locale = *locale, .drives = drives::Drives::make()};
+  // The console profiles desk_mode and scan read: the bench's own folder
+  // unless the command line names another.
+  if (cli.gdtf_dir) setup.gdtf_dir = *cli.gdtf_dir;
   return cli.listen ? serve_http(cli, setup) : serve_stdio(setup);
 }
 
