@@ -10,9 +10,11 @@
 
 #include "veltrix/diagnostics/load/load_run.hpp"
 #include "veltrix/diagnostics/scan/scan.hpp"
+#include "veltrix/diagnostics/sweep/sweep_until.hpp"
 #include "veltrix/diagnostics/text/message.hpp"
 #include "veltrix/diagnostics/watch/choose.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/mcp/line/sweep_error.hpp"
 
 namespace veltrix::session {
 
@@ -207,10 +209,19 @@ Answer<load::LoadReport> AppLine::load(const load::LoadRequest& request,
 
 Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(
     const diagnostics::sweep::SweepRequest& request, const mcp::line::Stop& stop) {
-  (void)stop;
   if (!can_drive_) return err(std::string(kArtNetDrive));
   if (auto refusal = refuse_left_alone(request.uid)) return err(*refusal);
+  diagnostics::sweep::SweepRequest asked = request;
+  {
+    std::lock_guard held(core_->chosen_lock);
+    asked.chosen = core_->chosen;
+  }
   DriveClaim claim(core_->drive_claims_lock, core_->drive_claims);
+  const auto tables = core_->settings->manufacturer_pids.get();
+  const auto locale = core_->settings->locale.get();
+  const auto store = core_->settings->captures.get();
+  const auto models = core_->models();
+
   std::unique_lock slot(core_->monitor_lock);
   if (core_->monitor) return err(driving_while_watching(core_->monitor->uids()));
   {
@@ -221,10 +232,12 @@ Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(
   auto held = core_->hold_controller();
   if (held->transport().held_dmx()) return err(std::string(kHeldLevels));
   if (claim.stopped()) return err(std::string(kStoppedBefore));
-  return err(
-      "this build of Veltrix cannot sweep a unit's modes for an assistant yet; ask the technician "
-      "to run "
-      "Sweep Modes in the app");
+
+  const auto stopped = [&] { return core_->is_released() || claim.stopped() || (stop && stop()); };
+  auto record = diagnostics::sweep::sweep_until(*held, *store, *tables, models, *locale, asked,
+                                                marking_ ? &*marking_ : nullptr, stopped, stopped);
+  if (!record) return err(mcp::line::sweep_error(record.error()));
+  return std::move(*record);
 }
 
 Answer<diagnostics::watch::WatchReport> AppLine::monitor(

@@ -135,6 +135,23 @@ TEST(AppLine, StopBeforeTheDriveAndStopDuringIt) {
   EXPECT_FALSE(line->agent_drive_active());
 }
 
+TEST(AppLine, SweepRefusedWhileWatchingThenRun) {
+  auto line = bench();
+  auto app = line->app_line();
+  diagnostics::sweep::SweepRequest request;
+  request.uid = kDimmer;  // lists no personalities: the sweep's own sentence
+  EXPECT_EQ(app->sweep(request, {}).error(),
+            "7FF1:00000042 does not list its personalities, so there is nothing to sweep.");
+  request.uid = kAura;
+  (void)line->monitor_start(kDimmer);
+  EXPECT_EQ(app->sweep(request, {}).error(), driving_while_watching(std::vector{kDimmer}));
+  line->monitor_stop();
+  auto record = app->sweep(request, {});
+  ASSERT_TRUE(record) << record.error();
+  EXPECT_FALSE(line->agent_drive_active());
+  EXPECT_FALSE(line->core().hold_controller()->transport().held_dmx());
+}
+
 TEST(AppLine, TwoDrivesShareOneStop) {
   auto line = bench();
   DriveClaim first(line->core().drive_claims_lock, line->core().drive_claims);
