@@ -262,6 +262,12 @@ class Session {
                                            const diagnostics::snapshot::DiagnosticSnapshot& b) const;
   diagnostics::quirks::QuirkReport quirks(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
   diagnostics::profile::ProfileSlots profile_slots(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+  // The rig sheet of snapshot texts (every universe of a rig or one line):
+  // its rows as a JSON array and as CSV, in this session's locale and with
+  // its model files; the sensors sheet uses nothing of the session.
+  std::string rig_rows_json(const std::vector<std::string>& snapshots_json) const;
+  std::string rig_csv(const std::vector<std::string>& snapshots_json) const;
+  static std::string rig_sensors_csv(const std::vector<std::string>& snapshots_json);
 
   // --- DMX output
   // Holds the plan's levels on the line (the transport keeps sending them);

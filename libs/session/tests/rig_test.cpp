@@ -1,0 +1,205 @@
+// The rig: universes checked before any socket, lines chosen from what a
+// node on loopback answers (RDM off, repeats, a universe
+// asked directly), the notices, work on every line with one that throws,
+// discovery across lines, and the rig sheets read back by Python's csv.
+
+#include "veltrix/session/rig.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+#include "veltrix/artnet/sim/sim_node.hpp"
+#include "veltrix/artnet/sim/sim_rig.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/rdm/sim/sim_responder.hpp"
+#include "veltrix/session/error.hpp"
+#include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::session {
+namespace {
+
+using artnet::sim::SimNode;
+using artnet::sim::SimPort;
+using rdm::NodeAddress;
+using rdm::PortAddress;
+
+std::string failure_of(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e.message();
+  }
+  return "(no failure)";
+}
+
+SimPort empty_port(std::uint16_t universe, bool rdm = true) {
+  return SimPort{.line = rdm::sim::SimResponder{}, .universe = *PortAddress::from_value(universe), .rdm = rdm};
+}
+
+// A node of its own on loopback and a target polling it.
+struct Bench {
+  SimNode node;
+  RigTarget target;
+
+  explicit Bench(std::vector<SimPort> ports)
+      : node(std::move(*SimNode::start(NodeAddress::v4({127, 0, 0, 1}, 0), std::move(ports)))) {
+    target.destination = node.addr();
+    target.network = *artnet::Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0));
+    target.wait = std::chrono::milliseconds(500);
+    target.simulated = true;
+  }
+};
+
+nlohmann::json notices_of(const Rig& rig) { return nlohmann::json::parse(rig.notices_json()); }
+
+TEST(Rig, BadInputFailsBeforeAnySocket) {
+  struct Case {
+    std::optional<std::string> address;
+    std::vector<std::uint16_t> universes;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {std::nullopt, {1, 32768}, "32768 is not a universe: Art-Net's run 0 to 32767"},
+      {" 2.0.0.x ", {}, "\"2.0.0.x\" is not a node's address: give one as 2.0.0.10, or a broadcast as 2.255.255.255"},
+      {"node\"1", {}, "\"node\\\"1\" is not a node's address: give one as 2.0.0.10, or a broadcast as 2.255.255.255"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failure_of([&] { Rig::artnet(c.address, c.universes); }), c.failure);
+  }
+}
+
+TEST(Rig, ChoosesAnsweringPortsAndSaysWhatItLeftOut) {
+  Bench bench({empty_port(1), empty_port(2, false), empty_port(32767)});
+  // Every universe: the RDM-off port is left out with a notice.
+  auto rig = Rig::open(bench.target, {});
+  ASSERT_EQ(rig->lines().size(), 2u);
+  EXPECT_EQ(rig->lines()[0]->universe(), PortAddress::from_value(1));
+  EXPECT_EQ(rig->lines()[1]->universe(), PortAddress::from_value(32767));
+  EXPECT_EQ(rig->lines()[0]->node(), "Veltrix simulated node port 1 (127.0.0.1)");
+  const auto notices = notices_of(*rig);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["id"], "rig-rdm-off");
+  EXPECT_EQ(notices[0]["args"]["universe"], 2);
+  // The lines share one Settings: a locale set on one is the other's.
+  rig->lines()[0]->set_locale("de");
+  EXPECT_EQ(rig->lines()[1]->locale(), "de");
+  EXPECT_TRUE(rig->release_line().empty());
+
+  // Named universes: the RDM-off one is opened without a notice, a repeat once.
+  rig = Rig::open(bench.target, {2, 2});
+  ASSERT_EQ(rig->lines().size(), 1u);
+  EXPECT_EQ(rig->lines()[0]->universe(), PortAddress::from_value(2));
+  EXPECT_EQ(rig->notices_json(), "[]");
+  rig->release_line();
+
+  // A universe nobody answers: refused without a named node.
+  EXPECT_EQ(failure_of([&] { Rig::open(bench.target, {7}); }),
+            "no node answered the poll for universe 7 (0:0:7); give the node's address to ask it directly");
+  // ... and asked directly of a named one, its place the node's address.
+  RigTarget named = bench.target;
+  named.node = bench.node.addr();
+  rig = Rig::open(named, {7});
+  ASSERT_EQ(rig->lines().size(), 1u);
+  EXPECT_EQ(rig->lines()[0]->node(), "127.0.0.1");
+  const auto asked = notices_of(*rig);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]["id"], "rig-asked-directly");
+  EXPECT_EQ(asked[0]["args"]["node"], "127.0.0.1");
+  rig->release_line();
+}
+
+TEST(Rig, OnlyRdmOffPortsAnswering) {
+  Bench bench({empty_port(3, false), empty_port(4, false)});
+  EXPECT_EQ(failure_of([&] { Rig::open(bench.target, {}); }),
+            "RDM is switched off on every port that answered (Veltrix simulated node port 1 (127.0.0.1); "
+            "Veltrix simulated node port 2 (127.0.0.1)): switch it on in the node's own configuration");
+}
+
+TEST(Rig, EachLineRunsEveryLineAndMarksTheOneThatThrows) {
+  std::vector<SimPort> ports;
+  for (std::uint16_t u = 1; u <= 70; ++u) ports.push_back(empty_port(u));
+  Bench bench(std::move(ports));
+  auto rig = Rig::open(bench.target, {});
+  ASSERT_EQ(rig->lines().size(), 70u);  // two batches
+  std::vector<std::uint16_t> seen(70, 0);
+  const auto broke = rig->each_line([&](std::size_t i, Session& line) {
+    if (i == 66) throw std::runtime_error("broken line");
+    seen[i] = line.universe()->value();
+  });
+  for (std::size_t i = 0; i < 70; ++i) {
+    EXPECT_EQ(broke[i], i == 66) << i;
+    EXPECT_EQ(seen[i], i == 66 ? 0 : i + 1) << i;
+  }
+  rig->release_line();
+}
+
+TEST(Rig, DiscoveryOnEveryLineFindsATwinAcrossUniverses) {
+  testing::EnvVar twin("VELTRIX_SIM_RIG_TWIN", "4D50:0A1B2D02:3");
+  auto ports = artnet::sim::rig_from_env(rdm::sim::bench());
+  ASSERT_TRUE(ports) << ports.error();
+  Bench bench(std::move(*ports));
+  auto rig = Rig::open(bench.target, {});
+  ASSERT_EQ(rig->lines().size(), 4u);
+  const auto found = nlohmann::json::parse(rig->discover_json(false));
+  ASSERT_EQ(found["universes"].size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto& line = found["universes"][i];
+    EXPECT_EQ(line["universe"], i + 1);
+    EXPECT_EQ(line["port_address"], "0:0:" + std::to_string(i + 1));
+    EXPECT_FALSE(line.contains("error")) << line;
+    EXPECT_FALSE(line["uids"].empty());
+  }
+  bool twin_found = false;
+  for (const auto& finding : found["across"]) {
+    if (finding["uids"] == nlohmann::json::array({"4D50:0A1B2D02"})) {
+      EXPECT_EQ(finding["universes"], nlohmann::json::array({2, 3}));
+      twin_found = true;
+    }
+  }
+  EXPECT_TRUE(twin_found) << found["across"];
+  rig->release_line();
+}
+
+TEST(RigSheet, EmptyListsAndTheSheetsReadByPythonCsv) {
+  auto line = Session::simulated();
+  EXPECT_EQ(line->rig_rows_json({}), "[]");
+  EXPECT_EQ(failure_of([&] { line->rig_csv({"not a snapshot"}); }).empty(), false);
+
+  const auto uids = line->discover();
+  ASSERT_FALSE(uids.empty());
+  const std::string snapshot = json::write(*line->snapshot(uids.front()));
+  const auto rows = nlohmann::json::parse(line->rig_rows_json({snapshot}));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["uid"], uids.front().to_string());
+  EXPECT_FALSE(rows[0].contains("serial_blank") && rows[0]["serial_blank"] == false);
+  // The sensors sheet is the same whatever session builds it.
+  EXPECT_EQ(Session::rig_sensors_csv({snapshot}), Session::rig_sensors_csv({snapshot}));
+
+  if (!testing::command_output("python3 -c 'import csv' 2>&1")) GTEST_SKIP() << "python3 is not available";
+  testing::TempDir dir;
+  const auto check = [&](const std::string& name, const std::string& csv) -> std::string {
+    const auto path = dir.path() / name;
+    std::ofstream(path) << csv;
+    const auto shape = testing::command_output(
+        "python3 -c 'import csv,sys; r=list(csv.reader(open(sys.argv[1], newline=\"\"))); "
+        "print(len(r), sorted(set(len(x) for x in r)))' " +
+        path.string() + " 2>&1");
+    return shape.value_or("python3 failed");
+  };
+  const std::string sheet = check("rig.csv", line->rig_csv({snapshot}));
+  EXPECT_EQ(sheet.substr(0, 2), "2 ") << sheet;  // header and one unit, every line as wide
+  EXPECT_EQ(sheet.find(','), std::string::npos) << sheet;
+  const std::string sensors = check("sensors.csv", Session::rig_sensors_csv({snapshot}));
+  EXPECT_EQ(sensors.find(','), std::string::npos) << sensors;
+  EXPECT_NE(sensors.find("[14]"), std::string::npos) << sensors;
+  line->release_line();
+}
+
+}  // namespace
+}  // namespace veltrix::session
