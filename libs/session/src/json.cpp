@@ -249,6 +249,38 @@ void delete_note(Session& session, const std::string& path) {
 std::string notes_json(const Session& session, std::string_view uid) {
   return guarded([&] { return written(session.notes(parse_uid(uid))); });
 }
+namespace {
+diagnostics::template_::SettingsTemplate template_from_text(std::string_view text) {
+  return value_or_throw(vjson::read<diagnostics::template_::SettingsTemplate>(text));
+}
+}  // namespace
+std::string read_template_json(Session& session, std::string_view uid) {
+  return guarded([&] { return written(session.read_template(parse_uid(uid))); });
+}
+std::string save_template_json(Session& session, std::string_view template_json) {
+  return guarded([&] { return session.save_template(template_from_text(template_json)); });
+}
+std::string saved_templates_json(const Session& session) {
+  return guarded([&] { return written(session.saved_templates()); });
+}
+std::string read_saved_template_json(const Session&, const std::string& path) {
+  return guarded([&] {
+    auto read = diagnostics::captures::read_template(path);
+    if (!read) throw Error::failed(path + ": " + read.error().message());
+    return written(*read);
+  });
+}
+void delete_saved_template(Session& session, const std::string& path) {
+  guarded([&] { session.delete_saved_template(path); });
+}
+std::string apply_template_json(Session& session, std::string_view template_json, const std::vector<std::string>& uids,
+                                bool dry_run) {
+  return guarded([&] {
+    const auto settings_template = template_from_text(template_json);
+    const auto units = parsed(uids);  // a bad text fails before anything is sent
+    return written(session.apply_template(settings_template, units, dry_run));
+  });
+}
 std::optional<std::string> label_note(const Session& session, std::uint16_t manufacturer_id, std::uint16_t model_id) {
   return guarded([&] { return session.label_note(manufacturer_id, model_id); });
 }

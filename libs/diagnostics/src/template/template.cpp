@@ -195,10 +195,15 @@ Result<SettingsTemplate, RdmError> read_template(rdm::Controller& controller, co
 
 Result<UnitResult, RdmError> apply_to_unit(rdm::Controller& controller, const rdm::Uid& uid,
                                            const SettingsTemplate& settings_template,
-                                           bool dry_run, const text::Locale& locale) {
+                                           bool dry_run, const text::Locale& locale,
+                                           std::vector<SettingChange>* before_failure) {
   UnitResult out;
   out.uid = uid;
   bool silent = false;
+  const auto line_failed = [&](RdmError error) {
+    if (before_failure) *before_failure = out.changes;
+    return error;
+  };
   const auto problem = [&](const char* id, const SettingChange& change, const RdmError& error) {
     return Sentence(Message(id)
                         .arg("uid", uid.to_string())
@@ -222,7 +227,7 @@ Result<UnitResult, RdmError> apply_to_unit(rdm::Controller& controller, const rd
 
     auto before = read_value(controller, uid, setting.pid);
     if (!before) {
-      if (is_transport(before.error())) return std::move(before).error();
+      if (is_transport(before.error())) return line_failed(std::move(before).error());
       silent = is_silence(before.error());
       change.problem = problem("template-unreadable", change, before.error());
       record();
@@ -252,7 +257,7 @@ Result<UnitResult, RdmError> apply_to_unit(rdm::Controller& controller, const rd
       refusal = RdmError::mismatch(uid, setting.pid, "template value does not fit this PID");
     }
     if (refusal) {
-      if (is_transport(*refusal)) return std::move(*refusal);
+      if (is_transport(*refusal)) return line_failed(std::move(*refusal));
       if (is_silence(*refusal)) {
         // Unanswered is not refused: a unit that reboots on a new
         // personality took it. Nothing more is sent to it.
@@ -269,7 +274,7 @@ Result<UnitResult, RdmError> apply_to_unit(rdm::Controller& controller, const rd
 
     auto after = read_value(controller, uid, setting.pid);
     if (!after) {
-      if (is_transport(after.error())) return std::move(after).error();
+      if (is_transport(after.error())) return line_failed(std::move(after).error());
       silent = is_silence(after.error());
       change.outcome = SettingOutcome::Unverified;
       change.problem = problem("template-unverified", change, after.error());

@@ -348,5 +348,19 @@ TEST(ApplyToUnit, ATransportFailureEndsIt) {
   EXPECT_EQ(r.error().kind(), rdm::RdmError::Kind::Transport);
 }
 
+TEST(ApplyToUnit, ALineFailureHandsOverTheChangesRecordedSoFar) {
+  SettingsTemplate t;
+  t.settings = {{0x0343, "CURVE", kinds::Choice{2}, {}}, {0x0342, "MAXIMUM_LEVEL", kinds::Level{100}, {}}};
+  test::FakeLine fake;
+  fake.fake->script(testing::Answer::ack({2, 4}), testing::Answer::error("cable pulled"));
+  std::vector<SettingChange> before_failure;
+  auto r = apply_to_unit(fake.controller, kTwin, t, false, kEn, &before_failure);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind(), rdm::RdmError::Kind::Transport);
+  ASSERT_EQ(before_failure.size(), 1u);
+  EXPECT_EQ(before_failure[0].pid, 0x0343);
+  EXPECT_EQ(before_failure[0].outcome, SettingOutcome::Matched);
+}
+
 }  // namespace
 }  // namespace veltrix::diagnostics::template_

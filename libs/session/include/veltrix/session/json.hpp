@@ -136,6 +136,16 @@ std::string add_note(Session& session, std::string_view uid, std::optional<std::
                      std::string_view text);
 void delete_note(Session& session, const std::string& path);
 std::string notes_json(const Session& session, std::string_view uid);
+
+// Settings templates: the template read from a unit, the stored file's path
+// (plain text), the stored list, a stored file, and the report of an apply.
+std::string read_template_json(Session& session, std::string_view uid);
+std::string save_template_json(Session& session, std::string_view template_json);
+std::string saved_templates_json(const Session& session);
+std::string read_saved_template_json(const Session& session, const std::string& path);
+void delete_saved_template(Session& session, const std::string& path);
+std::string apply_template_json(Session& session, std::string_view template_json, const std::vector<std::string>& uids,
+                                bool dry_run);
 std::optional<std::string> label_note(const Session& session, std::uint16_t manufacturer_id, std::uint16_t model_id);
 
 // --- settings writes

@@ -27,6 +27,8 @@
 #include "veltrix/diagnostics/assess/discovery_findings.hpp"
 #include "veltrix/diagnostics/captures/repair_note.hpp"
 #include "veltrix/diagnostics/captures/saved_snapshot.hpp"
+#include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/diagnostics/template/apply_report.hpp"
 #include "veltrix/diagnostics/line/line_finding.hpp"
 #include "veltrix/diagnostics/output/hold_plan.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
@@ -299,6 +301,21 @@ class Session {
   std::vector<diagnostics::captures::SavedNote> notes(const rdm::Uid& uid) const;
   // The "quirk-label-ignored" sentence when the model's file says it drops labels.
   std::optional<std::string> label_note(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
+
+  // --- settings templates (the controller held for a whole read or apply)
+  diagnostics::template_::SettingsTemplate read_template(const rdm::Uid& uid);
+  // Failed "saving is off: nowhere to keep a template" without a store,
+  // "filing the template: {error}" when it cannot be written.
+  std::string save_template(const diagnostics::template_::SettingsTemplate& settings_template);
+  // The stored templates sorted by name; none without a store.
+  std::vector<diagnostics::captures::SavedTemplate> saved_templates() const;
+  // Only a ".json" file directly in the templates folder; Failed "{path}: {error}".
+  void delete_saved_template(const std::string& path);
+  // Each unit in the order given: the reference unit, a silent unit and one
+  // of another model or firmware are left alone. A failing line ends the
+  // apply; what was already changed is written to the log first.
+  diagnostics::template_::ApplyReport apply_template(const diagnostics::template_::SettingsTemplate& settings_template,
+                                                     const std::vector<rdm::Uid>& uids, bool dry_run);
 
   // --- settings writes: one SET each to the root device (record_sensors to
   // the sub-device given); the unit's NACK is the answer to a bad value.

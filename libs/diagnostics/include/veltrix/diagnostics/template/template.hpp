@@ -53,9 +53,11 @@ Result<SettingsTemplate, rdm::RdmError> read_template(rdm::Controller& controlle
 // counts; the caller fills in `label`. After the unit's first "did not
 // respond" nothing more is sent to it and its remaining settings are recorded
 // unread. A SET left unanswered is unverified, not refused: the unit may well
-// have taken it (a personality change often reboots a fixture).
+// have taken it (a personality change often reboots a fixture). When the line
+// fails, `before_failure` (when given) receives the changes recorded so far.
 Result<UnitResult, rdm::RdmError> apply_to_unit(rdm::Controller& controller, const rdm::Uid& uid,
                                                 const SettingsTemplate& settings_template,
-                                                bool dry_run, const text::Locale& locale);
+                                                bool dry_run, const text::Locale& locale,
+                                                std::vector<SettingChange>* before_failure = nullptr);
 
 }  // namespace veltrix::diagnostics::template_
