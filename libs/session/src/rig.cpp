@@ -79,18 +79,6 @@ rdm::NodeAddress sim_node_address() {
   return sim_node_slot->addr();
 }
 
-std::string failure_text(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Error& e) {
-    return e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
 // One line's entry of a rig discovery.
 struct UniverseDiscovery {
   std::uint16_t universe = 0;
