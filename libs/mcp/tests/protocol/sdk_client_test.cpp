@@ -68,8 +68,9 @@ TEST(SdkClient, DrivesTheServerOverStdio) {
   for (const json& tool : tools) {
     names.push_back(tool["name"]);
     EXPECT_EQ(tool.size(), 4u);
-    if (tool["name"] == "interrupted")
+    if (tool["name"] == "interrupted") {
       EXPECT_EQ(tool["inputSchema"], json::parse(R"({"properties":{},"type":"object"})"));
+    }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"compare", "desk_mode", "history", "interrupted",
                                              "list_sessions", "list_snapshots", "read_snapshot",
