@@ -17,8 +17,8 @@
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/http/server.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
-#include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "sdk_client_runs.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,20 +27,9 @@ namespace {
 constexpr int kCalls = 2000;
 constexpr const char* kPassword = "abcd-efgh-jkmn-pqrs";
 
-std::optional<nlohmann::json> timed(const std::string& cmd) {
-  const auto out = veltrix::testing::command_output(cmd);
-  if (!out) return std::nullopt;
-  auto v = nlohmann::json::parse(*out, nullptr, false);
-  if (v.is_discarded()) return std::nullopt;
-  return v;
-}
-
 void BM_TrivialCallOverHttp(benchmark::State& state) {
-  const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client";
-  if (!fs::exists(tool / "node_modules" / "@modelcontextprotocol" / "sdk")) {
-    state.SkipWithError("tools/mcp-client has no node_modules (run scripts/setup)");
-    return;
-  }
+  if (!veltrix::bench::sdk_client_installed(state)) return;
+  const fs::path tool = veltrix::bench::sdk_client_dir();
   veltrix::testing::TempDir markers;
   const veltrix::mcp::server::BenchServer::Setup setup{.running_dir = markers.path()};
   auto endpoint = veltrix::mcp::http::McpEndpoint::make(
@@ -54,8 +43,8 @@ void BM_TrivialCallOverHttp(benchmark::State& state) {
   }
   const std::string bench = "cd '" + tool.string() + "' && node bench.mjs " + std::to_string(kCalls);
   for (auto _ : state) {
-    const auto ours = timed(bench + " --http '" + handle->url() + "' " + kPassword);
-    const auto theirs = timed("cd '" + tool.string() +
+    const auto ours = veltrix::bench::client_figures(bench + " --http '" + handle->url() + "' " + kPassword);
+    const auto theirs = veltrix::bench::client_figures("cd '" + tool.string() +
                               "' && { node sdk-http-server.mjs > .sdk-url & pid=$!; "
                               "for i in $(seq 100); do [ -s .sdk-url ] && break; sleep 0.1; done; "
                               "node bench.mjs " + std::to_string(kCalls) +
@@ -64,12 +53,7 @@ void BM_TrivialCallOverHttp(benchmark::State& state) {
       state.SkipWithError("a client run failed");
       return;
     }
-    state.counters["calls_per_s"] = (*ours)["calls_per_s"].get<double>();
-    state.counters["p99_us"] = (*ours)["p99_us"].get<double>();
-    state.counters["sdk_calls_per_s"] = (*theirs)["calls_per_s"].get<double>();
-    state.counters["sdk_p99_us"] = (*theirs)["p99_us"].get<double>();
-    state.counters["ratio"] =
-        (*ours)["calls_per_s"].get<double>() / (*theirs)["calls_per_s"].get<double>();
+    veltrix::bench::count_against_sdk(state, *ours, *theirs);
   }
   endpoint->close();
   handle->shutdown();

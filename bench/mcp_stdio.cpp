@@ -18,8 +18,8 @@
 
 #include "veltrix/mcp/protocol/stdio.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
-#include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "sdk_client_runs.hpp"
 
 namespace fs = std::filesystem;
 
@@ -33,22 +33,14 @@ fs::path self() {
 
 std::optional<nlohmann::json> timed(const fs::path& tool, const std::string& server,
                                     const fs::path& markers) {
-  const std::string cmd = "cd '" + tool.string() + "' && VELTRIX_RUNNING_DIR='" +
-                          markers.string() + "' node bench.mjs " + std::to_string(kCalls) + " " +
-                          server;
-  const auto out = veltrix::testing::command_output(cmd);
-  if (!out) return std::nullopt;
-  auto v = nlohmann::json::parse(*out, nullptr, false);
-  if (v.is_discarded()) return std::nullopt;
-  return v;
+  return veltrix::bench::client_figures("cd '" + tool.string() + "' && VELTRIX_RUNNING_DIR='" +
+                                        markers.string() + "' node bench.mjs " +
+                                        std::to_string(kCalls) + " " + server);
 }
 
 void BM_TrivialCallOverStdio(benchmark::State& state) {
-  const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client";
-  if (!fs::exists(tool / "node_modules" / "@modelcontextprotocol" / "sdk")) {
-    state.SkipWithError("tools/mcp-client has no node_modules (run scripts/setup)");
-    return;
-  }
+  if (!veltrix::bench::sdk_client_installed(state)) return;
+  const fs::path tool = veltrix::bench::sdk_client_dir();
   veltrix::testing::TempDir markers;
   for (auto _ : state) {
     const auto ours = timed(tool, "'" + self().string() + "' --serve", markers.path());
@@ -57,12 +49,7 @@ void BM_TrivialCallOverStdio(benchmark::State& state) {
       state.SkipWithError("a client run failed");
       return;
     }
-    state.counters["calls_per_s"] = (*ours)["calls_per_s"].get<double>();
-    state.counters["p99_us"] = (*ours)["p99_us"].get<double>();
-    state.counters["sdk_calls_per_s"] = (*theirs)["calls_per_s"].get<double>();
-    state.counters["sdk_p99_us"] = (*theirs)["p99_us"].get<double>();
-    state.counters["ratio"] =
-        (*ours)["calls_per_s"].get<double>() / (*theirs)["calls_per_s"].get<double>();
+    veltrix::bench::count_against_sdk(state, *ours, *theirs);
   }
 }
 BENCHMARK(BM_TrivialCallOverStdio)->Iterations(1)->Unit(benchmark::kMillisecond);
