@@ -30,17 +30,13 @@ const CLI::Validator kUid(
     "", "uid");
 const CLI::Validator kAddress(
     [](std::string& v) {
-      return parse_socket_address(v) ? std::string() : std::string("invalid socket address syntax");
+      return http::parse_socket_address(v) ? std::string() : std::string("invalid socket address syntax");
     },
     "", "address");
 
 CLI::Option* once(CLI::Option* o) { return o->multi_option_policy(CLI::MultiOptionPolicy::Throw); }
 
 }  // namespace
-
-std::optional<http::SocketAddress> parse_socket_address(std::string_view text) {
-  return http::parse_socket_address(text);
-}
 
 Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
   CLI::App app(kAbout, "veltrix-mcp");
@@ -206,7 +202,7 @@ Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostr
   for (auto& d : dirs) cli.dirs.emplace_back(d);
   if (port_option->count()) cli.port = port;
   for (const auto& u : leave) cli.leave.push_back(*rdm::Uid::parse(u));
-  if (!listen.empty()) cli.listen = parse_socket_address(listen);
+  if (!listen.empty()) cli.listen = http::parse_socket_address(listen);
   if (!gdtf_dir.empty()) cli.gdtf_dir = gdtf_dir;
   for (auto& d : pid_tables) cli.pid_tables.emplace_back(d);
   if (schema_cmd->parsed()) {

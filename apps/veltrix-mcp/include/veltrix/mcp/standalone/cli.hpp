@@ -70,7 +70,4 @@ struct Parsed {
 
 Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& errors);
 
-// "IPv4:port" or "[IPv6]:port"; none for anything else (host names included).
-std::optional<http::SocketAddress> parse_socket_address(std::string_view text);
-
 }  // namespace veltrix::mcp::standalone
