@@ -293,17 +293,20 @@ TEST(SimNode, DmxSourcesMerge) {
 }
 
 TEST(SimNode, OutputStateFollowsTheSources) {
-  SimNode node = start_rig({.dmx_timeout = 200ms, .source_life = 500ms});
+  // Wide windows and deadlines counted from the sends, so a loaded machine that is slow to
+  // answer a poll still lands each check inside the state it means to see.
+  SimNode node = start_rig({.dmx_timeout = 1s, .source_life = 3s});
   SimClient a(node.addr(), {127, 0, 0, 1});
   SimClient b(node.addr(), {127, 0, 0, 2});
   a.send(dmx(pa(3), {10, 200}));
   b.send(dmx(pa(3), {50, 100}));
+  const auto sent = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0x88, 0, 0, 0}));
   EXPECT_EQ(reply_of(a.poll(), 2).good_output_a, (Quad{0, 0, 0, 0}));
-  std::this_thread::sleep_for(150ms);  // both past the DMX timeout, still remembered
+  std::this_thread::sleep_until(sent + 1500ms);  // both past the DMX timeout, still remembered
   EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0x08, 0, 0, 0}));
-  std::this_thread::sleep_for(300ms);  // both forgotten
+  std::this_thread::sleep_until(sent + 3500ms);  // both forgotten
   EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0, 0, 0, 0}));
 
   SimNode ltp = start_rig({.ltp = true});
