@@ -12,9 +12,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "../../diagnostics/tests/library/folder_files.hpp"
-#include "../../diagnostics/tests/library/local_https.hpp"
-#include "../../diagnostics/tests/library/publisher.hpp"
+#include "library/folder_files.hpp"
+#include "library/local_https.hpp"
+#include "library/publisher.hpp"
 #include "failure.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/json.hpp"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../../diagnostics/tests/library/local_https.hpp"
+#include "library/local_https.hpp"
 #include "failure.hpp"
 #include "veltrix/diagnostics/gdtf/samples.hpp"
 #include "veltrix/diagnostics/library/http.hpp"
