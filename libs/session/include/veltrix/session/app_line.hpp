@@ -73,6 +73,9 @@ class AppLine final : public mcp::line::Line {
   std::string describe() const override;
   mcp::line::Answer<diagnostics::scan::ScanReport> scan(
       const diagnostics::scan::ScanRequest& request, const mcp::line::Stop& stop) override;
+  // True on the session's simulated bench, so the simulator's sample GDTF
+  // files describe its units for the assistant as they do for the technician.
+  bool is_simulated() const override { return simulated_; }
   bool can_monitor() const override { return true; }
   mcp::line::Answer<diagnostics::watch::WatchReport> monitor(
       const diagnostics::watch::WatchRequest& request, const mcp::line::Stop& stop) override;
