@@ -1,9 +1,10 @@
 // The live tools as an assistant meets them: the program serving the
 // simulated bench over stdio, driven by the official MCP TypeScript client
 // (tools/mcp-client/live.mjs), which checks every structured answer against
-// the tool's output schema. A scan of the whole bench; the technician's question with a yes, a no
-// and a client that cannot ask; a call aborted through its signal, after which the line stopped
-// short and output ended (read from the load run it filed).
+// the tool's output schema. A scan of the whole bench; watches of one unit and of the whole bench;
+// the technician's question before a load or a sweep with a yes, a no and a client that cannot
+// ask; calls aborted through their signal, after which the line stopped short, output ended
+// (read from the load run it filed) and a watch filed its session.
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,30 @@ struct Session {
   veltrix::testing::TempDir home;
   json seen;
 
-  // The load runs filed in the simulator's captures folder.
-  std::vector<json> load_runs() const {
+  // The captures filed in the simulator's captures folder under a name
+  // ending in `suffix`: JSON documents whole, journals ("jsonl") as their
+  // lines.
+  std::vector<json> filed(const std::string& suffix) const {
     std::vector<json> out;
     const fs::path captures = home.path() / ".local/share/Veltrix/captures";
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(captures, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (name.size() > 10 && name.ends_with("-load.json")) {
-        std::ifstream in(it->path());
+      if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+      std::ifstream in(it->path());
+      if (!suffix.ends_with(".jsonl")) {
         out.push_back(json::parse(in, nullptr, false));
+        continue;
       }
+      json lines = json::array();
+      for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(json::parse(line, nullptr, false));
+      out.push_back(std::move(lines));
     }
     return out;
   }
+  std::vector<json> load_runs() const { return filed("-load.json"); }
 };
 
 fs::path client_dir() {
@@ -57,12 +67,22 @@ void drive(Session& run, const std::string& scenario, const std::string& call,
            const std::string& options = "--sim") {
   const std::string cmd = "cd '" + client_dir().string() + "' && env -i HOME='" +
                           run.home.path().string() + "' PATH=/usr/bin:/bin node live.mjs " +
-                          scenario + " '" + call + "' '" + VELTRIX_MCP_PROGRAM + "' " + options + " 2>'" +
-                          (run.home.path() / "stderr").string() + "'";
+                          scenario + " '" + call + "' '" + VELTRIX_MCP_PROGRAM + "' " + options +
+                          " 2>'" + (run.home.path() / "stderr").string() + "'";
   const auto out = veltrix::testing::command_output(cmd);
   ASSERT_TRUE(out);
   run.seen = json::parse(*out, nullptr, false);
   ASSERT_FALSE(run.seen.is_discarded()) << *out;
+}
+
+// A session whose call the client aborts through its signal: no result, the
+// SDK's abort error.
+void drive_aborted(Session& run, const std::string& call) {
+  drive(run, "abort", call);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_FALSE(run.seen.contains("result")) << run.seen;
+  EXPECT_NE(run.seen["error"]["message"].get<std::string>().find("AbortError"), std::string::npos)
+      << run.seen;
 }
 
 TEST(LiveToolsSdk, TheTechnicianIsAskedBeforeALoad) {
@@ -147,11 +167,9 @@ TEST(LiveToolsSdk, ScanOfTheSimulatedBench) {
 TEST(LiveToolsSdk, AnAbortedCallStopsTheLineAndEndsOutput) {
   if (!have_client()) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
   Session run;
-  drive(run, "abort",
-        R"({"name":"load","arguments":{"uid":"4D50:0A1B2C3D","seconds":600,"interval_ms":200}})");
-  EXPECT_FALSE(run.seen.contains("result")) << run.seen;
-  EXPECT_NE(run.seen["error"]["message"].get<std::string>().find("AbortError"), std::string::npos)
-      << run.seen;
+  drive_aborted(
+      run,
+      R"({"name":"load","arguments":{"uid":"4D50:0A1B2C3D","seconds":600,"interval_ms":200}})");
   // The program has ended with its input; the load it ran was cut short by
   // the call's cancellation, and output came down before the run was filed.
   const auto runs = run.load_runs();
@@ -160,6 +178,95 @@ TEST(LiveToolsSdk, AnAbortedCallStopsTheLineAndEndsOutput) {
   EXPECT_LT(runs[0]["held_s"].get<double>(), 300.0);
   EXPECT_LT(runs[0]["ended_ms"].get<std::uint64_t>() - runs[0]["started_ms"].get<std::uint64_t>(),
             300'000u);
+}
+
+TEST(LiveToolsSdk, WatchesOfAUnitAndOfTheWholeBench) {
+  if (!have_client()) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  Session run;
+  drive(run, "plain",
+        R"({"name":"monitor","arguments":{"uid":"4D50:0A1B2C3D","seconds":1,"interval_ms":200}})");
+  const json& result = run.seen["result"];
+  ASSERT_TRUE(result.is_object()) << run.seen;
+  ASSERT_EQ(result["isError"], false) << result;
+  const json& one = result["structuredContent"];
+  EXPECT_EQ(json::parse(result["content"][0]["text"].get<std::string>()), one);
+  EXPECT_EQ(one["line"], "the simulator");
+  EXPECT_EQ(one["uid"], "4D50:0A1B2C3D");
+  EXPECT_EQ(one["new_to_bench"], true);
+  EXPECT_GE(one["summary"]["polls"].get<int>(), 2) << one;
+  EXPECT_EQ(one["uri"].get<std::string>().rfind("veltrix://captures/", 0), 0u) << one;
+  EXPECT_EQ(run.filed("-monitor.jsonl").size(), 1u);
+
+  // The whole bench: every unit discovery finds, each with its summary and
+  // its own session; the unit watched before is no longer new.
+  drive(run, "plain", R"({"name":"monitor_line","arguments":{"seconds":1,"interval_ms":250}})");
+  const json& whole = run.seen["result"];
+  ASSERT_TRUE(whole.is_object()) << run.seen;
+  ASSERT_EQ(whole["isError"], false) << whole;
+  const json& line = whole["structuredContent"];
+  EXPECT_EQ(line["line"], "the simulator");
+  ASSERT_GE(line["fixtures"].size(), 3u) << line;
+  EXPECT_EQ(line["summaries"].size(), line["fixtures"].size());
+  EXPECT_GE(line["polls"].get<int>(), 2);
+  EXPECT_EQ(line["failed"], json::array());
+  for (const json& unit : line["fixtures"]) {
+    SCOPED_TRACE(unit["uid"].dump());
+    EXPECT_EQ(unit["new_to_bench"], unit["uid"] != "4D50:0A1B2C3D");
+    EXPECT_TRUE(unit["path"].is_string()) << unit;
+  }
+  EXPECT_EQ(run.filed("-monitor.jsonl").size(), 1u + line["fixtures"].size());
+}
+
+TEST(LiveToolsSdk, ASweepAskedOfTheTechnician) {
+  if (!have_client()) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  const char* sweep = R"({"name":"sweep","arguments":{"uid":"4D50:0A1B2C3D","modes":[3,1]}})";
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "accept" : "decline");
+    Session run;
+    drive(run, yes ? "accept" : "decline", sweep);
+    ASSERT_EQ(run.seen["questions"].size(), 1u) << run.seen;
+    EXPECT_EQ(run.seen["questions"][0]["message"],
+              "An assistant wants to switch fixture 4D50:0A1B2C3D on the simulator through DMX "
+              "modes 3, 1, then put its own mode and address back. A console patched to it sees "
+              "the wrong mode until then. Go ahead?");
+    const json& result = run.seen["result"];
+    ASSERT_TRUE(result.is_object()) << run.seen;
+    if (!yes) {
+      EXPECT_EQ(result["isError"], true);
+      EXPECT_EQ(result["content"][0]["text"],
+                "the technician said no; nothing was changed. Do not ask again unless they bring "
+                "it up.");
+      EXPECT_TRUE(run.filed("-sweep.json").empty());
+      continue;
+    }
+    ASSERT_EQ(result["isError"], false) << result;
+    const json& record = result["structuredContent"]["sweep"];
+    EXPECT_EQ(record["uid"], "4D50:0A1B2C3D");
+    ASSERT_EQ(record["columns"].size(), 2u) << record;
+    EXPECT_EQ(record["columns"][0]["personality"], 1);
+    EXPECT_EQ(record["columns"][1]["personality"], 3);
+    EXPECT_EQ(record["restored"], true);
+    // The answer is the record the sweep filed.
+    const auto filed = run.filed("-sweep.json");
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_EQ(filed[0], record);
+  }
+}
+
+TEST(LiveToolsSdk, AnAbortedWatchEndsWithItsSessionFiled) {
+  if (!have_client()) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  Session run;
+  drive_aborted(
+      run,
+      R"({"name":"monitor","arguments":{"uid":"4D50:0A1B2C3D","seconds":600,"interval_ms":200}})");
+  // The watch stopped at the call's cancellation and finished its journal:
+  // the summary is its last line, over seconds rather than ten minutes.
+  const auto sessions = run.filed("-monitor.jsonl");
+  ASSERT_EQ(sessions.size(), 1u);
+  ASSERT_FALSE(sessions[0].empty());
+  const json& last = sessions[0].back();
+  ASSERT_TRUE(last.contains("summary")) << last;
+  EXPECT_LT(last["summary"]["duration_ms"].get<std::uint64_t>(), 300'000u) << last;
 }
 
 }  // namespace

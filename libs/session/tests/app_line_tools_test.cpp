@@ -13,9 +13,9 @@
 #include <future>
 #include <list>
 #include <memory>
-#include <set>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "scripted_line.hpp"
@@ -43,8 +43,7 @@ class AnsweringPeer final : public protocol::Peer {
  public:
   explicit AnsweringPeer(std::string action) : action_(std::move(action)) {}
 
-  std::future<Result<json, protocol::RpcError>> request(std::string method,
-                                                        json params) override {
+  std::future<Result<json, protocol::RpcError>> request(std::string method, json params) override {
     std::lock_guard lock(mutex_);
     asked_.push_back({{"method", std::move(method)}, {"params", std::move(params)}});
     std::promise<Result<json, protocol::RpcError>> answer;
@@ -82,8 +81,8 @@ struct Desk {
     session->set_captures_dir(captures.path().string());
     session->set_gdtf_dir(gdtf.path().string());
     server = std::make_unique<mcp::server::BenchServer>(mcp::server::BenchServer::Setup{
-        .store = std::make_shared<const mcp::captures::Store>(
-            std::vector<fs::path>{captures.path()}),
+        .store =
+            std::make_shared<const mcp::captures::Store>(std::vector<fs::path>{captures.path()}),
         .line = session->app_line(),
         .drives = drives,
         .gdtf_dir = gdtf.path(),
