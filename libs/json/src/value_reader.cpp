@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unicode/uchar.h>
+
+#include <cstdint>
+
 #include "veltrix/core/utf8.hpp"
 
 namespace veltrix::json {
@@ -69,6 +73,34 @@ std::string found_string(std::string_view raw) {
   return "string " + debug_quoted(raw);
 }
 
+namespace {
+
+// Whether a character is written as \u{hex} in a quoted text: a combining
+// (grapheme-extending) character, or one that is not printable: control,
+// format, surrogate, private-use and unassigned characters, line and
+// paragraph separators, and every space separator but the space itself.
+bool escaped_as_code(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F) return true;
+  if (cp < 0x7F) return false;
+  const auto c = static_cast<UChar32>(cp);
+  if (u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND)) return true;
+  switch (u_charType(c)) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 std::string debug_quoted(std::string_view raw) {
   const std::string s = core::utf8::to_valid(raw);
   static constexpr char kHex[] = "0123456789abcdef";
@@ -95,10 +127,16 @@ std::string debug_quoted(std::string_view raw) {
         out += "\\0";
         break;
       default:
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+        if (escaped_as_code(cp)) {
           out += "\\u{";
-          if (cp >= 16) out += kHex[cp >> 4];
-          out += kHex[cp & 15];
+          bool digits = false;
+          for (int shift = 20; shift >= 0; shift -= 4) {
+            const auto nibble = (static_cast<std::uint32_t>(cp) >> shift) & 15;
+            if (nibble != 0 || digits || shift == 0) {
+              out += kHex[nibble];
+              digits = true;
+            }
+          }
           out += '}';
         } else {
           out.append(s, i, len);

@@ -51,9 +51,9 @@ class ValueReader {
 std::string found_of(const nlohmann::json& v);
 std::string found_of(const Number& n);
 std::string found_string(std::string_view s);
-// A text between double quotes with quotes, backslashes and control
-// characters escaped (\" \\ \n \r \t \0, others as \u{hex}); invalid UTF-8
-// is shown as U+FFFD. The form error sentences use to quote what they found.
+// A text between double quotes: \" \\ \n \r \t \0, and \u{hex} for any other character
+// not printable (control, format, private-use, unassigned, separator but the space)
+// or combining; invalid UTF-8 shown as U+FFFD. How refusals quote what they found.
 std::string debug_quoted(std::string_view s);
 // The float as the refusals write it: shortest digits, never an exponent,
 // ".0" added to a whole number ("1.0", "1e20" as "100000000000000000000.0").
