@@ -70,6 +70,11 @@ Error to_error(const diagnostics::output::OutputError& error) {
   return Error::failed(error.message());
 }
 
+Error to_error(const diagnostics::walk::WalkError& error) {
+  if (const auto& output = error.output_error()) return to_error(*output);
+  return Error::failed(error.message());
+}
+
 Error to_error(const diagnostics::library::LibraryError& error) {
   if (auto message = error.message()) return Error::widget(*message);
   return Error::failed(error.sentence());

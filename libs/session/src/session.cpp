@@ -233,6 +233,8 @@ std::vector<std::string> Session::release_line() {
     auto held = core_->hold_controller();
     for (const auto& still_on : identify_walk_.stop(*held, *locale)) left.push_back(still_on.problem.text());
   }
+  // 6. An open channel walk ends and is filed.
+  release_walk(left);
   // 7. Output the line holds ends.
   {
     auto held = core_->hold_controller();

@@ -19,6 +19,7 @@
 #include "veltrix/diagnostics/manufacturer_pids/load_error.hpp"
 #include "veltrix/diagnostics/output/output_error.hpp"
 #include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/diagnostics/walk/walk_error.hpp"
 #include "veltrix/enttec/widget/enttec_error.hpp"
 #include "veltrix/json/error.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
@@ -80,6 +81,9 @@ Error to_error(const enttec::widget::EnttecError& error);
 Error to_error(const rdm::ParseUidError& error);
 // Its RDM case as the RdmError, else Failed.
 Error to_error(const diagnostics::output::OutputError& error);
+// The output hold's error of a show as the output error, else Failed with
+// the walk's sentence.
+Error to_error(const diagnostics::walk::WalkError& error);
 // The library's signature window ("pid-library-stale", "pid-library-clock")
 // structured, else Failed with its sentence.
 Error to_error(const diagnostics::library::LibraryError& error);

@@ -148,6 +148,20 @@ std::string apply_template_json(Session& session, std::string_view template_json
                                 bool dry_run);
 std::optional<std::string> label_note(const Session& session, std::uint16_t manufacturer_id, std::uint16_t model_id);
 
+// --- channel walks (json_walks.cpp). The snapshot text is read before any
+// lock; the resumed walk's keys are sorted at every depth.
+std::string channel_walk_start(Session& session, std::string_view snapshot_json, bool full_frame);
+// {"plan": WalkPlan, "record": WalkRecord}.
+std::string channel_walk_resume(Session& session, const std::string& running_path, std::uint64_t task_id);
+std::optional<std::string> channel_walk_finish(Session& session);
+std::optional<std::string> channel_walk_uid(Session& session);
+std::string channel_walk_show(Session& session, std::uint16_t channel, std::uint32_t step);
+// `verdict` "pass", "fail" or "skip", read before the walk is looked at.
+void channel_walk_mark(Session& session, std::uint16_t channel, std::string_view verdict,
+                       const std::optional<std::string>& note);
+// The unit's filed walk records as a JSON array; "[]" without a store.
+std::string walks_json(const Session& session, std::string_view uid);
+
 // --- settings writes
 void set_device_label(Session& session, std::string_view uid, std::string_view label);
 void set_dmx_start_address(Session& session, std::string_view uid, std::uint16_t address);

@@ -59,6 +59,9 @@
 #include "veltrix/diagnostics/gdtf/match.hpp"
 #include "veltrix/diagnostics/identify/identify_walk.hpp"
 #include "veltrix/diagnostics/identify/unlabelled.hpp"
+#include "veltrix/diagnostics/walk/walk_plan.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/diagnostics/walk/walk_view.hpp"
 #include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/diagnostics/share/fetch.hpp"
 #include "veltrix/diagnostics/share/shortlist.hpp"
@@ -74,6 +77,9 @@
 
 namespace veltrix::json {
 class Codec;
+}
+namespace veltrix::diagnostics::sweep {
+class ModeSweep;
 }
 
 namespace veltrix::session {
@@ -127,6 +133,12 @@ struct MonitorPoll {
 // The poll document: keys sorted at every depth, `round_trip_us` left out
 // for a unit that did not answer.
 nlohmann::json poll_document(const MonitorPoll& poll);
+
+// A channel walk picked back up: its plan and its record so far.
+struct WalkResumed {
+  diagnostics::walk::WalkPlan plan;
+  diagnostics::walk::WalkRecord record;
+};
 
 // How `open` talks to the widget; tests shorten the wait and list their own ports.
 struct OpenOptions {
@@ -270,6 +282,32 @@ class Session {
   std::string rig_rows_json(const std::vector<std::string>& snapshots_json) const;
   std::string rig_csv(const std::vector<std::string>& snapshots_json) const;
   static std::string rig_sensors_csv(const std::vector<std::string>& snapshots_json);
+
+  // --- channel walks (walks.cpp): one walk per line, its journal kept as it
+  // goes in the captures store and its task in the running-task marker
+  // Plans the walk from the snapshot and the unit's model file and starts it
+  // (levels go out in a 512-slot frame with `full_frame`); a walk already
+  // open ends, its output stopped, and is filed as incomplete.
+  diagnostics::walk::WalkPlan channel_walk_start(const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
+                                                 bool full_frame);
+  // The walk task `task_id` of the marker of a process that is gone, rebuilt
+  // from its journal and continued here; Failed "that task is not a walk
+  // with a journal" for any other task.
+  WalkResumed channel_walk_resume(const std::string& running_path, std::uint64_t task_id);
+  // Ends the walk (its output stopped) and files it; none without a walk.
+  // During a sweep's walk, the record of the sweep's current mode. Failed
+  // "saving the walk of {uid}: {error}" when it cannot be filed.
+  std::optional<diagnostics::walk::WalkRecord> channel_walk_finish();
+  std::optional<rdm::Uid> channel_walk_uid();
+  // Puts one level of a walked channel on the wire, the rest of the unit as
+  // the plan holds it; the first show that succeeds checks where the unit is.
+  diagnostics::walk::WalkView channel_walk_show(std::uint16_t channel, std::uint32_t step);
+  // The technician's verdict on a walked channel (a note is trimmed; none
+  // when blank); refused when the level shown has been taken off the wire.
+  void channel_walk_mark(std::uint16_t channel, diagnostics::walk::Verdict verdict,
+                         const std::optional<std::string>& note);
+  // The unit's filed walks, as the captures store lists them; none without a store.
+  std::vector<diagnostics::walk::WalkRecord> walks(const rdm::Uid& uid) const;
 
   // --- DMX output
   // Holds the plan's levels on the line (the transport keeps sending them);
@@ -489,6 +527,13 @@ class Session {
   std::vector<std::string> release_line();
 
   // --- for the task methods built on the session
+  // The walk of the mode a step-by-step sweep has just entered: marked as a
+  // walk task holding output, put in the walk slot without a journal.
+  void start_sweep_walk(diagnostics::walk::ChannelWalk walk);
+  // When the open walk is the sweep's, ends it and records it in the sweep's
+  // current column; the technician's own walk is left alone. The caller
+  // holds the sweep's slot.
+  void end_sweep_walk(diagnostics::sweep::ModeSweep& sweep);
   SessionCore& core() { return *core_; }
   const SessionCore& core() const { return *core_; }
   const std::shared_ptr<SessionCore>& shared_core() const { return core_; }
@@ -502,6 +547,19 @@ class Session {
   void set(const rdm::Uid& uid, std::uint16_t sub_device, std::uint16_t pid, rdm::ByteView data);
   std::shared_ptr<SessionCore> core_;
   std::mutex share_secrets_lock_;
+
+  // Channel walks (walks.cpp).
+  // Ends and files the walk in the slot (a filing failure on standard
+  // error), then puts `walk` there with `writer`, or a new journal.
+  void replace_channel_walk(diagnostics::walk::ChannelWalk walk,
+                            std::optional<diagnostics::captures::WalkWriter> writer);
+  // Brings the walk's journal up to date; a failed write drops the journal.
+  void keep_walk(const diagnostics::walk::ChannelWalk& walk);
+  // Files `record` through the walk's journal or the captures store and ends
+  // its task; none when there is nowhere to file it.
+  std::optional<Result<std::filesystem::path, IoError>> file_walk(const diagnostics::walk::WalkRecord& record);
+  // release_line's part: the open walk ended and filed; what went wrong.
+  void release_walk(std::vector<std::string>& left);
 
   // Discovery.
   std::atomic<bool> discovery_stop_{false};

@@ -26,6 +26,7 @@
 #include "veltrix/diagnostics/monitor/line_session.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/diagnostics/walk/channel_walk.hpp"
 #include "veltrix/diagnostics/wire/tape.hpp"
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
@@ -34,6 +35,7 @@
 #include "veltrix/session/drive_claim.hpp"
 #include "veltrix/session/ranked_mutex.hpp"
 #include "veltrix/session/settings.hpp"
+#include "veltrix/session/walk_kept.hpp"
 #include "veltrix/session/writers.hpp"
 
 namespace veltrix::session {
@@ -109,6 +111,14 @@ struct SessionCore {
   // The technician's step-by-step mode sweep; its methods set the flag.
   RankedMutex mode_sweep_lock{Rank::ModeSweep};
   bool mode_sweep_running = false;
+
+  // The technician's channel walk (or the walk of a sweep's mode) and what is
+  // kept beside it. The walk slot comes before the controller; the kept slot
+  // is taken last and never held while another lock is taken.
+  RankedMutex channel_walk_lock{Rank::ChannelWalk};
+  std::optional<diagnostics::walk::ChannelWalk> channel_walk;
+  std::mutex walk_kept_lock;
+  std::optional<WalkKept> walk_kept;
 
   // Snapshot texts an assistant read, waiting for the application.
   std::mutex agent_scans_lock;
