@@ -3,8 +3,8 @@
 // bench with a fake clock. A scan with the GDTF samples, watches of one unit
 // and of the line filed in the captures store, a load asked of the
 // technician (yes and no), a sweep put back, a cancelled load that ends
-// output, the session's own refusals passed on unchanged, and a rig line's
-// universe and tools.
+// output, a watch ended by the server stopping, the session's own refusals
+// passed on unchanged, and a rig line's universe and tools.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -285,6 +285,28 @@ TEST(AppLineTools, ACancelledLoadStopsShortAndEndsOutput) {
   EXPECT_LT(runs[0]["held_s"].get<double>(), 60.0);
   EXPECT_FALSE(desk.session->core().hold_controller()->transport().held_dmx());
   EXPECT_FALSE(desk.session->agent_drive_active());
+}
+
+TEST(AppLineTools, StoppingTheServerEndsAWatchWithItsSessionsFiled) {
+  Desk desk;
+  // The application stops its assistant server twenty seconds into a
+  // ten-minute watch of the line.
+  const auto began = desk.clock->now();
+  desk.clock->on_sleep([&](auto) {
+    if (desk.clock->now() - began > std::chrono::seconds(20)) desk.drives->close();
+  });
+  const auto [text, line] =
+      desk.call("monitor_line", R"({"uids":["4D50:0A1B2C3D","7FF1:00000042"],"seconds":600})");
+  desk.clock->on_sleep(nullptr);
+  ASSERT_EQ(text, "ok");
+  EXPECT_LT(line["duration_ms"].get<std::uint64_t>(), 60'000u) << line["duration_ms"];
+  ASSERT_EQ(line["fixtures"].size(), 2u);
+  for (const json& unit : line["fixtures"]) EXPECT_TRUE(unit["path"].is_string()) << unit;
+  EXPECT_FALSE(desk.session->monitor_active());
+  EXPECT_EQ(desk.drives->running(), 0u);
+  // Nothing new starts on the line.
+  EXPECT_EQ(desk.call("scan", "{}").first,
+            "the bench's assistant server is stopping, so nothing new is started on the line");
 }
 
 TEST(AppLineTools, ARigLineWatchesButDoesNotDrive) {
