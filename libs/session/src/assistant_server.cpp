@@ -21,7 +21,7 @@ namespace veltrix::session {
 namespace http = mcp::http;
 namespace secrets = diagnostics::secrets;
 
-struct Session::Server {
+struct ServerSlot::Server {
   std::shared_ptr<http::McpEndpoint> endpoint;
   http::Handle handle;
   bool loopback = true;
@@ -32,11 +32,32 @@ struct Session::Server {
   }
 };
 
+ServerSlot::ServerSlot() = default;
+
+ServerSlot::~ServerSlot() { stop(); }
+
+std::optional<std::string> ServerSlot::url() {
+  std::lock_guard held(lock_);
+  if (!server_) return std::nullopt;
+  return server_->handle.url();
+}
+
+std::optional<std::string> ServerSlot::password() {
+  std::lock_guard held(lock_);
+  if (!server_) return std::nullopt;
+  return server_->handle.password();
+}
+
+void ServerSlot::stop() {
+  std::lock_guard held(lock_);
+  if (!server_) return;
+  std::unique_ptr<Server> taken = std::move(server_);
+  taken->stop();
+}
+
 Session::Session(std::shared_ptr<SessionCore> core) : core_(std::move(core)) {}
 
-Session::~Session() {
-  if (server_) server_->stop();
-}
+Session::~Session() = default;
 
 secrets::Secrets& Session::remote_secrets() {
   std::lock_guard held(remote_secrets_lock_);
@@ -58,8 +79,13 @@ std::string Session::mcp_remote_password() {
 }
 
 std::string Session::mcp_start(const std::optional<std::string>& addr) {
-  std::lock_guard slot(server_lock_);
-  if (server_) return server_->handle.url();
+  return serve(server_, addr, [this] { return app_line(); });
+}
+
+std::string Session::serve(ServerSlot& slot, const std::optional<std::string>& addr,
+                           const std::function<std::shared_ptr<mcp::line::Line>()>& make_line) {
+  std::lock_guard held(slot.lock_);
+  if (slot.server_) return slot.server_->handle.url();
 
   // The address: none is 127.0.0.1 on a port the system picks.
   http::HttpConfig config;
@@ -84,7 +110,7 @@ std::string Session::mcp_start(const std::optional<std::string>& addr) {
   config.server_file = mcp::line::server_file_path();
   config.gdtf_dir = gdtf_folder();
 
-  auto line = app_line();
+  auto line = make_line();
   auto drives = mcp::drives::Drives::make();
   const mcp::server::BenchServer::Setup setup{
       .store = std::make_shared<const mcp::captures::Store>(folders),
@@ -102,36 +128,28 @@ std::string Session::mcp_start(const std::optional<std::string>& addr) {
     endpoint->close();
     throw Error::failed(handle.error().message());
   }
-  server_ = std::make_unique<Server>(Server{std::move(endpoint), std::move(*handle), loopback});
-  return server_->handle.url();
+  slot.server_ = std::make_unique<ServerSlot::Server>(
+      ServerSlot::Server{std::move(endpoint), std::move(*handle), loopback});
+  return slot.server_->handle.url();
 }
 
 void Session::mcp_stop() {
   cancel_agent_drive();
-  std::lock_guard slot(server_lock_);
-  if (!server_) return;
-  std::unique_ptr<Server> taken = std::move(server_);
-  taken->stop();
+  server_.stop();
 }
 
-std::optional<std::string> Session::mcp_url() {
-  std::lock_guard slot(server_lock_);
-  if (!server_) return std::nullopt;
-  return server_->handle.url();
-}
+std::optional<std::string> Session::mcp_url() { return server_.url(); }
 
-std::optional<std::string> Session::mcp_password() {
-  std::lock_guard slot(server_lock_);
-  if (!server_) return std::nullopt;
-  return server_->handle.password();
-}
+std::optional<std::string> Session::mcp_password() { return server_.password(); }
 
-std::string Session::mcp_new_remote_password() {
+std::string Session::mcp_new_remote_password() { return new_remote_password(server_); }
+
+std::string Session::new_remote_password(ServerSlot& slot) {
   auto password = secrets::new_assistants_password(remote_secrets());
   if (!password) throw Error::failed(password.error().message());
-  std::lock_guard slot(server_lock_);
-  if (server_ && !server_->loopback) {
-    if (auto set = server_->handle.set_password(*password); !set) throw Error::failed(set.error());
+  std::lock_guard held(slot.lock_);
+  if (slot.server_ && !slot.server_->loopback) {
+    if (auto set = slot.server_->handle.set_password(*password); !set) throw Error::failed(set.error());
   }
   return std::move(*password);
 }

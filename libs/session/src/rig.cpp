@@ -17,7 +17,9 @@
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
+#include "veltrix/mcp/line/rig_line.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
+#include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
 
 namespace veltrix::session {
@@ -353,6 +355,26 @@ std::string Rig::discover_json(bool fresh) {
                                                           at_unix_ms, *locale);
   }
   return json::write(result);
+}
+
+std::string Rig::mcp_start(const std::optional<std::string>& addr) {
+  if (lines_.empty()) throw Error::failed("this rig has no universes open");
+  return lines_.front()->serve(server_, addr, [this] {
+    std::vector<mcp::line::SharedLine> apps;
+    apps.reserve(lines_.size());
+    for (const auto& line : lines_) apps.push_back(line->app_line());
+    return std::make_shared<mcp::line::RigLine>(std::move(apps));
+  });
+}
+
+void Rig::mcp_stop() {
+  for (const auto& line : lines_) line->cancel_agent_drive();
+  server_.stop();
+}
+
+std::string Rig::mcp_new_remote_password() {
+  if (lines_.empty()) throw Error::failed("this rig has no universes open");
+  return lines_.front()->new_remote_password(server_);
 }
 
 std::string artnet_universes_json(const std::optional<std::string>& address, bool simulated) {

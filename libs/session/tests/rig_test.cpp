@@ -5,20 +5,30 @@
 
 #include "veltrix/session/rig.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
+#include "veltrix/diagnostics/secrets/memory_store.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/mcp/line/running_server.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/error.hpp"
+#include "veltrix/session/json.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/pcap.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
@@ -166,6 +176,173 @@ TEST(Rig, DiscoveryOnEveryLineFindsATwinAcrossUniverses) {
   rig->release_line();
 }
 
+// What the rig's server answers a forwarded scan with `body`.
+nlohmann::json forwarded_scan(const std::string& url, const std::string& body) {
+  const auto file = mcp::line::server_file_path();
+  if (!file) return "no running-server file";
+  const std::string token = nlohmann::json::parse(std::ifstream(*file))["token"];
+  const std::string base = url.substr(0, url.rfind('/'));
+  const auto text = testing::command_output("curl -s -H 'Authorization: Bearer " + token +
+                                            "' -H 'Content-Type: application/json' --data-binary '" + body +
+                                            "' '" + base + "/bench/scan'");
+  return nlohmann::json::parse(text.value_or("\"curl did not run\""), nullptr, false);
+}
+
+TEST(Rig, OneAssistantServerOverEveryLine) {
+  Bench bench({empty_port(1), empty_port(2)});
+  auto rig = Rig::open(bench.target, {});
+  ASSERT_EQ(rig->lines().size(), 2u);
+  rig->lines()[0]->use_remote_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  EXPECT_FALSE(json::mcp_url(*rig));
+  EXPECT_FALSE(json::mcp_password(*rig));
+
+  const std::string url = json::mcp_start(*rig, std::nullopt);
+  EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+  EXPECT_EQ(json::mcp_start(*rig, "[::1]:1"), url);  // running: the address is not used
+  const auto loopback = json::mcp_password(*rig);
+  ASSERT_TRUE(loopback);
+  // The lines keep no server of their own.
+  EXPECT_FALSE(rig->lines()[0]->mcp_url());
+  // A call naming no universe gets the rig's sentence; one naming a universe reaches that line.
+  const auto unnamed = forwarded_scan(url, R"({"all":true})");
+  ASSERT_TRUE(unnamed.contains("error")) << unnamed;
+  EXPECT_NE(unnamed["error"].get<std::string>().find("This rig has 2 universes (1, 2)"), std::string::npos)
+      << unnamed;
+  const auto named = forwarded_scan(url, R"({"universe":2,"all":true})");
+  EXPECT_TRUE(named.contains("report")) << named;
+  // A new remote password leaves a loopback server's alone.
+  (void)json::mcp_new_remote_password(*rig);
+  EXPECT_EQ(json::mcp_password(*rig), loopback);
+  json::mcp_stop(*rig);
+  EXPECT_FALSE(json::mcp_url(*rig));
+  EXPECT_FALSE(json::mcp_password(*rig));
+
+  // On the network: the first line's stored remote password, replaced at once.
+  (void)json::mcp_start(*rig, "0.0.0.0:0");
+  EXPECT_EQ(json::mcp_password(*rig), rig->lines()[0]->mcp_remote_password());
+  const std::string renewed = json::mcp_new_remote_password(*rig);
+  EXPECT_EQ(json::mcp_password(*rig), renewed);
+  json::mcp_stop(*rig);
+  json::mcp_stop(*rig);  // nothing left to stop
+  rig->release_line();
+}
+
+// A UDP relay on loopback between the rig and a node: what the rig sends is
+// kept (as IPv4 frames for tshark) and passed on; the node's answers go back
+// to the rig, so the rig sees the relay as the node.
+class Relay {
+ public:
+  explicit Relay(NodeAddress node) : node_(node) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    timeval tv{0, 20000};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Relay() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  NodeAddress address() const { return NodeAddress::v4({127, 0, 0, 1}, port_); }
+  std::vector<testing::Frame> sent() const {
+    std::lock_guard held(lock_);
+    return sent_;
+  }
+
+ private:
+  static sockaddr_in to_sockaddr(const NodeAddress& address) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(address.port);
+    return a;
+  }
+  void run() {
+    const sockaddr_in node = to_sockaddr(node_);
+    std::optional<sockaddr_in> rig;
+    std::vector<std::uint8_t> buffer(2048);
+    while (!stop_) {
+      sockaddr_in from{};
+      socklen_t len = sizeof from;
+      const ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
+      if (n <= 0) continue;
+      const std::span<const std::uint8_t> datagram(buffer.data(), static_cast<std::size_t>(n));
+      if (from.sin_port == node.sin_port) {
+        if (rig) ::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&*rig), sizeof *rig);
+        continue;
+      }
+      rig = from;
+      {
+        std::lock_guard held(lock_);
+        sent_.push_back(testing::udp_over_ipv4(datagram, testing::kArtNetPort, testing::kArtNetPort));
+      }
+      ::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&node), sizeof node);
+    }
+  }
+
+  NodeAddress node_;
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex lock_;
+  std::vector<testing::Frame> sent_;
+  std::thread thread_;
+};
+
+TEST(Rig, TsharkReadsThePollAndTheRdmRequestsTheRigSends) {
+  if (!testing::have_tshark()) GTEST_SKIP() << "tshark is not installed (scripts/setup installs it)";
+  auto ports = artnet::sim::rig_from_env(rdm::sim::bench());
+  ASSERT_TRUE(ports) << ports.error();
+  Bench bench(std::move(*ports));
+  Relay relay(bench.node.addr());
+  RigTarget target = bench.target;
+  target.destination = relay.address();
+  auto rig = Rig::open(target, {2});
+  ASSERT_EQ(rig->lines().size(), 1u);
+  const auto found = rig->lines()[0]->discover();
+  ASSERT_FALSE(found.empty());
+  (void)rig->lines()[0]->identity(found.front());
+
+  testing::TempDir dir;
+  const auto path = dir.path() / "rig.pcap";
+  const auto frames = relay.sent();
+  ASSERT_TRUE(testing::write_pcap(path, testing::kLinkTypeIpv4, frames));
+  std::string output = testing::tshark_fields(
+      path, {"artnet.header.opcode", "artnet.header.protver", "artnet.rdm.address", "rdm.src", "rdm.dst",
+             "rdm.cc", "rdm.pid", "rdm.checksum.status"});
+  if (!output.empty() && output.back() == '\n') output.pop_back();
+  const auto lines = testing::split(output, '\n');
+  ASSERT_EQ(lines.size(), frames.size()) << output;
+  // The poll first, then requests from the rig's controller to the unit on universe 2.
+  EXPECT_EQ(testing::split(lines[0], '\t')[0], "0x2000") << output;
+  EXPECT_EQ(testing::split(lines[0], '\t')[1], "14") << output;
+  const std::string dst = found.front().to_string();
+  std::string unit;
+  for (char c : dst) {
+    if (c != ':') unit += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::size_t gets = 0;
+  for (const std::string& line : lines) {
+    const auto columns = testing::split(line, '\t');
+    ASSERT_EQ(columns.size(), 8u) << line;
+    if (columns[0] != "0x8300") continue;
+    SCOPED_TRACE(line);
+    EXPECT_EQ(columns[2], "0x02");
+    EXPECT_EQ(columns[3], "7ff000000001");
+    EXPECT_EQ(columns[7], "1");  // checksum good
+    gets += columns[4] == unit && columns[5] == "0x20";
+  }
+  EXPECT_GT(gets, 0u) << output;
+  rig->release_line();
+}
+
 TEST(RigSheet, EmptyListsAndTheSheetsReadByPythonCsv) {
   auto line = Session::simulated();
   EXPECT_EQ(line->rig_rows_json({}), "[]");
@@ -173,7 +350,7 @@ TEST(RigSheet, EmptyListsAndTheSheetsReadByPythonCsv) {
 
   const auto uids = line->discover();
   ASSERT_FALSE(uids.empty());
-  const std::string snapshot = json::write(*line->snapshot(uids.front()));
+  const std::string snapshot = ::veltrix::json::write(*line->snapshot(uids.front()));
   const auto rows = nlohmann::json::parse(line->rig_rows_json({snapshot}));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["uid"], uids.front().to_string());

@@ -18,6 +18,7 @@
 
 #include "veltrix/session/error.hpp"
 #include "veltrix/diagnostics/load/load_request.hpp"
+#include "veltrix/session/rig.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/session/wire_log.hpp"
 
@@ -192,6 +193,34 @@ std::vector<std::string> monitor_uids(Session& session);
 // in order as an array with trailing ones left out; a key given twice is
 // "duplicate field `{key}`".
 diagnostics::load::LoadRequest load_request(std::string_view text);
+
+// --- the assistant server over a line or a rig
+std::string mcp_start(Session& session, const std::optional<std::string>& addr);
+void mcp_stop(Session& session);
+std::optional<std::string> mcp_url(Session& session);
+std::optional<std::string> mcp_password(Session& session);
+std::string mcp_remote_password(Session& session);
+std::string mcp_new_remote_password(Session& session);
+std::string mcp_start(Rig& rig, const std::optional<std::string>& addr);
+void mcp_stop(Rig& rig);
+std::optional<std::string> mcp_url(Rig& rig);
+std::optional<std::string> mcp_password(Rig& rig);
+std::string mcp_new_remote_password(Rig& rig);
+
+// --- rigs of Art-Net (or simulated) universes and their sheets
+std::shared_ptr<Rig> rig_artnet(const std::optional<std::string>& address, const std::vector<std::uint16_t>& universes);
+std::shared_ptr<Rig> rig_simulated(const std::vector<std::uint16_t>& universes);
+std::vector<std::shared_ptr<Session>> lines(const Rig& rig);
+std::vector<std::string> release_line(Rig& rig);
+// The notices as Sentence records in the rig's locale.
+std::string notices_json(const Rig& rig);
+// {"across":[LineFinding],"universes":[UniverseDiscovery]}.
+std::string discover_json(Rig& rig, bool fresh);
+// One row per answering port, in poll order.
+std::string artnet_universes_json(const std::optional<std::string>& address, bool simulated);
+std::string rig_rows_json(const Session& session, const std::vector<std::string>& snapshots_json);
+std::string rig_csv(const Session& session, const std::vector<std::string>& snapshots_json);
+std::string rig_sensors_csv(const std::vector<std::string>& snapshots_json);
 
 // --- assistant applications (the bench's standalone server registered with them)
 // The five applications' states, in their fixed order. Failed "no home

@@ -85,6 +85,20 @@ class Rig {
   // Discovery on every line at once: {"across":[...],"universes":[...]}.
   std::string discover_json(bool fresh);
 
+  // --- one assistant server over every line (a RigLine, universes in line
+  // order), started on the first line's settings as that session starts its
+  // own; the same addresses, passwords and failures.
+  // Unless it runs (then its URL): Failed "this rig has no universes open"
+  // without a line.
+  std::string mcp_start(const std::optional<std::string>& addr);
+  // Stops every line's assistant drive, then the server; never fails.
+  void mcp_stop();
+  std::optional<std::string> mcp_url() { return server_.url(); }
+  std::optional<std::string> mcp_password() { return server_.password(); }
+  // A new stored remote password (the first line's store), given at once to
+  // the rig's server when it listens on the network.
+  std::string mcp_new_remote_password();
+
  private:
   Rig(std::vector<std::shared_ptr<Session>> lines, std::vector<diagnostics::text::Message> notices,
       std::shared_ptr<Settings> settings)
@@ -93,6 +107,7 @@ class Rig {
   std::vector<std::shared_ptr<Session>> lines_;
   std::vector<diagnostics::text::Message> notices_;
   std::shared_ptr<Settings> settings_;
+  ServerSlot server_;  // goes first: a running server is stopped before the lines are let go
 };
 
 // What an Art-Net network (or the simulated node) offers, one row per

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,10 @@ namespace veltrix::diagnostics::sweep {
 class ModeSweep;
 }
 
+namespace veltrix::mcp::line {
+class Line;
+}
+
 namespace veltrix::session {
 
 class AppLine;
@@ -145,6 +150,29 @@ struct OpenOptions {
   rdm::Duration query_timeout = std::chrono::milliseconds(500);
   enttec::Listing listing = enttec::list_ports;
   std::shared_ptr<rdm::Clock> clock;  // none: the system clock
+};
+
+// A running assistant server and the lock that guards it: a session's own,
+// or a rig's over all of its lines. A server still running when its slot
+// goes is stopped.
+class ServerSlot {
+ public:
+  ServerSlot();
+  ~ServerSlot();
+  ServerSlot(const ServerSlot&) = delete;
+  ServerSlot& operator=(const ServerSlot&) = delete;
+
+  // The running server's URL and current password; none when none runs.
+  std::optional<std::string> url();
+  std::optional<std::string> password();
+  // Takes the server out and stops it, holding the lock; nothing when none runs.
+  void stop();
+
+ private:
+  friend class Session;
+  struct Server;
+  std::mutex lock_;
+  std::unique_ptr<Server> server_;
 };
 
 class Session {
@@ -508,6 +536,15 @@ class Session {
   std::string mcp_new_remote_password();
   // Uses `store` for the remote password from now on (a test's memory store).
   void use_remote_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store);
+  // The common start of this session's server and a rig's: unless a server
+  // runs in `slot` (then its URL), serves the line `make_line` builds with
+  // this session's captures, locale, GDTF folder, clock and passwords, all
+  // under the slot's lock. Failures as mcp_start's.
+  std::string serve(ServerSlot& slot, const std::optional<std::string>& addr,
+                    const std::function<std::shared_ptr<mcp::line::Line>()>& make_line);
+  // A new stored remote password, given at once to a network server running
+  // in `slot` (this session's or a rig's).
+  std::string new_remote_password(ServerSlot& slot);
 
   // --- what assistants do on the line
   // The assistant server's line over this session.
@@ -584,9 +621,7 @@ class Session {
   diagnostics::share::HttpShareOptions share_options_;
 
   // The running assistant server.
-  struct Server;
-  std::mutex server_lock_;
-  std::unique_ptr<Server> server_;
+  ServerSlot server_;
   std::mutex remote_secrets_lock_;
   std::unique_ptr<diagnostics::secrets::Secrets> remote_secrets_;
   diagnostics::secrets::Secrets& remote_secrets();
