@@ -2,13 +2,14 @@
 
 #include "veltrix/diagnostics/line/line_finding.hpp"
 #include "veltrix/json/record.hpp"
+#include "veltrix/rdm/port_address_list.hpp"
 
 namespace veltrix::diagnostics::line {
 
 const json::Codec& json_codec(const LineFinding*) {
   static const auto record =
       json::Record<LineFinding>("LineFinding", "One finding about a whole DMX line.")
-          .field("universes", &LineFinding::universes,
+          .field("universes", &LineFinding::universes, rdm::port_address_list(),
                  "The universe of the units' line, when their readings carry one.")
           .defaulted()
           .omit_when_empty()

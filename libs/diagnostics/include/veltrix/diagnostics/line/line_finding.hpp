@@ -24,7 +24,7 @@ struct LineFinding {
   friend bool operator==(const LineFinding&, const LineFinding&) = default;
 };
 
-// JSON: {"universes" (left out when empty), "uids", "finding"}.
+// JSON: {"universes" (left out when empty; read as Port-Addresses), "uids", "finding"}.
 const json::Codec& json_codec(const LineFinding*);
 
 }  // namespace veltrix::diagnostics::line
