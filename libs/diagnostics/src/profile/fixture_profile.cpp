@@ -23,6 +23,7 @@ const json::Codec& json_codec(const FixtureProfile*) {
                  "DEVICE_INFO's model ID. Manufacturer-assigned; unique within the\n"
                  "brand, and together with `manufacturer_id` the key of this file.")
           .field("model", &F::model, "DEVICE_MODEL_DESCRIPTION, when the fixture has one.")
+          .defaulted()
           .omit_when_none()
           .field("product_category", &F::product_category,
                  "Table A-5 name of the product category, with its code.")
@@ -37,6 +38,7 @@ const json::Codec& json_codec(const FixtureProfile*) {
                  "change between versions — a model file is only ever true of the\n"
                  "firmware that said it.")
           .field("software_version", &F::software_version)
+          .defaulted()
           .omit_when_none()
           .field("protocol_version", &F::protocol_version,
                  "RDM protocol version as `major.minor` (`1.0` for E1.20-2010).")
@@ -57,6 +59,7 @@ const json::Codec& json_codec(const FixtureProfile*) {
           .field("source", &F::source,
                  "Where this came from: the unit, its firmware, the date. Required by\n"
                  "the sourcing rule, like a PID table's.")
+          .defaulted()
           .omit_when_none()
           .field("quirks", &F::quirks,
                  "What this model is known to get **wrong** — see [`Quirk`]. Never\n"

@@ -15,6 +15,7 @@ const json::Codec& json_codec(const LoadSlot*) {
                  "What the channel is and why it is not at full — \"Colour macro:\n"
                  "253–255 is UV only\". The curator's text, shown verbatim and never\n"
                  "translated.")
+          .defaulted()
           .omit_when_none();
   return record;
 }
@@ -78,23 +79,27 @@ const json::Codec& json_codec(const PersonalityProfile*) {
           .field("footprint", &PersonalityProfile::footprint)
           .field("personality_id", &PersonalityProfile::personality_id,
                  "`major.minor` in hex, or `user-defined` / `undefined`.")
+          .defaulted()
           .omit_when_none()
           .field("load", &PersonalityProfile::load,
                  "How to drive this personality for a load test, where full on every\n"
                  "slot is not output — see [`LoadPlan`]. Never written by\n"
                  "[`capture_profile`]: nothing on the wire says which slot is a\n"
                  "colour macro, so every plan is a curator's, from the manual.")
+          .defaulted()
           .omit_when_none()
           .field("slots", &PersonalityProfile::slots,
                  "What each channel of this personality is, for a fixture that does\n"
                  "not say so itself — see [`SlotLayout`]. Never written by\n"
                  "[`capture_profile`]; every layout is a curator's, from the manual.")
+          .defaulted()
           .omit_when_none()
           .field("setup", &PersonalityProfile::setup,
                  "What to set on the unit's own panel for it to be in this\n"
                  "personality — see [`SetupNote`]. Never written by\n"
                  "[`capture_profile`]: the wire says which mode a unit is in, never\n"
                  "how to put it there.")
+          .defaulted()
           .omit_when_none();
   return record;
 }

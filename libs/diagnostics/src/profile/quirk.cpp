@@ -88,6 +88,7 @@ const json::Codec& json_codec(const Quirk*) {
                  "For [`QuirkKind::FailsCheck`], the behaviour check the model fails,\n"
                  "by its stable id (one of [`CHECKS`]). No other\n"
                  "kind carries one, and `validate-models` says so.")
+          .defaulted()
           .omit_when_none()
           .field("source", &Quirk::source,
                  "How it was established: the bench, the method, the date. Required —\n"

@@ -84,16 +84,19 @@ const json::Codec& json_codec(const SlotLayout*) {
                  "has a `start`, because a manual gives ranges, not defaults: a\n"
                  "starting level is the curator's choice, and the file has to say so\n"
                  "rather than pass it off as the manufacturer's.")
+          .defaulted()
           .omit_when_none()
           .field("with_source", &SlotLayout::with_source,
                  "Who chose the levels in each slot's `with`, and why. Required as\n"
                  "soon as one slot has a `with`, for the reason `starts_source` is:\n"
                  "the manual says what a channel does, not what to light it with.")
+          .defaulted()
           .omit_when_none()
           .field("by_eye_source", &SlotLayout::by_eye_source,
                  "Who found that a slot cannot be judged by eye (`by_eye: false`),\n"
                  "and how. Required as soon as one slot says so: it takes a channel\n"
                  "out of the walk, and a manual never says what a person can see.")
+          .defaulted()
           .omit_when_none();
   return record;
 }
