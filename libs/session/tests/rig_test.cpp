@@ -149,6 +149,22 @@ TEST(Rig, EachLineRunsEveryLineAndMarksTheOneThatThrows) {
   rig->release_line();
 }
 
+TEST(Rig, SixHundredAnsweringUniversesOpenTheLowest512) {
+  std::vector<SimPort> ports;
+  for (std::uint16_t u = 1; u <= 600; ++u) ports.push_back(empty_port(u));
+  Bench bench(std::move(ports));
+  bench.target.wait = std::chrono::seconds(2);
+  auto rig = Rig::open(bench.target, {});
+  ASSERT_EQ(rig->lines().size(), 512u);
+  EXPECT_EQ(rig->lines().front()->universe(), PortAddress::from_value(1));
+  EXPECT_EQ(rig->lines().back()->universe(), PortAddress::from_value(512));
+  const auto notices = notices_of(*rig);
+  ASSERT_EQ(notices.size(), 1u) << notices;
+  EXPECT_EQ(notices[0]["id"], "rig-beyond-cap");
+  EXPECT_EQ(notices[0]["args"], nlohmann::json::parse(R"({"cap":512,"count":88,"first":513})"));
+  EXPECT_TRUE(rig->release_line().empty());
+}
+
 TEST(Rig, DiscoveryOnEveryLineFindsATwinAcrossUniverses) {
   testing::EnvVar twin("VELTRIX_SIM_RIG_TWIN", "4D50:0A1B2D02:3");
   auto ports = artnet::sim::rig_from_env(rdm::sim::bench());

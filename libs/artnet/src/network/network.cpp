@@ -21,6 +21,10 @@ namespace {
 using Lock = std::unique_lock<std::mutex>;
 
 constexpr std::size_t kReceiveBuffer = 2048;
+// The socket's receive buffer: a poll of a full rig is answered by hundreds
+// of ports at once (600 replies of about 240 bytes, each costing the kernel
+// a kilobyte or more), and the system's default drops about half of them.
+constexpr int kSocketBuffer = 4 * 1024 * 1024;
 
 void name_thread(const char* name) { ::pthread_setname_np(::pthread_self(), name); }
 
@@ -274,7 +278,7 @@ Network::Network(Private, std::shared_ptr<Shared> shared) : shared_(std::move(sh
 
 Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddress& address,
                                                            NetworkTimes times) {
-  auto socket = detail::UdpSocket::bind(address, times.read_timeout);
+  auto socket = detail::UdpSocket::bind(address, times.read_timeout, /*broadcast=*/true, kSocketBuffer);
   if (!socket) return ArtNetError::io(socket.error());
   auto shared = std::make_shared<Shared>();
   shared->socket = std::move(*socket);

@@ -58,7 +58,7 @@ UdpSocket::~UdpSocket() {
 
 Result<UdpSocket, int> UdpSocket::bind(const rdm::NodeAddress& address,
                                        std::chrono::milliseconds read_timeout,
-                                       bool broadcast) {
+                                       bool broadcast, int receive_buffer) {
   const int fd = ::socket(address.is_v4() ? AF_INET : AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Err{errno};
   UdpSocket socket(fd);
@@ -72,6 +72,9 @@ Result<UdpSocket, int> UdpSocket::bind(const rdm::NodeAddress& address,
   tv.tv_sec = static_cast<time_t>(read_timeout.count() / 1000);
   tv.tv_usec = static_cast<suseconds_t>((read_timeout.count() % 1000) * 1000);
   if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return Err{errno};
+  // A request the system caps (net.core.rmem_max) still raises the buffer
+  // as far as it allows, so a refusal is no failure.
+  if (receive_buffer > 0) (void)::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
   return socket;
 }
 

@@ -25,10 +25,11 @@ class UdpSocket {
 
   // Binds to `address` (port 0: the system chooses); broadcast on unless
   // `broadcast` is false; reads time out after `read_timeout`. No
-  // SO_REUSEADDR: a taken port fails.
+  // SO_REUSEADDR: a taken port fails. `receive_buffer` asks for a receive
+  // buffer of that many bytes (the system may give less; 0 keeps its default).
   static Result<UdpSocket, int> bind(const rdm::NodeAddress& address,
                                      std::chrono::milliseconds read_timeout,
-                                     bool broadcast = true);
+                                     bool broadcast = true, int receive_buffer = 0);
 
   // 0, or the errno of the failed send.
   int send_to(std::span<const std::uint8_t> datagram, const rdm::NodeAddress& to) const;

@@ -132,6 +132,11 @@ void Node::subscribe(const NodeAddress& from) {
   subscribers.insert(from);
 }
 
+namespace {
+// ArtPollReply numbers a node's replies 1 to 255.
+constexpr std::size_t kMaxBindIndex = 255;
+}  // namespace
+
 ArtPollReply Node::poll_reply(const Port& port, std::size_t index, const Quad& ip,
                               Instant now) const {
   const std::uint16_t u = port.universe.value();
@@ -164,7 +169,29 @@ void Node::poll(const NodeAddress& from) {
   if (local.is_v4()) std::copy_n(local.bytes.begin(), 4, ip.begin());
   const Instant now = Clock::now();
   std::lock_guard lock(ports_mutex);
-  for (std::size_t i = 0; i < ports.size(); ++i) send(poll_reply(ports[i], i, ip, now).encode(), from);
+  if (ports.size() <= kMaxBindIndex) {
+    for (std::size_t i = 0; i < ports.size(); ++i) send(poll_reply(ports[i], i, ip, now).encode(), from);
+    return;
+  }
+  // More ports than bind indexes: each reply carries up to four consecutive
+  // ports of one net and sub-net, as a node of that many ports answers.
+  std::size_t bind = 1;
+  for (std::size_t i = 0; i < ports.size();) {
+    ArtPollReply r = poll_reply(ports[i], i, ip, now);
+    r.bind_index = static_cast<std::uint8_t>(std::min(bind++, kMaxBindIndex));
+    const std::uint16_t group = ports[i].universe.value() >> 4;
+    std::size_t k = 1;
+    for (; k < 4 && i + k < ports.size() && ports[i + k].universe.value() >> 4 == group; ++k) {
+      const Port& more = ports[i + k];
+      r.port_types[k] = 0x80;
+      r.good_output_a[k] = more.good_output_a(now, options);
+      r.sw_out[k] = static_cast<std::uint8_t>(more.universe.value() & 0x0F);
+      (*r.good_output_b)[k] = more.good_output_b();
+    }
+    r.num_ports = static_cast<std::uint16_t>(k);
+    send(r.encode(), from);
+    i += k;
+  }
 }
 
 void Node::tod_request(const ArtTodRequest& request, const NodeAddress& from) {

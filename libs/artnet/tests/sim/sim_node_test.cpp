@@ -9,6 +9,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <set>
 
 #include "sim/node.hpp"
 #include "sim/sim_client.hpp"
@@ -113,6 +114,28 @@ TEST(SimNode, PollGetsOneReplyPerPortWithItsFields) {
   EXPECT_EQ(r.status3, 0x80);                          // failsafe "full"
   ASSERT_EQ(r.outputs().size(), 1u);
   EXPECT_EQ(r.outputs()[0].port_address, pa(0x1234));
+}
+
+TEST(SimNode, MoreThan255PortsShareRepliesFourOfASubNetEach) {
+  std::vector<SimPort> ports;
+  for (std::uint16_t u = 1; u <= 300; ++u) ports.push_back(SimPort{SimResponder(), pa(u), true});
+  SimNode node = start(std::move(ports));
+  SimClient client(node.addr());
+
+  const auto replies = client.poll();
+  std::set<std::uint8_t> binds;
+  std::set<std::uint16_t> universes;
+  for (const ArtPollReply& r : replies) {
+    ASSERT_TRUE(r.bind_index);
+    EXPECT_TRUE(binds.insert(*r.bind_index).second) << "bind index " << int(*r.bind_index) << " twice";
+    EXPECT_EQ(r.outputs().size(), r.num_ports);
+    for (const OutputPort& out : r.outputs()) EXPECT_TRUE(universes.insert(out.port_address.value()).second);
+  }
+  // Universes 1 to 15 in four replies, four per whole sub-net, 288 to 300 in four.
+  EXPECT_EQ(replies.size(), 4u + 17 * 4 + 4);
+  EXPECT_EQ(universes.size(), 300u);
+  EXPECT_EQ(*universes.begin(), 1);
+  EXPECT_EQ(*universes.rbegin(), 300);
 }
 
 TEST(SimNode, TableRequestsAnswerTheNamedRdmPortsOnly) {

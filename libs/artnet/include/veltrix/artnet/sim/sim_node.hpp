@@ -12,6 +12,9 @@
 //   auto network = Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0));
 //   auto polled = (*network)->poll_node(node->addr(), 1s);
 //
+// ArtPoll is answered with one ArtPollReply per port (bind indexes 1 to 255);
+// a node of more than 255 ports puts up to four ports of one net and sub-net
+// in each reply instead.
 // The node answers any sender and sends only to addresses it has heard from;
 // it has no broadcast, so bind it to loopback. Threads: "sim node" reads the
 // socket, "sim port {n}" answers port n's RDM requests one at a time, and a
