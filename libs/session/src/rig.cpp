@@ -161,16 +161,22 @@ std::string net_text(rdm::PortAddress universe) {
 
 }  // namespace
 
-std::shared_ptr<artnet::Network> shared_network() {
+Result<std::shared_ptr<artnet::Network>, artnet::ArtNetError> bind_shared_network() {
   std::lock_guard held(network_lock);
   if (auto live = network_slot.lock()) return live;
   auto bound = artnet::Network::bind_default();
+  if (!bound) return std::move(bound).error();
+  network_slot = *bound;
+  return *bound;
+}
+
+std::shared_ptr<artnet::Network> shared_network() {
+  auto bound = bind_shared_network();
   if (!bound) {
     throw Error::failed("could not open the Art-Net port 6454 (" + bound.error().message() +
                         "): is a console or visualizer on this Mac holding it?");
   }
-  network_slot = *bound;
-  return *bound;
+  return std::move(*bound);
 }
 
 RigTarget RigTarget::make(const std::optional<std::string>& address, bool simulated) {

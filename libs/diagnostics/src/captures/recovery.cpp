@@ -92,10 +92,15 @@ Result<fs::path, IoError> file_interrupted_walk(const fs::path& path) {
 }
 
 Status<IoError> discard_interrupted(const fs::path& path) {
-  if (!check_kind(path, "-monitor.jsonl")) {
-    if (auto walk = check_kind(path, "-walk.jsonl"); !walk) return walk;
+  // The folder a journal is in is judged on the path with "." and ".."
+  // worked out, so "U/x/../a-walk.jsonl" counts as in U and
+  // "U/../a-walk.jsonl" as in U's parent.
+  const fs::path normal = path.lexically_normal();
+  if (!check_kind(normal, "-monitor.jsonl")) {
+    if (!check_kind(normal, "-walk.jsonl"))
+      return invalid_input(path.string() + " is not a -walk.jsonl file in a unit's folder");
   }
-  if (::unlink(path.c_str()) != 0) return IoError::from_errno(errno);
+  if (::unlink(normal.c_str()) != 0) return IoError::from_errno(errno);
   return Unit{};
 }
 

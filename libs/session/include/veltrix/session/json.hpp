@@ -163,6 +163,17 @@ void channel_walk_mark(Session& session, std::uint16_t channel, std::string_view
 // The unit's filed walk records as a JSON array; "[]" without a store.
 std::string walks_json(const Session& session, std::string_view uid);
 
+// --- recovery of interrupted runs (json_recovery.cpp): the marker path and
+// the task's id as interrupted_json gives them
+// The array of interrupted runs; "[]" without a running folder.
+std::string interrupted_json();
+void recover_dismiss(const std::string& running_path, std::uint64_t task_id);
+void recover_discard(const std::string& running_path, std::uint64_t task_id);
+std::string recover_file_walk(const std::string& running_path, std::uint64_t task_id);
+// The journal's SessionSummary.
+std::string recover_close_session_json(const std::string& running_path, std::uint64_t task_id);
+std::string recover_end_node_output(const std::string& running_path, std::uint64_t task_id);
+
 // --- settings writes
 void set_device_label(Session& session, std::string_view uid, std::string_view label);
 void set_dmx_start_address(Session& session, std::string_view uid, std::uint16_t address);

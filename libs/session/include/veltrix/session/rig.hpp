@@ -35,6 +35,8 @@ namespace veltrix::session {
 // use and again once nothing holds it. Failed "could not open the Art-Net
 // port 6454 (...)" when the port cannot be bound.
 std::shared_ptr<artnet::Network> shared_network();
+// The same, the binding's own error when the port cannot be bound.
+Result<std::shared_ptr<artnet::Network>, artnet::ArtNetError> bind_shared_network();
 
 // Where a rig polls.
 struct RigTarget {

@@ -1,0 +1,149 @@
+// Recovery of interrupted runs: listing the markers of gone processes and
+// acting on their tasks.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "failure.hpp"
+#include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/diagnostics/captures/walk_journal.hpp"
+#include "veltrix/diagnostics/running/interrupted.hpp"
+#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/diagnostics/walk/channel_walk.hpp"
+#include "veltrix/session/json.hpp"
+#include "veltrix/session/recovery.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::session {
+namespace {
+
+namespace fs = std::filesystem;
+namespace running = diagnostics::running;
+namespace walk = diagnostics::walk;
+using checks::failure;
+
+constexpr rdm::Uid kUnit{0x7FF1, 0x42};
+
+std::uint32_t gone_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return static_cast<std::uint32_t>(child);
+}
+
+// A walk journal in the store: channel 1 shown and passed.
+fs::path walk_journal(const fs::path& store) {
+  walk::WalkPlan plan;
+  plan.uid = kUnit;
+  plan.start_address = 1;
+  plan.footprint = 1;
+  walk::WalkChannel channel;
+  channel.channel = 1;
+  channel.steps = {{0, {}}, {255, {}}};
+  plan.channels = {channel};
+  testing::FakeClock clock;
+  clock.set_unix_ms(1'760'000'000'000);
+  auto left = walk::ChannelWalk::create(plan, std::nullopt, clock).value();
+  left.shown.insert({1, 1});
+  left.marks.push_back({1, walk::Verdict::Pass, {}});
+  left.last_at_unix_ms = 1'760'000'002'000;
+  auto writer = diagnostics::captures::Captures(store).start_walk(left).value();
+  EXPECT_TRUE(writer.update(left));
+  return writer.path();
+}
+
+// The marker a process that died left in `folder`, named as this host's.
+struct DeadRun {
+  testing::TempDir folder;
+  testing::TempDir store;
+  fs::path marker;
+  fs::path journal;
+
+  DeadRun() {
+    journal = walk_journal(store.path());
+    const std::string host = running::hostname().value_or("localhost");
+    const std::uint32_t pid = gone_pid();
+    marker = folder.path() / (running::slug(host) + "-" + std::to_string(pid) + ".json");
+    running::RunningFile run{host, pid, "app", 1'760'000'000'000, {}};
+    run.tasks.push_back({1, running::TaskKind::Walk, kUnit, "the simulator", true, journal.string(), true});
+    run.tasks.push_back({2, running::TaskKind::Monitor, kUnit, "the simulator", true, std::nullopt, false});
+    run.tasks.push_back({3, running::TaskKind::Output, std::nullopt, "universe 0:0:1", false, std::nullopt, true,
+                         std::nullopt, running::TaskNode{"10.0.0.9", 1}});
+    run.tasks.push_back({4, running::TaskKind::Load, kUnit, "universe 0:0:1", false, std::nullopt, true,
+                         std::nullopt, running::TaskNode{"10.0.0.9:6454", 32768}});
+    EXPECT_TRUE(running::Marker::write(marker, run));
+  }
+  std::string path() const { return marker.string(); }
+};
+
+TEST(Recovery, TheRunsOfGoneProcessesAreListedWithTheirMarkerPath) {
+  DeadRun dead;
+  // A marker of this process is never listed.
+  auto own = running::Marker::create(dead.folder.path(), running::hostname().value_or("localhost"),
+                                     static_cast<std::uint32_t>(::getpid()), "app");
+  auto guard = running::Marking{"the simulator", std::nullopt, own, true}.begin(running::TaskKind::Output,
+                                                                              std::nullopt, std::nullopt);
+  ASSERT_TRUE(guard);
+
+  const auto runs = interrupted_in(dead.folder.path().string());
+  ASSERT_EQ(runs.size(), 1u);
+  const std::string text = ::veltrix::json::write(runs);
+  EXPECT_TRUE(text.starts_with(R"([{"path":")" + dead.path() + R"(","host":)")) << text.substr(0, 120);
+  const auto listed = nlohmann::json::parse(text)[0];
+  EXPECT_EQ(listed["tasks"].size(), 4u);
+  EXPECT_EQ(listed["tasks"][0]["kind"], "walk");
+  EXPECT_EQ(interrupted_in((dead.folder.path() / "none").string()).size(), 0u);
+
+  EXPECT_NE(failure([&] { json::recover_dismiss(own->path().string(), guard->id()); })
+                .find("belongs to a running process"),
+            std::string::npos);
+}
+
+TEST(Recovery, EachActionTakesOnlyItsKindOfTask) {
+  DeadRun dead;
+  const std::string no_file = "that task has no file of that kind to recover";
+  EXPECT_EQ(failure([&] { (void)json::recover_file_walk(dead.path(), 2); }), no_file);
+  EXPECT_EQ(failure([&] { (void)json::recover_close_session_json(dead.path(), 1); }), no_file);
+  EXPECT_EQ(failure([&] { (void)json::recover_end_node_output(dead.path(), 1); }),
+            "that task held no DMX through a node");
+  EXPECT_EQ(failure([&] { (void)json::recover_end_node_output(dead.path(), 3); }),
+            "\"10.0.0.9\" is not a node's address");
+  EXPECT_EQ(failure([&] { (void)json::recover_end_node_output(dead.path(), 4); }), "32768 is not a universe");
+  EXPECT_EQ(failure([&] { json::recover_discard(dead.path(), 9); }), dead.path() + " lists no task 9");
+  EXPECT_EQ(running::interrupted(dead.folder.path()).at(0).run.tasks.size(), 4u);  // nothing dismissed
+
+  // Filing the walk: an incomplete record beside the journal, the task gone.
+  const std::string filed = json::recover_file_walk(dead.path(), 1);
+  EXPECT_TRUE(filed.ends_with("-walk.json"));
+  EXPECT_FALSE(fs::exists(dead.journal));
+  std::ifstream in(filed);
+  const auto record = nlohmann::json::parse(in);
+  EXPECT_EQ(record["incomplete"], true);
+  EXPECT_EQ(record["channels"][0]["verdict"], "pass");
+
+  // A task without a journal is only dismissed; the last one takes the marker with it.
+  json::recover_discard(dead.path(), 2);
+  json::recover_dismiss(dead.path(), 3);
+  EXPECT_TRUE(fs::exists(dead.marker));
+  json::recover_dismiss(dead.path(), 4);
+  EXPECT_FALSE(fs::exists(dead.marker));
+  EXPECT_EQ(json::interrupted_json().front(), '[');
+}
+
+TEST(Recovery, DiscardDeletesTheJournalThenForgetsTheTask) {
+  DeadRun dead;
+  json::recover_discard(dead.path(), 1);
+  EXPECT_FALSE(fs::exists(dead.journal));
+  EXPECT_FALSE(running::dead_task(dead.marker, 1));
+  EXPECT_TRUE(running::dead_task(dead.marker, 2));
+}
+
+}  // namespace
+}  // namespace veltrix::session
