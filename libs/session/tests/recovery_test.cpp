@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
+#include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/session/rig.hpp"
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
 #include "veltrix/diagnostics/running/interrupted.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
@@ -139,10 +141,55 @@ TEST(Recovery, EachActionTakesOnlyItsKindOfTask) {
 
 TEST(Recovery, DiscardDeletesTheJournalThenForgetsTheTask) {
   DeadRun dead;
-  json::recover_discard(dead.path(), 1);
+  // The unit's folder is judged on the path with "." and ".." worked out:
+  // a journal named through a climb out of the unit's folder is refused and stays.
+  const fs::path unit = dead.journal.parent_path();
+  const fs::path beside = dead.store.path() / dead.journal.filename();
+  fs::copy_file(dead.journal, beside);
+  running::RunningFile run = running::interrupted(dead.folder.path()).at(0).run;
+  run.tasks[1].file = (unit / ".." / dead.journal.filename()).string();
+  run.tasks[2].file = (unit / "." / "sub" / ".." / dead.journal.filename()).string();
+  ASSERT_TRUE(running::Marker::write(dead.marker, run));
+  EXPECT_EQ(failure([&] { json::recover_discard(dead.path(), 2); }),
+            *run.tasks[1].file + " is not a -walk.jsonl file in a unit's folder");
+  EXPECT_TRUE(fs::exists(beside));
+  json::recover_discard(dead.path(), 3);
   EXPECT_FALSE(fs::exists(dead.journal));
-  EXPECT_FALSE(running::dead_task(dead.marker, 1));
   EXPECT_TRUE(running::dead_task(dead.marker, 2));
+
+  // A journal already gone: the discard fails and the task stays to be dismissed.
+  EXPECT_NE(failure([&] { json::recover_discard(dead.path(), 1); }), "(no failure)");
+  EXPECT_TRUE(running::dead_task(dead.marker, 1));
+  json::recover_dismiss(dead.path(), 1);
+  EXPECT_FALSE(running::dead_task(dead.marker, 1));
+}
+
+TEST(Recovery, OutputLeftOnANodeIsEndedAtZero) {
+  auto network = bind_shared_network();
+  if (!network) GTEST_SKIP() << "the Art-Net port is taken here: " << network.error().message();
+  std::vector<artnet::sim::SimPort> ports;
+  ports.push_back({rdm::sim::SimResponder{}, *rdm::PortAddress::from_value(1), false});
+  auto node = artnet::sim::SimNode::start(rdm::NodeAddress::v4({127, 0, 0, 1}, 0), std::move(ports));
+  ASSERT_TRUE(node) << node.error().message();
+
+  DeadRun dead;
+  running::RunningFile run;
+  run.host = running::hostname().value_or("localhost");
+  run.pid = gone_pid();
+  run.program = "app";
+  run.tasks.push_back({5, running::TaskKind::Output, std::nullopt, "universe 0:0:1", false, std::nullopt, true,
+                       std::nullopt, running::TaskNode{node->addr().to_string(), 1}});
+  run.tasks.push_back({6, running::TaskKind::Monitor, kUnit, "universe 0:0:1", false, std::nullopt, true,
+                       std::nullopt, running::TaskNode{node->addr().to_string(), 1}});
+  ASSERT_TRUE(running::Marker::write(dead.marker, run));
+
+  EXPECT_EQ(json::recover_end_node_output(dead.path(), 5),
+            "The node was sent universe 0:0:1 at zero, which ends what the last session left up.");
+  EXPECT_FALSE(running::dead_task(dead.marker, 5));  // an output task goes
+  (void)json::recover_end_node_output(dead.path(), 6);
+  const auto kept = running::dead_task(dead.marker, 6);  // another kind stays, output cleared
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->holds_output);
 }
 
 }  // namespace

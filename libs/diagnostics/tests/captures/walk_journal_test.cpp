@@ -229,20 +229,6 @@ TEST(WalkRecovery, FilingAndDiscarding) {
   auto gone = discard_interrupted(monitor);
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error().code(), ENOENT);
-
-  // The folder is judged with "." and ".." worked out.
-  const fs::path beside = dir.path() / "20240301T101900Z-walk.jsonl";
-  write_text(beside, "{}
-");
-  const fs::path climbing = folder / ".." / "20240301T101900Z-walk.jsonl";
-  auto refused_climb = discard_interrupted(climbing);
-  ASSERT_FALSE(refused_climb);
-  EXPECT_EQ(refused_climb.error().message(), climbing.string() + " is not a -walk.jsonl file in a unit's folder");
-  EXPECT_TRUE(fs::exists(beside));
-  const fs::path inside = folder / "20240301T102000Z-walk.jsonl";
-  write_text(inside, "{}\n");
-  EXPECT_TRUE(discard_interrupted(folder / "." / "sub" / ".." / "20240301T102000Z-walk.jsonl"));
-  EXPECT_FALSE(fs::exists(inside));
 }
 
 }  // namespace
