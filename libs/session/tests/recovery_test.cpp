@@ -1,7 +1,6 @@
 // Recovery of interrupted runs: listing the markers of gone processes and
 // acting on their tasks.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
+#include "gone_process.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/session/rig.hpp"
@@ -29,16 +29,9 @@ namespace fs = std::filesystem;
 namespace running = diagnostics::running;
 namespace walk = diagnostics::walk;
 using checks::failure;
+using checks::gone_pid;
 
 constexpr rdm::Uid kUnit{0x7FF1, 0x42};
-
-std::uint32_t gone_pid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return static_cast<std::uint32_t>(child);
-}
 
 // A walk journal in the store: channel 1 shown and passed.
 fs::path walk_journal(const fs::path& store) {

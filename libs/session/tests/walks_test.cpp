@@ -2,7 +2,6 @@
 // journal kept as the walk goes, a replaced walk filed, a walk picked back up
 // from the journal of a process that died, a sweep's walks and the release.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
+#include "gone_process.hpp"
 #include "sim_units.hpp"
 #include "veltrix/diagnostics/atomic/file.hpp"
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
@@ -29,6 +29,7 @@ namespace running = diagnostics::running;
 namespace text = diagnostics::text;
 namespace walk = diagnostics::walk;
 using checks::failure;
+using checks::gone_pid;
 using checks::SimUnits;
 using rdm::sim::SimDevice;
 
@@ -217,15 +218,6 @@ TEST(ChannelWalks, ShowsAndMarksRefuseWithoutChangingTheWalk) {
   const auto record = nlohmann::json::parse(diagnostics::atomic::read_file(filed[0]).value());
   EXPECT_EQ(record["channels"][0]["verdict"], "pass");  // the refused mark changed nothing
   EXPECT_TRUE(bench.tasks().empty());
-}
-
-// A process that has exited: its pid names no running process.
-std::uint32_t gone_pid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return static_cast<std::uint32_t>(child);
 }
 
 TEST(ChannelWalks, AWalkIsPickedBackUpFromTheJournalOfAProcessThatDied) {
