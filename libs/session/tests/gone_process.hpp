@@ -1,11 +1,16 @@
 #pragma once
-// The pid of a child process that has already exited: it names no running
-// process, as the marker of a bench process that died does.
+// What a bench process that died leaves: the pid of a child process that has
+// already exited (it names no running process), and the task entries of its
+// marker.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "veltrix/diagnostics/running/running_file.hpp"
 
 namespace veltrix::session::checks {
 
@@ -15,6 +20,23 @@ inline std::uint32_t gone_pid() {
   int status = 0;
   ::waitpid(child, &status, 0);
   return static_cast<std::uint32_t>(child);
+}
+
+// One task of a marker; a line named "the simulator" is the simulated one.
+inline diagnostics::running::Task task_entry(std::uint64_t id, diagnostics::running::TaskKind kind,
+                                             std::optional<rdm::Uid> uid, std::string port,
+                                             std::optional<std::string> file, bool holds_output,
+                                             std::optional<diagnostics::running::TaskNode> node = std::nullopt) {
+  diagnostics::running::Task task;
+  task.id = id;
+  task.kind = kind;
+  task.uid = uid;
+  task.simulated = port == "the simulator";
+  task.port = std::move(port);
+  task.file = std::move(file);
+  task.holds_output = holds_output;
+  task.node = std::move(node);
+  return task;
 }
 
 }  // namespace veltrix::session::checks

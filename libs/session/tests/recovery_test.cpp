@@ -30,6 +30,7 @@ namespace running = diagnostics::running;
 namespace walk = diagnostics::walk;
 using checks::failure;
 using checks::gone_pid;
+using checks::task_entry;
 
 constexpr rdm::Uid kUnit{0x7FF1, 0x42};
 
@@ -47,7 +48,7 @@ fs::path walk_journal(const fs::path& store) {
   clock.set_unix_ms(1'760'000'000'000);
   auto left = walk::ChannelWalk::create(plan, std::nullopt, clock).value();
   left.shown.insert({1, 1});
-  left.marks.push_back({1, walk::Verdict::Pass, {}});
+  left.marks.push_back({.channel = 1, .verdict = walk::Verdict::Pass, .note = std::nullopt});
   left.last_at_unix_ms = 1'760'000'002'000;
   auto writer = diagnostics::captures::Captures(store).start_walk(left).value();
   EXPECT_TRUE(writer.update(left));
@@ -67,12 +68,14 @@ struct DeadRun {
     const std::uint32_t pid = gone_pid();
     marker = folder.path() / (running::slug(host) + "-" + std::to_string(pid) + ".json");
     running::RunningFile run{host, pid, "app", 1'760'000'000'000, {}};
-    run.tasks.push_back({1, running::TaskKind::Walk, kUnit, "the simulator", true, journal.string(), true});
-    run.tasks.push_back({2, running::TaskKind::Monitor, kUnit, "the simulator", true, std::nullopt, false});
-    run.tasks.push_back({3, running::TaskKind::Output, std::nullopt, "universe 0:0:1", false, std::nullopt, true,
-                         std::nullopt, running::TaskNode{"10.0.0.9", 1}});
-    run.tasks.push_back({4, running::TaskKind::Load, kUnit, "universe 0:0:1", false, std::nullopt, true,
-                         std::nullopt, running::TaskNode{"10.0.0.9:6454", 32768}});
+    run.tasks.push_back(
+        task_entry(1, running::TaskKind::Walk, kUnit, "the simulator", journal.string(), true));
+    run.tasks.push_back(
+        task_entry(2, running::TaskKind::Monitor, kUnit, "the simulator", std::nullopt, false));
+    run.tasks.push_back(task_entry(3, running::TaskKind::Output, std::nullopt, "universe 0:0:1",
+                                   std::nullopt, true, running::TaskNode{"10.0.0.9", 1}));
+    run.tasks.push_back(task_entry(4, running::TaskKind::Load, kUnit, "universe 0:0:1",
+                                   std::nullopt, true, running::TaskNode{"10.0.0.9:6454", 32768}));
     EXPECT_TRUE(running::Marker::write(marker, run));
   }
   std::string path() const { return marker.string(); }
@@ -170,10 +173,12 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtZero) {
   run.host = running::hostname().value_or("localhost");
   run.pid = gone_pid();
   run.program = "app";
-  run.tasks.push_back({5, running::TaskKind::Output, std::nullopt, "universe 0:0:1", false, std::nullopt, true,
-                       std::nullopt, running::TaskNode{node->addr().to_string(), 1}});
-  run.tasks.push_back({6, running::TaskKind::Monitor, kUnit, "universe 0:0:1", false, std::nullopt, true,
-                       std::nullopt, running::TaskNode{node->addr().to_string(), 1}});
+  run.tasks.push_back(task_entry(5, running::TaskKind::Output, std::nullopt, "universe 0:0:1",
+                                 std::nullopt, true,
+                                 running::TaskNode{node->addr().to_string(), 1}));
+  run.tasks.push_back(task_entry(6, running::TaskKind::Monitor, kUnit, "universe 0:0:1",
+                                 std::nullopt, true,
+                                 running::TaskNode{node->addr().to_string(), 1}));
   ASSERT_TRUE(running::Marker::write(dead.marker, run));
 
   EXPECT_EQ(json::recover_end_node_output(dead.path(), 5),

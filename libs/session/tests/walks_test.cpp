@@ -30,6 +30,7 @@ namespace text = diagnostics::text;
 namespace walk = diagnostics::walk;
 using checks::failure;
 using checks::gone_pid;
+using checks::task_entry;
 using checks::SimUnits;
 using rdm::sim::SimDevice;
 
@@ -230,7 +231,7 @@ TEST(ChannelWalks, AWalkIsPickedBackUpFromTheJournalOfAProcessThatDied) {
                                         *bench.units.clock)
                   .value();
   left.shown.insert({2, 0});
-  left.marks.push_back({2, walk::Verdict::Fail, "dark"});
+  left.marks.push_back({.channel = 2, .verdict = walk::Verdict::Fail, .note = "dark"});
   left.last_at_unix_ms = 1'760'000'001'000;
   fs::path journal;
   {
@@ -241,8 +242,10 @@ TEST(ChannelWalks, AWalkIsPickedBackUpFromTheJournalOfAProcessThatDied) {
   const std::uint32_t pid = gone_pid();
   const fs::path marker = bench.marks.path() / ("bench-" + std::to_string(pid) + ".json");
   running::RunningFile run{"bench", pid, "app", 1'760'000'000'000, {}};
-  run.tasks.push_back({3, running::TaskKind::Walk, Bench::uid(), "the simulator", true, journal.string(), true});
-  run.tasks.push_back({4, running::TaskKind::Monitor, Bench::uid(), "the simulator", true, std::nullopt, false});
+  run.tasks.push_back(task_entry(3, running::TaskKind::Walk, Bench::uid(), "the simulator",
+                                 journal.string(), true));
+  run.tasks.push_back(task_entry(4, running::TaskKind::Monitor, Bench::uid(), "the simulator",
+                                 std::nullopt, false));
   ASSERT_TRUE(running::Marker::write(marker, run));
 
   EXPECT_EQ(failure([&] { (void)json::channel_walk_resume(bench.line, marker.string(), 4); }),
