@@ -226,7 +226,7 @@ Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(
   if (core_->monitor) return err(driving_while_watching(core_->monitor->uids()));
   {
     std::lock_guard sweeping(core_->mode_sweep_lock);
-    if (core_->mode_sweep_running) return err(std::string(kAlreadySweeping));
+    if (core_->mode_sweep) return err(std::string(kAlreadySweeping));
   }
   if (core_->is_released()) return err(std::string(kClosing));
   auto held = core_->hold_controller();

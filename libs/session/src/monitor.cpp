@@ -197,7 +197,7 @@ bool Session::monitor_active() {
 
 bool Session::mode_sweep_active() {
   std::lock_guard slot(core_->mode_sweep_lock);
-  return core_->mode_sweep_running;
+  return core_->mode_sweep.has_value();
 }
 
 nlohmann::json poll_document(const MonitorPoll& poll) {

@@ -233,6 +233,22 @@ std::vector<std::string> Session::release_line() {
     auto held = core_->hold_controller();
     for (const auto& still_on : identify_walk_.stop(*held, *locale)) left.push_back(still_on.problem.text());
   }
+  // 5. A step-by-step mode sweep ends: the unit put back and the record filed.
+  {
+    std::optional<diagnostics::sweep::ModeSweep> sweep;
+    {
+      std::lock_guard slot(core_->mode_sweep_lock);
+      if (core_->mode_sweep) {
+        sweep.emplace(std::move(*core_->mode_sweep));
+        core_->mode_sweep.reset();
+      }
+    }
+    if (sweep) {
+      const auto record = finish_mode_sweep(std::move(*sweep));
+      if (!record.restored) left.push_back(record.summary.text());
+      for (const auto& problem : record.problems) left.push_back(problem.text());
+    }
+  }
   // 6. An open channel walk ends and is filed.
   release_walk(left);
   // 7. Output the line holds ends.

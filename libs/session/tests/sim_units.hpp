@@ -2,7 +2,8 @@
 // Simulated units behind a fake line on a simulated session (so the sample
 // model files are loaded). A test may answer a request itself first
 // (`intercept`: a reply, silence, or none to let the unit answer) and reads
-// what was sent from the fake.
+// what was sent from the fake. `wrap` may put the fake inside a transport of
+// the test's own.
 
 #include <functional>
 #include <map>
@@ -26,7 +27,9 @@ struct SimUnits {
   std::shared_ptr<testing::FakeClock> clock = std::make_shared<testing::FakeClock>();
   std::shared_ptr<Session> line;
 
-  explicit SimUnits(std::vector<rdm::sim::SimDevice> devices) {
+  using Wrap = std::function<std::unique_ptr<rdm::RdmTransport>(std::unique_ptr<testing::FakeTransport>)>;
+
+  explicit SimUnits(std::vector<rdm::sim::SimDevice> devices, const Wrap& wrap = {}) {
     for (auto& d : devices) {
       const rdm::Uid uid = d.uid;
       units->emplace(uid, std::move(d));
@@ -43,7 +46,10 @@ struct SimUnits {
           if (!reply) return std::nullopt;
           return *reply->encode();
         }));
-    line = Session::with_transport_for(std::move(transport), 1, kSimulatedManufacturer, true, std::nullopt, clock);
+    std::unique_ptr<rdm::RdmTransport> on_line;
+    if (wrap) on_line = wrap(std::move(transport));
+    else on_line = std::move(transport);
+    line = Session::with_transport_for(std::move(on_line), 1, kSimulatedManufacturer, true, std::nullopt, clock);
   }
   rdm::sim::SimDevice& unit(const char* uid) { return units->at(rdm::Uid::parse(uid).value()); }
 

@@ -1,11 +1,13 @@
 #include "veltrix/diagnostics/edit/edit.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "edit/edit_steps.hpp"
 #include "veltrix/diagnostics/output/hold.hpp"
 #include "veltrix/rdm/pid/e1_37_1/setting.hpp"
+#include "veltrix/rdm/patience_scope.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 
@@ -155,6 +157,25 @@ Result<Personalities, rdm::RdmError> personalities(rdm::Controller& controller,
     out.choices.push_back(std::move(choice));
   }
   return out;
+}
+
+Result<EditReport, rdm::RdmError> with_retries(rdm::Controller& controller, const Attempt& attempt) {
+  constexpr int kAttempts = 3;
+  constexpr rdm::Duration kPatience = std::chrono::seconds(1);
+  Result<EditReport, rdm::RdmError> result = rdm::RdmError::cancelled(rdm::Uid{}, 0);
+  for (int i = 0; i < kAttempts; ++i) {
+    {
+      rdm::PatienceScope patience(controller, kPatience);
+      result = attempt();
+    }
+    if (result) {
+      if (result->outcome != EditOutcome::NotSent && result->outcome != EditOutcome::Unverified) break;
+    } else if (result.error().kind() == rdm::RdmError::Kind::Transport ||
+               result.error().kind() == rdm::RdmError::Kind::Cancelled) {
+      break;
+    }
+  }
+  return result;
 }
 
 }  // namespace veltrix::diagnostics::edit

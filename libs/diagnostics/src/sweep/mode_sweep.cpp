@@ -13,7 +13,6 @@
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
 #include "veltrix/diagnostics/sweep/differences.hpp"
 #include "veltrix/diagnostics/symptom/candidates.hpp"
-#include "veltrix/rdm/patience_scope.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 
@@ -24,8 +23,6 @@ using text::Message;
 using text::Sentence;
 
 constexpr rdm::Duration kReportBudget = std::chrono::seconds(300);
-constexpr rdm::Duration kRestorePatience = std::chrono::seconds(1);
-constexpr int kRestoreAttempts = 3;
 
 bool taken(edit::EditOutcome outcome) {
   return outcome == edit::EditOutcome::Changed || outcome == edit::EditOutcome::Unchanged;
@@ -43,30 +40,6 @@ const edit::PersonalityChoice* listed(const edit::Personalities& personalities,
   for (const auto& choice : personalities.choices)
     if (choice.number == number) return &choice;
   return nullptr;
-}
-
-// One SET of the restore, tried again while the unit did not take it or
-// answered with other than a failed line or a cancellation; at most three
-// attempts, each patient for a second.
-template <class Attempt>
-Result<edit::EditReport, rdm::RdmError> restore_with(rdm::Controller& controller,
-                                                     Attempt attempt) {
-  Result<edit::EditReport, rdm::RdmError> result = rdm::RdmError::cancelled(rdm::Uid{}, 0);
-  for (int i = 0; i < kRestoreAttempts; ++i) {
-    {
-      rdm::PatienceScope patience(controller, kRestorePatience);
-      result = attempt();
-    }
-    if (result) {
-      if (result->outcome != edit::EditOutcome::NotSent &&
-          result->outcome != edit::EditOutcome::Unverified)
-        break;
-    } else if (result.error().kind() == rdm::RdmError::Kind::Transport ||
-               result.error().kind() == rdm::RdmError::Kind::Cancelled) {
-      break;
-    }
-  }
-  return result;
 }
 
 }  // namespace
@@ -307,7 +280,7 @@ SweepRecord ModeSweep::finish(rdm::Controller& controller, const text::Locale& l
   bool restored = true;
   if (moved_) {
     restored = false;
-    auto personality = restore_with(controller, [&] {
+    auto personality = edit::with_retries(controller, [&] {
       return edit::set_personality(controller, uid_, original_personality_, locale);
     });
     if (!personality) {
@@ -318,7 +291,7 @@ SweepRecord ModeSweep::finish(rdm::Controller& controller, const text::Locale& l
       if (personality_back) moved_ = false;
       record.restore.push_back(std::move(*personality));
       const quirks::ProfileLibrary no_models;
-      auto address = restore_with(controller, [&] {
+      auto address = edit::with_retries(controller, [&] {
         return edit::set_address(controller, uid_, original_address_, no_models, locale);
       });
       if (!address) {

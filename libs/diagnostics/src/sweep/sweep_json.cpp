@@ -5,6 +5,7 @@
 
 #include "veltrix/diagnostics/sweep/sweep_column.hpp"
 #include "veltrix/diagnostics/sweep/sweep_difference.hpp"
+#include "veltrix/diagnostics/sweep/sweep_progress.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/sweep/sweep_request.hpp"
 #include "veltrix/json/enumeration.hpp"
@@ -47,6 +48,21 @@ const json::Codec& json_codec(const SweepRequest*) {
           .defaults(std::uint32_t{1000})
           .field("max_load_seconds", &SweepRequest::max_load_seconds,
                  "Under load: the most seconds of holding the sweep may take.")
+          .defaulted()
+          .omit_when_none();
+  return record;
+}
+
+const json::Codec& json_codec(const SweepProgress*) {
+  static const auto record =
+      json::Record<SweepProgress>("SweepProgress", "Where an unattended mode sweep stands.")
+          .field("personality", &SweepProgress::personality, "The mode being entered or loaded.")
+          .field("index", &SweepProgress::index, "How many of the picked modes are done.")
+          .field("of", &SweepProgress::of, "How many modes the sweep picked.")
+          .field("elapsed_s", &SweepProgress::elapsed_s, "Seconds into the mode's hold.")
+          .defaulted()
+          .omit_when_none()
+          .field("total_s", &SweepProgress::total_s, "The length of the mode's hold in seconds.")
           .defaulted()
           .omit_when_none();
   return record;

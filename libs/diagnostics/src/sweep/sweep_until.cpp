@@ -4,6 +4,7 @@
 #include "veltrix/diagnostics/sweep/sweep_until.hpp"
 
 #include <array>
+#include <chrono>
 
 #include "veltrix/diagnostics/load/load_run.hpp"
 #include "veltrix/diagnostics/sweep/mode_sweep.hpp"
@@ -34,7 +35,7 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
                                             const quirks::ProfileLibrary& models,
                                             const text::Locale& locale, const SweepRequest& request,
                                             const running::Marking* marking, const StopTest& stop,
-                                            const StopTest& poll_stop) {
+                                            const StopTest& poll_stop, SweepFollow* follow) {
   if (request.check == SweepCheck::Walk) return SweepError::walk_needs_person();
   if (request.check == SweepCheck::Load && !controller.transport().can_send_dmx())
     return SweepError::cannot_drive();
@@ -50,14 +51,20 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
   PutsBack puts_back(controller, sweep.uid(), sweep.original_address(),
                      sweep.original_personality());
   const auto stop_now = [&] { return (stop && stop()) || (poll_stop && poll_stop()); };
-  while (!sweep.picked().empty()) {
-    if (stop_now()) {
+  const bool followed = follow && follow->progress;
+  const std::uint64_t of = sweep.picked().size();
+  std::optional<text::Sentence> line_problem;
+  for (std::uint64_t index = 0; !sweep.picked().empty(); ++index) {
+    if (stop_now() || (followed && follow->progress({sweep.picked().front(), index, of, {}, {}}))) {
       sweep.stop();
       break;
     }
     puts_back.arm();
     auto entered = sweep.enter(controller, pids, models, locale);
     if (!entered) {
+      // The failed mode's column says what the line did.
+      line_problem = sweep.columns().back().sentence;
+      if (follow) follow->line_error = std::move(entered).error();
       sweep.stop();
       break;
     }
@@ -68,8 +75,21 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
     // The sweep's own neighbours, read once at its start.
     load::LoadRequest load_request = request.load_request();
     load_request.neighbours = sweep.neighbours();
+    // The hold asks first when it begins, then after each poll.
+    std::optional<rdm::Instant> hold_start;
+    const double total = std::chrono::duration<double>(load_request.duration()).count();
+    const StopTest load_poll_stop = [&] {
+      bool asked = poll_stop && poll_stop();
+      if (followed) {
+        const rdm::Instant now = controller.clock().now();
+        if (!hold_start) hold_start = now;
+        const double elapsed = std::chrono::duration<double>(now - *hold_start).count();
+        asked = follow->progress({number, index, of, elapsed, total}) || asked;
+      }
+      return asked;
+    };
     auto ran = load::held_load(controller, captures, pids, models, locale, load_request, marking,
-                               stop, poll_stop);
+                               stop, load_poll_stop);
     if (!ran) {
       sweep.record_check_failed(load_failed(sweep.uid(), number, ran.error(), locale));
       continue;
@@ -84,15 +104,23 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
 
   SweepRecord record = std::move(sweep).finish(controller, locale);
   puts_back.disarm();
+  if (line_problem) record.problems.push_back(std::move(*line_problem));
   if (captures) {
-    if (auto filed = captures->save_sweep(record); !filed) {
-      record.problems.push_back(text::Sentence(text::Message("sweep-not-saved")
-                                                   .arg("uid", record.uid.to_string())
-                                                   .arg("error", filed.error().message()),
-                                               locale));
-    }
+    auto filed = file_sweep(*captures, record, locale);
+    if (follow) follow->filed = std::move(filed);
   }
   return record;
+}
+
+std::optional<std::filesystem::path> file_sweep(const captures::Captures& captures,
+                                                SweepRecord& record, const text::Locale& locale) {
+  auto filed = captures.save_sweep(record);
+  if (filed) return std::move(*filed);
+  record.problems.push_back(text::Sentence(text::Message("sweep-not-saved")
+                                               .arg("uid", record.uid.to_string())
+                                               .arg("error", filed.error().message()),
+                                           locale));
+  return std::nullopt;
 }
 
 }  // namespace veltrix::diagnostics::sweep

@@ -233,6 +233,25 @@ std::string rig_rows_json(const Session& session, const std::vector<std::string>
 std::string rig_csv(const Session& session, const std::vector<std::string>& snapshots_json);
 std::string rig_sensors_csv(const std::vector<std::string>& snapshots_json);
 
+// --- mode sweeps (json_sweeps.cpp); the request is read before anything is
+// locked or sent: every key but "uid" may be left out, or the values given in
+// order as an array.
+// The sweep record of a whole sweep run in one call.
+std::string sweep_json(Session& session, std::string_view request_json);
+// {"personality", "index", "of"[, "elapsed_s", "total_s"]}; none when no sweep runs.
+std::optional<std::string> sweep_progress_json(Session& session);
+void cancel_sweep(Session& session);
+// {"original": {"address", "personality"}, "pending": [numbers]}, keys sorted.
+std::string mode_sweep_start_json(Session& session, std::string_view request_json);
+// {"column", "plan"}, keys sorted at every depth ("plan" null without a
+// walk); none once no mode is left.
+std::optional<std::string> mode_sweep_enter_json(Session& session);
+// The sweep record; none without a sweep.
+std::optional<std::string> mode_sweep_finish_json(Session& session);
+bool mode_sweep_active(Session& session);
+// The edit reports that put the unit back: personality, then address.
+std::string recover_sweep_json(Session& session, const std::string& running_path, std::uint64_t task_id);
+
 // --- assistant applications (the bench's standalone server registered with them)
 // The five applications' states, in their fixed order. Failed "no home
 // directory" without one.

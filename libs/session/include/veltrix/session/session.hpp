@@ -70,6 +70,7 @@
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/transport.hpp"
+#include "veltrix/session/mode_sweep.hpp"
 #include "veltrix/session/session_core.hpp"
 #include "veltrix/session/settings.hpp"
 #include "veltrix/session/wire_log.hpp"
@@ -559,6 +560,42 @@ class Session {
   bool monitor_active();
   bool mode_sweep_active();
 
+  // --- mode sweeps (mode_sweep.cpp, sweep_run.cpp, sweep_recovery.cpp)
+  // Nothing when a sweep may start, else Failed with why not, in this order:
+  // the line is released, a watch runs, a channel walk is open, a
+  // step-by-step sweep is in progress.
+  void refuse_sweep();
+  // Files the record in the captures store and makes it the last saved path;
+  // a store that cannot take it adds "sweep-not-saved" to its problems.
+  diagnostics::sweep::SweepRecord file_sweep(diagnostics::sweep::SweepRecord record);
+  // Ends a sweep: its open walk into its column, the unit put back
+  // (personality, then address), the modes compared and the record filed.
+  diagnostics::sweep::SweepRecord finish_mode_sweep(diagnostics::sweep::ModeSweep sweep);
+  // Every picked mode in one call, the controller held throughout; stopped
+  // by cancel_sweep or the release, the unit always put back and the record
+  // filed. Refused while the technician holds DMX levels; a walk check and a
+  // load on a line that cannot drive are the sweep's own refusals. The line
+  // failing while a mode is entered ends it: the record (filed, with the
+  // failed mode's sentence among its problems) is given unless the widget
+  // is gone, which fails the call with "widget-gone".
+  diagnostics::sweep::SweepRecord sweep(diagnostics::sweep::SweepRequest request);
+  // Where the one-call sweep stands; none when none runs. Takes only its own lock.
+  std::optional<diagnostics::sweep::SweepProgress> sweep_progress();
+  // Never waits: the sweep stops at its next look.
+  void cancel_sweep();
+  // The step-by-step sweep: started (refused as above; a load or walk check
+  // on a line that cannot drive), entered one mode at a time (none once no
+  // mode is left; a failing line ends the sweep, the unit put back and the
+  // record filed, before the error), finished (none without a sweep).
+  ModeSweepStart mode_sweep_start(diagnostics::sweep::SweepRequest request);
+  std::optional<ModeSweepStep> mode_sweep_enter();
+  std::optional<diagnostics::sweep::SweepRecord> mode_sweep_finish();
+  // Puts back a unit a dead run left in another mode: the personality, then
+  // (once that is in place) the address, each tried patiently up to three
+  // times; the task entry is dismissed once both are in place.
+  std::vector<diagnostics::edit::EditReport> recover_sweep(const std::filesystem::path& running_path,
+                                                           std::uint64_t task_id);
+
   // Ends everything that holds the line and marks it released for good; the
   // texts are what did not end cleanly (empty when everything did).
   std::vector<std::string> release_line();
@@ -626,6 +663,13 @@ class Session {
   std::unique_ptr<diagnostics::secrets::Secrets> remote_secrets_;
   diagnostics::secrets::Secrets& remote_secrets();
 
+  // The mode sweep's side of the channel walk slots (sweep_walk.cpp): whether
+  // a walk is open, the walk of the mode left into its column, and the walk
+  // of the mode just entered started (its plan; none when no walk started).
+  bool sweep_walk_open();
+  void close_sweep_walk(diagnostics::sweep::ModeSweep& sweep);
+  std::optional<diagnostics::walk::WalkPlan> open_sweep_walk(diagnostics::sweep::ModeSweep& sweep,
+                                                             const diagnostics::text::Locale& locale);
   // Starts the monitor of `units`; returns with the monitor slot locked.
   std::pair<std::unique_lock<RankedMutex>, std::vector<diagnostics::text::Sentence>> start_line(
       const std::vector<rdm::Uid>& units, bool sensors);

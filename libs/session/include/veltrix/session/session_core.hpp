@@ -27,6 +27,8 @@
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/diagnostics/walk/channel_walk.hpp"
+#include "veltrix/diagnostics/sweep/mode_sweep.hpp"
+#include "veltrix/diagnostics/sweep/sweep_progress.hpp"
 #include "veltrix/diagnostics/wire/tape.hpp"
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
@@ -108,9 +110,15 @@ struct SessionCore {
   // Cuts the monitor's polls short until the monitor or its load stops.
   rdm::CancelFlag poll_cancel = std::make_shared<std::atomic<bool>>(false);
 
-  // The technician's step-by-step mode sweep; its methods set the flag.
+  // The technician's step-by-step mode sweep, between its calls (taken
+  // before the walk slots and the controller).
   RankedMutex mode_sweep_lock{Rank::ModeSweep};
-  bool mode_sweep_running = false;
+  std::optional<diagnostics::sweep::ModeSweep> mode_sweep;
+  // The one-call sweep: stopped by its flag (cleared when one starts) or the
+  // release; where it stands, for another thread, under its own lock.
+  rdm::CancelFlag sweep_cancel = std::make_shared<std::atomic<bool>>(false);
+  std::mutex sweep_progress_lock;
+  std::optional<diagnostics::sweep::SweepProgress> sweep_progress;
 
   // The technician's channel walk (or the walk of a sweep's mode) and what is
   // kept beside it. The walk slot comes before the controller; the kept slot

@@ -14,6 +14,7 @@
 // take) ends in the report's outcome.
 
 #include <cstdint>
+#include <functional>
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/edit/edit_report.hpp"
@@ -46,5 +47,13 @@ Result<EditReport, rdm::RdmError> set_personality(rdm::Controller& controller,
 // (a personality the unit does not describe is listed undescribed).
 Result<Personalities, rdm::RdmError> personalities(rdm::Controller& controller,
                                                    const rdm::Uid& uid);
+
+// One edit made patiently: each attempt runs with the controller's patience
+// at one second (its late-reply mark kept), and the edit is tried again, at
+// most three attempts in all, while the unit did not take it (`not_sent`,
+// `unverified`) or the attempt failed other than by the line or a
+// cancellation. The last attempt's result is given.
+using Attempt = std::function<Result<EditReport, rdm::RdmError>()>;
+Result<EditReport, rdm::RdmError> with_retries(rdm::Controller& controller, const Attempt& attempt);
 
 }  // namespace veltrix::diagnostics::edit

@@ -11,6 +11,7 @@
 //   auto record = sweep_until(controller, store, pids, models, locale, request, &marking,
 //                             [&] { return stop_pressed(); }, [&] { return stop_pressed(); });
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -20,10 +21,12 @@
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
 #include "veltrix/diagnostics/sweep/sweep_error.hpp"
+#include "veltrix/diagnostics/sweep/sweep_progress.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/sweep/sweep_request.hpp"
 #include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
+#include "veltrix/rdm/rdm_error.hpp"
 
 namespace veltrix::diagnostics::sweep {
 
@@ -55,17 +58,38 @@ class PutsBack {
   bool armed_ = false;
 };
 
+// What a caller follows of one unattended sweep, and what it learns at the end.
+struct SweepFollow {
+  // Told before each mode is entered (no times), when a mode's load starts
+  // to hold (elapsed 0) and after each of its polls; answering true stops
+  // the sweep as `poll_stop` does.
+  std::function<bool(const SweepProgress&)> progress;
+  // Set when the line failed while a mode was entered: the sweep stopped
+  // there, put the unit back, filed its record and gave it all the same.
+  std::optional<rdm::RdmError> line_error;
+  // Where the record was filed.
+  std::optional<std::filesystem::path> filed;
+};
+
 // `stop` is asked before each mode and at every step of a load's waits;
 // `poll_stop` before each mode, once a load's hold has started and after each
 // of its polls. Without a store nothing is filed; a store that cannot take
 // the record adds "sweep-not-saved" to its problems. Without a marking no
-// running-task entries are made.
+// running-task entries are made. A line failing while a mode is entered
+// stops the sweep; the failed mode's sentence goes into the record's
+// problems, and the error to `follow`.
 Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
                                             const std::optional<captures::Captures>& captures,
                                             const manufacturer_pids::ManufacturerPids& pids,
                                             const quirks::ProfileLibrary& models,
                                             const text::Locale& locale, const SweepRequest& request,
                                             const running::Marking* marking, const StopTest& stop,
-                                            const StopTest& poll_stop);
+                                            const StopTest& poll_stop, SweepFollow* follow = nullptr);
+
+// Files `record` in `captures` and gives the file's path; when the store
+// cannot take it, "sweep-not-saved" is added to the record's problems and
+// nothing is given.
+std::optional<std::filesystem::path> file_sweep(const captures::Captures& captures,
+                                                SweepRecord& record, const text::Locale& locale);
 
 }  // namespace veltrix::diagnostics::sweep
