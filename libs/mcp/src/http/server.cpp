@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <mutex>
 #include <csignal>
 #include <system_error>
 
@@ -41,6 +42,19 @@ struct Done {
   void wait() {
     std::unique_lock lock(mutex);
     cv.wait(lock, [&] { return done; });
+  }
+};
+
+// The service's own stop (Services::stopping), run once; a second caller
+// waits for the first run to end.
+struct Stopping {
+  explicit Stopping(std::function<void()> work) : work(std::move(work)) {}
+  std::function<void()> work;
+  std::once_flag once;
+  void run() {
+    std::call_once(once, [this] {
+      if (work) work();
+    });
   }
 };
 
@@ -102,11 +116,17 @@ struct Handle::State {
   std::uint16_t port = 0;
   std::optional<std::filesystem::path> server_file;
   bool shut = false;
+  std::shared_ptr<Stopping> stopping;
 
   void shutdown() {
     if (shut) return;
     shut = true;
     serving->stop();
+    if (Runtime::on_worker()) {
+      run_blocking([s = stopping] { s->run(); });
+    } else {
+      stopping->run();
+    }
     if (!drives->stop_and_wait(std::chrono::seconds(30)) && core::log::enabled(core::log::Level::Warn)) {
       core::log::warn(kTarget, "stopped with " + std::to_string(drives->running()) +
                                    " call(s) still holding the line after 30 s; the running file "
@@ -257,6 +277,7 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
   state->local_url = local_url;
   state->port = bound.port;
   state->server_file = config.server_file;
+  state->stopping = std::make_shared<Stopping>(std::move(services.stopping));
 
   Limits limits{config.max_connections, config.max_per_peer, config.header_timeout,
                 config.auth_timeout};
@@ -270,11 +291,12 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
     signals->add(SIGTERM, ignored);
     signals->add(SIGHUP, ignored);
     std::weak_ptr<Serving> serving = state->serving;
-    signals->async_wait([drives, serving](beast::error_code e, int) {
+    signals->async_wait([drives, serving, stopping = state->stopping](beast::error_code e, int) {
       if (e) return;
       core::log::info(kTarget, "stopping on a signal");
       drives->close();
       if (auto s = serving.lock()) s->stop();
+      run_blocking([stopping] { stopping->run(); });
     });
     state->signals = std::move(signals);
   }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <deque>
 #include <limits>
 
 namespace veltrix::mcp::http {
@@ -142,6 +143,34 @@ class Session : public std::enable_shared_from_this<Session> {
                });
   }
 
+  // A streamed answer, from a Reply on any thread; posted in order.
+  void open_stream(std::uint64_t exchange, Response head) {
+    asio::post(stream_.get_executor(),
+               [self = shared_from_this(), exchange, head = std::move(head)]() mutable {
+                 if (self->state_ != State::Busy || exchange != self->exchange_) return;
+                 self->write_stream_head(std::move(head));
+               });
+  }
+
+  void stream_part(std::uint64_t exchange, std::string part) {
+    asio::post(stream_.get_executor(),
+               [self = shared_from_this(), exchange, part = std::move(part)]() mutable {
+                 if (self->state_ != State::Busy || exchange != self->exchange_ || !self->streaming_ ||
+                     self->stream_ending_)
+                   return;
+                 self->parts_.push_back(std::move(part));
+                 self->pump();
+               });
+  }
+
+  void end_stream(std::uint64_t exchange) {
+    asio::post(stream_.get_executor(), [self = shared_from_this(), exchange] {
+      if (self->state_ != State::Busy || exchange != self->exchange_ || !self->streaming_) return;
+      self->stream_ending_ = true;
+      self->pump();
+    });
+  }
+
   void abandon(std::uint64_t exchange) {
     asio::post(stream_.get_executor(), [self = shared_from_this(), exchange] {
       if (self->state_ == State::Busy && exchange == self->exchange_) self->close();
@@ -230,6 +259,7 @@ class Session : public std::enable_shared_from_this<Session> {
     auto req = body_->release();
     body_.reset();
     keep_alive_ = req.keep_alive();
+    version_ = req.version();
 
     Request request;
     request.method = std::string(sv(req.method_string()));
@@ -290,7 +320,7 @@ class Session : public std::enable_shared_from_this<Session> {
       if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         return close();  // the peer went
       }
-      if (n < 0 && state_ == State::Busy && !writing_) return watch();
+      if (n < 0 && state_ == State::Busy && !final_) return watch();
       // n > 0: the next request has begun; it waits in the socket.
     }
     if (resume_after_watch_) {
@@ -313,14 +343,84 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!keep_alive || stopping_) out->set("connection", "close");
     out->body() = std::move(response.body);
     writing_ = true;
+    final_ = true;
     bhttp::async_write(stream_, *out,
                        [self = shared_from_this(), out](beast::error_code ec, std::size_t) {
                          self->on_written(ec, out->keep_alive());
                        });
   }
 
+  // The head of a streamed answer. The watch stays on while the parts go
+  // out: a client that goes mid-stream is seen at once.
+  void write_stream_head(Response head) {
+    if (admitted_) admitted_->finish(head);
+    streaming_ = true;
+    chunked_ = version_ >= 11;
+    auto out = std::make_shared<bhttp::response<bhttp::empty_body>>(
+        static_cast<bhttp::status>(head.status), version_ >= 11 ? 11 : 10);
+    for (auto& [name, value] : head.headers) out->set(name, value);
+    if (chunked_) {
+      out->set("transfer-encoding", "chunked");
+    } else {
+      out->erase(bhttp::field::content_length);
+    }
+    if (!chunked_ || !keep_alive_ || stopping_) out->set("connection", "close");
+    auto serializer = std::make_shared<bhttp::response_serializer<bhttp::empty_body>>(*out);
+    writing_ = true;
+    bhttp::async_write_header(
+        stream_, *serializer,
+        [self = shared_from_this(), out, serializer](beast::error_code ec, std::size_t) {
+          self->on_part_written(ec);
+        });
+  }
+
+  // Writes the next part, or ends the stream once every part has gone.
+  void pump() {
+    if (writing_ || state_ != State::Busy) return;
+    while (!parts_.empty() && parts_.front().empty()) parts_.pop_front();
+    if (!parts_.empty()) {
+      auto part = std::make_shared<std::string>(std::move(parts_.front()));
+      parts_.pop_front();
+      writing_ = true;
+      auto done = [self = shared_from_this(), part](beast::error_code ec, std::size_t) {
+        self->on_part_written(ec);
+      };
+      if (chunked_) {
+        asio::async_write(stream_, bhttp::make_chunk(asio::buffer(*part)), std::move(done));
+      } else {
+        asio::async_write(stream_, asio::buffer(*part), std::move(done));
+      }
+      return;
+    }
+    if (!stream_ending_) return;
+    // The last write of the exchange: the watch ends here, with no other
+    // write under way for its cancel to catch.
+    final_ = true;
+    if (watching_) {
+      beast::error_code ignored;
+      stream_.socket().cancel(ignored);
+    }
+    if (!chunked_) return on_written({}, false);  // the close ends the body
+    writing_ = true;
+    asio::async_write(stream_, bhttp::make_chunk_last(),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->on_written(ec, self->keep_alive_);
+                      });
+  }
+
+  void on_part_written(beast::error_code ec) {
+    writing_ = false;
+    if (state_ == State::Closed) return;
+    if (ec) return close();
+    pump();
+  }
+
   void on_written(beast::error_code ec, bool keep_alive) {
     writing_ = false;
+    final_ = false;
+    streaming_ = false;
+    stream_ending_ = false;
+    parts_.clear();
     if (hang_up_) hang_up_->gone.store(true, std::memory_order_release);
     hang_up_.reset();
     if (state_ == State::Closed) return;
@@ -377,6 +477,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<Admitted> admitted_;
   std::shared_ptr<HangUp> hang_up_;
   std::vector<char> drain_;
+  std::deque<std::string> parts_;  // of a streamed answer, not yet written
   std::size_t limit_ = kBenchBodyLimit;
   std::uint64_t exchange_ = 0;
   State state_ = State::Reading;
@@ -385,17 +486,51 @@ class Session : public std::enable_shared_from_this<Session> {
   bool watching_ = false;
   bool writing_ = false;
   bool resume_after_watch_ = false;
+  unsigned version_ = 11;
+  bool streaming_ = false;       // the exchange's answer goes out in parts
+  bool chunked_ = true;          // ... with the chunked coding
+  bool stream_ending_ = false;   // ... and its last part has come
+  bool final_ = false;           // the exchange's last write has begun
 };
 
 // --- Reply -----------------------------------------------------------------
 
 Reply::State::~State() {
-  if (!sent.load() && session) session->abandon(exchange);
+  if (!session) return;
+  switch (phase.load()) {
+    case kNone:
+      session->abandon(exchange);
+      break;
+    case kStreaming:
+      session->end_stream(exchange);
+      break;
+    default:
+      break;
+  }
 }
 
 void Reply::operator()(Response response) const {
-  if (!state_ || state_->sent.exchange(true)) return;
+  int none = State::kNone;
+  if (!state_ || !state_->phase.compare_exchange_strong(none, State::kDone)) return;
   state_->session->deliver(state_->exchange, std::move(response));
+}
+
+bool Reply::start_stream(Response head) const {
+  int none = State::kNone;
+  if (!state_ || !state_->phase.compare_exchange_strong(none, State::kStreaming)) return false;
+  state_->session->open_stream(state_->exchange, std::move(head));
+  return true;
+}
+
+void Reply::send(std::string part) const {
+  if (!state_ || state_->phase.load() != State::kStreaming) return;
+  state_->session->stream_part(state_->exchange, std::move(part));
+}
+
+void Reply::end() const {
+  int streaming = State::kStreaming;
+  if (!state_ || !state_->phase.compare_exchange_strong(streaming, State::kDone)) return;
+  state_->session->end_stream(state_->exchange);
 }
 
 // --- Serving ---------------------------------------------------------------

@@ -12,8 +12,9 @@
 // body within the route's limit, hands the request to its route and writes
 // the answer; it is closed when no request has passed the gate within
 // `auth_timeout`, when a later admission evicts it, when its peer goes, or at
-// stop. While a route works, the socket is watched for the peer going away,
-// which raises the exchange's HangUp flag.
+// stop. While a route works, and while a streamed answer goes out, the
+// socket is watched for the peer going away, which raises the exchange's
+// HangUp flag.
 
 // Boost 1.74's asio uses std::exchange without including <utility>.
 #include <utility>
@@ -22,6 +23,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -121,7 +123,8 @@ struct Reply::State {
   std::shared_ptr<Runtime> runtime;
   std::shared_ptr<Session> session;
   std::uint64_t exchange = 0;
-  std::atomic<bool> sent{false};
+  enum Phase : int { kNone, kStreaming, kDone };
+  std::atomic<int> phase{kNone};
 };
 
 }  // namespace veltrix::mcp::http

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "veltrix/testing/command_output.hpp"
@@ -86,6 +87,30 @@ class RawClient {
     fd_ = -1;
   }
   // What arrives within `wait`; `closed` tells whether the server closed.
+  // What arrives until `marker` has come (or the server closed, or `wait`
+  // ran out).
+  std::string receive_until(std::string_view marker, std::chrono::milliseconds wait,
+                            bool* closed = nullptr) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    if (closed) *closed = false;
+    while (got.find(marker) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buf[4096];
+      const auto n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) {
+        if (closed) *closed = true;
+        break;
+      }
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
   std::string receive(std::chrono::milliseconds wait, bool* closed = nullptr,
                       bool until_close = false) {
     std::string got;

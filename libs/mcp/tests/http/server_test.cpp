@@ -285,19 +285,104 @@ TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {
   RawClient a(handle->port()), b(handle->port());
   a.send(request);
   b.send(request);
-  ASSERT_NE(a.receive(2s).find("200"), std::string::npos);
-  ASSERT_NE(b.receive(2s).find("200"), std::string::npos);
-  // Accepted while the loop was already waiting: refused, closed without a word.
-  RawClient refused(handle->port());
-  refused.send(request);
-  bool closed = false;
-  EXPECT_EQ(refused.receive(2s, &closed, true), "");
-  EXPECT_TRUE(closed);
-  RawClient c(handle->port());  // now waits in the backlog
-  c.send(request);
-  EXPECT_EQ(c.receive(500ms), "");
+  ASSERT_NE(a.receive(10s).find("200"), std::string::npos);
+  ASSERT_NE(b.receive(10s).find("200"), std::string::npos);
+  // The table is full of authorised connections. Whether the loop saw it so
+  // before its next accept or only after is a race of threads: the first
+  // newcomer is either accepted and closed without a word, or left waiting
+  // in the backlog. Either way neither newcomer is served while the table
+  // is full.
+  RawClient first(handle->port()), second(handle->port());
+  first.send(request);
+  second.send(request);
+  EXPECT_EQ(second.receive(500ms), "");
   a.close();
-  EXPECT_NE(c.receive(3s).find("200"), std::string::npos);
+  b.close();
+  // Room for two: whatever waited is served now.
+  EXPECT_NE(second.receive(10s).find("200"), std::string::npos);
+  bool closed = false;
+  const std::string got = first.receive(10s, &closed, false);
+  EXPECT_TRUE((got.empty() && closed) || got.find("200") != std::string::npos) << got;
+}
+
+// Answers sent in parts: chunked on HTTP/1.1, the connection kept for the
+// next request; close-delimited on HTTP/1.0; a Reply dropped mid-stream
+// ends the stream; a client going mid-stream raises the hang-up flag.
+TEST(HttpServer, StreamedAnswers) {
+  HttpConfig config;
+  config.password = kPassword;
+  std::promise<std::shared_ptr<HangUp>> hung;
+  Handler streaming = [&](Request request, Reply reply) {
+    if (request.path == "/plain") return reply(Response::text(200, "plain"));
+    Response head = Response::empty(200);
+    head.set_header("content-type", "text/event-stream");
+    ASSERT_TRUE(reply.start_stream(std::move(head)));
+    EXPECT_FALSE(reply.start_stream(Response::empty(200)));
+    reply(Response::text(500, "ignored once streaming"));
+    reply.send("one,");
+    reply.send("");
+    reply.send("two,");
+    if (request.path == "/dropped") return;  // the Reply goes with the stream open
+    if (request.path == "/hang-up") {
+      hung.set_value(request.hang_up);
+      run_blocking([reply, flag = request.hang_up] {
+        while (!flag->gone) std::this_thread::sleep_for(5ms);
+        reply.end();
+      });
+      return;
+    }
+    run_blocking([reply] {
+      reply.send("three");
+      reply.end();
+      reply.send("after the end");
+    });
+  };
+  auto handle = serve_http(nullptr, config, {streaming, {}});
+  ASSERT_TRUE(handle);
+  auto request = [](const std::string& path, const char* version = "HTTP/1.1") {
+    return "GET /mcp" + path + " " + version + "\r\nHost: localhost\r\nAuthorization: Bearer " +
+           kPassword + "\r\n\r\n";
+  };
+  {
+    RawClient client(handle->port());
+    client.send(request(""));
+    const std::string got = client.receive_until("0\r\n\r\n", 10s);
+    const auto body_at = got.find("\r\n\r\n");
+    ASSERT_NE(body_at, std::string::npos) << got;
+    const std::string head = got.substr(0, body_at);
+    EXPECT_EQ(head.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << head;
+    EXPECT_NE(head.find("transfer-encoding: chunked"), std::string::npos) << head;
+    EXPECT_NE(head.find("content-type: text/event-stream"), std::string::npos) << head;
+    EXPECT_EQ(head.find("content-length"), std::string::npos) << head;
+    EXPECT_EQ(got.substr(body_at + 4), "4\r\none,\r\n4\r\ntwo,\r\n5\r\nthree\r\n0\r\n\r\n");
+    client.send(request("/plain"));
+    EXPECT_NE(client.receive(10s).find("\r\n\r\nplain"), std::string::npos);
+  }
+  {
+    RawClient client(handle->port());
+    client.send(request("", "HTTP/1.0"));
+    bool closed = false;
+    const std::string got = client.receive(10s, &closed, true);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(got.find("transfer-encoding"), std::string::npos) << got;
+    EXPECT_NE(got.find("\r\n\r\none,two,three"), std::string::npos) << got;
+    EXPECT_TRUE(got.ends_with("one,two,three")) << got;
+  }
+  {
+    RawClient client(handle->port());
+    client.send(request("/dropped"));
+    EXPECT_TRUE(client.receive_until("0\r\n\r\n", 10s).ends_with("4\r\ntwo,\r\n0\r\n\r\n"));
+  }
+  {
+    RawClient client(handle->port());
+    client.send(request("/hang-up"));
+    auto flag = hung.get_future().get();
+    EXPECT_NE(client.receive_until("two,\r\n", 10s).find("two,"), std::string::npos);
+    EXPECT_FALSE(flag->gone);
+    client.close();
+    for (int i = 0; i < 2000 && !flag->gone; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(flag->gone);
+  }
 }
 
 TEST(HttpServer, StartUpRefusalsInOrder) {

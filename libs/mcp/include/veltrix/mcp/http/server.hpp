@@ -15,7 +15,8 @@
 // Routes and the protocol service are Handlers: called on a worker thread
 // with the request and a Reply, they must not block; long work runs on a
 // thread of its own (`run_blocking`) and answers through the Reply, from any
-// thread, once. A Reply dropped without an answer ends the connection.
+// thread, once, whole or as a stream of parts. A Reply dropped without an
+// answer ends the connection.
 
 #include <chrono>
 #include <cstdint>
@@ -80,6 +81,16 @@ class Reply {
   // Sends the answer; later calls do nothing.
   void operator()(Response response) const;
 
+  // An answer whose body goes out in parts as they come: chunked, or ended
+  // by closing the connection for an HTTP/1.0 client. `start_stream` sends
+  // the status and headers of `head` (its body is ignored); false when an
+  // answer was given or begun already. `send` adds a part (empty parts are
+  // skipped), `end` ends the body; both do nothing on a stream not started
+  // or ended. A Reply that goes with its stream open ends the stream.
+  bool start_stream(Response head) const;
+  void send(std::string part) const;
+  void end() const;
+
  private:
   std::shared_ptr<State> state_;
 };
@@ -98,6 +109,10 @@ struct Services {
   // The register of calls holding the line, shared with the caller's own
   // services; a new one when none is given.
   std::shared_ptr<drives::Drives> drives = {};
+  // Called once as the server begins to stop (a signal, or shutdown), off
+  // the workers: ends what the service holds open, its event streams and
+  // the calls behind them, so that their connections can finish.
+  std::function<void()> stopping = {};
 };
 
 // A failed start: one sentence of context over the underlying error.
