@@ -1,7 +1,8 @@
 // Drives `veltrix-mcp --sim` with the official MCP TypeScript client, over
 // stdio or over the streamable HTTP transport, and prints what it saw as one
-// JSON document: the tools listed, a scan of the simulated bench, a watch
-// cancelled by the client, and a ping after it.
+// JSON document: the tools listed, a scan of the simulated bench, a load the
+// technician's question (answered yes) comes before, a watch cancelled by
+// the client, and a ping after it.
 //
 //   node standalone.mjs stdio <program> [argument...]
 //   node standalone.mjs http <url> <password>
@@ -9,6 +10,7 @@
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';
+import { ElicitRequestSchema } from '@modelcontextprotocol/sdk/types.js';
 import { AjvJsonSchemaValidator } from '@modelcontextprotocol/sdk/validation/ajv';
 import Ajv2020 from 'ajv/dist/2020.js';
 import addFormats from 'ajv-formats';
@@ -17,7 +19,13 @@ const [mode, ...rest] = process.argv.slice(2);
 const ajv = new Ajv2020({ strict: false, validateFormats: true, allErrors: true });
 addFormats(ajv);
 const client = new Client({ name: 'veltrix-tests', version: '1.0.0' },
-                          { jsonSchemaValidator: new AjvJsonSchemaValidator(ajv) });
+                          { capabilities: { elicitation: { form: {} } },
+                            jsonSchemaValidator: new AjvJsonSchemaValidator(ajv) });
+const questions = [];
+client.setRequestHandler(ElicitRequestSchema, async (request) => {
+  questions.push(request.params.message);
+  return { action: 'accept', content: {} };
+});
 const transport = mode === 'http'
   ? new StreamableHTTPClientTransport(new URL(rest[0]), {
       requestInit: { headers: { Authorization: `Bearer ${rest[1]}` } } })
@@ -37,6 +45,12 @@ await attempt('tools', async () => (await client.listTools()).tools.map((t) => t
 await attempt('scan', async () => {
   const r = await client.callTool({ name: 'scan', arguments: {} }, undefined, { timeout: 600000 });
   return { isError: r.isError ?? false, scanned: r.structuredContent?.scanned?.length ?? null,
+           text: r.isError ? r.content?.[0]?.text : undefined };
+});
+await attempt('load', async () => {
+  const r = await client.callTool({ name: 'load', arguments: { uid: '4D50:0A1B2C3D', seconds: 1, interval_ms: 200 } },
+                                  undefined, { timeout: 120000 });
+  return { isError: r.isError ?? false, questions: questions.length,
            text: r.isError ? r.content?.[0]?.text : undefined };
 });
 await attempt('cancelled', async () => {

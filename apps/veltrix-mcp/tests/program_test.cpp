@@ -126,7 +126,8 @@ TEST(Program, ServesOverHttpBehindItsPassword) {
 
 // The official MCP TypeScript client (tools/mcp-client) against the simulated
 // bench, over standard input and output and over HTTP: the tools listed, a
-// scan, a watch the client cancels, and the server still answering.
+// scan, a load the client is asked about first, a watch the client cancels,
+// and the server still answering.
 TEST(Program, TheOfficialClientOverStdioAndHttp) {
   const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client";
   if (!fs::exists(tool / "node_modules")) GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
@@ -159,6 +160,8 @@ TEST(Program, TheOfficialClientOverStdioAndHttp) {
       EXPECT_NE(std::find(tools.begin(), tools.end(), name), tools.end()) << name << " " << seen.dump();
     }
     EXPECT_EQ(seen["scan"]["ok"], nlohmann::json::parse(R"({"isError":false,"scanned":3})")) << seen.dump();
+    // Over HTTP the question travels on the call's event stream.
+    EXPECT_EQ(seen["load"]["ok"], nlohmann::json::parse(R"({"isError":false,"questions":1})")) << seen.dump();
     EXPECT_EQ(seen["cancelled"]["ok"], "aborted") << seen.dump();
     EXPECT_EQ(seen["ping"]["ok"], nlohmann::json::object()) << seen.dump();
   }

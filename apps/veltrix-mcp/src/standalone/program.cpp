@@ -125,7 +125,8 @@ Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup
       [setup] { return std::make_unique<server::BenchServer>(setup); });
   auto handle = http::serve_http(setup.line, std::move(config),
                                  {.service = endpoint->handler(), .bench_routes = {},
-                                  .drives = setup.drives});
+                                  .drives = setup.drives,
+                                  .stopping = [endpoint] { endpoint->close(); }});
   if (!handle) return ProgramError{handle.error().message(), {}};
   std::cerr << "veltrix-mcp: MCP endpoint at " << handle->url() << "\n";
   core::log::info(kLogTarget, "serving MCP at " + handle->url());

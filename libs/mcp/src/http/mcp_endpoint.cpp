@@ -41,51 +41,115 @@ Response rpc_refusal(unsigned status, int code, std::string message) {
   return Response::json(status, body.dump());
 }
 
+// One server message as an event of an event stream.
+std::string event_of(std::string_view message) {
+  std::string out = "event: message\n";
+  std::size_t at = 0;
+  for (;;) {
+    const auto nl = message.find('\n', at);
+    out += "data: ";
+    out += message.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+    out += '\n';
+    if (nl == std::string_view::npos) break;
+    at = nl + 1;
+  }
+  out += '\n';
+  return out;
+}
+
+// Whether the request's Accept header names event streams.
+bool takes_event_streams(const Request& request) {
+  const std::string* accept = request.header("accept");
+  if (!accept) return false;
+  std::string lower = *accept;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower.find("text/event-stream") != std::string::npos;
+}
+
 }  // namespace
 
 struct McpEndpoint::Open {
+  // A request waiting for its answer.
+  struct Waiting {
+    Reply reply;
+    bool streams = false;    // the client takes the answer as an event stream
+    bool streaming = false;  // ... and the stream has begun
+  };
+
   std::string id;
   std::unique_ptr<protocol::Service> service;
   std::unique_ptr<protocol::Session> session;
   std::mutex mutex;
-  std::map<std::string, Reply> waiting;  // requests waiting for their answer, by id
+  std::map<std::string, Waiting> waiting;  // by request id
 
   // Cancels the calls and waits for them; requests still waiting lose their
-  // connections (their answers are dropped with the session).
+  // answers: an event stream under way ends, any other request's connection
+  // closes.
   void end() {
     session->finish();
+    std::map<std::string, Waiting> dropped;
     std::lock_guard lock(mutex);
-    waiting.clear();
+    dropped.swap(waiting);
   }
 
-  // A message the session sends: the answer to a waiting request goes back
-  // as that request's HTTP answer; a request to the client fails at once
-  // (no stream carries it); anything else has nowhere to go.
-  void sent(const std::string& message) {
+  Response with_session(Response response) const {
+    response.set_header(kSessionHeader, id);
+    return response;
+  }
+
+  // A message the session sends (one at a time). The answer to a waiting
+  // request goes back as that request's HTTP answer: JSON, or the last event
+  // of its stream. A request or notification sent while a call ran goes on
+  // that call's event stream, which opens with it, when the client takes
+  // one; otherwise a request to the client fails at once and a notification
+  // has nowhere to go.
+  void sent(const std::string& message, const nlohmann::json& related) {
     auto parsed = json::parse(message);
-    if (!parsed || !parsed->is_object() || !parsed->contains("id")) return;
+    if (!parsed || !parsed->is_object()) return;
     const nlohmann::json& m = *parsed;
-    if (m.contains("method")) {
-      nlohmann::json refusal = {
-          {"jsonrpc", "2.0"},
-          {"id", m["id"]},
-          {"error",
-           {{"code", protocol::kMethodNotFound},
-            {"message", "this client takes no requests over this connection"}}}};
-      session->receive(refusal.dump());
-      return;
-    }
-    std::optional<Reply> reply;
-    {
+    const bool from_server = m.contains("method");
+    if (!from_server && m.contains("id")) {
       std::lock_guard lock(mutex);
       const auto it = waiting.find(key_of(m["id"]));
       if (it == waiting.end()) return;
-      reply = std::move(it->second);
+      Waiting w = std::move(it->second);
       waiting.erase(it);
+      if (w.streaming) {
+        w.reply.send(event_of(message));
+        w.reply.end();
+      } else {
+        w.reply(with_session(Response::json(200, message)));
+      }
+      return;
     }
-    Response answer = Response::json(200, message);
-    answer.set_header(kSessionHeader, id);
-    (*reply)(std::move(answer));
+    if (!from_server) return;
+    if (!related.is_null()) {
+      std::lock_guard lock(mutex);
+      const auto it = waiting.find(key_of(related));
+      if (it != waiting.end() && it->second.streams) {
+        Waiting& w = it->second;
+        if (!w.streaming) {
+          Response head = with_session(Response::empty(200));
+          head.set_header("content-type", "text/event-stream");
+          head.set_header("cache-control", "no-cache");
+          w.streaming = w.reply.start_stream(std::move(head));
+        }
+        if (w.streaming) {
+          w.reply.send(event_of(message));
+          return;
+        }
+      }
+    }
+    if (!m.contains("id")) return;
+    nlohmann::json refusal = {
+        {"jsonrpc", "2.0"},
+        {"id", m["id"]},
+        {"error",
+         {{"code", protocol::kMethodNotFound},
+          {"message", "this client takes no requests over this connection"}}}};
+    session->receive(refusal.dump());
   }
 };
 
@@ -159,11 +223,15 @@ void McpEndpoint::serve(Request request, Reply reply) {
     fresh->id = new_session_id();
     fresh->service = make_service_();
     std::weak_ptr<Open> weak = fresh;
-    fresh->session = std::make_unique<protocol::Session>(*fresh->service, [weak](std::string m) {
-      if (auto o = weak.lock()) o->sent(m);
-    });
-    // Nothing can carry the server's own requests, so no elicitation is offered.
-    if (message.contains("params") && message["params"].is_object() &&
+    fresh->session = std::make_unique<protocol::Session>(
+        *fresh->service,
+        protocol::Session::RoutedWriter([weak](std::string m, const nlohmann::json& related) {
+          if (auto o = weak.lock()) o->sent(m, related);
+        }));
+    // A client that takes no event streams cannot be asked anything: it is
+    // offered no elicitation.
+    if (!takes_event_streams(request) && message.contains("params") &&
+        message["params"].is_object() &&
         message["params"].contains("capabilities") && message["params"]["capabilities"].is_object()) {
       message["params"]["capabilities"].erase("elicitation");
     }
@@ -183,16 +251,15 @@ void McpEndpoint::serve(Request request, Reply reply) {
   if (is_request && !message["id"].is_string() && !message["id"].is_number_integer()) {
     return reply(rpc_refusal(400, protocol::kInvalidRequest, "Invalid Request"));
   }
+  const bool streams = takes_event_streams(request);
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
     open->session->receive(message.dump(), shared);
-    Response accepted = Response::empty(202);
-    accepted.set_header(kSessionHeader, open->id);
-    return reply(std::move(accepted));
+    return reply(open->with_session(Response::empty(202)));
   }
   {
     std::lock_guard lock(open->mutex);
-    open->waiting.insert_or_assign(key_of(message["id"]), reply);
+    open->waiting.insert_or_assign(key_of(message["id"]), Open::Waiting{reply, streams});
   }
   open->session->receive(message.dump(), shared);
 }

@@ -20,6 +20,17 @@ bool declares_form_elicitation(const nlohmann::json& client_params) {
   return elicitation->empty() || elicitation->contains("form");
 }
 
+void Peer::notify(std::string, nlohmann::json) {}
+
+void report_progress(const CallContext& context, double progress, std::optional<double> total,
+                     std::string message) {
+  if (!context.peer || context.progress_token.is_null()) return;
+  nlohmann::json params = {{"progressToken", context.progress_token}, {"progress", progress}};
+  if (total) params["total"] = *total;
+  if (!message.empty()) params["message"] = std::move(message);
+  context.peer->notify("notifications/progress", std::move(params));
+}
+
 Result<std::string, RpcError> Service::list_resources() const {
   return std::string(R"({"resources":[]})");
 }

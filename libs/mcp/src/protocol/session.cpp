@@ -45,11 +45,11 @@ std::string error_message(const nlohmann::json& id, const RpcError& error) {
 }
 
 struct Session::State : std::enable_shared_from_this<Session::State> {
-  State(Service& s, Writer w, std::size_t threads)
+  State(Service& s, RoutedWriter w, std::size_t threads)
       : service(s), writer(std::move(w)), pool(threads) {}
 
   Service& service;
-  Writer writer;
+  RoutedWriter writer;
   std::mutex write_mutex;
   boost::asio::thread_pool pool;
 
@@ -65,12 +65,14 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   std::map<std::string, std::promise<Result<nlohmann::json, RpcError>>> pending;
   std::atomic<std::uint64_t> next_request{1};
 
-  void write(std::string message) {
+  void write(std::string message, const nlohmann::json& related = nullptr) {
     std::lock_guard lock(write_mutex);
-    writer(std::move(message));
+    writer(std::move(message), related);
   }
+  // The answer to the client's request `id`.
+  void reply(const nlohmann::json& id, std::string message) { write(std::move(message), id); }
   void answer(const nlohmann::json& id, const Result<std::string, RpcError>& r) {
-    write(r ? result_message(id, *r) : error_message(id, r.error()));
+    reply(id, r ? result_message(id, *r) : error_message(id, r.error()));
   }
   nlohmann::json info() const {
     nlohmann::json out = service.server_info();
@@ -81,29 +83,33 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
                const std::any& http_request);
   void notification(const std::string& method, const nlohmann::json& params);
   void response(const nlohmann::json& message);
-  void run_call(const nlohmann::json& id,
+  void run_call(const nlohmann::json& id, const nlohmann::json& params,
                 std::function<Result<std::string, RpcError>(CallContext&)> work,
                 const std::any& http_request);
-  std::shared_ptr<Peer> peer();
+  // The client as seen by the call `related` (null: by no call).
+  std::shared_ptr<Peer> peer(nlohmann::json related = nullptr);
 };
 
 namespace {
 
 class SessionPeer final : public Peer {
  public:
-  explicit SessionPeer(std::weak_ptr<Session::State> state) : state_(std::move(state)) {}
+  SessionPeer(std::weak_ptr<Session::State> state, nlohmann::json related)
+      : state_(std::move(state)), related_(std::move(related)) {}
   std::future<Result<nlohmann::json, RpcError>> request(std::string method,
                                                         nlohmann::json params) override;
+  void notify(std::string method, nlohmann::json params) override;
   nlohmann::json client_params() const override;
 
  private:
   std::weak_ptr<Session::State> state_;
+  nlohmann::json related_;  // the id of the call this peer belongs to, or null
 };
 
 }  // namespace
 
-std::shared_ptr<Peer> Session::State::peer() {
-  return std::make_shared<SessionPeer>(weak_from_this());
+std::shared_ptr<Peer> Session::State::peer(nlohmann::json related) {
+  return std::make_shared<SessionPeer>(weak_from_this(), std::move(related));
 }
 
 std::future<Result<nlohmann::json, RpcError>> SessionPeer::request(std::string method,
@@ -126,8 +132,20 @@ std::future<Result<nlohmann::json, RpcError>> SessionPeer::request(std::string m
   }
   nlohmann::json message = {{"jsonrpc", "2.0"}, {"id", id}, {"method", std::move(method)}};
   if (!params.is_null()) message["params"] = std::move(params);
-  state->write(json::write(message));
+  state->write(json::write(message), related_);
   return future;
+}
+
+void SessionPeer::notify(std::string method, nlohmann::json params) {
+  const auto state = state_.lock();
+  if (!state) return;
+  {
+    std::lock_guard lock(state->mutex);
+    if (state->finished) return;
+  }
+  nlohmann::json message = {{"jsonrpc", "2.0"}, {"method", std::move(method)}};
+  if (!params.is_null()) message["params"] = std::move(params);
+  state->write(json::write(message), related_);
 }
 
 nlohmann::json SessionPeer::client_params() const {
@@ -181,40 +199,41 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
     }
     nlohmann::json out = info();
     out["protocolVersion"] = std::string(negotiate(requested));
-    return write(result_message(id, json::write(out)));
+    return reply(id, result_message(id, json::write(out)));
   }
-  if (method == "ping") return write(result_message(id, "{}"));
+  if (method == "ping") return reply(id, result_message(id, "{}"));
   if (method == "server/discover") {
     nlohmann::json out = info();
     out["supportedVersions"] = nlohmann::json::array();
     for (const auto v : kRevisions) out["supportedVersions"].push_back(std::string(v));
-    return write(result_message(id, json::write(out)));
+    return reply(id, result_message(id, json::write(out)));
   }
-  if (method == "tools/list") return write(result_message(id, service.list_tools()));
+  if (method == "tools/list") return reply(id, result_message(id, service.list_tools()));
   if (method == "resources/list") return answer(id, service.list_resources());
   if (method == "resources/templates/list")
-    return write(result_message(id, R"({"resourceTemplates":[]})"));
+    return reply(id, result_message(id, R"({"resourceTemplates":[]})"));
   if (method == "tools/call") {
     if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
-      return write(
-          error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
+      return reply(
+          id, error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
     std::string name = params["name"].get<std::string>();
     nlohmann::json arguments = params.value("arguments", nlohmann::json());
     return run_call(
-        id, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
+        id, params, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
           return service.call_tool(name, arguments, context);
         },
         http_request);
   }
   if (method == "resources/read") {
     if (!params.is_object() || !params.contains("uri") || !params["uri"].is_string())
-      return write(error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
+      return reply(id,
+                   error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
     std::string uri = params["uri"].get<std::string>();
     return run_call(
-        id, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
+        id, params, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
         http_request);
   }
-  write(error_message(id, {kMethodNotFound, "Method not found"}));
+  reply(id, error_message(id, {kMethodNotFound, "Method not found"}));
 }
 
 void Session::State::notification(const std::string& method, const nlohmann::json& params) {
@@ -251,17 +270,22 @@ void Session::State::response(const nlohmann::json& message) {
   }
 }
 
-void Session::State::run_call(const nlohmann::json& id,
+void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& params,
                               std::function<Result<std::string, RpcError>(CallContext&)> work,
                               const std::any& http_request) {
   CallContext context;
   context.http_request = http_request;
+  if (const auto meta = params.find("_meta"); meta != params.end() && meta->is_object()) {
+    if (const auto token = meta->find("progressToken");
+        token != meta->end() && (token->is_string() || token->is_number_integer()))
+      context.progress_token = *token;
+  }
   {
     std::lock_guard lock(mutex);
     if (finished) return;
     calls[key_of(id)] = Call{context.token, true};
   }
-  context.peer = peer();
+  context.peer = peer(id);
   boost::asio::post(pool, [self = shared_from_this(), id, context = std::move(context),
                            work = std::move(work)]() mutable {
     auto outcome = work(context);
@@ -279,6 +303,13 @@ void Session::State::run_call(const nlohmann::json& id,
 }
 
 Session::Session(Service& service, Writer writer, std::size_t threads)
+    : Session(service,
+              RoutedWriter([writer = std::move(writer)](std::string message, const nlohmann::json&) {
+                writer(std::move(message));
+              }),
+              threads) {}
+
+Session::Session(Service& service, RoutedWriter writer, std::size_t threads)
     : state_(std::make_shared<State>(service, std::move(writer), threads)) {}
 
 Session::~Session() {

@@ -8,15 +8,18 @@
 // An initialize request (POSTed without a session) opens a session with a
 // service of its own and answers with its id in "Mcp-Session-Id"; every
 // later request names it (none: 400, unknown or ended: 404). A POSTed
-// request is answered with its JSON-RPC answer as "application/json"; a
-// notification or an answer from the client gets 202. DELETE ends the
-// session (its calls are cancelled and waited for); GET opens no stream
-// here (405). Each call's context carries its request
-// (shared_ptr<const Request>, whose hang_up tells that the client went).
-//
-// No stream is held open, so the server cannot send the client requests of
-// its own: a session's client is taken to offer no elicitation, and any
-// such request ends at once with an error.
+// request is answered with its JSON-RPC answer as "application/json",
+// unless the call sends the client something first (a progress
+// notification, an elicitation request) and the client's Accept names
+// "text/event-stream": then the answer becomes an event stream carrying
+// those messages and, last, the answer. The client answers a request of
+// the server's in a POST of its own; that, and any notification, gets 202.
+// A client that takes no event streams is offered no elicitation, and a
+// request to it fails at once. DELETE ends the session (its calls are
+// cancelled and waited for); GET opens no stream here (405). Each call's
+// context carries its request (shared_ptr<const Request>, whose hang_up
+// tells that the client went). `close` (also the server's
+// Services::stopping) ends every session and so every stream.
 
 #include <functional>
 #include <memory>

@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,10 @@ class CancellationToken {
   std::shared_ptr<std::atomic<bool>> state_;
 };
 
-// The client at the other end of a session: requests to it (elicitation)
-// and what it declared when it initialized.
+// The client at the other end of a session: requests and notifications to
+// it (elicitation, progress) and what it declared when it initialized. A
+// call's peer sends them as part of that call, so that a transport which
+// answers each request on a stream of its own (HTTP) carries them there.
 class Peer {
  public:
   virtual ~Peer() = default;
@@ -63,6 +66,8 @@ class Peer {
   // Ended with an error when the session ends first.
   virtual std::future<Result<nlohmann::json, RpcError>> request(std::string method,
                                                                 nlohmann::json params) = 0;
+  // Sends a notification to the client; a peer with nowhere to send it drops it.
+  virtual void notify(std::string method, nlohmann::json params);
   // The client's initialize parameters (null before initialize).
   virtual nlohmann::json client_params() const = 0;
 };
@@ -74,11 +79,20 @@ bool declares_form_elicitation(const nlohmann::json& client_params);
 struct CallContext {
   CancellationToken token;
   std::shared_ptr<Peer> peer;
+  // The request's "_meta.progressToken" (a string or an integer); null when
+  // the client asked for no progress.
+  nlohmann::json progress_token;
   // Over HTTP: the request the call came in, as a shared_ptr<const
   // http::Request> (the live tools' cancellation check reads its hang_up
   // flag); empty otherwise.
   std::any http_request;
 };
+
+// Tells the client how far the call has come ("notifications/progress"),
+// when it asked to be told; `total` and `message` only when given.
+// `progress` must grow from one report to the next.
+void report_progress(const CallContext& context, double progress, std::optional<double> total = {},
+                     std::string message = {});
 
 // What a server offers the protocol layer. Calls may run concurrently.
 class Service {

@@ -15,6 +15,14 @@
 // session's own requests (ids "veltrix-{n}", never the client's) are routed
 // back to them.
 //
+// A transport that answers each request on a channel of its own (HTTP)
+// gives a RoutedWriter: with every message it gets the id of the client's
+// request the message belongs to (the answer to it, or a request or
+// notification a call sent while it ran), null for the rest.
+//
+// A tools/call whose "_meta" holds a "progressToken" carries it in its
+// context (`report_progress`).
+//
 // `finish` cancels every call still running and every request waiting for
 // the client, then waits for the calls to end; their answers are dropped.
 
@@ -35,9 +43,11 @@ namespace veltrix::mcp::protocol {
 class Session {
  public:
   using Writer = std::function<void(std::string message)>;
+  using RoutedWriter = std::function<void(std::string message, const nlohmann::json& related)>;
 
   // `threads`: how many calls may run at once.
   Session(Service& service, Writer writer, std::size_t threads = 4);
+  Session(Service& service, RoutedWriter writer, std::size_t threads = 4);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

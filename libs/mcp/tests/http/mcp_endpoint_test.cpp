@@ -1,0 +1,208 @@
+// The protocol over HTTP as the endpoint serves it: a call that tells the
+// client how far it has come and asks it a question answers as an event
+// stream carrying those messages before its result (driven by the official
+// MCP TypeScript client, tools/mcp-client/stream.mjs); a client that takes
+// no event streams is offered no question; the server's stop ends a stream
+// that waits for the client.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "http/http_client.hpp"
+#include "veltrix/mcp/http/mcp_endpoint.hpp"
+#include "veltrix/mcp/protocol/service.hpp"
+#include "veltrix/testing/command_output.hpp"
+
+namespace veltrix::mcp::http {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using testing::quoted;
+using testing::RawClient;
+
+const std::string kPassword = "abcd-efgh-jkmn-pqrs";
+
+// What the calls saw, shared by every session's service.
+struct Seen {
+  std::atomic<int> asked{0};
+  std::atomic<int> ended{0};  // calls that returned
+};
+
+// One tool, "count": progress one and two of three, then (when the client
+// declared form elicitation) the question whether to go on, then three.
+class CountingService : public protocol::Service {
+ public:
+  explicit CountingService(std::shared_ptr<Seen> seen) : seen_(std::move(seen)) {}
+  json server_info() const override {
+    return {{"capabilities", {{"tools", json::object()}}},
+            {"serverInfo", {{"name", "counting"}, {"version", "1.0.0"}}}};
+  }
+  std::string list_tools() const override {
+    return R"({"tools":[{"name":"count","description":"Counts to three.","inputSchema":{"type":"object","properties":{}}}]})";
+  }
+  Result<std::string, protocol::RpcError> call_tool(std::string_view, const json&,
+                                                    protocol::CallContext& context) override {
+    auto outcome = count(context);
+    ++seen_->ended;
+    return outcome;
+  }
+
+ private:
+  Result<std::string, protocol::RpcError> count(protocol::CallContext& context) {
+    protocol::report_progress(context, 1, 3, "one");
+    protocol::report_progress(context, 2, 3, "two");
+    std::string how = "unasked";
+    if (protocol::declares_form_elicitation(context.peer->client_params())) {
+      ++seen_->asked;
+      auto answer = context.peer->request(
+          "elicitation/create",
+          {{"message", "Go on counting?"},
+           {"requestedSchema", {{"type", "object"}, {"properties", json::object()}}}});
+      while (answer.wait_for(10ms) != std::future_status::ready) {
+        if (context.token.cancelled())
+          return err(protocol::RpcError{protocol::kInternalError, "cancelled"});
+      }
+      const auto got = answer.get();
+      if (!got) {
+        how = "not asked: " + got.error().message;
+      } else {
+        how = got->value("action", "none");
+        if (how != "accept") return text("stopped at two (" + how + ")");
+      }
+    }
+    protocol::report_progress(context, 3, 3);
+    return text("counted to three (" + how + ")");
+  }
+
+  static std::string text(const std::string& t) {
+    return json{{"content", {{{"type", "text"}, {"text", t}}}}}.dump();
+  }
+  std::shared_ptr<Seen> seen_;
+};
+
+struct Server {
+  std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+  std::shared_ptr<McpEndpoint> endpoint;
+  std::optional<Handle> handle;
+
+  Server() {
+    endpoint = McpEndpoint::make([seen = seen] { return std::make_unique<CountingService>(seen); });
+    HttpConfig config;
+    config.password = kPassword;
+    auto served = serve_http(nullptr, config,
+                             {.service = endpoint->handler(),
+                              .stopping = [endpoint = endpoint] { endpoint->close(); }});
+    if (served) handle.emplace(std::move(*served));
+  }
+};
+
+std::string post(const std::string& body, const std::string& session, const std::string& accept) {
+  std::string out = "POST /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+                    "\r\nContent-Type: application/json\r\nAccept: " + accept +
+                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  if (!session.empty()) out += "Mcp-Session-Id: " + session + "\r\n";
+  return out + "\r\n" + body;
+}
+
+const std::string kInitialize =
+    R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"
+    R"("capabilities":{"elicitation":{}},"clientInfo":{"name":"t","version":"1"}}})";
+const std::string kCount =
+    R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"count","arguments":{},)"
+    R"("_meta":{"progressToken":"p"}}})";
+
+// Opens a session on `client` and returns its id.
+std::string open_session(RawClient& client, const std::string& accept) {
+  client.send(post(kInitialize, "", accept));
+  const std::string got = client.receive(10s);
+  const auto at = got.find("mcp-session-id: ");
+  if (at == std::string::npos) return "";
+  return got.substr(at + 16, 32);
+}
+
+TEST(McpEndpoint, TheOfficialClientGetsProgressAndTheQuestionBeforeTheResult) {
+  const fs::path tool = fs::path(VELTRIX_SOURCE_DIR) / "tools" / "mcp-client";
+  if (!fs::exists(tool / "node_modules" / "@modelcontextprotocol" / "sdk"))
+    GTEST_SKIP() << "tools/mcp-client has no node_modules (run scripts/setup)";
+  Server server;
+  ASSERT_TRUE(server.handle);
+  for (const char* answer : {"accept", "decline"}) {
+    SCOPED_TRACE(answer);
+    const auto out = veltrix::testing::command_output(
+        "cd " + quoted(tool.string()) + " && node stream.mjs " + quoted(server.handle->url()) + " " +
+        quoted(kPassword) + " " + answer + " 2>&1");
+    ASSERT_TRUE(out);
+    const json seen = json::parse(*out, nullptr, false);
+    ASSERT_FALSE(seen.is_discarded()) << *out;
+    json expected = json::parse(R"([{"progress":1,"total":3,"message":"one"},
+                                    {"progress":2,"total":3,"message":"two"},
+                                    {"question":"Go on counting?"}])");
+    if (answer == std::string("accept")) {
+      expected.push_back({{"progress", 3}, {"total", 3}, {"message", nullptr}});
+      expected.push_back({{"result", "counted to three (accept)"}});
+    } else {
+      expected.push_back({{"result", "stopped at two (decline)"}});
+    }
+    EXPECT_EQ(seen["events"], expected) << *out;
+  }
+  EXPECT_EQ(server.seen->asked, 2);
+  EXPECT_EQ(server.endpoint->sessions(), 0u);
+}
+
+// Without "text/event-stream" in Accept nothing can carry a question: the
+// client is offered no elicitation and the call answers as plain JSON.
+TEST(McpEndpoint, AClientWithoutEventStreamsIsNotAsked) {
+  Server server;
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string session = open_session(client, "application/json");
+  ASSERT_EQ(session.size(), 32u);
+  client.send(post(kCount, session, "application/json"));
+  const std::string got = client.receive(10s);
+  EXPECT_NE(got.find("content-type: application/json"), std::string::npos) << got;
+  EXPECT_NE(got.find(R"x({"jsonrpc":"2.0","id":2,"result":{"content":[{"text":"counted to three (unasked)")x"),
+            std::string::npos)
+      << got;
+  EXPECT_EQ(server.seen->asked, 0);
+}
+
+// The server's stop ends the session: the call waiting for the client's
+// answer ends (cancelled, or its question failed) and its stream ends
+// without an answer.
+TEST(McpEndpoint, StoppingEndsAStreamWaitingForTheClient) {
+  Server server;
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string accept = "application/json, text/event-stream";
+  const std::string session = open_session(client, accept);
+  ASSERT_EQ(session.size(), 32u);
+  client.send(post(kCount, session, accept));
+  const std::string got = client.receive_until("elicitation/create", 10s);
+  EXPECT_NE(got.find("content-type: text/event-stream"), std::string::npos) << got;
+  EXPECT_NE(got.find("transfer-encoding: chunked"), std::string::npos) << got;
+  EXPECT_NE(got.find("mcp-session-id: " + session), std::string::npos) << got;
+  EXPECT_NE(got.find("event: message\ndata: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/progress\","
+                     "\"params\":{\"message\":\"one\",\"progress\":1.0,\"progressToken\":\"p\",\"total\":3.0}}\n\n"),
+            std::string::npos)
+      << got;
+  ASSERT_NE(got.find("\"method\":\"elicitation/create\""), std::string::npos) << got;
+
+  std::thread stop([&] { server.handle->shutdown(); });
+  bool closed = false;
+  const std::string rest = client.receive_until("0\r\n\r\n", 20s, &closed);
+  stop.join();
+  EXPECT_TRUE(closed || rest.ends_with("0\r\n\r\n")) << rest;
+  EXPECT_EQ(rest.find("\"id\":2"), std::string::npos) << rest;
+  EXPECT_EQ(server.seen->ended, 1);
+  EXPECT_EQ(server.endpoint->sessions(), 0u);
+}
+
+}  // namespace
+}  // namespace veltrix::mcp::http
