@@ -51,6 +51,23 @@ TEST(Program, StartUpServingAndSubcommands) {
     ASSERT_TRUE(out);
     EXPECT_EQ(out->substr(0, c.want.size()), c.want) << c.args << "\n" << *out;
   }
+  {
+    // Model files that do not read: one warning line each, in path order,
+    // and serving goes on; a file that reads but does not parse says nothing.
+    const fs::path models = home.path() / ".local/share/Veltrix/manufacturer-pids/models";
+    fs::create_directories(models / "b");
+    std::ofstream(models / "a.json") << "\xE9";
+    std::ofstream(models / "b/c.json") << "\xFF\xFE";
+    std::ofstream(models / "b/d.json") << "{}";
+    const auto out = veltrix::testing::command_output(env + "'" + program +
+                                                      "' --sim </dev/null 2>&1; echo \"exit $?\"");
+    ASSERT_TRUE(out);
+    const std::string want = captures + "models: could not read " + (models / "a.json").string() +
+                             "\nmodels: could not read " + (models / "b/c.json").string() +
+                             "\nveltrix-mcp: the line is the simulator\n";
+    EXPECT_EQ(out->substr(0, want.size()), want) << *out;
+    fs::remove_all(models);
+  }
   // A short exchange over standard input and output on the simulated bench.
   const std::string init =
       R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"

@@ -172,6 +172,9 @@ Status<ProgramError> serve(const Cli& cli) {
       std::error_code ec;
       if (fs::is_directory(*models, ec)) (void)parts.models.load_dir(*models, cli.sim);
     }
+    // One line per model file that did not read; serving goes on.
+    for (const auto& file : parts.models.unreadable())
+      std::cerr << "models: could not read " << file.string() << "\n";
     parts.locale = *locale;
     parts.captures = diagnostics::captures::Captures::default_dir();
     line = cli.port ? line::LocalLine::on_port(*cli.port, std::move(parts))

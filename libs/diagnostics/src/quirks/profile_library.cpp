@@ -78,7 +78,10 @@ Result<std::size_t, IoError> ProfileLibrary::load_dir_trusting(
   std::size_t count = 0;
   for (const auto& path : files) {
     const auto bytes = read_whole(path);
-    if (!bytes) continue;
+    if (!bytes) {
+      unreadable_.push_back(path);
+      continue;
+    }
     auto parsed = profile::read_model_file(*bytes);
     if (!parsed) continue;
     if (!simulated && in_prototype_block(parsed->manufacturer_id)) continue;

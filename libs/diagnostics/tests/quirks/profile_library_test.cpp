@@ -138,6 +138,11 @@ TEST(ProfileLibrary, WhichFilesAreReadAndWhichWins) {
   ASSERT_NE(store.entry(0x1234, 10), nullptr);
   EXPECT_EQ(store.entry(0x1234, 10)->file, ".hidden/x.json");
   EXPECT_EQ(store.get(0x1234, 11) != nullptr, root_user);
+  // Files that did not read are listed, in path order; one that read but did
+  // not parse is not.
+  std::vector<fs::path> unreadable{root / "latin1.json"};
+  if (!root_user) unreadable.push_back(root / "locked.json");
+  EXPECT_EQ(store.unreadable(), unreadable);
   fs::permissions(root / "locked.json", fs::perms::owner_all);
 }
 

@@ -48,8 +48,9 @@ class ProfileLibrary {
   // Every "*.json" below `folder` in path order, later paths replacing earlier
   // ones of the same key. Files that do not read or parse, and prototype-block
   // manufacturers (0x7FF0..0x7FFF) on a line that is not simulated, are left
-  // out. 0 for a path that is not a folder; the system's error when the folder
-  // cannot be listed.
+  // out; a file that does not read (missing, unreadable, not UTF-8) is also
+  // added to `unreadable`. 0 for a path that is not a folder; the system's
+  // error when the folder cannot be listed.
   Result<std::size_t, IoError> load_dir_trusting(const std::filesystem::path& folder,
                                                          bool simulated,
                                                          const std::vector<std::string>& keys);
@@ -60,6 +61,8 @@ class ProfileLibrary {
   const Entry* entry(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
   const profile::FixtureProfile* get(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
   const std::map<Key, Entry>& profiles() const { return profiles_; }
+  // The model files whose reading failed, in the order met.
+  const std::vector<std::filesystem::path>& unreadable() const { return unreadable_; }
 
   // False for a model without a file.
   bool identify_inverted(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
@@ -72,6 +75,7 @@ class ProfileLibrary {
 
  private:
   std::map<Key, Entry> profiles_;
+  std::vector<std::filesystem::path> unreadable_;
 };
 
 // Appends every file named "*.json" below `folder`, depth first in path
