@@ -1,8 +1,8 @@
 // Drives `veltrix-mcp --sim` with the official MCP TypeScript client, over
 // stdio or over the streamable HTTP transport, and prints what it saw as one
-// JSON document: the tools listed, a scan of the simulated bench, a load the
-// technician's question (answered yes) comes before, a watch cancelled by
-// the client, and a ping after it.
+// JSON document: the tools listed, a scan of the simulated bench, with
+// VELTRIX_ASK_LOAD=1 a load the technician's question (answered yes) comes
+// before, a watch cancelled by the client, and a ping after it.
 //
 //   node standalone.mjs stdio <program> [argument...]
 //   node standalone.mjs http <url> <password>
@@ -47,7 +47,7 @@ await attempt('scan', async () => {
   return { isError: r.isError ?? false, scanned: r.structuredContent?.scanned?.length ?? null,
            text: r.isError ? r.content?.[0]?.text : undefined };
 });
-await attempt('load', async () => {
+if (process.env.VELTRIX_ASK_LOAD === '1') await attempt('load', async () => {
   const r = await client.callTool({ name: 'load', arguments: { uid: '4D50:0A1B2C3D', seconds: 1, interval_ms: 200 } },
                                   undefined, { timeout: 120000 });
   return { isError: r.isError ?? false, questions: questions.length,

@@ -151,7 +151,7 @@ TEST(Program, TheOfficialClientOverStdioAndHttp) {
   testing::TempDir home;
   const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/local/bin:/usr/bin:/bin ";
   const std::string program = VELTRIX_MCP_PROGRAM;
-  const std::string client = "node '" + (tool / "standalone.mjs").string() + "' ";
+  const std::string client = "VELTRIX_ASK_LOAD=1 node '" + (tool / "standalone.mjs").string() + "' ";
   const std::string log = (home.path() / "stderr").string();
   const std::string script =
       "cd '" + home.path().string() + "'\n"
