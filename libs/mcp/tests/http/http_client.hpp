@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -86,63 +87,50 @@ class RawClient {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
-  // What arrives within `wait`; `closed` tells whether the server closed.
   // What arrives until `marker` has come (or the server closed, or `wait`
   // ran out).
   std::string receive_until(std::string_view marker, std::chrono::milliseconds wait,
                             bool* closed = nullptr) {
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    if (closed) *closed = false;
-    while (got.find(marker) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      char buf[4096];
-      const auto n = ::recv(fd_, buf, sizeof buf, 0);
-      if (n <= 0) {
-        if (closed) *closed = true;
-        break;
-      }
-      got.append(buf, static_cast<std::size_t>(n));
-    }
-    return got;
+    return read(wait, closed,
+                [marker](const std::string& got) { return got.find(marker) != std::string::npos; });
   }
 
+  // What arrives within `wait`; `closed` tells whether the server closed.
+  // Without `until_close`, reading ends with a whole answer of a known length.
   std::string receive(std::chrono::milliseconds wait, bool* closed = nullptr,
                       bool until_close = false) {
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    if (closed) *closed = false;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      char buf[4096];
-      const auto n = ::recv(fd_, buf, sizeof buf, 0);
-      if (n <= 0) {
-        if (closed) *closed = true;
-        break;
-      }
-      got.append(buf, static_cast<std::size_t>(n));
-      if (!until_close && got.find("\r\n\r\n") != std::string::npos) {
-        // A whole answer of a known length has come.
-        const auto cl = got.find("content-length: ");
-        const auto body_at = got.find("\r\n\r\n") + 4;
-        if (cl != std::string::npos &&
-            got.size() - body_at >= std::stoul(got.substr(cl + 16))) {
-          break;
-        }
-      }
-    }
-    return got;
+    return read(wait, closed, [until_close](const std::string& got) {
+      const auto head_end = got.find("\r\n\r\n");
+      if (until_close || head_end == std::string::npos) return false;
+      const auto cl = got.find("content-length: ");
+      return cl != std::string::npos && got.size() - (head_end + 4) >= std::stoul(got.substr(cl + 16));
+    });
   }
 
  private:
+  // Reads until `enough` says so, the server closes or `wait` runs out.
+  std::string read(std::chrono::milliseconds wait, bool* closed,
+                   const std::function<bool(const std::string&)>& enough) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    if (closed) *closed = false;
+    while (!enough(got)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buf[4096];
+      const auto n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) {
+        if (closed) *closed = true;
+        break;
+      }
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
   int fd_ = -1;
   bool connected_ = false;
 };
