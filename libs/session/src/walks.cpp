@@ -242,6 +242,21 @@ std::optional<Result<std::filesystem::path, IoError>> Session::file_walk(const w
 }
 
 std::optional<walk::WalkRecord> Session::channel_walk_finish() {
+  // A step-by-step sweep's walk ends into the sweep's current column, and
+  // the sweep goes on.
+  const bool sweeps_walk = [&] {
+    std::lock_guard kept(core_->walk_kept_lock);
+    return core_->walk_kept && core_->walk_kept->sweep;
+  }();
+  if (sweeps_walk) {
+    std::unique_lock sweeping(core_->mode_sweep_lock);
+    if (core_->mode_sweep) {
+      end_sweep_walk(*core_->mode_sweep);
+      const auto& columns = core_->mode_sweep->columns();
+      if (!columns.empty() && columns.back().walk) return columns.back().walk;
+      return std::nullopt;
+    }
+  }
   std::optional<walk::WalkRecord> record;
   {
     std::unique_lock slot(core_->channel_walk_lock);

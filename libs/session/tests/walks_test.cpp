@@ -329,9 +329,29 @@ TEST(ChannelWalks, ASweepsWalkGoesIntoItsColumnAndTheTechniciansOwnIsLeftAlone) 
   (void)json::channel_walk_start(line, snapshot_text, false);
   line.end_sweep_walk(sweep);
   EXPECT_EQ(json::channel_walk_uid(line), aura.to_string());
-  EXPECT_TRUE(line.release_line().empty());
+  EXPECT_TRUE(json::channel_walk_finish(line));
+
+  // Finished by the technician while the sweep is in its slot: the record of
+  // the sweep's current mode, and the sweep stays.
+  line.start_sweep_walk(
+      walk::ChannelWalk::create(walk::walk_plan(report, slots, en), report.taken_at_unix_ms, *units.clock).value());
+  json::channel_walk_mark(line, 1, "fail", std::string("dim"));
+  {
+    std::lock_guard sweeping(line.core().mode_sweep_lock);
+    line.core().mode_sweep.emplace(std::move(sweep));
+  }
+  const auto finished = nlohmann::json::parse(*json::channel_walk_finish(line));
+  EXPECT_EQ(finished["personality"], 1);
+  EXPECT_EQ(finished["channels"][0]["note"], "dim");
   EXPECT_EQ(json::channel_walk_uid(line), std::nullopt);
-  (void)std::move(sweep).finish(*line.core().hold_controller(), en);
+  {
+    std::lock_guard sweeping(line.core().mode_sweep_lock);
+    ASSERT_TRUE(line.core().mode_sweep);
+    EXPECT_EQ(line.core().mode_sweep->columns().back().walk->channels[0].verdict, walk::Verdict::Fail);
+  }
+  (void)line.release_line();  // ends the sweep and puts the unit back
+  std::lock_guard sweeping(line.core().mode_sweep_lock);
+  EXPECT_FALSE(line.core().mode_sweep);
 }
 
 }  // namespace
