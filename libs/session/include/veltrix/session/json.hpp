@@ -205,6 +205,22 @@ std::vector<std::string> monitor_uids(Session& session);
 // "duplicate field `{key}`".
 diagnostics::load::LoadRequest load_request(std::string_view text);
 
+// --- readdressing a line by plan (UID texts parsed, documents read whole, before anything is sent)
+// The line document: one LineUnit per chosen unit that answered.
+std::string plan_line_json(Session& session, const std::vector<std::string>& uids);
+// The CheckedPlan; sends nothing.
+std::string plan_check_json(const Session& session, std::string_view line_json, std::string_view plan_json);
+// The plan with `uid` in `personality` and the units above it moved; sends nothing.
+std::string plan_reflow_json(const Session& session, std::string_view line_json, std::string_view plan_json,
+                             std::string_view uid, std::uint8_t personality);
+// The AppliedPlan.
+std::string plan_apply_json(Session& session, std::string_view line_json, std::string_view plan_json);
+// {"of","sending","rows"} while a plan is applied, else none; never fails.
+std::optional<std::string> plan_progress_json(const Session& session);
+// The Plan putting the line back, else none; never fails.
+std::optional<std::string> plan_put_back_json(const Session& session);
+void cancel_plan(Session& session);
+
 // --- the assistant server over a line or a rig
 std::string mcp_start(Session& session, const std::optional<std::string>& addr);
 void mcp_stop(Session& session);

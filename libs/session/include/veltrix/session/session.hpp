@@ -20,6 +20,8 @@
 #include <mutex>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,10 @@
 #include "veltrix/diagnostics/monitor/sample.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/diagnostics/edit/personalities.hpp"
+#include "veltrix/diagnostics/edit/plan/applied_plan.hpp"
+#include "veltrix/diagnostics/edit/plan/checked_plan.hpp"
+#include "veltrix/diagnostics/edit/plan/line_unit.hpp"
+#include "veltrix/diagnostics/edit/plan/plan.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 #include "veltrix/rdm/pid/config/preset.hpp"
@@ -72,6 +78,7 @@
 #include "veltrix/rdm/transport.hpp"
 #include "veltrix/session/mode_sweep.hpp"
 #include "veltrix/session/session_core.hpp"
+#include "veltrix/session/plan_progress.hpp"
 #include "veltrix/session/settings.hpp"
 #include "veltrix/session/wire_log.hpp"
 
@@ -408,6 +415,29 @@ class Session {
   diagnostics::edit::EditReport set_address(const rdm::Uid& uid, std::uint16_t address);
   diagnostics::edit::EditReport set_personality(const rdm::Uid& uid, std::uint8_t number);
   diagnostics::edit::Personalities personalities(const rdm::Uid& uid);
+  // --- readdressing a line by plan (plans.cpp)
+  // The chosen units as a plan reads them (DEVICE_INFO, DEVICE_LABEL, the
+  // personalities, the model files), in the order given; a unit that does
+  // not answer DEVICE_INFO is left out. Stops with the line's failure or a
+  // cancel (the line released).
+  std::vector<diagnostics::edit::plan::LineUnit> plan_line(const std::vector<std::string>& uids);
+  // The plan checked against the line in the session's locale; sends nothing.
+  diagnostics::edit::plan::CheckedPlan plan_check(std::span<const diagnostics::edit::plan::LineUnit> line,
+                                                  const diagnostics::edit::plan::Plan& plan) const;
+  // Sends the plan row by row, holding the controller throughout, and keeps
+  // what it replaced for plan_put_back. Refused for a unit left alone, as a
+  // sweep is refused, for a row that cannot be sent, and while DMX is held
+  // or a load runs. The line failing is no error: its row says so and the
+  // plan stops there. cancel_plan (or releasing the line) stops it between rows.
+  diagnostics::edit::plan::AppliedPlan plan_apply(std::span<const diagnostics::edit::plan::LineUnit> line,
+                                                  const diagnostics::edit::plan::Plan& plan);
+  // The plan being applied so far; none between plans.
+  std::optional<PlanProgress> plan_progress() const;
+  // The plan that puts back every unit the applied plans changed, to what it
+  // had before the first of them, in UID order; none when nothing changed.
+  std::optional<diagnostics::edit::plan::Plan> plan_put_back() const;
+  // Stops a plan being applied after its current row; takes no lock.
+  void cancel_plan() { plan_cancel_.store(true); }
 
   // --- presets and closing a repair (repair.cpp)
   // One SET of CAPTURE_PRESET (2 bytes, 8 with the timing) / PRESET_STATUS
@@ -670,6 +700,16 @@ class Session {
   void close_sweep_walk(diagnostics::sweep::ModeSweep& sweep);
   std::optional<diagnostics::walk::WalkPlan> open_sweep_walk(diagnostics::sweep::ModeSweep& sweep,
                                                              const diagnostics::text::Locale& locale);
+
+  // Line plans: the progress of the one being applied, its stop flag, and
+  // the setting each unit had before the first applied plan changed it.
+  mutable std::mutex plan_progress_lock_;
+  std::optional<PlanProgress> plan_progress_;
+  std::atomic<bool> plan_cancel_{false};
+  mutable std::mutex replaced_lock_;
+  std::map<rdm::Uid, diagnostics::edit::plan::PlanRow> replaced_;
+  void keep_replaced(const diagnostics::edit::plan::AppliedPlan& applied);
+
   // Starts the monitor of `units`; returns with the monitor slot locked.
   std::pair<std::unique_lock<RankedMutex>, std::vector<diagnostics::text::Sentence>> start_line(
       const std::vector<rdm::Uid>& units, bool sensors);
