@@ -1,4 +1,5 @@
-// Session: holding DMX levels on the line.
+// Session: holding DMX levels on the line, stopping them, and noticing that
+// the line's output ended without the bench ending it.
 #include "veltrix/diagnostics/output/hold.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
@@ -6,6 +7,7 @@
 namespace veltrix::session {
 
 namespace output = diagnostics::output;
+namespace text = diagnostics::text;
 
 output::HoldReport Session::hold_dmx(const output::HoldPlan& plan) {
   auto held = core_->hold_controller();
@@ -36,6 +38,37 @@ std::optional<output::HoldReport> Session::held_dmx() {
   report.slots = static_cast<std::uint16_t>(frame->length());
   report.summary = output::summarise(std::nullopt, report.channels, *locale);
   return report;
+}
+
+std::string Session::stop_dmx() {
+  std::string said;
+  {
+    auto held = core_->hold_controller();
+    const auto locale = core_->settings->locale.get();
+    said = value_or_throw(output::stop(*held, *locale)).text();
+    // The output task's entry goes only once the output has ended.
+    std::lock_guard task(output_task_lock);
+    output_task.reset();
+  }
+  return said;
+}
+
+std::optional<std::string> Session::dmx_ended() {
+  std::optional<text::Sentence> said;
+  {
+    auto held = core_->hold_controller();
+    const auto locale = core_->settings->locale.get();
+    auto& line = held->transport();
+    if (line.held_dmx()) return std::nullopt;
+    const auto why = line.dmx_ended();
+    if (!why) return std::nullopt;
+    said.emplace(text::Message("dmx-taken").arg("error", *why), *locale);
+  }
+  {
+    std::lock_guard task(output_task_lock);
+    output_task.reset();
+  }
+  return said->text();
 }
 
 }  // namespace veltrix::session

@@ -75,6 +75,17 @@ Error to_error(const diagnostics::walk::WalkError& error) {
   return Error::failed(error.message());
 }
 
+Error to_error(const diagnostics::load::LoadError& error) {
+  if (const auto* rdm = error.rdm_error()) return to_error(*rdm);
+  if (const auto* output = error.output_error()) return to_error(*output);
+  return Error::failed(error.message());
+}
+
+Error to_error(const diagnostics::watch::WatchError& error) {
+  if (const auto* rdm = error.rdm_error()) return to_error(*rdm);
+  return Error::failed(error.message());
+}
+
 Error to_error(const diagnostics::library::LibraryError& error) {
   if (auto message = error.message()) return Error::widget(*message);
   return Error::failed(error.sentence());

@@ -170,7 +170,7 @@ void set_identify_lit(Session& session, std::string_view uid, bool lit) {
 std::string snapshot_json(Session& session, std::string_view uid) {
   return guarded([&] { return written(*session.snapshot(parse_uid(uid))); });
 }
-void cancel_snapshot(Session& session) { session.cancel_snapshot(); }
+void cancel_snapshot(Session& session) noexcept { session.cancel_snapshot(); }
 std::string saved_snapshots_json(const Session& session, std::string_view uid) {
   return guarded([&] { return written(session.saved_snapshots(parse_uid(uid))); });
 }
@@ -393,7 +393,7 @@ std::string monitor_start_line_json(Session& session, const std::vector<std::str
   return guarded([&] {
     std::vector<rdm::Uid> parsed;
     for (const auto& uid : uids) parsed.push_back(parse_uid(uid));
-    return written(session.monitor_start_line(parsed, sensors));
+    return vjson::write(line_start_document(session.monitor_start_line(parsed, sensors)));
   });
 }
 std::string monitor_poll_json(Session& session) {

@@ -31,10 +31,6 @@ std::optional<std::string> sweep_progress_json(Session& session) {
   });
 }
 
-void cancel_sweep(Session& session) {
-  guarded([&] { session.cancel_sweep(); });
-}
-
 std::string mode_sweep_start_json(Session& session, std::string_view request_json) {
   return guarded([&] {
     const auto started = session.mode_sweep_start(request_from_text(request_json));

@@ -78,8 +78,7 @@ void end_loads(monitor::LineSession& line, SessionCore& core, Journals& journals
   {
     auto held = core.hold_controller();
     for (auto& session : line.sessions) {
-      if (session.load && session.load_due(held->clock()))
-        session.end_load_with(*held, std::nullopt, locale);
+      if (session.load) session.end_load_with(*held, std::nullopt, locale);
     }
   }
   const std::size_t n = std::min(line.sessions.size(), journals.size());

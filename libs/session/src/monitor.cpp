@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "veltrix/diagnostics/watch/choose.hpp"
 #include "veltrix/diagnostics/watch/problem.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/app_line.hpp"
@@ -78,10 +79,38 @@ diagnostics::snapshot::DiagnosticSnapshot Session::monitor_start(const rdm::Uid&
   return core_->monitor->sessions.front().baseline;
 }
 
-std::vector<text::Sentence> Session::monitor_start_line(const std::vector<rdm::Uid>& uids,
-                                                        bool sensors) {
-  auto [slot, problems] = start_line(uids, sensors);
-  return std::move(problems);
+LineStart Session::monitor_start_line(const std::vector<rdm::Uid>& uids, bool sensors) {
+  // The units are chosen before the running monitor is touched; the chosen
+  // set and the locale are copied out, never held with the controller.
+  diagnostics::chosen::Chosen chosen;
+  {
+    std::lock_guard held(core_->chosen_lock);
+    chosen = core_->chosen;
+  }
+  const auto locale = core_->settings->locale.get();
+  const std::vector<rdm::Uid> units = [&] {
+    auto held = core_->hold_controller();
+    return value_or_throw(diagnostics::watch::choose_line(*held, uids, chosen, *locale));
+  }();
+  auto [slot, problems] = start_line(units, sensors);
+  LineStart out;
+  for (const auto& session : core_->monitor->sessions) out.baseline.push_back(session.baseline);
+  out.fail = std::move(problems);
+  return out;
+}
+
+monitor::SessionSummary Session::monitor_summary() {
+  std::lock_guard slot(core_->monitor_lock);
+  if (!core_->monitor) throw Error::failed("no monitoring session");
+  if (core_->monitor->sessions.size() != 1)
+    throw Error::failed("the session watches the whole line; ask for its line summary");
+  return core_->monitor->sessions.front().summary();
+}
+
+monitor::LineSummary Session::monitor_line_summary() {
+  std::lock_guard slot(core_->monitor_lock);
+  if (!core_->monitor) throw Error::failed("no monitoring session");
+  return core_->monitor->summary();
 }
 
 MonitorPoll Session::monitor_poll() {
@@ -165,9 +194,9 @@ std::shared_ptr<AppLine> Session::app_line() {
   return std::make_shared<AppLine>(core_);
 }
 
-void Session::cancel_poll() {
-  core_->poll_cancel->store(true);
-}
+void Session::cancel_poll() noexcept { core_->poll_cancel->exchange(true); }
+
+void Session::cancel_plan() noexcept { core_->plan_cancel.exchange(true); }
 
 std::vector<std::string> Session::take_agent_scans() {
   std::lock_guard held(core_->agent_scans_lock);
@@ -198,6 +227,22 @@ bool Session::monitor_active() {
 bool Session::mode_sweep_active() {
   std::lock_guard slot(core_->mode_sweep_lock);
   return core_->mode_sweep.has_value();
+}
+
+nlohmann::json line_start_document(const LineStart& start) {
+  auto value_of = [](const auto& record) {
+    auto value = ::veltrix::json::to_value_checked(record);
+    if (!value) throw to_error(value.error());
+    return std::move(*value);
+  };
+  nlohmann::json baseline = nlohmann::json::array();
+  for (const auto& snapshot : start.baseline) baseline.push_back(value_of(snapshot));
+  nlohmann::json fail = nlohmann::json::array();
+  for (const auto& sentence : start.fail) fail.push_back(value_of(sentence));
+  nlohmann::json out = nlohmann::json::object();
+  out["baseline"] = std::move(baseline);
+  out["fail"] = std::move(fail);
+  return out;
 }
 
 nlohmann::json poll_document(const MonitorPoll& poll) {

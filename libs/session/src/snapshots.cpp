@@ -43,7 +43,7 @@ std::shared_ptr<const snapshot::DiagnosticSnapshot> Session::snapshot(const rdm:
   return read;
 }
 
-void Session::cancel_snapshot() {
+void Session::cancel_snapshot() noexcept {
   std::lock_guard slot(snapshot_cancel_lock_);
   snapshot_cancel_->exchange(true);
 }

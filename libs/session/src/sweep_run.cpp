@@ -84,6 +84,6 @@ std::optional<sweep::SweepProgress> Session::sweep_progress() {
   return core_->sweep_progress;
 }
 
-void Session::cancel_sweep() { core_->sweep_cancel->store(true); }
+void Session::cancel_sweep() noexcept { core_->sweep_cancel->exchange(true); }
 
 }  // namespace veltrix::session

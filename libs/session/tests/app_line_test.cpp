@@ -220,7 +220,7 @@ TEST(AppLine, AnAssistantsWatchStartsPollsAndEndsItsMonitor) {
 TEST(AppLine, WatchesAttachToTheTechniciansMonitor) {
   auto line = bench();
   auto app = line->app_line();
-  EXPECT_TRUE(line->monitor_start_line({kAura, kDimmer}, false).empty());
+  EXPECT_TRUE(line->monitor_start_line({kAura, kDimmer}, false).fail.empty());
 
   watch::LineWatchRequest both;
   both.uids = {kDimmer, kAura};

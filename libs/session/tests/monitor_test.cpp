@@ -126,7 +126,7 @@ TEST(Monitor, SeveralUnitsAndAStartOverARunningMonitor) {
   Bench bench(store.path());
   (void)bench.line->monitor_start(kDimmer);
   const fs::path first = *bench.line->last_saved_path();
-  EXPECT_TRUE(bench.line->monitor_start_line({kAura, kDimmer}, false).empty());
+  EXPECT_TRUE(bench.line->monitor_start_line({kAura, kDimmer}, false).fail.empty());
   // The first monitor was filed before the new one began.
   EXPECT_TRUE(diagnostics::captures::read_session(first)->summary);
 
@@ -147,14 +147,13 @@ TEST(Monitor, UnitsThatCannotBeWatched) {
   Bench bench;
   const auto missing = *rdm::Uid::parse("7FF1:00000099");
   // One unit missing: left out with its sentence.
-  const auto problems = bench.line->monitor_start_line({kDimmer, missing}, false);
+  const auto problems = bench.line->monitor_start_line({kDimmer, missing}, false).fail;
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].id(), "watch-baseline-failed");
   EXPECT_EQ(bench.line->monitor_uids(), std::vector<rdm::Uid>{kDimmer});
   // Every unit missing: the first one's error.
   EXPECT_NE(failure([&] { (void)bench.line->monitor_start(missing); }), "(no failure)");
   EXPECT_FALSE(bench.line->monitor_active());
-  EXPECT_EQ(failure([&] { (void)bench.line->monitor_start_line({}, false); }), "nothing to watch");
   EXPECT_NE(failure([&] { (void)json::monitor_start(*bench.line, "not a uid"); }), "(no failure)");
 }
 

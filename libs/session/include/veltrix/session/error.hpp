@@ -16,10 +16,12 @@
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/diagnostics/backup/backup_error.hpp"
 #include "veltrix/diagnostics/library/library_error.hpp"
+#include "veltrix/diagnostics/load/load_error.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/load_error.hpp"
 #include "veltrix/diagnostics/output/output_error.hpp"
 #include "veltrix/diagnostics/text/message.hpp"
 #include "veltrix/diagnostics/walk/walk_error.hpp"
+#include "veltrix/diagnostics/watch/choose.hpp"
 #include "veltrix/enttec/widget/enttec_error.hpp"
 #include "veltrix/json/error.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
@@ -84,6 +86,10 @@ Error to_error(const diagnostics::output::OutputError& error);
 // The output hold's error of a show as the output error, else Failed with
 // the walk's sentence.
 Error to_error(const diagnostics::walk::WalkError& error);
+// A load test's or a watch's error: the RDM or output error inside through
+// its own conversion, any other Failed with the sentence.
+Error to_error(const diagnostics::load::LoadError& error);
+Error to_error(const diagnostics::watch::WatchError& error);
 // The library's signature window ("pid-library-stale", "pid-library-clock")
 // structured, else Failed with its sentence.
 Error to_error(const diagnostics::library::LibraryError& error);

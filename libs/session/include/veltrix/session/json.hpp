@@ -62,7 +62,11 @@ void set_identify_lit(Session& session, std::string_view uid, bool lit);
 
 // --- snapshots (snapshot texts as the application keeps them)
 std::string snapshot_json(Session& session, std::string_view uid);
-void cancel_snapshot(Session& session);
+// The four cancels only set their flag: they never wait and never fail.
+void cancel_snapshot(Session& session) noexcept;
+void cancel_poll(Session& session) noexcept;
+void cancel_plan(Session& session) noexcept;
+void cancel_sweep(Session& session) noexcept;
 std::string saved_snapshots_json(const Session& session, std::string_view uid);
 std::string read_saved_snapshot_json(const Session& session, const std::string& path);
 std::string compare_json(const Session& session, std::string_view a_json, std::string_view b_json);
@@ -125,6 +129,9 @@ std::string share_fetch_json(Session& session, std::uint64_t rid, const std::opt
 // --- DMX output
 std::string hold_dmx_json(Session& session, std::string_view plan_json);
 std::optional<std::string> held_dmx_json(Session& session);
+// The stop's sentence, rendered; the "dmx-taken" sentence or none.
+std::string stop_dmx(Session& session);
+std::optional<std::string> dmx_ended(Session& session);
 
 // --- complaints and notes
 std::string symptoms_json(const Session& session);
@@ -191,11 +198,19 @@ void clear_comms_status(Session& session, std::string_view uid);
 void set_counter(Session& session, std::string_view uid, std::string_view counter, std::uint32_t value);
 void record_sensors(Session& session, std::string_view uid, std::uint16_t sub_device, std::uint8_t sensor);
 
+// --- the RDM behaviour check: the BehaviourRun; the UID read before anything is sent
+std::string behaviour_check_json(Session& session, std::string_view uid);
+
 // --- monitoring
 // The unit's baseline snapshot.
 std::string monitor_start(Session& session, std::string_view uid);
-// The "watch-baseline-failed" sentences of the units left out.
+// {"baseline": the watched units' baselines, "fail": the
+// "watch-baseline-failed" sentences of the units left out}, keys sorted at
+// every depth; every UID text is read before anything is sent.
 std::string monitor_start_line_json(Session& session, const std::vector<std::string>& uids, bool sensors);
+// The one watched unit's SessionSummary; the line's LineSummary.
+std::string monitor_summary_json(Session& session);
+std::string monitor_line_summary_json(Session& session);
 // The poll document, keys sorted at every depth.
 std::string monitor_poll_json(Session& session);
 std::optional<std::string> monitor_uid(Session& session);
@@ -204,6 +219,14 @@ std::vector<std::string> monitor_uids(Session& session);
 // in order as an array with trailing ones left out; a key given twice is
 // "duplicate field `{key}`".
 diagnostics::load::LoadRequest load_request(std::string_view text);
+// The load test of the one monitored unit, its request read as load_request
+// reads it before anything else: the plan, the started hold, the running
+// hold (none without one) and the report a stop hands over (none when there
+// is no report it has not handed over before).
+std::string monitor_load_plan_json(Session& session, std::string_view request_json);
+std::string monitor_load_start_json(Session& session, std::string_view request_json);
+std::optional<std::string> monitor_load_json(Session& session);
+std::optional<std::string> monitor_load_stop_json(Session& session);
 
 // --- readdressing a line by plan (UID texts parsed, documents read whole, before anything is sent)
 // The line document: one LineUnit per chosen unit that answered.
@@ -256,7 +279,6 @@ std::string rig_sensors_csv(const std::vector<std::string>& snapshots_json);
 std::string sweep_json(Session& session, std::string_view request_json);
 // {"personality", "index", "of"[, "elapsed_s", "total_s"]}; none when no sweep runs.
 std::optional<std::string> sweep_progress_json(Session& session);
-void cancel_sweep(Session& session);
 // {"original": {"address", "personality"}, "pending": [numbers]}, keys sorted.
 std::string mode_sweep_start_json(Session& session, std::string_view request_json);
 // {"column", "plan"}, keys sorted at every depth ("plan" null without a

@@ -49,7 +49,7 @@ std::vector<diagnostics::watch::WatchedUnit> watched_units(
     std::span<const std::optional<std::string>> paths,
     const std::optional<diagnostics::captures::Captures>& store);
 
-// Ends every due load of the line under the controller lock, then files each
+// Ends every running load of the line under the controller lock, then files each
 // unit's ended runs in its journal ("veltrix: could not file the load run of
 // {uid}: {error}" on standard error when that fails).
 void end_loads(diagnostics::monitor::LineSession& line, SessionCore& core, Journals& journals,

@@ -44,8 +44,12 @@
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/edit/edit_report.hpp"
 #include "veltrix/diagnostics/load/load_hold.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
+#include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/diagnostics/monitor/line_session.hpp"
+#include "veltrix/diagnostics/monitor/session_summary.hpp"
 #include "veltrix/diagnostics/monitor/sample.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/diagnostics/edit/personalities.hpp"
@@ -72,6 +76,7 @@
 #include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/diagnostics/share/fetch.hpp"
 #include "veltrix/diagnostics/share/shortlist.hpp"
+#include "veltrix/session/behaviour_run.hpp"
 #include "veltrix/session/share_records.hpp"
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/clock.hpp"
@@ -116,6 +121,13 @@ struct DiscoverProgress {
   std::uint64_t branches = 0;      // DISC_UNIQUE_BRANCH answers taken
 };
 
+// The refusals of a load test: it drives one fixture monitored on its own,
+// and never one an assistant watches.
+inline constexpr std::string_view kOneFixture =
+    "a load test runs on one fixture being monitored; start monitoring it first";
+inline constexpr std::string_view kAssistantWatching =
+    "an assistant is watching this fixture; take the session over before putting it under load";
+
 // One unit's presence: whether it answered (or was heard at all).
 struct Presence {
   rdm::Uid uid;
@@ -152,6 +164,16 @@ struct WalkResumed {
   diagnostics::walk::WalkPlan plan;
   diagnostics::walk::WalkRecord record;
 };
+
+// The start of a monitor over several units: each watched unit's baseline
+// in monitor order, and a "watch-baseline-failed" sentence per unit left
+// out.
+struct LineStart {
+  std::vector<diagnostics::snapshot::DiagnosticSnapshot> baseline;
+  std::vector<diagnostics::text::Sentence> fail;
+};
+// {"baseline": [...], "fail": [...]}, keys sorted at every depth.
+nlohmann::json line_start_document(const LineStart& start);
 
 // How `open` talks to the widget; tests shorten the wait and list their own ports.
 struct OpenOptions {
@@ -304,7 +326,7 @@ class Session {
   // is still returned (the last saved path then none).
   std::shared_ptr<const diagnostics::snapshot::DiagnosticSnapshot> snapshot(const rdm::Uid& uid);
   // Stops the snapshot running now; never waits, and never reaches the next one.
-  void cancel_snapshot();
+  void cancel_snapshot() noexcept;
   // The unit's filed snapshots, newest first, with their notes; none without a store.
   std::vector<diagnostics::captures::SavedSnapshot> saved_snapshots(const rdm::Uid& uid) const;
   // The snapshots in time order, in the session's locale.
@@ -353,6 +375,15 @@ class Session {
   diagnostics::output::HoldReport hold_dmx(const diagnostics::output::HoldPlan& plan);
   // What the line holds now, whoever set it: every slot above zero.
   std::optional<diagnostics::output::HoldReport> held_dmx();
+  // Ends the line's output and drops the output task's entry: the rendered
+  // "dmx-stopped-at-zero" where the transport leaves the node repeating
+  // zeros, else "dmx-stopped". A failure to stop keeps the entry.
+  std::string stop_dmx();
+  // While output was held: the rendered "dmx-taken" with the transport's
+  // reason once the line's output ended without the bench ending it (the
+  // output task's entry dropped then); none while a frame is held or without
+  // a reason. Never fails.
+  std::optional<std::string> dmx_ended();
 
   // --- complaints and notes (files of the captures store; the line is never touched)
   std::vector<SymptomName> symptoms() const;
@@ -457,6 +488,12 @@ class Session {
   diagnostics::repair_sheet::RepairSheet repair_sheet(const rdm::Uid& uid,
                                                       const std::optional<std::string>& shop) const;
 
+  // --- the RDM behaviour check (behaviour_check.cpp): the controller held
+  // for the check; filed with the exchanges since its start when the session
+  // keeps captures (a filing failure is said on standard error, `saved`
+  // none). The line failing fails the call and nothing is filed.
+  BehaviourRun behaviour_check(const rdm::Uid& uid);
+
   // --- a model file captured from the unit itself (capture_profile.cpp):
   // only GETs to the root device, the controller held throughout; what the
   // unit would not give is a read problem, only DEVICE_INFO, the identity,
@@ -533,9 +570,19 @@ class Session {
   // Stops a running monitor, reads the unit's baseline, opens its journal
   // and watches it with its sensors; the baseline.
   diagnostics::snapshot::DiagnosticSnapshot monitor_start(const rdm::Uid& uid);
-  // The same over several units; the "watch-baseline-failed" sentences of
-  // the units left out.
-  std::vector<diagnostics::text::Sentence> monitor_start_line(const std::vector<rdm::Uid>& uids, bool sensors);
+  // The same over the units given (refused "watch-left-alone" when one is
+  // left alone on this bench), or, with none given, over the chosen units
+  // discovery finds ("watch-no-fixtures", "watch-all-left-alone"); the
+  // running monitor is stopped only once the units are chosen. With
+  // `sensors` false the polls leave sensors unread.
+  LineStart monitor_start_line(const std::vector<rdm::Uid>& uids, bool sensors);
+  // Failed "no monitoring session" without a monitor; the one unit's
+  // summary, Failed "the session watches the whole line; ask for its line
+  // summary" over several.
+  diagnostics::monitor::SessionSummary monitor_summary();
+  // The line's summary, also of a single unit. Neither summary sends
+  // anything or stops the monitor.
+  diagnostics::monitor::LineSummary monitor_line_summary();
   // One round of every watched unit. Failed "no monitoring session" without
   // a monitor; a round cut by cancel_poll is `cut`, any other error thrown.
   MonitorPoll monitor_poll();
@@ -544,7 +591,27 @@ class Session {
   std::optional<rdm::Uid> monitor_uid();
   std::vector<rdm::Uid> monitor_uids();
   // Cuts polls short until the monitor or its load stops; takes no lock.
-  void cancel_poll();
+  void cancel_poll() noexcept;
+  // Stops the plan being applied before its next row; a cancel before the
+  // apply starts is lost. Takes no lock.
+  void cancel_plan() noexcept;
+
+  // --- the load test of the one monitored unit (load_test.cpp); Failed
+  // kOneFixture unless exactly one unit is monitored
+  // What the test would hold; nothing is sent.
+  diagnostics::load::LoadPlanned monitor_load_plan(const diagnostics::load::LoadRequest& request);
+  // Holds the planned output (the request's chosen set is this bench's),
+  // marks a "load" task and arms the timer that ends the test when due.
+  // Failed kAssistantWatching first, then kOneFixture, then the closing
+  // refusal, then the load engine's refusal (nothing marked or armed then).
+  diagnostics::load::LoadHold monitor_load_start(diagnostics::load::LoadRequest request);
+  // The running test of the first unit under load; none without one.
+  std::optional<diagnostics::load::LoadHold> monitor_load();
+  // Clears the poll cancel flag, ends every running load and files it, drops
+  // the task entry; the newest finished report not handed over before (by a
+  // stop or a poll) when one unit is monitored, else none.
+  std::optional<diagnostics::load::LoadReport> monitor_load_stop();
+
   // Ends the hold started at `started_ms` at `ends_ms` from a timer thread of
   // its own ("veltrix-load-en"), unless it was ended or replaced meanwhile.
   void end_load_when_due(std::uint64_t started_ms, std::uint64_t ends_ms);
@@ -612,7 +679,7 @@ class Session {
   // Where the one-call sweep stands; none when none runs. Takes only its own lock.
   std::optional<diagnostics::sweep::SweepProgress> sweep_progress();
   // Never waits: the sweep stops at its next look.
-  void cancel_sweep();
+  void cancel_sweep() noexcept;
   // The step-by-step sweep: started (refused as above; a load or walk check
   // on a line that cannot drive), entered one mode at a time (none once no
   // mode is left; a failing line ends the sweep, the unit put back and the

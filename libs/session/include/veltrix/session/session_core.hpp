@@ -110,6 +110,10 @@ struct SessionCore {
   // Cuts the monitor's polls short until the monitor or its load stops.
   rdm::CancelFlag poll_cancel = std::make_shared<std::atomic<bool>>(false);
 
+  // Stops a plan being applied before its next row; the apply clears it
+  // when it starts. Set by cancel_plan from any thread.
+  std::atomic<bool> plan_cancel{false};
+
   // The technician's step-by-step mode sweep, between its calls (taken
   // before the walk slots and the controller).
   RankedMutex mode_sweep_lock{Rank::ModeSweep};

@@ -1,0 +1,92 @@
+// Ending DMX output: the stop's two sentences (the simulated line, a node of
+// the simulated Art-Net rig on loopback), and output that another source
+// took away, noticed once the held frame is gone.
+#include <gtest/gtest.h>
+
+#include "veltrix/artnet/sim/sim_node.hpp"
+#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/rdm/sim/sim_responder.hpp"
+#include "veltrix/session/json.hpp"
+#include "veltrix/session/rig.hpp"
+#include "veltrix/session/session.hpp"
+#include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/timed_sim.hpp"
+
+namespace veltrix::session {
+namespace {
+
+using diagnostics::running::TaskKind;
+
+const std::string kStopped =
+    "Output ended, and the line is as it was before. The fixture sees no signal now, so it does whatever its DMX "
+    "fail mode says — which may be to hold the last look rather than go dark.";
+const std::string kStoppedAtZero =
+    "Output ended: the node was sent every slot at zero and then nothing more. A node repeats its last frame for "
+    "as long as its failsafe says, so the fixture is left with signal at zero rather than no signal.";
+
+std::size_t output_tasks(const Session& line) {
+  if (!line.core().marking) return 0;
+  std::size_t n = 0;
+  for (const auto& task : line.core().marking->marker->file().tasks)
+    if (task.kind == TaskKind::Output) ++n;
+  return n;
+}
+
+TEST(StopDmx, TheSimulatedLineLeavesNoSignalAndDropsTheOutputTask) {
+  auto line = Session::simulated(std::make_shared<testing::FakeClock>());
+  // Nothing held: the output is stopped all the same.
+  EXPECT_EQ(json::stop_dmx(*line), kStopped);
+  (void)json::hold_dmx_json(*line, R"({"levels":[[1,255]]})");
+  if (line->core().marking) {
+    EXPECT_EQ(output_tasks(*line), 1u);
+  }
+  EXPECT_EQ(json::dmx_ended(*line), std::nullopt);  // a frame is held
+  EXPECT_EQ(json::stop_dmx(*line), kStopped);
+  EXPECT_FALSE(line->held_dmx());
+  EXPECT_EQ(output_tasks(*line), 0u);
+  EXPECT_EQ(json::dmx_ended(*line), std::nullopt);  // the simulated line never loses its output
+  line->release_line();
+}
+
+TEST(StopDmx, ANodeIsLeftRepeatingZeros) {
+  auto node = artnet::sim::SimNode::start(
+      rdm::NodeAddress::v4({127, 0, 0, 1}, 0),
+      {artnet::sim::SimPort{.line = rdm::sim::SimResponder{}, .universe = *rdm::PortAddress::from_value(1), .rdm = true}});
+  ASSERT_TRUE(node);
+  RigTarget target;
+  target.destination = node->addr();
+  target.network = *artnet::Network::bind(rdm::NodeAddress::v4({127, 0, 0, 1}, 0));
+  target.wait = std::chrono::milliseconds(500);
+  target.simulated = true;
+  auto rig = Rig::open(target, {});
+  ASSERT_EQ(rig->lines().size(), 1u);
+  auto& line = *rig->lines()[0];
+  (void)json::hold_dmx_json(line, R"({"levels":[[1,255]]})");
+  EXPECT_EQ(json::stop_dmx(line), kStoppedAtZero);
+  EXPECT_EQ(output_tasks(line), 0u);
+  rig->release_line();
+}
+
+TEST(DmxEnded, OutputTakenElsewhereIsSaidOnceTheFrameIsGone) {
+  auto clock = std::make_shared<testing::FakeClock>();
+  auto owned = std::make_unique<testing::TimedSim>(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()), *clock);
+  testing::TimedSim* sim = owned.get();
+  auto line = Session::with_transport_for(std::move(owned), 1, kSimulatedManufacturer, true, std::nullopt, clock);
+  (void)json::hold_dmx_json(*line, R"({"levels":[[1,255]]})");
+  EXPECT_EQ(json::dmx_ended(*line), std::nullopt);
+  if (line->core().marking) {
+    EXPECT_EQ(output_tasks(*line), 1u);
+  }
+
+  sim->take_output("another console took universe 1 (sACN priority 150)");
+  const std::string said =
+      "Output ended without Veltrix ending it — another console took universe 1 (sACN priority 150).";
+  EXPECT_EQ(json::dmx_ended(*line), said);
+  EXPECT_EQ(output_tasks(*line), 0u);
+  // Asked again: the transport still says so; the entry is gone already.
+  EXPECT_EQ(json::dmx_ended(*line), said);
+  line->release_line();
+}
+
+}  // namespace
+}  // namespace veltrix::session
