@@ -61,6 +61,4 @@ std::optional<std::string> plan_put_back_json(const Session& session) {
   return quietly_written(session.plan_put_back());
 }
 
-void cancel_plan(Session& session) { session.cancel_plan(); }
-
 }  // namespace veltrix::session::json

@@ -196,8 +196,6 @@ std::shared_ptr<AppLine> Session::app_line() {
 
 void Session::cancel_poll() noexcept { core_->poll_cancel->exchange(true); }
 
-void Session::cancel_plan() noexcept { core_->plan_cancel.exchange(true); }
-
 std::vector<std::string> Session::take_agent_scans() {
   std::lock_guard held(core_->agent_scans_lock);
   return std::exchange(core_->agent_scans, {});

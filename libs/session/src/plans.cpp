@@ -89,7 +89,7 @@ plan::AppliedPlan Session::plan_apply(std::span<const plan::LineUnit> line, cons
   auto apply = plan::PlanApply::create(plan::check(line, wanted, *locale));
   if (!apply) throw Error::failed(apply.error().message());
 
-  plan_cancel_.store(false);
+  core_->plan_cancel.store(false);
   const std::uint64_t of = apply->steps().size();
   std::optional<rdm::RdmError> failed;
   {
@@ -97,7 +97,7 @@ plan::AppliedPlan Session::plan_apply(std::span<const plan::LineUnit> line, cons
     if (held->transport().held_dmx()) throw Error::failed(kHeldLevels);
     if (held->hold_until()) throw Error::failed(std::string(kUnderLoad));
     for (;;) {
-      if (plan_cancel_.load() || core_->is_released()) apply->stop();
+      if (core_->plan_cancel.load() || core_->is_released()) apply->stop();
       const std::optional<rdm::Uid> next = apply->next();
       {
         std::lock_guard slot(plan_progress_lock_);
@@ -157,5 +157,7 @@ const ::veltrix::json::Codec& json_codec(const PlanProgress*) {
           .field("rows", &T::rows, "The rows done so far, in the order done.");
   return record;
 }
+
+void Session::cancel_plan() noexcept { core_->plan_cancel.exchange(true); }
 
 }  // namespace veltrix::session

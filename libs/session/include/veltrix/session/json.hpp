@@ -242,7 +242,6 @@ std::string plan_apply_json(Session& session, std::string_view line_json, std::s
 std::optional<std::string> plan_progress_json(const Session& session);
 // The Plan putting the line back, else none; never fails.
 std::optional<std::string> plan_put_back_json(const Session& session);
-void cancel_plan(Session& session);
 
 // --- the assistant server over a line or a rig
 std::string mcp_start(Session& session, const std::optional<std::string>& addr);

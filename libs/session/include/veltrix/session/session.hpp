@@ -467,8 +467,9 @@ class Session {
   // The plan that puts back every unit the applied plans changed, to what it
   // had before the first of them, in UID order; none when nothing changed.
   std::optional<diagnostics::edit::plan::Plan> plan_put_back() const;
-  // Stops a plan being applied after its current row; takes no lock.
-  void cancel_plan() { plan_cancel_.store(true); }
+  // Stops a plan being applied after its current row; a cancel before the
+  // apply starts is lost. Takes no lock.
+  void cancel_plan() noexcept;
 
   // --- presets and closing a repair (repair.cpp)
   // One SET of CAPTURE_PRESET (2 bytes, 8 with the timing) / PRESET_STATUS
@@ -592,9 +593,6 @@ class Session {
   std::vector<rdm::Uid> monitor_uids();
   // Cuts polls short until the monitor or its load stops; takes no lock.
   void cancel_poll() noexcept;
-  // Stops the plan being applied before its next row; a cancel before the
-  // apply starts is lost. Takes no lock.
-  void cancel_plan() noexcept;
 
   // --- the load test of the one monitored unit (load_test.cpp); Failed
   // kOneFixture unless exactly one unit is monitored
@@ -772,7 +770,6 @@ class Session {
   // the setting each unit had before the first applied plan changed it.
   mutable std::mutex plan_progress_lock_;
   std::optional<PlanProgress> plan_progress_;
-  std::atomic<bool> plan_cancel_{false};
   mutable std::mutex replaced_lock_;
   std::map<rdm::Uid, diagnostics::edit::plan::PlanRow> replaced_;
   void keep_replaced(const diagnostics::edit::plan::AppliedPlan& applied);
