@@ -105,7 +105,7 @@ struct Services {
   // Answers at `path`, at `path` + "/" and below; none: those paths have no route.
   Handler service;
   // With a line: the POST routes under "/bench/" by path, given the routes' state.
-  std::function<std::map<std::string, Handler>(const Routes&)> bench_routes;
+  std::function<std::map<std::string, Handler>(const Routes&)> bench_routes = {};
   // The register of calls holding the line, shared with the caller's own
   // services; a new one when none is given.
   std::shared_ptr<drives::Drives> drives = {};
