@@ -1,0 +1,11 @@
+#pragma once
+// Whether the bench is signed in to the GDTF Share, as the share sheet asks.
+
+#include "veltrix/diagnostics/share/client.hpp"
+
+namespace veltrix::client {
+
+// A user is kept, an empty user name included.
+bool signed_in(const diagnostics::share::ShareAccount& account);
+
+}  // namespace veltrix::client

@@ -1,0 +1,23 @@
+#include "veltrix/client/knowledge/line_roster.hpp"
+
+namespace veltrix::client {
+
+std::string label(const diagnostics::assess::UnresolvedUid& unresolved) {
+  std::string text = unresolved.uid.to_string();
+  if (unresolved.through) text += " \u2013 " + unresolved.through->to_string();
+  return text;
+}
+
+bool unchanged(const diagnostics::roster::Roster& roster) {
+  return roster.missing.empty() && roster.arrived.empty();
+}
+
+const rdm::Uid& id(const diagnostics::assess::UnresolvedUid& unresolved) {
+  return unresolved.uid;
+}
+
+const rdm::Uid& id(const diagnostics::roster::MissingFixture& missing) {
+  return missing.uid;
+}
+
+}  // namespace veltrix::client

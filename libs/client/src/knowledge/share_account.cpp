@@ -1,0 +1,9 @@
+#include "veltrix/client/knowledge/share_account.hpp"
+
+namespace veltrix::client {
+
+bool signed_in(const diagnostics::share::ShareAccount& account) {
+  return account.user.has_value();
+}
+
+}  // namespace veltrix::client

@@ -1,0 +1,17 @@
+#include "veltrix/client/knowledge/share_held.hpp"
+
+#include <variant>
+
+namespace veltrix::client {
+
+bool held_any(const diagnostics::share::Held& held) {
+  return !std::holds_alternative<diagnostics::share::NotHeld>(held);
+}
+
+std::optional<std::string> held_file(const diagnostics::share::Held& held) {
+  if (const auto* same = std::get_if<diagnostics::share::ThisRevision>(&held)) return same->file;
+  if (const auto* other = std::get_if<diagnostics::share::OtherRevision>(&held)) return other->file;
+  return std::nullopt;
+}
+
+}  // namespace veltrix::client
