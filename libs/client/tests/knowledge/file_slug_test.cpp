@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::client {
@@ -57,24 +58,7 @@ TEST(FileSlug, LettersAndNumbersAsPythonsUnicodedataSeesThem) {
   ASSERT_GE(lines.size(), std::size(samples)) << *out;
   for (std::size_t i = 0; i < std::size(samples); ++i) {
     std::string utf8;
-    for (const char32_t c : {samples[i]}) {
-      // UTF-8 by hand: the test must not lean on the code it checks.
-      if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-      } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        utf8 += static_cast<char>(0xF0 | (c >> 18));
-        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
+    core::utf8::append(utf8, samples[i]);
     const bool kept = file_slug("x" + utf8 + "y") != "x-y";
     EXPECT_EQ(kept, lines[i] == "1") << "U+" << std::hex << static_cast<unsigned>(samples[i]);
   }
