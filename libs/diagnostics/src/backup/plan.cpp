@@ -178,7 +178,8 @@ Result<Manifest, BackupError> read_manifest(const Archive& archive,
   // kind) are told without a place, as a read of the parsed document tells
   // them; it is read from the text so that a member given twice is seen.
   auto manifest = json::read<Manifest>(text);
-  if (!manifest) return BackupError::not_backup("backup.json: " + escaped(manifest.error().sentence()));
+  if (!manifest)
+    return BackupError::not_backup("backup.json: " + escaped(manifest.error().sentence()));
   manifest->app_version = rdm::pid::text::read_back_prose(manifest->app_version, kProseCap);
   manifest->platform = rdm::pid::text::read_back_prose(manifest->platform, kProseCap);
   if (manifest->settings) manifest->settings = clean_settings(*manifest->settings);
