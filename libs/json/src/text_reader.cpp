@@ -180,39 +180,11 @@ bool TextReader::parse_string(std::string& out) {
   }
 }
 
+// Through parse_string and dropped: a skipped string is refused as a read one
+// is (controls, escapes, surrogates, UTF-8).
 bool TextReader::ignore_string() {
-  for (;;) {
-    while (pos_ < text_.size()) {
-      const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-      if (c == '"' || c == '\\' || c < 0x20) break;
-      ++pos_;
-    }
-    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
-    const char c = text_[pos_];
-    if (c != '"' && c != '\\')
-      return syntax("control character (\\u0000-\\u001F) found while parsing a string");
-    ++pos_;
-    if (c == '"') return true;
-    if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
-    switch (text_[pos_++]) {
-      case '"':
-      case '\\':
-      case '/':
-      case 'b':
-      case 'f':
-      case 'n':
-      case 'r':
-      case 't':
-        break;
-      case 'u': {
-        std::uint16_t ignored;
-        if (!decode_hex(ignored)) return false;
-        break;
-      }
-      default:
-        return syntax("invalid escape");
-    }
-  }
+  std::string dropped;
+  return parse_string(dropped);
 }
 
 // ---- numbers
@@ -501,129 +473,69 @@ bool TextReader::invalid_type(std::string_view expected) {
 
 // ---- skipping and parsing whole values
 
+namespace {
+
+// A literal or a number, read through and dropped with the checks of
+// parse_value.
+bool skip_scalar(TextReader& in) {
+  const int c = in.peek();
+  if (c < 0) return in.syntax_peek("EOF while parsing a value");
+  switch (c) {
+    case 'n':
+      in.eat();
+      return in.parse_ident("ull");
+    case 't':
+      in.eat();
+      return in.parse_ident("rue");
+    case 'f':
+      in.eat();
+      return in.parse_ident("alse");
+    default:
+      if (c == '-' || is_digit(c)) {
+        Number ignored;
+        return in.parse_number(ignored);
+      }
+      return in.syntax_peek("expected value");
+  }
+}
+
+}  // namespace
+
 bool TextReader::skip_value() {
-  // Iterative: the open arrays and objects are kept on skip_stack_, so any
-  // depth is skipped without recursion and without counting against the
-  // nesting budget.
+  // The same tokens and checks as parse_value, so a skipped value is refused
+  // with the same sentence at the same place. Iterative: the open arrays and
+  // objects are kept on skip_stack_, so any depth is skipped without
+  // recursion and without counting against the nesting budget.
   skip_stack_.clear();
-  std::optional<char> enclosing;
+  std::string key;
+  bool first = false;  // the innermost open value has no element yet
   for (;;) {
-    const int peeked = peek();
-    if (peeked < 0) return syntax_peek("EOF while parsing a value");
-    std::optional<char> frame;
-    switch (peeked) {
-      case 'n':
-        eat();
-        if (!parse_ident("ull")) return false;
-        break;
-      case 't':
-        eat();
-        if (!parse_ident("rue")) return false;
-        break;
-      case 'f':
-        eat();
-        if (!parse_ident("alse")) return false;
-        break;
-      case '"':
-        eat();
-        if (!ignore_string()) return false;
-        break;
-      case '[':
-      case '{':
-        if (enclosing) skip_stack_.push_back(*enclosing);
-        enclosing.reset();
-        eat();
-        frame = static_cast<char>(peeked);
-        break;
-      default: {
-        if (peeked != '-' && !is_digit(peeked)) return syntax_peek("expected value");
-        if (peeked == '-') eat();
-        // Validate the number's form without converting it.
-        const int first = pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : 0;
-        if (pos_ < text_.size()) ++pos_;
-        if (first == '0') {
-          if (pos_ < text_.size() && is_digit(text_[pos_])) return syntax_peek("invalid number");
-        } else if (is_digit(first)) {
-          while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
-        } else {
-          if (first == 0 && pos_ >= text_.size()) return syntax("invalid number");
-          return syntax("invalid number");
-        }
-        if (pos_ < text_.size() && text_[pos_] == '.') {
-          ++pos_;
-          const std::size_t d = pos_;
-          while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
-          if (d == pos_) return syntax_peek("invalid number");
-        }
-        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-          ++pos_;
-          if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-          if (pos_ >= text_.size() || !is_digit(text_[pos_])) {
-            if (pos_ < text_.size()) ++pos_;
-            return syntax("invalid number");
-          }
-          while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
-        }
-        break;
-      }
-    }
-    bool accept_comma;
-    char current;
-    if (frame) {
-      accept_comma = false;
-      current = *frame;
-    } else if (enclosing) {
-      accept_comma = true;
-      current = *enclosing;
-      enclosing.reset();
-    } else if (!skip_stack_.empty()) {
-      accept_comma = true;
-      current = skip_stack_.back();
-      skip_stack_.pop_back();
-    } else {
-      return true;
-    }
-    for (;;) {
-      const int c = peek();
-      if (c == ',' && accept_comma) {
-        eat();
-        break;
-      }
-      if ((c == ']' && current == '[') || (c == '}' && current == '{')) {
-        eat();
-        if (skip_stack_.empty()) return true;
-        current = skip_stack_.back();
-        skip_stack_.pop_back();
-        accept_comma = true;
-        continue;
-      }
-      if (c < 0)
-        return syntax_peek(current == '[' ? "EOF while parsing a list"
-                                          : "EOF while parsing an object");
-      if (accept_comma)
-        return syntax_peek(current == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
-      break;
-    }
-    if (current == '{') {
-      const int c = peek();
-      if (c == '"') {
-        eat();
-      } else if (c < 0) {
-        return syntax_peek("EOF while parsing an object");
-      } else {
-        return syntax_peek("key must be a string");
-      }
+    const int c = peek();
+    if (c == '[' || c == '{') {
+      eat();
+      skip_stack_.push_back(static_cast<char>(c));
+      first = true;
+    } else if (c == '"') {
+      eat();
       if (!ignore_string()) return false;
-      const int colon = peek();
-      if (colon == ':') {
-        eat();
-      } else if (colon < 0) {
-        return syntax_peek("EOF while parsing an object");
-      } else {
-        return syntax_peek("expected `:`");
-      }
+    } else if (!skip_scalar(*this)) {
+      return false;
     }
-    enclosing = current;
+    // On to the next value, closing every array and object that ends here.
+    for (;;) {
+      if (skip_stack_.empty()) return true;
+      const bool array = skip_stack_.back() == '[';
+      const int k = array ? next_element(first) : next_key(first, key);
+      if (k < 0) return false;
+      if (k == 1) {
+        if (!array && !object_colon()) return false;
+        first = false;
+        break;
+      }
+      if (!(array ? end_array_here() : end_object_here())) return false;
+      skip_stack_.pop_back();
+      first = false;
+    }
   }
 }
 

@@ -237,9 +237,9 @@ const Case kCases[] = {
      "parse: EOF while parsing a list at line 1 column 20"},
     {"Point", S("{\"x\":1,\"y\":2,\"z\":{\"a\":[1,2,{\"b\":null}]},\"w\":\"\\u0041\"}"), "ok",
      "ok"},
-    {"Point", S("{\"z\":[1,],\"x\":1,\"y\":2}"), "expected value at line 1 column 9",
+    {"Point", S("{\"z\":[1,],\"x\":1,\"y\":2}"), "trailing comma at line 1 column 9",
      "parse: trailing comma at line 1 column 9"},
-    {"Point", S("{\"z\":{\"a\":1,},\"x\":1,\"y\":2}"), "key must be a string at line 1 column 13",
+    {"Point", S("{\"z\":{\"a\":1,},\"x\":1,\"y\":2}"), "trailing comma at line 1 column 13",
      "parse: trailing comma at line 1 column 13"},
     {"Point", S("{\"z\":{\"a\" 1},\"x\":1,\"y\":2}"), "expected `:` at line 1 column 11",
      "parse: expected `:` at line 1 column 11"},
@@ -255,11 +255,12 @@ const Case kCases[] = {
      "parse: invalid number at line 1 column 8"},
     {"Point", S("{\"z\":1e,\"x\":1,\"y\":2}"), "invalid number at line 1 column 8",
      "parse: invalid number at line 1 column 8"},
-    {"Point", S("{\"z\":1e999,\"x\":1,\"y\":2}"), "ok",
+    {"Point", S("{\"z\":1e999,\"x\":1,\"y\":2}"), "number out of range at line 1 column 10",
      "parse: number out of range at line 1 column 10"},
     {"Point", S("{\"z\":\"\\q\",\"x\":1,\"y\":2}"), "invalid escape at line 1 column 8",
      "parse: invalid escape at line 1 column 8"},
-    {"Point", S("{\"z\":\"\\ud800\",\"x\":1,\"y\":2}"), "ok",
+    {"Point", S("{\"z\":\"\\ud800\",\"x\":1,\"y\":2}"),
+     "unexpected end of hex escape at line 1 column 13",
      "parse: unexpected end of hex escape at line 1 column 13"},
     {"Point", S("{\"z\":\"\\u1\"}"), "EOF while parsing a string at line 1 column 11",
      "parse: EOF while parsing a string at line 1 column 11"},
@@ -268,7 +269,7 @@ const Case kCases[] = {
     {"Point", S("{\"z\":\"\\u12\"}"), "invalid escape at line 1 column 11",
      "parse: invalid escape at line 1 column 11"},
     {"Point", S("{\"z\":\"a\x01\",\"x\":1,\"y\":2}"),
-     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 7",
+     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8",
      "parse: control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"},
     {"Point", S("{\"z\":nul,\"x\":1,\"y\":2}"), "expected ident at line 1 column 9",
      "parse: expected ident at line 1 column 9"},
@@ -417,7 +418,8 @@ const Case kCases[] = {
      "invalid type: integer `1`, expected a boolean"},
     {"Reading", S("{\"label\":\"\xff\xfe\"}"), "invalid unicode code point at line 1 column 13",
      "parse: invalid unicode code point at line 1 column 13"},
-    {"Reading", S("{\"q\":\"\xff\xfe\",\"number\":1}"), "missing field `label` at line 1 column 21",
+    {"Reading", S("{\"q\":\"\xff\xfe\",\"number\":1}"),
+     "invalid unicode code point at line 1 column 9",
      "parse: invalid unicode code point at line 1 column 9"},
     {"Reading", S("{\"number\":300,\"label\":5}"),
      "invalid value: integer `300`, expected u8 at line 1 column 13",
@@ -671,6 +673,48 @@ TEST(Reading, NestingBudgetCountsOpenLevelsButNotSkippedValues) {
   EXPECT_EQ(outcome(json::parse(std::string(1000000, '['))),
             "recursion limit exceeded at line 1 column 128");
   EXPECT_EQ(outcome(json::parse(deep(127))), "ok");
+}
+
+TEST(Reading, ASkippedValueIsRefusedAsParseRefusesIt) {
+  // Under a key the record does not know, every fault reads as parse() gives
+  // it: same sentence, same place.
+  const std::vector<std::string> values = {
+      "[1,]",  // trailing comma
+      "\"a\x01"
+      "b\"",                // a control character
+      "\"\xC3\"",           // a UTF-8 sequence cut short
+      "\"\xFF\"",           // a byte that starts no character
+      "\"\xED\xA0\x80\"",   // a surrogate encoded as UTF-8
+      R"("\uDC00")",        // a lone trailing surrogate
+      R"("\uD800x")",       // a leading surrogate with nothing after it
+      R"("\uD800\u0041")",  // a leading surrogate before no trailing one
+      R"("\q")",            // an unknown escape
+      "{\"k\xFF\":1}",      // a key that is not UTF-8
+      R"({"k":1,})",        // trailing comma in an object
+      R"({"k" 1})",         // no colon
+      R"({,})",
+      "[1 2]",
+      "1e999",  // out of range
+      "01",
+      "-",
+      "1.",
+      "tru",
+      "[",
+      "{\"k\":",
+  };
+  for (const std::string& value : values) {
+    const std::string doc = R"({"x":1,"y":2,"z":)" + value + "}";
+    SCOPED_TRACE(doc);
+    const std::string parsed = outcome(json::parse(doc));
+    EXPECT_NE(parsed, "ok");
+    EXPECT_EQ(outcome(json::read<fixture::Point>(doc)), parsed);
+  }
+  // The two that read differently before.
+  EXPECT_EQ(outcome(json::read<fixture::Point>(R"({"z":[1,]})")),
+            "trailing comma at line 1 column 9");
+  EXPECT_EQ(outcome(json::read<fixture::Point>("{\"z\":\"a\x01"
+                                               "b\"}")),
+            "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8");
 }
 
 TEST(Reading, EnumerationObjectForms) {

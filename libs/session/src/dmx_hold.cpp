@@ -1,6 +1,7 @@
 // Session: holding DMX levels on the line, stopping them, and noticing that
 // the line's output ended without the bench ending it.
 #include "veltrix/diagnostics/output/hold.hpp"
+#include "veltrix/diagnostics/output/output_guard.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
@@ -15,14 +16,23 @@ output::HoldReport Session::hold_dmx(const output::HoldPlan& plan) {
     throw Error::failed("Veltrix is closing and has taken its output off the line; nothing more is sent");
   const auto locale = core_->settings->locale.get();
   const auto models = profile_library();
-  auto report = value_or_throw(output::hold(*held, plan, models, *locale));
   std::lock_guard task(output_task_lock);
+  // The hold's entry is written before its output goes up, and a hold that
+  // fails or throws takes down what it put up, with the entry.
+  std::optional<diagnostics::running::TaskGuard> entry;
   if (!output_task && core_->marking) {
     // A marker that cannot be written leaves the hold unmarked.
     if (auto guard = core_->marking->begin(diagnostics::running::TaskKind::Output, plan.fixture, std::nullopt))
-      output_task.emplace(std::move(*guard));
+      entry.emplace(std::move(*guard));
   }
-  return report;
+  output::OutputGuard ours(*held, std::move(entry));
+  auto report = output::hold(*held, plan, models, *locale);
+  if (!report) {
+    ours.end();
+    throw to_error(report.error());
+  }
+  if (auto kept = std::move(ours).keep_output()) output_task.emplace(std::move(*kept));
+  return std::move(*report);
 }
 
 std::optional<output::HoldReport> Session::held_dmx() {

@@ -96,7 +96,11 @@ void unmark_ended_load(const monitor::LineSession& line, std::mutex& lock,
   const bool loading = std::any_of(line.sessions.begin(), line.sessions.end(),
                                    [](const auto& s) { return s.load.has_value(); });
   if (loading) return;
+  const bool left_on = std::any_of(line.sessions.begin(), line.sessions.end(), [](const auto& s) {
+    return !s.loads.empty() && !s.loads.back().output_ended;
+  });
   std::lock_guard held(lock);
+  if (left_on && task) std::move(*task).keep();
   task.reset();
 }
 

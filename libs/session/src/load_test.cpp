@@ -3,6 +3,7 @@
 // its stop, which hands each finished report over once.
 #include <mutex>
 
+#include "veltrix/diagnostics/output/output_guard.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/line_polling.hpp"
@@ -44,16 +45,26 @@ load::LoadHold Session::monitor_load_start(load::LoadRequest request) {
   const auto locale = core_->settings->locale.get();
   const auto models = core_->models();
   auto held = core_->hold_controller();
+  // The run's entry is written before its output goes up; a start that fails
+  // or throws takes down what it put up, with the entry. A marker that
+  // cannot be written leaves the run unmarked.
+  std::optional<diagnostics::running::TaskGuard> entry;
+  if (core_->marking) {
+    if (auto begun =
+            core_->marking->begin(diagnostics::running::TaskKind::Load, unit.uid, std::nullopt))
+      entry.emplace(std::move(*begun));
+  }
+  diagnostics::output::OutputGuard ours(*held, std::move(entry));
   auto started = unit.start_load(*held, models, request, *locale);
-  if (!started) throw to_error(started.error());
+  if (!started) {
+    ours.end();
+    throw to_error(started.error());
+  }
   load::LoadHold hold = started->get();
-  // A marker that cannot be written leaves the run unmarked.
-  std::optional<Result<diagnostics::running::TaskGuard, IoError>> begun;
-  if (core_->marking) begun.emplace(core_->marking->begin(diagnostics::running::TaskKind::Load, unit.uid, std::nullopt));
   {
     std::lock_guard task(core_->monitor_task_lock);
     core_->monitor_task.reset();  // a guard left from an earlier run goes first
-    if (begun && *begun) core_->monitor_task.emplace(std::move(**begun));
+    if (auto kept = std::move(ours).keep_output()) core_->monitor_task.emplace(std::move(*kept));
   }
   end_load_when_due(hold.started_ms, hold.ends_ms);
   return hold;

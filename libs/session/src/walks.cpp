@@ -5,6 +5,7 @@
 // both bring the journal up to date. A walk ends by being finished (filed
 // under the unit), replaced by a new one (filed as incomplete) or by the
 // line's release.
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -40,6 +41,13 @@ std::optional<T> take(std::optional<T>& slot) {
     slot.reset();
   }
   return out;
+}
+
+// Finishing the walk could not take its level off the line: its entry then
+// stays in the marker, for recovery to end the output.
+bool output_left_on(const walk::WalkRecord& record) {
+  return std::ranges::any_of(
+      record.problems, [](const text::Sentence& s) { return s.id() == "walk-output-not-ended"; });
 }
 
 std::string filing_failure(const rdm::Uid& uid, const IoError& error) {
@@ -233,6 +241,7 @@ std::optional<Result<std::filesystem::path, IoError>> Session::file_walk(const w
     return take(core_->walk_kept);
   }();
   if (kept) {
+    if (output_left_on(record) && kept->task) std::move(*kept->task).keep();
     kept->task.reset();
     if (kept->writer) return std::move(*kept->writer).finish(record);
   }
@@ -345,7 +354,7 @@ void Session::start_sweep_walk(walk::ChannelWalk walk) {
 
 void Session::end_sweep_walk(diagnostics::sweep::ModeSweep& sweep) {
   std::unique_lock slot(core_->channel_walk_lock);
-  const std::optional<WalkKept> kept = [&]() -> std::optional<WalkKept> {
+  std::optional<WalkKept> kept = [&]() -> std::optional<WalkKept> {
     std::lock_guard held(core_->walk_kept_lock);
     if (!core_->walk_kept || !core_->walk_kept->sweep) return std::nullopt;
     return take(core_->walk_kept);
@@ -354,7 +363,9 @@ void Session::end_sweep_walk(diagnostics::sweep::ModeSweep& sweep) {
   if (auto ended = take(core_->channel_walk)) {
     const auto locale = core_->settings->locale.get();
     auto held = core_->hold_controller();
-    sweep.record_walk(ended->finish(*held, *locale));
+    walk::WalkRecord record = ended->finish(*held, *locale);
+    if (output_left_on(record) && kept->task) std::move(*kept->task).keep();
+    sweep.record_walk(std::move(record));
   }
   // The walk's task entry goes with `kept`.
 }

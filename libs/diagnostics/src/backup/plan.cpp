@@ -162,18 +162,24 @@ Result<Manifest, BackupError> read_manifest(const Archive& archive,
   if (!bytes) return std::move(bytes).error();
   if (!*bytes) return BackupError::not_backup("backup.json is over 1 MiB");
   const std::string& text = **bytes;
-  // A newer format is told before the rest is read, whatever the rest holds.
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  // One parsed document: its syntax errors name their place; a newer format
+  // is told before the rest is read, whatever the rest holds.
+  const auto doc = json::parse(text);
+  if (!doc) return BackupError::not_backup("backup.json: " + escaped(doc.error().message()));
   const nlohmann::json* format = nullptr;
-  if (doc.is_object() && doc.contains("format")) format = &doc["format"];
-  if (doc.is_array() && !doc.empty()) format = &doc[0];
+  if (doc->is_object() && doc->contains("format")) format = &(*doc)["format"];
+  if (doc->is_array() && !doc->empty()) format = &(*doc)[0];
   if (format && format->is_number_unsigned() && format->get<std::uint64_t>() > kFormat) {
     const std::uint64_t f = format->get<std::uint64_t>();
     return BackupError::newer(static_cast<std::uint32_t>(
         std::min<std::uint64_t>(f, std::numeric_limits<std::uint32_t>::max())));
   }
+  // The manifest's own faults (a member missing, repeated or of the wrong
+  // kind) are told without a place, as a read of the parsed document tells
+  // them; it is read from the text so that a member given twice is seen.
   auto manifest = json::read<Manifest>(text);
-  if (!manifest) return BackupError::not_backup("backup.json: " + escaped(manifest.error().message()));
+  if (!manifest)
+    return BackupError::not_backup("backup.json: " + escaped(manifest.error().sentence()));
   manifest->app_version = rdm::pid::text::read_back_prose(manifest->app_version, kProseCap);
   manifest->platform = rdm::pid::text::read_back_prose(manifest->platform, kProseCap);
   if (manifest->settings) manifest->settings = clean_settings(*manifest->settings);

@@ -8,6 +8,7 @@
 
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/diagnostics/captures/file_error.hpp"
+#include "text_lines.hpp"
 
 namespace veltrix::diagnostics::captures {
 
@@ -53,7 +54,7 @@ Result<std::string, IoError> read_up_to(const atomic::File& file, std::uint64_t 
   return text;
 }
 
-Result<std::string, IoError> read_capped(const fs::path& path, std::uint64_t cap) {
+Result<std::string, IoError> read_capped_bytes(const fs::path& path, std::uint64_t cap) {
   auto file = open_plain(path);
   if (!file) return std::move(file).error();
   struct stat st {};
@@ -65,9 +66,14 @@ Result<std::string, IoError> read_capped(const fs::path& path, std::uint64_t cap
   auto text = read_up_to(*file, cap + 1);
   if (!text) return std::move(text).error();
   if (text->size() > cap) return too_large(path, cap);
-  if (!core::utf8::is_valid(*text)) return invalid_data("stream did not contain valid UTF-8");
   if (auto closed = file->close(); !closed) return std::move(closed).error();
   return std::move(*text);
+}
+
+Result<std::string, IoError> read_capped(const fs::path& path, std::uint64_t cap) {
+  auto text = read_capped_bytes(path, cap);
+  if (text && !core::utf8::is_valid(*text)) return invalid_data(kNotUtf8);
+  return text;
 }
 
 }  // namespace veltrix::diagnostics::captures

@@ -69,7 +69,9 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::pat
   samples = {};
   events = {};
 
-  auto text = read_capped(path, kJournalCap);
+  // Bytes, not text: a tail cut inside a character is dropped with the rest
+  // of the torn line, and the whole lines were read as UTF-8 above.
+  auto text = read_capped_bytes(path, kJournalCap);
   if (!text) return std::move(text).error();
   std::string closed = whole_lines(*text);
   closed += json::write(monitor::StreamLine(monitor::Summary{summary}));

@@ -17,6 +17,9 @@
 
 namespace veltrix::diagnostics::captures {
 
+// The sentence of text that is not UTF-8, a whole document or one line.
+inline constexpr const char* kNotUtf8 = "stream did not contain valid UTF-8";
+
 struct TextLine {
   std::size_t number;  // from 1
   std::string_view text;
@@ -42,24 +45,28 @@ inline std::vector<TextLine> non_blank_lines(std::string_view text) {
 // Result<Line, json::Error>) and handed to `take` (Line&& to Status<IoError>;
 // an error ends the reading with it) as soon as it is read, so the lines are
 // never all held at once: read whole under the journal cap, numbered without
-// the blank lines. A last line that fails in a text not ending in a line feed
-// was cut off mid-write and is dropped; any other failing line is
+// the blank lines, each checked to be UTF-8 before it is read. A last line
+// that fails in a text not ending in a line feed was cut off mid-write (also
+// inside a character) and is dropped; any other failing line is
 // "{path} line {n}: {error}" (invalid data).
 template <class Line, class Read, class Take>
 Status<IoError> each_journal_line(const std::filesystem::path& path, Read read_line, Take take) {
-  auto read = read_capped(path, kJournalCap);
+  auto read = read_capped_bytes(path, kJournalCap);
   if (!read) return std::move(read).error();
   const std::string_view text = *read;
   const std::vector<TextLine> lines = non_blank_lines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto line = read_line(lines[i].text);
-    if (line) {
-      if (auto taken = take(std::move(*line)); !taken) return taken;
-      continue;
+    std::string fault = kNotUtf8;
+    if (core::utf8::is_valid(lines[i].text)) {
+      auto line = read_line(lines[i].text);
+      if (line) {
+        if (auto taken = take(std::move(*line)); !taken) return taken;
+        continue;
+      }
+      fault = line.error().message();
     }
     if (i + 1 == lines.size() && !text.ends_with('\n')) break;  // cut off mid-write
-    return invalid_data(path.string() + " line " + std::to_string(i + 1) + ": " +
-                        line.error().message());
+    return invalid_data(path.string() + " line " + std::to_string(i + 1) + ": " + fault);
   }
   return Unit{};
 }

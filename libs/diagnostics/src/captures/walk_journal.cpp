@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/diagnostics/captures/file_error.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
 #include "veltrix/diagnostics/captures/plain_file.hpp"
@@ -62,7 +63,8 @@ Result<WalkWriter, IoError> Captures::start_walk(const ChannelWalk& walk) const 
 
 Result<WalkWriter, IoError> WalkWriter::reopen(const fs::path& path, const ChannelWalk& walk) {
   if (auto kind = check_kind(path, kWalkSuffix); !kind) return std::move(kind).error();
-  auto read = read_capped(path, kJournalCap);
+  // Bytes: a torn last line, also one cut inside a character, is cut away below.
+  auto read = read_capped_bytes(path, kJournalCap);
   if (!read) return std::move(read).error();
   const std::string_view text = *read;
   const std::size_t last_feed = text.rfind('\n');
@@ -71,7 +73,8 @@ Result<WalkWriter, IoError> WalkWriter::reopen(const fs::path& path, const Chann
   if (keep < text.size()) {
     std::string_view tail = text.substr(keep);
     if (tail.ends_with('\r')) tail.remove_suffix(1);
-    if (walk::read_journal_line(tail)) {  // whole: the walk was rebuilt from it
+    // Whole: the walk was rebuilt from it.
+    if (core::utf8::is_valid(tail) && walk::read_journal_line(tail)) {
       keep = text.size();
       feed = true;
     }

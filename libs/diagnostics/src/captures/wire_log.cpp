@@ -155,7 +155,6 @@ Status<IoError> write_wire_log(const fs::path& path, const WireHeader& header,
 Result<WireLog, IoError> read_wire_log(const fs::path& path) {
   auto text = atomic::read_file(path);
   if (!text) return std::move(text).error();
-  if (!core::utf8::is_valid(*text)) return invalid_data("stream did not contain valid UTF-8");
   return parse_wire_log(*text);
 }
 
@@ -168,13 +167,15 @@ Result<WireLog, IoError> read_wire_log_within(const fs::path& path, std::uint64_
   auto text = read_up_to(*file, cap + 1);
   if (!text) return std::move(text).error();
   if (text->size() > cap) return over_cap(text->size(), cap);
-  if (!core::utf8::is_valid(*text)) return invalid_data("stream did not contain valid UTF-8");
   return parse_wire_log(*text);
 }
 
 Result<WireLog, IoError> parse_wire_log(std::string_view text) {
+  // Each line is checked to be UTF-8 on its own, so that a last line cut off
+  // inside a character is dropped like any other torn line.
   const std::vector<TextLine> lines = non_blank_lines(text);
   if (lines.empty()) return invalid_data("empty wire log");
+  if (!core::utf8::is_valid(lines.front().text)) return invalid_data(kNotUtf8);
   auto first = json::read<WireLine>(lines.front().text);
   if (!first) return parse_failure(first.error());
   const auto* header = std::get_if<WireHeaderLine>(&*first);
@@ -182,14 +183,18 @@ Result<WireLog, IoError> parse_wire_log(std::string_view text) {
   WireLog log{header->header, {}};
   log.exchanges.reserve(lines.size() - 1);
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    auto exchange = json::read<Exchange>(lines[i].text);
-    if (exchange) {
-      log.exchanges.push_back(std::move(*exchange));
-      continue;
+    std::string fault = kNotUtf8;
+    if (core::utf8::is_valid(lines[i].text)) {
+      auto exchange = json::read<Exchange>(lines[i].text);
+      if (exchange) {
+        log.exchanges.push_back(std::move(*exchange));
+        continue;
+      }
+      fault = exchange.error().message();
     }
     const bool torn = i + 1 == lines.size() && !text.ends_with('\n');
     if (torn) break;  // cut off by an interrupted write
-    return invalid_data("line " + std::to_string(lines[i].number) + ": " + exchange.error().message());
+    return invalid_data("line " + std::to_string(lines[i].number) + ": " + fault);
   }
   return log;
 }

@@ -1,6 +1,10 @@
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "veltrix/json/record.hpp"
+#include "veltrix/json/text_reader.hpp"
+#include "veltrix/json/value_reader.hpp"
 
 namespace veltrix::diagnostics::finish {
 
@@ -31,8 +35,43 @@ const json::Codec& json_codec(const CounterReset*) {
   return record;
 }
 
+namespace {
+
+// A finish record's array form gives all five members: "problems" may be
+// left out as a key, but an array of four is too short.
+class FinishRecordCodec final : public json::Record<FinishRecord> {
+ public:
+  explicit FinishRecordCodec(json::Record<FinishRecord> declared)
+      : json::Record<FinishRecord>(std::move(declared)) {}
+
+  bool read_text(json::TextReader& in, void* value) const override {
+    const bool array = in.peek() == '[';
+    json::TextReader from = in;
+    if (!json::Record<FinishRecord>::read_text(in, value)) return false;
+    if (!array) return true;
+    // Counted again from its start: it read, so it is well formed.
+    from.eat();
+    std::size_t n = 0;
+    for (bool first = true; from.next_element(first) == 1 && from.skip_value();) ++n;
+    return n >= fields().size() || in.fail(json::Error::Kind::InvalidLength, too_short(n));
+  }
+  bool read_value(json::ValueReader& in, const nlohmann::json& from, void* value) const override {
+    if (!json::Record<FinishRecord>::read_value(in, from, value)) return false;
+    return !from.is_array() || from.size() >= fields().size() ||
+           in.fail(json::Error::Kind::InvalidLength, too_short(from.size()));
+  }
+
+ private:
+  std::string too_short(std::size_t n) const {
+    return "invalid length " + std::to_string(n) + ", expected " + expected() + " with " +
+           std::to_string(fields().size()) + " elements";
+  }
+};
+
+}  // namespace
+
 const json::Codec& json_codec(const FinishRecord*) {
-  static const auto record =
+  static const FinishRecordCodec record(
       json::Record<FinishRecord>(
           "FinishRecord",
           "What a finished repair did, kept as `<UID>/<stamp>-finish.json` beside\n"
@@ -50,7 +89,7 @@ const json::Codec& json_codec(const FinishRecord*) {
           .field("problems", &FinishRecord::problems,
                  "What finishing could not do \u2014 a counter the fixture would not\n"
                  "reset, a record it refused. Always written, empty included.")
-          .defaulted();
+          .defaulted());
   return record;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
+#include "veltrix/diagnostics/output/output_guard.hpp"
 #include "veltrix/diagnostics/watch/choose.hpp"
 #include "veltrix/diagnostics/watch/problem.hpp"
 
@@ -92,29 +93,27 @@ Result<HeldLoad, LoadError> held_load(rdm::Controller& controller,
       monitor::MonitorSession::start_with(controller, uid, manufacturer_pids, locale, library);
   if (!session) return LoadError::rdm(std::move(session).error());
 
-  std::optional<running::TaskGuard> marker;
+  // The load's entry and its output end together, however the run ends: a
+  // stop test or anything else below may throw while levels are up.
+  std::optional<running::TaskGuard> entry;
   if (marking) {
     if (auto guard = marking->begin(running::TaskKind::Load, uid, std::nullopt)) {
-      marker.emplace(std::move(*guard));
+      entry.emplace(std::move(*guard));
     }
   }
-  const bool held_before = controller.transport().held_dmx().has_value();
-  const auto stop_ours = [&] {
-    if (!held_before && controller.transport().held_dmx()) (void)controller.stop_dmx();
-  };
+  output::OutputGuard ours(controller, std::move(entry));
 
   if (auto started = session->start_load(controller, library, request, locale); !started) {
-    stop_ours();
+    ours.end();
     return std::move(started).error();
   }
 
   const bool poll_stopped = poll_hold(controller, *session, request, stop, poll_stop);
 
   session->end_load_with(controller, std::nullopt, locale);
-  marker.reset();
+  ours.end();
   HeldLoad held{std::move(session->loads.back()), poll_stopped};
   held.report.new_to_bench = new_to_bench;
-  stop_ours();
   return held;
 }
 

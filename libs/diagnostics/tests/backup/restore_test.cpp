@@ -145,6 +145,10 @@ TEST_F(HostileBackups, ArchivesThatAreNotBackups) {
     const auto plan = inspect(data.path(), archive(c.archive));
     ASSERT_FALSE(plan) << c.archive;
     EXPECT_TRUE(plan.error().message().starts_with(c.says)) << c.archive << ": " << plan.error().message();
+    // A manifest that does not read says why, without a place in the text.
+    if (std::string_view(c.says).starts_with("not an Veltrix backup: backup.json: ")) {
+      EXPECT_EQ(plan.error().message(), c.says);
+    }
   }
   EXPECT_TRUE(fs::is_empty(data.path()));
 }

@@ -67,6 +67,9 @@ TEST(FinishRecord, Refusals) {
        "`power_cycles`"},
       {R"(["7FF1:00000042",1,null])",
        "invalid length 3, expected struct FinishRecord with 5 elements"},
+      // "problems" may be missing as a key, not from the array form.
+      {R"(["7FF1:00000042",1,null,[]])",
+       "invalid length 4, expected struct FinishRecord with 5 elements"},
       {R"({"uid":"7FF1:00000042","finished_at_unix_ms":1,"reset":[],"recorded":[1]})",
        "invalid length 1, expected struct Recorded with 2 elements"},
       {R"({"uid":"7FF1:00000042","finished_at_unix_ms":1,"reset":[["lamp_hours"]]})",
@@ -83,6 +86,14 @@ TEST(FinishRecord, Refusals) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().sentence(), message);
   }
+  // Both paths: the array form of four is short, the one of five reads.
+  const auto four = json::parse(R"(["7FF1:00000042",1,null,[]])");
+  ASSERT_TRUE(four);
+  EXPECT_EQ(json::from_value<FinishRecord>(*four).error().sentence(),
+            "invalid length 4, expected struct FinishRecord with 5 elements");
+  const auto five = json::read<FinishRecord>(R"(["7FF1:00000042",1,null,[],[]])");
+  ASSERT_TRUE(five) << five.error().message();
+  EXPECT_TRUE(five->problems.empty());
 }
 
 TEST(FinishRecord, RefusalSentence) {

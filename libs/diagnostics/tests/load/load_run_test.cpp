@@ -1,18 +1,22 @@
 // The assistant's load run on the simulated bench: one poll for a hold of a
 // second, stops from the technician (between start and loop, mid-wait, from
-// a real second thread), filing with and without a store, and a frame held
-// before the run left alone.
+// a real second thread), filing with and without a store, a frame held
+// before the run left alone, and output and the running-task entry ended
+// together however the load ends.
 
 #include "veltrix/diagnostics/load/load_run.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "../captures/stored_files.hpp"
 #include "../snapshot/sim_bench.hpp"
+#include "../sweep/sweep_bench.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::load {
@@ -160,6 +164,63 @@ TEST(LoadRun, FilingAndRefusals) {
     EXPECT_EQ(report.error().kind(), LoadError::Kind::NoSingleFixture);
     EXPECT_EQ(report.error().sentence()->id(), "watch-left-alone");
     EXPECT_FALSE(bench.sim->held_dmx());
+  }
+}
+
+TEST(HeldLoad, OutputEndsAndTheEntryStaysWhileOutputIsOnHoweverTheLoadEnds) {
+  struct Case {
+    const char* name;
+    bool stop_check_throws;
+    bool stopping_throws;  // ending output fails as well
+    bool output_left_on;
+    bool entry_after;  // the load's entry is still in the marker after the call
+  };
+  const std::vector<Case> cases = {
+      {"the hold runs its time", false, false, false, false},
+      // A failed task leaves its entry as a crash would, its output ended.
+      {"the stop check throws while levels are up", true, false, false, true},
+      {"the stop check throws and output cannot be ended", true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const running::Marking marking{"sim", std::nullopt,
+                                   running::Marker::create(dir.path(), "bench", 7, "app"), true};
+    const auto load_entries = [&] {
+      return std::ranges::count_if(marking.marker->file().tasks, [](const running::Task& t) {
+        return t.kind == running::TaskKind::Load && t.holds_output;
+      });
+    };
+    test::SweepBench bench(test::line_of({"aura"}));
+    std::vector<std::ptrdiff_t> entries_at_stop;
+    bench.line->on_stop = [&] {
+      entries_at_stop.push_back(load_entries());
+      if (c.stopping_throws) throw std::runtime_error("the interface went away");
+    };
+    const std::function<bool()> stop = [&] {
+      if (c.stop_check_throws && bench.line->held_dmx()) throw std::runtime_error("stop check");
+      return false;
+    };
+    const auto run = [&] {
+      return held_load(bench.controller, std::nullopt, {}, kNoModels, text::Locale(), aura_for(2),
+                       &marking, stop, {});
+    };
+    if (c.stop_check_throws) {
+      EXPECT_THROW((void)run(), std::runtime_error);
+    } else {
+      const auto held = run();
+      ASSERT_TRUE(held) << held.error().message();
+      EXPECT_TRUE(held->report.output_ended);
+    }
+    EXPECT_EQ(bench.line->held_dmx().has_value(), c.output_left_on);
+    const bool stop_sent = std::ranges::any_of(bench.tape, [](const rdm::wire::Exchange& e) {
+      return e.kind == rdm::wire::Kind::DmxStop;
+    });
+    EXPECT_EQ(stop_sent, !c.output_left_on);
+    // Every stop asked for came while the load's entry was listed.
+    ASSERT_FALSE(entries_at_stop.empty());
+    for (const auto listed : entries_at_stop) EXPECT_EQ(listed, 1);
+    EXPECT_EQ(load_entries(), c.entry_after ? 1 : 0);
   }
 }
 

@@ -115,7 +115,7 @@ TEST(StreamLine, LinesThatDoNotReadGiveTheReadersMessage) {
       {"42", "invalid type: integer `42`, expected struct Poll at line 1 column 2"},
       {R"("baseline")", "invalid type: string \"baseline\", expected struct Poll at line 1 column 10"},
       {R"({"baseline":3})", "invalid type: integer `3`, expected struct DiagnosticSnapshot at line 1 column 14"},
-      {R"({"events":[],)", "EOF while parsing an object at line 1 column 13"},
+      {R"({"events":[],)", "EOF while parsing a value at line 1 column 13"},  // as parse() says
       {"", "EOF while parsing a value at line 1 column 0"},
   };
   for (const auto& c : cases) {

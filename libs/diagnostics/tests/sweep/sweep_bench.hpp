@@ -1,8 +1,9 @@
 #pragma once
 // A simulated line for mode sweeps: the bench's units behind a transport that
 // keeps every request it was handed, can be told it cannot drive, can leave
-// SETs of a personality unanswered or throw before a request, all behind
-// wire::Recording on a FakeClock controller.
+// SETs of a personality unanswered, throw before a request or look at the
+// bench as output is stopped, all behind wire::Recording on a FakeClock
+// controller.
 
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ class SweepLine final : public rdm::RdmTransport {
   // Called with each request before it is sent; may throw.
   std::function<void(const rdm::RdmPacket&)> before;
   std::vector<rdm::RdmPacket> requests;
+  // Called as stop_dmx begins, before the held frame goes; may throw.
+  std::function<void()> on_stop;
 
   Result<rdm::MaybeReply, rdm::TransportError> send_request(rdm::ByteView request) override {
     if (lost(request)) return rdm::MaybeReply{};
@@ -52,7 +55,10 @@ class SweepLine final : public rdm::RdmTransport {
   Status<rdm::TransportError> send_dmx(const rdm::DmxFrame& frame) override {
     return sim_.send_dmx(frame);
   }
-  void stop_dmx() override { sim_.stop_dmx(); }
+  void stop_dmx() override {
+    if (on_stop) on_stop();
+    sim_.stop_dmx();
+  }
   bool stop_ends_output() override { return sim_.stop_ends_output(); }
   std::optional<rdm::DmxFrame> held_dmx() override { return sim_.held_dmx(); }
 

@@ -55,7 +55,8 @@ std::vector<diagnostics::watch::WatchedUnit> watched_units(
 void end_loads(diagnostics::monitor::LineSession& line, SessionCore& core, Journals& journals,
                const diagnostics::text::Locale& locale);
 
-// Drops the load runs' running-task marker once no unit is under load.
+// Drops the load runs' running-task marker once no unit is under load; a
+// load whose output could not be ended leaves it in the marker, for recovery.
 void unmark_ended_load(const diagnostics::monitor::LineSession& line, std::mutex& lock,
                        std::optional<diagnostics::running::TaskGuard>& task);
 

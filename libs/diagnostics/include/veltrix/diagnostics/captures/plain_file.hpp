@@ -3,6 +3,7 @@
 // symbolic link, never blocked by a named pipe, never past a cap.
 //
 //   auto text = read_capped(path, kDocumentCap);   // whole file, UTF-8, at most 16 MiB
+//   auto bytes = read_capped_bytes(path, kJournalCap);  // a journal, its lines checked one by one
 
 #include <cstdint>
 #include <filesystem>
@@ -34,5 +35,11 @@ Result<std::string, IoError> read_up_to(const atomic::File& file, std::uint64_t 
 // too large: "{path} is over {cap / 1 MiB, rounded down} MiB"; text that is
 // not UTF-8 is invalid data.
 Result<std::string, IoError> read_capped(const std::filesystem::path& path, std::uint64_t cap);
+
+// The same without the UTF-8 check, for texts read line by line (journals,
+// wire logs): a writer cut off inside a character spoils only its last line,
+// which the line readers check and drop like any other torn line.
+Result<std::string, IoError> read_capped_bytes(const std::filesystem::path& path,
+                                               std::uint64_t cap);
 
 }  // namespace veltrix::diagnostics::captures

@@ -58,7 +58,9 @@ struct LoadStops {
 // One load test, not filed: the unit chosen (the store, when given, says
 // whether it is new to the bench), its monitor session started, the load
 // started and held through poll_hold, then ended, and a frame it put up taken
-// down. A marking gives the load a running-task entry for its length.
+// down however the call ends, a stop test that throws included. A marking
+// gives the load a running-task entry for its length, which stays while a
+// frame of the load is still held (output::OutputGuard).
 struct HeldLoad {
   LoadReport report;
   bool poll_stopped = false;  // `poll_stop` ended the hold
