@@ -15,6 +15,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Script lines that start the program with `env` serving the simulated
+// bench over HTTP on loopback behind `password`, its standard error in
+// `log`, and wait for it: its process id is then in $pid, its endpoint in
+// $url.
+std::string start_over_http(const std::string& env, const std::string& password,
+                            const std::string& log) {
+  return env + "VELTRIX_MCP_PASSWORD='" + password + "' '" + VELTRIX_MCP_PROGRAM +
+         "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
+         "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
+         "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n";
+}
+
 TEST(Program, StartUpServingAndSubcommands) {
   testing::TempDir home;
   const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin ";
@@ -102,10 +114,7 @@ TEST(Program, ServesOverHttpBehindItsPassword) {
 
   const std::string log = (home.path() / "stderr").string();
   const std::string script =
-      "set -u\n" + env + "VELTRIX_MCP_PASSWORD='abcd-efgh-jkmn-pqrs ' '" + program +
-      "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
-      "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
-      "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+      "set -u\n" + start_over_http(env, "abcd-efgh-jkmn-pqrs ", log) +
       "auth='Authorization: Bearer abcd-efgh-jkmn-pqrs '\n"
       "post() { curl -s -o /dev/null -w '%{http_code}\\n' -H 'Content-Type: application/json' "
       "-H 'Accept: application/json, text/event-stream' \"$@\"; }\n"
@@ -149,14 +158,10 @@ TEST(Program, ASignalEndsAHeldLoadAndItsResultStillGoesOut) {
   const fs::path running = home.path() / "running";
   const std::string env = "env -i HOME='" + home.path().string() + "' VELTRIX_RUNNING_DIR='" +
                           running.string() + "' PATH=/usr/bin:/bin ";
-  const std::string program = VELTRIX_MCP_PROGRAM;
   const std::string log = (home.path() / "stderr").string();
   const std::string answer = (home.path() / "answer").string();
   const std::string script =
-      "set -u\n" + env + "VELTRIX_MCP_PASSWORD=abcd-efgh-jkmn-pqrs '" + program +
-      "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
-      "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
-      "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+      "set -u\n" + start_over_http(env, "abcd-efgh-jkmn-pqrs", log) +
       "auth='Authorization: Bearer abcd-efgh-jkmn-pqrs'\n"
       "init='{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{"
       "\"protocolVersion\":\"2025-06-18\",\"capabilities\":{},"
@@ -205,10 +210,7 @@ TEST(Program, TheOfficialClientOverStdioAndHttp) {
   const std::string script =
       "cd '" + home.path().string() + "'\n"
       "echo \"stdio $(" + env + client + "stdio '" + program + "' --sim)\"\n" +
-      env + "VELTRIX_MCP_PASSWORD=abcd-efgh-jkmn-pqrs '" + program +
-      "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
-      "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
-      "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+      start_over_http(env, "abcd-efgh-jkmn-pqrs", log) +
       "echo \"http $(" + env + client + "http \"$url\" abcd-efgh-jkmn-pqrs)\"\n"
       "kill -TERM $pid; wait $pid; echo \"exit $?\"\n";
   const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
