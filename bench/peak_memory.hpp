@@ -7,8 +7,17 @@
 //   step();
 //   const double peak = veltrix::bench::status_mib("VmHWM");   // growth: peak - before
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <fstream>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes its allocator has handed out
+// and not taken back.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace veltrix::bench {
 
@@ -20,6 +29,17 @@ inline double status_mib(const std::string& key) {
     if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) / 1024.0;
   }
   return 0;
+}
+
+// The heap the program holds allocated now, in MiB: what it has not freed,
+// whatever the allocator keeps for reuse or the system still counts as
+// resident (the address sanitizer's own allocator included).
+inline double heap_mib() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+#endif
 }
 
 // Starts a new high-water mark of resident memory; false where the system

@@ -15,6 +15,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Script lines that start the program with `env` serving the simulated
+// bench over HTTP on loopback behind `password`, its standard error in
+// `log`, and wait for it: its process id is then in $pid, its endpoint in
+// $url.
+std::string start_over_http(const std::string& env, const std::string& password,
+                            const std::string& log) {
+  return env + "VELTRIX_MCP_PASSWORD='" + password + "' '" + VELTRIX_MCP_PROGRAM +
+         "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
+         "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
+         "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n";
+}
+
 TEST(Program, StartUpServingAndSubcommands) {
   testing::TempDir home;
   const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin ";
@@ -102,10 +114,7 @@ TEST(Program, ServesOverHttpBehindItsPassword) {
 
   const std::string log = (home.path() / "stderr").string();
   const std::string script =
-      "set -u\n" + env + "VELTRIX_MCP_PASSWORD='abcd-efgh-jkmn-pqrs ' '" + program +
-      "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
-      "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
-      "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+      "set -u\n" + start_over_http(env, "abcd-efgh-jkmn-pqrs ", log) +
       "auth='Authorization: Bearer abcd-efgh-jkmn-pqrs '\n"
       "post() { curl -s -o /dev/null -w '%{http_code}\\n' -H 'Content-Type: application/json' "
       "-H 'Accept: application/json, text/event-stream' \"$@\"; }\n"
@@ -141,6 +150,51 @@ TEST(Program, ServesOverHttpBehindItsPassword) {
   EXPECT_EQ(said.find("abcd-efgh"), std::string::npos) << said;
 }
 
+// SIGTERM while a load holds a unit over HTTP: the hold ends early, the
+// client still gets the load's result with the stretch actually held, and
+// the program then ends with status 0.
+TEST(Program, ASignalEndsAHeldLoadAndItsResultStillGoesOut) {
+  testing::TempDir home;
+  const fs::path running = home.path() / "running";
+  const std::string env = "env -i HOME='" + home.path().string() + "' VELTRIX_RUNNING_DIR='" +
+                          running.string() + "' PATH=/usr/bin:/bin ";
+  const std::string log = (home.path() / "stderr").string();
+  const std::string answer = (home.path() / "answer").string();
+  const std::string script =
+      "set -u\n" + start_over_http(env, "abcd-efgh-jkmn-pqrs", log) +
+      "auth='Authorization: Bearer abcd-efgh-jkmn-pqrs'\n"
+      "init='{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{"
+      "\"protocolVersion\":\"2025-06-18\",\"capabilities\":{},"
+      "\"clientInfo\":{\"name\":\"t\",\"version\":\"1\"}}}'\n"
+      "sid=$(curl -s -D - -o /dev/null -H \"$auth\" -H 'Content-Type: application/json' -d \"$init\" "
+      "\"$url\" | tr -d '\\r' | sed -n 's/^mcp-session-id: //Ip')\n"
+      "curl -s -o /dev/null -H \"$auth\" -H \"Mcp-Session-Id: $sid\" -H 'Content-Type: application/json' "
+      "-d '{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}' \"$url\"\n"
+      "curl -s --max-time 60 -H \"$auth\" -H \"Mcp-Session-Id: $sid\" -H 'Content-Type: application/json' "
+      "-H 'Accept: application/json, text/event-stream' -d '{\"jsonrpc\":\"2.0\",\"id\":2,"
+      "\"method\":\"tools/call\",\"params\":{\"name\":\"load\",\"arguments\":{\"uid\":"
+      "\"4D50:0A1B2C3D\",\"seconds\":600,\"interval_ms\":200}}}' \"$url\" >'" + answer + "' & call=$!\n"
+      // The load has begun once its running-task marker is there.
+      "for i in $(seq 200); do [ -n \"$(ls -A '" + running.string() + "' 2>/dev/null)\" ] && break; "
+      "sleep 0.05; done\n"
+      "kill -TERM $pid; wait $call; echo \"call $?\"; wait $pid; echo \"exit $?\"\n";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "call 0\nexit 0\n");
+  std::ifstream in(answer);
+  const auto got = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(got.is_object()) << got;
+  const auto& result = got["result"];
+  ASSERT_TRUE(result.is_object()) << got;
+  EXPECT_EQ(result["isError"], false) << got;
+  const auto& load = result["structuredContent"];
+  EXPECT_EQ(load["uid"], "4D50:0A1B2C3D") << got;
+  EXPECT_EQ(load["output_ended"], true) << got;
+  EXPECT_GE(load["held_s"].get<double>(), 0.0) << got;
+  EXPECT_LT(load["held_s"].get<double>(), 60.0) << got;
+}
+
 // The official MCP TypeScript client (tools/mcp-client) against the simulated
 // bench, over standard input and output and over HTTP: the tools listed, a
 // scan, a load the client is asked about first, a watch the client cancels,
@@ -156,10 +210,7 @@ TEST(Program, TheOfficialClientOverStdioAndHttp) {
   const std::string script =
       "cd '" + home.path().string() + "'\n"
       "echo \"stdio $(" + env + client + "stdio '" + program + "' --sim)\"\n" +
-      env + "VELTRIX_MCP_PASSWORD=abcd-efgh-jkmn-pqrs '" + program +
-      "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
-      "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
-      "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+      start_over_http(env, "abcd-efgh-jkmn-pqrs", log) +
       "echo \"http $(" + env + client + "http \"$url\" abcd-efgh-jkmn-pqrs)\"\n"
       "kill -TERM $pid; wait $pid; echo \"exit $?\"\n";
   const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +

@@ -26,9 +26,11 @@ struct ServerSlot::Server {
   http::Handle handle;
   bool loopback = true;
 
+  // The server stops first: the calls under way stop short and answer
+  // (Services::stopping), then the sessions end.
   void stop() {
-    endpoint->close();
     handle.stop();
+    endpoint->close();
   }
 };
 
@@ -123,7 +125,10 @@ std::string Session::serve(ServerSlot& slot, const std::optional<std::string>& a
       [setup] { return std::make_unique<mcp::server::BenchServer>(setup); });
   auto handle = http::serve_http(
       line, std::move(config),
-      {.service = endpoint->handler(), .bench_routes = http::bench_routes, .drives = drives});
+      {.service = endpoint->handler(),
+       .bench_routes = http::bench_routes,
+       .drives = drives,
+       .stopping = [endpoint] { endpoint->close(); }});
   if (!handle) {
     endpoint->close();
     throw Error::failed(handle.error().message());

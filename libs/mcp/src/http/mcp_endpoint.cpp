@@ -2,7 +2,9 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -71,11 +73,29 @@ bool takes_event_streams(const Request& request) {
 }  // namespace
 
 struct McpEndpoint::Open {
+  // One request in flight on the session: while one lives the session is
+  // not idle; the last to go stamps the time the idle stretch starts at.
+  struct InFlight {
+    InFlight(std::weak_ptr<Open> open, std::shared_ptr<rdm::Clock> clock)
+        : open(std::move(open)), clock(std::move(clock)) {}
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    ~InFlight() {
+      if (auto o = open.lock()) {
+        o->last_active.store(clock->now().time_since_epoch().count(), std::memory_order_release);
+        o->in_flight.fetch_sub(1, std::memory_order_acq_rel);
+      }
+    }
+    std::weak_ptr<Open> open;
+    std::shared_ptr<rdm::Clock> clock;
+  };
+
   // A request waiting for its answer.
   struct Waiting {
     Reply reply;
     bool streams = false;    // the client takes the answer as an event stream
     bool streaming = false;  // ... and the stream has begun
+    std::shared_ptr<InFlight> in_flight = {};
   };
 
   std::string id;
@@ -83,6 +103,15 @@ struct McpEndpoint::Open {
   std::unique_ptr<protocol::Session> session;
   std::mutex mutex;
   std::map<std::string, Waiting> waiting;  // by request id
+  // Requests in flight; raised only under the endpoint's mutex, so that a
+  // session found idle there stays idle until it is taken out.
+  std::atomic<std::size_t> in_flight{0};
+  std::atomic<rdm::Instant::rep> last_active{0};  // when the last request ended
+
+  bool idle() const { return in_flight.load(std::memory_order_acquire) == 0; }
+  rdm::Instant idle_since() const {
+    return rdm::Instant(rdm::Duration(last_active.load(std::memory_order_acquire)));
+  }
 
   // Cancels the calls and waits for them; requests still waiting lose their
   // answers: an event stream under way ends, any other request's connection
@@ -105,14 +134,10 @@ struct McpEndpoint::Open {
   // that call's event stream, which opens with it, when the client takes
   // one; otherwise a request to the client fails at once and a notification
   // has nowhere to go.
-  void sent(const std::string& message, const nlohmann::json& related) {
-    auto parsed = json::parse(message);
-    if (!parsed || !parsed->is_object()) return;
-    const nlohmann::json& m = *parsed;
-    const bool from_server = m.contains("method");
-    if (!from_server && m.contains("id")) {
+  void sent(const std::string& message, const nlohmann::json& related, bool answer) {
+    if (answer) {
       std::lock_guard lock(mutex);
-      const auto it = waiting.find(key_of(m["id"]));
+      const auto it = waiting.find(key_of(related));
       if (it == waiting.end()) return;
       Waiting w = std::move(it->second);
       waiting.erase(it);
@@ -124,7 +149,9 @@ struct McpEndpoint::Open {
       }
       return;
     }
-    if (!from_server) return;
+    auto parsed = json::parse(message);
+    if (!parsed || !parsed->is_object() || !parsed->contains("method")) return;
+    const nlohmann::json& m = *parsed;
     if (!related.is_null()) {
       std::lock_guard lock(mutex);
       const auto it = waiting.find(key_of(related));
@@ -153,8 +180,15 @@ struct McpEndpoint::Open {
   }
 };
 
-std::shared_ptr<McpEndpoint> McpEndpoint::make(MakeService make_service) {
-  return std::shared_ptr<McpEndpoint>(new McpEndpoint(std::move(make_service)));
+McpEndpoint::McpEndpoint(MakeService make_service, Settings settings)
+    : make_service_(std::move(make_service)), settings_(std::move(settings)) {
+  if (!settings_.clock) settings_.clock = std::make_shared<rdm::SystemClock>();
+  settings_.max_sessions = std::max<std::size_t>(1, settings_.max_sessions);
+  pool_ = std::make_shared<protocol::CallPool>(settings_.call_threads);
+}
+
+std::shared_ptr<McpEndpoint> McpEndpoint::make(MakeService make_service, Settings settings) {
+  return std::shared_ptr<McpEndpoint>(new McpEndpoint(std::move(make_service), std::move(settings)));
 }
 
 McpEndpoint::~McpEndpoint() { close(); }
@@ -177,16 +211,62 @@ void McpEndpoint::close() {
     closed_ = true;
     ending.swap(open_);
   }
+  // All sessions settle within one release limit together, then end.
+  const auto deadline = std::chrono::steady_clock::now() + settings_.release_limit;
+  for (auto& [id, open] : ending) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    open->session->settle(std::max(left, std::chrono::milliseconds(0)));
+  }
   for (auto& [id, open] : ending) open->end();
 }
+
+void McpEndpoint::take_expired(std::vector<std::shared_ptr<Open>>& ending) {
+  const rdm::Instant now = settings_.clock->now();
+  for (auto it = open_.begin(); it != open_.end();) {
+    if (it->second->idle() && now - it->second->idle_since() >= settings_.idle_limit) {
+      ending.push_back(std::move(it->second));
+      it = open_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+namespace {
+
+// Ends sessions taken out of the table. An idle session has no call to wait
+// for; one that still has (a call the client cancelled) ends off the worker.
+void end_all(std::vector<std::shared_ptr<McpEndpoint::Open>>& ending) {
+  for (auto& open : ending) {
+    if (open->session->calls() == 0) {
+      open->end();
+    } else {
+      run_blocking([open] { open->end(); });
+    }
+  }
+  ending.clear();
+}
+
+}  // namespace
 
 void McpEndpoint::serve(Request request, Reply reply) {
   const std::string* named = request.header(kSessionHeader);
   std::shared_ptr<Open> open;
-  if (named) {
+  std::shared_ptr<Open::InFlight> in_flight;
+  std::vector<std::shared_ptr<Open>> ending;
+  {
     std::lock_guard lock(mutex_);
-    if (auto it = open_.find(*named); it != open_.end()) open = it->second;
+    take_expired(ending);
+    if (named) {
+      if (auto it = open_.find(*named); it != open_.end()) {
+        open = it->second;
+        open->in_flight.fetch_add(1, std::memory_order_acq_rel);
+        in_flight = std::make_shared<Open::InFlight>(open, settings_.clock);
+      }
+    }
   }
+  end_all(ending);
 
   if (request.method == "DELETE") {
     if (!named) return reply(Response::text(400, "Bad Request: no Mcp-Session-Id header"));
@@ -225,9 +305,11 @@ void McpEndpoint::serve(Request request, Reply reply) {
     std::weak_ptr<Open> weak = fresh;
     fresh->session = std::make_unique<protocol::Session>(
         *fresh->service,
-        protocol::Session::RoutedWriter([weak](std::string m, const nlohmann::json& related) {
-          if (auto o = weak.lock()) o->sent(m, related);
-        }));
+        protocol::Session::RoutedWriter(
+            [weak](std::string m, const nlohmann::json& related, bool answer) {
+              if (auto o = weak.lock()) o->sent(m, related, answer);
+            }),
+        pool_);
     // A client that takes no event streams cannot be asked anything: it is
     // offered no elicitation.
     if (!takes_event_streams(request) && message.contains("params") &&
@@ -238,8 +320,27 @@ void McpEndpoint::serve(Request request, Reply reply) {
     {
       std::lock_guard lock(mutex_);
       if (closed_) return reply(Response::empty(503));
+      if (open_.size() >= settings_.max_sessions) {
+        // Room for the new session: the one idle longest goes.
+        auto oldest = open_.end();
+        for (auto it = open_.begin(); it != open_.end(); ++it) {
+          if (it->second->idle() &&
+              (oldest == open_.end() || it->second->idle_since() < oldest->second->idle_since()))
+            oldest = it;
+        }
+        if (oldest == open_.end()) {
+          return reply(Response::text(
+              503, "All " + std::to_string(settings_.max_sessions) +
+                       " sessions this server keeps are busy; try again when a call has ended."));
+        }
+        ending.push_back(std::move(oldest->second));
+        open_.erase(oldest);
+      }
+      fresh->in_flight.store(1, std::memory_order_release);
+      in_flight = std::make_shared<Open::InFlight>(fresh, settings_.clock);
       open_.emplace(fresh->id, fresh);
     }
+    end_all(ending);
     open = std::move(fresh);
   } else if (!named) {
     return reply(Response::text(400, "Bad Request: no Mcp-Session-Id header"));
@@ -259,7 +360,8 @@ void McpEndpoint::serve(Request request, Reply reply) {
   }
   {
     std::lock_guard lock(open->mutex);
-    open->waiting.insert_or_assign(key_of(message["id"]), Open::Waiting{reply, streams});
+    open->waiting.insert_or_assign(key_of(message["id"]),
+                                   Open::Waiting{reply, streams, false, std::move(in_flight)});
   }
   open->session->receive(message.dump(), shared);
 }

@@ -121,6 +121,9 @@ struct Handle::State {
   void shutdown() {
     if (shut) return;
     shut = true;
+    // No new call starts on the line, and the live calls under way stop
+    // short, so that their answers can go out before the connections close.
+    drives->close();
     serving->stop();
     if (Runtime::on_worker()) {
       run_blocking([s = stopping] { s->run(); });

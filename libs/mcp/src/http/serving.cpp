@@ -15,6 +15,10 @@ namespace {
 
 thread_local bool tl_worker = false;
 
+// The slowest upload a request body is given time for, beyond the header
+// time limit.
+constexpr std::uint64_t kBodyBytesPerSecond = 64 * 1024;
+
 IpAddress peer_address(const asio::ip::address& a) {
   if (a.is_v4()) {
     const auto b = a.to_v4().to_bytes();
@@ -222,9 +226,15 @@ class Session : public std::enable_shared_from_this<Session> {
     limit_ = at_service && routing.service ? kServiceBodyLimit : kBenchBodyLimit;
     if (head_->content_length().value_or(0) > limit_) return too_large();
     const auto expect = field(req, bhttp::field::expect);
+    const std::uint64_t declared = head_->content_length().value_or(limit_);
     body_.emplace(std::move(*head_));
     head_.reset();
     body_->body_limit(limit_);
+    // The whole body, and the leave to send it, within the header time limit
+    // again and a second more for every 64 KiB declared (the route's limit
+    // for a chunked body): an upload that stalls is closed then.
+    stream_.expires_after(serving_->limits().header_timeout +
+                          std::chrono::seconds(declared / kBodyBytesPerSecond));
     if (expect && beast::iequals(*expect, "100-continue")) {
       // The client waits for leave to send its body.
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -238,12 +248,33 @@ class Session : public std::enable_shared_from_this<Session> {
     read_body();
   }
 
+  // Reads the body in parts, stamping the connection's `body_since` as
+  // bytes come, so that the table can tell the upload that stalled longest.
   void read_body() {
     if (state_ == State::Closed) return;
-    bhttp::async_read(stream_, buffer_, *body_,
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        self->on_body(ec);
-                      });
+    serving_->reading_body(*conn_);
+    read_body_part();
+  }
+
+  void read_body_part() {
+    if (body_->is_done()) return body_read({});
+    bhttp::async_read_some(stream_, buffer_, *body_,
+                           [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                             if (self->state_ == State::Closed) return;
+                             if (ec) return self->body_read(ec);
+                             if (n > 0) {
+                               self->conn_->body_since.store(
+                                   std::chrono::steady_clock::now().time_since_epoch().count(),
+                                   std::memory_order_release);
+                             }
+                             self->read_body_part();
+                           });
+  }
+
+  void body_read(beast::error_code ec) {
+    conn_->body_since.store(0, std::memory_order_release);
+    stream_.expires_never();
+    on_body(ec);
   }
 
   void too_large() {
@@ -570,8 +601,10 @@ void Serving::loop() {
   if (stopped_) return finish_if_done();
   {
     std::lock_guard lock(table_mutex_);
-    if (table_.full_of_authorised(limits_.max_connections)) {
-      waiting_room_ = true;  // a connection that ends sends the loop on
+    if (table_.full_of_kept(limits_.max_connections)) {
+      // A connection that ends, or that begins to wait inside a body, sends
+      // the loop on.
+      waiting_room_ = true;
       return;
     }
   }
@@ -630,6 +663,23 @@ void Serving::ended(std::uint64_t id) {
       self->loop();
     }
     self->finish_if_done();
+  });
+}
+
+void Serving::reading_body(Conn& conn) {
+  {
+    // Under the table's lock, so that a loop that found the table full of
+    // connections it may keep has already said that it waits.
+    std::lock_guard lock(table_mutex_);
+    conn.body_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                          std::memory_order_release);
+    if (!waiting_room_.load()) return;
+  }
+  asio::post(strand_, [self = shared_from_this()] {
+    if (self->waiting_room_ && !self->stopped_) {
+      self->waiting_room_ = false;
+      self->loop();
+    }
   });
 }
 

@@ -4,15 +4,18 @@
 //
 // Serving: the loop admits every accepted connection to the connection table
 // (refused ones are closed without a word), and while the table is full of
-// authorised connections it accepts nothing until one ends. At stop it closes
-// the listener, closes idle connections at once, lets an exchange under way
-// finish, and reports done when the last connection has ended.
+// connections it may not evict it accepts nothing until one ends or begins
+// to wait inside a request body. At stop it closes the listener, closes idle
+// connections at once, lets an exchange under way finish, and reports done
+// when the last connection has ended.
 //
 // Session: one connection. It reads a request head, asks the gate, reads the
-// body within the route's limit, hands the request to its route and writes
-// the answer; it is closed when no request has passed the gate within
-// `auth_timeout`, when a later admission evicts it, when its peer goes, or at
-// stop. While a route works, and while a streamed answer goes out, the
+// body within the route's limit and its time limit (the header time-out
+// again, and a second more for every 64 KiB declared), hands the request to
+// its route and writes the answer; it is closed when no request has passed
+// the gate within `auth_timeout`, when a later admission evicts it (an
+// authorised one only while it waits inside a body), when its body's time
+// runs out, when its peer goes, or at stop. While a route works, and while a streamed answer goes out, the
 // socket is watched for the peer going away, which raises the exchange's
 // HangUp flag.
 
@@ -88,6 +91,9 @@ class Serving : public std::enable_shared_from_this<Serving> {
 
   // Called by a session as it ends.
   void ended(std::uint64_t id);
+  // Called by a session as it begins to read a request body: marks its
+  // Conn so, and a loop waiting for room looks at the table again.
+  void reading_body(Conn& conn);
 
   std::shared_ptr<Runtime> runtime_share() const { return runtime_.lock(); }
   const std::shared_ptr<const Routing>& routing() const { return routing_; }
@@ -113,8 +119,9 @@ class Serving : public std::enable_shared_from_this<Serving> {
   // On the strand:
   std::map<std::uint64_t, std::weak_ptr<Session>> sessions_;
   bool stopped_ = false;
-  bool waiting_room_ = false;
   bool done_ = false;
+  // Written on the strand; read anywhere.
+  std::atomic<bool> waiting_room_{false};
 };
 
 struct Reply::State {

@@ -31,15 +31,32 @@ void Eviction::fire() {
   if (handler) handler();
 }
 
-template <class Match>
-bool Table::evict_oldest(Match matches) {
-  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return matches(e) && !e.conn->authorised.load(std::memory_order_acquire);
-  });
-  if (it == entries_.end()) return false;
+void Table::evict(std::vector<Entry>::iterator it) {
   auto eviction = std::move(it->eviction);
   entries_.erase(it);
   eviction->fire();
+}
+
+template <class Match>
+bool Table::evict_oldest(Match matches) {
+  const auto unauthorised = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return matches(e) && !e.conn->authorised.load(std::memory_order_acquire);
+  });
+  if (unauthorised != entries_.end()) {
+    evict(unauthorised);
+    return true;
+  }
+  auto stalled = entries_.end();
+  std::int64_t since = 0;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    const std::int64_t at = it->conn->body_since.load(std::memory_order_acquire);
+    if (at != 0 && matches(*it) && (stalled == entries_.end() || at < since)) {
+      stalled = it;
+      since = at;
+    }
+  }
+  if (stalled == entries_.end()) return false;
+  evict(stalled);
   return true;
 }
 
@@ -62,10 +79,10 @@ void Table::remove(std::uint64_t id) {
   std::erase_if(entries_, [&](const Entry& e) { return e.id == id; });
 }
 
-bool Table::full_of_authorised(std::size_t max_connections) const {
+bool Table::full_of_kept(std::size_t max_connections) const {
   return entries_.size() >= max_connections &&
          std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) {
-           return e.conn->authorised.load(std::memory_order_acquire);
+           return e.conn->authorised.load(std::memory_order_acquire) && !e.conn->reading_body();
          });
 }
 

@@ -2,8 +2,8 @@
 
 #include <any>
 #include <atomic>
-#include <boost/asio/post.hpp>
-#include <boost/asio/thread_pool.hpp>
+#include <condition_variable>
+#include <optional>
 
 #include "veltrix/json/json.hpp"
 
@@ -45,13 +45,13 @@ std::string error_message(const nlohmann::json& id, const RpcError& error) {
 }
 
 struct Session::State : std::enable_shared_from_this<Session::State> {
-  State(Service& s, RoutedWriter w, std::size_t threads)
-      : service(s), writer(std::move(w)), pool(threads) {}
+  State(Service& s, RoutedWriter w, std::shared_ptr<CallPool> p)
+      : service(s), writer(std::move(w)), pool(std::move(p)) {}
 
   Service& service;
   RoutedWriter writer;
   std::mutex write_mutex;
-  boost::asio::thread_pool pool;
+  std::shared_ptr<CallPool> pool;
 
   struct Call {
     CancellationToken token;
@@ -59,18 +59,24 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   };
   std::mutex mutex;
   bool finished = false;
+  bool settling = false;  // requests to the client fail at once
+  // Calls posted to the pool and not yet ended (their answers sent).
+  std::size_t running = 0;
+  std::condition_variable calls_ended;
   nlohmann::json client_params;
   bool initialized = false;  // an initialize request came
   std::map<std::string, Call> calls;
   std::map<std::string, std::promise<Result<nlohmann::json, RpcError>>> pending;
   std::atomic<std::uint64_t> next_request{1};
 
-  void write(std::string message, const nlohmann::json& related = nullptr) {
+  void write(std::string message, const nlohmann::json& related = nullptr, bool answer = false) {
     std::lock_guard lock(write_mutex);
-    writer(std::move(message), related);
+    writer(std::move(message), related, answer);
   }
   // The answer to the client's request `id`.
-  void reply(const nlohmann::json& id, std::string message) { write(std::move(message), id); }
+  void reply(const nlohmann::json& id, std::string message) {
+    write(std::move(message), id, true);
+  }
   void answer(const nlohmann::json& id, const Result<std::string, RpcError>& r) {
     reply(id, r ? result_message(id, *r) : error_message(id, r.error()));
   }
@@ -124,7 +130,7 @@ std::future<Result<nlohmann::json, RpcError>> SessionPeer::request(std::string m
   const nlohmann::json id = "veltrix-" + std::to_string(state->next_request++);
   {
     std::lock_guard lock(state->mutex);
-    if (state->finished) {
+    if (state->finished || state->settling) {
       promise.set_value(err(kSessionEnded));
       return future;
     }
@@ -284,33 +290,49 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     std::lock_guard lock(mutex);
     if (finished) return;
     calls[key_of(id)] = Call{context.token, true};
+    ++running;
   }
   context.peer = peer(id);
-  boost::asio::post(pool, [self = shared_from_this(), id, context = std::move(context),
-                           work = std::move(work)]() mutable {
-    auto outcome = work(context);
+  pool->post([self = shared_from_this(), id, context = std::move(context),
+              work = std::move(work)]() mutable {
+    // A call whose session ended while it waited for a thread does not run.
+    bool wanted = false;
+    {
+      std::lock_guard lock(self->mutex);
+      wanted = !self->finished;
+    }
+    std::optional<Result<std::string, RpcError>> outcome;
+    if (wanted) outcome.emplace(work(context));
     bool send = false;
     {
       std::lock_guard lock(self->mutex);
       const auto it = self->calls.find(key_of(id));
       if (it != self->calls.end()) {
-        send = it->second.answer && !self->finished;
+        send = outcome && it->second.answer && !self->finished;
         self->calls.erase(it);
       }
     }
-    if (send) self->answer(id, outcome);
+    // The call counts as running until its answer has gone to the writer.
+    if (send) self->answer(id, *outcome);
+    {
+      std::lock_guard lock(self->mutex);
+      --self->running;
+    }
+    self->calls_ended.notify_all();
   });
 }
 
 Session::Session(Service& service, Writer writer, std::size_t threads)
     : Session(service,
-              RoutedWriter([writer = std::move(writer)](std::string message, const nlohmann::json&) {
-                writer(std::move(message));
-              }),
+              RoutedWriter([writer = std::move(writer)](std::string message, const nlohmann::json&,
+                                                        bool) { writer(std::move(message)); }),
               threads) {}
 
 Session::Session(Service& service, RoutedWriter writer, std::size_t threads)
-    : state_(std::make_shared<State>(service, std::move(writer), threads)) {}
+    : Session(service, std::move(writer), std::make_shared<CallPool>(threads)) {}
+
+Session::Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> pool)
+    : state_(std::make_shared<State>(service, std::move(writer), std::move(pool))) {}
 
 Session::~Session() {
   finish();
@@ -339,7 +361,25 @@ void Session::finish() {
     pending.swap(state_->pending);
   }
   for (auto& [key, promise] : pending) promise.set_value(err(kSessionEnded));
-  state_->pool.join();
+  std::unique_lock lock(state_->mutex);
+  state_->calls_ended.wait(lock, [&] { return state_->running == 0; });
+}
+
+bool Session::settle(std::chrono::milliseconds limit) {
+  std::map<std::string, std::promise<Result<nlohmann::json, RpcError>>> pending;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->settling = true;
+    pending.swap(state_->pending);
+  }
+  for (auto& [key, promise] : pending) promise.set_value(err(kSessionEnded));
+  std::unique_lock lock(state_->mutex);
+  return state_->calls_ended.wait_for(lock, limit, [&] { return state_->running == 0; });
+}
+
+std::size_t Session::calls() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->running;
 }
 
 }  // namespace veltrix::mcp::protocol

@@ -1,6 +1,9 @@
 #include "veltrix/mcp/server/bench_server.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <mutex>
 
 #include "instructions.hpp"
 #include "route_call.hpp"
@@ -14,6 +17,25 @@
 namespace veltrix::mcp::server {
 
 namespace running = diagnostics::running;
+
+namespace {
+
+// The tools-list answer of one set of offered tools, written the first time
+// any tool server of the process offers that set and served as the same text
+// ever after: the descriptors never change while the program runs, and
+// writing their schemas (some 300 KB) takes milliseconds. At most a few sets
+// exist (with or without the live tools a line can serve).
+std::shared_ptr<const std::string> written_once(const std::string& names,
+                                                const std::function<std::string()>& write) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const std::string>> written;
+  std::lock_guard lock(mutex);
+  auto& text = written[names];
+  if (!text) text = std::make_shared<const std::string>(write());
+  return text;
+}
+
+}  // namespace
 
 BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.drives) setup_.drives = drives::Drives::make();
@@ -49,6 +71,9 @@ BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
       withdraw("sweep");
     }
   }
+  std::string names;
+  for (const std::string& name : tool_names()) names += name + ' ';
+  tool_list_ = written_once(names, [this] { return write_tool_list(); });
 }
 
 void BenchServer::withdraw(std::string_view name) {
@@ -75,7 +100,7 @@ std::optional<ToolDescriptor> BenchServer::get_tool(std::string_view name) const
   return std::nullopt;
 }
 
-std::string BenchServer::list_tools() const {
+std::string BenchServer::write_tool_list() const {
   std::vector<const Route*> sorted;
   for (const Route& r : routes_) sorted.push_back(&r);
   std::sort(sorted.begin(), sorted.end(),
@@ -88,6 +113,8 @@ std::string BenchServer::list_tools() const {
   out += "]}";
   return out;
 }
+
+std::string BenchServer::list_tools() const { return *tool_list_; }
 
 Result<std::string, protocol::RpcError> BenchServer::call_tool(std::string_view name,
                                                                const nlohmann::json& arguments,

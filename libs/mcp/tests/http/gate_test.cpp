@@ -217,11 +217,48 @@ TEST(Table, PerPeerAndOverallLimitsEvictTheOldestUnauthorised) {
   EXPECT_EQ(t.size(), 64u);
   EXPECT_TRUE(permits[17].eviction->fired());
   for (auto& c : conns) c->authorised = true;
-  EXPECT_TRUE(t.full_of_authorised(64));
+  EXPECT_TRUE(t.full_of_kept(64));
   EXPECT_FALSE(add("127.0.0.1"));  // loopback too, when all are authorised
   t.remove(permits[5].id);
   EXPECT_EQ(t.size(), 63u);
-  EXPECT_FALSE(t.full_of_authorised(64));
+  EXPECT_FALSE(t.full_of_kept(64));
+}
+
+// With every connection authorised, the one inside a request body whose
+// bytes stopped coming longest ago makes room, for a peer's limit as for the
+// whole table; connections between requests stay.
+TEST(Table, AStalledUploadMakesRoomWhenAllAreAuthorised) {
+  Table t;
+  std::vector<std::shared_ptr<Conn>> conns;
+  std::vector<Permit> permits;
+  auto add = [&](const char* address) {
+    conns.push_back(std::make_shared<Conn>(ip(address)));
+    auto p = t.admit(conns.back(), 4, 2);
+    if (p) permits.push_back(*p);
+    return p.has_value();
+  };
+  ASSERT_TRUE(add("192.168.1.7"));
+  ASSERT_TRUE(add("192.168.1.7"));
+  ASSERT_TRUE(add("127.0.0.1"));
+  ASSERT_TRUE(add("127.0.0.1"));
+  for (auto& c : conns) c->authorised = true;
+  EXPECT_TRUE(t.full_of_kept(4));
+  EXPECT_FALSE(add("127.0.0.1"));
+  conns.pop_back();
+
+  conns[3]->body_since = 300;
+  conns[2]->body_since = 200;
+  EXPECT_FALSE(t.full_of_kept(4));
+  EXPECT_FALSE(add("192.168.1.7"));  // its peer's two are between requests
+  conns.pop_back();
+  conns[1]->body_since = 400;
+  ASSERT_TRUE(add("192.168.1.7"));  // the peer's stalled one goes
+  EXPECT_TRUE(permits[1].eviction->fired());
+  conns.back()->authorised = true;
+  ASSERT_TRUE(add("127.0.0.1"));  // the whole table's: stalled since 200
+  EXPECT_TRUE(permits[2].eviction->fired());
+  EXPECT_FALSE(permits[3].eviction->fired());
+  EXPECT_EQ(t.size(), 4u);
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ class RawClient {
       const auto head_end = got.find("\r\n\r\n");
       if (until_close || head_end == std::string::npos) return false;
       const auto cl = got.find("content-length: ");
-      return cl != std::string::npos && got.size() - (head_end + 4) >= std::stoul(got.substr(cl + 16));
+      return cl != std::string::npos &&
+             got.size() - (head_end + 4) >= std::stoul(got.substr(cl + 16, 20));
     });
   }
 

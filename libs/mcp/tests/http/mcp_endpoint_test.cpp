@@ -2,8 +2,9 @@
 // client how far it has come and asks it a question answers as an event
 // stream carrying those messages before its result (driven by the official
 // MCP TypeScript client, tools/mcp-client/stream.mjs); a client that takes
-// no event streams is offered no question; the server's stop ends a stream
-// that waits for the client.
+// no event streams is offered no question; sessions left idle end, and a
+// full table makes room by ending the one idle longest; the server's stop
+// fails a question under way and the call's answer still goes out.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,13 @@
 #include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "http/http_client.hpp"
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
 #include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::mcp::http {
 namespace {
@@ -92,8 +95,9 @@ struct Server {
   std::shared_ptr<McpEndpoint> endpoint;
   std::optional<Handle> handle;
 
-  Server() {
-    endpoint = McpEndpoint::make([seen = seen] { return std::make_unique<CountingService>(seen); });
+  explicit Server(McpEndpoint::Settings settings = {}) {
+    endpoint = McpEndpoint::make([seen = seen] { return std::make_unique<CountingService>(seen); },
+                                 std::move(settings));
     HttpConfig config;
     config.password = kPassword;
     auto served = serve_http(nullptr, config,
@@ -125,6 +129,20 @@ std::string open_session(RawClient& client, const std::string& accept) {
   const auto at = got.find("mcp-session-id: ");
   if (at == std::string::npos) return "";
   return got.substr(at + 16, 32);
+}
+
+// The status of a ping in the session `session`.
+std::string ping(RawClient& client, const std::string& session) {
+  client.send(post(R"({"jsonrpc":"2.0","id":9,"method":"ping"})", session, "application/json"));
+  const std::string got = client.receive(10s);
+  return got.substr(0, got.find("\r\n"));
+}
+
+// The threads of this process.
+std::size_t threads() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+  return n;
 }
 
 TEST(McpEndpoint, TheOfficialClientGetsProgressAndTheQuestionBeforeTheResult) {
@@ -173,10 +191,10 @@ TEST(McpEndpoint, AClientWithoutEventStreamsIsNotAsked) {
   EXPECT_EQ(server.seen->asked, 0);
 }
 
-// The server's stop ends the session: the call waiting for the client's
-// answer ends (cancelled, or its question failed) and its stream ends
-// without an answer.
-TEST(McpEndpoint, StoppingEndsAStreamWaitingForTheClient) {
+// The server's stop fails the question a call waits on; the call goes on
+// without the answer, and its result ends the stream before the connection
+// closes.
+TEST(McpEndpoint, StoppingFailsTheQuestionAndTheCallStillAnswers) {
   Server server;
   ASSERT_TRUE(server.handle);
   RawClient client(server.handle->port());
@@ -198,10 +216,79 @@ TEST(McpEndpoint, StoppingEndsAStreamWaitingForTheClient) {
   bool closed = false;
   const std::string rest = client.receive_until("0\r\n\r\n", 20s, &closed);
   stop.join();
-  EXPECT_TRUE(closed || rest.ends_with("0\r\n\r\n")) << rest;
-  EXPECT_EQ(rest.find("\"id\":2"), std::string::npos) << rest;
+  EXPECT_TRUE(rest.ends_with("0\r\n\r\n")) << rest;
+  EXPECT_NE(rest.find("\"id\":2,\"result\":{\"content\":[{\"text\":\"counted to three (not asked: the "
+                      "session ended)\""),
+            std::string::npos)
+      << rest;
+  client.receive(2s, &closed, true);
+  EXPECT_TRUE(closed);
   EXPECT_EQ(server.seen->ended, 1);
   EXPECT_EQ(server.endpoint->sessions(), 0u);
+}
+
+// Sessions that ordinary clients leave behind: each had one call, then the
+// clients went without ending them. None holds a thread of its own; after
+// the idle limit they end, all but the one still in use.
+TEST(McpEndpoint, IdleSessionsEndAndHoldNoThreads) {
+  auto clock = std::make_shared<veltrix::testing::FakeClock>();
+  Server server({.idle_limit = 30min, .max_sessions = 1000, .clock = clock});
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string accept = "application/json";
+  auto open_and_call = [&] {
+    const std::string session = open_session(client, accept);
+    client.send(post(kCount, session, accept));
+    EXPECT_NE(client.receive(10s).find("counted to three (unasked)"), std::string::npos);
+    return session;
+  };
+  const std::string kept = open_and_call();
+  const std::size_t before = threads();
+  std::vector<std::string> left;
+  for (int i = 0; i < 300; ++i) left.push_back(open_and_call());
+  EXPECT_EQ(server.endpoint->sessions(), 301u);
+  EXPECT_LE(threads(), before);
+
+  clock->advance(29min);
+  EXPECT_EQ(ping(client, kept), "HTTP/1.1 200 OK");
+  clock->advance(1min);  // 30 min since the others' calls; 1 min since the ping
+  EXPECT_EQ(ping(client, left.back()), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(server.endpoint->sessions(), 1u);
+  EXPECT_EQ(ping(client, kept), "HTTP/1.1 200 OK");
+  EXPECT_LE(threads(), before);
+}
+
+// A full table makes room for a new session by ending the one idle longest;
+// a session whose call waits for the client is not idle, and when none is,
+// the new session is refused.
+TEST(McpEndpoint, AFullTableEndsTheSessionIdleLongest) {
+  auto clock = std::make_shared<veltrix::testing::FakeClock>();
+  Server server({.max_sessions = 2, .clock = clock});
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string streams = "application/json, text/event-stream";
+  const std::string a = open_session(client, streams);
+  clock->advance(1min);
+  const std::string b = open_session(client, streams);
+  clock->advance(1min);
+  EXPECT_EQ(ping(client, a), "HTTP/1.1 200 OK");  // now b has been idle longest
+  const std::string c = open_session(client, streams);
+  ASSERT_EQ(c.size(), 32u);
+  EXPECT_EQ(ping(client, b), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(ping(client, a), "HTTP/1.1 200 OK");
+
+  // Both sessions wait for their client's answer to a question.
+  RawClient asked_a(server.handle->port()), asked_c(server.handle->port());
+  asked_a.send(post(kCount, a, streams));
+  asked_c.send(post(kCount, c, streams));
+  ASSERT_NE(asked_a.receive_until("elicitation/create", 10s).find("elicitation/create"), std::string::npos);
+  ASSERT_NE(asked_c.receive_until("elicitation/create", 10s).find("elicitation/create"), std::string::npos);
+  clock->advance(1h);
+  client.send(post(kInitialize, "", streams));
+  const std::string refused = client.receive(10s);
+  EXPECT_NE(refused.find("HTTP/1.1 503"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("All 2 sessions this server keeps are busy"), std::string::npos) << refused;
+  EXPECT_EQ(server.endpoint->sessions(), 2u);
 }
 
 }  // namespace

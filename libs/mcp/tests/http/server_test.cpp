@@ -12,6 +12,7 @@
 #include <future>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "http/http_client.hpp"
 #include "line/stub_line.hpp"
@@ -303,6 +304,55 @@ TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {
   bool closed = false;
   const std::string got = first.receive(10s, &closed, false);
   EXPECT_TRUE((got.empty() && closed) || got.find("200") != std::string::npos) << got;
+}
+
+// Uploads that stop: a body that stalls is closed when its time runs out
+// (the header time limit again, as it declares little), and with the table
+// full of authorised connections stalled in their bodies, a good request is
+// still answered: the upload stalled longest makes room.
+TEST(HttpServer, StalledBodies) {
+  const std::string stalled_head = "POST /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+                                   kPassword + "\r\nContent-Length: 100\r\n\r\n{\"jsonrpc\":";
+  {
+    HttpConfig config;
+    config.password = kPassword;
+    config.header_timeout = 300ms;
+    auto handle = serve_http(nullptr, config, {echo_service(), {}});
+    ASSERT_TRUE(handle);
+    RawClient stalled(handle->port());
+    stalled.send(stalled_head);
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    EXPECT_EQ(stalled.receive(5s, &closed, true), "");
+    EXPECT_TRUE(closed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  }
+  HttpConfig config;
+  config.password = kPassword;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+  // Each upload waits for leave to send its body, which comes once its head
+  // has passed the gate; then it sends a little and stops.
+  const std::string asking = "POST /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+                             kPassword + "\r\nExpect: 100-continue\r\nContent-Length: 100\r\n\r\n";
+  std::vector<std::unique_ptr<RawClient>> stalled;
+  for (std::size_t i = 0; i < config.max_connections; ++i) {
+    stalled.push_back(std::make_unique<RawClient>(handle->port()));
+    stalled.back()->send(asking);
+    ASSERT_NE(stalled.back()->receive_until("100 Continue\r\n\r\n", 5s).find("100 Continue"),
+              std::string::npos);
+    stalled.back()->send("{\"jsonrpc\":");
+  }
+  const auto good = curl(bearer(kPassword) + " -d '{}'", handle->url());
+  EXPECT_EQ(good.status, 200u) << good.raw;
+  EXPECT_EQ(good.body, "path= authorised=1 hangup=0 body=2");
+  std::size_t closed_ones = 0;
+  for (auto& client : stalled) {
+    bool closed = false;
+    client->receive(20ms, &closed, true);
+    closed_ones += closed ? 1 : 0;
+  }
+  EXPECT_EQ(closed_ones, 1u);  // one upload made room; the others wait on, within their time
 }
 
 // Answers sent in parts: chunked on HTTP/1.1, the connection kept for the

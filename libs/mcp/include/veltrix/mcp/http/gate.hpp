@@ -35,6 +35,13 @@ struct Conn {
   explicit Conn(IpAddress peer) : ip(peer) {}
   IpAddress ip;
   std::atomic<bool> authorised{false};  // set once a request passes the gate
+  // While the connection reads the body of a request the gate let through:
+  // when bytes of it last came (the steady clock's ticks), else 0. Such a
+  // connection waits on its client, and may be let go when the table is
+  // full (Table::admit).
+  std::atomic<std::int64_t> body_since{0};
+
+  bool reading_body() const { return body_since.load(std::memory_order_acquire) != 0; }
 };
 
 // Raised once a protocol request's exchange is over or abandoned (the client

@@ -18,40 +18,79 @@
 // request to it fails at once. DELETE ends the session (its calls are
 // cancelled and waited for); GET opens no stream here (405). Each call's
 // context carries its request (shared_ptr<const Request>, whose hang_up
-// tells that the client went). `close` (also the server's
-// Services::stopping) ends every session and so every stream.
+// tells that the client went).
+//
+// Sessions do not live for ever: one that has had no request in flight for
+// `idle_limit` (30 minutes; an answer streaming counts as a request in
+// flight) ends the next time the endpoint serves anything, and when
+// `max_sessions` are open an initialize ends the session idle longest first
+// (none idle: 503). Every session's calls run on one pool of `call_threads`
+// threads, so a server's threads do not grow with its sessions.
+//
+// `close` (also the server's Services::stopping) ends every session: the
+// questions they wait on fail, calls under way get `release_limit` to end
+// and answer (a stopping server's live calls stop short and report what
+// they did), then whatever still runs is cancelled and its answer dropped.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "veltrix/mcp/http/server.hpp"
+#include "veltrix/mcp/protocol/call_pool.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
+#include "veltrix/rdm/clock.hpp"
 
 namespace veltrix::mcp::http {
+
+// The settings of one endpoint.
+struct EndpointSettings {
+  // A session with nothing in flight for this long ends.
+  std::chrono::milliseconds idle_limit{30 * 60 * 1000};
+  // Most sessions open at once (at least one).
+  std::size_t max_sessions = 256;
+  // Threads every session's calls share (at least one).
+  std::size_t call_threads = 16;
+  // How long `close` lets calls under way finish: the five seconds the
+  // application gives the engine to release its lines when it quits.
+  std::chrono::milliseconds release_limit{5000};
+  // The clock idle times are measured on; the system's when none.
+  std::shared_ptr<rdm::Clock> clock = {};
+};
 
 class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
  public:
   using MakeService = std::function<std::unique_ptr<protocol::Service>()>;
 
-  static std::shared_ptr<McpEndpoint> make(MakeService make_service);
+  using Settings = EndpointSettings;
+
+  static std::shared_ptr<McpEndpoint> make(MakeService make_service, Settings settings = {});
   ~McpEndpoint();  // ends every session
 
   // The handler for Services::service; it keeps the endpoint alive.
   Handler handler();
-  // Ends every session: their calls are cancelled and waited for.
+  // Ends every session, letting calls under way finish within
+  // `release_limit` first; blocks for that long at most, plus whatever the
+  // calls cancelled then take to end.
   void close();
   std::size_t sessions() const;
 
   struct Open;  // one session (private to the source)
 
  private:
-  explicit McpEndpoint(MakeService make_service) : make_service_(std::move(make_service)) {}
+  McpEndpoint(MakeService make_service, Settings settings);
   void serve(Request request, Reply reply);
+  // Takes out of the table, under mutex_, the sessions idle for
+  // `idle_limit`; the caller ends them.
+  void take_expired(std::vector<std::shared_ptr<Open>>& ending);
 
   MakeService make_service_;
+  Settings settings_;
+  std::shared_ptr<protocol::CallPool> pool_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<Open>> open_;
   bool closed_ = false;

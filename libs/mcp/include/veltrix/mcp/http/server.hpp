@@ -110,8 +110,9 @@ struct Services {
   // services; a new one when none is given.
   std::shared_ptr<drives::Drives> drives = {};
   // Called once as the server begins to stop (a signal, or shutdown), off
-  // the workers: ends what the service holds open, its event streams and
-  // the calls behind them, so that their connections can finish.
+  // the workers, after the register of drives has closed: lets the calls
+  // under way answer, then ends what the service holds open, its event
+  // streams and the calls behind them, so that their connections can finish.
   std::function<void()> stopping = {};
 };
 

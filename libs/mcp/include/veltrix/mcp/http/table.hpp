@@ -1,9 +1,12 @@
 #pragma once
 // The connection table: every open connection of one server in order of
 // admission. `admit` bounds the connections per peer address (loopback
-// excepted) and in all, making room by evicting the oldest connections that
-// no request has yet passed the gate on; authorised ones are never evicted.
-// Not locked itself: the server holds its own mutex around every call.
+// excepted) and in all, making room by evicting the oldest connection that
+// no request has yet passed the gate on; when every one has, the authorised
+// connection whose request body has waited longest for its client's next
+// bytes goes (an upload that stalled). Authorised connections that are not
+// waiting inside a body are never evicted. Not locked itself: the server
+// holds its own mutex around every call.
 
 #include <cstdint>
 #include <functional>
@@ -44,8 +47,9 @@ class Table {
   void remove(std::uint64_t id);
 
   std::size_t size() const { return entries_.size(); }
-  // Whether it holds `max_connections` entries or more, all authorised.
-  bool full_of_authorised(std::size_t max_connections) const;
+  // Whether it holds `max_connections` entries or more and none of them may
+  // be evicted (all authorised, none reading a body).
+  bool full_of_kept(std::size_t max_connections) const;
 
  private:
   struct Entry {
@@ -53,9 +57,11 @@ class Table {
     std::uint64_t id;
     std::shared_ptr<Eviction> eviction;
   };
-  // Evicts the oldest unauthorised entry that `matches`; false when none.
+  // Evicts the oldest unauthorised entry that `matches`, else the one that
+  // `matches` whose body has waited longest; false when there is neither.
   template <class Match>
   bool evict_oldest(Match matches);
+  void evict(std::vector<Entry>::iterator it);
 
   std::vector<Entry> entries_;
   std::uint64_t next_id_ = 0;

@@ -8,7 +8,8 @@
 // Requests answered at once: initialize (the revision negotiated, the
 // client's parameters kept), ping ({}), server/discover, tools/list,
 // resources/list, resources/templates/list (empty). tools/call and
-// resources/read run on the session's call pool, concurrently; a
+// resources/read run on a call pool, concurrently: the session's own, or
+// one that every session of a server shares (CallPool); a
 // notifications/cancelled cancels that call's token and no answer is sent
 // for it. Any other method is -32601; a message that is no JSON is -32700,
 // one that is no request, notification or answer -32600. Answers to the
@@ -18,15 +19,20 @@
 // A transport that answers each request on a channel of its own (HTTP)
 // gives a RoutedWriter: with every message it gets the id of the client's
 // request the message belongs to (the answer to it, or a request or
-// notification a call sent while it ran), null for the rest.
+// notification a call sent while it ran), null for the rest, and whether
+// the message is that answer (so the transport need not read it back).
 //
 // A tools/call whose "_meta" holds a "progressToken" carries it in its
 // context (`report_progress`).
 //
 // `finish` cancels every call still running and every request waiting for
 // the client, then waits for the calls to end; their answers are dropped.
+// `settle` is the gentle end that comes first when a server stops: requests
+// waiting for the client fail, and the calls get up to a time limit to end
+// and answer as usual.
 
 #include <any>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -36,6 +42,7 @@
 #include <string>
 #include <string_view>
 
+#include "veltrix/mcp/protocol/call_pool.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
 
 namespace veltrix::mcp::protocol {
@@ -43,11 +50,14 @@ namespace veltrix::mcp::protocol {
 class Session {
  public:
   using Writer = std::function<void(std::string message)>;
-  using RoutedWriter = std::function<void(std::string message, const nlohmann::json& related)>;
+  using RoutedWriter =
+      std::function<void(std::string message, const nlohmann::json& related, bool answer)>;
 
-  // `threads`: how many calls may run at once.
+  // `threads`: how many calls may run at once, on a pool of the session's own.
   Session(Service& service, Writer writer, std::size_t threads = 4);
   Session(Service& service, RoutedWriter writer, std::size_t threads = 4);
+  // Calls run on `pool`, shared with other sessions.
+  Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> pool);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -56,6 +66,12 @@ class Session {
   // CallContext); empty for other transports.
   void receive(std::string_view message, std::any http_request = {});
   void finish();
+  // Fails every request waiting for the client, then waits up to `limit`
+  // (on the system's clock) for the calls to end; true when none runs any
+  // more. Calls that end meanwhile answer as usual.
+  bool settle(std::chrono::milliseconds limit);
+  // How many calls run or wait for a thread of the pool.
+  std::size_t calls() const;
   // True once the client has sent its initialize request.
   bool initialized() const;
 

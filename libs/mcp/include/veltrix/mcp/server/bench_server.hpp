@@ -78,6 +78,8 @@ class BenchServer final : public protocol::Service {
   explicit BenchServer(Setup setup);
 
   nlohmann::json server_info() const override;
+  // The same text on every call: written once per set of offered tools in
+  // the process.
   std::string list_tools() const override;
   // The schema documents, the help pages and every saved capture.
   Result<std::string, protocol::RpcError> list_resources() const override;
@@ -143,11 +145,14 @@ class BenchServer final : public protocol::Service {
         call;
   };
   void withdraw(std::string_view name);
+  // The tools-list answer of the offered tools, sorted by name.
+  std::string write_tool_list() const;
   // The routes of the five live tools, in the router's order.
   static std::vector<Route> live_routes();
 
   Setup setup_;
   std::vector<Route> routes_;  // in registration order
+  std::shared_ptr<const std::string> tool_list_;
 };
 
 // One row of `list_sessions` (and of a history's sessions) for a monitor
