@@ -404,10 +404,11 @@ void set_lifetime(RepairSheet& sheet, const std::vector<DiagnosticSnapshot>& rep
     }
     *field = c.lifetime ? c.lifetime : c.reported;
     if (c.reset) {
-      sheet.leaving.lifetime.emplace_back(Message("repair-sheet-lifetime")
-                                              .arg("counter", c.counter)
-                                              .arg("reported", c.reported.value_or(0)),
-                                          locale);
+      if (!sheet.leaving.lifetime) sheet.leaving.lifetime.emplace();
+      sheet.leaving.lifetime->emplace_back(Message("repair-sheet-lifetime")
+                                               .arg("counter", c.counter)
+                                               .arg("reported", c.reported.value_or(0)),
+                                           locale);
     }
   }
 }

@@ -49,9 +49,9 @@ const json::Codec& json_codec(const Leaving*) {
           .field("lifetime", &T::lifetime,
                  "A counter above that is a lifetime figure, beside a counter that was\n"
                  "reset: \"Device hours are the unit's lifetime count; its own counter,\n"
-                 "reset at some point, reads 7.\" Empty for nearly every unit.")
+                 "reset at some point, reads 7.\" Absent for nearly every unit.")
           .defaulted()
-          .omit_when_empty()
+          .omit_when_none()
           .field("outstanding", &T::outstanding,
                  "What the closing report still rates above `Ok`, worst first. Empty\n"
                  "for a unit that leaves clean.");

@@ -177,24 +177,26 @@ SymptomReading reading_of(Symptom symptom, std::span<const Candidate> candidates
   SymptomReading r;
   r.symptom = symptom;
   r.name = name(symptom, locale);
+  std::vector<Evidence> left_untied;
   for (const Candidate& c : candidates) {
     if (explains(symptom, c)) r.evidence.push_back(c.evidence);
-    if (untied(c)) r.untied.push_back(c.evidence);
+    if (untied(c)) left_untied.push_back(c.evidence);
   }
   worst_first(r.evidence);
-  worst_first(r.untied);
+  worst_first(left_untied);
 
-  if (!r.untied.empty()) {
+  if (!left_untied.empty()) {
     std::string statuses;
-    for (const Evidence& e : r.untied) {
+    for (const Evidence& e : left_untied) {
       if (!statuses.empty()) statuses += ", ";
       statuses += "\u201C" + e.sentence.text() + "\u201D";
     }
     r.unexplained = text::Sentence(Message("symptom-untied")
-                                       .arg("count", r.untied.size())
+                                       .arg("count", left_untied.size())
                                        .arg("statuses", statuses)
                                        .arg("also", !r.evidence.empty()),
                                    locale);
+    r.untied = std::move(left_untied);
   } else if (r.evidence.empty()) {
     r.unexplained = text::Sentence(unexplained_message(symptom, answered), locale);
   }

@@ -85,9 +85,10 @@ const json::Codec& json_codec(const SymptomReading*) {
           .field("untied", &SymptomReading::untied,
                  "The status messages above `Ok` that no symptom maps (a\n"
                  "manufacturer's own status ID, most often), worst first. The bench\n"
-                 "can't say they explain the complaint, and can't say they don't.")
+                 "can't say they explain the complaint, and can't say they don't.\n"
+                 "Absent when there are none.")
           .defaulted()
-          .omit_when_empty();
+          .omit_when_none();
   return record;
 }
 

@@ -559,7 +559,7 @@ TEST(RepairSheetBuild, LifetimeFiguresReplaceResetCounters) {
   // No model file for the unit: nothing changes.
   set_lifetime(*sheet, c.reports, models, kEn);
   EXPECT_EQ(sheet->leaving.lamp_hours, 7u);
-  EXPECT_TRUE(sheet->leaving.lifetime.empty());
+  EXPECT_FALSE(sheet->leaving.lifetime);
 
   profile::FixtureProfile model;
   model.manufacturer_id = kUnit.manufacturer_id;
@@ -573,10 +573,11 @@ TEST(RepairSheetBuild, LifetimeFiguresReplaceResetCounters) {
   set_lifetime(*sheet, c.reports, models, kEn);
   EXPECT_EQ(sheet->leaving.lamp_hours, 2104u);
   EXPECT_EQ(sheet->leaving.device_hours, 5000u);
-  ASSERT_EQ(sheet->leaving.lifetime.size(), 1u);
-  EXPECT_EQ(sheet->leaving.lifetime[0].message(),
+  ASSERT_TRUE(sheet->leaving.lifetime);
+  ASSERT_EQ(sheet->leaving.lifetime->size(), 1u);
+  EXPECT_EQ((*sheet->leaving.lifetime)[0].message(),
             Message("repair-sheet-lifetime").arg("counter", "lamp_hours").arg("reported", 7));
-  EXPECT_EQ(sheet->leaving.lifetime[0].text(),
+  EXPECT_EQ((*sheet->leaving.lifetime)[0].text(),
             "Lamp hours are the unit's lifetime count. Its own lamp-hours counter, reset at some "
             "point, reads 7.");
 }

@@ -85,7 +85,7 @@ RepairSheet full() {
                .lamp_hours = 2104,
                .lamp_strikes = std::nullopt,
                .power_cycles = std::nullopt,
-               .lifetime = {Sentence("repair-sheet-lifetime", {}, "lifetime")},
+               .lifetime = std::vector<Sentence>{Sentence("repair-sheet-lifetime", {}, "lifetime")},
                .outstanding = {evidence(assess::Severity::Warning, "out")}};
   s.remarks = {Sentence("repair-sheet-no-opening", {}, "no opening")};
   return s;
@@ -146,8 +146,19 @@ TEST(RepairSheet, ReadBack) {
   want.shop.reset();
   want.unit.serial.reset();
   want.unit.model.reset();
-  want.leaving.lifetime.clear();
+  want.leaving.lifetime.reset();
   EXPECT_EQ(*back, want);
+
+  // An empty lifetime list and a missing one stay apart through the text.
+  RepairSheet emptied = s;
+  emptied.leaving.lifetime.emplace();
+  EXPECT_NE(json::write(emptied).find(R"("lifetime":[])"), std::string::npos);
+  const auto emptied_back = json::read<RepairSheet>(json::write(emptied));
+  ASSERT_TRUE(emptied_back) << emptied_back.error().message();
+  EXPECT_EQ(*emptied_back, emptied);
+  RepairSheet absent = s;
+  absent.leaving.lifetime.reset();
+  EXPECT_NE(*emptied_back, absent);
 
   // The lists without a default are required.
   for (const char* key : {"complaint", "notes", "remarks"}) {

@@ -224,7 +224,8 @@ TEST(SymptomRead, OneReportWithLineFindings) {
             (std::vector<std::string>{"text of config-address-overflow",
                                       "text of config-no-address", "text of line-address-shared"}));
   // The fixture's own words at error are untied, so the line says so.
-  ASSERT_EQ(r[0].untied.size(), 1u);
+  ASSERT_TRUE(r[0].untied);
+  ASSERT_EQ(r[0].untied->size(), 1u);
   EXPECT_EQ(r[0].unexplained->id(), "symptom-untied");
 }
 
@@ -290,9 +291,10 @@ TEST(SymptomReadAcross, SeenMarks) {
   ASSERT_EQ(r[0].evidence.size(), 2u);
   EXPECT_TRUE(r[0].evidence[0].seen->cleared);   // the active one, gone by the newest report
   EXPECT_FALSE(r[0].evidence[1].seen->cleared);  // the cleared entry, in the newest report
-  ASSERT_EQ(r[0].untied.size(), 1u);
-  ASSERT_TRUE(r[0].untied[0].seen);
-  EXPECT_EQ(r[0].untied[0].seen->reports, 1u);
+  ASSERT_TRUE(r[0].untied);
+  ASSERT_EQ(r[0].untied->size(), 1u);
+  ASSERT_TRUE((*r[0].untied)[0].seen);
+  EXPECT_EQ((*r[0].untied)[0].seen->reports, 1u);
 }
 
 TEST(SymptomReadAcross, SensorIsOneLineWorstAndLatestKept) {

@@ -240,7 +240,9 @@ TEST(SymptomReadings, Table) {
     const SymptomReading r = reading_of(c.symptom, c.candidates, c.answered, Locale());
     EXPECT_EQ(r.symptom, c.symptom);
     EXPECT_EQ(texts(r.evidence), c.evidence);
-    EXPECT_EQ(texts(r.untied), c.untied);
+    // None when nothing is left untied, never a present empty list.
+    EXPECT_EQ(r.untied.has_value(), !c.untied.empty());
+    EXPECT_EQ(texts(r.untied.value_or(std::vector<Evidence>{})), c.untied);
     ASSERT_EQ(r.unexplained.has_value(), c.closing_id.has_value());
     if (!r.unexplained) continue;
     EXPECT_EQ(r.unexplained->id(), *c.closing_id);

@@ -74,11 +74,21 @@ TEST(SymptomJson, WrittenForms) {
   const std::vector<Candidate> untied = {{root, Candidate::Match::FixtureText, ""}};
   const SymptomReading with_untied = reading_of(Symptom::Dim, untied, {}, Locale());
   EXPECT_EQ(json::to_value(with_untied)["untied"].size(), 1u);
-  for (const SymptomReading& r : {bare, with_untied}) {
+  // A stored reading's empty "untied" stays apart from a missing one.
+  SymptomReading emptied = bare;
+  emptied.untied.emplace();
+  EXPECT_EQ(json::to_value(emptied)["untied"], Json::array());
+  EXPECT_NE(emptied, bare);
+  for (const SymptomReading& r : {bare, with_untied, emptied}) {
     const auto back = json::read<SymptomReading>(json::write(r));
     ASSERT_TRUE(back.ok()) << back.error().message();
     EXPECT_EQ(*back, r);
   }
+  Json null_untied = bare_value;
+  null_untied["untied"] = nullptr;
+  const auto from_null = json::read<SymptomReading>(null_untied.dump());
+  ASSERT_TRUE(from_null.ok()) << from_null.error().message();
+  EXPECT_EQ(from_null->untied, std::nullopt);
 }
 
 TEST(SymptomJson, EvidenceAndSeenReaders) {

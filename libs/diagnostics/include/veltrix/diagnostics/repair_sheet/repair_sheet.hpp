@@ -55,7 +55,9 @@ struct Leaving {
   std::optional<std::uint32_t> lamp_hours{};
   std::optional<std::uint32_t> lamp_strikes{};
   std::optional<std::uint32_t> power_cycles{};
-  std::vector<text::Sentence> lifetime{};        // "repair-sheet-lifetime", one per reset counter
+  // "repair-sheet-lifetime", one per reset counter; none when no counter was
+  // reset. Kept apart from a present empty list, which a stored sheet may carry.
+  std::optional<std::vector<text::Sentence>> lifetime{};
   std::vector<symptom::Evidence> outstanding{};  // worst first
 
   friend bool operator==(const Leaving&, const Leaving&) = default;
@@ -96,7 +98,7 @@ struct RepairSheet {
 
 // JSON forms, compact, keys in declaration order. Left out: `shop` and
 // `found_none` when absent, `serial` when absent, `serial_blank` unless true,
-// `lifetime` when empty; every other optional is written as null and every
+// `lifetime` when none (an empty one is written and read back empty); every other optional is written as null and every
 // other list always. On reading, `not_covered`, `checked`, `under_load`,
 // `swept` and a load's `faults` may be missing (empty), as may the keys that
 // are left out. Schemas "RepairSheet", "SheetUnit", "Leaving", "SheetSweep".

@@ -59,14 +59,16 @@ struct SymptomReading {
   text::Sentence name;                        // the symptom's label
   std::vector<Evidence> evidence;             // worst first, report order within a severity
   std::optional<text::Sentence> unexplained;  // the closing line
-  std::vector<Evidence> untied;               // status messages no symptom maps, worst first
+  // Status messages no symptom maps, worst first; none when there are none.
+  // Kept apart from a present empty list, which a stored reading may carry.
+  std::optional<std::vector<Evidence>> untied;
 
   friend bool operator==(const SymptomReading&, const SymptomReading&) = default;
 };
 
 // JSON form: {"symptom", "name", "evidence", "unexplained"?, "untied"?},
-// "evidence" always written, "unexplained" left out when none and "untied"
-// when empty (and read as none and empty when absent).
+// "evidence" always written, "unexplained" and "untied" left out when none
+// (and read as none when absent or null); an empty "untied" reads back empty.
 const json::Codec& json_codec(const SymptomReading*);
 
 // One symptom read against a report's candidates (in report order).

@@ -1,0 +1,36 @@
+#pragma once
+// What the complaint views read of symptoms: the seven in their fixed order
+// with their tokens, a symptom from its token, the identity of an offered
+// symptom and of a reading, and when a piece of evidence was last seen.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "veltrix/client/records/unix_moment.hpp"
+#include "veltrix/diagnostics/symptom/evidence.hpp"
+#include "veltrix/diagnostics/symptom/reading.hpp"
+#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/session/session.hpp"
+
+namespace veltrix::client {
+
+// The seven symptoms, always in this order: wrong-colors, flickers,
+// no-response, moves-wrong, overheats, dim, wrong-address.
+const std::array<diagnostics::symptom::Symptom, 7>& all_symptoms();
+
+// The symptom's fixed token ("no-response"): its identity, never shown.
+std::string_view id(diagnostics::symptom::Symptom symptom);
+
+// The symptom whose token is exactly `token`; none for any other text
+// ("no_response" and "No-response" included).
+std::optional<diagnostics::symptom::Symptom> symptom_from(std::string_view token);
+
+// An offered symptom's and a reading's identity: their symptom.
+diagnostics::symptom::Symptom id(const session::SymptomName& option);
+diagnostics::symptom::Symptom id(const diagnostics::symptom::SymptomReading& reading);
+
+// When the last report that had the evidence was taken.
+UnixMoment last_seen(const diagnostics::symptom::Seen& seen);
+
+}  // namespace veltrix::client

@@ -1,0 +1,15 @@
+#include "veltrix/client/records/slot_reading.hpp"
+
+#include "veltrix/diagnostics/snapshot/values.hpp"
+
+namespace veltrix::client {
+
+bool is_primary(const diagnostics::snapshot::SlotReading& slot) { return slot.kind == "primary"; }
+
+std::string display_label(const diagnostics::snapshot::SlotReading& slot) {
+  if (slot.label) return *slot.label;
+  if (slot.slot_id) return "slot id " + diagnostics::snapshot::hex4(*slot.slot_id);
+  return "unlabeled";
+}
+
+}  // namespace veltrix::client

@@ -1,0 +1,9 @@
+#include "veltrix/client/tasks/hold_report.hpp"
+
+namespace veltrix::client {
+
+bool is_zero(const diagnostics::output::HoldReport& report) { return report.channels.empty(); }
+
+std::int64_t id(const diagnostics::output::HeldChannel& channel) { return channel.channel; }
+
+}  // namespace veltrix::client
