@@ -40,13 +40,15 @@ const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
   set(${out_var} "${paths_cpp}" PARENT_SCOPE)
 endfunction()
 
-# veltrix_component(<name> [DEPS <targets>...] [PCH <headers>...])
+# veltrix_component(<name> [DEPS <targets>...] [PCH <headers>...] [TEST_GROUPS <groups>...])
 #
 # One engine component under libs/<name>: a static library veltrix_<name>
 # (alias veltrix::<name>) from src/*.cpp with its public headers in include/,
-# and, when tests are on, one GoogleTest executable from tests/*.cpp.
+# and, when tests are on, one GoogleTest executable from tests/*.cpp, run by
+# CTest as one test or, with TEST_GROUPS, as one test per group of module
+# folders (veltrix_register_tests).
 function(veltrix_component name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;PCH;TEST_GROUPS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp")
   if(sources)
@@ -75,12 +77,7 @@ function(veltrix_component name)
       target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
       veltrix_test_settings(veltrix_${name}_tests)
       target_precompile_headers(veltrix_${name}_tests REUSE_FROM veltrix_test_pch)
-      # One test per program: a sanitizer build of a large test program takes
-      # about a second just to start, so a process per case would spend most of
-      # the run starting up. GoogleTest still names each failing case.
-      add_test(NAME veltrix_${name}_tests COMMAND veltrix_${name}_tests --gtest_brief=1)
-      set_tests_properties(veltrix_${name}_tests PROPERTIES
-        TIMEOUT 1200 ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      veltrix_register_tests(veltrix_${name}_tests "${dir}/tests" ${ARG_TEST_GROUPS})
     endif()
   endif()
 endfunction()

@@ -5,6 +5,7 @@
 //   node bench.mjs <calls> <server program> [server argument...]
 //   node bench.mjs <calls> --http <url> [password]
 
+import './web-crypto.mjs';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';

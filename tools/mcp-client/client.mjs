@@ -10,6 +10,7 @@
 // of `reads` and makes each call, reported under "resources", "reads" and
 // "calls".
 
+import './web-crypto.mjs';
 import { readFileSync } from 'node:fs';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';

@@ -10,6 +10,7 @@
 // aborts the call through its signal after ABORT_AFTER_MS (default 1500),
 // then waits WAIT_AFTER_MS (default 500) before closing.
 
+import './web-crypto.mjs';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { ElicitRequestSchema } from '@modelcontextprotocol/sdk/types.js';

@@ -5,6 +5,7 @@
 //
 //   node sdk-http-server.mjs
 
+import './web-crypto.mjs';
 import { randomUUID } from 'node:crypto';
 import { createServer } from 'node:http';
 import { McpServer } from '@modelcontextprotocol/sdk/server/mcp.js';

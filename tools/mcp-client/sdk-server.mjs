@@ -4,6 +4,7 @@
 //
 //   node sdk-server.mjs
 
+import './web-crypto.mjs';
 import { McpServer } from '@modelcontextprotocol/sdk/server/mcp.js';
 import { StdioServerTransport } from '@modelcontextprotocol/sdk/server/stdio.js';
 import { z } from 'zod';

@@ -7,6 +7,7 @@
 //   node standalone.mjs stdio <program> [argument...]
 //   node standalone.mjs http <url> <password>
 
+import './web-crypto.mjs';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';

@@ -5,6 +5,7 @@
 //
 //   node stream.mjs <url> <password> accept|decline
 
+import './web-crypto.mjs';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';
 import { ElicitRequestSchema } from '@modelcontextprotocol/sdk/types.js';

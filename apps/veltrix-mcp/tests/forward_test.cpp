@@ -29,6 +29,13 @@ namespace fs = std::filesystem;
 
 const rdm::Uid kUnit{0x7FF1, 0x00000042};
 
+// The error of a call that should fail. One that answered instead gives a
+// text saying so, which fails the comparison rather than the whole program.
+template <class T>
+std::string error_of(const Result<T, std::string>& got) {
+  return got ? std::string("(no error: the call succeeded)") : got.error();
+}
+
 void write_file(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -73,7 +80,7 @@ TEST(ReadServerFile, OnlyALiveProcessThatIsNotThisOne) {
   }
   EXPECT_FALSE(read_server_file(dir.path() / "missing.json"));
   const Stop never = [] { return false; };
-  EXPECT_EQ(forward(std::nullopt, "/bench/scan", "{}", never).error(), kNotConnected);
+  EXPECT_EQ(error_of(forward(std::nullopt, "/bench/scan", "{}", never)), kNotConnected);
 }
 
 // A loopback server answering each connection as a test says, recording
@@ -214,14 +221,16 @@ TEST(Forward, AddressesThatAreNotPlainHttpAndTokensNoHeaderTakes) {
                                 std::string("127.0.0.1:") + port, std::string("http://:") + port,
                                 std::string("http://127.0.0.1:1")}) {
     write_file(file, server_json(url, ::getppid()));
-    EXPECT_EQ(forward(file, "/bench/scan", "{}", never).error(), kNotConnected) << url;
+    EXPECT_EQ(error_of(forward(file, "/bench/scan", "{}", never)), kNotConnected) << url;
   }
   write_file(file, server_json("http://localhost:" + port + "/x", ::getppid()));
-  EXPECT_EQ(forward(file, "/bench/load", "{}", never).value(), "x");
+  const auto loaded = forward(file, "/bench/load", "{}", never);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(*loaded, "x");
   EXPECT_EQ(server.last_request().rfind("POST /x/bench/load HTTP/1.1\r\n", 0), 0u);
   EXPECT_NE(server.last_request().find("\r\nHost: localhost:" + port + "\r\n"), std::string::npos);
   write_file(file, server_json(server.url(), ::getppid(), "a\\nb"));
-  EXPECT_EQ(forward(file, "/bench/scan", "{}", never).error(),
+  EXPECT_EQ(error_of(forward(file, "/bench/scan", "{}", never)),
             "asking Veltrix: failed to parse header value");
 }
 
@@ -230,13 +239,13 @@ TEST(Forward, CancelledAtOnceOrWhileWaiting) {
   const auto file = dir.path() / "mcp-server.json";
   RawServer server([](const std::string&) { return std::string(); });  // never answers
   write_file(file, server_json(server.url(), ::getppid()));
-  EXPECT_EQ(forward(file, "/bench/scan", "{}", [] { return true; }).error(), kCancelled);
+  EXPECT_EQ(error_of(forward(file, "/bench/scan", "{}", [] { return true; })), kCancelled);
 
   const auto start = std::chrono::steady_clock::now();
   const auto cancel_at = start + 200ms;
   auto got = forward(file, "/bench/monitor", "{}",
                      [&] { return std::chrono::steady_clock::now() >= cancel_at; });
-  EXPECT_EQ(got.error(), kCancelled);
+  EXPECT_EQ(error_of(got), kCancelled);
   EXPECT_LT(std::chrono::steady_clock::now() - cancel_at, 150ms);
   for (int i = 0; i < 200 && !server.peer_closed(); ++i) std::this_thread::sleep_for(5ms);
   EXPECT_TRUE(server.peer_closed());
@@ -345,7 +354,7 @@ TEST(ForwardLine, RelaysEveryRouteThroughTheApplicationsGate) {
   EXPECT_EQ(line.describe(), "the Veltrix app");
   EXPECT_EQ(line.universe(), std::nullopt);
   const Stop never = [] { return false; };
-  EXPECT_EQ(line.scan({}, never).error(), kNotConnected);  // no application yet
+  EXPECT_EQ(error_of(line.scan({}, never)), kNotConnected);  // no application yet
 
   {
     App app(file);
@@ -354,8 +363,8 @@ TEST(ForwardLine, RelaysEveryRouteThroughTheApplicationsGate) {
     EXPECT_TRUE(line.monitor_line({}, never));
     diagnostics::load::LoadRequest load;
     load.uid = kUnit;
-    EXPECT_EQ(line.load(load, never).error(), "the technician holds DMX levels on this line");
-    EXPECT_EQ(line.load({}, never).error(), http::kNameTheUnit);
+    EXPECT_EQ(error_of(line.load(load, never)), "the technician holds DMX levels on this line");
+    EXPECT_EQ(error_of(line.load({}, never)), http::kNameTheUnit);
     diagnostics::sweep::SweepRequest sweep;
     sweep.uid = kUnit;
     EXPECT_TRUE(line.sweep(sweep, never));
@@ -367,7 +376,9 @@ TEST(ForwardLine, RelaysEveryRouteThroughTheApplicationsGate) {
     const auto& three = static_cast<const ForwardLine&>(***on3);
     EXPECT_EQ(three.describe(), "universe 3 through the Veltrix app");
     EXPECT_EQ(three.universe(), 3);
-    EXPECT_EQ(static_cast<const ForwardLine&>(**three.on(5).value()).universe(), 5);
+    auto on5 = three.on(5);
+    ASSERT_TRUE(on5 && *on5);
+    EXPECT_EQ(static_cast<const ForwardLine&>(***on5).universe(), 5);
     diagnostics::scan::ScanRequest scan;
     scan.uid = kUnit;
     EXPECT_EQ(three.body(scan).rfind("{\"universe\":3,\"uid\":\"7FF1:00000042\"", 0), 0u)
@@ -384,12 +395,12 @@ TEST(ForwardLine, RelaysEveryRouteThroughTheApplicationsGate) {
       for (int i = 0; i < 400 && !app.line->watching; ++i) std::this_thread::sleep_for(5ms);
       cancel = true;
     });
-    EXPECT_EQ(line.monitor({}, [&] { return cancel.load(); }).error(), kCancelled);
+    EXPECT_EQ(error_of(line.monitor({}, [&] { return cancel.load(); })), kCancelled);
     canceller.join();
     for (int i = 0; i < 400 && app.line->watching; ++i) std::this_thread::sleep_for(5ms);
     EXPECT_FALSE(app.line->watching);
   }
-  EXPECT_EQ(line.scan({}, never).error(), kNotConnected);  // the application went away
+  EXPECT_EQ(error_of(line.scan({}, never)), kNotConnected);  // the application went away
   App again(file);  // back, on another port with another token
   EXPECT_TRUE(line.scan({}, never));
 }

@@ -121,15 +121,15 @@ Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostr
   auto* tools_cmd = app.add_subcommand(
       "tools",
       "Print, as JSON, every tool this server offers while it can reach a fixture — the `.mcpb` "
-      "manifest's `tools` (scripts/build-mcpb.sh)");
+      "manifest's `tools` (written by `veltrix-mcp mcpb`)");
   tools_cmd->group("");
 
   McpbCommand mcpb;
   std::string mcpb_out, mcpb_platform, mcpb_binary;
   auto* mcpb_cmd = app.add_subcommand(
       "mcpb",
-      "Write the Claude Desktop extension (`.mcpb`) carrying this binary: what "
-      "`scripts/build-mcpb.sh` and the Windows build ship");
+      "Write the Claude Desktop extension (`.mcpb`) carrying this binary: the bundle a release "
+      "ships and `assistants --connect claude-desktop --bundle` installs");
   mcpb_cmd->group("");
   mcpb_cmd->add_option("OUT", mcpb_out, "The `.mcpb` to write")->required()->check(kPath);
   once(mcpb_cmd->add_option("--version", mcpb.version,

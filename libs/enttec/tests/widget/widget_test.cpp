@@ -41,12 +41,16 @@ struct Plugged {
 
 class WidgetOnPty : public ::testing::Test {
  protected:
-  void start(FakeWidget::Script script) {
+  // Opens the widget on a fresh fake; a test asserts on the outcome, so a
+  // port that will not open fails that test rather than leaving it a widget
+  // that is not there.
+  [[nodiscard]] ::testing::AssertionResult start(FakeWidget::Script script) {
     fake_ = std::make_unique<FakeWidget>(std::move(script));
-    ASSERT_TRUE(fake_->ok()) << "openpty failed";
+    if (!fake_->ok()) return ::testing::AssertionFailure() << "openpty failed";
     auto opened = Widget::open(fake_->path(), plugged_.listing(fake_->path()));
-    ASSERT_TRUE(opened) << opened.error().message();
+    if (!opened) return ::testing::AssertionFailure() << opened.error().message();
     widget_.emplace(std::move(*opened));
+    return ::testing::AssertionSuccess();
   }
 
   Plugged plugged_;
@@ -62,7 +66,7 @@ std::vector<Reply> usb_pro(const Request& r, std::size_t) {
 }
 
 TEST_F(WidgetOnPty, QueriesParametersAndSerialNumber) {
-  start(usb_pro);
+  ASSERT_TRUE(start(usb_pro));
   auto params = widget_->query(3, Bytes{0, 0}, widget_->query_timeout());
   ASSERT_TRUE(params) << params.error().message();
   auto decoded = frame::WidgetParameters::decode(*params);
@@ -80,11 +84,12 @@ TEST_F(WidgetOnPty, QueriesParametersAndSerialNumber) {
 
 TEST_F(WidgetOnPty, StaleReplyIsDroppedBeforeTheNextQuery) {
   // The first parameters reply comes far too late; the second at once.
-  start([](const Request& r, std::size_t n) -> std::vector<Reply> {
+  const FakeWidget::Script script = [](const Request& r, std::size_t n) -> std::vector<Reply> {
     if (r.label != 3) return {};
     if (n == 0) return {{700ms, frame_of(3, {0xAA, 0xAA, 0xAA, 0xAA, 0xAA})}};
     return {{0ms, frame_of(3, kParameters)}};
-  });
+  };
+  ASSERT_TRUE(start(script));
   auto late = widget_->query(3, Bytes{0, 0}, widget_->query_timeout());
   ASSERT_FALSE(late);
   EXPECT_EQ(late.error(), EnttecError(EnttecError::Timeout{3, 500ms}));
@@ -97,10 +102,11 @@ TEST_F(WidgetOnPty, StaleReplyIsDroppedBeforeTheNextQuery) {
 }
 
 TEST_F(WidgetOnPty, StatusOnlyMessageIsNotTheAnswer) {
-  start([](const Request& r, std::size_t) -> std::vector<Reply> {
+  const FakeWidget::Script script = [](const Request& r, std::size_t) -> std::vector<Reply> {
     if (r.label != 7) return {};
     return {{0ms, frame_of(5, {0x00})}, {5ms, frame_of(5, {0x00, 0xCC, 0x01, 0x18})}};
-  });
+  };
+  ASSERT_TRUE(start(script));
   auto answer = widget_->send_and_receive_dmx(7, kRdmRequest, widget_->request_timeout());
   ASSERT_TRUE(answer) << answer.error().message();
   ASSERT_TRUE(*answer);
@@ -117,14 +123,15 @@ TEST_F(WidgetOnPty, StatusOnlyMessageIsNotTheAnswer) {
 }
 
 TEST_F(WidgetOnPty, NotesWhatCameBeforeAndBesideTheAnswer) {
-  start([](const Request& r, std::size_t) -> std::vector<Reply> {
+  const FakeWidget::Script script = [](const Request& r, std::size_t) -> std::vector<Reply> {
     if (r.label != 7) return {};
     // Something else first, then the answer and, in the same write, line
     // traffic that follows it.
     Bytes both = frame_of(5, {0x00, 0xA1});
     for (auto b : frame_of(5, {0x00, 0xB2})) both.push_back(b);
     return {{0ms, frame_of(9, {0x03})}, {5ms, both}};
-  });
+  };
+  ASSERT_TRUE(start(script));
   // Before the first exchange the widget says things on its own: line
   // traffic, a message of another label and a serial-number reply.
   Bytes early = frame_of(5, {0x00, 0xEE});
@@ -169,11 +176,12 @@ TEST_F(WidgetOnPty, NotesWhatCameBeforeAndBesideTheAnswer) {
 }
 
 TEST_F(WidgetOnPty, HeldDmxIsSentAgainAfterEveryExchange) {
-  start([](const Request& r, std::size_t) -> std::vector<Reply> {
+  const FakeWidget::Script script = [](const Request& r, std::size_t) -> std::vector<Reply> {
     if (r.label == 7) return {{0ms, frame_of(5, {0x00, 0xCC})}};
     if (r.label == 11) return {{0ms, frame_of(9, {0x07})}};  // no answer, something else
     return {};
-  });
+  };
+  ASSERT_TRUE(start(script));
   const Bytes levels = {0x00, 0xFF, 0x80, 0x00};
   ASSERT_TRUE(widget_->send(6, levels));
   widget_->set_held(levels);
@@ -202,7 +210,7 @@ TEST_F(WidgetOnPty, HeldDmxIsSentAgainAfterEveryExchange) {
 }
 
 TEST_F(WidgetOnPty, OverlongPayloadIsRefusedBeforeWriting) {
-  start(usb_pro);
+  ASSERT_TRUE(start(usb_pro));
   auto refused = widget_->send_and_receive_dmx(7, Bytes(601, 0x00), widget_->request_timeout());
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), EnttecError(EnttecError::PayloadTooLong{601}));
@@ -213,7 +221,7 @@ TEST_F(WidgetOnPty, OverlongPayloadIsRefusedBeforeWriting) {
 }
 
 TEST_F(WidgetOnPty, SecondOpenIsBusy) {
-  start(usb_pro);
+  ASSERT_TRUE(start(usb_pro));
   auto again = Widget::open(fake_->path(), plugged_.listing(fake_->path()));
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error(), EnttecError(EnttecError::PortBusy{fake_->path()}));
@@ -236,7 +244,7 @@ TEST(WidgetOpen, MissingAndNotASerialPort) {
 }
 
 TEST_F(WidgetOnPty, UnpluggedWidgetIsGone) {
-  start(usb_pro);
+  ASSERT_TRUE(start(usb_pro));
   fake_->unplug();
   // Still listed: only an I/O failure.
   auto listed_still = widget_->read_once();

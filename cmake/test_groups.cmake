@@ -1,0 +1,57 @@
+# veltrix_register_tests(<target> <tests dir> [<group>...])
+#
+# Registers a GoogleTest program with CTest. Without groups it is one test.
+# With groups, each group names one or more module folders under <tests dir>,
+# joined by "+" (for example "captures" or "gdtf+secrets"), and becomes a test
+# of its own, <target>.<folders joined by "-">, that runs the suites those
+# folders define; a last test, <target>.others, runs every other suite. CTest
+# can then run a large program's groups side by side.
+#
+# A group's suites are read from the TEST and TEST_F lines of its folders'
+# sources when CMake configures, and the last test excludes exactly those, so
+# each case runs in one test only: a suite added since CMake last read the
+# folders runs in the last test. A suite declared in two groups' folders is
+# refused, since both tests would then run it.
+function(veltrix_register_tests target tests_dir)
+  set(properties TIMEOUT 1200 ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # One test per group, not per case: a sanitizer build of a large test program
+  # takes about a second just to start, so a process per case would spend most
+  # of the run starting up. GoogleTest still names each failing case.
+  if(NOT ARGN)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES ${properties})
+    return()
+  endif()
+  set(grouped "")
+  foreach(group ${ARGN})
+    string(REPLACE "+" ";" folders "${group}")
+    set(patterns "")
+    foreach(folder ${folders})
+      if(NOT IS_DIRECTORY "${tests_dir}/${folder}")
+        message(FATAL_ERROR "test group ${group} of ${target}: no folder ${tests_dir}/${folder}")
+      endif()
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${tests_dir}/${folder}/*.cpp")
+      foreach(source ${sources})
+        file(STRINGS "${source}" lines REGEX "^[ \t]*TEST(_F)?\\([ \t]*[A-Za-z_0-9]+")
+        foreach(line ${lines})
+          string(REGEX REPLACE "^[ \t]*TEST(_F)?\\([ \t]*([A-Za-z_0-9]+).*" "\\2" suite "${line}")
+          if("${suite}.*" IN_LIST patterns)
+            continue()
+          endif()
+          if("${suite}.*" IN_LIST grouped)
+            message(FATAL_ERROR "test suite ${suite} of ${target} is declared in two test groups")
+          endif()
+          list(APPEND patterns "${suite}.*")
+        endforeach()
+      endforeach()
+    endforeach()
+    list(APPEND grouped ${patterns})
+    string(REPLACE "+" "-" name "${group}")
+    list(JOIN patterns ":" filter)
+    add_test(NAME ${target}.${name} COMMAND ${target} --gtest_brief=1 "--gtest_filter=${filter}")
+    set_tests_properties(${target}.${name} PROPERTIES ${properties})
+  endforeach()
+  list(JOIN grouped ":" excluded)
+  add_test(NAME ${target}.others COMMAND ${target} --gtest_brief=1 "--gtest_filter=-${excluded}")
+  set_tests_properties(${target}.others PROPERTIES ${properties})
+endfunction()
