@@ -13,9 +13,12 @@ std::chrono::sys_time<std::chrono::milliseconds> taken_at(
 std::string display_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
   const auto& identity = snapshot.identity;
   const std::string* brand = nullptr;
-  if (snapshot.manufacturer) brand = &*snapshot.manufacturer;
-  else if (identity.manufacturer_label) brand = &identity.manufacturer_label->shown;
-  const std::string* model = identity.model_description ? &identity.model_description->shown : nullptr;
+  if (snapshot.manufacturer)
+    brand = &*snapshot.manufacturer;
+  else if (identity.manufacturer_label)
+    brand = &identity.manufacturer_label->shown;
+  const std::string* model =
+      identity.model_description ? &identity.model_description->shown : nullptr;
   return joined_name(brand, model, snapshot.uid.to_string());
 }
 

@@ -4,7 +4,9 @@
 
 namespace veltrix::client {
 
-std::uint16_t id(const diagnostics::snapshot::QueuedEntry& entry) { return entry.pid; }
+std::uint16_t id(const diagnostics::snapshot::QueuedEntry& entry) {
+  return entry.pid;
+}
 
 std::string pid_hex(const diagnostics::snapshot::QueuedEntry& entry) {
   return diagnostics::snapshot::hex4(entry.pid);

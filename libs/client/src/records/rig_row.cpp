@@ -2,7 +2,9 @@
 
 namespace veltrix::client {
 
-std::string id(const diagnostics::rig::RigRow& row) { return row.uid.to_string(); }
+std::string id(const diagnostics::rig::RigRow& row) {
+  return row.uid.to_string();
+}
 
 std::string title(const diagnostics::rig::RigRow& row) {
   if (row.label) return *row.label;

@@ -19,7 +19,9 @@ LimitEnds ends(const std::pair<double, double>& limits, bool low_undefined, bool
 
 }  // namespace
 
-std::uint8_t id(const SensorReading& reading) { return reading.number; }
+std::uint8_t id(const SensorReading& reading) {
+  return reading.number;
+}
 
 LimitEnds range_ends(const SensorReading& reading) {
   return ends(reading.range, reading.undefined.range_min, reading.undefined.range_max);

@@ -32,7 +32,8 @@ TEST(RigRowTitle, LabelElseModelElseEmpty) {
     row.label = c.label;
     row.model = c.model;
     row.manufacturer = "Robe";
-    EXPECT_EQ(title(row), c.want) << c.label.value_or("(none)") << " / " << c.model.value_or("(none)");
+    EXPECT_EQ(title(row), c.want) << c.label.value_or("(none)") << " / "
+                                  << c.model.value_or("(none)");
     EXPECT_EQ(id(row), "7FF1:00000042");
   }
 }

@@ -1,12 +1,12 @@
 // Line findings as the line views use them: their ids, and whether units
 // that share slots are a pair or group the engine accepts.
 
+#include "veltrix/client/records/line_finding.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "veltrix/client/records/line_finding.hpp"
 
 namespace veltrix::client {
 namespace {
@@ -28,7 +28,8 @@ TEST(LineFindingId, MessageIdColonAndUidsInTheirOrder) {
             "line-address-overlap:7FF1:00000001,7FF1:00000002");
   EXPECT_EQ(id(finding("line-address-overlap", Severity::Warning, {kB, kA})),
             "line-address-overlap:7FF1:00000002,7FF1:00000001");
-  EXPECT_EQ(id(finding("line-comms-errors", Severity::Error, {kC})), "line-comms-errors:7FF1:0000000A");
+  EXPECT_EQ(id(finding("line-comms-errors", Severity::Error, {kC})),
+            "line-comms-errors:7FF1:0000000A");
   EXPECT_EQ(id(finding("line-firmware-differs", Severity::Ok, {})), "line-firmware-differs:");
 }
 
@@ -44,11 +45,23 @@ TEST(SharedOnPurpose, AnOkSharedAddressFindingNamingEveryUnit) {
       {"one unit", {kA}, {shared_abc}, false},
       {"no units", {}, {shared_abc}, false},
       {"one unit repeated", {kA, kA}, {shared_abc}, false},
-      {"rated warning", {kA, kB}, {finding("line-address-shared", Severity::Warning, {kA, kB, kC})}, false},
+      {"rated warning",
+       {kA, kB},
+       {finding("line-address-shared", Severity::Warning, {kA, kB, kC})},
+       false},
       {"rated error", {kA, kB}, {finding("line-address-shared", Severity::Error, {kA, kB})}, false},
-      {"overlap is not sharing", {kA, kB}, {finding("line-address-overlap", Severity::Ok, {kA, kB})}, false},
-      {"a repeat counts once", {kA, kA, kB}, {finding("line-address-shared-group", Severity::Ok, {kA, kB})}, true},
-      {"a unit the finding leaves out", {kA, kC}, {finding("line-address-shared", Severity::Ok, {kA, kB})}, false},
+      {"overlap is not sharing",
+       {kA, kB},
+       {finding("line-address-overlap", Severity::Ok, {kA, kB})},
+       false},
+      {"a repeat counts once",
+       {kA, kA, kB},
+       {finding("line-address-shared-group", Severity::Ok, {kA, kB})},
+       true},
+      {"a unit the finding leaves out",
+       {kA, kC},
+       {finding("line-address-shared", Severity::Ok, {kA, kB})},
+       false},
       {"no findings", {kA, kB}, {}, false},
       {"a later finding qualifies",
        {kB, kA},

@@ -49,7 +49,8 @@ TEST(QueuedEntryShown, IdHexNameAndValue) {
   EXPECT_EQ(display_name(plain), "0x00F0");
   EXPECT_EQ(display_value(plain), "00 2A");
 
-  QueuedEntry worded{0x00F0, "DMX_START_ADDRESS", Sentence("queued-address", {}, "address 42"), "00 2A"};
+  QueuedEntry worded{0x00F0, "DMX_START_ADDRESS", Sentence("queued-address", {}, "address 42"),
+                     "00 2A"};
   EXPECT_EQ(display_name(worded), "DMX_START_ADDRESS");
   EXPECT_EQ(display_value(worded), "address 42");
   EXPECT_EQ(id(worded), id(plain));  // one PID, one id
@@ -64,7 +65,8 @@ TEST(CountersUnlisted, ExactNameInAPresentList) {
   Counters empty;
   empty.unlisted.emplace();
   Counters lamp;
-  lamp.unlisted = std::vector{UnlistedCounter{"lamp_state", 0x0403, std::nullopt, Sentence("s", {}, "on")}};
+  lamp.unlisted =
+      std::vector{UnlistedCounter{"lamp_state", 0x0403, std::nullopt, Sentence("s", {}, "on")}};
   EXPECT_NE(absent, empty);  // absent and empty stay apart
 
   const struct {
@@ -72,9 +74,8 @@ TEST(CountersUnlisted, ExactNameInAPresentList) {
     const char* name;
     bool want;
   } cases[] = {
-      {&absent, "lamp_state", false}, {&empty, "lamp_state", false},
-      {&lamp, "lamp_state", true},    {&lamp, "Lamp_state", false},
-      {&lamp, "device_hours", false}, {&lamp, "lamp_stat", false},
+      {&absent, "lamp_state", false}, {&empty, "lamp_state", false},  {&lamp, "lamp_state", true},
+      {&lamp, "Lamp_state", false},   {&lamp, "device_hours", false}, {&lamp, "lamp_stat", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_unlisted(*c.counters, c.name), c.want) << c.name;
 }

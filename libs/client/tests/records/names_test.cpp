@@ -45,7 +45,7 @@ TEST(DisplayName, IdentityJoinsBrandAndModelElseUid) {
       {"", kNone, "7FF1:00000042"},
       {"", "", "7FF1:00000042"},
       {kNone, kNone, "7FF1:00000042"},
-      {" ", kNone, " "},             // nothing trimmed: a space is a part
+      {" ", kNone, " "},  // nothing trimmed: a space is a part
       {" Robe ", " ", " Robe   "},
   };
   for (const auto& c : cases) {
@@ -60,8 +60,8 @@ TEST(DisplayName, SnapshotPrefersTheResolvedBrand) {
     std::string want;
   } cases[] = {
       {"Robe Lighting", "Robe", "Spiider", "Robe Lighting Spiider"},
-      {kNone, "Robe", "Spiider", "Robe Spiider"},     // the label only when no brand resolved
-      {"", "Robe", "Spiider", "Spiider"},              // an empty brand is not replaced
+      {kNone, "Robe", "Spiider", "Robe Spiider"},  // the label only when no brand resolved
+      {"", "Robe", "Spiider", "Spiider"},          // an empty brand is not replaced
       {"", "Robe", kNone, "7FF1:00000042"},
       {"ESTA", kNone, kNone, "ESTA"},
       {kNone, kNone, "", "7FF1:00000042"},

@@ -2,11 +2,11 @@
 // of the normal band over the undefined flags, the band as a pair, and an
 // unreadable definition told by its notes.
 
+#include "veltrix/client/records/sensor_reading.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "veltrix/client/records/sensor_reading.hpp"
 
 namespace veltrix::client {
 namespace {

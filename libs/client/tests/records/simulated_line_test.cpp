@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +21,6 @@
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
 namespace {
@@ -33,30 +31,26 @@ const rdm::Uid kDimmer = rdm::Uid::parse("7FF1:00000042").value();
 const rdm::Uid kAura = rdm::Uid::parse("4D50:0A1B2C3D").value();
 const rdm::Uid kRack = rdm::Uid::parse("7FF1:00000100").value();
 
-// The bench's units, read once for every test here; nothing reaches the
-// user's data folder.
+// The bench's units, read once for every test here (the program's data
+// folder is a temporary one: tests/changes/data_home.cpp).
 class SimulatedLine : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    home_ = new testing::TempDir;
-    ::setenv("XDG_DATA_HOME", home_->path().c_str(), 1);
-    for (const char* v : {"VELTRIX_RUNNING_DIR", "VELTRIX_LOG_DIR", "VELTRIX_CAPTURES_DIR"}) ::unsetenv(v);
-
     auto clock = std::make_shared<testing::FakeClock>();
     auto bench = rdm::sim::bench_from(
         rdm::sim::SimEnv().set("VELTRIX_SIM_FIXTURES", "dimmer,dimmer,aura,rack"), *clock);
     ASSERT_TRUE(bench) << bench.error().message();
     line_ = new std::shared_ptr<session::Session>(session::Session::with_transport_for(
-        std::make_unique<rdm::sim::SimResponder>(std::move(*bench)), 1, session::kSimulatedManufacturer,
-        true, std::nullopt, clock));
+        std::make_unique<rdm::sim::SimResponder>(std::move(*bench)), 1,
+        session::kSimulatedManufacturer, true, std::nullopt, clock));
     (*line_)->set_captures_dir(std::nullopt);
     snapshots_ = new std::vector<DiagnosticSnapshot>;
-    for (const rdm::Uid& uid : (*line_)->discover()) snapshots_->push_back(*(*line_)->snapshot(uid));
+    for (const rdm::Uid& uid : (*line_)->discover())
+      snapshots_->push_back(*(*line_)->snapshot(uid));
   }
   static void TearDownTestSuite() {
     delete snapshots_;
     delete line_;
-    delete home_;
   }
 
   static const DiagnosticSnapshot& of(const rdm::Uid& uid) {
@@ -65,7 +59,6 @@ class SimulatedLine : public ::testing::Test {
     throw std::runtime_error("no snapshot of " + uid.to_string());
   }
 
-  static inline testing::TempDir* home_ = nullptr;
   static inline std::shared_ptr<session::Session>* line_ = nullptr;
   static inline std::vector<DiagnosticSnapshot>* snapshots_ = nullptr;
 };
@@ -86,7 +79,8 @@ TEST_F(SimulatedLine, NamesAndTimes) {
     const DiagnosticSnapshot& s = of(c.uid);
     EXPECT_EQ(display_name(s.identity), c.name);
     EXPECT_EQ(display_name(s), c.name);
-    EXPECT_EQ(taken_at(s).time_since_epoch().count(), static_cast<std::int64_t>(s.taken_at_unix_ms));
+    EXPECT_EQ(taken_at(s).time_since_epoch().count(),
+              static_cast<std::int64_t>(s.taken_at_unix_ms));
   }
   // Without the unit's own brand, the registry's name titles the report
   // while the identity keeps to the unit's own words.
@@ -102,7 +96,7 @@ TEST_F(SimulatedLine, SensorLimitsAsRead) {
   const struct {
     LimitEnds range, normal;
   } want[] = {
-      {{-10, 90}, {0, 70}},   {{-10, 95}, {0, 75}},       {{-10, 85}, {0, 65}},
+      {{-10, 90}, {0, 70}},      {{-10, 95}, {0, 75}},    {{-10, 85}, {0, 65}},
       {{0, 4000}, {1200, 3600}}, {{90, 264}, {100, 240}},  // the deci-volt sensor, scaled
   };
   for (std::size_t i = 0; i < sensors.size(); ++i) {
@@ -132,7 +126,8 @@ TEST_F(SimulatedLine, StatusQueuedAndCounters) {
   // Every counter these units answer is listed: nothing set aside.
   for (const auto& s : *snapshots_) {
     EXPECT_EQ(s.counters.unlisted, std::nullopt) << s.uid;
-    for (const char* name : {"device_hours", "lamp_hours", "lamp_strikes", "power_cycles", "lamp_state"})
+    for (const char* name :
+         {"device_hours", "lamp_hours", "lamp_strikes", "power_cycles", "lamp_state"})
       EXPECT_FALSE(is_unlisted(s.counters, name)) << s.uid << " " << name;
   }
 }
@@ -158,7 +153,8 @@ TEST_F(SimulatedLine, LineFindingsAndRigRows) {
       {{kDimmer, kSecondDimmer, kAura}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(shared_on_purpose(c.uids, findings), c.want) << c.uids.size() << " units from " << c.uids[0];
+    EXPECT_EQ(shared_on_purpose(c.uids, findings), c.want)
+        << c.uids.size() << " units from " << c.uids[0];
   }
 
   std::map<std::string, std::string> titles;

@@ -1,14 +1,14 @@
 // A sensor's trend over a monitoring session: built from the polls with its
 // breaks at silence, thinned for drawing, and the value ranges of its axis.
 
+#include "veltrix/client/trends/sensor_trend.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
-
-#include "veltrix/client/trends/sensor_trend.hpp"
 
 namespace veltrix::client {
 namespace {
@@ -35,7 +35,9 @@ LeanSample silent(std::uint64_t at_ms) {
 }
 
 // Sensor 1 of the root device at `value`.
-SensorSample root(double value) { return SensorSample{0, 1, value, 0, {}}; }
+SensorSample root(double value) {
+  return SensorSample{0, 1, value, 0, {}};
+}
 
 TEST(SensorTrendBuilt, SegmentsBreakOncePerSilentRun) {
   const std::optional<double> none;
@@ -63,7 +65,8 @@ TEST(SensorTrendBuilt, SegmentsBreakOncePerSilentRun) {
        none,
        {{0, 18, 0}}},
       {"an answer without the sensor adds and breaks nothing",
-       {answered(kStart + 1000, {root(20)}), answered(kStart + 2000, {SensorSample{0, 2, 99, 0, {}}}),
+       {answered(kStart + 1000, {root(20)}),
+        answered(kStart + 2000, {SensorSample{0, 2, 99, 0, {}}}),
         answered(kStart + 3000, {SensorSample{4, 1, 77, 0, {}}, root(21), root(50)})},
        none,
        {{1, 20, 0}, {3, 21, 0}}},
@@ -77,7 +80,8 @@ TEST(SensorTrendBuilt, SegmentsBreakOncePerSilentRun) {
   }
   // The sub-device picks the sensor too.
   const auto sub = SensorTrend::from_samples(
-      std::vector{answered(kStart, {root(20), SensorSample{4, 1, 77, 0, {}}})}, 4, 1, std::nullopt, kStart);
+      std::vector{answered(kStart, {root(20), SensorSample{4, 1, 77, 0, {}}})}, 4, 1, std::nullopt,
+      kStart);
   EXPECT_EQ(sub.points(), (std::vector<Point>{{0, 77, 0}}));
 }
 
@@ -87,7 +91,8 @@ TEST(SensorTrendThinned, KeepsEachBucketsExtremesInTimeOrder) {
   const SensorTrend trend(wave);
 
   // Targets below 2 or at least the count leave it unchanged.
-  for (std::int64_t target : {-1, 0, 1, 1000, 5000}) EXPECT_EQ(trend.thinned(target), trend) << target;
+  for (std::int64_t target : {-1, 0, 1, 1000, 5000})
+    EXPECT_EQ(trend.thinned(target), trend) << target;
 
   // 120 points: buckets of 17 (1000 / 60 rounded up), 59 of them.
   const auto thin = trend.thinned(120).points();
@@ -117,8 +122,14 @@ TEST(SensorTrendThinned, BucketsTable) {
   } cases[] = {
       // Target 2: one bucket of all points.
       {"flat bucket keeps its first point", {{0, 5, 0}, {1, 5, 0}, {2, 5, 0}}, 2, {{0, 5, 0}}},
-      {"lowest after highest: highest first", {{0, 1, 0}, {1, 9, 0}, {2, 0, 0}}, 2, {{1, 9, 0}, {2, 0, 0}}},
-      {"ties take the earliest", {{0, 3, 0}, {1, 1, 0}, {2, 1, 0}, {3, 3, 0}}, 2, {{0, 3, 0}, {1, 1, 0}}},
+      {"lowest after highest: highest first",
+       {{0, 1, 0}, {1, 9, 0}, {2, 0, 0}},
+       2,
+       {{1, 9, 0}, {2, 0, 0}}},
+      {"ties take the earliest",
+       {{0, 3, 0}, {1, 1, 0}, {2, 1, 0}, {3, 3, 0}},
+       2,
+       {{0, 3, 0}, {1, 1, 0}}},
       {"same time: highest first", {{1, 9, 0}, {1, 2, 0}, {2, 5, 0}}, 2, {{1, 9, 0}, {1, 2, 0}}},
       // Target 4: buckets of 3 (6 / 2), cut again at each new segment.
       {"no bucket spans two segments",

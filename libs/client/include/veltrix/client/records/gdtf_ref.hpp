@@ -8,6 +8,8 @@
 namespace veltrix::client {
 
 // The GDTF file the match came from.
-inline const std::string& id(const diagnostics::gdtf::GdtfRef& ref) { return ref.file; }
+inline const std::string& id(const diagnostics::gdtf::GdtfRef& ref) {
+  return ref.file;
+}
 
 }  // namespace veltrix::client

@@ -3,8 +3,9 @@
 // lists, and whether units that share slots are a pair or group the engine
 // accepts as sharing them.
 //
-//   id(finding);                                    // "line-address-overlap:7FF1:00000001,7FF1:00000002"
-//   shared_on_purpose(std::array{a, b}, findings);  // true for an accepted pair
+//   id(finding);                                    //
+//   "line-address-overlap:7FF1:00000001,7FF1:00000002" shared_on_purpose(std::array{a, b},
+//   findings);  // true for an accepted pair
 //
 // An id is not unique: two findings of one message about the same units in
 // the same order have the same id, so a view keying rows by it checks first.

@@ -9,6 +9,8 @@
 namespace veltrix::client {
 
 // The personality number.
-inline std::uint8_t id(const diagnostics::gdtf::ModeRow& row) { return row.personality; }
+inline std::uint8_t id(const diagnostics::gdtf::ModeRow& row) {
+  return row.personality;
+}
 
 }  // namespace veltrix::client
