@@ -69,11 +69,11 @@ const json::Codec& json_codec(const Counters*) {
                  "repair sheets, the lifetime figure nor a comparison. A unit has been\n"
                  "seen to ACK DEVICE_HOURS, LAMP_HOURS and LAMP_STRIKES at 0 and\n"
                  "LAMP_STATE as standby, on an LED unit, while listing none of them.\n"
-                 "The answer is still stored, as sent. Empty for a unit that gave no\n"
-                 "list, whose answers stay where they were, and in every report\n"
-                 "written before the field.")
+                 "The answer is still stored, as sent. Absent when nothing was set\n"
+                 "aside: for a unit that gave no list, whose answers stay where they\n"
+                 "were, and in every report written before the field.")
           .defaulted()
-          .omit_when_empty();
+          .omit_when_none();
   return record;
 }
 

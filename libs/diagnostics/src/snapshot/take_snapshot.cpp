@@ -160,8 +160,9 @@ Status<rdm::RdmError> Body::read(DiagnosticSnapshot& s, SnapshotContext& context
   auto extras = read_extras(controller, uid, info.product_category.value, list, locale, problems);
   if (!extras) return std::move(extras).error();
   s.extras = std::move(*extras);
-  if (auto f = assess::unlisted_counters_finding(s.counters.unlisted, locale))
-    s.extras.findings.push_back(std::move(*f));
+  if (s.counters.unlisted)
+    if (auto f = assess::unlisted_counters_finding(*s.counters.unlisted, locale))
+      s.extras.findings.push_back(std::move(*f));
 
   auto self_test = read_self_test(controller, uid, list, locale, problems);
   if (!self_test) return std::move(self_test).error();
@@ -241,12 +242,14 @@ void Counters::set_aside_unlisted(const Supported& supported) {
     const auto pid = config::pid_of(config::kCounters[i]);
     auto& field = *fields[i];
     if (!field || supported.lists(pid)) continue;
-    unlisted.push_back(
+    if (!unlisted) unlisted.emplace();
+    unlisted->push_back(
         {std::string(config::json_name(config::kCounters[i])), pid, *field, std::nullopt});
     field.reset();
   }
   if (lamp_state && !supported.lists(rdm::pid::kLampState)) {
-    unlisted.push_back({"lamp_state", rdm::pid::kLampState, std::nullopt, std::move(*lamp_state)});
+    if (!unlisted) unlisted.emplace();
+    unlisted->push_back({"lamp_state", rdm::pid::kLampState, std::nullopt, std::move(*lamp_state)});
     lamp_state.reset();
   }
 }

@@ -28,8 +28,8 @@ Counters seen_unlisted() {
   c.device_hours = 4294967295u;
   c.power_cycles = 0;
   c.totals = {CounterTotal{"device_hours", 0x870A, std::nullopt}};
-  c.unlisted = {UnlistedCounter{"lamp_hours", 0x0401, 0, std::nullopt},
-                UnlistedCounter{"lamp_state", 0x0403, std::nullopt, standby()}};
+  c.unlisted = std::vector{UnlistedCounter{"lamp_hours", 0x0401, 0, std::nullopt},
+                           UnlistedCounter{"lamp_state", 0x0403, std::nullopt, standby()}};
   return c;
 }
 
@@ -56,6 +56,11 @@ TEST(CountersJson, WrittenAlikeToEverySink) {
       R"("lamp_state":null,"totals":[{"counter":"device_hours","pid":34570,"value":null}],)"
       R"("unlisted":[{"counter":"lamp_hours","pid":1025,"value":0},{"counter":"lamp_state",)"
       R"("pid":1027,"state":{"id":"reading-lamp-state","args":{},"text":"standby"}}]})");
+  Counters none_aside;
+  none_aside.unlisted.emplace();
+  EXPECT_NE(none_aside, Counters{});
+  checks::expect_sinks(none_aside, R"({"device_hours":null,"lamp_hours":null,"lamp_strikes":null,)"
+                                   R"("power_cycles":null,"lamp_state":null,"unlisted":[]})");
   Counters lamp;
   lamp.lamp_state = standby();
   EXPECT_EQ(
@@ -80,8 +85,11 @@ TEST(CountersJson, ReadsLeniently) {
                 {},
                 {},
                 {},
-                {UnlistedCounter{"lamp_hours", 1025, std::nullopt, std::nullopt},
-                 UnlistedCounter{"odd", 1, 2, text::Sentence("x", {}, "y")}}}},
+                std::vector{UnlistedCounter{"lamp_hours", 1025, std::nullopt, std::nullopt},
+                            UnlistedCounter{"odd", 1, 2, text::Sentence("x", {}, "y")}}}},
+      // An empty list read stays apart from none.
+      {R"({"unlisted":[]})", Counters{{}, {}, {}, {}, {}, {}, std::vector<UnlistedCounter>{}}},
+      {R"({"unlisted":null})", Counters{}},
       {R"({"totals":[{"counter":"lamp_hours","pid":1}]})",
        Counters{{}, {}, {}, {}, {}, {CounterTotal{"lamp_hours", 1, std::nullopt}}, {}}},
   };
@@ -167,7 +175,7 @@ TEST(SelfTestJson, WrittenAndRead) {
 TEST(CountersSelfTestJson, SchemasDescribeWhatIsWrittenAndRead) {
   checks::expect_required_as_read(seen_unlisted());
   checks::expect_required_as_read(seen_unlisted().totals[0]);
-  checks::expect_required_as_read(seen_unlisted().unlisted[1]);
+  checks::expect_required_as_read(seen_unlisted().unlisted->at(1));
   checks::expect_required_as_read(enhanced());
   checks::expect_required_as_read(enhanced().available[0]);
 

@@ -125,7 +125,7 @@ TEST(TakeSnapshot, DeviceInfoRules) {
     // No list: no dump, and every counter stays where it is.
     EXPECT_TRUE(read->first.parameters.empty());
     EXPECT_EQ(read->first.parameter_list, std::nullopt);
-    EXPECT_TRUE(read->first.counters.unlisted.empty());
+    EXPECT_EQ(read->first.counters.unlisted, std::nullopt);
   }
   {
     test::FakeLine line;
@@ -226,10 +226,15 @@ TEST(TakeSnapshot, SmallRules) {
   EXPECT_EQ(c.device_hours, std::nullopt);
   EXPECT_EQ(c.lamp_hours, 20u);
   EXPECT_EQ(c.lamp_state, std::nullopt);
-  ASSERT_EQ(c.unlisted.size(), 2u);
-  EXPECT_EQ(c.unlisted[0], (UnlistedCounter{"device_hours", ids::kDeviceHours, 10, std::nullopt}));
-  EXPECT_EQ(c.unlisted[1].counter, "lamp_state");
-  EXPECT_EQ(c.unlisted[1].state->text(), "on");
+  ASSERT_TRUE(c.unlisted);
+  ASSERT_EQ(c.unlisted->size(), 2u);
+  EXPECT_EQ((*c.unlisted)[0], (UnlistedCounter{"device_hours", ids::kDeviceHours, 10, std::nullopt}));
+  EXPECT_EQ((*c.unlisted)[1].counter, "lamp_state");
+  EXPECT_EQ((*c.unlisted)[1].state->text(), "on");
+  Counters listed;
+  listed.lamp_hours = 20;
+  listed.set_aside_unlisted(list);
+  EXPECT_EQ(listed.unlisted, std::nullopt);  // nothing moved: none, not an empty list
 
   // The brand.
   rdm::DeviceIdentity identity;

@@ -26,19 +26,22 @@ struct Counters {
   std::optional<std::uint32_t> power_cycles;   // DEVICE_POWER_CYCLES
   std::optional<text::Sentence> lamp_state;    // LAMP_STATE in words
   std::vector<CounterTotal> totals;
-  std::vector<UnlistedCounter> unlisted;
+  // None when nothing was set aside; a list read back keeps its presence,
+  // so an empty one stays apart from none.
+  std::optional<std::vector<UnlistedCounter>> unlisted;
 
   // Moves every answered counter the unit does not list (neither in its
   // plain list nor as an enhanced entry) from its field to `unlisted`, in the
   // order DEVICE_HOURS, LAMP_HOURS, LAMP_STRIKES, DEVICE_POWER_CYCLES,
-  // LAMP_STATE (take_snapshot.cpp).
+  // LAMP_STATE (take_snapshot.cpp); `unlisted` stays none when none is moved.
   void set_aside_unlisted(const Supported& supported);
 
   friend bool operator==(const Counters&, const Counters&) = default;
 };
 
 // JSON form: the five readings always written (null when absent), `totals`
-// and `unlisted` left out when empty; every key may be left out on reading.
+// left out when empty and `unlisted` when none (an empty list is written as
+// []); every key may be left out on reading, and `unlisted` read as null.
 const json::Codec& json_codec(const Counters*);
 
 }  // namespace veltrix::diagnostics::snapshot

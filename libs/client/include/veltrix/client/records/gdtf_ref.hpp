@@ -1,0 +1,15 @@
+#pragma once
+// A GDTF file reference as a match's list shows it: identified by its file.
+
+#include <string>
+
+#include "veltrix/diagnostics/gdtf/match.hpp"
+
+namespace veltrix::client {
+
+// The GDTF file the match came from.
+inline const std::string& id(const diagnostics::gdtf::GdtfRef& ref) {
+  return ref.file;
+}
+
+}  // namespace veltrix::client

@@ -1,0 +1,15 @@
+#include "veltrix/client/records/rig_row.hpp"
+
+namespace veltrix::client {
+
+std::string id(const diagnostics::rig::RigRow& row) {
+  return row.uid.to_string();
+}
+
+std::string title(const diagnostics::rig::RigRow& row) {
+  if (row.label) return *row.label;
+  if (row.model) return *row.model;
+  return {};
+}
+
+}  // namespace veltrix::client
