@@ -20,6 +20,18 @@ constexpr rdm::Uid kDiscoveryUid{0x7FFF, 0x4E4F4445};
 
 std::vector<Bytes> Port::tod_packets(std::size_t index) const {
   std::vector<Bytes> out;
+  if (discovery) {
+    // The table is not known until the rediscovery has run: a TodNak, never
+    // a complete table of no devices that a controller would take as final.
+    ArtTodData nak;
+    nak.rdm_ver = 1;
+    nak.port = 1;
+    nak.bind_index = static_cast<std::uint8_t>(std::min<std::size_t>(index + 1, 255));
+    nak.port_address = universe;
+    nak.command_response = TodResponse::TodNak;
+    if (auto encoded = nak.encode()) out.push_back(std::move(*encoded));
+    return out;
+  }
   const std::size_t blocks = std::max<std::size_t>(1, (tod.size() + kBlock - 1) / kBlock);
   for (std::size_t b = 0; b < std::min(blocks, kMaxBlocks); ++b) {
     ArtTodData data;
