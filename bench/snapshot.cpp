@@ -34,7 +34,7 @@ void snapshot_of(benchmark::State& state, Uid uid) {
     state.PauseTiming();
     auto transport = std::make_unique<veltrix::bench::CountingLine>(sim::bench());
     auto* counting = transport.get();
-    testing::RepeatedRequests repeats;
+    veltrix::testing::RepeatedRequests repeats;
     counting->watch = [&](ByteView request, const std::optional<Bytes>& reply) {
       repeats.watch(request, reply);
     };
