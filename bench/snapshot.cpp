@@ -2,21 +2,21 @@
 // dimmer, the rack with six sub-devices). Reports CPU time per snapshot,
 // "requests" (messages sent per snapshot: one per parameter plus deferrals)
 // and "repeated" (requests sent again unchanged within one snapshot, apart
-// from those after a deferral or an ACK_OVERFLOW part: today these are the
-// parameter dump's GETs of listed parameters an earlier step already read).
+// from those after a deferral or an ACK_OVERFLOW part and the queue's
+// draining; the goal is 0: a snapshot sends each GET once and reuses its
+// answer, so the parameter dump asks nothing an earlier step already read).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
-#include <set>
-#include <tuple>
 
 #include "counting_line.hpp"
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/repeated_requests.hpp"
 
 namespace {
 
@@ -24,31 +24,6 @@ using namespace veltrix;
 using namespace veltrix::rdm;
 
 constexpr Uid kController{0x7FF0, 0x00000001};
-
-// Requests sent again unchanged, apart from those after a deferral or an
-// ACK_OVERFLOW part, which the controller asks again on purpose.
-class Repeats {
- public:
-  std::size_t repeated = 0;
-  void watch(ByteView request, const std::optional<Bytes>& reply) {
-    auto p = RdmPacket::decode(request);
-    if (p) {
-      auto key = std::make_tuple(p->destination.to_u48(), p->sub_device, p->command_class,
-                                 p->pid, p->parameter_data);
-      if (!seen_.insert(key).second && !follow_up_) ++repeated;
-    }
-    follow_up_ = false;
-    if (!reply) return;
-    auto r = RdmPacket::decode(*reply);
-    follow_up_ = r && (r->response_type() == ResponseType::AckTimer ||
-                       r->response_type() == ResponseType::AckTimerHiRes ||
-                       r->response_type() == ResponseType::AckOverflow);
-  }
-
- private:
-  std::set<std::tuple<std::uint64_t, std::uint16_t, CommandClass, std::uint16_t, Bytes>> seen_;
-  bool follow_up_ = false;
-};
 
 void snapshot_of(benchmark::State& state, Uid uid) {
   const diagnostics::manufacturer_pids::ManufacturerPids tables;
@@ -59,7 +34,7 @@ void snapshot_of(benchmark::State& state, Uid uid) {
     state.PauseTiming();
     auto transport = std::make_unique<veltrix::bench::CountingLine>(sim::bench());
     auto* counting = transport.get();
-    Repeats repeats;
+    veltrix::testing::RepeatedRequests repeats;
     counting->watch = [&](ByteView request, const std::optional<Bytes>& reply) {
       repeats.watch(request, reply);
     };
@@ -74,7 +49,7 @@ void snapshot_of(benchmark::State& state, Uid uid) {
     }
     benchmark::DoNotOptimize(read->first.rollup);
     requests += counting->messages;
-    repeated += repeats.repeated;
+    repeated += repeats.repeated().size();
     ++taken;
   }
   if (taken == 0) return;

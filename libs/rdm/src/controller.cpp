@@ -59,13 +59,54 @@ void Controller::wait_deferral(Duration wait) {
   }
 }
 
+std::optional<RdmError> Controller::refusal(const Uid& destination, std::uint16_t pid) {
+  if (deadline_ && clock_->now() >= *deadline_) {
+    if (auto stopped = stop_expired_hold(); !stopped) return std::move(stopped).error();
+    out_of_time_ = true;
+    return RdmError::out_of_time(destination, pid);
+  }
+  if (any_set(cancel_flags_)) {
+    if (auto stopped = stop_expired_hold(); !stopped) return std::move(stopped).error();
+    return RdmError::cancelled(destination, pid);
+  }
+  return std::nullopt;
+}
+
 Result<RdmPacket, RdmError> Controller::request_matching(CommandClass command_class,
                                                          const Uid& destination,
                                                          std::uint16_t sub_device,
                                                          std::uint16_t pid, ByteView param_data,
                                                          bool any_pid) {
   if (destination.is_broadcast()) return RdmError::broadcast(destination, pid);
+  if (reply_memo_ && command_class == CommandClass::SetCommand) reply_memo_->clear();
+  ReplyMemo* const memo = reply_memo_ && command_class == CommandClass::GetCommand &&
+                                  ReplyMemo::keeps(pid)
+                              ? reply_memo_
+                              : nullptr;
+  if (memo) {
+    if (auto refused = refusal(destination, pid)) return std::move(*refused);
+    if (const ReplyMemo::Answer* kept = memo->find(destination, sub_device, pid, param_data)) {
+      // Nothing is sent, but an expired hold ends here as it would before a message.
+      if (hold_until_ && clock_->now() >= *hold_until_) {
+        hold_until_.reset();
+        transport_->stop_dmx();
+      }
+      memo->count_reuse();
+      return *kept;
+    }
+  }
+  auto answer = exchange(command_class, destination, sub_device, pid, param_data, any_pid);
+  // An answer for another PID (any_pid) does not answer this GET asked again.
+  if (memo && (!answer || answer->pid == pid)) {
+    memo->keep(destination, sub_device, pid, param_data, answer);
+  }
+  return answer;
+}
 
+Result<RdmPacket, RdmError> Controller::exchange(CommandClass command_class,
+                                                 const Uid& destination, std::uint16_t sub_device,
+                                                 std::uint16_t pid, ByteView param_data,
+                                                 bool any_pid) {
   const CommandClass expected_class = command_class == CommandClass::SetCommand
                                           ? CommandClass::SetCommandResponse
                                           : CommandClass::GetCommandResponse;
@@ -74,17 +115,8 @@ Result<RdmPacket, RdmError> Controller::request_matching(CommandClass command_cl
   std::size_t deferrals = 0;
 
   for (;;) {
-    // Refused before sending: out of time, or cancelled. An expired hold is
-    // ended first, and a failure to end it is what is reported.
-    if (deadline_ && clock_->now() >= *deadline_) {
-      if (auto stopped = stop_expired_hold(); !stopped) return std::move(stopped).error();
-      out_of_time_ = true;
-      return RdmError::out_of_time(destination, pid);
-    }
-    if (any_set(cancel_flags_)) {
-      if (auto stopped = stop_expired_hold(); !stopped) return std::move(stopped).error();
-      return RdmError::cancelled(destination, pid);
-    }
+    // Refused before sending: out of time, or cancelled.
+    if (auto refused = refusal(destination, pid)) return std::move(*refused);
 
     RdmPacket request;
     request.destination = destination;

@@ -67,7 +67,8 @@ struct Port {
   bool rdm = true;
 
   // The ArtTodData packets of the table, in blocks of 200 UIDs (at most 256
-  // blocks), for the port at `index` (from 0).
+  // blocks), for the port at `index` (from 0); while a rediscovery runs, one
+  // TodNak instead.
   std::vector<Bytes> tod_packets(std::size_t index) const;
   // Discovers the line: its units' UIDs in ascending order, none on failure.
   void discover();

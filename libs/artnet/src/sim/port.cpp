@@ -20,14 +20,24 @@ constexpr rdm::Uid kDiscoveryUid{0x7FFF, 0x4E4F4445};
 
 std::vector<Bytes> Port::tod_packets(std::size_t index) const {
   std::vector<Bytes> out;
-  const std::size_t blocks = std::max<std::size_t>(1, (tod.size() + kBlock - 1) / kBlock);
-  for (std::size_t b = 0; b < std::min(blocks, kMaxBlocks); ++b) {
+  const auto packet = [&](TodResponse response) {
     ArtTodData data;
     data.rdm_ver = 1;
     data.port = 1;
     data.bind_index = static_cast<std::uint8_t>(std::min<std::size_t>(index + 1, 255));
     data.port_address = universe;
-    data.command_response = TodResponse::TodFull;
+    data.command_response = response;
+    return data;
+  };
+  if (discovery) {
+    // The table is not known until the rediscovery has run: a TodNak, never
+    // a complete table of no devices that a controller would take as final.
+    if (auto encoded = packet(TodResponse::TodNak).encode()) out.push_back(std::move(*encoded));
+    return out;
+  }
+  const std::size_t blocks = std::max<std::size_t>(1, (tod.size() + kBlock - 1) / kBlock);
+  for (std::size_t b = 0; b < std::min(blocks, kMaxBlocks); ++b) {
+    ArtTodData data = packet(TodResponse::TodFull);
     data.uid_total = static_cast<std::uint16_t>(std::min<std::size_t>(tod.size(), 65535));
     data.block_count = static_cast<std::uint8_t>(b);
     const std::size_t first = b * kBlock;

@@ -72,3 +72,30 @@ TEST(SimRigEndToEnd, EveryUnitIsFoundFromTheTablesAndIdentified) {
     }
   }
 }
+
+TEST(SimRigEndToEnd, AFreshDiscoveryWaitsForTheRediscoveredTable) {
+  // Asked to rediscover, the node has no table until its discovery has run;
+  // the transport must come back with the full table, not an early empty one.
+  const NodeAddress loopback = NodeAddress::v4({127, 0, 0, 1}, 0);
+  const auto ports = sim::rig_of(veltrix::rdm::sim::bench(), 3);
+  std::vector<Uid> want;
+  for (const auto& u : ports.front().line.units) want.push_back(u.uid);
+  std::sort(want.begin(), want.end());
+  ASSERT_FALSE(want.empty());
+
+  auto node = sim::SimNode::start(loopback, ports, {.discovery_time = 400ms});
+  ASSERT_TRUE(node) << node.error().message();
+  auto network = Network::bind(loopback);
+  ASSERT_TRUE(network) << network.error().message();
+  auto line = (*network)->open(node->addr(), ports.front().universe);
+  ASSERT_TRUE(line) << line.error().message();
+  Controller controller(std::move(*line), Uid{0x7FF0, 0x00000001});
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto uids = controller.discover_with(true, {});
+    ASSERT_TRUE(uids) << uids.error().message();
+    EXPECT_TRUE(controller.from_table());
+    EXPECT_EQ(*uids, want);
+  }
+}

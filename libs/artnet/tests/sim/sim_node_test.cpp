@@ -193,16 +193,25 @@ TEST(SimNode, FlushRediscoversAndPublishesToEverySubscriber) {
   listener.send(*ArtTodRequest{.addresses = {pa(3)}}.encode());
   ASSERT_EQ(listener.gather_of<ArtTodData>(100ms).size(), 1u);
 
+  // Until the rediscovery has run the table is not known: a TodNak, to the
+  // flush and to a request alike, never a complete table of no devices.
   flusher.send(tod_control(pa(3), TodCommand::AtcFlush));
   auto at_once = flusher.first_of<ArtTodData>(100ms);
   ASSERT_TRUE(at_once);
+  EXPECT_EQ(at_once->first.command_response, TodResponse::TodNak);
+  EXPECT_EQ(at_once->first.port_address, pa(3));
   EXPECT_EQ(at_once->first.uid_total, 0);
   EXPECT_TRUE(at_once->first.uids.empty());
   EXPECT_EQ(reply_of(flusher.poll(), 3).good_output_b, (Quad{0x10, 0, 0, 0}));
+  listener.send(*ArtTodRequest{.addresses = {pa(3)}}.encode());
+  auto asked = listener.first_of<ArtTodData>(100ms);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->first.command_response, TodResponse::TodNak);
 
   for (const SimClient* c : {&flusher, &listener}) {
     auto published = c->first_of<ArtTodData>(1000ms);
     ASSERT_TRUE(published);
+    EXPECT_EQ(published->first.command_response, TodResponse::TodFull);
     EXPECT_EQ(published->first.uids, (std::vector<Uid>{{0x7FF1, 0x142}, {0x7FF1, 0x143}}));
   }
   EXPECT_EQ(reply_of(flusher.poll(), 3).good_output_b, (Quad{0x30, 0, 0, 0}));
@@ -218,6 +227,8 @@ TEST(SimNode, OnlyTheNewestRediscoveryPublishesAndEndLeavesTheTableEmpty) {
   client.send(tod_control(pa(4), TodCommand::AtcFlush));
   auto tables = client.gather_of<ArtTodData>(700ms);
   ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0].command_response, TodResponse::TodNak);
+  EXPECT_EQ(tables[1].command_response, TodResponse::TodNak);
   EXPECT_EQ(tables[2].uids, (std::vector<Uid>{{0x7FF1, 0x200}}));
 
   // A flush ended at once publishes nothing; the table stays empty.
@@ -225,6 +236,8 @@ TEST(SimNode, OnlyTheNewestRediscoveryPublishesAndEndLeavesTheTableEmpty) {
   client.send(tod_control(pa(4), TodCommand::AtcEnd));
   tables = client.gather_of<ArtTodData>(600ms);
   ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].command_response, TodResponse::TodNak);
+  EXPECT_EQ(tables[1].command_response, TodResponse::TodFull);  // ended: the empty table stands
   EXPECT_EQ(tables[1].uid_total, 0);
   EXPECT_EQ(reply_of(client.poll(), 4).good_output_b, (Quad{0x30, 0, 0, 0}));
   client.send(*ArtTodRequest{.addresses = {pa(4)}}.encode());

@@ -20,6 +20,7 @@
 #include "veltrix/rdm/pid/catalogue.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
+#include "veltrix/rdm/reply_memo.hpp"
 
 namespace veltrix::diagnostics::snapshot {
 namespace {
@@ -199,6 +200,10 @@ Result<SnapshotRead, rdm::RdmError> take_snapshot_within(
     const manufacturer_pids::ManufacturerPids& tables, const quirks::ProfileLibrary& library,
     const text::Locale& locale, rdm::Duration budget) {
   ControllerScope scope(controller);
+  // Several steps read the same parameters (the dump re-reads every listed
+  // one): each GET is sent once per read and its answer reused.
+  rdm::ReplyMemo memo;
+  rdm::ReplyMemoScope memo_scope(controller, memo);
   Problems problems;
   SnapshotRead out;
   DiagnosticSnapshot& s = out.first;

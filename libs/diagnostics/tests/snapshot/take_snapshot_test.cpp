@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "sim_bench.hpp"
 #include "unit_replies.hpp"
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/json/json.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
+#include "veltrix/testing/repeated_requests.hpp"
 
 namespace veltrix::diagnostics::snapshot {
 namespace {
@@ -74,6 +78,43 @@ TEST(TakeSnapshot, TheBenchFixtures) {
   ASSERT_TRUE(aura);
   EXPECT_EQ(aura->first.manufacturer, "Martin Professional");
   EXPECT_EQ(aura->first.counters.device_hours, 8412u);
+}
+
+TEST(TakeSnapshot, EachBenchFixtureIsAskedEveryGetOnceForTheSameDocument) {
+  // bench_snapshots/ holds each fixture's document as read when every step
+  // still asked for itself; sharing the answers must not change a byte.
+  struct Case {
+    const char* name;
+    SimDevice unit;
+  };
+  const Case cases[] = {{"aura", SimDevice::mac_aura(test::kAura.device_id)},
+                        {"dimmer", SimDevice::sim_dimmer(test::kDimmer.device_id)},
+                        {"rack", SimDevice::sim_rack(test::kRack.device_id)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeLine line;
+    SimDevice unit = c.unit;
+    testing::RepeatedRequests repeats;
+    line.fake->otherwise(Answer::custom([&](const rdm::RdmPacket& request) -> rdm::Bytes {
+      auto reply = unit.respond(request, line.clock->now());
+      repeats.watch(request, reply);
+      return reply ? *reply->encode() : rdm::Bytes{};
+    }));
+    auto read = take(line.controller, unit.uid);
+    ASSERT_TRUE(read) << read.error().message();
+    for (const auto& again : repeats.repeated())
+      ADD_FAILURE() << "asked again: " << rdm::pid_name(again.pid) << " sub-device "
+                    << again.sub_device << " with " << again.parameter_data.size() << " bytes";
+    EXPECT_GT(repeats.watched(), 50u);
+    EXPECT_EQ(line.controller.reply_memo(), nullptr);
+
+    std::ifstream in(std::string(VELTRIX_SOURCE_DIR) +
+                     "/libs/diagnostics/tests/snapshot/bench_snapshots/" + c.name + ".json");
+    std::stringstream expected;
+    expected << in.rdbuf();
+    ASSERT_FALSE(expected.str().empty());
+    EXPECT_EQ(json::write_pretty(read->first) + "\n", expected.str());
+  }
 }
 
 TEST(TakeSnapshot, MisbehavingUnitsBecomeProblems) {

@@ -82,7 +82,7 @@ codec::DeviceInfo SimDevice::device_info() const {
 
 Answer SimDevice::custom_get(std::uint16_t pid) const {
   const SimParam* p = param(pid);
-  if (!p) return nack(NR_UNKNOWN_PID);
+  if (!p) return nack(implements(*this, pid) ? NR_UNSUPPORTED_COMMAND_CLASS : NR_UNKNOWN_PID);
   if (p->forced_nack) return Err<NackReason>{*p->forced_nack};
   if ((p->description.command_class & 0x01) == 0) return nack(NR_UNSUPPORTED_COMMAND_CLASS);
   return p->value;

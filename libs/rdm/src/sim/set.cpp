@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kTestDataEcho = 231;
 constexpr std::uint16_t kBurnInBlockedPid = 0x8F03;
 constexpr std::uint16_t kBurnInRunning = 0x8001;
+// DMX_START_ADDRESS of a unit with no DMX footprint.
+constexpr std::uint16_t kNoStartAddress = 0xFFFF;
 
 const Answer kOk = Bytes{};
 
@@ -53,7 +55,7 @@ bool below(Data data, std::size_t limit) {
 
 Answer SimDevice::custom_set(std::uint16_t pid, Data data) {
   SimParam* p = param(pid);
-  if (!p) return nack(NR_UNKNOWN_PID);
+  if (!p) return nack(implements(*this, pid) ? NR_UNSUPPORTED_COMMAND_CLASS : NR_UNKNOWN_PID);
   if (p->forced_nack) return Err<NackReason>{*p->forced_nack};
   if (pid == kBurnInBlockedPid && burn_in && *burn_in != 0) return nack(kBurnInRunning);
   if ((p->description.command_class & 0x02) == 0) return nack(NR_UNSUPPORTED_COMMAND_CLASS);
@@ -84,10 +86,16 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
   };
   switch (pid) {
     case ids::kDeviceLabel: {
-      if (data.size() > 32) return nack(NR_FORMAT_ERROR);
-      auto text = codec::text::decode_label(data);
-      if (!text) return nack(NR_FORMAT_ERROR);
-      device_label = text->shown;
+      if (data.size() > codec::text::kLabelMax) return nack(NR_FORMAT_ERROR);
+      // Kept byte for byte so that it reads back as sent: trailing NULs only
+      // pad the text, and a byte the unit could not keep (anything but
+      // printable ASCII) refuses the label rather than being dropped from it.
+      std::size_t length = data.size();
+      while (length > 0 && data[length - 1] == 0) --length;
+      const auto kept = data.first(length);
+      if (std::any_of(kept.begin(), kept.end(), [](std::uint8_t b) { return b < 0x20 || b > 0x7E; }))
+        return nack(NR_DATA_OUT_OF_RANGE);
+      device_label.assign(kept.begin(), kept.end());
       return kOk;
     }
 
@@ -225,6 +233,9 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (!packed_pids) return fallback();
       return done(set_packed_index(data));
     case ids::kDmxStartAddress: {
+      // A unit with no footprint reports the address 0xFFFF and has none to
+      // set; it still lists the PID, so the refusal is of the value.
+      if (dmx_start_address == kNoStartAddress) return nack(NR_DATA_OUT_OF_RANGE);
       if (data.size() != 2) return nack(NR_FORMAT_ERROR);
       const std::uint16_t address = be16(data);
       if (address == 0 || address > 512) return nack(NR_DATA_OUT_OF_RANGE);

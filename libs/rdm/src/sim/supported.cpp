@@ -218,6 +218,13 @@ std::vector<std::uint16_t> SimDevice::supported_parameters() const {
   return out;
 }
 
+bool implements(const SimDevice& unit, std::uint16_t pid) {
+  if (pid == ids::kSupportedParametersEnhanced) return unit.packed_pids;  // answered only then
+  if (in(kAlwaysAnswered, pid)) return true;
+  const std::vector<std::uint16_t> listed = unit.supported_parameters();
+  return std::find(listed.begin(), listed.end(), pid) != listed.end();
+}
+
 std::vector<codec::packed::SupportedParameter> SimDevice::supported_parameters_enhanced() const {
   std::vector<std::uint16_t> all(std::begin(kAlwaysAnswered), std::end(kAlwaysAnswered));
   const std::vector<std::uint16_t> listed = supported_parameters();

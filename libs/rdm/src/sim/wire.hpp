@@ -52,6 +52,12 @@ namespace codec = veltrix::rdm::pid;
 // argument, 3 not packable.
 std::uint8_t packing_class(std::uint16_t pid);
 
+// Whether `unit` implements `pid` for some command class: it lists it, or
+// answers it without listing it (DEVICE_INFO and the like). A request for
+// such a PID in a class the unit lacks is NR_UNSUPPORTED_COMMAND_CLASS, not
+// NR_UNKNOWN_PID.
+bool implements(const SimDevice& unit, std::uint16_t pid);
+
 namespace wire {
 
 using Data = std::span<const std::uint8_t>;

@@ -49,11 +49,80 @@ TEST(Families, Texts) {
       {"set label of 33 bytes",
        {{set(ids::kDeviceLabel, Bytes(33, 'a')), nack(FORMAT_ERROR)},
         {get(ids::kDeviceLabel), ack(text("house left dimmer"))}}},
-      {"no SET of other texts", {{set(ids::kManufacturerLabel, text("x")), nack(UNKNOWN_PID)}}},
+      {"no SET of other texts", {{set(ids::kManufacturerLabel, text("x")), nack(UNSUPPORTED_CC)}}},
       {"serial", {{get(ids::kSerialNumber), ack(text("QV-D4-0000137"))}}},
       {"serial absent", {{get(ids::kSerialNumber), nack(UNKNOWN_PID)}}, true},
       {"url", {{get(ids::kProductUrl), ack(cat(text("http://maker.invalid/p"), {0}))}}},
       {"url absent", {{get(ids::kFirmwareUrl), nack(UNKNOWN_PID)}}},
+  });
+}
+
+TEST(Families, LabelsReadBackAsSent) {
+  // A label is kept byte for byte or refused; never taken and then read
+  // back different.
+  run({
+      {"spaces kept",
+       {{set(ids::kDeviceLabel, text("  Stage right ")), ack()},
+        {get(ids::kDeviceLabel), ack(text("  Stage right "))}}},
+      {"trailing NULs only pad",
+       {{set(ids::kDeviceLabel, text(std::string("FOH 3\0\0", 7))), ack()},
+        {get(ids::kDeviceLabel), ack(text("FOH 3"))}}},
+      {"empty", {{set(ids::kDeviceLabel, {}), ack()}, {get(ids::kDeviceLabel), ack()}}},
+      {"a control character",
+       {{set(ids::kDeviceLabel, text("Stage\x01right")), nack(OUT_OF_RANGE)},
+        {get(ids::kDeviceLabel), ack(text("house left dimmer"))}}},
+      {"a line end", {{set(ids::kDeviceLabel, text("Stage right\r\n")), nack(OUT_OF_RANGE)}}},
+      {"a NUL inside", {{set(ids::kDeviceLabel, text(std::string("a\0b", 3))), nack(OUT_OF_RANGE)}}},
+      {"not ASCII",
+       {{set(ids::kDeviceLabel, text("B\xC3\xBChne 2")), nack(OUT_OF_RANGE)},
+        {get(ids::kDeviceLabel), ack(text("house left dimmer"))}}},
+      {"a sub-device's label too",
+       {{set(ids::kDeviceLabel, text("Bay\t3"), 1), nack(OUT_OF_RANGE)},
+        {set(ids::kDeviceLabel, text("Bay 3 "), 1), ack()},
+        {get(ids::kDeviceLabel, {}, 1), ack(text("Bay 3 "))}}},
+  },
+      [](SimDevice& u) { u = std::move(u).with_sub_device_at(1, channel(1)); });
+}
+
+TEST(Families, CommandClassesTheUnitLacks) {
+  // A parameter the unit implements, asked in a class it lacks, is
+  // NR_UNSUPPORTED_COMMAND_CLASS; one it does not implement at all stays
+  // NR_UNKNOWN_PID.
+  run({
+      {"GET of SET-only parameters",
+       {{get(ids::kResetDevice), nack(UNSUPPORTED_CC)},
+        {get(ids::kClearStatusId), nack(UNSUPPORTED_CC)},
+        {get(ids::kRecordSensors, {0}), nack(UNSUPPORTED_CC)},
+        {get(ids::kCapturePreset), nack(UNSUPPORTED_CC)},
+        {get(ids::kAddTag), nack(UNSUPPORTED_CC)},
+        {get(ids::kClearTags), nack(UNSUPPORTED_CC)}}},
+      {"SET of GET-only parameters",
+       {{set(ids::kDeviceInfo), nack(UNSUPPORTED_CC)},
+        {set(ids::kSupportedParameters), nack(UNSUPPORTED_CC)},
+        {set(ids::kSupportedParametersEnhanced), nack(UNSUPPORTED_CC)},
+        {set(ids::kParameterDescription, be16(0x8F03)), nack(UNSUPPORTED_CC)},
+        {set(ids::kSoftwareVersionLabel, text("9")), nack(UNSUPPORTED_CC)},
+        {set(ids::kManufacturerLabel, text("x")), nack(UNSUPPORTED_CC)},
+        {set(ids::kSensorValue, {0}), nack(UNSUPPORTED_CC)},
+        {set(ids::kStatusMessages, {2}), nack(UNSUPPORTED_CC)},
+        {set(ids::kSlotInfo), nack(UNSUPPORTED_CC)},
+        {set(ids::kControllerFlagSupport, {0}), nack(UNSUPPORTED_CC)},
+        {set(ids::kPowerOffReady, {0}), nack(UNSUPPORTED_CC)}}},
+      {"a manufacturer parameter's own class", {{set(0x8F04, {1}), nack(UNSUPPORTED_CC)}}},
+      {"not implemented at all",
+       {{get(0x0FFF), nack(UNKNOWN_PID)},
+        {set(0x0FFF), nack(UNKNOWN_PID)},
+        {get(0x8F99), nack(UNKNOWN_PID)},
+        {set(0x8F99, {1}), nack(UNKNOWN_PID)}}},
+      {"a bare unit lacks the options",
+       {{set(ids::kSupportedParametersEnhanced), nack(UNKNOWN_PID)},
+        {get(ids::kSupportedParametersEnhanced), nack(UNKNOWN_PID)},
+        {get(ids::kRecordSensors, {0}), nack(UNKNOWN_PID)},
+        {set(ids::kSensorValue, {0}), nack(UNKNOWN_PID)},
+        {get(ids::kClearTags), nack(UNKNOWN_PID)},
+        {get(ids::kResetDevice), nack(UNSUPPORTED_CC)},
+        {set(ids::kDeviceInfo), nack(UNSUPPORTED_CC)}},
+       true},
   });
 }
 
@@ -67,7 +136,7 @@ TEST(Families, OneByteValues) {
         {get(ids::kSubDeviceStatusReportThreshold), ack({0})}}},
       {"controller flags",
        {{get(ids::kControllerFlagSupport), ack({0x02})},
-        {set(ids::kControllerFlagSupport, {0}), nack(UNKNOWN_PID)}}},
+        {set(ids::kControllerFlagSupport, {0}), nack(UNSUPPORTED_CC)}}},
       {"lamp strikes count when the lamp comes on",
        {{set(ids::kLampState, {2}), ack()},
         {get(ids::kLampState), ack({1})},
@@ -102,7 +171,8 @@ TEST(Families, Booleans) {
         {set(ids::kPowerOnSelfTest, {7}), ack()},
         {get(ids::kPowerOnSelfTest), ack({1})}}},
       {"power off ready is read-only",
-       {{get(ids::kPowerOffReady), ack({1})}, {set(ids::kPowerOffReady, {0}), nack(UNKNOWN_PID)}}},
+       {{get(ids::kPowerOffReady), ack({1})},
+        {set(ids::kPowerOffReady, {0}), nack(UNSUPPORTED_CC)}}},
       {"absent",
        {{get(ids::kTiltInvert), nack(UNKNOWN_PID)},
         {set(ids::kTiltInvert, {1}), nack(UNKNOWN_PID)}},
@@ -255,6 +325,13 @@ TEST(Families, DeviceAndAddressing) {
         {get(ids::kDmxFailMode), ack({0, 3, 0, 10, 0, 20, 128})},
         {set(ids::kDmxFailMode, {0, 3}), nack(FORMAT_ERROR)}}},
   });
+  // A unit with no footprint reports the address 0xFFFF and refuses to take one.
+  run({{"no footprint",
+        {{set(ids::kDmxStartAddress, be16(1)), nack(OUT_OF_RANGE)},
+         {set(ids::kDmxStartAddress, be16(0xFFFF)), nack(OUT_OF_RANGE)},
+         {get(ids::kDmxStartAddress), ack(be16(0xFFFF))}}},
+       {"no footprint, bare", {{set(ids::kDmxStartAddress, be16(1)), nack(OUT_OF_RANGE)}}, true}},
+      [](SimDevice& u) { u.dmx_start_address = 0xFFFF; });
 }
 
 TEST(Families, SensorsAndStatus) {
@@ -446,12 +523,26 @@ TEST(Families, SupportedParameters) {
   for (std::uint16_t pid : listed) wire = cat(wire, be16(pid));
   EXPECT_EQ(*unit.get(ids::kSupportedParameters, {}), wire);
 
-  // Every listed PID answers something other than NR_UNKNOWN_PID to a GET or a SET.
-  for (std::uint16_t pid : listed) {
-    SimDevice fresh = rich_unit();
-    const Said g = ask(fresh, get(pid, {1}));
-    const Said s = ask(fresh, set(pid, {1}));
-    EXPECT_FALSE(g == nack(UNKNOWN_PID) && s == nack(UNKNOWN_PID)) << pid;
+  // Every PID the unit implements answers something other than NR_UNKNOWN_PID
+  // to a GET and to a SET; a class its enhanced entry does not offer is
+  // NR_UNSUPPORTED_COMMAND_CLASS.
+  for (const SimDevice& kind : {rich_unit(), SimDevice(kDevice, kManufacturer)}) {
+    for (const auto& entry : kind.supported_parameters_enhanced()) {
+      SCOPED_TRACE(entry.pid);
+      // Listed by every unit, read only from one that offers packed requests.
+      if (entry.pid == ids::kSupportedParametersEnhanced && !kind.packed_pids) continue;
+      SimDevice fresh = kind;
+      const Said g = ask(fresh, get(entry.pid, {1}));
+      const Said s = ask(fresh, set(entry.pid, {1}));
+      EXPECT_NE(g, nack(UNKNOWN_PID));
+      EXPECT_NE(s, nack(UNKNOWN_PID));
+      if (!entry.support.get) {
+        EXPECT_EQ(g, nack(UNSUPPORTED_CC));
+      }
+      if (!entry.support.set) {
+        EXPECT_EQ(s, nack(UNSUPPORTED_CC));
+      }
+    }
   }
 
   const auto enhanced = unit.supported_parameters_enhanced();

@@ -29,6 +29,7 @@
 #include "veltrix/rdm/discovery.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
+#include "veltrix/rdm/reply_memo.hpp"
 #include "veltrix/rdm/transport.hpp"
 #include "veltrix/rdm/uid.hpp"
 
@@ -64,6 +65,9 @@ class Controller {
   // max_overflow_parts) and returned as one reply whose parameter data is
   // every part's in order. Never retries a request that got no reply or a
   // wrong one. Fails with every RdmError kind but BadData and Discovery.
+  // While a ReplyMemo is lent (reply_memo.hpp), a GET it holds the answer of
+  // is answered from it without sending (after the deadline and cancellation
+  // checks, which still refuse it), and a SET makes it forget everything.
   Result<RdmPacket, RdmError> request_matching(CommandClass command_class, const Uid& destination,
                                                std::uint16_t sub_device, std::uint16_t pid,
                                                ByteView param_data, bool any_pid);
@@ -144,8 +148,13 @@ class Controller {
   // Raised when a patient request's reply came after the usual window.
   bool answered_late() const { return answered_late_; }
   void set_answered_late(bool value) { answered_late_ = value; }
-  // How long the last request took (absent after a transport failure).
+  // How long the last request took (absent after a transport failure); a
+  // GET answered from the memo sends nothing and leaves it as it was.
   const std::optional<Duration>& last_round_trip() const { return last_round_trip_; }
+  // The memo of GET answers lent for the work in hand, or null (usually
+  // through ReplyMemoScope). The memo must outlive its lending.
+  ReplyMemo* reply_memo() const { return reply_memo_; }
+  void set_reply_memo(ReplyMemo* memo) { reply_memo_ = memo; }
 
   // --- limits
   std::size_t max_overflow_parts = 32;
@@ -164,6 +173,13 @@ class Controller {
   // Ends the hold when its time has come, through stop_dmx (for the refused
   // paths of request_matching).
   Status<RdmError> stop_expired_hold();
+  // The refusal of a request before anything is sent: out of time, or
+  // cancelled (an expired hold is ended first; its failure is what is given).
+  std::optional<RdmError> refusal(const Uid& destination, std::uint16_t pid);
+  // request_matching without the memo: sends, and waits out deferrals and parts.
+  Result<RdmPacket, RdmError> exchange(CommandClass command_class, const Uid& destination,
+                                       std::uint16_t sub_device, std::uint16_t pid,
+                                       ByteView param_data, bool any_pid);
   // Waits out one deferral of `wait`, in slices when flags exist.
   void wait_deferral(Duration wait);
   std::uint8_t next_transaction_number() { return ++transaction_number_; }
@@ -181,6 +197,7 @@ class Controller {
   std::optional<Duration> patience_;
   bool answered_late_ = false;
   std::optional<Duration> last_round_trip_;
+  ReplyMemo* reply_memo_ = nullptr;
   std::vector<Unresolved> unresolved_;
   std::map<Uid, MuteReply> mute_replies_;
   bool from_table_ = false;

@@ -5,6 +5,8 @@
 // extras, self-tests, the parameter dump) under a time budget, every
 // per-parameter failure kept as a problem sentence. Only DEVICE_INFO or the
 // identity failing, a transport failure or a cancellation fails the read.
+// Within one read each GET is sent once: a step that asks what an earlier
+// one already asked gets the same answer without a round trip.
 //
 //   auto read = take_snapshot_within(controller, uid, tables, library, locale,
 //                                    std::chrono::seconds(300));
