@@ -119,6 +119,7 @@ struct DiscoverProgress {
   std::vector<std::string> found;  // UID texts in the order found
   double elapsed_s = 0;            // since the discovery began
   std::uint64_t branches = 0;      // DISC_UNIQUE_BRANCH answers taken
+  friend bool operator==(const DiscoverProgress&, const DiscoverProgress&) = default;
 };
 
 // The refusals of a load test: it drives one fixture monitored on its own,
