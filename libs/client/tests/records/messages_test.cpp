@@ -49,8 +49,10 @@ TEST(Messages, ArgumentsReadIntegerThenFloatingThenText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     auto read = read_args(c.json);
-    ASSERT_EQ(read.has_value(), c.args.has_value()) << (read ? "" : read.error().message());
-    if (c.args) EXPECT_EQ(*read, *c.args);
+    ASSERT_EQ(static_cast<bool>(read), c.args.has_value()) << (read ? "" : read.error().message());
+    if (c.args) {
+      EXPECT_EQ(*read, *c.args);
+    }
     EXPECT_EQ(read_args_or_none(c.json), c.args.value_or(Args{}));
   }
   EXPECT_NE(*read_args(R"({"n": 3})"), *read_args(R"({"n": 3.0})"));
