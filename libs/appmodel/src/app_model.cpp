@@ -96,7 +96,13 @@ void AppModel::dismiss_error() {
   set_error_is_widget(false);
 }
 
+bool AppModel::Guard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
+  if (!model_ || model_->connection_epoch_ != epoch_) return false;
+  return !sheet_open || sheet_open(*model_);
+}
+
 void AppModel::disconnect() {
+  ++connection_epoch_;
   for (const auto& watch : {widget_watch(), replug_watch(), presence_watch()})
     if (watch) watch->cancel();
   set_widget_watch(std::nullopt);

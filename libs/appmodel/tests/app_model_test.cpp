@@ -167,3 +167,27 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
 
 }  // namespace
 }  // namespace veltrix::appmodel
+
+namespace veltrix::appmodel {
+namespace {
+
+TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
+  ModelServicesForTest test;
+  auto model = std::make_unique<AppModel>(test.services());
+  AppModel::Guard before = model->guard();
+  EXPECT_TRUE(before.holds());
+  auto label_sheet_open = [](const AppModel& m) { return m.label_edit().has_value(); };
+  EXPECT_FALSE(before.holds(label_sheet_open));
+  model->set_label_edit(LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
+  EXPECT_TRUE(before.holds(label_sheet_open));
+
+  model->disconnect();
+  EXPECT_FALSE(before.holds()) << "work of a line let go ends";
+  AppModel::Guard after = model->guard();
+  EXPECT_TRUE(after.holds());
+  model.reset();
+  EXPECT_FALSE(after.holds());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -26,6 +26,7 @@
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QProperty>
 #include <qcoro/qcorotask.h>
 
@@ -85,6 +86,9 @@
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/enttec/port_listing.hpp"
+#include "veltrix/help/search/hit.hpp"
+#include "veltrix/help/topic_info.hpp"
 #include "veltrix/session/rig.hpp"
 #include "veltrix/session/session.hpp"
 
@@ -631,6 +635,38 @@ class AppModel final : public QObject {
   // The chosen unit, read from the settings on every use.
   TemperatureUnit temperature_unit() const;
 
+  // --- re-checks after a wait: a coroutine takes a guard before it awaits
+  // and, once resumed, goes on only while the guard holds (the model still
+  // there, no other line connected meanwhile, and the sheet's own check).
+  class Guard {
+   public:
+    // True while the model lives, its line is the one the guard was taken
+    // on, and `sheet_open` (when given) still holds.
+    bool holds(const std::function<bool(const AppModel&)>& sheet_open = {}) const;
+
+   private:
+    friend class AppModel;
+    Guard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
+    QPointer<AppModel> model_;
+    std::uint64_t epoch_;
+  };
+  Guard guard() { return Guard(this, connection_epoch_); }
+  // Grows each time a line is let go, so work of an earlier line ends.
+  std::uint64_t connection_epoch() const { return connection_epoch_; }
+
+  // --- what the views ask of the engine, only ever through the model
+  std::vector<enttec::PortInfo> available_ports() const;
+  std::optional<enttec::PortInfo> sole_widget() const;
+  QCoro::Task<std::string> artnet_universes(std::optional<std::string> address, bool simulated);
+  std::vector<help::TopicInfo> help_topics(bool show_all) const;
+  std::vector<help::search::Hit> help_search(const std::string& query, bool show_all) const;
+  std::optional<std::string> help_page(const std::string& id, bool show_all) const;
+  std::string core_version() const;
+  std::string report_address() const;
+  std::string share_site() const;
+  void stop_discovery();
+  void cancel_snapshot();
+
   // --- connecting and adopting a line
   void connect(const std::string& description, const std::optional<std::string>& port,
                std::function<QFuture<LineClientPtr>()> make);
@@ -988,6 +1024,7 @@ class AppModel final : public QObject {
 
   ModelServices services_;
   AssistantModel* assistants_;  // a child of the model
+  std::uint64_t connection_epoch_ = 0;
 
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, Connection, connection_, &AppModel::connection_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<Fixture>, fixtures_, &AppModel::fixtures_changed)
