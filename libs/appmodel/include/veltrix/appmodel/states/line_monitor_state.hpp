@@ -1,35 +1,17 @@
 #pragma once
 // LineMonitorState: the whole-line monitor: its polling loop and whether it polls now.
-// A QObject observed by its views; the model holds it while it exists
-// (null: none). Its further state arrives with the work that runs it. GUI thread.
+// Observed by its views; the model holds it while it exists (null: none).
+// Its further state arrives with the work that runs it. GUI thread.
 
-#include <optional>
-
-#include <QtCore/QObject>
-#include <QtCore/QProperty>
-
-#include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/appmodel/states/loop_state.hpp"
 
 namespace veltrix::appmodel {
 
-class LineMonitorState : public QObject {
+class LineMonitorState : public LoopState {
   Q_OBJECT
 
  public:
-  explicit LineMonitorState(QObject* parent = nullptr) : QObject(parent) {}
-
-  // The loop's handle, cancelled when the line is released for quit.
-  std::optional<TaskHandle> task;
-
-  bool running() const { return running_.value(); }
-  void set_running(bool running) { running_ = running; }
-  QBindable<bool> bindable_running() { return &running_; }
-
- Q_SIGNALS:
-  void running_changed();
-
- private:
-  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, bool, running_, &LineMonitorState::running_changed)
+  explicit LineMonitorState(QObject* parent = nullptr) : LoopState(parent) {}
 };
 
 }  // namespace veltrix::appmodel
