@@ -16,8 +16,10 @@ AppModel::AppModel(ModelServices services, QObject* parent)
   }
   // Every text the banner or the connect dialog newly shows goes to the log
   // and is kept for problem reports; equal writes do not signal.
-  QObject::connect(this, &AppModel::error_message_changed, this, [this] { log_shown(error_message()); });
-  QObject::connect(this, &AppModel::connect_error_changed, this, [this] { log_shown(connect_error()); });
+  QObject::connect(this, &AppModel::error_message_changed, this,
+                   [this] { log_shown(error_message()); });
+  QObject::connect(this, &AppModel::connect_error_changed, this,
+                   [this] { log_shown(connect_error()); });
 }
 
 AppModel::~AppModel() = default;
@@ -37,7 +39,8 @@ void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> 
   run_action(std::move(action), std::move(on_error));
 }
 
-QCoro::Task<> AppModel::run_action(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
+QCoro::Task<> AppModel::run_action(std::function<QCoro::Task<>()> action,
+                                   std::function<void()> on_error) {
   QPointer<AppModel> self(this);
   std::exception_ptr failure;
   try {
@@ -86,7 +89,8 @@ std::string AppModel::banner_text(const ClientError& error) {
     await_replug(*port);
   }
   if (connection().kind == Connection::Kind::Waiting)
-    text += " " + QCoreApplication::translate("AppModel", "The bench reconnects by itself when it is plugged back in.")
+    text += " " + QCoreApplication::translate(
+                      "AppModel", "The bench reconnects by itself when it is plugged back in.")
                       .toStdString();
   return text;
 }

@@ -9,7 +9,8 @@ QString Connection::label() const {
     case Kind::Connected:
       return QString::fromStdString(description);
     case Kind::Waiting:
-      return QCoreApplication::translate("Connection", "%1 unplugged — reconnects when plugged back in")
+      return QCoreApplication::translate("Connection",
+                                         "%1 unplugged — reconnects when plugged back in")
           .arg(QString::fromStdString(description));
     case Kind::Disconnected:
       return QStringLiteral("Not connected");

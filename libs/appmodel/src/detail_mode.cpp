@@ -2,6 +2,8 @@
 
 namespace veltrix::appmodel {
 
-std::string_view raw_value(DetailMode mode) { return mode == DetailMode::Monitor ? "Monitor" : "Report"; }
+std::string_view raw_value(DetailMode mode) {
+  return mode == DetailMode::Monitor ? "Monitor" : "Report";
+}
 
 }  // namespace veltrix::appmodel

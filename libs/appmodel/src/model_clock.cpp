@@ -1,13 +1,14 @@
 #include "veltrix/appmodel/model_clock.hpp"
 
-#include <memory>
-
 #include <QtCore/QPromise>
 #include <QtCore/QTimer>
+#include <memory>
 
 namespace veltrix::appmodel {
 
-std::chrono::system_clock::time_point SystemModelClock::now() const { return std::chrono::system_clock::now(); }
+std::chrono::system_clock::time_point SystemModelClock::now() const {
+  return std::chrono::system_clock::now();
+}
 
 QFuture<void> SystemModelClock::after(std::chrono::milliseconds duration) {
   auto promise = std::make_shared<QPromise<void>>();

@@ -1,9 +1,9 @@
 #include "veltrix/appmodel/task_handle.hpp"
 
-#include <vector>
+#include <qcoro/qcorofuture.h>
 
 #include <QtCore/QPromise>
-#include <qcoro/qcorofuture.h>
+#include <vector>
 
 namespace veltrix::appmodel {
 
@@ -30,9 +30,13 @@ void TaskHandle::cancel() const {
   state_->wake_all();
 }
 
-bool TaskHandle::cancelled() const { return state_->cancelled; }
+bool TaskHandle::cancelled() const {
+  return state_->cancelled;
+}
 
-QFuture<void> TaskHandle::done() const { return state_->done.future(); }
+QFuture<void> TaskHandle::done() const {
+  return state_->done.future();
+}
 
 namespace {
 
@@ -54,7 +58,8 @@ TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body) {
   return handle;
 }
 
-QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock, std::chrono::milliseconds duration) {
+QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
+                            std::chrono::milliseconds duration) {
   if (task.cancelled()) co_return false;
   auto wait = std::make_shared<QPromise<void>>();
   wait->start();

@@ -2,13 +2,12 @@
 // error banner with the log of what it showed.
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
 
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/pending.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-
-#include <qcoro/qcorofuture.h>
 
 namespace veltrix::appmodel {
 namespace {
@@ -36,7 +35,9 @@ TEST(AppModel, ANewModel) {
   EXPECT_FALSE(model.error_message());
   EXPECT_EQ(model.answered_pid_offers(), (std::set<std::string>{"a", "b"}));
   ASSERT_TRUE(model.backup_last_success());
-  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(model.backup_last_success()->time_since_epoch()).count(),
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(
+                model.backup_last_success()->time_since_epoch())
+                .count(),
             1700000000500);
   EXPECT_TRUE(test.lines().empty());
 
@@ -127,11 +128,17 @@ TEST(AppModel, BannerTexts) {
   };
   const Message silent = Message("widget-silent").arg("label", "DMX USB Pro").arg("ms", 500);
   const Case cases[] = {
-      {"a plain engine error", client::ClientError("no monitoring session"), "no monitoring session", false},
-      {"an empty id shows the plain message", client::ClientError("plain", Message("")), "plain", false},
-      {"a structured message is rendered again", client::ClientError("stored", Message("status-overtemp").arg("d1", 3).arg("d2", 71).arg("unit", "°C")),
-       unit.text(Message("status-overtemp").arg("d1", 3).arg("d2", 71).arg("unit", "°C"), ""), false},
-      {"another widget error marks the banner only", client::ClientError("stored", silent), unit.text(silent, ""), true},
+      {"a plain engine error", client::ClientError("no monitoring session"),
+       "no monitoring session", false},
+      {"an empty id shows the plain message", client::ClientError("plain", Message("")), "plain",
+       false},
+      {"a structured message is rendered again",
+       client::ClientError("stored",
+                           Message("status-overtemp").arg("d1", 3).arg("d2", 71).arg("unit", "°C")),
+       unit.text(Message("status-overtemp").arg("d1", 3).arg("d2", 71).arg("unit", "°C"), ""),
+       false},
+      {"another widget error marks the banner only", client::ClientError("stored", silent),
+       unit.text(silent, ""), true},
       {"widget-gone without a widget port", client::ClientError("stored", Message("widget-gone")),
        unit.text(Message("widget-gone"), ""), true},
   };
@@ -154,14 +161,17 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   model.set_wire_log(WireLogState{WireLogState::Source::Connection, std::nullopt});
 
   model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
-  EXPECT_EQ(model.connection().label(), "DMX USB Pro (EN123) unplugged — reconnects when plugged back in");
+  EXPECT_EQ(model.connection().label(),
+            "DMX USB Pro (EN123) unplugged — reconnects when plugged back in");
   const std::string rendered = model.temperature_unit().text(Message("widget-gone"), "");
-  EXPECT_EQ(model.error_message(), rendered + " The bench reconnects by itself when it is plugged back in.");
+  EXPECT_EQ(model.error_message(),
+            rendered + " The bench reconnects by itself when it is plugged back in.");
   EXPECT_TRUE(model.error_is_widget());
   EXPECT_FALSE(model.client());
   ASSERT_TRUE(model.ended_wire_log());
   EXPECT_EQ(model.ended_wire_log()->log, line->keep_wire_log());
-  EXPECT_EQ(model.wire_log()->source, WireLogState::Source::Ended) << "the open window shows the ended log";
+  EXPECT_EQ(model.wire_log()->source, WireLogState::Source::Ended)
+      << "the open window shows the ended log";
   EXPECT_EQ(model.wire_log_window_request(), 1);
 }
 

@@ -15,7 +15,8 @@ namespace veltrix::appmodel {
 
 struct ModelServicesForTest {
   testing::TempDir dir;
-  std::shared_ptr<Settings> settings = std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json");
+  std::shared_ptr<Settings> settings =
+      std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json");
   std::shared_ptr<testing::SettableClock> clock = std::make_shared<testing::SettableClock>();
   std::shared_ptr<std::vector<std::pair<LogLevel, std::string>>> logged =
       std::make_shared<std::vector<std::pair<LogLevel, std::string>>>();
@@ -26,7 +27,9 @@ struct ModelServicesForTest {
             clock,
             Timings{}.shrunk(1000),
             std::make_shared<SessionLineClientFactory>(),
-            [logged = logged](LogLevel level, std::string_view line) { logged->emplace_back(level, line); }};
+            [logged = logged](LogLevel level, std::string_view line) {
+              logged->emplace_back(level, line);
+            }};
   }
   std::vector<std::string> lines() const {
     std::vector<std::string> out;

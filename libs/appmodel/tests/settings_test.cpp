@@ -1,12 +1,13 @@
 // The user defaults: kinds kept apart through the file, and a file that does
 // not read set aside.
 
+#include "veltrix/appmodel/settings.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {

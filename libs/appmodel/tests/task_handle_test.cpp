@@ -1,9 +1,10 @@
 // The model's loops: their waits end when the clock moves on or the task is
 // cancelled, and the handle's done() tells when the loop has ended.
 
+#include "veltrix/appmodel/task_handle.hpp"
+
 #include <gtest/gtest.h>
 
-#include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
 
@@ -47,7 +48,8 @@ TEST(TaskHandle, ASleepAfterTheCancelEndsAtOnceAndATaskThatThrowsStillEnds) {
   TaskHandle cancelled;
   cancelled.cancel();
   std::optional<bool> slept;
-  start_task([&](TaskHandle) -> QCoro::Task<> { slept = co_await sleep_for(cancelled, clock, 1h); });
+  start_task(
+      [&](TaskHandle) -> QCoro::Task<> { slept = co_await sleep_for(cancelled, clock, 1h); });
   ASSERT_TRUE(wait_until([&] { return slept.has_value(); }));
   EXPECT_FALSE(*slept);
   EXPECT_EQ(clock.waiting(), 0u);

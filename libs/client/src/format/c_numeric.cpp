@@ -4,6 +4,8 @@
 
 namespace veltrix::client {
 
-void use_c_numeric() { std::setlocale(LC_NUMERIC, "C"); }
+void use_c_numeric() {
+  std::setlocale(LC_NUMERIC, "C");
+}
 
 }  // namespace veltrix::client

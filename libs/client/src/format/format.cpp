@@ -1,12 +1,12 @@
 #include "veltrix/client/format/format.hpp"
 
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
 
 namespace veltrix::client {
 

@@ -15,7 +15,8 @@ constexpr std::string_view kCelsius = "°C";
 SystemLocale read_system_locale() {
   QLocale system = QLocale::system();
   SystemLocale read;
-  for (const QString& language : system.uiLanguages()) read.languages.push_back(language.toStdString());
+  for (const QString& language : system.uiLanguages())
+    read.languages.push_back(language.toStdString());
   if (system.territory() != QLocale::AnyTerritory) {
     QString name = system.name();  // "de_DE"
     if (auto cut = name.indexOf('_'); cut > 0) read.region = name.mid(cut + 1).toStdString();
@@ -77,10 +78,12 @@ std::string TemperatureUnit::locale_tag(std::string_view tag) const {
 
 std::string TemperatureUnit::core_tag() const {
   const SystemLocale& system = system_locale();
-  return core_locale_tag(preferred_language(system.languages, session::locales()), system.region, *this);
+  return core_locale_tag(preferred_language(system.languages, session::locales()), system.region,
+                         *this);
 }
 
-std::string TemperatureUnit::text(const std::optional<diagnostics::text::Message>& message, std::string_view stored,
+std::string TemperatureUnit::text(const std::optional<diagnostics::text::Message>& message,
+                                  std::string_view stored,
                                   const diagnostics::snapshot::StatusEntry* quoting) const {
   if (!message || message->id().empty()) return std::string(stored);
   diagnostics::text::Args args = message->args();
@@ -105,7 +108,8 @@ std::string core_locale_tag(std::string_view language, const std::optional<std::
   return temperature.locale_tag(tag);
 }
 
-std::string preferred_language(const std::vector<std::string>& languages, const std::vector<std::string>& offered) {
+std::string preferred_language(const std::vector<std::string>& languages,
+                               const std::vector<std::string>& offered) {
   auto offers = [&](std::string_view tag) -> const std::string* {
     for (const auto& one : offered)
       if (one == tag) return &one;
@@ -113,7 +117,9 @@ std::string preferred_language(const std::vector<std::string>& languages, const 
   };
   for (const auto& language : languages) {
     if (const auto* whole = offers(language)) return *whole;
-    if (const auto* base = offers(std::string_view(language).substr(0, language.find_first_of("-_")))) return *base;
+    if (const auto* base =
+            offers(std::string_view(language).substr(0, language.find_first_of("-_"))))
+      return *base;
   }
   return "en";
 }

@@ -8,10 +8,13 @@ namespace veltrix::client {
 
 ClientError ClientError::from(const session::Error& error) {
   if (!error.is_widget()) return ClientError(error.message());
-  return ClientError(error.text(), diagnostics::text::Message(error.id(), read_args_or_none(error.args_json())));
+  return ClientError(error.text(),
+                     diagnostics::text::Message(error.id(), read_args_or_none(error.args_json())));
 }
 
-ClientError ClientError::from(const json::Error& error) { return ClientError(error.message()); }
+ClientError ClientError::from(const json::Error& error) {
+  return ClientError(error.message());
+}
 
 ClientError ClientError::from_current_exception() {
   try {
@@ -27,6 +30,8 @@ ClientError ClientError::from_current_exception() {
   }
 }
 
-bool ClientError::is_widget() const noexcept { return core_ && core_->id().starts_with("widget-"); }
+bool ClientError::is_widget() const noexcept {
+  return core_ && core_->id().starts_with("widget-");
+}
 
 }  // namespace veltrix::client

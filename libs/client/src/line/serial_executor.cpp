@@ -13,8 +13,12 @@ SerialExecutor::~SerialExecutor() {
   pool_->waitForDone();
 }
 
-void SerialExecutor::start(std::function<void()> job) { pool_->start(std::move(job)); }
+void SerialExecutor::start(std::function<void()> job) {
+  pool_->start(std::move(job));
+}
 
-void start_in_background(std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); }
+void start_in_background(std::function<void()> job) {
+  QThreadPool::globalInstance()->start(std::move(job));
+}
 
 }  // namespace veltrix::client

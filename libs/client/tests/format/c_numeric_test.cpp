@@ -1,10 +1,11 @@
+#include "veltrix/client/format/c_numeric.hpp"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
-#include "veltrix/client/format/c_numeric.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 

@@ -1,12 +1,12 @@
 // Numbers, readings, elapsed times and file names as every view writes them,
 // checked against ICU's own formatting in two locales.
 
+#include "veltrix/client/format/format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "veltrix/client/format/format.hpp"
 
 namespace veltrix::client {
 namespace {
@@ -20,11 +20,20 @@ TEST(Format, NumbersInTwoLocales) {
     const char* de_de;
   };
   const Case cases[] = {
-      {0.05, "0.05", "0,05"},    {0.123, "0.12", "0,12"},    {-0.25, "-0.25", "-0,25"},
-      {0, "0", "0"},             {12, "12", "12"},           {12.34, "12.3", "12,3"},
-      {1234.56, "1,234.6", "1.234,6"}, {0.004, "0.004", "0,004"}, {0.999, "1", "1"},
-      {1, "1", "1"},             {-3, "-3", "-3"},           {0.125, "0.12", "0,12"},  // ties to even
-      {0.135, "0.14", "0,14"},   {2.25, "2.2", "2,2"},
+      {0.05, "0.05", "0,05"},
+      {0.123, "0.12", "0,12"},
+      {-0.25, "-0.25", "-0,25"},
+      {0, "0", "0"},
+      {12, "12", "12"},
+      {12.34, "12.3", "12,3"},
+      {1234.56, "1,234.6", "1.234,6"},
+      {0.004, "0.004", "0,004"},
+      {0.999, "1", "1"},
+      {1, "1", "1"},
+      {-3, "-3", "-3"},
+      {0.125, "0.12", "0,12"},  // ties to even
+      {0.135, "0.14", "0,14"},
+      {2.25, "2.2", "2,2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -63,8 +72,16 @@ TEST(Format, Elapsed) {
     const char* text;
   };
   const Case cases[] = {
-      {-5, "+0s"},     {45, "+45s"},       {119.4, "+119s"},  {119.5, "+2m"},   {125, "+2m05s"},
-      {1800, "+30m"},  {3599, "+59m59s"},  {3600, "+1h00m"},  {3659, "+1h00m"}, {25 * 3600 + 7 * 60, "+25h07m"},
+      {-5, "+0s"},
+      {45, "+45s"},
+      {119.4, "+119s"},
+      {119.5, "+2m"},
+      {125, "+2m05s"},
+      {1800, "+30m"},
+      {3599, "+59m59s"},
+      {3600, "+1h00m"},
+      {3659, "+1h00m"},
+      {25 * 3600 + 7 * 60, "+25h07m"},
       {std::numeric_limits<double>::quiet_NaN(), "+0s"},
       {-std::numeric_limits<double>::infinity(), "+0s"},
       {std::numeric_limits<double>::infinity(), "+2562047788015215h30m"},

@@ -1,9 +1,9 @@
 // The temperature choice: its stored form, the engine's locale tag, and
 // sentences rendered again in the chosen unit.
 
-#include <gtest/gtest.h>
-
 #include "veltrix/client/format/temperature_unit.hpp"
+
+#include <gtest/gtest.h>
 
 namespace veltrix::client {
 namespace {
@@ -75,8 +75,11 @@ TEST(TemperatureUnit, TextRendersTheMessageAgainInTheChosenUnit) {
   EXPECT_EQ(fahrenheit.text(Message(""), "stored", &quoted), "stored");
 
   // A quoted status entry fills the "text" argument, rendered the same way.
-  const Message appeared =
-      Message("delta-status-appeared").arg("type", "warning").arg("named", "no").arg("name", "").arg("text", "old");
+  const Message appeared = Message("delta-status-appeared")
+                               .arg("type", "warning")
+                               .arg("named", "no")
+                               .arg("name", "")
+                               .arg("text", "old");
   std::string with_quote = fahrenheit.text(appeared, "stored", &quoted);
   EXPECT_NE(with_quote.find("159.8"), std::string::npos) << with_quote;
   quoted.message.reset();

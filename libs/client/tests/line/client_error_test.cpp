@@ -1,11 +1,12 @@
 // Every failure a line client meets becomes one ClientError: the engine's
 // two kinds, a document that did not read, and anything else.
 
+#include "veltrix/client/line/client_error.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "veltrix/client/line/client_error.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/error.hpp"
 
@@ -35,18 +36,21 @@ TEST(ClientError, ConvertsEveryFailure) {
   const Message gone("widget-gone");
   const Message busy = Message("widget-port-busy").arg("port", "/dev/ttyUSB0");
   const std::vector<Case> cases = {
-      {"Failed keeps its sentence and has no core", [] { throw session::Error::failed("no monitoring session"); },
-       "no monitoring session", std::nullopt, false},
+      {"Failed keeps its sentence and has no core",
+       [] { throw session::Error::failed("no monitoring session"); }, "no monitoring session",
+       std::nullopt, false},
       {"Failed is never a widget error, whatever it says",
        [] { throw session::Error::failed("widget-gone"); }, "widget-gone", std::nullopt, false},
-      {"Widget: the English text and the message behind it", [&] { throw session::Error::widget(gone); },
-       session::Error::widget(gone).text(), gone, true},
+      {"Widget: the English text and the message behind it",
+       [&] { throw session::Error::widget(gone); }, session::Error::widget(gone).text(), gone,
+       true},
       {"Widget arguments keep their names and kinds", [&] { throw session::Error::widget(busy); },
        session::Error::widget(busy).text(), busy, true},
-      {"a ClientError passes unchanged", [] { throw ClientError("no snapshot taken for 7FF0:00000002"); },
+      {"a ClientError passes unchanged",
+       [] { throw ClientError("no snapshot taken for 7FF0:00000002"); },
        "no snapshot taken for 7FF0:00000002", std::nullopt, false},
-      {"any other exception: its own text", [] { throw std::runtime_error("disk full"); }, "disk full",
-       std::nullopt, false},
+      {"any other exception: its own text", [] { throw std::runtime_error("disk full"); },
+       "disk full", std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

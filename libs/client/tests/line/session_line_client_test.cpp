@@ -2,11 +2,12 @@
 // on the line's executor, the stop calls beside it, and the snapshot cache a
 // rig's lines share.
 
+#include "veltrix/client/line/session_line_client.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/session/rig.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -18,7 +19,8 @@ using testing::wait_until;
 
 TEST(SessionLineClient, CancelSweepReachesTheSweepThatHoldsTheLine) {
   auto line = SessionLineClient::simulated();
-  std::vector<rdm::Uid> found = result_of(line->post([](session::Session& s) { return s.discover(); }));
+  std::vector<rdm::Uid> found =
+      result_of(line->post([](session::Session& s) { return s.discover(); }));
   ASSERT_FALSE(found.empty());
 
   std::atomic<bool> sweep_ended = false;
@@ -70,7 +72,8 @@ TEST(SessionLineClient, ARigsLinesShareOneSnapshotCache) {
   SessionLineClient one(lines[0], cache);
   SessionLineClient two(lines[1], cache);
 
-  std::vector<rdm::Uid> found = result_of(one.post([](session::Session& s) { return s.discover(); }));
+  std::vector<rdm::Uid> found =
+      result_of(one.post([](session::Session& s) { return s.discover(); }));
   ASSERT_FALSE(found.empty());
   const std::string uid = found.front().to_string();
   EXPECT_THROW(two.snapshots()->last(uid), ClientError);

@@ -2,12 +2,13 @@
 // and name, text arguments, and the arguments of a structured error read
 // integer first, then floating, then text.
 
+#include "veltrix/client/records/messages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "veltrix/client/records/json_reading.hpp"
-#include "veltrix/client/records/messages.hpp"
 
 namespace veltrix::client {
 namespace {
@@ -23,7 +24,8 @@ TEST(Messages, SeverityLabelsNamesAndOrder) {
   EXPECT_EQ(severity_named("warning"), Severity::Warning);
   EXPECT_EQ(severity_named("Warning"), std::nullopt);
   EXPECT_EQ(severity_named(""), std::nullopt);
-  EXPECT_EQ(diagnostics::assess::worst({Severity::Ok, Severity::Error, Severity::Warning}), Severity::Error);
+  EXPECT_EQ(diagnostics::assess::worst({Severity::Ok, Severity::Error, Severity::Warning}),
+            Severity::Error);
   EXPECT_LT(Severity::Ok, Severity::Warning);
 }
 
@@ -66,7 +68,8 @@ TEST(Messages, TextArguments) {
 }
 
 TEST(JsonReading, OptionalMembersByTheApplicationsRules) {
-  const auto object = nlohmann::json::parse(R"({"port": 6454, "big": 70000, "name": "x", "none": null, "half": 2.5})");
+  const auto object = nlohmann::json::parse(
+      R"({"port": 6454, "big": 70000, "name": "x", "none": null, "half": 2.5})");
   EXPECT_EQ(*optional_member<std::uint16_t>(object, "port"), std::optional<std::uint16_t>(6454));
   EXPECT_EQ(*optional_member<std::uint16_t>(object, "missing"), std::nullopt);
   EXPECT_EQ(*optional_member<std::uint16_t>(object, "none"), std::nullopt);

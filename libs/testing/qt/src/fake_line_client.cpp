@@ -8,7 +8,9 @@ void FakeLineClient::SnapshotAsked::complete(Snapshot snapshot) {
 }
 
 FakeLineClient::FakeLineClient(std::shared_ptr<client::SnapshotCache> snapshots)
-    : snapshots_(std::move(snapshots)), wire_log_(std::make_shared<session::WireLog>(diagnostics::wire::Tape(diagnostics::wire::WireHeader{}))) {}
+    : snapshots_(std::move(snapshots)),
+      wire_log_(std::make_shared<session::WireLog>(
+          diagnostics::wire::Tape(diagnostics::wire::WireHeader{}))) {}
 
 std::vector<std::string> FakeLineClient::release_line() {
   calls.push_back("release_line");

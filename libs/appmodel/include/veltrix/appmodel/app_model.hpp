@@ -12,6 +12,12 @@
 //   model.run([&]() -> QCoro::Task<> { co_await model.snapshot(uid); });
 //   QObject::connect(&model, &AppModel::error_message_changed, banner, &Banner::update);
 
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QProperty>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -23,12 +29,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QtCore/QFuture>
-#include <QtCore/QObject>
-#include <QtCore/QPointer>
-#include <QtCore/QProperty>
-#include <qcoro/qcorotask.h>
 
 #include "veltrix/appmodel/connection.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -117,7 +117,8 @@ using ProfileSlotsByUid = std::map<std::string, diagnostics::profile::ProfileSlo
 using ClientsByUniverse = std::map<std::uint16_t, LineClientPtr>;
 using TimesByUid = std::map<std::string, std::chrono::system_clock::time_point>;
 using ComplaintsByUid = std::map<std::string, std::vector<diagnostics::symptom::Symptom>>;
-using ComplaintReadingsByUid = std::map<std::string, std::vector<diagnostics::symptom::SymptomReading>>;
+using ComplaintReadingsByUid =
+    std::map<std::string, std::vector<diagnostics::symptom::SymptomReading>>;
 using ReadCount = std::optional<std::pair<int, int>>;
 using OptionalTime = std::optional<std::chrono::system_clock::time_point>;
 
@@ -150,36 +151,66 @@ class AppModel final : public QObject {
   QBindable<std::vector<UniverseLine>> bindable_universes() { return &universes_; }
   // findings across the lines of a rig
   const std::vector<diagnostics::line::LineFinding>& across() const { return across_.value(); }
-  void set_across(const std::vector<diagnostics::line::LineFinding>& value) { across_.setValue(value); }
+  void set_across(const std::vector<diagnostics::line::LineFinding>& value) {
+    across_.setValue(value);
+  }
   QBindable<std::vector<diagnostics::line::LineFinding>> bindable_across() { return &across_; }
   // what the rig reports about itself
-  const std::vector<diagnostics::text::Sentence>& rig_notices() const { return rig_notices_.value(); }
-  void set_rig_notices(const std::vector<diagnostics::text::Sentence>& value) { rig_notices_.setValue(value); }
-  QBindable<std::vector<diagnostics::text::Sentence>> bindable_rig_notices() { return &rig_notices_; }
+  const std::vector<diagnostics::text::Sentence>& rig_notices() const {
+    return rig_notices_.value();
+  }
+  void set_rig_notices(const std::vector<diagnostics::text::Sentence>& value) {
+    rig_notices_.setValue(value);
+  }
+  QBindable<std::vector<diagnostics::text::Sentence>> bindable_rig_notices() {
+    return &rig_notices_;
+  }
   // the selected universe row; none while a unit is selected
-  const std::optional<std::uint16_t>& selected_universe() const { return selected_universe_.value(); }
-  void set_selected_universe(const std::optional<std::uint16_t>& value) { selected_universe_.setValue(value); }
-  QBindable<std::optional<std::uint16_t>> bindable_selected_universe() { return &selected_universe_; }
+  const std::optional<std::uint16_t>& selected_universe() const {
+    return selected_universe_.value();
+  }
+  void set_selected_universe(const std::optional<std::uint16_t>& value) {
+    selected_universe_.setValue(value);
+  }
+  QBindable<std::optional<std::uint16_t>> bindable_selected_universe() {
+    return &selected_universe_;
+  }
   // the detail pane shows the line overview
   bool shows_line() const { return shows_line_.value(); }
   void set_shows_line(bool value) { shows_line_.setValue(value); }
   QBindable<bool> bindable_shows_line() { return &shows_line_; }
   // universe rows expanded in the sidebar
   const std::set<std::uint16_t>& expanded_universes() const { return expanded_universes_.value(); }
-  void set_expanded_universes(const std::set<std::uint16_t>& value) { expanded_universes_.setValue(value); }
+  void set_expanded_universes(const std::set<std::uint16_t>& value) {
+    expanded_universes_.setValue(value);
+  }
   QBindable<std::set<std::uint16_t>> bindable_expanded_universes() { return &expanded_universes_; }
   // UIDs of the single line discovery could not settle
-  const std::vector<diagnostics::assess::UnresolvedUid>& unresolved() const { return unresolved_.value(); }
-  void set_unresolved(const std::vector<diagnostics::assess::UnresolvedUid>& value) { unresolved_.setValue(value); }
-  QBindable<std::vector<diagnostics::assess::UnresolvedUid>> bindable_unresolved() { return &unresolved_; }
+  const std::vector<diagnostics::assess::UnresolvedUid>& unresolved() const {
+    return unresolved_.value();
+  }
+  void set_unresolved(const std::vector<diagnostics::assess::UnresolvedUid>& value) {
+    unresolved_.setValue(value);
+  }
+  QBindable<std::vector<diagnostics::assess::UnresolvedUid>> bindable_unresolved() {
+    return &unresolved_;
+  }
   // the single line's units expected against found
   const std::optional<diagnostics::roster::Roster>& roster() const { return roster_.value(); }
-  void set_roster(const std::optional<diagnostics::roster::Roster>& value) { roster_.setValue(value); }
+  void set_roster(const std::optional<diagnostics::roster::Roster>& value) {
+    roster_.setValue(value);
+  }
   QBindable<std::optional<diagnostics::roster::Roster>> bindable_roster() { return &roster_; }
   // findings over the single line's units
-  const std::vector<diagnostics::line::LineFinding>& line_findings() const { return line_findings_.value(); }
-  void set_line_findings(const std::vector<diagnostics::line::LineFinding>& value) { line_findings_.setValue(value); }
-  QBindable<std::vector<diagnostics::line::LineFinding>> bindable_line_findings() { return &line_findings_; }
+  const std::vector<diagnostics::line::LineFinding>& line_findings() const {
+    return line_findings_.value();
+  }
+  void set_line_findings(const std::vector<diagnostics::line::LineFinding>& value) {
+    line_findings_.setValue(value);
+  }
+  QBindable<std::vector<diagnostics::line::LineFinding>> bindable_line_findings() {
+    return &line_findings_;
+  }
   // the selected unit
   const std::optional<std::string>& selected_uid() const { return selected_uid_.value(); }
   void set_selected_uid(const std::optional<std::string>& value) { selected_uid_.setValue(value); }
@@ -206,19 +237,31 @@ class AppModel final : public QObject {
   QBindable<ProfileSlotsByUid> bindable_profile_slots() { return &profile_slots_; }
   // parameter-export offers already answered (user default "answeredPidOffers")
   const std::set<std::string>& answered_pid_offers() const { return answered_pid_offers_.value(); }
-  void set_answered_pid_offers(const std::set<std::string>& value) { answered_pid_offers_.setValue(value); }
+  void set_answered_pid_offers(const std::set<std::string>& value) {
+    answered_pid_offers_.setValue(value);
+  }
   QBindable<std::set<std::string>> bindable_answered_pid_offers() { return &answered_pid_offers_; }
   // a newer parameter library on offer
-  const std::optional<PidLibraryOffer>& pid_library_offer() const { return pid_library_offer_.value(); }
-  void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) { pid_library_offer_.setValue(value); }
-  QBindable<std::optional<PidLibraryOffer>> bindable_pid_library_offer() { return &pid_library_offer_; }
+  const std::optional<PidLibraryOffer>& pid_library_offer() const {
+    return pid_library_offer_.value();
+  }
+  void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) {
+    pid_library_offer_.setValue(value);
+  }
+  QBindable<std::optional<PidLibraryOffer>> bindable_pid_library_offer() {
+    return &pid_library_offer_;
+  }
   // the running parameter-library check
   const std::optional<TaskHandle>& pid_library_check() const { return pid_library_check_.value(); }
-  void set_pid_library_check(const std::optional<TaskHandle>& value) { pid_library_check_.setValue(value); }
+  void set_pid_library_check(const std::optional<TaskHandle>& value) {
+    pid_library_check_.setValue(value);
+  }
   QBindable<std::optional<TaskHandle>> bindable_pid_library_check() { return &pid_library_check_; }
   // the last "pid-library-" error, shown as a notice
   const std::optional<ClientError>& pid_library_stale() const { return pid_library_stale_.value(); }
-  void set_pid_library_stale(const std::optional<ClientError>& value) { pid_library_stale_.setValue(value); }
+  void set_pid_library_stale(const std::optional<ClientError>& value) {
+    pid_library_stale_.setValue(value);
+  }
   QBindable<std::optional<ClientError>> bindable_pid_library_stale() { return &pid_library_stale_; }
   // the technician hid that notice
   bool pid_library_stale_hidden() const { return pid_library_stale_hidden_.value(); }
@@ -226,11 +269,15 @@ class AppModel final : public QObject {
   QBindable<bool> bindable_pid_library_stale_hidden() { return &pid_library_stale_hidden_; }
   // a captured model file waiting to be saved or proposed
   const std::optional<ProfileCapture>& profile_offer() const { return profile_offer_.value(); }
-  void set_profile_offer(const std::optional<ProfileCapture>& value) { profile_offer_.setValue(value); }
+  void set_profile_offer(const std::optional<ProfileCapture>& value) {
+    profile_offer_.setValue(value);
+  }
   QBindable<std::optional<ProfileCapture>> bindable_profile_offer() { return &profile_offer_; }
   // the compare window's state
   const std::shared_ptr<CompareState>& compare_offer() const { return compare_offer_.value(); }
-  void set_compare_offer(const std::shared_ptr<CompareState>& value) { compare_offer_.setValue(value); }
+  void set_compare_offer(const std::shared_ptr<CompareState>& value) {
+    compare_offer_.setValue(value);
+  }
   QBindable<std::shared_ptr<CompareState>> bindable_compare_offer() { return &compare_offer_; }
   // grows to ask the views to open the compare window
   int compare_window_request() const { return compare_window_request_.value(); }
@@ -278,11 +325,15 @@ class AppModel final : public QObject {
   QBindable<std::optional<FinishState>> bindable_finish() { return &finish_; }
   // the match-other-units sheet
   const std::optional<TemplateState>& template_sheet() const { return template_sheet_.value(); }
-  void set_template_sheet(const std::optional<TemplateState>& value) { template_sheet_.setValue(value); }
+  void set_template_sheet(const std::optional<TemplateState>& value) {
+    template_sheet_.setValue(value);
+  }
   QBindable<std::optional<TemplateState>> bindable_template_sheet() { return &template_sheet_; }
   // the repair sheet window
   const std::optional<RepairSheetState>& repair_sheet() const { return repair_sheet_.value(); }
-  void set_repair_sheet(const std::optional<RepairSheetState>& value) { repair_sheet_.setValue(value); }
+  void set_repair_sheet(const std::optional<RepairSheetState>& value) {
+    repair_sheet_.setValue(value);
+  }
   QBindable<std::optional<RepairSheetState>> bindable_repair_sheet() { return &repair_sheet_; }
   // the DMX output sheet
   const std::optional<DmxState>& dmx() const { return dmx_.value(); }
@@ -290,7 +341,9 @@ class AppModel final : public QObject {
   QBindable<std::optional<DmxState>> bindable_dmx() { return &dmx_; }
   // the channel walk sheet
   const std::optional<ChannelWalkState>& channel_walk() const { return channel_walk_.value(); }
-  void set_channel_walk(const std::optional<ChannelWalkState>& value) { channel_walk_.setValue(value); }
+  void set_channel_walk(const std::optional<ChannelWalkState>& value) {
+    channel_walk_.setValue(value);
+  }
   QBindable<std::optional<ChannelWalkState>> bindable_channel_walk() { return &channel_walk_; }
   // the rig sheet window
   const std::optional<RigState>& rig() const { return rig_.value(); }
@@ -305,9 +358,15 @@ class AppModel final : public QObject {
   void set_can_send_dmx(bool value) { can_send_dmx_.setValue(value); }
   QBindable<bool> bindable_can_send_dmx() { return &can_send_dmx_; }
   // DMX output held now
-  const std::optional<diagnostics::output::HoldReport>& dmx_hold() const { return dmx_hold_.value(); }
-  void set_dmx_hold(const std::optional<diagnostics::output::HoldReport>& value) { dmx_hold_.setValue(value); }
-  QBindable<std::optional<diagnostics::output::HoldReport>> bindable_dmx_hold() { return &dmx_hold_; }
+  const std::optional<diagnostics::output::HoldReport>& dmx_hold() const {
+    return dmx_hold_.value();
+  }
+  void set_dmx_hold(const std::optional<diagnostics::output::HoldReport>& value) {
+    dmx_hold_.setValue(value);
+  }
+  QBindable<std::optional<diagnostics::output::HoldReport>> bindable_dmx_hold() {
+    return &dmx_hold_;
+  }
   // channels left at rest in the DMX sheet
   const std::set<std::uint16_t>& dmx_resting() const { return dmx_resting_.value(); }
   void set_dmx_resting(const std::set<std::uint16_t>& value) { dmx_resting_.setValue(value); }
@@ -333,16 +392,26 @@ class AppModel final : public QObject {
   void set_show_load_test(bool value) { show_load_test_.setValue(value); }
   QBindable<bool> bindable_show_load_test() { return &show_load_test_; }
   // the last load test's result
-  const std::optional<diagnostics::load::LoadReport>& load_result() const { return load_result_.value(); }
-  void set_load_result(const std::optional<diagnostics::load::LoadReport>& value) { load_result_.setValue(value); }
-  QBindable<std::optional<diagnostics::load::LoadReport>> bindable_load_result() { return &load_result_; }
+  const std::optional<diagnostics::load::LoadReport>& load_result() const {
+    return load_result_.value();
+  }
+  void set_load_result(const std::optional<diagnostics::load::LoadReport>& value) {
+    load_result_.setValue(value);
+  }
+  QBindable<std::optional<diagnostics::load::LoadReport>> bindable_load_result() {
+    return &load_result_;
+  }
   // the whole-line monitor
   const std::shared_ptr<LineMonitorState>& line_monitor() const { return line_monitor_.value(); }
-  void set_line_monitor(const std::shared_ptr<LineMonitorState>& value) { line_monitor_.setValue(value); }
+  void set_line_monitor(const std::shared_ptr<LineMonitorState>& value) {
+    line_monitor_.setValue(value);
+  }
   QBindable<std::shared_ptr<LineMonitorState>> bindable_line_monitor() { return &line_monitor_; }
   // stops a monitor and fetches its summary
   const std::optional<TaskHandle>& monitor_stopping() const { return monitor_stopping_.value(); }
-  void set_monitor_stopping(const std::optional<TaskHandle>& value) { monitor_stopping_.setValue(value); }
+  void set_monitor_stopping(const std::optional<TaskHandle>& value) {
+    monitor_stopping_.setValue(value);
+  }
   QBindable<std::optional<TaskHandle>> bindable_monitor_stopping() { return &monitor_stopping_; }
   // what the unit pane shows
   DetailMode mode() const { return mode_.value(); }
@@ -353,24 +422,42 @@ class AppModel final : public QObject {
   void set_busy(bool value) { busy_.setValue(value); }
   QBindable<bool> bindable_busy() { return &busy_; }
   // the single-line discovery's latest progress
-  const std::optional<session::DiscoverProgress>& discovering() const { return discovering_.value(); }
-  void set_discovering(const std::optional<session::DiscoverProgress>& value) { discovering_.setValue(value); }
-  QBindable<std::optional<session::DiscoverProgress>> bindable_discovering() { return &discovering_; }
+  const std::optional<session::DiscoverProgress>& discovering() const {
+    return discovering_.value();
+  }
+  void set_discovering(const std::optional<session::DiscoverProgress>& value) {
+    discovering_.setValue(value);
+  }
+  QBindable<std::optional<session::DiscoverProgress>> bindable_discovering() {
+    return &discovering_;
+  }
   // the error banner's text
   const std::optional<std::string>& error_message() const { return error_message_.value(); }
-  void set_error_message(const std::optional<std::string>& value) { error_message_.setValue(value); }
+  void set_error_message(const std::optional<std::string>& value) {
+    error_message_.setValue(value);
+  }
   QBindable<std::optional<std::string>> bindable_error_message() { return &error_message_; }
   // the last text the banner or the connect dialog showed
   const std::optional<std::string>& last_shown_error() const { return last_shown_error_.value(); }
-  void set_last_shown_error(const std::optional<std::string>& value) { last_shown_error_.setValue(value); }
+  void set_last_shown_error(const std::optional<std::string>& value) {
+    last_shown_error_.setValue(value);
+  }
   QBindable<std::optional<std::string>> bindable_last_shown_error() { return &last_shown_error_; }
   // the failure an earlier run left, shown until dismissed
-  const std::optional<diagnostics::applog::Panic>& internal_error() const { return internal_error_.value(); }
-  void set_internal_error(const std::optional<diagnostics::applog::Panic>& value) { internal_error_.setValue(value); }
-  QBindable<std::optional<diagnostics::applog::Panic>> bindable_internal_error() { return &internal_error_; }
+  const std::optional<diagnostics::applog::Panic>& internal_error() const {
+    return internal_error_.value();
+  }
+  void set_internal_error(const std::optional<diagnostics::applog::Panic>& value) {
+    internal_error_.setValue(value);
+  }
+  QBindable<std::optional<diagnostics::applog::Panic>> bindable_internal_error() {
+    return &internal_error_;
+  }
   // the problem report written last
   const std::optional<std::string>& problem_report() const { return problem_report_.value(); }
-  void set_problem_report(const std::optional<std::string>& value) { problem_report_.setValue(value); }
+  void set_problem_report(const std::optional<std::string>& value) {
+    problem_report_.setValue(value);
+  }
   QBindable<std::optional<std::string>> bindable_problem_report() { return &problem_report_; }
   // the banner's error came from the USB widget
   bool error_is_widget() const { return error_is_widget_.value(); }
@@ -382,7 +469,9 @@ class AppModel final : public QObject {
   QBindable<bool> bindable_show_connect() { return &show_connect_; }
   // the error inside the connect dialog
   const std::optional<std::string>& connect_error() const { return connect_error_.value(); }
-  void set_connect_error(const std::optional<std::string>& value) { connect_error_.setValue(value); }
+  void set_connect_error(const std::optional<std::string>& value) {
+    connect_error_.setValue(value);
+  }
   QBindable<std::optional<std::string>> bindable_connect_error() { return &connect_error_; }
   // the settings window's tab
   SettingsTab settings_tab() const { return settings_tab_.value(); }
@@ -394,7 +483,9 @@ class AppModel final : public QObject {
   QBindable<LineClientPtr> bindable_client() { return &client_; }
   // the connected rig
   const std::shared_ptr<session::Rig>& rig_connection() const { return rig_connection_.value(); }
-  void set_rig_connection(const std::shared_ptr<session::Rig>& value) { rig_connection_.setValue(value); }
+  void set_rig_connection(const std::shared_ptr<session::Rig>& value) {
+    rig_connection_.setValue(value);
+  }
   QBindable<std::shared_ptr<session::Rig>> bindable_rig_connection() { return &rig_connection_; }
   // the client of each universe of the rig
   const ClientsByUniverse& rig_lines() const { return rig_lines_.value(); }
@@ -454,11 +545,15 @@ class AppModel final : public QObject {
   QBindable<std::set<std::string>> bindable_left_alone() { return &left_alone_; }
   // the presence watch's interval
   const std::chrono::milliseconds& presence_every() const { return presence_every_.value(); }
-  void set_presence_every(const std::chrono::milliseconds& value) { presence_every_.setValue(value); }
+  void set_presence_every(const std::chrono::milliseconds& value) {
+    presence_every_.setValue(value);
+  }
   QBindable<std::chrono::milliseconds> bindable_presence_every() { return &presence_every_; }
   // the presence watch
   const std::optional<TaskHandle>& presence_watch() const { return presence_watch_.value(); }
-  void set_presence_watch(const std::optional<TaskHandle>& value) { presence_watch_.setValue(value); }
+  void set_presence_watch(const std::optional<TaskHandle>& value) {
+    presence_watch_.setValue(value);
+  }
   QBindable<std::optional<TaskHandle>> bindable_presence_watch() { return &presence_watch_; }
   // the simulated line, a replay or a simulated rig
   bool is_simulated() const { return is_simulated_.value(); }
@@ -486,32 +581,50 @@ class AppModel final : public QObject {
   QBindable<std::optional<std::string>> bindable_opening_port() { return &opening_port_; }
   // the running assistant server's address
   const std::optional<std::string>& agent_server_url() const { return agent_server_url_.value(); }
-  void set_agent_server_url(const std::optional<std::string>& value) { agent_server_url_.setValue(value); }
+  void set_agent_server_url(const std::optional<std::string>& value) {
+    agent_server_url_.setValue(value);
+  }
   QBindable<std::optional<std::string>> bindable_agent_server_url() { return &agent_server_url_; }
   // its password (never logged)
-  const std::optional<std::string>& agent_server_password() const { return agent_server_password_.value(); }
-  void set_agent_server_password(const std::optional<std::string>& value) { agent_server_password_.setValue(value); }
-  QBindable<std::optional<std::string>> bindable_agent_server_password() { return &agent_server_password_; }
+  const std::optional<std::string>& agent_server_password() const {
+    return agent_server_password_.value();
+  }
+  void set_agent_server_password(const std::optional<std::string>& value) {
+    agent_server_password_.setValue(value);
+  }
+  QBindable<std::optional<std::string>> bindable_agent_server_password() {
+    return &agent_server_password_;
+  }
   // the assistant server listens on the network
   bool agent_server_remote() const { return agent_server_remote_.value(); }
   void set_agent_server_remote(bool value) { agent_server_remote_.setValue(value); }
   QBindable<bool> bindable_agent_server_remote() { return &agent_server_remote_; }
   // polls the scans an assistant made
   const std::optional<TaskHandle>& agent_scan_task() const { return agent_scan_task_.value(); }
-  void set_agent_scan_task(const std::optional<TaskHandle>& value) { agent_scan_task_.setValue(value); }
+  void set_agent_scan_task(const std::optional<TaskHandle>& value) {
+    agent_scan_task_.setValue(value);
+  }
   QBindable<std::optional<TaskHandle>> bindable_agent_scan_task() { return &agent_scan_task_; }
   // units an assistant monitors
   const std::vector<std::string>& agent_monitor_uids() const { return agent_monitor_uids_.value(); }
-  void set_agent_monitor_uids(const std::vector<std::string>& value) { agent_monitor_uids_.setValue(value); }
+  void set_agent_monitor_uids(const std::vector<std::string>& value) {
+    agent_monitor_uids_.setValue(value);
+  }
   QBindable<std::vector<std::string>> bindable_agent_monitor_uids() { return &agent_monitor_uids_; }
   // an assistant drives the line now
   bool agent_driving() const { return agent_driving_.value(); }
   void set_agent_driving(bool value) { agent_driving_.setValue(value); }
   QBindable<bool> bindable_agent_driving() { return &agent_driving_; }
   // the parameter library sheet
-  const std::optional<PidLibraryState>& pid_library_sheet() const { return pid_library_sheet_.value(); }
-  void set_pid_library_sheet(const std::optional<PidLibraryState>& value) { pid_library_sheet_.setValue(value); }
-  QBindable<std::optional<PidLibraryState>> bindable_pid_library_sheet() { return &pid_library_sheet_; }
+  const std::optional<PidLibraryState>& pid_library_sheet() const {
+    return pid_library_sheet_.value();
+  }
+  void set_pid_library_sheet(const std::optional<PidLibraryState>& value) {
+    pid_library_sheet_.setValue(value);
+  }
+  QBindable<std::optional<PidLibraryState>> bindable_pid_library_sheet() {
+    return &pid_library_sheet_;
+  }
   // units being read now
   const std::set<std::string>& reading() const { return reading_.value(); }
   void set_reading(const std::set<std::string>& value) { reading_.setValue(value); }
@@ -533,16 +646,24 @@ class AppModel final : public QObject {
   void set_scan_stopped(bool value) { scan_stopped_.setValue(value); }
   QBindable<bool> bindable_scan_stopped() { return &scan_stopped_; }
   // symptoms offered for complaints
-  const std::vector<session::SymptomName>& symptom_options() const { return symptom_options_.value(); }
-  void set_symptom_options(const std::vector<session::SymptomName>& value) { symptom_options_.setValue(value); }
-  QBindable<std::vector<session::SymptomName>> bindable_symptom_options() { return &symptom_options_; }
+  const std::vector<session::SymptomName>& symptom_options() const {
+    return symptom_options_.value();
+  }
+  void set_symptom_options(const std::vector<session::SymptomName>& value) {
+    symptom_options_.setValue(value);
+  }
+  QBindable<std::vector<session::SymptomName>> bindable_symptom_options() {
+    return &symptom_options_;
+  }
   // each unit's complaint
   const ComplaintsByUid& complaints() const { return complaints_.value(); }
   void set_complaints(const ComplaintsByUid& value) { complaints_.setValue(value); }
   QBindable<ComplaintsByUid> bindable_complaints() { return &complaints_; }
   // how each reported symptom reads
   const ComplaintReadingsByUid& complaint_readings() const { return complaint_readings_.value(); }
-  void set_complaint_readings(const ComplaintReadingsByUid& value) { complaint_readings_.setValue(value); }
+  void set_complaint_readings(const ComplaintReadingsByUid& value) {
+    complaint_readings_.setValue(value);
+  }
   QBindable<ComplaintReadingsByUid> bindable_complaint_readings() { return &complaint_readings_; }
   // the behaviour check sheet
   const std::optional<BehaviourState>& behaviour() const { return behaviour_.value(); }
@@ -554,7 +675,9 @@ class AppModel final : public QObject {
   QBindable<std::optional<GdtfState>> bindable_gdtf() { return &gdtf_; }
   // the GDTF library sheet
   const std::optional<GdtfLibraryState>& gdtf_library() const { return gdtf_library_.value(); }
-  void set_gdtf_library(const std::optional<GdtfLibraryState>& value) { gdtf_library_.setValue(value); }
+  void set_gdtf_library(const std::optional<GdtfLibraryState>& value) {
+    gdtf_library_.setValue(value);
+  }
   QBindable<std::optional<GdtfLibraryState>> bindable_gdtf_library() { return &gdtf_library_; }
   // the GDTF Share sheet
   const std::optional<ShareState>& share() const { return share_.value(); }
@@ -570,7 +693,9 @@ class AppModel final : public QObject {
   QBindable<int> bindable_wire_log_window_request() { return &wire_log_window_request_; }
   // the wire log kept from the last connection
   const std::optional<EndedWireLog>& ended_wire_log() const { return ended_wire_log_.value(); }
-  void set_ended_wire_log(const std::optional<EndedWireLog>& value) { ended_wire_log_.setValue(value); }
+  void set_ended_wire_log(const std::optional<EndedWireLog>& value) {
+    ended_wire_log_.setValue(value);
+  }
   QBindable<std::optional<EndedWireLog>> bindable_ended_wire_log() { return &ended_wire_log_; }
   // the filed standards sheet
   const std::optional<StandardsState>& standards() const { return standards_.value(); }
@@ -589,9 +714,15 @@ class AppModel final : public QObject {
   void set_backup_last_success(const OptionalTime& value) { backup_last_success_.setValue(value); }
   QBindable<OptionalTime> bindable_backup_last_success() { return &backup_last_success_; }
   // the last scheduled backup's result (user default)
-  const std::optional<ScheduledBackupResult>& backup_last_result() const { return backup_last_result_.value(); }
-  void set_backup_last_result(const std::optional<ScheduledBackupResult>& value) { backup_last_result_.setValue(value); }
-  QBindable<std::optional<ScheduledBackupResult>> bindable_backup_last_result() { return &backup_last_result_; }
+  const std::optional<ScheduledBackupResult>& backup_last_result() const {
+    return backup_last_result_.value();
+  }
+  void set_backup_last_result(const std::optional<ScheduledBackupResult>& value) {
+    backup_last_result_.setValue(value);
+  }
+  QBindable<std::optional<ScheduledBackupResult>> bindable_backup_last_result() {
+    return &backup_last_result_;
+  }
   // a scheduled backup is being written
   bool scheduled_backup_running() const { return scheduled_backup_running_.value(); }
   void set_scheduled_backup_running(bool value) { scheduled_backup_running_.setValue(value); }
@@ -602,16 +733,30 @@ class AppModel final : public QObject {
   QBindable<OptionalTime> bindable_next_backup_check() { return &next_backup_check_; }
   // the backup scheduler
   const std::optional<TaskHandle>& backup_scheduler() const { return backup_scheduler_.value(); }
-  void set_backup_scheduler(const std::optional<TaskHandle>& value) { backup_scheduler_.setValue(value); }
+  void set_backup_scheduler(const std::optional<TaskHandle>& value) {
+    backup_scheduler_.setValue(value);
+  }
   QBindable<std::optional<TaskHandle>> bindable_backup_scheduler() { return &backup_scheduler_; }
   // a backup started from the menu, shown as a notice
-  const std::optional<ScheduledBackupResult>& backup_from_menu() const { return backup_from_menu_.value(); }
-  void set_backup_from_menu(const std::optional<ScheduledBackupResult>& value) { backup_from_menu_.setValue(value); }
-  QBindable<std::optional<ScheduledBackupResult>> bindable_backup_from_menu() { return &backup_from_menu_; }
+  const std::optional<ScheduledBackupResult>& backup_from_menu() const {
+    return backup_from_menu_.value();
+  }
+  void set_backup_from_menu(const std::optional<ScheduledBackupResult>& value) {
+    backup_from_menu_.setValue(value);
+  }
+  QBindable<std::optional<ScheduledBackupResult>> bindable_backup_from_menu() {
+    return &backup_from_menu_;
+  }
   // takes that notice down
-  const std::optional<TaskHandle>& backup_from_menu_clear() const { return backup_from_menu_clear_.value(); }
-  void set_backup_from_menu_clear(const std::optional<TaskHandle>& value) { backup_from_menu_clear_.setValue(value); }
-  QBindable<std::optional<TaskHandle>> bindable_backup_from_menu_clear() { return &backup_from_menu_clear_; }
+  const std::optional<TaskHandle>& backup_from_menu_clear() const {
+    return backup_from_menu_clear_.value();
+  }
+  void set_backup_from_menu_clear(const std::optional<TaskHandle>& value) {
+    backup_from_menu_clear_.setValue(value);
+  }
+  QBindable<std::optional<TaskHandle>> bindable_backup_from_menu_clear() {
+    return &backup_from_menu_clear_;
+  }
 
   // ==== Operations. Each arrives with its own work; the names map one to
   // one onto the views' (dmx_levels_changed is dmxLevelsChanged). Coroutines
@@ -674,10 +819,12 @@ class AppModel final : public QObject {
   void connect_path(const std::string& path);
   void connect_simulated();
   void connect_replay(const std::vector<std::string>& logs);
-  void connect_rig(const std::optional<std::string>& address, const std::vector<std::uint16_t>& universes);
+  void connect_rig(const std::optional<std::string>& address,
+                   const std::vector<std::uint16_t>& universes);
   void connect_simulated_rig(const std::vector<std::uint16_t>& universes);
   void connect_rig(bool simulated, std::function<QFuture<std::shared_ptr<session::Rig>>()> make);
-  QCoro::Task<> adopt(LineClientPtr client, const std::string& description, const std::optional<std::string>& port);
+  QCoro::Task<> adopt(LineClientPtr client, const std::string& description,
+                      const std::optional<std::string>& port);
   QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
   void apply_locale();
   QCoro::Task<> load_manufacturer_pids(LineClientPtr client);
@@ -737,7 +884,8 @@ class AppModel final : public QObject {
   QCoro::Task<> refresh_pid_export(const std::string& uid);
   void load_symptom_options();
   void toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid);
-  void set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms, const std::string& uid);
+  void set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
+                     const std::string& uid);
   std::optional<std::string> label_note(const std::string& uid) const;
 
   // --- behaviour check
@@ -777,8 +925,10 @@ class AppModel final : public QObject {
   // the line in a task of its own (monitor_stopping), busy while it works.
   void stop_monitor();
   void load_test();
-  void load_plan(std::uint8_t level, std::uint32_t seconds, const std::vector<std::uint16_t>& slots);
-  void start_load(std::uint8_t level, std::uint32_t seconds, const std::vector<std::uint16_t>& slots);
+  void load_plan(std::uint8_t level, std::uint32_t seconds,
+                 const std::vector<std::uint16_t>& slots);
+  void start_load(std::uint8_t level, std::uint32_t seconds,
+                  const std::vector<std::uint16_t>& slots);
   void stop_load();
 
   // --- DMX output
@@ -789,7 +939,8 @@ class AppModel final : public QObject {
   void watch_dmx(LineClientPtr client);
 
   // --- identify and identify walks
-  void toggle_identify(const std::optional<std::string>& uid, std::function<void(const ClientError&)> failing = {});
+  void toggle_identify(const std::optional<std::string>& uid,
+                       std::function<void(const ClientError&)> failing = {});
   void identify_unlabelled();
   void identify_each(std::chrono::seconds hold);
   void stop_walk();
@@ -1028,123 +1179,222 @@ class AppModel final : public QObject {
 
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, Connection, connection_, &AppModel::connection_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<Fixture>, fixtures_, &AppModel::fixtures_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<UniverseLine>, universes_, &AppModel::universes_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::line::LineFinding>, across_, &AppModel::across_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::text::Sentence>, rig_notices_, &AppModel::rig_notices_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::uint16_t>, selected_universe_, &AppModel::selected_universe_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, shows_line_, false, &AppModel::shows_line_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::uint16_t>, expanded_universes_, &AppModel::expanded_universes_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::assess::UnresolvedUid>, unresolved_, &AppModel::unresolved_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::roster::Roster>, roster_, &AppModel::roster_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::line::LineFinding>, line_findings_, &AppModel::line_findings_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, selected_uid_, &AppModel::selected_uid_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<UniverseLine>, universes_,
+                             &AppModel::universes_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::line::LineFinding>, across_,
+                             &AppModel::across_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::text::Sentence>, rig_notices_,
+                             &AppModel::rig_notices_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::uint16_t>, selected_universe_,
+                             &AppModel::selected_universe_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, shows_line_, false,
+                                       &AppModel::shows_line_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::uint16_t>, expanded_universes_,
+                             &AppModel::expanded_universes_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::assess::UnresolvedUid>, unresolved_,
+                             &AppModel::unresolved_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::roster::Roster>, roster_,
+                             &AppModel::roster_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<diagnostics::line::LineFinding>, line_findings_,
+                             &AppModel::line_findings_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, selected_uid_,
+                             &AppModel::selected_uid_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, SnapshotsByUid, snapshots_, &AppModel::snapshots_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, PidExportsByUid, pid_exports_, &AppModel::pid_exports_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, GdtfMatchesByUid, gdtf_matches_, &AppModel::gdtf_matches_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, PidExportsByUid, pid_exports_,
+                             &AppModel::pid_exports_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, GdtfMatchesByUid, gdtf_matches_,
+                             &AppModel::gdtf_matches_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, QuirksByUid, quirks_, &AppModel::quirks_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, ProfileSlotsByUid, profile_slots_, &AppModel::profile_slots_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, answered_pid_offers_, &AppModel::answered_pid_offers_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<PidLibraryOffer>, pid_library_offer_, &AppModel::pid_library_offer_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, pid_library_check_, &AppModel::pid_library_check_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ClientError>, pid_library_stale_, &AppModel::pid_library_stale_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, pid_library_stale_hidden_, false, &AppModel::pid_library_stale_hidden_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ProfileCapture>, profile_offer_, &AppModel::profile_offer_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<CompareState>, compare_offer_, &AppModel::compare_offer_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, compare_window_request_, 0, &AppModel::compare_window_request_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, identifying_, &AppModel::identifying_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, unlabelled_lit_, &AppModel::unlabelled_lit_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<IdentifyWalkState>, walk_, &AppModel::walk_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<LabelEdit>, label_edit_, &AppModel::label_edit_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ConfigEdit>, config_edit_, &AppModel::config_edit_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, ProfileSlotsByUid, profile_slots_,
+                             &AppModel::profile_slots_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, answered_pid_offers_,
+                             &AppModel::answered_pid_offers_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<PidLibraryOffer>, pid_library_offer_,
+                             &AppModel::pid_library_offer_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, pid_library_check_,
+                             &AppModel::pid_library_check_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ClientError>, pid_library_stale_,
+                             &AppModel::pid_library_stale_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, pid_library_stale_hidden_, false,
+                                       &AppModel::pid_library_stale_hidden_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ProfileCapture>, profile_offer_,
+                             &AppModel::profile_offer_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<CompareState>, compare_offer_,
+                             &AppModel::compare_offer_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, compare_window_request_, 0,
+                                       &AppModel::compare_window_request_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, identifying_,
+                             &AppModel::identifying_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, unlabelled_lit_,
+                             &AppModel::unlabelled_lit_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<IdentifyWalkState>, walk_,
+                             &AppModel::walk_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<LabelEdit>, label_edit_,
+                             &AppModel::label_edit_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ConfigEdit>, config_edit_,
+                             &AppModel::config_edit_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<SweepState>, sweep_, &AppModel::sweep_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<LinePlanState>, line_plan_, &AppModel::line_plan_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, line_plan_window_request_, 0, &AppModel::line_plan_window_request_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::uint16_t>, line_put_back_, &AppModel::line_put_back_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<FinishState>, finish_, &AppModel::finish_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TemplateState>, template_sheet_, &AppModel::template_sheet_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<RepairSheetState>, repair_sheet_, &AppModel::repair_sheet_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<LinePlanState>, line_plan_,
+                             &AppModel::line_plan_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, line_plan_window_request_, 0,
+                                       &AppModel::line_plan_window_request_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::uint16_t>, line_put_back_,
+                             &AppModel::line_put_back_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<FinishState>, finish_,
+                             &AppModel::finish_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TemplateState>, template_sheet_,
+                             &AppModel::template_sheet_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<RepairSheetState>, repair_sheet_,
+                             &AppModel::repair_sheet_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<DmxState>, dmx_, &AppModel::dmx_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ChannelWalkState>, channel_walk_, &AppModel::channel_walk_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ChannelWalkState>, channel_walk_,
+                             &AppModel::channel_walk_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<RigState>, rig_, &AppModel::rig_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, rig_window_request_, 0, &AppModel::rig_window_request_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, can_send_dmx_, false, &AppModel::can_send_dmx_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::output::HoldReport>, dmx_hold_, &AppModel::dmx_hold_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::uint16_t>, dmx_resting_, &AppModel::dmx_resting_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<DmxState>, dmx_held_sheet_, &AppModel::dmx_held_sheet_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, dmx_rehold_, &AppModel::dmx_rehold_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, dmx_pending_, false, &AppModel::dmx_pending_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<MonitorState>, monitor_, &AppModel::monitor_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, show_load_test_, false, &AppModel::show_load_test_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::load::LoadReport>, load_result_, &AppModel::load_result_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<LineMonitorState>, line_monitor_, &AppModel::line_monitor_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, monitor_stopping_, &AppModel::monitor_stopping_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, DetailMode, mode_, DetailMode::Report, &AppModel::mode_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, rig_window_request_, 0,
+                                       &AppModel::rig_window_request_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, can_send_dmx_, false,
+                                       &AppModel::can_send_dmx_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::output::HoldReport>, dmx_hold_,
+                             &AppModel::dmx_hold_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::uint16_t>, dmx_resting_,
+                             &AppModel::dmx_resting_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<DmxState>, dmx_held_sheet_,
+                             &AppModel::dmx_held_sheet_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, dmx_rehold_,
+                             &AppModel::dmx_rehold_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, dmx_pending_, false,
+                                       &AppModel::dmx_pending_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<MonitorState>, monitor_,
+                             &AppModel::monitor_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, show_load_test_, false,
+                                       &AppModel::show_load_test_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::load::LoadReport>, load_result_,
+                             &AppModel::load_result_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<LineMonitorState>, line_monitor_,
+                             &AppModel::line_monitor_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, monitor_stopping_,
+                             &AppModel::monitor_stopping_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, DetailMode, mode_, DetailMode::Report,
+                                       &AppModel::mode_changed)
   Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, busy_, false, &AppModel::busy_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<session::DiscoverProgress>, discovering_, &AppModel::discovering_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, error_message_, &AppModel::error_message_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, last_shown_error_, &AppModel::last_shown_error_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::applog::Panic>, internal_error_, &AppModel::internal_error_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, problem_report_, &AppModel::problem_report_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, error_is_widget_, false, &AppModel::error_is_widget_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, show_connect_, false, &AppModel::show_connect_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, connect_error_, &AppModel::connect_error_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, SettingsTab, settings_tab_, SettingsTab::General, &AppModel::settings_tab_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<session::DiscoverProgress>, discovering_,
+                             &AppModel::discovering_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, error_message_,
+                             &AppModel::error_message_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, last_shown_error_,
+                             &AppModel::last_shown_error_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<diagnostics::applog::Panic>, internal_error_,
+                             &AppModel::internal_error_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, problem_report_,
+                             &AppModel::problem_report_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, error_is_widget_, false,
+                                       &AppModel::error_is_widget_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, show_connect_, false,
+                                       &AppModel::show_connect_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, connect_error_,
+                             &AppModel::connect_error_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, SettingsTab, settings_tab_, SettingsTab::General,
+                                       &AppModel::settings_tab_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, client_, &AppModel::client_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<session::Rig>, rig_connection_, &AppModel::rig_connection_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::shared_ptr<session::Rig>, rig_connection_,
+                             &AppModel::rig_connection_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, ClientsByUniverse, rig_lines_, &AppModel::rig_lines_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, monitor_client_, &AppModel::monitor_client_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, monitor_client_,
+                             &AppModel::monitor_client_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, walk_client_, &AppModel::walk_client_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, template_client_, &AppModel::template_client_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, template_client_,
+                             &AppModel::template_client_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, dmx_client_, &AppModel::dmx_client_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, channel_walk_client_, &AppModel::channel_walk_client_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, dmx_watch_, &AppModel::dmx_watch_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, widget_watch_, &AppModel::widget_watch_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<WidgetPort>, widget_port_, &AppModel::widget_port_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, replug_watch_, &AppModel::replug_watch_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, OptionalTime, reconnected_at_, &AppModel::reconnected_at_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, LineClientPtr, channel_walk_client_,
+                             &AppModel::channel_walk_client_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, dmx_watch_,
+                             &AppModel::dmx_watch_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, widget_watch_,
+                             &AppModel::widget_watch_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<WidgetPort>, widget_port_,
+                             &AppModel::widget_port_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, replug_watch_,
+                             &AppModel::replug_watch_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, OptionalTime, reconnected_at_,
+                             &AppModel::reconnected_at_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, OptionalTime, searched_at_, &AppModel::searched_at_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, TimesByUid, silent_since_, &AppModel::silent_since_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, left_alone_, &AppModel::left_alone_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, std::chrono::milliseconds, presence_every_, std::chrono::seconds(30), &AppModel::presence_every_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, presence_watch_, &AppModel::presence_watch_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, is_simulated_, false, &AppModel::is_simulated_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, left_alone_,
+                             &AppModel::left_alone_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, std::chrono::milliseconds, presence_every_,
+                                       std::chrono::seconds(30), &AppModel::presence_every_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, presence_watch_,
+                             &AppModel::presence_watch_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, is_simulated_, false,
+                                       &AppModel::is_simulated_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, RecoveryState, recovery_, &AppModel::recovery_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, show_recovery_, false, &AppModel::show_recovery_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, connect_after_recovery_, false, &AppModel::connect_after_recovery_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, reopened_ports_, &AppModel::reopened_ports_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, opening_port_, &AppModel::opening_port_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, agent_server_url_, &AppModel::agent_server_url_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, agent_server_password_, &AppModel::agent_server_password_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, agent_server_remote_, false, &AppModel::agent_server_remote_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, agent_scan_task_, &AppModel::agent_scan_task_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<std::string>, agent_monitor_uids_, &AppModel::agent_monitor_uids_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, agent_driving_, false, &AppModel::agent_driving_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<PidLibraryState>, pid_library_sheet_, &AppModel::pid_library_sheet_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, show_recovery_, false,
+                                       &AppModel::show_recovery_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, connect_after_recovery_, false,
+                                       &AppModel::connect_after_recovery_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, reopened_ports_,
+                             &AppModel::reopened_ports_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, opening_port_,
+                             &AppModel::opening_port_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, agent_server_url_,
+                             &AppModel::agent_server_url_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<std::string>, agent_server_password_,
+                             &AppModel::agent_server_password_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, agent_server_remote_, false,
+                                       &AppModel::agent_server_remote_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, agent_scan_task_,
+                             &AppModel::agent_scan_task_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<std::string>, agent_monitor_uids_,
+                             &AppModel::agent_monitor_uids_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, agent_driving_, false,
+                                       &AppModel::agent_driving_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<PidLibraryState>, pid_library_sheet_,
+                             &AppModel::pid_library_sheet_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, reading_, &AppModel::reading_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, read_stopped_, &AppModel::read_stopped_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, not_read_, &AppModel::not_read_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, scanning_, false, &AppModel::scanning_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, scan_stopped_, false, &AppModel::scan_stopped_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<session::SymptomName>, symptom_options_, &AppModel::symptom_options_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, read_stopped_,
+                             &AppModel::read_stopped_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::set<std::string>, not_read_,
+                             &AppModel::not_read_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, scanning_, false,
+                                       &AppModel::scanning_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, scan_stopped_, false,
+                                       &AppModel::scan_stopped_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<session::SymptomName>, symptom_options_,
+                             &AppModel::symptom_options_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, ComplaintsByUid, complaints_, &AppModel::complaints_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, ComplaintReadingsByUid, complaint_readings_, &AppModel::complaint_readings_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<BehaviourState>, behaviour_, &AppModel::behaviour_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, ComplaintReadingsByUid, complaint_readings_,
+                             &AppModel::complaint_readings_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<BehaviourState>, behaviour_,
+                             &AppModel::behaviour_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<GdtfState>, gdtf_, &AppModel::gdtf_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<GdtfLibraryState>, gdtf_library_, &AppModel::gdtf_library_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<GdtfLibraryState>, gdtf_library_,
+                             &AppModel::gdtf_library_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ShareState>, share_, &AppModel::share_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<WireLogState>, wire_log_, &AppModel::wire_log_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, wire_log_window_request_, 0, &AppModel::wire_log_window_request_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<EndedWireLog>, ended_wire_log_, &AppModel::ended_wire_log_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<StandardsState>, standards_, &AppModel::standards_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<WireLogState>, wire_log_,
+                             &AppModel::wire_log_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, int, wire_log_window_request_, 0,
+                                       &AppModel::wire_log_window_request_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<EndedWireLog>, ended_wire_log_,
+                             &AppModel::ended_wire_log_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<StandardsState>, standards_,
+                             &AppModel::standards_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, ReadCount, sheet_read_, &AppModel::sheet_read_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<BackupState>, backup_, &AppModel::backup_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, OptionalTime, backup_last_success_, &AppModel::backup_last_success_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ScheduledBackupResult>, backup_last_result_, &AppModel::backup_last_result_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, scheduled_backup_running_, false, &AppModel::scheduled_backup_running_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, OptionalTime, next_backup_check_, &AppModel::next_backup_check_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, backup_scheduler_, &AppModel::backup_scheduler_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ScheduledBackupResult>, backup_from_menu_, &AppModel::backup_from_menu_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, backup_from_menu_clear_, &AppModel::backup_from_menu_clear_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<BackupState>, backup_,
+                             &AppModel::backup_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, OptionalTime, backup_last_success_,
+                             &AppModel::backup_last_success_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ScheduledBackupResult>, backup_last_result_,
+                             &AppModel::backup_last_result_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AppModel, bool, scheduled_backup_running_, false,
+                                       &AppModel::scheduled_backup_running_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, OptionalTime, next_backup_check_,
+                             &AppModel::next_backup_check_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, backup_scheduler_,
+                             &AppModel::backup_scheduler_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<ScheduledBackupResult>, backup_from_menu_,
+                             &AppModel::backup_from_menu_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::optional<TaskHandle>, backup_from_menu_clear_,
+                             &AppModel::backup_from_menu_clear_changed)
 };
 
 }  // namespace veltrix::appmodel

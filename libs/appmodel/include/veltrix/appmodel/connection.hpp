@@ -3,10 +3,9 @@
 // unplugged widget (each with the line's description), not connected, or
 // connecting. Its label is the main window's status text.
 
+#include <QtCore/QString>
 #include <cstdint>
 #include <string>
-
-#include <QtCore/QString>
 
 namespace veltrix::appmodel {
 
@@ -15,8 +14,12 @@ struct Connection {
   Kind kind = Kind::Disconnected;
   std::string description;  // connected and waiting only: "Simulator", a port's name, ...
 
-  static Connection connected(std::string description) { return {Kind::Connected, std::move(description)}; }
-  static Connection waiting(std::string description) { return {Kind::Waiting, std::move(description)}; }
+  static Connection connected(std::string description) {
+    return {Kind::Connected, std::move(description)};
+  }
+  static Connection waiting(std::string description) {
+    return {Kind::Waiting, std::move(description)};
+  }
   static Connection disconnected() { return {}; }
   static Connection connecting() { return {Kind::Connecting, {}}; }
 

@@ -4,11 +4,10 @@
 // and returns a future; failures arrive as ClientError. The real factory
 // opens engine sessions; tests give their fakes.
 
+#include <QtCore/QFuture>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QtCore/QFuture>
 
 #include "veltrix/client/line/line_client.hpp"
 

@@ -3,9 +3,8 @@
 // and the waits of its loops (widget watch, presence watch, progress polls),
 // which a test's settable clock ends when it moves its time on. GUI thread.
 
-#include <chrono>
-
 #include <QtCore/QFuture>
+#include <chrono>
 
 namespace veltrix::appmodel {
 

@@ -5,11 +5,10 @@
 // printing. The Linux implementation lives with the views (libs/ui); tests
 // use a null one. GUI thread.
 
-#include <optional>
-
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
+#include <optional>
 
 namespace veltrix::appmodel {
 
@@ -18,10 +17,12 @@ class PlatformServices {
   virtual ~PlatformServices() = default;
 
   // A save panel: the chosen file, none when cancelled.
-  virtual std::optional<QString> choose_save_file(const QString& title, const QString& suggested_name,
+  virtual std::optional<QString> choose_save_file(const QString& title,
+                                                  const QString& suggested_name,
                                                   const QString& filter) = 0;
   // An open panel: the chosen files (empty when cancelled).
-  virtual QStringList choose_open_files(const QString& title, const QString& filter, bool several) = 0;
+  virtual QStringList choose_open_files(const QString& title, const QString& filter,
+                                        bool several) = 0;
   virtual std::optional<QString> choose_folder(const QString& title, const QString& start) = 0;
   // Shows the file, selected, in the file manager.
   virtual void reveal_in_file_manager(const QString& path) = 0;

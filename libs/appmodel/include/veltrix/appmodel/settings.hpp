@@ -12,12 +12,11 @@
 //   settings.flag("allowRemoteAssistants")   // none: not set, or not a flag
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace veltrix::appmodel {
 

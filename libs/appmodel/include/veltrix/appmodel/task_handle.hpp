@@ -10,12 +10,12 @@
 //   });
 //   watch.cancel();   // the sleep ends at once and the loop stops
 
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QFuture>
 #include <chrono>
 #include <functional>
 #include <memory>
-
-#include <QtCore/QFuture>
-#include <qcoro/qcorotask.h>
 
 #include "veltrix/appmodel/model_clock.hpp"
 
@@ -37,7 +37,8 @@ class TaskHandle {
 
  private:
   friend TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body);
-  friend QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock, std::chrono::milliseconds duration);
+  friend QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
+                                     std::chrono::milliseconds duration);
   std::shared_ptr<State> state_;
 };
 

@@ -3,10 +3,9 @@
 // A QObject observed by its views; the model holds it while it exists
 // (null: none). Its further state arrives with the work that runs it. GUI thread.
 
-#include <optional>
-
 #include <QtCore/QObject>
 #include <QtCore/QProperty>
+#include <optional>
 
 namespace veltrix::appmodel {
 
@@ -15,7 +14,6 @@ class CompareState : public QObject {
 
  public:
   explicit CompareState(QObject* parent = nullptr) : QObject(parent) {}
-
 };
 
 }  // namespace veltrix::appmodel

@@ -3,10 +3,9 @@
 // polls, an identify walk's steps) share: the loop's handle, cancelled when
 // the line is released for quit, and whether it runs now. GUI thread.
 
-#include <optional>
-
 #include <QtCore/QObject>
 #include <QtCore/QProperty>
+#include <optional>
 
 #include "veltrix/appmodel/task_handle.hpp"
 

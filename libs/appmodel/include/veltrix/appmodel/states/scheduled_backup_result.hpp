@@ -1,6 +1,6 @@
 #pragma once
-// ScheduledBackupResult: the result of a scheduled backup, kept under the user default "backupLastResult".
-// Its fields arrive with the work that fills it.
+// ScheduledBackupResult: the result of a scheduled backup, kept under the user default
+// "backupLastResult". Its fields arrive with the work that fills it.
 
 namespace veltrix::appmodel {
 

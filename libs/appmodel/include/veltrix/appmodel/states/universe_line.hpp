@@ -13,7 +13,7 @@ struct UniverseLine {
   std::uint16_t universe = 0;
   std::string port_address;  // net:sub-net:universe
   std::optional<std::string> node;
-  std::vector<std::string> uids;  // in the order found
+  std::vector<std::string> uids;     // in the order found
   std::optional<std::string> error;  // why its discovery failed
   friend bool operator==(const UniverseLine&, const UniverseLine&) = default;
 };

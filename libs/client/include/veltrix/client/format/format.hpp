@@ -23,7 +23,8 @@ class Format {
   // (zero, 1 or more, not a number) 0 to 1 fraction digits.
   static std::string number(double value, std::string_view locale);
   // The value converted for `temperature` as its unit asks, no unit written.
-  static std::string number(double value, std::string_view unit, TemperatureUnit temperature, std::string_view locale);
+  static std::string number(double value, std::string_view unit, TemperatureUnit temperature,
+                            std::string_view locale);
   // The converted number, one space, the unit shown (the space even when the unit is empty).
   static std::string reading(double value, std::string_view unit, TemperatureUnit temperature,
                              std::string_view locale);

@@ -39,7 +39,8 @@ class TemperatureUnit {
   // The user-default key holding the choice's raw value.
   static constexpr std::string_view kKey = "temperatureUnit";
 
-  constexpr TemperatureUnit(Choice choice = System) : choice_(choice) {}  // NOLINT(google-explicit-constructor)
+  constexpr TemperatureUnit(Choice choice = System)
+      : choice_(choice) {}  // NOLINT(google-explicit-constructor)
 
   // "system", "celsius" or "fahrenheit" exactly; none for any other text.
   static std::optional<TemperatureUnit> from_raw(std::string_view raw);
@@ -68,7 +69,8 @@ class TemperatureUnit {
   // "text" argument with its own text rendered the same way. Blocks for one
   // engine render (two with a quoted entry); never fails (a render that fails
   // gives the message id).
-  std::string text(const std::optional<diagnostics::text::Message>& message, std::string_view stored,
+  std::string text(const std::optional<diagnostics::text::Message>& message,
+                   std::string_view stored,
                    const diagnostics::snapshot::StatusEntry* quoting = nullptr) const;
 
   friend bool operator==(TemperatureUnit, TemperatureUnit) = default;
@@ -85,7 +87,8 @@ std::string core_locale_tag(std::string_view language, const std::optional<std::
 
 // The first language the engine's texts exist in, in the user's order of
 // `languages` (by whole tag, then by its language); "en" when none matches.
-std::string preferred_language(const std::vector<std::string>& languages, const std::vector<std::string>& offered);
+std::string preferred_language(const std::vector<std::string>& languages,
+                               const std::vector<std::string>& offered);
 
 // A message rendered in `locale` by the engine; the message id when it cannot
 // be rendered (a tag the engine refuses).

@@ -25,7 +25,8 @@ namespace veltrix::client {
 
 class ClientError : public std::exception {
  public:
-  explicit ClientError(std::string message, std::optional<diagnostics::text::Message> core = std::nullopt)
+  explicit ClientError(std::string message,
+                       std::optional<diagnostics::text::Message> core = std::nullopt)
       : message_(std::move(message)), core_(std::move(core)) {}
 
   // Failed: its sentence, no core. Widget: the English text, and a core of

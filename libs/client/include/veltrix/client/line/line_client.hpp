@@ -23,13 +23,12 @@
 //   keep_wire_log                the line's log (it cannot fail)
 // set_chosen and check_widget fail with ClientError.
 
+#include <QtCore/QFuture>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QtCore/QFuture>
 
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/diagnostics/edit/plan/plan.hpp"

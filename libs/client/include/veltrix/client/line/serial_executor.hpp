@@ -10,12 +10,11 @@
 // Going away, the executor drops the jobs not started (their futures end
 // cancelled) and waits for the one running.
 
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
 #include <functional>
 #include <memory>
 #include <type_traits>
-
-#include <QtCore/QFuture>
-#include <QtCore/QPromise>
 
 #include "veltrix/client/line/client_error.hpp"
 

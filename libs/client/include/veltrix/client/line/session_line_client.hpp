@@ -6,7 +6,8 @@
 // future, and anything it throws arrives as a ClientError.
 //
 //   auto line = SessionLineClient::simulated();
-//   QFuture<std::vector<rdm::Uid>> found = line->post([](session::Session& s) { return s.discover(); });
+//   QFuture<std::vector<rdm::Uid>> found = line->post([](session::Session& s) { return
+//   s.discover(); });
 
 #include <memory>
 #include <string>
@@ -29,14 +30,16 @@ class SessionLineClient final : public LineClient {
   // Recorded wire logs played back; fails with the engine's ClientError.
   static std::shared_ptr<SessionLineClient> replayed(const std::vector<std::string>& logs);
   // A line that already exists (a rig's universe) with the cache it shares.
-  SessionLineClient(std::shared_ptr<session::Session> session, std::shared_ptr<SnapshotCache> snapshots);
+  SessionLineClient(std::shared_ptr<session::Session> session,
+                    std::shared_ptr<SnapshotCache> snapshots);
   ~SessionLineClient() override;
 
   // Posts `call(session)` on the line's executor.
   template <class F>
   auto post(F call) -> QFuture<std::invoke_result_t<F&, session::Session&>> {
     using T = std::invoke_result_t<F&, session::Session&>;
-    return executor_.submit<T>([session = session_, call = std::move(call)]() mutable -> T { return call(*session); });
+    return executor_.submit<T>(
+        [session = session_, call = std::move(call)]() mutable -> T { return call(*session); });
   }
 
   void stop_discovery() override;

@@ -9,10 +9,9 @@
 //   auto doc = read_document<MyRecord>(text);     // Result<MyRecord, json::Error>
 //   auto n = optional_member<std::uint16_t>(object, "port");
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/core/result.hpp"
@@ -38,7 +37,8 @@ T decode(std::string_view text) {
 // null; the reader's error when it is of another type or out of T's range
 // (or `object` is not an object).
 template <class T>
-Result<std::optional<T>, json::Error> optional_member(const nlohmann::json& object, std::string_view key) {
+Result<std::optional<T>, json::Error> optional_member(const nlohmann::json& object,
+                                                      std::string_view key) {
   if (!object.is_object())
     return json::Error(json::Error::Kind::InvalidType, "invalid type: expected an object");
   auto found = object.find(key);

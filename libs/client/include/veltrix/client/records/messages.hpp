@@ -26,7 +26,8 @@ std::optional<diagnostics::assess::Severity> severity_named(std::string_view tex
 
 // The value of the text argument `name`; none when it is missing or a number.
 std::optional<std::string> text_arg(const diagnostics::text::Args& args, std::string_view name);
-inline std::optional<std::string> text_arg(const diagnostics::text::Sentence& sentence, std::string_view name) {
+inline std::optional<std::string> text_arg(const diagnostics::text::Sentence& sentence,
+                                           std::string_view name) {
   return text_arg(sentence.args(), name);
 }
 

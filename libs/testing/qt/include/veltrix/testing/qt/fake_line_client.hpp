@@ -33,7 +33,8 @@ class FakeLineClient final : public client::LineClient {
     void fail(const client::ClientError& error) { result.fail(error); }
   };
 
-  explicit FakeLineClient(std::shared_ptr<client::SnapshotCache> snapshots = std::make_shared<client::SnapshotCache>());
+  explicit FakeLineClient(
+      std::shared_ptr<client::SnapshotCache> snapshots = std::make_shared<client::SnapshotCache>());
 
   void stop_discovery() override { calls.push_back("stop_discovery"); }
   void cancel_snapshot() override { calls.push_back("cancel_snapshot"); }
@@ -65,7 +66,7 @@ class FakeLineClient final : public client::LineClient {
   std::optional<rdm::PortAddress> line_universe;
   std::set<std::string> left_alone;
   std::optional<client::ClientError> widget_failure;  // check_widget throws it
-  std::vector<std::string> released;                   // release_line's texts
+  std::vector<std::string> released;                  // release_line's texts
 
   // What was asked, in order.
   std::vector<std::string> calls;

@@ -3,9 +3,8 @@
 // cancelled, nothing is shown, copied, printed or kept awake. What was asked
 // is counted so a test can see it.
 
-#include <vector>
-
 #include <QtCore/QString>
+#include <vector>
 
 #include "veltrix/appmodel/platform_services.hpp"
 
@@ -13,7 +12,9 @@ namespace veltrix::testing {
 
 class NullPlatformServices final : public appmodel::PlatformServices {
  public:
-  std::optional<QString> choose_save_file(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QString> choose_save_file(const QString&, const QString&, const QString&) override {
+    return {};
+  }
   QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
   std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
   void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }

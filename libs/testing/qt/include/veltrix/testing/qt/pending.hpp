@@ -7,11 +7,10 @@
 //   model.run([f = answer.future()]() -> QCoro::Task<> { co_await f; });
 //   answer.fail(client::ClientError("the line is gone"));
 
-#include <memory>
-#include <type_traits>
-
 #include <QtCore/QFuture>
 #include <QtCore/QPromise>
+#include <memory>
+#include <type_traits>
 
 #include "veltrix/client/line/client_error.hpp"
 

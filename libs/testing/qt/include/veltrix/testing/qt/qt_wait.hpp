@@ -5,19 +5,19 @@
 //   auto snapshot = testing::result_of(client->snapshot(uid));   // throws what the future holds
 //   ASSERT_TRUE(testing::wait_until([&] { return !model.busy(); }));
 
+#include <QtCore/QFuture>
+#include <QtTest/QTest>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
-
-#include <QtCore/QFuture>
-#include <QtTest/QTest>
 
 namespace veltrix::testing {
 
 inline constexpr std::chrono::milliseconds kQtWait{20000};
 
 // True once `done` holds, false when `limit` passed first.
-inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = kQtWait) {
+inline bool wait_until(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = kQtWait) {
   return QTest::qWaitFor(done, static_cast<int>(limit.count()));
 }
 

@@ -2,11 +2,10 @@
 // SettableClock: a model clock whose time the test sets. Waits finish when
 // the test moves the time past their end (advance), never on their own.
 
+#include <QtCore/QPromise>
 #include <chrono>
 #include <memory>
 #include <vector>
-
-#include <QtCore/QPromise>
 
 #include "veltrix/appmodel/model_clock.hpp"
 
@@ -14,7 +13,8 @@ namespace veltrix::testing {
 
 class SettableClock final : public appmodel::ModelClock {
  public:
-  explicit SettableClock(std::chrono::system_clock::time_point start = std::chrono::system_clock::time_point{});
+  explicit SettableClock(
+      std::chrono::system_clock::time_point start = std::chrono::system_clock::time_point{});
 
   std::chrono::system_clock::time_point now() const override { return now_; }
   QFuture<void> after(std::chrono::milliseconds duration) override;
