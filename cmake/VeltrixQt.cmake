@@ -1,0 +1,74 @@
+# The desktop application's components: Qt 6 libraries and their tests.
+#
+# Qt compiles its users with -fPIC (Qt6::Core asks for position-independent
+# code), and GCC ignores a precompiled header built without it, so Qt targets
+# share precompiled headers of their own: one for the Qt libraries, one for
+# the Qt test programs. AUTOMOC runs on Qt targets only.
+#
+# QT_NO_KEYWORDS everywhere: engine records have members named `slots` and
+# `signals`, so Qt code writes Q_SIGNALS, Q_SLOTS and Q_EMIT.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent)
+find_package(QCoro6 REQUIRED COMPONENTS Core)
+if(VELTRIX_TESTS)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+endif()
+
+set(qt_pch_source "${CMAKE_BINARY_DIR}/generated/qt_pch_anchor.cpp")
+file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompiled header of Qt targets.\n")
+set(VELTRIX_QT_PCH <string> <vector> <optional> <memory> <cstdint> <functional>
+    <QtCore/QObject> <QtCore/QString> <QtCore/QFuture> <QtCore/QPromise> <QtCore/QProperty>
+    <QtCore/QPointer> <QtCore/QThreadPool>)
+add_library(veltrix_qt_library_pch OBJECT "${qt_pch_source}")
+target_link_libraries(veltrix_qt_library_pch PRIVATE Qt6::Core Qt6::Concurrent)
+target_compile_definitions(veltrix_qt_library_pch PRIVATE QT_NO_KEYWORDS)
+set_target_properties(veltrix_qt_library_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_precompile_headers(veltrix_qt_library_pch PRIVATE ${VELTRIX_QT_PCH})
+if(VELTRIX_TESTS)
+  add_library(veltrix_qt_test_pch OBJECT "${qt_pch_source}")
+  veltrix_test_settings(veltrix_qt_test_pch)
+  # Not Qt6::Test: it defines QT_TESTCASE_BUILDDIR per target, which would
+  # make GCC refuse the header in every other program.
+  target_link_libraries(veltrix_qt_test_pch PRIVATE Qt6::Core Qt6::Concurrent)
+  target_compile_definitions(veltrix_qt_test_pch PRIVATE QT_NO_KEYWORDS)
+  set_target_properties(veltrix_qt_test_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_precompile_headers(veltrix_qt_test_pch PRIVATE ${VELTRIX_QT_PCH} <gtest/gtest.h>
+                            <QtCore/QCoreApplication> <veltrix/test_paths.hpp>)
+endif()
+
+# veltrix_qt_component(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+#
+# The Qt form of veltrix_component (which forwards here when given QT): a
+# static library veltrix_<name> from src/*.cpp, its headers listed too so that
+# AUTOMOC finds every Q_OBJECT, and one GoogleTest program from tests/*.cpp
+# whose main (veltrix_testing_qt) makes the application object offscreen.
+function(veltrix_qt_component name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.hpp"
+       "${dir}/include/*.hpp")
+  add_library(veltrix_${name} STATIC ${sources})
+  target_include_directories(veltrix_${name} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
+  target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
+  target_compile_definitions(veltrix_${name} PUBLIC QT_NO_KEYWORDS)
+  set_target_properties(veltrix_${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+  target_precompile_headers(veltrix_${name} REUSE_FROM veltrix_qt_library_pch)
+  add_library(veltrix::${name} ALIAS veltrix_${name})
+
+  if(VELTRIX_TESTS)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp" "${dir}/tests/*.hpp")
+    if(tests)
+      veltrix_test_paths(paths_cpp)
+      add_executable(veltrix_${name}_tests ${tests} "${paths_cpp}")
+      target_include_directories(veltrix_${name}_tests PRIVATE "${dir}/tests" "${dir}/src"
+                                 "${PROJECT_SOURCE_DIR}/cmake/include")
+      target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS}
+                            veltrix_testing_qt Qt6::Test GTest::gtest GTest::gmock Threads::Threads)
+      veltrix_test_settings(veltrix_${name}_tests)
+      set_target_properties(veltrix_${name}_tests PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+      target_precompile_headers(veltrix_${name}_tests REUSE_FROM veltrix_qt_test_pch)
+      add_test(NAME veltrix_${name}_tests COMMAND veltrix_${name}_tests --gtest_brief=1)
+      set_tests_properties(veltrix_${name}_tests PROPERTIES
+        TIMEOUT 1200 ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+    endif()
+  endif()
+endfunction()

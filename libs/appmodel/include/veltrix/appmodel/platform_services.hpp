@@ -1,0 +1,41 @@
+#pragma once
+// PlatformServices: what the model asks of the desktop around it, in Qt Core
+// types only: file dialogs, showing a file in the file manager, opening an
+// address, the clipboard, keeping the computer awake while a task runs, and
+// printing. The Linux implementation lives with the views (libs/ui); tests
+// use a null one. GUI thread.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <optional>
+
+namespace veltrix::appmodel {
+
+class PlatformServices {
+ public:
+  virtual ~PlatformServices() = default;
+
+  // A save panel: the chosen file, none when cancelled.
+  virtual std::optional<QString> choose_save_file(const QString& title,
+                                                  const QString& suggested_name,
+                                                  const QString& filter) = 0;
+  // An open panel: the chosen files (empty when cancelled).
+  virtual QStringList choose_open_files(const QString& title, const QString& filter,
+                                        bool several) = 0;
+  virtual std::optional<QString> choose_folder(const QString& title, const QString& start) = 0;
+  // Shows the file, selected, in the file manager.
+  virtual void reveal_in_file_manager(const QString& path) = 0;
+  virtual void open_url(const QUrl& url) = 0;
+  virtual void copy_to_clipboard(const QString& text) = 0;
+  // Keeps the computer from sleeping until end_sleep_inhibit with the cookie
+  // given; none when the desktop refuses.
+  virtual std::optional<quint32> inhibit_sleep(const QString& reason) = 0;
+  virtual void end_sleep_inhibit(quint32 cookie) = 0;
+  // Prints the HTML document through the print dialog; false when cancelled or failed.
+  virtual bool print_html(const QString& title, const QString& html) = 0;
+  // Writes the HTML document as a PDF file; false when it could not be written.
+  virtual bool write_pdf(const QString& html, const QString& path) = 0;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,54 @@
+#pragma once
+// TaskHandle: the handle of one of the model's background tasks (a watch, a
+// poll, a scheduler). Copies share one state: a cancel flag, the waits the
+// task is in, and a "done" future that finishes when the task ends. Handles
+// compare by identity, so a field holding one changes only when the task
+// does. GUI thread.
+//
+//   auto watch = start_task([clock](TaskHandle self) -> QCoro::Task<> {
+//     while (co_await sleep_for(self, *clock, 2s)) check();
+//   });
+//   watch.cancel();   // the sleep ends at once and the loop stops
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QFuture>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "veltrix/appmodel/model_clock.hpp"
+
+namespace veltrix::appmodel {
+
+class TaskHandle {
+ public:
+  TaskHandle();
+
+  // Asks the task to stop: its current and later sleeps end at once.
+  void cancel() const;
+  bool cancelled() const;
+  // Finishes when the task has ended.
+  QFuture<void> done() const;
+
+  friend bool operator==(const TaskHandle& a, const TaskHandle& b) { return a.state_ == b.state_; }
+
+  struct State;  // task_handle.cpp
+
+ private:
+  friend TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body);
+  friend QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
+                                     std::chrono::milliseconds duration);
+  std::shared_ptr<State> state_;
+};
+
+// Starts `body` with a fresh handle on the GUI thread (it runs until its
+// first wait before this returns); the handle's done() finishes when it ends,
+// whether it returns or throws.
+TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body);
+
+// Waits `duration` on `clock`, ending early when `task` is cancelled. True
+// when the whole wait passed, false when cancelled (before or during). Never throws.
+QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock, std::chrono::milliseconds duration);
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,22 @@
+#pragma once
+// Timings: how often the model's loops look at the line. Tests shrink them
+// (shrunk) so a watch runs its rounds in milliseconds.
+
+#include <chrono>
+
+namespace veltrix::appmodel {
+
+struct Timings {
+  std::chrono::milliseconds widget_watch{2000};     // the widget still listed
+  std::chrono::milliseconds replug_wait{2000};      // an unplugged widget back
+  std::chrono::milliseconds presence_every{30000};  // the presence watch's default
+  std::chrono::milliseconds discovery_poll{250};    // a running discovery's progress
+  std::chrono::milliseconds read_stop_poll{50};     // a stop asked of reads in progress
+
+  // Every interval divided by `factor` (at least 1 ms each).
+  Timings shrunk(int factor) const;
+
+  friend bool operator==(const Timings&, const Timings&) = default;
+};
+
+}  // namespace veltrix::appmodel

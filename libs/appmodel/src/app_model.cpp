@@ -1,0 +1,135 @@
+#include "veltrix/appmodel/app_model.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+namespace veltrix::appmodel {
+
+AppModel::AppModel(ModelServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), assistants_(new AssistantModel(this)) {
+  if (auto offers = services_.settings->texts("answeredPidOffers"))
+    set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
+  if (auto seconds = services_.settings->number("backupLastSuccess")) {
+    auto since_epoch = std::chrono::duration<double>(*seconds);
+    set_backup_last_success(std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch)));
+  }
+  // Every text the banner or the connect dialog newly shows goes to the log
+  // and is kept for problem reports; equal writes do not signal.
+  QObject::connect(this, &AppModel::error_message_changed, this,
+                   [this] { log_shown(error_message()); });
+  QObject::connect(this, &AppModel::connect_error_changed, this,
+                   [this] { log_shown(connect_error()); });
+}
+
+AppModel::~AppModel() = default;
+
+void AppModel::log_shown(const std::optional<std::string>& text) {
+  if (!text) return;
+  if (services_.log) services_.log(LogLevel::Error, *text);
+  set_last_shown_error(*text);
+}
+
+TemperatureUnit AppModel::temperature_unit() const {
+  return TemperatureUnit::from_setting(services_.settings->text(TemperatureUnit::kKey));
+}
+
+void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
+  set_busy(true);
+  run_action(std::move(action), std::move(on_error));
+}
+
+QCoro::Task<> AppModel::run_action(std::function<QCoro::Task<>()> action,
+                                   std::function<void()> on_error) {
+  QPointer<AppModel> self(this);
+  std::exception_ptr failure;
+  try {
+    co_await action();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;  // the model went while the action waited
+  if (failure) {
+    fail(failure);
+    if (on_error) on_error();
+  }
+  set_busy(false);
+}
+
+void AppModel::fail(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ClientError& e) {
+    fail(e);
+  } catch (const std::exception& e) {
+    set_error_is_widget(false);
+    set_error_message(std::string(e.what()));
+  } catch (...) {
+    set_error_is_widget(false);
+    set_error_message(std::string("an unknown failure"));
+  }
+}
+
+void AppModel::fail(const ClientError& error) {
+  std::string text = banner_text(error);
+  set_error_is_widget(error.is_widget());
+  set_error_message(text);
+}
+
+std::string AppModel::banner_text(const ClientError& error) {
+  std::string text = temperature_unit().text(error.core(), error.message());
+  if (!error.core() || error.core()->id() != "widget-gone") return text;
+  if (std::optional<WidgetPort> port = widget_port()) {
+    std::optional<EndedWireLog> kept;
+    if (client()) kept = EndedWireLog{client()->keep_wire_log(), services_.clock->now()};
+    bool showed_live = wire_log() && wire_log()->source == WireLogState::Source::Connection;
+    disconnect();
+    set_ended_wire_log(kept);
+    if (showed_live) show_ended_wire_log();
+    await_replug(*port);
+  }
+  if (connection().kind == Connection::Kind::Waiting)
+    text += " " + QCoreApplication::translate(
+                      "AppModel", "The bench reconnects by itself when it is plugged back in.")
+                      .toStdString();
+  return text;
+}
+
+void AppModel::dismiss_error() {
+  set_error_message(std::nullopt);
+  set_error_is_widget(false);
+}
+
+bool AppModel::Guard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
+  if (!model_ || model_->connection_epoch_ != epoch_) return false;
+  return !sheet_open || sheet_open(*model_);
+}
+
+void AppModel::disconnect() {
+  ++connection_epoch_;
+  for (const auto& watch : {widget_watch(), replug_watch(), presence_watch()})
+    if (watch) watch->cancel();
+  set_widget_watch(std::nullopt);
+  set_replug_watch(std::nullopt);
+  set_presence_watch(std::nullopt);
+  set_client(nullptr);
+  set_rig_lines({});
+  set_rig_connection(nullptr);
+  set_widget_port(std::nullopt);
+  set_connection(Connection::disconnected());
+}
+
+void AppModel::await_replug(const WidgetPort& port) {
+  // The wait's own loop (opening the port again every replug_wait) comes
+  // with reconnection; the line shows as waiting for its widget meanwhile.
+  set_widget_port(port);
+  set_connection(Connection::waiting(port.description));
+}
+
+void AppModel::show_ended_wire_log() {
+  if (!ended_wire_log()) return;
+  set_wire_log(WireLogState{WireLogState::Source::Ended, std::nullopt});
+  set_wire_log_window_request(wire_log_window_request() + 1);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,203 @@
+// The model's state as made, its action runner with the busy flag, and the
+// error banner with the log of what it showed.
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/pending.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using diagnostics::text::Message;
+using testing::Pending;
+using testing::wait_until;
+
+// An action that waits for `done` and fails as it does.
+std::function<QCoro::Task<>()> waiting_for(QFuture<void> done) {
+  return [done]() -> QCoro::Task<> { co_await done; };
+}
+
+TEST(AppModel, ANewModel) {
+  ModelServicesForTest test;
+  test.settings->set("answeredPidOffers", {"a", "b"});
+  test.settings->set("backupLastSuccess", 1700000000.5);
+  AppModel model(test.services());
+  EXPECT_EQ(model.connection().label(), "Not connected");
+  EXPECT_EQ(model.mode(), DetailMode::Report);
+  EXPECT_EQ(model.settings_tab(), SettingsTab::General);
+  EXPECT_EQ(model.presence_every(), std::chrono::seconds(30));
+  EXPECT_FALSE(model.busy());
+  EXPECT_FALSE(model.client());
+  EXPECT_FALSE(model.error_message());
+  EXPECT_EQ(model.answered_pid_offers(), (std::set<std::string>{"a", "b"}));
+  ASSERT_TRUE(model.backup_last_success());
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(
+                model.backup_last_success()->time_since_epoch())
+                .count(),
+            1700000000500);
+  EXPECT_TRUE(test.lines().empty());
+
+  ModelServicesForTest odd;
+  odd.settings->set("answeredPidOffers", {"a", 1});
+  odd.settings->set("backupLastSuccess", "yesterday");
+  AppModel other(odd.services());
+  EXPECT_TRUE(other.answered_pid_offers().empty());
+  EXPECT_FALSE(other.backup_last_success());
+}
+
+TEST(AppModel, EqualWritesStaySilent) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  int changes = 0;
+  QObject::connect(&model, &AppModel::selected_uid_changed, [&] { ++changes; });
+  model.set_selected_uid(std::string("7FF0:00000002"));
+  model.set_selected_uid(std::string("7FF0:00000002"));
+  model.set_selected_uid(std::nullopt);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(AppModel, BusyIsOneFlagClearedByTheFirstActionToEnd) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  Pending<void> first, second;
+  model.run(waiting_for(first.future()));
+  EXPECT_TRUE(model.busy());
+  model.run(waiting_for(second.future()));
+  EXPECT_TRUE(model.busy());
+  second.complete();
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  first.complete();
+  ASSERT_TRUE(wait_until([&] { return first.future().isFinished(); }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(model.busy());
+  EXPECT_FALSE(model.error_message());
+}
+
+TEST(AppModel, AFailingActionShowsTheBannerThenCallsOnErrorThenClearsBusy) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  Pending<void> action;
+  std::optional<std::string> banner_at_on_error;
+  bool busy_at_on_error = false;
+  model.run(waiting_for(action.future()), [&] {
+    banner_at_on_error = model.error_message();
+    busy_at_on_error = model.busy();
+  });
+  action.fail(client::ClientError("no monitoring session"));
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  EXPECT_EQ(banner_at_on_error, "no monitoring session");
+  EXPECT_TRUE(busy_at_on_error);
+  EXPECT_EQ(model.error_message(), "no monitoring session");
+  EXPECT_FALSE(model.error_is_widget());
+  EXPECT_EQ(test.lines(), std::vector<std::string>{"no monitoring session"});
+  EXPECT_EQ(test.logged->front().first, LogLevel::Error);
+}
+
+TEST(AppModel, ShownErrorsAreLoggedOnceEach) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  model.fail(client::ClientError("the line is gone"));
+  model.fail(client::ClientError("the line is gone"));
+  EXPECT_EQ(test.lines(), std::vector<std::string>{"the line is gone"});
+  model.fail(std::make_exception_ptr(std::runtime_error("disk full")));
+  EXPECT_EQ(model.last_shown_error(), "disk full");
+  model.dismiss_error();
+  EXPECT_FALSE(model.error_message());
+  EXPECT_EQ(model.last_shown_error(), "disk full");
+  model.fail(std::make_exception_ptr(std::runtime_error("disk full")));
+  model.set_connect_error(std::string("no widget on /dev/ttyUSB0"));
+  model.set_connect_error(std::string("no widget on /dev/ttyUSB0"));
+  EXPECT_EQ(test.lines(), (std::vector<std::string>{"the line is gone", "disk full", "disk full",
+                                                    "no widget on /dev/ttyUSB0"}));
+  EXPECT_EQ(model.last_shown_error(), "no widget on /dev/ttyUSB0");
+}
+
+TEST(AppModel, BannerTexts) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  const TemperatureUnit unit = model.temperature_unit();
+  struct Case {
+    const char* name;
+    client::ClientError error;
+    std::string banner;
+    bool widget;
+  };
+  const Message silent = Message("widget-silent").arg("label", "DMX USB Pro").arg("ms", 500);
+  const Case cases[] = {
+      {"a plain engine error", client::ClientError("no monitoring session"),
+       "no monitoring session", false},
+      {"an empty id shows the plain message", client::ClientError("plain", Message("")), "plain",
+       false},
+      {"a structured message is rendered again",
+       client::ClientError("stored",
+                           Message("status-overtemp").arg("d1", 3).arg("d2", 71).arg("unit", "°C")),
+       unit.text(Message("status-overtemp").arg("d1", 3).arg("d2", 71).arg("unit", "°C"), ""),
+       false},
+      {"another widget error marks the banner only", client::ClientError("stored", silent),
+       unit.text(silent, ""), true},
+      {"widget-gone without a widget port", client::ClientError("stored", Message("widget-gone")),
+       unit.text(Message("widget-gone"), ""), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.fail(c.error);
+    EXPECT_EQ(model.error_message(), c.banner);
+    EXPECT_EQ(model.error_is_widget(), c.widget);
+    EXPECT_EQ(model.connection(), Connection::disconnected());
+  }
+}
+
+TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  auto line = std::make_shared<testing::FakeLineClient>();
+  model.set_client(line);
+  model.set_widget_port(WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
+  model.set_connection(Connection::connected("DMX USB Pro (EN123)"));
+  model.set_wire_log(WireLogState{WireLogState::Source::Connection, std::nullopt});
+
+  model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
+  EXPECT_EQ(model.connection().label(),
+            "DMX USB Pro (EN123) unplugged — reconnects when plugged back in");
+  const std::string rendered = model.temperature_unit().text(Message("widget-gone"), "");
+  EXPECT_EQ(model.error_message(),
+            rendered + " The bench reconnects by itself when it is plugged back in.");
+  EXPECT_TRUE(model.error_is_widget());
+  EXPECT_FALSE(model.client());
+  ASSERT_TRUE(model.ended_wire_log());
+  EXPECT_EQ(model.ended_wire_log()->log, line->keep_wire_log());
+  EXPECT_EQ(model.wire_log()->source, WireLogState::Source::Ended)
+      << "the open window shows the ended log";
+  EXPECT_EQ(model.wire_log_window_request(), 1);
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
+
+namespace veltrix::appmodel {
+namespace {
+
+TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
+  ModelServicesForTest test;
+  auto model = std::make_unique<AppModel>(test.services());
+  AppModel::Guard before = model->guard();
+  EXPECT_TRUE(before.holds());
+  auto label_sheet_open = [](const AppModel& m) { return m.label_edit().has_value(); };
+  EXPECT_FALSE(before.holds(label_sheet_open));
+  model->set_label_edit(LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
+  EXPECT_TRUE(before.holds(label_sheet_open));
+
+  model->disconnect();
+  EXPECT_FALSE(before.holds()) << "work of a line let go ends";
+  AppModel::Guard after = model->guard();
+  EXPECT_TRUE(after.holds());
+  model.reset();
+  EXPECT_FALSE(after.holds());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -1,0 +1,41 @@
+#pragma once
+// A model on the test's services: settings in a fresh folder, null platform
+// services, a settable clock, and the log lines kept.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/testing/qt/null_platform_services.hpp"
+#include "veltrix/testing/qt/settable_clock.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::appmodel {
+
+struct ModelServicesForTest {
+  testing::TempDir dir;
+  std::shared_ptr<Settings> settings =
+      std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json");
+  std::shared_ptr<testing::SettableClock> clock = std::make_shared<testing::SettableClock>();
+  std::shared_ptr<std::vector<std::pair<LogLevel, std::string>>> logged =
+      std::make_shared<std::vector<std::pair<LogLevel, std::string>>>();
+
+  ModelServices services() {
+    return {std::make_shared<testing::NullPlatformServices>(),
+            settings,
+            clock,
+            Timings{}.shrunk(1000),
+            std::make_shared<SessionLineClientFactory>(),
+            [logged = logged](LogLevel level, std::string_view line) {
+              logged->emplace_back(level, line);
+            }};
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const auto& [level, line] : *logged) out.push_back(line);
+    return out;
+  }
+};
+
+}  // namespace veltrix::appmodel

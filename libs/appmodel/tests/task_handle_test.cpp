@@ -1,0 +1,72 @@
+// The model's loops: their waits end when the clock moves on or the task is
+// cancelled, and the handle's done() tells when the loop has ended.
+
+#include "veltrix/appmodel/task_handle.hpp"
+
+#include <gtest/gtest.h>
+
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settable_clock.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::wait_until;
+
+TEST(TaskHandle, ALoopSleepsOnTheClockAndStopsAtOnceWhenCancelled) {
+  testing::SettableClock clock;
+  int rounds = 0;
+  std::optional<bool> last_sleep;
+  TaskHandle loop = start_task([&](TaskHandle self) -> QCoro::Task<> {
+    while (true) {
+      bool slept = co_await sleep_for(self, clock, 2s);
+      last_sleep = slept;
+      if (!slept) co_return;
+      ++rounds;
+    }
+  });
+  EXPECT_EQ(clock.waiting(), 1u);
+  clock.advance(1s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rounds, 0);
+  clock.advance(1s);
+  ASSERT_TRUE(wait_until([&] { return rounds == 1; }));
+  clock.advance(2s);
+  ASSERT_TRUE(wait_until([&] { return rounds == 2; }));
+
+  EXPECT_FALSE(loop.done().isFinished());
+  loop.cancel();
+  ASSERT_TRUE(wait_until([&] { return loop.done().isFinished(); }));
+  EXPECT_EQ(last_sleep, false);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_TRUE(loop.cancelled());
+}
+
+TEST(TaskHandle, ASleepAfterTheCancelEndsAtOnceAndATaskThatThrowsStillEnds) {
+  testing::SettableClock clock;
+  TaskHandle cancelled;
+  cancelled.cancel();
+  std::optional<bool> slept;
+  start_task(
+      [&](TaskHandle) -> QCoro::Task<> { slept = co_await sleep_for(cancelled, clock, 1h); });
+  ASSERT_TRUE(wait_until([&] { return slept.has_value(); }));
+  EXPECT_FALSE(*slept);
+  EXPECT_EQ(clock.waiting(), 0u);
+
+  TaskHandle failing = start_task([](TaskHandle) -> QCoro::Task<> {
+    throw std::runtime_error("the watch failed");
+    co_return;
+  });
+  ASSERT_TRUE(wait_until([&] { return failing.done().isFinished(); }));
+}
+
+TEST(TaskHandle, HandlesCompareByTheTaskTheyName) {
+  TaskHandle a;
+  TaskHandle copy = a;
+  EXPECT_EQ(a, copy);
+  EXPECT_NE(a, TaskHandle());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -1,0 +1,79 @@
+#pragma once
+// SerialExecutor: runs one line's jobs one at a time, in the order given, on
+// a private pool of one thread (never the global pool: a rig has up to 64
+// lines, each with its own executor). A job's result or failure reaches its
+// QFuture through a QPromise, so a failure arrives as a ClientError of its
+// own type (QtConcurrent::run would wrap it in QUnhandledException).
+//
+//   QFuture<int> n = executor.submit<int>([] { return session->discover().size(); });
+//
+// Going away, the executor drops the jobs not started (their futures end
+// cancelled) and waits for the one running.
+
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+#include "veltrix/client/line/client_error.hpp"
+
+class QThreadPool;
+
+namespace veltrix::client {
+
+class SerialExecutor {
+ public:
+  SerialExecutor();
+  ~SerialExecutor();
+  SerialExecutor(const SerialExecutor&) = delete;
+  SerialExecutor& operator=(const SerialExecutor&) = delete;
+
+  template <class T>
+  QFuture<T> submit(std::function<T()> job);
+
+ private:
+  void start(std::function<void()> job);
+  std::unique_ptr<QThreadPool> pool_;
+};
+
+// Completes `promise` with what `job` gives or throws (as a ClientError).
+template <class T>
+void settle(QPromise<T>& promise, const std::function<T()>& job) {
+  promise.start();
+  try {
+    if constexpr (std::is_void_v<T>) {
+      job();
+    } else {
+      promise.addResult(job());
+    }
+  } catch (...) {
+    promise.setException(std::make_exception_ptr(ClientError::from_current_exception()));
+  }
+  promise.finish();
+}
+
+template <class T>
+QFuture<T> SerialExecutor::submit(std::function<T()> job) {
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  start([promise, job = std::move(job)] { settle(*promise, job); });
+  return future;
+}
+
+// Runs `job` once on a background thread of the process's shared pool: for
+// work that holds no line (opening one, reading a rig).
+template <class T>
+QFuture<T> in_background(std::function<T()> job);
+
+void start_in_background(std::function<void()> job);
+
+template <class T>
+QFuture<T> in_background(std::function<T()> job) {
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  start_in_background([promise, job = std::move(job)] { settle(*promise, job); });
+  return future;
+}
+
+}  // namespace veltrix::client

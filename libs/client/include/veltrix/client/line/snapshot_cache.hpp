@@ -1,0 +1,35 @@
+#pragma once
+// SnapshotCache: the latest snapshot of each unit read on a line, which later
+// operations hand back to the engine instead of reading the unit again. One
+// per line client, or one shared by every line of a rig, so a unit read
+// through one universe is found through any other. Any thread; one mutex,
+// held only for one lookup or one store. Written only after a read
+// succeeded; entries are replaced by newer snapshots and never removed.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::client {
+
+class SnapshotCache {
+ public:
+  using Snapshot = std::shared_ptr<const diagnostics::snapshot::DiagnosticSnapshot>;
+
+  void store(const rdm::Uid& uid, Snapshot snapshot);
+  // The unit's snapshot; null when none was taken.
+  Snapshot find(const rdm::Uid& uid) const;
+  // The unit's snapshot; ClientError "no snapshot taken for {uid}" when none
+  // was taken (a text that is not a UID fails with the parser's sentence).
+  Snapshot last(std::string_view uid) const;
+
+ private:
+  mutable std::mutex lock_;
+  std::map<rdm::Uid, Snapshot> snapshots_;
+};
+
+}  // namespace veltrix::client

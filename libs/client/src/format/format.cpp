@@ -1,0 +1,91 @@
+#include "veltrix/client/format/format.hpp"
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+namespace veltrix::client {
+
+namespace {
+
+icu::Locale icu_locale(std::string_view tag) {
+  std::string bcp47(tag);
+  for (char& c : bcp47)
+    if (c == '_') c = '-';
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale locale = icu::Locale::forLanguageTag(bcp47, status);
+  return U_FAILURE(status) ? icu::Locale::getRoot() : locale;
+}
+
+std::string two_digits(std::int64_t n) {
+  char out[8];
+  std::snprintf(out, sizeof out, "%02lld", static_cast<long long>(n));
+  return out;
+}
+
+}  // namespace
+
+std::string Format::number(double value, std::string_view locale) {
+  using namespace icu::number;
+  bool small = value != 0 && std::fabs(value) < 1;
+  Precision precision = small ? static_cast<Precision>(Precision::minMaxSignificantDigits(1, 2))
+                              : static_cast<Precision>(Precision::minMaxFraction(0, 1));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString text = NumberFormatter::withLocale(icu_locale(locale))
+                                .precision(precision)
+                                .roundingMode(UNUM_ROUND_HALFEVEN)
+                                .formatDouble(value, status)
+                                .toString(status);
+  std::string out;
+  if (U_FAILURE(status)) {
+    char plain[64];
+    std::snprintf(plain, sizeof plain, "%g", value);
+    return plain;
+  }
+  return text.toUTF8String(out);
+}
+
+std::string Format::number(double value, std::string_view unit, TemperatureUnit temperature,
+                           std::string_view locale) {
+  return number(temperature.value(value, unit), locale);
+}
+
+std::string Format::reading(double value, std::string_view unit, TemperatureUnit temperature,
+                            std::string_view locale) {
+  return number(value, unit, temperature, locale) + " " + temperature.unit(unit);
+}
+
+std::string Format::rig_file_name(std::chrono::system_clock::time_point at) {
+  std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(at)};
+  char out[32];
+  std::snprintf(out, sizeof out, "rig-%04d-%02u-%02u.csv", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return out;
+}
+
+std::filesystem::path Format::sensors_file(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  extension = extension.empty() ? "csv" : extension.substr(1);
+  return file.parent_path() / (file.stem().string() + "-sensors." + extension);
+}
+
+std::string Format::elapsed(double seconds) {
+  std::int64_t s = 0;
+  if (seconds >= 9.2e18) {
+    s = std::numeric_limits<std::int64_t>::max();
+  } else if (seconds > 0) {  // false for not-a-number too
+    s = static_cast<std::int64_t>(std::llround(seconds));
+  }
+  if (s < 120) return "+" + std::to_string(s) + "s";
+  if (s < 3600) {
+    std::int64_t r = s % 60;
+    return "+" + std::to_string(s / 60) + "m" + (r == 0 ? "" : two_digits(r) + "s");
+  }
+  return "+" + std::to_string(s / 3600) + "h" + two_digits(s % 3600 / 60) + "m";
+}
+
+}  // namespace veltrix::client

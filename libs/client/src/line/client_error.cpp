@@ -1,0 +1,37 @@
+#include "veltrix/client/line/client_error.hpp"
+
+#include "veltrix/client/records/messages.hpp"
+#include "veltrix/json/error.hpp"
+#include "veltrix/session/error.hpp"
+
+namespace veltrix::client {
+
+ClientError ClientError::from(const session::Error& error) {
+  if (!error.is_widget()) return ClientError(error.message());
+  return ClientError(error.text(),
+                     diagnostics::text::Message(error.id(), read_args_or_none(error.args_json())));
+}
+
+ClientError ClientError::from(const json::Error& error) {
+  return ClientError(error.message());
+}
+
+ClientError ClientError::from_current_exception() {
+  try {
+    throw;
+  } catch (const ClientError& error) {
+    return error;
+  } catch (const session::Error& error) {
+    return from(error);
+  } catch (const std::exception& error) {
+    return ClientError(error.what());
+  } catch (...) {
+    return ClientError("an unknown failure");
+  }
+}
+
+bool ClientError::is_widget() const noexcept {
+  return core_ && core_->id().starts_with("widget-");
+}
+
+}  // namespace veltrix::client

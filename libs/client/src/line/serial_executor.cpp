@@ -1,0 +1,24 @@
+#include "veltrix/client/line/serial_executor.hpp"
+
+#include <QtCore/QThreadPool>
+
+namespace veltrix::client {
+
+SerialExecutor::SerialExecutor() : pool_(std::make_unique<QThreadPool>()) {
+  pool_->setMaxThreadCount(1);
+}
+
+SerialExecutor::~SerialExecutor() {
+  pool_->clear();
+  pool_->waitForDone();
+}
+
+void SerialExecutor::start(std::function<void()> job) {
+  pool_->start(std::move(job));
+}
+
+void start_in_background(std::function<void()> job) {
+  QThreadPool::globalInstance()->start(std::move(job));
+}
+
+}  // namespace veltrix::client

@@ -1,0 +1,33 @@
+#pragma once
+// NullPlatformServices: platform services for headless tests: every panel is
+// cancelled, nothing is shown, copied, printed or kept awake. What was asked
+// is counted so a test can see it.
+
+#include <QtCore/QString>
+#include <vector>
+
+#include "veltrix/appmodel/platform_services.hpp"
+
+namespace veltrix::testing {
+
+class NullPlatformServices final : public appmodel::PlatformServices {
+ public:
+  std::optional<QString> choose_save_file(const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
+  std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
+  void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
+  void open_url(const QUrl& url) override { opened.push_back(url); }
+  void copy_to_clipboard(const QString& text) override { copied.push_back(text); }
+  std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
+  void end_sleep_inhibit(quint32) override {}
+  bool print_html(const QString&, const QString&) override { return false; }
+  bool write_pdf(const QString&, const QString&) override { return false; }
+
+  std::vector<QString> revealed;
+  std::vector<QUrl> opened;
+  std::vector<QString> copied;
+};
+
+}  // namespace veltrix::testing
