@@ -6,8 +6,11 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
 
+#include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 
 namespace veltrix::ui {
@@ -30,6 +33,18 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   quit_action->setShortcutContext(Qt::ApplicationShortcut);
   connect(quit_action, &QAction::triggered, &quit_, &QuitHandshake::request);
   connect(&quit_, &QuitHandshake::approved, this, [] { QApplication::quit(); });
+
+  QMenu* view = menuBar()->addMenu(tr("View"));
+  auto* text_size = new TextSizeCommands(*model_.services().settings, this);
+  view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
+
+  // Until the toolbar's status lines come, the status bar says what the line is.
+  auto* status = new QLabel(model_.connection().label(), this);
+  status->setObjectName(QStringLiteral("connectionStatus"));
+  status->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(status);
+  connect(&model_, &appmodel::AppModel::connection_changed, status,
+          [this, status] { status->setText(model_.connection().label()); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
