@@ -20,38 +20,31 @@ file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompile
 set(VELTRIX_QT_PCH <string> <vector> <optional> <memory> <cstdint> <functional>
     <QtCore/QObject> <QtCore/QString> <QtCore/QFuture> <QtCore/QPromise> <QtCore/QProperty>
     <QtCore/QPointer> <QtCore/QThreadPool>)
-add_library(veltrix_qt_library_pch OBJECT "${qt_pch_source}")
-target_link_libraries(veltrix_qt_library_pch PRIVATE Qt6::Core Qt6::Concurrent)
-target_compile_definitions(veltrix_qt_library_pch PRIVATE QT_NO_KEYWORDS)
-set_target_properties(veltrix_qt_library_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_precompile_headers(veltrix_qt_library_pch PRIVATE ${VELTRIX_QT_PCH})
+# veltrix_qt_pch(<target> <Qt library> [TEST] <headers>...): one shared
+# precompiled header. TEST: with the test programs' settings. Not Qt6::Test:
+# it defines QT_TESTCASE_BUILDDIR per target, which would make GCC refuse
+# the header in every other program.
+function(veltrix_qt_pch target qt_library)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  add_library(${target} OBJECT "${qt_pch_source}")
+  if(ARG_TEST)
+    veltrix_test_settings(${target})
+  endif()
+  target_link_libraries(${target} PRIVATE ${qt_library} Qt6::Concurrent)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_precompile_headers(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
+endfunction()
+
 # The views' own header: the Qt widget headers on top of the shared ones.
 set(VELTRIX_QT_WIDGETS_PCH ${VELTRIX_QT_PCH} <QtGui/QFont> <QtGui/QColor> <QtGui/QPalette>
     <QtWidgets/QWidget> <QtWidgets/QApplication> <QtWidgets/QMainWindow> <QtWidgets/QLabel>)
-add_library(veltrix_qt_widgets_pch OBJECT "${qt_pch_source}")
-target_link_libraries(veltrix_qt_widgets_pch PRIVATE Qt6::Widgets Qt6::Concurrent)
-target_compile_definitions(veltrix_qt_widgets_pch PRIVATE QT_NO_KEYWORDS)
-set_target_properties(veltrix_qt_widgets_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_precompile_headers(veltrix_qt_widgets_pch PRIVATE ${VELTRIX_QT_WIDGETS_PCH})
+set(qt_test_headers <gtest/gtest.h> <QtCore/QCoreApplication> <veltrix/test_paths.hpp>)
+veltrix_qt_pch(veltrix_qt_library_pch Qt6::Core ${VELTRIX_QT_PCH})
+veltrix_qt_pch(veltrix_qt_widgets_pch Qt6::Widgets ${VELTRIX_QT_WIDGETS_PCH})
 if(VELTRIX_TESTS)
-  add_library(veltrix_qt_widgets_test_pch OBJECT "${qt_pch_source}")
-  veltrix_test_settings(veltrix_qt_widgets_test_pch)
-  target_link_libraries(veltrix_qt_widgets_test_pch PRIVATE Qt6::Widgets Qt6::Concurrent)
-  target_compile_definitions(veltrix_qt_widgets_test_pch PRIVATE QT_NO_KEYWORDS)
-  set_target_properties(veltrix_qt_widgets_test_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_precompile_headers(veltrix_qt_widgets_test_pch PRIVATE ${VELTRIX_QT_WIDGETS_PCH} <gtest/gtest.h>
-                            <QtCore/QCoreApplication> <veltrix/test_paths.hpp>)
-endif()
-if(VELTRIX_TESTS)
-  add_library(veltrix_qt_test_pch OBJECT "${qt_pch_source}")
-  veltrix_test_settings(veltrix_qt_test_pch)
-  # Not Qt6::Test: it defines QT_TESTCASE_BUILDDIR per target, which would
-  # make GCC refuse the header in every other program.
-  target_link_libraries(veltrix_qt_test_pch PRIVATE Qt6::Core Qt6::Concurrent)
-  target_compile_definitions(veltrix_qt_test_pch PRIVATE QT_NO_KEYWORDS)
-  set_target_properties(veltrix_qt_test_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_precompile_headers(veltrix_qt_test_pch PRIVATE ${VELTRIX_QT_PCH} <gtest/gtest.h>
-                            <QtCore/QCoreApplication> <veltrix/test_paths.hpp>)
+  veltrix_qt_pch(veltrix_qt_test_pch Qt6::Core TEST ${VELTRIX_QT_PCH} ${qt_test_headers})
+  veltrix_qt_pch(veltrix_qt_widgets_test_pch Qt6::Widgets TEST ${VELTRIX_QT_WIDGETS_PCH} ${qt_test_headers})
 endif()
 
 # veltrix_qt_component(<name> [WIDGETS] [DEPS <targets>...] [TEST_DEPS <targets>...])
