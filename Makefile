@@ -22,8 +22,11 @@ debug: setup
 	cmake -S . -B $(DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRIX_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(DEBUG) -j $(JOBS)
 
+# With a display the desktop application on the simulated bench; without
+# one the console scan of the simulated line.
 run: release
-	$(RELEASE)/apps/veltrix-scan/veltrix-scan
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(RELEASE)/apps/veltrix/veltrix --simulated; \
+	else $(RELEASE)/apps/veltrix-scan/veltrix-scan; fi
 
 test: debug
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)

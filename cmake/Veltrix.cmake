@@ -40,17 +40,21 @@ const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
   set(${out_var} "${paths_cpp}" PARENT_SCOPE)
 endfunction()
 
-# veltrix_component(<name> [QT] [DEPS <targets>...] [PCH <headers>...] [TEST_GROUPS <groups>...])
+# veltrix_component(<name> [QT] [WIDGETS] [DEPS <targets>...] [PCH <headers>...] [TEST_GROUPS <groups>...])
 #
 # One engine component under libs/<name>: a static library veltrix_<name>
 # (alias veltrix::<name>) from src/*.cpp with its public headers in include/,
 # and, when tests are on, one GoogleTest executable from tests/*.cpp, run by
 # CTest as one test or, with TEST_GROUPS, as one test per group of module
 # folders (veltrix_register_tests).
-# QT: a component of the desktop application (veltrix_qt_component, VeltrixQt.cmake).
+# QT: a component of the desktop application (veltrix_qt_component, VeltrixQt.cmake);
+# WIDGETS: one of its views.
 function(veltrix_component name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS;TEST_DEPS;PCH;TEST_GROUPS" ${ARGN})
-  if(ARG_QT)
+  cmake_parse_arguments(ARG "QT;WIDGETS" "" "DEPS;TEST_DEPS;PCH;TEST_GROUPS" ${ARGN})
+  if(ARG_WIDGETS)
+    veltrix_qt_component(${name} WIDGETS DEPS ${ARG_DEPS} TEST_DEPS ${ARG_TEST_DEPS})
+    return()
+  elseif(ARG_QT)
     veltrix_qt_component(${name} DEPS ${ARG_DEPS} TEST_DEPS ${ARG_TEST_DEPS})
     return()
   endif()

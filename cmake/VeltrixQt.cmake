@@ -9,6 +9,8 @@
 # `signals`, so Qt code writes Q_SIGNALS, Q_SLOTS and Q_EMIT.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent)
 find_package(QCoro6 REQUIRED COMPONENTS Core)
+# The views: widgets, charts, printing, icons and the desktop bus.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Charts PrintSupport Svg DBus)
 if(VELTRIX_TESTS)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 endif()
@@ -18,31 +20,52 @@ file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompile
 set(VELTRIX_QT_PCH <string> <vector> <optional> <memory> <cstdint> <functional>
     <QtCore/QObject> <QtCore/QString> <QtCore/QFuture> <QtCore/QPromise> <QtCore/QProperty>
     <QtCore/QPointer> <QtCore/QThreadPool>)
-add_library(veltrix_qt_library_pch OBJECT "${qt_pch_source}")
-target_link_libraries(veltrix_qt_library_pch PRIVATE Qt6::Core Qt6::Concurrent)
-target_compile_definitions(veltrix_qt_library_pch PRIVATE QT_NO_KEYWORDS)
-set_target_properties(veltrix_qt_library_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_precompile_headers(veltrix_qt_library_pch PRIVATE ${VELTRIX_QT_PCH})
+# veltrix_qt_pch(<target> <Qt library> [TEST] <headers>...): one shared
+# precompiled header. TEST: with the test programs' settings. Not Qt6::Test:
+# it defines QT_TESTCASE_BUILDDIR per target, which would make GCC refuse
+# the header in every other program.
+function(veltrix_qt_pch target qt_library)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  add_library(${target} OBJECT "${qt_pch_source}")
+  if(ARG_TEST)
+    veltrix_test_settings(${target})
+  endif()
+  target_link_libraries(${target} PRIVATE ${qt_library} Qt6::Concurrent)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_precompile_headers(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
+endfunction()
+
+# The views' own header: the Qt widget headers on top of the shared ones.
+set(VELTRIX_QT_WIDGETS_PCH ${VELTRIX_QT_PCH} <QtGui/QFont> <QtGui/QColor> <QtGui/QPalette>
+    <QtWidgets/QWidget> <QtWidgets/QApplication> <QtWidgets/QMainWindow> <QtWidgets/QLabel>)
+set(qt_test_headers <gtest/gtest.h> <QtCore/QCoreApplication> <veltrix/test_paths.hpp>)
+veltrix_qt_pch(veltrix_qt_library_pch Qt6::Core ${VELTRIX_QT_PCH})
+veltrix_qt_pch(veltrix_qt_widgets_pch Qt6::Widgets ${VELTRIX_QT_WIDGETS_PCH})
 if(VELTRIX_TESTS)
-  add_library(veltrix_qt_test_pch OBJECT "${qt_pch_source}")
-  veltrix_test_settings(veltrix_qt_test_pch)
-  # Not Qt6::Test: it defines QT_TESTCASE_BUILDDIR per target, which would
-  # make GCC refuse the header in every other program.
-  target_link_libraries(veltrix_qt_test_pch PRIVATE Qt6::Core Qt6::Concurrent)
-  target_compile_definitions(veltrix_qt_test_pch PRIVATE QT_NO_KEYWORDS)
-  set_target_properties(veltrix_qt_test_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_precompile_headers(veltrix_qt_test_pch PRIVATE ${VELTRIX_QT_PCH} <gtest/gtest.h>
-                            <QtCore/QCoreApplication> <veltrix/test_paths.hpp>)
+  veltrix_qt_pch(veltrix_qt_test_pch Qt6::Core TEST ${VELTRIX_QT_PCH} ${qt_test_headers})
+  veltrix_qt_pch(veltrix_qt_widgets_test_pch Qt6::Widgets TEST ${VELTRIX_QT_WIDGETS_PCH} ${qt_test_headers})
 endif()
 
-# veltrix_qt_component(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+# veltrix_qt_component(<name> [WIDGETS] [DEPS <targets>...] [TEST_DEPS <targets>...])
 #
 # The Qt form of veltrix_component (which forwards here when given QT): a
 # static library veltrix_<name> from src/*.cpp, its headers listed too so that
 # AUTOMOC finds every Q_OBJECT, and one GoogleTest program from tests/*.cpp
 # whose main (veltrix_testing_qt) makes the application object offscreen.
+# WIDGETS: a component of views; it and its tests take the widget headers
+# precompiled, and the tests' main (veltrix_testing_qt_widgets) makes a
+# QApplication.
 function(veltrix_qt_component name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS;TEST_DEPS" ${ARGN})
+  set(lib_pch veltrix_qt_library_pch)
+  set(test_pch veltrix_qt_test_pch)
+  set(test_main veltrix_testing_qt_main)
+  if(ARG_WIDGETS)
+    set(lib_pch veltrix_qt_widgets_pch)
+    set(test_pch veltrix_qt_widgets_test_pch)
+    set(test_main veltrix_testing_qt_widgets)
+  endif()
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.hpp"
        "${dir}/include/*.hpp")
@@ -51,7 +74,7 @@ function(veltrix_qt_component name)
   target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
   target_compile_definitions(veltrix_${name} PUBLIC QT_NO_KEYWORDS)
   set_target_properties(veltrix_${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
-  target_precompile_headers(veltrix_${name} REUSE_FROM veltrix_qt_library_pch)
+  target_precompile_headers(veltrix_${name} REUSE_FROM ${lib_pch})
   add_library(veltrix::${name} ALIAS veltrix_${name})
 
   if(VELTRIX_TESTS)
@@ -62,10 +85,10 @@ function(veltrix_qt_component name)
       target_include_directories(veltrix_${name}_tests PRIVATE "${dir}/tests" "${dir}/src"
                                  "${PROJECT_SOURCE_DIR}/cmake/include")
       target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS}
-                            veltrix_testing_qt Qt6::Test GTest::gtest GTest::gmock Threads::Threads)
+                            ${test_main} veltrix_testing_qt Qt6::Test GTest::gtest GTest::gmock Threads::Threads)
       veltrix_test_settings(veltrix_${name}_tests)
       set_target_properties(veltrix_${name}_tests PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
-      target_precompile_headers(veltrix_${name}_tests REUSE_FROM veltrix_qt_test_pch)
+      target_precompile_headers(veltrix_${name}_tests REUSE_FROM ${test_pch})
       add_test(NAME veltrix_${name}_tests COMMAND veltrix_${name}_tests --gtest_brief=1)
       set_tests_properties(veltrix_${name}_tests PROPERTIES
         TIMEOUT 1200 ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,28 @@
+// The main of every view test program: a QApplication on the offscreen
+// platform, in American English at UTC, with the configuration, data and
+// cache folders in a temporary folder of its own; then GoogleTest.
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include "veltrix/client/format/c_numeric.hpp"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("TZ", "UTC");
+  qputenv("LANG", "en_US.UTF-8");
+  QTemporaryDir home;
+  if (!home.isValid()) return 3;
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    qputenv(name, (home.path() + "/" + name).toUtf8());
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QApplication app(argc, argv);
+  veltrix::client::use_c_numeric();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

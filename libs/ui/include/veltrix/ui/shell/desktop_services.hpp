@@ -1,0 +1,48 @@
+#pragma once
+// DesktopServices: the platform services of the Linux desktop. File panels
+// are Qt's; reveal asks the file manager over the session bus
+// (org.freedesktop.FileManager1.ShowItems) and opens the folder when none
+// answers; sleep is held off by logind's Inhibit("sleep:idle", "block") on
+// the system bus, whose descriptor is kept until the inhibit ends (none
+// without a system bus); printing and PDF go through QPrinter. The buses are
+// injectable so tests use private ones. GUI thread.
+
+#include <map>
+#include <optional>
+
+#include <QtCore/QString>
+#include <QtDBus/QDBusConnection>
+
+#include "veltrix/appmodel/platform_services.hpp"
+
+namespace veltrix::ui {
+
+class DesktopServices final : public appmodel::PlatformServices {
+ public:
+  DesktopServices();
+  DesktopServices(QDBusConnection session_bus, QDBusConnection system_bus);
+  ~DesktopServices() override;
+
+  std::optional<QString> choose_save_file(const QString& title, const QString& suggested_name,
+                                          const QString& filter) override;
+  QStringList choose_open_files(const QString& title, const QString& filter, bool several) override;
+  std::optional<QString> choose_folder(const QString& title, const QString& start) override;
+  void reveal_in_file_manager(const QString& path) override;
+  void open_url(const QUrl& url) override;
+  void copy_to_clipboard(const QString& text) override;
+  std::optional<quint32> inhibit_sleep(const QString& reason) override;
+  void end_sleep_inhibit(quint32 cookie) override;
+  bool print_html(const QString& title, const QString& html) override;
+  bool write_pdf(const QString& html, const QString& path) override;
+
+  // True when the file manager answered ShowItems (false: the folder was opened instead).
+  bool reveal_by_file_manager(const QString& path);
+
+ private:
+  QDBusConnection session_bus_;
+  QDBusConnection system_bus_;
+  std::map<quint32, int> inhibitors_;  // cookie -> logind's descriptor
+  quint32 next_cookie_ = 1;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,35 @@
+#pragma once
+// MainWindow: the application's main window (an empty frame for now, with
+// the line's state in its status bar), the Quit command and the text size
+// items. Closing it, Ctrl+Q and the termination signals all ask
+// the one quit handshake; the window closes and the application ends only on
+// its answer. Each showing hands the handshake the model.
+
+#include <QtWidgets/QMainWindow>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/shell/quit_handshake.hpp"
+
+namespace veltrix::ui {
+
+class MainWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* parent = nullptr);
+
+ Q_SIGNALS:
+  // The window's first showing: where start-up work that needs a window begins.
+  void first_shown();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  appmodel::AppModel& model_;
+  QuitHandshake& quit_;
+  bool shown_ = false;
+};
+
+}  // namespace veltrix::ui

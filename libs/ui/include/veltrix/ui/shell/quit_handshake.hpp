@@ -1,0 +1,55 @@
+#pragma once
+// QuitHandshake: the one answer to every request to quit (Ctrl+Q, closing
+// the main window, SIGTERM or SIGINT). With the line connected the answer
+// waits until the line is released or the release limit has passed,
+// whichever comes first, so no output or identify is left on; otherwise it
+// is given at once. The answer is always yes and is given exactly once per
+// process. GUI thread.
+
+#include <chrono>
+#include <functional>
+
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::ui {
+
+class QuitHandshake final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Releases the model's line off the GUI thread; the future ends when it is released.
+  using Release = std::function<QFuture<void>(appmodel::AppModel&)>;
+
+  // The engine's release limit (clamped to what a duration holds).
+  static std::chrono::milliseconds engine_release_limit();
+
+  QuitHandshake(Release release, std::chrono::milliseconds limit, QObject* parent = nullptr);
+
+  // The model whose line is released; the main window sets it each time it shows.
+  void set_model(appmodel::AppModel* model) { model_ = model; }
+  // A request to quit: answers now (no model, or its line not connected) or
+  // once the release ends or the limit passes. A request while one waits,
+  // or after the answer, changes nothing.
+  void request();
+  bool replied() const { return replied_; }
+  bool waiting() const { return waiting_; }
+
+ Q_SIGNALS:
+  // The one answer: go ahead and quit.
+  void approved();
+
+ private:
+  void reply();
+
+  Release release_;
+  std::chrono::milliseconds limit_;
+  QPointer<appmodel::AppModel> model_;
+  bool replied_ = false;
+  bool waiting_ = false;
+};
+
+}  // namespace veltrix::ui

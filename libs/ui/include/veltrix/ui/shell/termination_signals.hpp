@@ -1,0 +1,30 @@
+#pragma once
+// TerminationSignals: SIGTERM and SIGINT turned into a Qt signal on the GUI
+// thread. The handler only writes the signal's number to a pipe (the one
+// thing safe to do there); a QSocketNotifier reads it and emits `received`,
+// so the quit handshake runs as for Ctrl+Q. One per process.
+
+#include <QtCore/QObject>
+
+class QSocketNotifier;
+
+namespace veltrix::ui {
+
+class TerminationSignals final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Installs the handlers; throws std::runtime_error when the pipe or a handler cannot be made.
+  explicit TerminationSignals(QObject* parent = nullptr);
+  // Puts the default handlers back.
+  ~TerminationSignals() override;
+
+ Q_SIGNALS:
+  void received(int signal_number);
+
+ private:
+  void read_pipe();
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,45 @@
+#pragma once
+// Text size: the one text scale (the setting "textScale") that makes every
+// text of the application bigger or smaller, its eight steps, and
+// ScaledFont, the description every view takes its font from: a text style
+// with an optional weight, the monospaced design and equal-width digits,
+// turned into a concrete font at a scale.
+
+#include <array>
+#include <optional>
+
+#include <QtGui/QFont>
+
+namespace veltrix::ui {
+
+inline constexpr std::array<double, 8> kTextSteps{0.85, 0.92, 1.0, 1.15, 1.3, 1.5, 1.75, 2.0};
+
+// The index of the step nearest to `scale`; of two equally near, the smaller.
+int nearest_step(double scale);
+// The scale a stored value stands for: one that is not a finite number above
+// 0 counts as 1.0; drawing keeps it within the first and last step.
+double usable_scale(std::optional<double> stored);
+
+// The weight of a font whose weight trait (-1 to 1) is `trait`.
+QFont::Weight weight_of_trait(double trait);
+
+enum class TextStyle { LargeTitle, Title, Title2, Title3, Headline, Subheadline, Body, Callout, Footnote, Caption, Caption2 };
+
+// The size of a style at scale 1, in pixels, and the weight that belongs to it.
+int base_pixel_size(TextStyle style);
+QFont::Weight base_weight(TextStyle style);
+
+struct ScaledFont {
+  TextStyle style = TextStyle::Body;
+  std::optional<QFont::Weight> weight;  // none: the style's own
+  bool monospaced = false;
+  bool digits = false;  // digits of equal width (DejaVu Sans has them already)
+
+  // The font at `scale`: base size × scale, rounded half away from zero.
+  QFont font(double scale) const;
+};
+
+// The pixel size of `base` at `scale`, rounded half away from zero.
+int scaled_pixel_size(int base, double scale);
+
+}  // namespace veltrix::ui

@@ -1,0 +1,40 @@
+#pragma once
+// TextSizeCommands: the View menu's "Bigger" (Ctrl++), "Smaller" (Ctrl+-)
+// and "Actual Size" (Ctrl+0). They move the setting "textScale" from its
+// nearest step to the next or previous one, or back to 1.0, and are disabled
+// where that changes nothing. `scale_changed` tells every window root. GUI thread.
+
+#include <QtCore/QObject>
+
+#include "veltrix/appmodel/settings.hpp"
+
+class QAction;
+
+namespace veltrix::ui {
+
+class TextSizeCommands final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TextSizeCommands(appmodel::Settings& settings, QObject* parent = nullptr);
+
+  QAction* bigger() const { return bigger_; }
+  QAction* smaller() const { return smaller_; }
+  QAction* actual_size() const { return actual_; }
+  // The scale as stored (1.0 when nothing or nonsense is stored); drawing uses usable_scale of it.
+  double stored_scale() const;
+
+ Q_SIGNALS:
+  void scale_changed(double scale);
+
+ private:
+  void store(double scale);
+  void update_enabling();
+
+  appmodel::Settings& settings_;
+  QAction* bigger_;
+  QAction* smaller_;
+  QAction* actual_;
+};
+
+}  // namespace veltrix::ui

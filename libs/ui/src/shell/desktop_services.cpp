@@ -1,0 +1,125 @@
+// DesktopServices: panels, file manager, logind and printing on Linux.
+
+#include "veltrix/ui/shell/desktop_services.hpp"
+
+#include <unistd.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusReply>
+#include <QtDBus/QDBusUnixFileDescriptor>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPageLayout>
+#include <QtGui/QTextDocument>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QFileDialog>
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kBusTimeoutMs = 3000;
+
+void print_document(const QString& html, QPrinter& printer) {
+  QTextDocument document;
+  document.setHtml(html);
+  document.print(&printer);
+}
+
+}  // namespace
+
+DesktopServices::DesktopServices()
+    : DesktopServices(QDBusConnection::sessionBus(), QDBusConnection::systemBus()) {}
+
+DesktopServices::DesktopServices(QDBusConnection session_bus, QDBusConnection system_bus)
+    : session_bus_(std::move(session_bus)), system_bus_(std::move(system_bus)) {}
+
+DesktopServices::~DesktopServices() {
+  for (auto& [cookie, descriptor] : inhibitors_) ::close(descriptor);
+}
+
+std::optional<QString> DesktopServices::choose_save_file(const QString& title, const QString& suggested_name,
+                                                         const QString& filter) {
+  const QString chosen = QFileDialog::getSaveFileName(nullptr, title, suggested_name, filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+QStringList DesktopServices::choose_open_files(const QString& title, const QString& filter, bool several) {
+  if (several) return QFileDialog::getOpenFileNames(nullptr, title, {}, filter);
+  const QString chosen = QFileDialog::getOpenFileName(nullptr, title, {}, filter);
+  return chosen.isEmpty() ? QStringList{} : QStringList{chosen};
+}
+
+std::optional<QString> DesktopServices::choose_folder(const QString& title, const QString& start) {
+  const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, start);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+bool DesktopServices::reveal_by_file_manager(const QString& path) {
+  if (!session_bus_.isConnected()) return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+  const QDBusMessage answer = session_bus_.call(call, QDBus::Block, kBusTimeoutMs);
+  return answer.type() == QDBusMessage::ReplyMessage;
+}
+
+void DesktopServices::reveal_in_file_manager(const QString& path) {
+  if (reveal_by_file_manager(path)) return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+void DesktopServices::open_url(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+void DesktopServices::copy_to_clipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+std::optional<quint32> DesktopServices::inhibit_sleep(const QString& reason) {
+  if (!system_bus_.isConnected()) return std::nullopt;
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+      QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+  call << QStringLiteral("sleep:idle") << QStringLiteral("Veltrix") << reason << QStringLiteral("block");
+  const QDBusReply<QDBusUnixFileDescriptor> reply = system_bus_.call(call, QDBus::Block, kBusTimeoutMs);
+  if (!reply.isValid() || !reply.value().isValid()) return std::nullopt;
+  // The reply's descriptor closes with it: keep a duplicate of our own.
+  const int descriptor = ::dup(reply.value().fileDescriptor());
+  if (descriptor < 0) return std::nullopt;
+  const quint32 cookie = next_cookie_++;
+  inhibitors_[cookie] = descriptor;
+  return cookie;
+}
+
+void DesktopServices::end_sleep_inhibit(quint32 cookie) {
+  const auto found = inhibitors_.find(cookie);
+  if (found == inhibitors_.end()) return;
+  ::close(found->second);
+  inhibitors_.erase(found);
+}
+
+bool DesktopServices::print_html(const QString& title, const QString& html) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(title);
+  QPrintDialog dialog(&printer);
+  dialog.setWindowTitle(title);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  print_document(html, printer);
+  return true;
+}
+
+bool DesktopServices::write_pdf(const QString& html, const QString& path) {
+  if (!QFileInfo(path).absoluteDir().exists()) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  print_document(html, printer);
+  return QFileInfo(path).size() > 0;
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,68 @@
+// MainWindow: the frame, the Quit command and the close through the handshake.
+
+#include "veltrix/ui/shell/main_window.hpp"
+
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+
+#include "veltrix/ui/shell/text_size_commands.hpp"
+#include "veltrix/ui/shell/window_table.hpp"
+
+namespace veltrix::ui {
+
+MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* parent)
+    : QMainWindow(parent), model_(model), quit_(quit) {
+  const WindowSpec& spec = window_table().front();
+  setObjectName(QStringLiteral("main"));
+  setWindowTitle(QString::fromUtf8(spec.title));
+  setMinimumSize(*spec.minimum_size);
+  resize(spec.default_size);
+  auto* frame = new QWidget(this);
+  frame->setObjectName(QStringLiteral("content"));
+  setCentralWidget(frame);
+
+  QMenu* file = menuBar()->addMenu(tr("File"));
+  QAction* quit_action = file->addAction(tr("Quit Veltrix"));
+  quit_action->setObjectName(QStringLiteral("quit"));
+  quit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  quit_action->setShortcutContext(Qt::ApplicationShortcut);
+  connect(quit_action, &QAction::triggered, &quit_, &QuitHandshake::request);
+  connect(&quit_, &QuitHandshake::approved, this, [] { QApplication::quit(); });
+
+  QMenu* view = menuBar()->addMenu(tr("View"));
+  auto* text_size = new TextSizeCommands(*model_.services().settings, this);
+  view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
+
+  // Until the toolbar's status lines come, the status bar says what the line is.
+  auto* status = new QLabel(model_.connection().label(), this);
+  status->setObjectName(QStringLiteral("connectionStatus"));
+  status->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(status);
+  connect(&model_, &appmodel::AppModel::connection_changed, status,
+          [this, status] { status->setText(model_.connection().label()); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  quit_.set_model(&model_);
+  if (!shown_) {
+    shown_ = true;
+    Q_EMIT first_shown();
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (quit_.replied()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  quit_.request();
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,48 @@
+// QuitHandshake: release the line, or give up at the limit, then quit once.
+
+#include "veltrix/ui/shell/quit_handshake.hpp"
+
+#include <limits>
+
+#include <QtCore/QFutureWatcher>
+#include <QtCore/QTimer>
+
+#include "veltrix/session/constants.hpp"
+
+namespace veltrix::ui {
+
+std::chrono::milliseconds QuitHandshake::engine_release_limit() {
+  constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  return std::chrono::milliseconds(static_cast<std::int64_t>(std::min(session::release_limit_ms(), most)));
+}
+
+QuitHandshake::QuitHandshake(Release release, std::chrono::milliseconds limit, QObject* parent)
+    : QObject(parent), release_(std::move(release)), limit_(limit) {}
+
+void QuitHandshake::request() {
+  if (replied_ || waiting_) return;
+  if (!model_ || model_->connection().kind != appmodel::Connection::Kind::Connected) {
+    reply();
+    return;
+  }
+  waiting_ = true;
+  // The limit: a single-shot timer on the monotonic clock.
+  auto* limit = new QTimer(this);
+  limit->setSingleShot(true);
+  limit->setTimerType(Qt::PreciseTimer);
+  connect(limit, &QTimer::timeout, this, &QuitHandshake::reply);
+  limit->start(limit_);
+  // The release: whatever it reports, its end is the answer.
+  auto* watcher = new QFutureWatcher<void>(this);
+  connect(watcher, &QFutureWatcher<void>::finished, this, &QuitHandshake::reply);
+  watcher->setFuture(release_(*model_));
+}
+
+void QuitHandshake::reply() {
+  if (replied_) return;
+  replied_ = true;
+  waiting_ = false;
+  Q_EMIT approved();
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,64 @@
+// TextSizeCommands: the three View menu items of the text scale.
+
+#include "veltrix/ui/shell/text_size_commands.hpp"
+
+#include <cmath>
+
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+
+#include "veltrix/ui/shell/text_size.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr const char* kKey = "textScale";
+const int kLast = static_cast<int>(kTextSteps.size()) - 1;
+
+}  // namespace
+
+TextSizeCommands::TextSizeCommands(appmodel::Settings& settings, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      bigger_(new QAction(tr("Bigger"), this)),
+      smaller_(new QAction(tr("Smaller"), this)),
+      actual_(new QAction(tr("Actual Size"), this)) {
+  bigger_->setObjectName(QStringLiteral("textBigger"));
+  smaller_->setObjectName(QStringLiteral("textSmaller"));
+  actual_->setObjectName(QStringLiteral("textActualSize"));
+  bigger_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  smaller_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  actual_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  connect(bigger_, &QAction::triggered, this, [this] {
+    const int step = nearest_step(stored_scale());
+    if (step < kLast) store(kTextSteps[step + 1]);
+  });
+  connect(smaller_, &QAction::triggered, this, [this] {
+    const int step = nearest_step(stored_scale());
+    if (step > 0) store(kTextSteps[step - 1]);
+  });
+  connect(actual_, &QAction::triggered, this, [this] { store(1.0); });
+  update_enabling();
+}
+
+double TextSizeCommands::stored_scale() const {
+  const std::optional<double> stored = settings_.number(kKey);
+  if (!stored || !std::isfinite(*stored) || *stored <= 0) return 1.0;
+  return *stored;
+}
+
+void TextSizeCommands::store(double scale) {
+  settings_.set(kKey, scale);
+  update_enabling();
+  Q_EMIT scale_changed(scale);
+}
+
+void TextSizeCommands::update_enabling() {
+  const double scale = stored_scale();
+  const int step = nearest_step(scale);
+  bigger_->setEnabled(step < kLast);
+  smaller_->setEnabled(step > 0);
+  actual_->setEnabled(scale != 1.0);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,43 @@
+// WindowRegistry: one window per identifier, raised on reopen.
+
+#include "veltrix/ui/shell/window_registry.hpp"
+
+#include "veltrix/ui/shell/window_table.hpp"
+
+namespace veltrix::ui {
+
+WindowRegistry::~WindowRegistry() {
+  for (auto& [id, window] : open_) delete window.data();
+}
+
+void WindowRegistry::set_content(const QString& id, MakeContent make) {
+  if (!find_window(id)) throw std::invalid_argument("no window \"" + id.toStdString() + "\"");
+  makers_[id] = std::move(make);
+}
+
+QWidget* WindowRegistry::open(const QString& id) {
+  const WindowSpec* spec = find_window(id);
+  const auto maker = makers_.find(id);
+  if (!spec || maker == makers_.end())
+    throw std::invalid_argument("no window \"" + id.toStdString() + "\" to open");
+  QPointer<QWidget>& window = open_[id];
+  if (!window) {
+    window = maker->second();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(id);
+    window->setWindowTitle(QString::fromUtf8(spec->title));
+    if (spec->minimum_size) window->setMinimumSize(*spec->minimum_size);
+    window->resize(spec->default_size);
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+QWidget* WindowRegistry::window(const QString& id) const {
+  const auto found = open_.find(id);
+  return found == open_.end() ? nullptr : found->second.data();
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,110 @@
+// The text scale: nearest steps, the menu items, pixel sizes and weights.
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QAction>
+
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/ui/shell/text_size_commands.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+TEST(TextSize, NearestStepTakesTheSmallerOfATie) {
+  const std::pair<double, int> cases[] = {{0.0, 0}, {0.85, 0}, {0.95, 1}, {1.0, 2}, {1.1, 3},
+                                          {1.625, 5}, {1.9, 7}, {2.0, 7}, {9.0, 7}, {-3.0, 0}};
+  for (const auto& [scale, step] : cases) EXPECT_EQ(nearest_step(scale), step) << scale;
+}
+
+TEST(TextSize, UsableScaleMendsNonsenseAndClampsForDrawing) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<std::optional<double>, double> cases[] = {
+      {std::nullopt, 1.0}, {std::nan(""), 1.0}, {inf, 1.0}, {-inf, 1.0}, {0.0, 1.0},
+      {-1.0, 1.0},         {1.1, 1.1},          {0.5, 0.85}, {3.0, 2.0}};
+  for (const auto& [stored, scale] : cases) EXPECT_EQ(usable_scale(stored), scale);
+}
+
+TEST(TextSize, PixelSizesRoundHalvesAwayFromZero) {
+  struct Row {
+    TextStyle style;
+    double scale;
+    int pixels;
+    QFont::Weight weight;
+  };
+  const Row rows[] = {
+      {TextStyle::LargeTitle, 1.0, 26, QFont::Normal}, {TextStyle::Title, 1.0, 22, QFont::Normal},
+      {TextStyle::Title2, 1.0, 17, QFont::Normal},     {TextStyle::Title3, 1.0, 15, QFont::Normal},
+      {TextStyle::Headline, 1.0, 13, QFont::Bold},     {TextStyle::Subheadline, 1.0, 11, QFont::Normal},
+      {TextStyle::Body, 1.0, 13, QFont::Normal},       {TextStyle::Callout, 1.0, 12, QFont::Normal},
+      {TextStyle::Footnote, 1.0, 10, QFont::Normal},   {TextStyle::Caption2, 1.0, 10, QFont::Normal},
+      {TextStyle::Body, 1.15, 15, QFont::Normal},      {TextStyle::Subheadline, 0.85, 9, QFont::Normal},
+      {TextStyle::Caption, 1.25, 13, QFont::Normal},   {TextStyle::Headline, 1.3, 17, QFont::Bold},
+  };
+  for (const Row& row : rows) {
+    const QFont font = ScaledFont{row.style, std::nullopt}.font(row.scale);
+    EXPECT_EQ(font.pixelSize(), row.pixels) << static_cast<int>(row.style) << " at " << row.scale;
+    EXPECT_EQ(font.weight(), row.weight);
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+  }
+  EXPECT_EQ((ScaledFont{TextStyle::Headline, QFont::DemiBold}.font(1.3).weight()), QFont::DemiBold);
+}
+
+TEST(TextSize, WeightThresholds) {
+  const std::pair<double, QFont::Weight> cases[] = {
+      {-1.0, QFont::ExtraLight}, {-0.5, QFont::Thin},  {-0.3, QFont::Light},    {-0.1, QFont::Normal},
+      {0.0, QFont::Normal},      {0.1, QFont::Medium}, {0.27, QFont::DemiBold}, {0.35, QFont::Bold},
+      {0.4, QFont::Bold},        {0.5, QFont::ExtraBold}, {0.6, QFont::Black},  {std::nan(""), QFont::Normal}};
+  for (const auto& [trait, weight] : cases) EXPECT_EQ(weight_of_trait(trait), weight) << trait;
+}
+
+struct MenuCase {
+  std::optional<double> stored;
+  bool bigger, smaller, actual;
+  double after_bigger, after_smaller;
+};
+
+TEST(TextSizeCommands, EnablingAndWhatEachItemStores) {
+  const MenuCase cases[] = {
+      {std::nullopt, true, true, false, 1.15, 0.92}, {2.0, false, true, true, 2.0, 1.75},
+      {0.85, true, false, true, 0.92, 0.85},        {1.1, true, true, true, 1.3, 1.0},
+      {1.9, false, true, true, 1.9, 1.75},           {1.625, true, true, true, 1.75, 1.3},
+      {std::nan(""), true, true, false, 1.15, 0.92}, {-2.0, true, true, false, 1.15, 0.92}};
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.stored ? *c.stored : -99);
+    for (int press = 0; press < 2; ++press) {
+      testing::TempDir dir;
+      appmodel::Settings settings(dir.path() / "settings.json");
+      if (c.stored) settings.set("textScale", *c.stored);
+      TextSizeCommands commands(settings);
+      EXPECT_EQ(commands.bigger()->isEnabled(), c.bigger);
+      EXPECT_EQ(commands.smaller()->isEnabled(), c.smaller);
+      EXPECT_EQ(commands.actual_size()->isEnabled(), c.actual);
+      QAction* item = press == 0 ? commands.bigger() : commands.smaller();
+      item->trigger();
+      EXPECT_DOUBLE_EQ(commands.stored_scale(), press == 0 ? c.after_bigger : c.after_smaller);
+      commands.actual_size()->trigger();
+      EXPECT_EQ(settings.number("textScale"), 1.0);
+      EXPECT_FALSE(commands.actual_size()->isEnabled());
+    }
+  }
+}
+
+TEST(TextSizeCommands, ThreeBiggerThenTwoSmaller) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  TextSizeCommands commands(settings);
+  std::vector<double> told;
+  QObject::connect(&commands, &TextSizeCommands::scale_changed, [&](double s) { told.push_back(s); });
+  for (int i = 0; i < 3; ++i) commands.bigger()->trigger();
+  commands.actual_size()->trigger();
+  for (int i = 0; i < 2; ++i) commands.smaller()->trigger();
+  EXPECT_EQ(told, (std::vector<double>{1.15, 1.3, 1.5, 1.0, 0.92, 0.85}));
+  EXPECT_FALSE(commands.smaller()->isEnabled());
+}
+
+}  // namespace
+}  // namespace veltrix::ui
