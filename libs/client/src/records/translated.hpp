@@ -1,7 +1,9 @@
 #pragma once
 // The application's translation lookup for the few fixed texts the record
-// helpers show: the English text is the key and the default. Until the
-// application's translations load through Qt, every key answers with itself.
+// helpers show: the English text is the key and the default, looked up in
+// the translators the application installs (none: the key itself).
+
+#include <QCoreApplication>
 
 #include <string>
 #include <string_view>
@@ -9,7 +11,10 @@
 namespace veltrix::client {
 
 // The text for `english` in the current language (English: the key itself).
-inline std::string translated(std::string_view english) { return std::string(english); }
+inline std::string translated(std::string_view english) {
+  const std::string key(english);
+  return QCoreApplication::translate("veltrix::client", key.c_str()).toStdString();
+}
 
 // `pattern` with its first `placeholder` replaced by `value` (the pattern
 // unchanged when it has none), for a looked-up text with one argument.
