@@ -1,8 +1,6 @@
 #include "veltrix/session/json.hpp"
 
-#include "veltrix/assistants/connect.hpp"
-#include "veltrix/assistants/env.hpp"
-#include "veltrix/assistants/status.hpp"
+#include "veltrix/session/assistant_registration.hpp"
 #include "veltrix/diagnostics/applog/install.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -333,52 +331,14 @@ void record_sensors(Session& session, std::string_view uid, std::uint16_t sub_de
 
 // --- assistant applications
 
-namespace {
-
-assistants::env::Env environment() {
-  auto env = assistants::env::Env::detect();
-  if (!env) throw Error::failed("no home directory");
-  return std::move(*env);
-}
-
-assistants::Server registered(const std::string& server, const std::optional<std::string>& bundle) {
-  assistants::Server out;
-  out.executable = server;
-  if (bundle) out.bundle = std::filesystem::path(*bundle);
-  return out;
-}
-
-assistants::Assistant assistant_of(std::string_view id) {
-  auto found = assistants::from_id(id);
-  if (!found) throw Error::failed("unknown assistant " + vjson::debug_quoted(id));
-  return *found;
-}
-
-std::string step_of(Result<assistants::Step, assistants::Error> step) {
-  if (!step) throw Error::failed(step.error().message());
-  return written(*step);
-}
-
-}  // namespace
-
 std::string assistants_json(const std::string& server, const std::optional<std::string>& bundle) {
-  return guarded([&] {
-    const auto env = environment();
-    return written(assistants::status(env, registered(server, bundle)));
-  });
+  return guarded([&] { return written(session::assistant_statuses(server, bundle)); });
 }
 std::string assistant_connect(std::string_view id, const std::string& server, const std::optional<std::string>& bundle) {
-  return guarded([&] {
-    const auto env = environment();
-    const auto target = registered(server, bundle);
-    return step_of(assistants::connect(env, target, assistant_of(id)));
-  });
+  return guarded([&] { return written(session::assistant_connect(id, server, bundle)); });
 }
 std::string assistant_disconnect(std::string_view id) {
-  return guarded([&] {
-    const auto env = environment();
-    return step_of(assistants::disconnect(env, assistant_of(id)));
-  });
+  return guarded([&] { return written(session::assistant_disconnect(id)); });
 }
 
 // --- monitoring

@@ -81,19 +81,25 @@ rdm::NodeAddress sim_node_address() {
   return sim_node_slot->addr();
 }
 
-// One line's entry of a rig discovery.
-struct UniverseDiscovery {
-  std::uint16_t universe = 0;
-  std::string port_address;
-  std::optional<std::string> node;
-  std::vector<rdm::Uid> uids;
-  std::optional<std::string> error;
-};
+// The universes asked for; the first above 32767 fails the call.
+std::vector<rdm::PortAddress> universes_of(const std::vector<std::uint16_t>& universes) {
+  std::vector<rdm::PortAddress> wanted;
+  wanted.reserve(universes.size());
+  for (std::uint16_t universe : universes) {
+    auto port_address = rdm::PortAddress::from_value(universe);
+    if (!port_address) {
+      throw Error::failed(std::to_string(universe) + " is not a universe: Art-Net's run 0 to 32767");
+    }
+    wanted.push_back(*port_address);
+  }
+  return wanted;
+}
 
-struct RigDiscovery {
-  std::vector<diagnostics::line::LineFinding> across;
-  std::vector<UniverseDiscovery> universes;
-};
+std::string net_text(rdm::PortAddress universe) {
+  return std::to_string(universe.value()) + " (" + universe.to_string() + ")";
+}
+
+}  // namespace
 
 const json::Codec& json_codec(const UniverseDiscovery*) {
   using T = UniverseDiscovery;
@@ -116,17 +122,6 @@ const json::Codec& json_codec(const RigDiscovery*) {
   return record;
 }
 
-// One answering port, as the connection dialog lists it.
-struct UniverseRow {
-  std::uint16_t universe = 0;
-  std::string port_address;
-  std::string node;
-  std::string name;
-  std::uint16_t port = 0;
-  std::optional<bool> rdm;
-  std::string place;
-};
-
 const json::Codec& json_codec(const UniverseRow*) {
   using T = UniverseRow;
   static const auto record =
@@ -140,26 +135,6 @@ const json::Codec& json_codec(const UniverseRow*) {
           .field("place", &T::place, "Where the port is, in words.");
   return record;
 }
-
-// The universes asked for; the first above 32767 fails the call.
-std::vector<rdm::PortAddress> universes_of(const std::vector<std::uint16_t>& universes) {
-  std::vector<rdm::PortAddress> wanted;
-  wanted.reserve(universes.size());
-  for (std::uint16_t universe : universes) {
-    auto port_address = rdm::PortAddress::from_value(universe);
-    if (!port_address) {
-      throw Error::failed(std::to_string(universe) + " is not a universe: Art-Net's run 0 to 32767");
-    }
-    wanted.push_back(*port_address);
-  }
-  return wanted;
-}
-
-std::string net_text(rdm::PortAddress universe) {
-  return std::to_string(universe.value()) + " (" + universe.to_string() + ")";
-}
-
-}  // namespace
 
 Result<std::shared_ptr<artnet::Network>, artnet::ArtNetError> bind_shared_network() {
   std::lock_guard held(network_lock);
@@ -317,25 +292,34 @@ std::vector<std::string> Rig::release_line() {
   return all;
 }
 
-std::string Rig::notices_json() const {
+std::vector<text::Sentence> Rig::notice_sentences() const {
   const auto locale = settings_->locale.get();
   std::vector<text::Sentence> sentences;
   sentences.reserve(notices_.size());
   for (const text::Message& notice : notices_) sentences.emplace_back(notice, *locale);
-  return json::write(sentences);
+  return sentences;
 }
 
-std::string Rig::discover_json(bool fresh) {
+std::string Rig::notices_json() const { return json::write(notice_sentences()); }
+
+RigDiscovery Rig::discover(bool fresh) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const std::uint64_t at_unix_ms =
       now.count() < 0 ? 0 : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   std::vector<std::optional<std::vector<rdm::Uid>>> found(lines_.size());
   std::vector<std::string> errors(lines_.size());
+  std::vector<std::vector<diagnostics::assess::UnresolvedUid>> unresolved(lines_.size());
   const std::vector<bool> broke = each_line([&](std::size_t i, Session& line) {
     try {
       found[i] = line.discover_with(fresh);
     } catch (const Error& e) {
       errors[i] = e.message();
+      return;
+    }
+    try {
+      unresolved[i] = line.discovery_unresolved();
+    } catch (const Error&) {
+      // The units found stand; only the unsettled ones go unlisted.
     }
   });
   RigDiscovery result;
@@ -343,13 +327,16 @@ std::string Rig::discover_json(bool fresh) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const rdm::PortAddress universe = lines_[i]->universe().value_or(rdm::PortAddress{});
     UniverseDiscovery entry{.universe = universe.value(), .port_address = universe.to_string(),
-                            .node = lines_[i]->node(), .uids = {}, .error = std::nullopt};
+                            .node = lines_[i]->node(), .uids = {}, .error = std::nullopt,
+                            .roster = std::nullopt, .unresolved = {}};
     if (broke[i]) {
       entry.error = "discovery panicked";
     } else if (!found[i]) {
       entry.error = errors[i];
     } else {
       entry.uids = *found[i];
+      entry.roster = lines_[i]->discovery_roster();
+      entry.unresolved = std::move(unresolved[i]);
       rolls.push_back({.uids = *found[i], .universe = universe});
     }
     result.universes.push_back(std::move(entry));
@@ -360,8 +347,10 @@ std::string Rig::discover_json(bool fresh) {
     result.across = diagnostics::roster::across_universes(store->has_value() ? &**store : nullptr, rolls,
                                                           at_unix_ms, *locale);
   }
-  return json::write(result);
+  return result;
 }
+
+std::string Rig::discover_json(bool fresh) { return json::write(discover(fresh)); }
 
 std::string Rig::mcp_start(const std::optional<std::string>& addr) {
   if (lines_.empty()) throw Error::failed("this rig has no universes open");
@@ -383,7 +372,7 @@ std::string Rig::mcp_new_remote_password() {
   return lines_.front()->new_remote_password(server_);
 }
 
-std::string artnet_universes_json(const std::optional<std::string>& address, bool simulated) {
+std::vector<UniverseRow> artnet_universes(const std::optional<std::string>& address, bool simulated) {
   std::vector<artnet::Found> found;
   {
     const RigTarget target = RigTarget::make(address, simulated);
@@ -396,7 +385,11 @@ std::string artnet_universes_json(const std::optional<std::string>& address, boo
                     .node = port.address.to_string(), .name = port.name, .port = port.port, .rdm = port.rdm,
                     .place = port.place()});
   }
-  return json::write(rows);
+  return rows;
+}
+
+std::string artnet_universes_json(const std::optional<std::string>& address, bool simulated) {
+  return json::write(artnet_universes(address, simulated));
 }
 
 }  // namespace veltrix::session

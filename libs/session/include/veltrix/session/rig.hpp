@@ -25,9 +25,17 @@
 
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/artnet/rig.hpp"
+#include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/diagnostics/roster/roster.hpp"
 #include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/diagnostics/text/sentence.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/session/settings.hpp"
+
+namespace veltrix::json {
+class Codec;
+}
 
 namespace veltrix::session {
 
@@ -57,6 +65,43 @@ struct RigTarget {
   std::vector<artnet::Found> poll() const;
 };
 
+// One line's part of a rig discovery.
+struct UniverseDiscovery {
+  std::uint16_t universe = 0;
+  std::string port_address;         // net:sub-net:universe
+  std::optional<std::string> node;  // none when the line has no node
+  std::vector<rdm::Uid> uids;       // empty when the line failed
+  std::optional<std::string> error;
+  // The line's roster against its previous visit, and what it could not
+  // settle (findings in the rig's locale); none and empty when it failed.
+  std::optional<diagnostics::roster::Roster> roster;
+  std::vector<diagnostics::assess::UnresolvedUid> unresolved;
+  friend bool operator==(const UniverseDiscovery&, const UniverseDiscovery&) = default;
+};
+// JSON: universe, port_address, node, uids, error (absent ones left out);
+// the roster and the unresolved units travel by their own calls.
+const ::veltrix::json::Codec& json_codec(const UniverseDiscovery*);
+
+struct RigDiscovery {
+  std::vector<diagnostics::line::LineFinding> across;  // units seen on several universes
+  std::vector<UniverseDiscovery> universes;            // one per line, in line order
+  friend bool operator==(const RigDiscovery&, const RigDiscovery&) = default;
+};
+const ::veltrix::json::Codec& json_codec(const RigDiscovery*);
+
+// One port that answered an Art-Net poll, as the connection dialog lists it.
+struct UniverseRow {
+  std::uint16_t universe = 0;
+  std::string port_address;
+  std::string node;  // the node's socket address
+  std::string name;  // possibly empty
+  std::uint16_t port = 0;
+  std::optional<bool> rdm;  // none when the node did not say
+  std::string place;
+  friend bool operator==(const UniverseRow&, const UniverseRow&) = default;
+};
+const ::veltrix::json::Codec& json_codec(const UniverseRow*);
+
 class Rig {
  public:
   // The rig of `universes` (all that answer with RDM on when empty).
@@ -82,9 +127,13 @@ class Rig {
   // Every line's release_line texts in line order; a line whose release
   // threw adds nothing.
   std::vector<std::string> release_line();
-  // The notices as Sentence records in the shared locale.
+  // The notices as sentences in the shared locale, and those as JSON.
+  std::vector<diagnostics::text::Sentence> notice_sentences() const;
   std::string notices_json() const;
-  // Discovery on every line at once: {"across":[...],"universes":[...]}.
+  // Discovery on every line at once (`fresh`: from scratch); a line that
+  // fails is an entry with its error, never the call's failure.
+  RigDiscovery discover(bool fresh);
+  // The same as JSON: {"across":[...],"universes":[...]}.
   std::string discover_json(bool fresh);
 
   // --- one assistant server over every line (a RigLine, universes in line
@@ -114,6 +163,7 @@ class Rig {
 
 // What an Art-Net network (or the simulated node) offers, one row per
 // answering port in poll order, nothing chosen or merged.
+std::vector<UniverseRow> artnet_universes(const std::optional<std::string>& address, bool simulated);
 std::string artnet_universes_json(const std::optional<std::string>& address, bool simulated);
 
 }  // namespace veltrix::session
