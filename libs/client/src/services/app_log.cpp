@@ -19,7 +19,8 @@ std::string pretty_name() {
     while (std::getline(in, line)) {
       if (!line.starts_with("PRETTY_NAME=")) continue;
       std::string value = line.substr(12);
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+          value.back() == value.front())
         value = value.substr(1, value.size() - 2);
       if (!value.empty()) return value;
     }
@@ -46,9 +47,13 @@ std::optional<diagnostics::applog::Panic> AppLog::start() {
   }
 }
 
-void AppLog::info(std::string_view message) { session::log_line(session::LogLevel::Info, message); }
+void AppLog::info(std::string_view message) {
+  session::log_line(session::LogLevel::Info, message);
+}
 
-void AppLog::error(std::string_view message) { session::log_line(session::LogLevel::Error, message); }
+void AppLog::error(std::string_view message) {
+  session::log_line(session::LogLevel::Error, message);
+}
 
 void AppLog::dismiss_internal_error() {
   try {

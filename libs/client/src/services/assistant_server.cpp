@@ -17,7 +17,8 @@ QFuture<assistants::Step> AssistantServer::connect(assistants::Assistant kind) c
 }
 
 QFuture<assistants::Step> AssistantServer::disconnect(assistants::Assistant kind) const {
-  return in_background<assistants::Step>([kind] { return session::assistant_disconnect(assistants::id(kind)); });
+  return in_background<assistants::Step>(
+      [kind] { return session::assistant_disconnect(assistants::id(kind)); });
 }
 
 }  // namespace veltrix::client

@@ -24,7 +24,9 @@ bool said_only(const diagnostics::running::Task& task) {
   return true;
 }
 
-bool held_output(const diagnostics::running::Task& task) { return task.holds_output && !task.simulated; }
+bool held_output(const diagnostics::running::Task& task) {
+  return task.holds_output && !task.simulated;
+}
 
 std::chrono::system_clock::time_point started_at(const diagnostics::running::Task& task) {
   return std::chrono::system_clock::time_point(std::chrono::milliseconds(task.started_at_unix_ms));

@@ -1,8 +1,7 @@
 #include "veltrix/client/services/pid_library.hpp"
 
-#include <cstdlib>
-
 #include <QtCore/QCoreApplication>
+#include <cstdlib>
 
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
@@ -10,16 +9,23 @@
 
 namespace veltrix::client {
 
-std::string PidLibrary::default_url() { return session::pid_library_default_url(); }
+std::string PidLibrary::default_url() {
+  return session::pid_library_default_url();
+}
 
-std::string PidLibrary::repository() { return session::pid_library_repository(); }
+std::string PidLibrary::repository() {
+  return session::pid_library_repository();
+}
 
-std::optional<std::string> PidLibrary::user_dir() { return session::pid_library_user_dir(); }
+std::optional<std::string> PidLibrary::user_dir() {
+  return session::pid_library_user_dir();
+}
 
 std::optional<std::string> PidLibrary::bundled_dir() {
   if (QCoreApplication::instance() == nullptr) return std::nullopt;
   const std::filesystem::path program = QCoreApplication::applicationDirPath().toStdString();
-  const std::filesystem::path folder = (program / ".." / "share" / "veltrix" / "manufacturer-pids").lexically_normal();
+  const std::filesystem::path folder =
+      (program / ".." / "share" / "veltrix" / "manufacturer-pids").lexically_normal();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
   return folder.string();
@@ -48,22 +54,26 @@ std::optional<std::string> PidLibrary::file_for(std::uint16_t manufacturer_id) c
   }
 }
 
-diagnostics::library::Inventory PidLibrary::inventory(bool simulated, std::string_view locale) const {
-  return converting_errors(
-      [&] { return session::pid_library_inventory(bundled.value_or(""), user, locale, simulated); });
-}
-
-QFuture<std::optional<PidLibrary::Update>> PidLibrary::check(const std::optional<session::LibraryTrust>& trust) const {
-  return in_background<std::optional<Update>>([library = *this, trust] {
-    return session::pid_library_check(library.bundled.value_or(""), library.user, library.url, library.timeout, trust);
+diagnostics::library::Inventory PidLibrary::inventory(bool simulated,
+                                                      std::string_view locale) const {
+  return converting_errors([&] {
+    return session::pid_library_inventory(bundled.value_or(""), user, locale, simulated);
   });
 }
 
-QFuture<PidLibrary::Applied> PidLibrary::update(const Update& offer,
-                                                const std::optional<session::LibraryTrust>& trust) const {
+QFuture<std::optional<PidLibrary::Update>> PidLibrary::check(
+    const std::optional<session::LibraryTrust>& trust) const {
+  return in_background<std::optional<Update>>([library = *this, trust] {
+    return session::pid_library_check(library.bundled.value_or(""), library.user, library.url,
+                                      library.timeout, trust);
+  });
+}
+
+QFuture<PidLibrary::Applied> PidLibrary::update(
+    const Update& offer, const std::optional<session::LibraryTrust>& trust) const {
   return in_background<Applied>([library = *this, offer, trust] {
-    return session::pid_library_update(library.bundled.value_or(""), library.user, library.url, library.timeout,
-                                       offer, trust);
+    return session::pid_library_update(library.bundled.value_or(""), library.user, library.url,
+                                       library.timeout, offer, trust);
   });
 }
 

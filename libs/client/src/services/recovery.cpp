@@ -12,13 +12,15 @@ std::vector<Recovery::Run> Recovery::interrupted() {
   }
 }
 
-QFuture<diagnostics::monitor::SessionSummary> Recovery::close_session(const Run& run, const Task& task) {
+QFuture<diagnostics::monitor::SessionSummary> Recovery::close_session(const Run& run,
+                                                                      const Task& task) {
   return in_background<diagnostics::monitor::SessionSummary>(
       [path = run.path, id = task.id] { return session::recover_close_session(path, id); });
 }
 
 QFuture<std::string> Recovery::file_walk(const Run& run, const Task& task) {
-  return in_background<std::string>([path = run.path, id = task.id] { return session::recover_file_walk(path, id); });
+  return in_background<std::string>(
+      [path = run.path, id = task.id] { return session::recover_file_walk(path, id); });
 }
 
 QFuture<std::string> Recovery::end_node_output(const Run& run, const Task& task) {
@@ -27,20 +29,26 @@ QFuture<std::string> Recovery::end_node_output(const Run& run, const Task& task)
 }
 
 QFuture<void> Recovery::discard(const Run& run, const Task& task) {
-  return in_background<void>([path = run.path, id = task.id] { session::recover_discard(path, id); });
+  return in_background<void>(
+      [path = run.path, id = task.id] { session::recover_discard(path, id); });
 }
 
 QFuture<void> Recovery::dismiss(const Run& run, const Task& task) {
-  return in_background<void>([path = run.path, id = task.id] { session::recover_dismiss(path, id); });
+  return in_background<void>(
+      [path = run.path, id = task.id] { session::recover_dismiss(path, id); });
 }
 
-QFuture<std::vector<diagnostics::edit::EditReport>> Recovery::put_back_sweep(SessionLineClient& line, const Run& run,
-                                                                            const Task& task) {
-  return line.post([path = run.path, id = task.id](session::Session& s) { return s.recover_sweep(path, id); });
+QFuture<std::vector<diagnostics::edit::EditReport>> Recovery::put_back_sweep(
+    SessionLineClient& line, const Run& run, const Task& task) {
+  return line.post(
+      [path = run.path, id = task.id](session::Session& s) { return s.recover_sweep(path, id); });
 }
 
-QFuture<session::WalkResumed> Recovery::resume_walk(SessionLineClient& line, const Run& run, const Task& task) {
-  return line.post([path = run.path, id = task.id](session::Session& s) { return s.channel_walk_resume(path, id); });
+QFuture<session::WalkResumed> Recovery::resume_walk(SessionLineClient& line, const Run& run,
+                                                    const Task& task) {
+  return line.post([path = run.path, id = task.id](session::Session& s) {
+    return s.channel_walk_resume(path, id);
+  });
 }
 
 }  // namespace veltrix::client

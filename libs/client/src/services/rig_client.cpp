@@ -8,7 +8,8 @@ std::vector<std::uint16_t> rig_universes(const std::vector<std::int64_t>& univer
   std::vector<std::uint16_t> out;
   out.reserve(universes.size());
   for (const std::int64_t n : universes) {
-    if (n < 0 || n > 65535) throw ClientError(std::to_string(n) + " is not a universe: Art-Net's run 0 to 32767");
+    if (n < 0 || n > 65535)
+      throw ClientError(std::to_string(n) + " is not a universe: Art-Net's run 0 to 32767");
     out.push_back(static_cast<std::uint16_t>(n));
   }
   return out;
@@ -17,22 +18,26 @@ std::vector<std::uint16_t> rig_universes(const std::vector<std::int64_t>& univer
 std::shared_ptr<RigClient> RigClient::artnet(const std::optional<std::string>& address,
                                              const std::vector<std::int64_t>& universes) {
   const auto numbers = rig_universes(universes);
-  return std::make_shared<RigClient>(converting_errors([&] { return session::Rig::artnet(address, numbers); }));
+  return std::make_shared<RigClient>(
+      converting_errors([&] { return session::Rig::artnet(address, numbers); }));
 }
 
 std::shared_ptr<RigClient> RigClient::simulated(const std::vector<std::int64_t>& universes) {
   const auto numbers = rig_universes(universes);
-  return std::make_shared<RigClient>(converting_errors([&] { return session::Rig::simulated(numbers); }));
+  return std::make_shared<RigClient>(
+      converting_errors([&] { return session::Rig::simulated(numbers); }));
 }
 
 RigClient::RigClient(std::shared_ptr<session::Rig> rig)
     : rig_(std::move(rig)), snapshots_(std::make_shared<SnapshotCache>()) {
-  for (auto& line : rig_->lines()) lines_.push_back(std::make_shared<SessionLineClient>(line, snapshots_));
+  for (auto& line : rig_->lines())
+    lines_.push_back(std::make_shared<SessionLineClient>(line, snapshots_));
 }
 
 RigClient::~RigClient() = default;
 
-std::vector<session::UniverseRow> RigClient::universes(const std::optional<std::string>& address, bool simulated) {
+std::vector<session::UniverseRow> RigClient::universes(const std::optional<std::string>& address,
+                                                       bool simulated) {
   return converting_errors([&] { return session::artnet_universes(address, simulated); });
 }
 
@@ -44,15 +49,21 @@ session::RigDiscovery RigClient::discover(bool fresh) {
   return converting_errors([&] { return rig_->discover(fresh); });
 }
 
-std::vector<std::string> RigClient::release_line() { return rig_->release_line(); }
+std::vector<std::string> RigClient::release_line() {
+  return rig_->release_line();
+}
 
 std::string RigClient::mcp_start(const std::optional<std::string>& addr) {
   return converting_errors([&] { return rig_->mcp_start(addr); });
 }
 
-void RigClient::mcp_stop() { rig_->mcp_stop(); }
+void RigClient::mcp_stop() {
+  rig_->mcp_stop();
+}
 
-std::optional<std::string> RigClient::mcp_password() { return rig_->mcp_password(); }
+std::optional<std::string> RigClient::mcp_password() {
+  return rig_->mcp_password();
+}
 
 std::string RigClient::mcp_new_remote_password() {
   return converting_errors([&] { return rig_->mcp_new_remote_password(); });
@@ -62,6 +73,8 @@ std::string universe_id(const session::UniverseRow& row) {
   return std::to_string(row.universe) + "@" + row.node + "#" + std::to_string(row.port);
 }
 
-bool rdm_off(const session::UniverseRow& row) { return row.rdm == false; }
+bool rdm_off(const session::UniverseRow& row) {
+  return row.rdm == false;
+}
 
 }  // namespace veltrix::client

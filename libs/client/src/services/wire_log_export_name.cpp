@@ -55,7 +55,8 @@ std::string runs_of(std::string_view text) {
 
 }  // namespace
 
-std::string WireLogFile::export_name(std::chrono::system_clock::time_point stamp, std::optional<std::int64_t> universe,
+std::string WireLogFile::export_name(std::chrono::system_clock::time_point stamp,
+                                     std::optional<std::int64_t> universe,
                                      const std::optional<std::string>& node) {
   std::string name = utc_stamp(stamp);
   if (universe) {

@@ -24,16 +24,26 @@ session::WirePage wire_page_at(std::optional<std::uint64_t> offset, bool notable
   return page;
 }
 
-session::WireView LiveWireLog::view(const session::WirePage& page) const { return view_of(*log_, page); }
-void LiveWireLog::export_to(const std::string& path) const { export_of(*log_, path); }
+session::WireView LiveWireLog::view(const session::WirePage& page) const {
+  return view_of(*log_, page);
+}
+void LiveWireLog::export_to(const std::string& path) const {
+  export_of(*log_, path);
+}
 
-session::WireView EndedWireLog::view(const session::WirePage& page) const { return view_of(*log_, page); }
-void EndedWireLog::export_to(const std::string& path) const { export_of(*log_, path); }
+session::WireView EndedWireLog::view(const session::WirePage& page) const {
+  return view_of(*log_, page);
+}
+void EndedWireLog::export_to(const std::string& path) const {
+  export_of(*log_, path);
+}
 
 WireLogFile WireLogFile::open(const std::string& path) {
   return WireLogFile(converting_errors([&] { return session::open_wire_log(path); }), path);
 }
 
-session::WireView WireLogFile::view(const session::WirePage& page) const { return view_of(*log_, page); }
+session::WireView WireLogFile::view(const session::WirePage& page) const {
+  return view_of(*log_, page);
+}
 
 }  // namespace veltrix::client

@@ -3,13 +3,12 @@
 #include "veltrix/client/services/app_log.hpp"
 
 #include <gtest/gtest.h>
-
 #include <sys/utsname.h>
 
 #include <fstream>
 
-#include "veltrix/json/json.hpp"
 #include "veltrix/client/line/client_error.hpp"
+#include "veltrix/json/json.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -22,7 +21,8 @@ namespace applog = diagnostics::applog;
 TEST(AppLog, TheEarlierFailureUntilItIsDismissed) {
   testing::TempDir dir;
   testing::EnvVar log_dir("VELTRIX_LOG_DIR", dir.path().c_str());
-  const applog::Panic panic{1'700'000'000'123, "app", "1.0.0", "unnamed", "index out of range", std::nullopt};
+  const applog::Panic panic{1'700'000'000'123,    "app",       "1.0.0", "unnamed",
+                            "index out of range", std::nullopt};
   std::ofstream(applog::panic_file(dir.path(), "app")) << json::write(panic);
 
   EXPECT_EQ(AppLog::start(), panic);  // when the application object is made
@@ -35,7 +35,8 @@ TEST(AppLog, TheEarlierFailureUntilItIsDismissed) {
 
   // The report: written off the GUI thread into the chosen folder.
   testing::TempDir dest;
-  const auto report = testing::result_of(AppLog::write_report(dest.path(), "the widget went away", std::nullopt));
+  const auto report =
+      testing::result_of(AppLog::write_report(dest.path(), "the widget went away", std::nullopt));
   EXPECT_EQ(report.parent_path(), dest.path());
   EXPECT_TRUE(std::filesystem::exists(report));
   std::ofstream(dest.path() / "a-file") << "not a folder";

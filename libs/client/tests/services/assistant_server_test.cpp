@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "veltrix/client/line/client_error.hpp"
 #include "veltrix/session/assistant_registration.hpp"
 #include "veltrix/session/error.hpp"
-#include "veltrix/client/line/client_error.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -43,8 +43,10 @@ TEST(AssistantServer, StatusConnectAndDisconnectInATemporaryHome) {
 
   const auto snippet = testing::result_of(server.connect(Assistant::Other));
   ASSERT_TRUE(std::holds_alternative<assistants::step::Snippet>(snippet));
-  EXPECT_NE(std::get<assistants::step::Snippet>(snippet).text.find("/opt/veltrix/bin/veltrix-mcp"), std::string::npos);
-  EXPECT_TRUE(std::holds_alternative<assistants::step::Manual>(testing::result_of(server.disconnect(Assistant::Other))));
+  EXPECT_NE(std::get<assistants::step::Snippet>(snippet).text.find("/opt/veltrix/bin/veltrix-mcp"),
+            std::string::npos);
+  EXPECT_TRUE(std::holds_alternative<assistants::step::Manual>(
+      testing::result_of(server.disconnect(Assistant::Other))));
 
   // The typed registration refuses what the JSON one refuses.
   try {

@@ -37,14 +37,15 @@ fs::path write_marker(const fs::path& folder, const std::string& program, std::u
   const std::string host = running::hostname().value_or("localhost");
   const std::uint32_t pid = gone_pid();
   const fs::path path = folder / (running::slug(host) + "-" + std::to_string(pid) + ".json");
-  std::ofstream(path) << R"({"host":")" << host << R"(","pid":)" << pid << R"(,"program":")" << program
-                      << R"(","started_at_unix_ms":)" << started_ms << R"(,"tasks":[)" << tasks << "]}";
+  std::ofstream(path) << R"({"host":")" << host << R"(","pid":)" << pid << R"(,"program":")"
+                      << program << R"(","started_at_unix_ms":)" << started_ms << R"(,"tasks":[)"
+                      << tasks << "]}";
   return path;
 }
 
 std::string task(int id, const std::string& kind, const std::string& more = "") {
-  return R"({"id":)" + std::to_string(id) + R"(,"kind":")" + kind + R"(","port":"/dev/ttyUSB0",)" + more +
-         R"("started_at_unix_ms":1700000000123})";
+  return R"({"id":)" + std::to_string(id) + R"(,"kind":")" + kind + R"(","port":"/dev/ttyUSB0",)" +
+         more + R"("started_at_unix_ms":1700000000123})";
 }
 
 TEST(InterruptedWork, DerivedValuesOfTheTasksTheEngineReads) {
@@ -53,11 +54,12 @@ TEST(InterruptedWork, DerivedValuesOfTheTasksTheEngineReads) {
       task(1, "monitor", R"("file":"/tmp/a-monitor.jsonl",)") + "," +
       task(2, "walk", R"("file":"/tmp/a-walk.jsonl","holds_output":true,)") + "," +
       task(3, "load", R"("holds_output":true,"simulated":true,)") + "," +
-      task(4, "output", R"("holds_output":true,"node":{"node":"10.0.0.7:6454","universe":3},)") + "," +
-      task(5, "sweep", "") + "," +
-      task(6, "sweep", R"("sweep":{"personality_was":3,"address_was":1,"personality_now":3},)") + "," +
-      task(7, "sweep", R"("sweep":{"personality_was":3,"address_was":1,"personality_now":5},)") + "," +
-      task(8, "paint", R"("holds_output":true,)");  // a kind a newer program wrote
+      task(4, "output", R"("holds_output":true,"node":{"node":"10.0.0.7:6454","universe":3},)") +
+      "," + task(5, "sweep", "") + "," +
+      task(6, "sweep", R"("sweep":{"personality_was":3,"address_was":1,"personality_now":3},)") +
+      "," +
+      task(7, "sweep", R"("sweep":{"personality_was":3,"address_was":1,"personality_now":5},)") +
+      "," + task(8, "paint", R"("holds_output":true,)");  // a kind a newer program wrote
   write_marker(folder.path(), "app", 1'700'000'000'000, tasks);
 
   const auto runs = session::interrupted_in(folder.path().string());
@@ -71,8 +73,8 @@ TEST(InterruptedWork, DerivedValuesOfTheTasksTheEngineReads) {
   const Row rows[] = {
       {1, TaskKind::Monitor, false, false}, {2, TaskKind::Walk, false, true},
       {3, TaskKind::Load, true, false},  // simulated output is no real output
-      {4, TaskKind::Output, true, true},  {5, TaskKind::Sweep, true, false},
-      {6, TaskKind::Sweep, true, false},  {7, TaskKind::Sweep, false, false},
+      {4, TaskKind::Output, true, true},    {5, TaskKind::Sweep, true, false},
+      {6, TaskKind::Sweep, true, false},    {7, TaskKind::Sweep, false, false},
       {8, TaskKind::Output, true, true},
   };
   ASSERT_EQ(runs[0].tasks.size(), std::size(rows));
@@ -104,7 +106,8 @@ TEST(InterruptedWork, SoleProgram) {
 TEST(Recovery, ActionsRunInTheBackgroundAndRefusalsKeepTheEnginesSentence) {
   testing::TempDir folder;
   const fs::path marker =
-      write_marker(folder.path(), "app", 1, task(1, "load", R"("holds_output":true,)") + "," + task(2, "output"));
+      write_marker(folder.path(), "app", 1,
+                   task(1, "load", R"("holds_output":true,)") + "," + task(2, "output"));
   auto runs = session::interrupted_in(folder.path().string());
   ASSERT_EQ(runs.size(), 1u);
   const auto& run = runs[0];

@@ -33,7 +33,8 @@ TEST(PidLibrary, AnOfferIsInstalledExactlyAsOffered) {
   library_test::put(at / "acme.json", p.tables["acme.json"]);
   const session::LibraryTrust trust{{p.manifest_key.key()}, {p.timestamp_key.key()}, server.cert()};
 
-  const PidLibrary library{std::nullopt, (work.path() / "user").string(), server.url("tables/"), 10};
+  const PidLibrary library{std::nullopt, (work.path() / "user").string(), server.url("tables/"),
+                           10};
   EXPECT_EQ(library.installed(), std::nullopt);
   EXPECT_EQ(library.file_for(0x8008), std::nullopt);
 

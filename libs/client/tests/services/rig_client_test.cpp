@@ -15,7 +15,8 @@ TEST(RigUniverses, HandedOverAsTypedOrRefusedWithTheNumber) {
   EXPECT_EQ(rig_universes({3, 0, 3}), (std::vector<std::uint16_t>{3, 0, 3}));
   EXPECT_EQ(rig_universes({}), std::vector<std::uint16_t>{});
   EXPECT_EQ(rig_universes({65535}), std::vector<std::uint16_t>{65535});  // the engine's to refuse
-  for (const auto& [asked, sentence] : std::vector<std::pair<std::vector<std::int64_t>, std::string>>{
+  for (const auto& [asked, sentence] :
+       std::vector<std::pair<std::vector<std::int64_t>, std::string>>{
            {{-1, 3}, "-1 is not a universe: Art-Net's run 0 to 32767"},
            {{70000}, "70000 is not a universe: Art-Net's run 0 to 32767"},
            {{1, 65536}, "65536 is not a universe: Art-Net's run 0 to 32767"}}) {
@@ -53,7 +54,8 @@ TEST(RigClient, EveryLineSharesOneSnapshotCache) {
 
   const rdm::Uid unit = found.universes[0].uids.front();
   const auto taken = testing::result_of(rig->lines()[0]->snapshot(unit.to_string()));
-  EXPECT_EQ(rig->lines()[1]->snapshots()->find(unit), taken);  // read on universe 1, found through universe 2
+  EXPECT_EQ(rig->lines()[1]->snapshots()->find(unit),
+            taken);  // read on universe 1, found through universe 2
 
   EXPECT_NO_THROW(rig->notices());
   rig->release_line();
@@ -63,14 +65,16 @@ TEST(RigClient, UniversesTheSimulatedNodeOffers) {
   const auto rows = RigClient::universes(std::nullopt, true);
   ASSERT_FALSE(rows.empty());
   for (const auto& row : rows) {
-    EXPECT_EQ(universe_id(row), std::to_string(row.universe) + "@" + row.node + "#" + std::to_string(row.port));
+    EXPECT_EQ(universe_id(row),
+              std::to_string(row.universe) + "@" + row.node + "#" + std::to_string(row.port));
     EXPECT_NE(row.place.find(" port "), std::string::npos);
   }
   EXPECT_THROW(RigClient::universes("not an address", false), ClientError);
 }
 
 TEST(ArtNetUniverse, IdentityAndRdmOff) {
-  session::UniverseRow row{3, "0:0:3", "10.0.0.7:6454", "Dock", 1, std::nullopt, "Dock port 1 (10.0.0.7)"};
+  session::UniverseRow row{3, "0:0:3",      "10.0.0.7:6454",         "Dock",
+                           1, std::nullopt, "Dock port 1 (10.0.0.7)"};
   EXPECT_EQ(universe_id(row), "3@10.0.0.7:6454#1");
   EXPECT_FALSE(rdm_off(row));  // not said is not off
   row.rdm = true;

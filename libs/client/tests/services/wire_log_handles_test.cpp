@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
 #include <clocale>
 #include <ctime>
-
-#include <QtCore/QLocale>
 
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/env_var.hpp"
@@ -43,7 +42,8 @@ TEST(WireLogExportName, StampUniverseAndTheNodesLettersAndNumbers) {
       {1, "\u0661\u0662 bay", "20250301T143005Z-universe-1-\u0661\u0662-bay-wire.jsonl"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WireLogFile::export_name(stamp, c.universe, c.node), c.name) << c.node.value_or("(none)");
+    EXPECT_EQ(WireLogFile::export_name(stamp, c.universe, c.node), c.name)
+        << c.node.value_or("(none)");
 }
 
 TEST(WireLogExportName, UtcAndWesternDigitsWhateverTheZoneAndLocale) {
@@ -55,7 +55,8 @@ TEST(WireLogExportName, UtcAndWesternDigitsWhateverTheZoneAndLocale) {
   QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
 
   // 23:59:59 UTC is already the next day in Kathmandu (UTC+05:45).
-  const auto name = WireLogFile::export_name(at(2025, 12, 31, 23, 59, 59) + milliseconds(999), 7, "nœud");
+  const auto name =
+      WireLogFile::export_name(at(2025, 12, 31, 23, 59, 59) + milliseconds(999), 7, "nœud");
 
   QLocale::setDefault(old_locale);
   std::setlocale(LC_ALL, old_c_locale.c_str());
@@ -69,7 +70,8 @@ TEST(WireLogHandles, PagesOfAThousandAndAnEndedLogOutlivesItsClient) {
   EXPECT_TRUE(wire_page_at(2000, true).notable_only);
 
   auto line = SessionLineClient::simulated();
-  const auto found = testing::result_of(line->post([](session::Session& s) { return s.discover(); }));
+  const auto found =
+      testing::result_of(line->post([](session::Session& s) { return s.discover(); }));
   ASSERT_FALSE(found.empty());
   const LiveWireLog live = LiveWireLog::of(*line);
   const EndedWireLog ended = EndedWireLog::of(*line);

@@ -22,7 +22,8 @@
 namespace veltrix::session {
 
 // The five applications' states, in their fixed order.
-std::vector<assistants::Status> assistant_statuses(const std::string& server, const std::optional<std::string>& bundle);
+std::vector<assistants::Status> assistant_statuses(const std::string& server,
+                                                   const std::optional<std::string>& bundle);
 // The step left to the user.
 assistants::Step assistant_connect(std::string_view id, const std::string& server,
                                    const std::optional<std::string>& bundle);

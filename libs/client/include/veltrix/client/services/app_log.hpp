@@ -12,13 +12,12 @@
 // No state of its own. start runs on the GUI thread, info and error on any
 // thread (the engine serialises them); the report is written off it.
 
+#include <QtCore/QFuture>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QtCore/QFuture>
 
 #include "veltrix/client/services/wire_log_handles.hpp"
 #include "veltrix/diagnostics/applog/panic.hpp"

@@ -12,11 +12,10 @@
 // several may run at once; the engine's failures ("no home directory", the
 // registration's own) arrive as ClientErrors.
 
+#include <QtCore/QFuture>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QtCore/QFuture>
 
 #include "veltrix/assistants/assistant.hpp"
 #include "veltrix/assistants/status.hpp"

@@ -14,13 +14,12 @@
 // only awaits); the other calls block for one engine call. A caller that
 // stops waiting does not stop the engine's call.
 
+#include <QtCore/QFuture>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QtCore/QFuture>
 
 #include "veltrix/session/pid_library.hpp"
 
@@ -60,9 +59,11 @@ struct PidLibrary {
   diagnostics::library::Inventory inventory(bool simulated, std::string_view locale) const;
   // The offer of a newer library, kept whole; none when nothing is newer.
   // `trust` replaces the built-in keys and roots (tests that sign their own).
-  QFuture<std::optional<Update>> check(const std::optional<session::LibraryTrust>& trust = std::nullopt) const;
+  QFuture<std::optional<Update>> check(
+      const std::optional<session::LibraryTrust>& trust = std::nullopt) const;
   // Downloads, verifies and installs exactly `offer`.
-  QFuture<Applied> update(const Update& offer, const std::optional<session::LibraryTrust>& trust = std::nullopt) const;
+  QFuture<Applied> update(const Update& offer,
+                          const std::optional<session::LibraryTrust>& trust = std::nullopt) const;
 };
 
 }  // namespace veltrix::client

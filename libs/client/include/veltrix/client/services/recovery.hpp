@@ -12,10 +12,9 @@
 // small files); every other action runs as a background job of its own, or,
 // for the two that need a live line, on that line's executor.
 
+#include <QtCore/QFuture>
 #include <string>
 #include <vector>
-
-#include <QtCore/QFuture>
 
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/diagnostics/edit/edit_report.hpp"
@@ -34,7 +33,8 @@ class Recovery {
   static std::vector<Run> interrupted();
 
   // A monitor task's journal closed with a summary rebuilt from its polls.
-  static QFuture<diagnostics::monitor::SessionSummary> close_session(const Run& run, const Task& task);
+  static QFuture<diagnostics::monitor::SessionSummary> close_session(const Run& run,
+                                                                     const Task& task);
   // A walk task's journal filed as an incomplete walk; the record's path.
   static QFuture<std::string> file_walk(const Run& run, const Task& task);
   // The output left on a node's universe ended; the sentence for the technician.
@@ -46,9 +46,11 @@ class Recovery {
 
   // On a live line: a sweep's personality and address put back (the edit
   // reports, personality first), or a walk picked up where it stopped.
-  static QFuture<std::vector<diagnostics::edit::EditReport>> put_back_sweep(SessionLineClient& line, const Run& run,
-                                                                           const Task& task);
-  static QFuture<session::WalkResumed> resume_walk(SessionLineClient& line, const Run& run, const Task& task);
+  static QFuture<std::vector<diagnostics::edit::EditReport>> put_back_sweep(SessionLineClient& line,
+                                                                            const Run& run,
+                                                                            const Task& task);
+  static QFuture<session::WalkResumed> resume_walk(SessionLineClient& line, const Run& run,
+                                                   const Task& task);
 };
 
 }  // namespace veltrix::client

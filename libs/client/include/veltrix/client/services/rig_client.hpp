@@ -49,7 +49,8 @@ class RigClient {
 
   // Every port the nodes at `address` offer (the simulated ones with
   // `simulated`), in poll order.
-  static std::vector<session::UniverseRow> universes(const std::optional<std::string>& address, bool simulated);
+  static std::vector<session::UniverseRow> universes(const std::optional<std::string>& address,
+                                                     bool simulated);
 
   const std::vector<std::shared_ptr<SessionLineClient>>& lines() const { return lines_; }
   const std::shared_ptr<SnapshotCache>& snapshots() const { return snapshots_; }
@@ -73,7 +74,8 @@ class RigClient {
  private:
   std::shared_ptr<session::Rig> rig_;
   std::shared_ptr<SnapshotCache> snapshots_;
-  std::vector<std::shared_ptr<SessionLineClient>> lines_;  // last: their executors end before the rig goes
+  std::vector<std::shared_ptr<SessionLineClient>>
+      lines_;  // last: their executors end before the rig goes
 };
 
 // How a listed universe is told apart: "3@10.0.0.7:6454#1".

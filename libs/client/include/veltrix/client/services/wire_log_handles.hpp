@@ -46,7 +46,8 @@ class LiveWireLog {
 
 class EndedWireLog {
  public:
-  EndedWireLog(std::shared_ptr<session::WireLog> log, std::chrono::system_clock::time_point ended_at)
+  EndedWireLog(std::shared_ptr<session::WireLog> log,
+               std::chrono::system_clock::time_point ended_at)
       : log_(std::move(log)), ended_at_(ended_at) {}
   // The line's log, ended now.
   static EndedWireLog of(LineClient& line) {
@@ -77,11 +78,13 @@ class WireLogFile {
   // "universe-3" and the node's runs of letters and numbers (Unicode's L and
   // N; everything else, combining marks too, separates) joined by "-", then
   // "-wire.jsonl". Without a universe the node is left out.
-  static std::string export_name(std::chrono::system_clock::time_point stamp, std::optional<std::int64_t> universe,
+  static std::string export_name(std::chrono::system_clock::time_point stamp,
+                                 std::optional<std::int64_t> universe,
                                  const std::optional<std::string>& node);
 
  private:
-  WireLogFile(std::shared_ptr<session::WireLog> log, std::string path) : log_(std::move(log)), path_(std::move(path)) {}
+  WireLogFile(std::shared_ptr<session::WireLog> log, std::string path)
+      : log_(std::move(log)), path_(std::move(path)) {}
   std::shared_ptr<session::WireLog> log_;
   std::string path_;
 };
