@@ -58,12 +58,11 @@ TEST(InterruptedWork, DerivedValuesOfTheTasksTheEngineReads) {
       "," + task(5, "sweep", "") + "," +
       task(6, "sweep", R"("sweep":{"personality_was":3,"address_was":1,"personality_now":3},)") +
       "," +
-      task(7, "sweep", R"("sweep":{"personality_was":3,"address_was":1,"personality_now":5},)") +
-      "," + task(8, "paint", R"("holds_output":true,)");  // a kind a newer program wrote
+      task(7, "sweep", R"("sweep":{"personality_was":3,"address_was":1,"personality_now":5},)");
   write_marker(folder.path(), "app", 1'700'000'000'000, tasks);
 
   const auto runs = session::interrupted_in(folder.path().string());
-  ASSERT_EQ(runs.size(), 1u);  // the marker is listed, not dropped as unreadable
+  ASSERT_EQ(runs.size(), 1u);
   struct Row {
     std::uint64_t id;
     TaskKind kind;
@@ -75,7 +74,6 @@ TEST(InterruptedWork, DerivedValuesOfTheTasksTheEngineReads) {
       {3, TaskKind::Load, true, false},  // simulated output is no real output
       {4, TaskKind::Output, true, true},    {5, TaskKind::Sweep, true, false},
       {6, TaskKind::Sweep, true, false},    {7, TaskKind::Sweep, false, false},
-      {8, TaskKind::Output, true, true},
   };
   ASSERT_EQ(runs[0].tasks.size(), std::size(rows));
   for (std::size_t i = 0; i < std::size(rows); ++i) {

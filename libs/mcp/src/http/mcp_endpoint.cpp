@@ -204,6 +204,13 @@ std::size_t McpEndpoint::sessions() const {
   return open_.size();
 }
 
+std::size_t McpEndpoint::busy_sessions() const {
+  std::lock_guard lock(mutex_);
+  std::size_t busy = 0;
+  for (const auto& [id, open] : open_) busy += open->idle() ? 0 : 1;
+  return busy;
+}
+
 void McpEndpoint::close() {
   std::unordered_map<std::string, std::shared_ptr<Open>> ending;
   {

@@ -227,6 +227,15 @@ TEST(McpEndpoint, StoppingFailsTheQuestionAndTheCallStillAnswers) {
   EXPECT_EQ(server.endpoint->sessions(), 0u);
 }
 
+// Waits until no session has a request under way: a client can read its
+// answer a moment before the server lets the request go, and idle time is
+// counted from then.
+void wait_settled(const McpEndpoint& endpoint) {
+  for (int i = 0; i < 10'000 && endpoint.busy_sessions() != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(endpoint.busy_sessions(), 0u);
+}
+
 // Sessions that ordinary clients leave behind: each had one call, then the
 // clients went without ending them. None holds a thread of its own; after
 // the idle limit they end, all but the one still in use.
@@ -249,8 +258,10 @@ TEST(McpEndpoint, IdleSessionsEndAndHoldNoThreads) {
   EXPECT_EQ(server.endpoint->sessions(), 301u);
   EXPECT_LE(threads(), before);
 
+  wait_settled(*server.endpoint);
   clock->advance(29min);
   EXPECT_EQ(ping(client, kept), "HTTP/1.1 200 OK");
+  wait_settled(*server.endpoint);
   clock->advance(1min);  // 30 min since the others' calls; 1 min since the ping
   EXPECT_EQ(ping(client, left.back()), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(server.endpoint->sessions(), 1u);
@@ -268,10 +279,13 @@ TEST(McpEndpoint, AFullTableEndsTheSessionIdleLongest) {
   RawClient client(server.handle->port());
   const std::string streams = "application/json, text/event-stream";
   const std::string a = open_session(client, streams);
+  wait_settled(*server.endpoint);
   clock->advance(1min);
   const std::string b = open_session(client, streams);
+  wait_settled(*server.endpoint);
   clock->advance(1min);
   EXPECT_EQ(ping(client, a), "HTTP/1.1 200 OK");  // now b has been idle longest
+  wait_settled(*server.endpoint);
   const std::string c = open_session(client, streams);
   ASSERT_EQ(c.size(), 32u);
   EXPECT_EQ(ping(client, b), "HTTP/1.1 404 Not Found");

@@ -78,6 +78,9 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   // calls cancelled then take to end.
   void close();
   std::size_t sessions() const;
+  // Sessions with a request still under way (its answer may already have
+  // reached the client: a request ends when its reply is let go).
+  std::size_t busy_sessions() const;
 
   struct Open;  // one session (private to the source)
 
