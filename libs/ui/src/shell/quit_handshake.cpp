@@ -2,19 +2,14 @@
 
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
-#include <limits>
-
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QTimer>
 
-#include "veltrix/session/constants.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
 
 namespace veltrix::ui {
 
-std::chrono::milliseconds QuitHandshake::engine_release_limit() {
-  constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-  return std::chrono::milliseconds(static_cast<std::int64_t>(std::min(session::release_limit_ms(), most)));
-}
+std::chrono::milliseconds QuitHandshake::engine_release_limit() { return appmodel::release_limit(); }
 
 QuitHandshake::QuitHandshake(Release release, std::chrono::milliseconds limit, QObject* parent)
     : QObject(parent), release_(std::move(release)), limit_(limit) {}
