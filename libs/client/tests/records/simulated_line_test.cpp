@@ -32,7 +32,7 @@ const rdm::Uid kAura = rdm::Uid::parse("4D50:0A1B2C3D").value();
 const rdm::Uid kRack = rdm::Uid::parse("7FF1:00000100").value();
 
 // The bench's units, read once for every test here (the program's data
-// folder is a temporary one: tests/changes/data_home.cpp).
+// folder is a temporary one: tests/data_home.cpp).
 class SimulatedLine : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
