@@ -18,7 +18,7 @@ std::string_view EnumCodec::name_of(std::int64_t value) const {
 const EnumCodec::Variant* EnumCodec::by_name(std::string_view name) const {
   for (const Variant& v : variants_)
     if (v.name == name) return &v;
-  return nullptr;
+  return unknown_reads_as_ ? &*unknown_reads_as_ : nullptr;
 }
 
 std::string EnumCodec::expected_names() const {

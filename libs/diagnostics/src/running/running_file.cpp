@@ -7,7 +7,9 @@
 namespace veltrix::diagnostics::running {
 
 const json::Codec& json_codec(const TaskKind*) {
-  static const json::Enumeration<TaskKind> kinds(
+  // A kind a newer program wrote reads as held output: its marker is still
+  // listed (never deleted as unreadable) and the task offered to dismiss.
+  static const auto kinds = json::Enumeration<TaskKind>(
       "TaskKind", "What a task is doing to the line.",
       {
            {TaskKind::Monitor, "monitor",
@@ -20,7 +22,8 @@ const json::Codec& json_codec(const TaskKind*) {
             "DMX held as a bench action, with no other task around it."},
            {TaskKind::Sweep, "sweep",
             "A mode sweep; `sweep` is the personality and address to put back.\nIt has no file until it is done, like a load."},
-      });
+      })
+      .reading_unknown_as(TaskKind::Output);
   return kinds;
 }
 

@@ -126,11 +126,13 @@ TEST(RunningFile, JsonFormAndRefusals) {
                 .message()
                 .find("missing field `started_at_unix_ms`"),
             std::string::npos);
-  EXPECT_NE(json::read<Task>(R"({"id":1,"kind":"scan","port":"p","started_at_unix_ms":0})")
-                .error()
-                .message()
-                .find("unknown variant `scan`, expected one of `monitor`, `walk`, `load`, "
-                      "`output`, `sweep`"),
+  // A kind written by a newer program reads as held output, and writes back as such.
+  const auto newer = json::read<Task>(R"({"id":1,"kind":"scan","port":"p","started_at_unix_ms":0})");
+  ASSERT_TRUE(newer) << newer.error().message();
+  EXPECT_EQ(newer->kind, TaskKind::Output);
+  EXPECT_EQ(json::write(newer->kind), R"("output")");
+  EXPECT_NE(json::read<Task>(R"({"id":1,"kind":3,"port":"p","started_at_unix_ms":0})").error().message().find(
+                "invalid type"),
             std::string::npos);
 }
 

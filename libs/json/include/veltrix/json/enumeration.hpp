@@ -20,12 +20,17 @@
 // An unknown name is refused with
 // "unknown variant `Warning`, expected one of `ok`, `warning`, `error`".
 //
+// `.reading_unknown_as(value)` reads a name it does not know as that value
+// instead of refusing it, for records that newer programs may write with
+// variants this one has never heard of.
+//
 // `.schema_as_string_enum()` describes it instead as one string schema,
 // {"type": "string", "enum": [names...], "description": text}, for types whose
 // served schema has that form (the variants' own texts are then not shown).
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +70,7 @@ class EnumCodec : public Codec {
         set_(set) {}
 
  private:
+  // The variant of that name; else the fallback variant, if there is one.
   const Variant* by_name(std::string_view name) const;
   bool unknown(std::string_view name, std::string& sentence) const;
 
@@ -76,6 +82,7 @@ class EnumCodec : public Codec {
 
  protected:
   bool string_enum_schema_ = false;
+  std::optional<Variant> unknown_reads_as_;
 };
 
 template <class E>
@@ -96,6 +103,12 @@ class Enumeration : public EnumCodec {
   // Described as a string with an "enum" of the names rather than a "oneOf".
   Enumeration& schema_as_string_enum() {
     string_enum_schema_ = true;
+    return *this;
+  }
+
+  // A name that is none of the variants reads as `fallback`.
+  Enumeration& reading_unknown_as(E fallback) {
+    unknown_reads_as_ = Variant{static_cast<std::int64_t>(fallback), std::string(name_of(static_cast<std::int64_t>(fallback))), ""};
     return *this;
   }
 
