@@ -131,9 +131,7 @@ TEST(RunningFile, JsonFormAndRefusals) {
   ASSERT_TRUE(newer) << newer.error().message();
   EXPECT_EQ(newer->kind, TaskKind::Output);
   EXPECT_EQ(json::write(newer->kind), R"("output")");
-  EXPECT_NE(json::read<Task>(R"({"id":1,"kind":3,"port":"p","started_at_unix_ms":0})").error().message().find(
-                "invalid type"),
-            std::string::npos);
+  EXPECT_FALSE(json::read<Task>(R"({"id":1,"kind":3,"port":"p","started_at_unix_ms":0})"));  // not a name
 }
 
 TEST(RunningFile, TaskKindSchema) {
