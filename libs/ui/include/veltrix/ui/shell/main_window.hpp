@@ -12,7 +12,7 @@
 
 namespace veltrix::ui {
 
-class MainWindow final : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:

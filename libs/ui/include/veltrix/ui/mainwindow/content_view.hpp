@@ -1,0 +1,82 @@
+#pragma once
+// ContentView: the main window's content: a splitter with the fixture list
+// on the left (at least 220 wide, 260 at start) and the chosen item on the
+// right (a universe's or the line's report, the selected unit's pane, or a
+// placeholder that says why there is none), the toolbar with the five
+// actions of a connection, and the one place where the model's sheets,
+// alerts and requests for auxiliary windows are presented. Every sheet and
+// alert mirrors a state of the model; closing it writes the state back. A
+// change of a window request counter opens that window (the value found at
+// the start opens nothing). The window title is the selected unit's title;
+// its UID is kept as the `subtitle` property. GUI thread.
+
+#include <functional>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolBar>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/mainwindow/toolbar_rules.hpp"
+#include "veltrix/ui/shell/main_window.hpp"
+
+namespace veltrix::ui {
+
+class EmptyState;
+class MainAlerts;
+class SheetPresenter;
+class SidebarView;
+class UnitPane;
+
+class ContentView final : public MainWindow {
+  Q_OBJECT
+  Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitle_changed)
+
+ public:
+  struct Services {
+    // Opens an auxiliary window by identifier ("help", "line-plan", ...).
+    std::function<void(const QString& id)> open_window;
+    // Where problem reports go, for the problem-report alert.
+    std::function<std::string()> report_address;
+  };
+
+  ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services, QWidget* parent = nullptr);
+  ~ContentView() override;
+
+  QString subtitle() const { return subtitle_; }
+  SidebarView* sidebar() const { return sidebar_; }
+  UnitPane* unit_pane() const { return unit_pane_; }
+  SheetPresenter* sheets() const { return sheets_; }
+  MainAlerts* alerts() const { return alerts_; }
+  QToolBar* toolbar() const { return toolbar_; }
+  QSplitter* splitter() const { return splitter_; }
+  // Shows the help window at a topic address.
+  void open_help(const QString& address);
+
+ Q_SIGNALS:
+  void subtitle_changed();
+
+ private:
+  void build_sheets();
+  void refresh_toolbar();
+  void refresh_detail();
+  void run_toolbar(ToolbarCommand command);
+  void watch_counter(void (appmodel::AppModel::*changed)(), int (appmodel::AppModel::*read)() const,
+                     const QString& window);
+
+  appmodel::AppModel& model_;
+  Services services_;
+  QSplitter* splitter_;
+  SidebarView* sidebar_;
+  QStackedWidget* detail_;
+  EmptyState* placeholder_;
+  QWidget* line_report_;
+  UnitPane* unit_pane_;
+  QToolBar* toolbar_;
+  SheetPresenter* sheets_;
+  MainAlerts* alerts_;
+  QString subtitle_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,45 @@
+#pragma once
+// FixtureListModel: the rows of the fixture list of a single line, as a
+// two-level item model: the section headers ("Could not be listed", "Line",
+// "Fixtures"), each with its rows (unresolved UIDs, findings, the line row,
+// one row per unit). Headers and finding rows cannot be selected; the line
+// row and unit rows carry their selection id ("line", the UID). A unit row
+// answers its tooltip and accessible texts from the model as it stands.
+// rebuild() lays the rows out again; the unit rows draw through
+// FixtureRowDelegate. GUI thread.
+
+#include <QtGui/QStandardItemModel>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::ui {
+
+enum class ListRowKind { Section, Unresolved, Finding, LineRow, Fixture };
+
+class FixtureListModel final : public QStandardItemModel {
+  Q_OBJECT
+
+ public:
+  enum Role {
+    KindRole = Qt::UserRole + 1,  // ListRowKind as int
+    IdRole,                       // the selection id: a UID or "line"; empty for the rest
+    SeverityRole,                 // a finding's severity as int
+    DetailRole,                   // an unresolved row's finding text
+  };
+
+  explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
+
+  // Lays the sections and rows out from the model.
+  void rebuild();
+  // The row whose selection id is `id`; invalid when none.
+  QModelIndex find(const QString& id) const;
+  // The units of the single line, in patch order then by UID.
+  std::vector<appmodel::Fixture> line_units() const;
+
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  appmodel::AppModel& model_;
+};
+
+}  // namespace veltrix::ui

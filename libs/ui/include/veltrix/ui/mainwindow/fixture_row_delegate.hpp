@@ -1,0 +1,37 @@
+#pragma once
+// FixtureRowDelegate: draws the rows of the fixture list: section headers,
+// finding and unresolved rows (a severity dot and the finding's text,
+// wrapped), the line row, and each unit's row as fixture_row_look says: the
+// top line (dot, patch on a rig, title, state mark, identify mark) and the
+// lines under it. Each region of a unit row has its own tooltip. Reads the
+// model when it paints, so a repaint shows the model as it stands.
+
+#include <QtWidgets/QStyledItemDelegate>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::ui {
+
+struct FixtureRowLook;
+
+class FixtureRowDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit FixtureRowDelegate(appmodel::AppModel& model, QObject* parent = nullptr);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+  // The tooltip of the unit row `index` at `pos` (in the row's rect `rect`); empty where there is none.
+  QString tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos) const;
+
+ private:
+  FixtureRowLook look_of(const QModelIndex& index) const;
+
+  appmodel::AppModel& model_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,59 @@
+#pragma once
+// MainAlerts: the main window's three alerts, each a plain-text message box
+// shown from the model's state: the error alert (errorMessage; "OK", and
+// "Help" for a widget error, which opens the help topic "widget"), the
+// internal-error alert (a failure an earlier run recorded; only while no
+// error alert is up) and the problem-report alert. One alert at a time, in
+// that order. The error alert comes up over a sheet that is up, so a
+// failure during a sheet is seen at once. Any dismissal writes the state
+// back. Call refresh() when a state it reads changes. GUI thread.
+
+#include <functional>
+#include <string>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QMessageBox>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::ui {
+
+class SheetPresenter;
+
+class MainAlerts final : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Services {
+    std::function<void(const QString& topic)> open_help;  // a topic address in the help window
+    std::function<std::string()> report_address;         // where problem reports go
+  };
+
+  MainAlerts(QWidget* window, appmodel::AppModel& model, SheetPresenter& sheets, Services services);
+
+  void refresh();
+  // The alert up now, null when none.
+  QMessageBox* current() const { return current_; }
+
+  // The internal-error alert's sentence for a failure at `unix_ms`.
+  static QString internal_error_text(std::uint64_t unix_ms);
+  // The problem-report alert's sentence for the report at `path`.
+  static QString problem_report_text(const QString& path, const QString& address);
+
+ private:
+  enum class Kind { Error, Internal, Report };
+  QMessageBox* make(const QString& title, const QString& text, QWidget* over);
+  void finished(Kind kind, QAbstractButton* clicked);
+
+  QWidget* window_;
+  appmodel::AppModel& model_;
+  SheetPresenter& sheets_;
+  Services services_;
+  QPointer<QMessageBox> current_;
+  Kind current_kind_ = Kind::Error;
+  QAbstractButton* help_ = nullptr;
+  QAbstractButton* report_ = nullptr;
+};
+
+}  // namespace veltrix::ui

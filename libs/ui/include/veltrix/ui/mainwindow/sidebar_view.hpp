@@ -1,0 +1,69 @@
+#pragma once
+// SidebarView: the left column of the main window: the fixture list of the
+// single line (sections, the line row, one row per unit, each unit's menu),
+// the "No fixtures found" panel over it, and pinned below it the identify
+// bars, the assistant banner and the status row (connection dot and text,
+// backup line, spinner, discovery progress with its Stop, the rig sheet's
+// count, the reading Stop). Reads the model and calls its operations; the
+// list's selection goes to the model and follows it, without echo. A rig's
+// own sidebar takes the list's place once it is built. GUI thread.
+
+#include <functional>
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+class QProgressBar;
+
+namespace veltrix::ui {
+
+class EmptyState;
+class FixtureListModel;
+class FixtureRowDelegate;
+
+class SidebarView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SidebarView(appmodel::AppModel& model, QWidget* parent = nullptr);
+
+  QTreeView* list() const { return list_; }
+  FixtureListModel* rows() const { return rows_; }
+  FixtureRowDelegate* delegate() const { return delegate_; }
+  // The menu of the unit row, built as the model stands now (the caller owns it).
+  QMenu* row_menu(const std::string& uid, QWidget* parent);
+
+ private:
+  void rebuild_rows();
+  void refresh();
+  void follow_selection();
+  void selection_changed();
+  void show_menu(const QPoint& at);
+
+  appmodel::AppModel& model_;
+  QTreeView* list_;
+  FixtureListModel* rows_;
+  FixtureRowDelegate* delegate_;
+  EmptyState* empty_;
+  QWidget* walk_bar_;
+  QLabel* walk_detail_;
+  QWidget* unlabelled_bar_;
+  QLabel* unlabelled_text_;
+  QWidget* assistant_banner_;
+  QLabel* status_dot_;
+  QLabel* status_label_;
+  QLabel* backup_status_;
+  QProgressBar* spinner_;
+  QLabel* discovery_progress_;
+  QPushButton* stop_discovery_;
+  QLabel* sheet_read_;
+  QPushButton* stop_reading_;
+  bool applying_selection_ = false;
+};
+
+}  // namespace veltrix::ui

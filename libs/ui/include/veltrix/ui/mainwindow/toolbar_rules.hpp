@@ -1,0 +1,52 @@
+#pragma once
+// The rules of the main window's toolbar and status lines: which items the
+// toolbar holds for a connection state and when each is enabled, the
+// identify toggle's face, the connection status text and the backup line.
+// Pure: the widgets apply what these return.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtCore/QString>
+
+#include "veltrix/appmodel/connection.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::ui {
+
+enum class ToolbarCommand { Connect, Rediscover, Snapshot, Identify, Disconnect };
+
+struct ToolbarItem {
+  ToolbarCommand command;
+  QString title;
+  QString symbol;
+  bool enabled = true;
+  QString tooltip;      // empty: none
+  bool orange = false;  // drawn in the system orange (a lit identify)
+  friend bool operator==(const ToolbarItem&, const ToolbarItem&) = default;
+};
+
+struct ToolbarFacts {
+  appmodel::Connection connection;
+  bool busy = false;
+  bool unit_selected = false;
+  bool selected_lit = false;  // the selected unit is identifying
+};
+
+// "Connect…" alone unless connected; connected: Rediscover, Snapshot, the
+// identify toggle, Disconnect. Everything but Disconnect waits while busy.
+std::vector<ToolbarItem> toolbar_items(const ToolbarFacts& facts);
+
+// The connection's label unless connected; connected: the description, then
+// " · reconnected at " and " · last searched " with the time of day of each
+// date that is set, in that order.
+QString status_text(const appmodel::Connection& connection, const appmodel::OptionalTime& reconnected_at,
+                    const appmodel::OptionalTime& searched_at);
+
+// The backup line under the list: "Backing up…" while a scheduled backup is
+// written; none otherwise. (The results of finished backups join it once
+// their record carries its outcome.)
+std::optional<QString> backup_line(bool scheduled_backup_running);
+
+}  // namespace veltrix::ui

@@ -1,0 +1,63 @@
+#pragma once
+// UnitPane: the selected unit's pane in the detail column: the Report /
+// Monitor switch (with the report's help link in report mode), the banners
+// that concern the whole bench, and the body: the monitor, the "Left alone"
+// state of a unit never read, the report (under the left-alone banner when
+// the unit is left alone), "No report", or the read in progress with its
+// Stop. Holds nothing of its own: reads the model and calls its operations.
+// The report, the monitor and the bench banners are hosted here as their
+// views land. GUI thread.
+
+#include <functional>
+#include <string>
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/mainwindow/detail_rules.hpp"
+
+namespace veltrix::ui {
+
+class EmptyState;
+
+class UnitPane final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `open_help` shows a help topic address in the help window.
+  UnitPane(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+
+  // The unit shown; the pane follows the model for it.
+  void set_uid(const std::string& uid);
+  const std::string& uid() const { return uid_; }
+  UnitBody body() const { return body_; }
+
+ private:
+  void refresh();
+
+  appmodel::AppModel& model_;
+  std::string uid_;
+  UnitBody body_ = UnitBody::Reading;
+  QToolButton* report_mode_;
+  QToolButton* monitor_mode_;
+  QToolButton* report_help_;
+  QStackedWidget* bodies_;
+  QWidget* monitor_;
+  EmptyState* left_alone_;
+  QPushButton* read_once_;
+  QWidget* report_;
+  QWidget* left_alone_banner_;
+  QLabel* left_alone_text_;
+  QPushButton* read_again_;
+  QLabel* report_title_;
+  QLabel* report_taken_;
+  EmptyState* no_report_;
+  QPushButton* take_snapshot_;
+  QLabel* reading_text_;
+};
+
+}  // namespace veltrix::ui

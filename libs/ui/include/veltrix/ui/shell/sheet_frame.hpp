@@ -1,0 +1,52 @@
+#pragma once
+// SheetFrame: the frame every sheet of the application shares: a dialog with
+// its heading (the headline font), the unit's UID below it (monospaced
+// caption, secondary colour), the sheet's own content, and a button row at
+// the bottom right: "Cancel" answers Escape, the button that does the
+// sheet's work (or "Done") answers Return. While the sheet's work runs a
+// small running indicator shows in the button row. Escape or the window's
+// close does nothing while Cancel is disabled.
+//
+//   auto* sheet = new SheetFrame(tr("Set Label"), uid, parent);
+//   sheet->body()->addWidget(field);
+//   QPushButton* save = sheet->add_default_button(tr("Save"));
+
+#include <optional>
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace veltrix::ui {
+
+class SheetFrame : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `uid` none: no UID line. `width` fixes the sheet's width when given.
+  SheetFrame(const QString& heading, std::optional<QString> uid, QWidget* parent = nullptr,
+             std::optional<int> width = std::nullopt);
+
+  // Where the sheet puts its content, between the heading and the buttons.
+  QVBoxLayout* body() const { return body_; }
+  // "Cancel": closes the sheet (rejected); Escape presses it.
+  QPushButton* cancel_button() const { return cancel_; }
+  // The button that does the sheet's work, placed after Cancel; Return presses it.
+  QPushButton* add_default_button(const QString& title);
+  // Shows or hides the running indicator.
+  void set_running(bool running);
+  bool running() const;
+
+  // Escape and the window's close: nothing while a shown Cancel is disabled.
+  void reject() override;
+
+ private:
+  QVBoxLayout* body_;
+  QHBoxLayout* buttons_;
+  QPushButton* cancel_;
+  QProgressBar* running_;
+};
+
+}  // namespace veltrix::ui

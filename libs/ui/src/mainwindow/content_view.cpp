@@ -1,0 +1,270 @@
+// ContentView: columns, toolbar, sheets, alerts and window requests.
+
+#include "veltrix/ui/mainwindow/content_view.hpp"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
+
+#include "veltrix/ui/help/help_router.hpp"
+#include "veltrix/ui/mainwindow/detail_rules.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/mainwindow/main_alerts.hpp"
+#include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/window_table.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// A sheet state's identity: its unit when it names one, else one fixed text.
+template <class T>
+std::optional<QString> identity_of(const std::optional<T>& state) {
+  if (!state) return std::nullopt;
+  if constexpr (requires { state->uid; })
+    return QString::fromStdString(state->uid);
+  else
+    return QStringLiteral("open");
+}
+
+std::optional<QString> identity_of(bool shown) {
+  return shown ? std::optional<QString>(QStringLiteral("open")) : std::nullopt;
+}
+
+// A sheet whose own view is not built yet: its name, the unit, and Done.
+// Closing it any way writes the state back, so the flow goes on.
+QDialog* placeholder_sheet(const QString& heading, const std::optional<QString>& uid, QWidget* host) {
+  const bool named = uid && *uid != QStringLiteral("open");
+  auto* sheet = new SheetFrame(heading, named ? uid : std::nullopt, host, 420);
+  QPushButton* done = sheet->add_default_button(QCoreApplication::translate("Sheets", "Done"));
+  QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
+  return sheet;
+}
+
+}  // namespace
+
+ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services, QWidget* parent)
+    : MainWindow(model, quit, parent), model_(model), services_(std::move(services)) {
+  // The status lines live under the fixture list.
+  setStatusBar(nullptr);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("columns"));
+  splitter_->setChildrenCollapsible(false);
+  sidebar_ = new SidebarView(model_, splitter_);
+  splitter_->addWidget(sidebar_);
+
+  detail_ = new QStackedWidget(splitter_);
+  detail_->setObjectName(QStringLiteral("detail"));
+  placeholder_ = new EmptyState(QStringLiteral("cable.connector"), {}, {}, detail_);
+  placeholder_->setObjectName(QStringLiteral("detailPlaceholder"));
+  detail_->addWidget(placeholder_);
+  // A universe's report and the line's report are hosted here once their view is built.
+  line_report_ = new EmptyState(QStringLiteral("rectangle.split.3x1"), tr("Patch and findings"), {}, detail_);
+  line_report_->setObjectName(QStringLiteral("lineReport"));
+  detail_->addWidget(line_report_);
+  unit_pane_ = new UnitPane(model_, [this](const QString& address) { open_help(address); }, detail_);
+  detail_->addWidget(unit_pane_);
+  splitter_->addWidget(detail_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  const int total = width() > 0 ? width() : window_table().front().default_size.width();
+  splitter_->setSizes({260, std::max(1, total - 260)});
+  setCentralWidget(splitter_);
+
+  toolbar_ = addToolBar(tr("Toolbar"));
+  toolbar_->setObjectName(QStringLiteral("toolbar"));
+  toolbar_->setMovable(false);
+  toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toolbar_->setIconSize(QSize(18, 18));
+
+  sheets_ = new SheetPresenter(this);
+  build_sheets();
+  alerts_ = new MainAlerts(this, model_, *sheets_,
+                           {[this](const QString& address) { open_help(address); }, services_.report_address});
+  // The error alert comes over a sheet that is up; the next sheet waits for it.
+  connect(sheets_, &SheetPresenter::current_changed, alerts_, &MainAlerts::refresh);
+
+  watch_counter(&appmodel::AppModel::line_plan_window_request_changed,
+                &appmodel::AppModel::line_plan_window_request, QStringLiteral("line-plan"));
+  watch_counter(&appmodel::AppModel::rig_window_request_changed, &appmodel::AppModel::rig_window_request,
+                QStringLiteral("rig-sheet"));
+  watch_counter(&appmodel::AppModel::wire_log_window_request_changed, &appmodel::AppModel::wire_log_window_request,
+                QStringLiteral("wire-log"));
+  watch_counter(&appmodel::AppModel::compare_window_request_changed, &appmodel::AppModel::compare_window_request,
+                QStringLiteral("compare"));
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed, &M::identifying_changed})
+    connect(&model_, signal, this, &ContentView::refresh_toolbar);
+  for (auto signal : {&M::selected_universe_changed, &M::shows_line_changed, &M::rig_connection_changed,
+                      &M::fixtures_changed, &M::selected_uid_changed, &M::connection_changed, &M::snapshots_changed})
+    connect(&model_, signal, this, &ContentView::refresh_detail);
+  refresh_toolbar();
+  refresh_detail();
+}
+
+ContentView::~ContentView() = default;
+
+void ContentView::open_help(const QString& address) {
+  HelpRouter::shared().set_request(address);
+  if (services_.open_window) services_.open_window(QStringLiteral("help"));
+}
+
+void ContentView::watch_counter(void (appmodel::AppModel::*changed)(), int (appmodel::AppModel::*read)() const,
+                                const QString& window) {
+  // The value found now opens nothing; every later change opens the window.
+  auto last = std::make_shared<int>((model_.*read)());
+  connect(&model_, changed, this, [this, read, window, last] {
+    const int now = (model_.*read)();
+    if (now == *last) return;
+    *last = now;
+    if (services_.open_window) services_.open_window(window);
+  });
+}
+
+void ContentView::build_sheets() {
+  auto& m = model_;
+  const auto sheet = [this](const char* id, const char* heading, std::function<std::optional<QString>()> identity,
+                            std::function<void()> write_back) {
+    const QString title = QCoreApplication::translate("Sheets", heading);
+    sheets_->add({QString::fromLatin1(id), identity,
+                  [title, identity](QWidget* host) { return placeholder_sheet(title, identity(), host); },
+                  std::move(write_back)});
+  };
+  // In table order. Each sheet's own view replaces its placeholder as it lands.
+  sheet("connectSheet", "Connect", [&m] { return identity_of(m.show_connect()); },
+        [&m] { m.set_show_connect(false); });
+  // Closing the interrupted-work sheet ends in the model's own close once recovery's work lands.
+  sheet("recoverySheet", "Interrupted Work", [&m] { return identity_of(m.show_recovery()); },
+        [&m] { m.set_show_recovery(false); });
+  sheet("profileSheet", "Model File Capture", [&m] { return identity_of(m.profile_offer()); },
+        [&m] { m.set_profile_offer(std::nullopt); });
+  sheet("labelSheet", "Set Label", [&m] { return identity_of(m.label_edit()); },
+        [&m] { m.set_label_edit(std::nullopt); });
+  sheet("configEditSheet", "Change Address and Mode", [&m] { return identity_of(m.config_edit()); },
+        [&m] { m.set_config_edit(std::nullopt); });
+  sheet("finishSheet", "Finish Repair", [&m] { return identity_of(m.finish()); },
+        [&m] { m.set_finish(std::nullopt); });
+  sheet("repairSheet", "Repair Sheet", [&m] { return identity_of(m.repair_sheet()); },
+        [&m] { m.set_repair_sheet(std::nullopt); });
+  sheet("templateSheet", "Match Other Units", [&m] { return identity_of(m.template_sheet()); },
+        [&m] { m.set_template_sheet(std::nullopt); });
+  sheet("standardsSheet", "Filed Standards", [&m] { return identity_of(m.standards()); },
+        [&m] { m.set_standards(std::nullopt); });
+  sheet("dmxSheet", "Send DMX", [&m] { return identity_of(m.dmx()); }, [&m] { m.set_dmx(std::nullopt); });
+  // The channel walk waits while a mode sweep is up.
+  sheet("channelWalkSheet", "Walk Channels",
+        [&m] { return m.sweep() ? std::nullopt : identity_of(m.channel_walk()); },
+        [&m] { m.set_channel_walk(std::nullopt); });
+  sheet("sweepSheet", "Sweep Modes", [&m] { return identity_of(m.sweep()); }, [&m] { m.set_sweep(std::nullopt); });
+  sheet("gdtfSheet", "GDTF Match", [&m] { return identity_of(m.gdtf()); }, [&m] { m.set_gdtf(std::nullopt); });
+  sheet("gdtfLibrarySheet", "GDTF Library", [&m] { return identity_of(m.gdtf_library()); },
+        [&m] { m.set_gdtf_library(std::nullopt); });
+  sheet("shareSheet", "GDTF Share", [&m] { return identity_of(m.share()); }, [&m] { m.set_share(std::nullopt); });
+  sheet("pidLibrarySheet", "PID Library", [&m] { return identity_of(m.pid_library_sheet()); },
+        [&m] { m.set_pid_library_sheet(std::nullopt); });
+  sheet("behaviourSheet", "Behaviour Check", [&m] { return identity_of(m.behaviour()); },
+        [&m] { m.set_behaviour(std::nullopt); });
+  sheet("backupSheet", "Backup and Restore", [&m] { return identity_of(m.backup()); },
+        [&m] { m.set_backup(std::nullopt); });
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::show_connect_changed, &M::show_recovery_changed, &M::profile_offer_changed,
+                      &M::label_edit_changed, &M::config_edit_changed, &M::finish_changed, &M::repair_sheet_changed,
+                      &M::template_sheet_changed, &M::standards_changed, &M::dmx_changed, &M::channel_walk_changed,
+                      &M::sweep_changed, &M::gdtf_changed, &M::gdtf_library_changed, &M::share_changed,
+                      &M::pid_library_sheet_changed, &M::behaviour_changed, &M::backup_changed})
+    connect(&model_, signal, sheets_, &SheetPresenter::refresh);
+}
+
+void ContentView::refresh_toolbar() {
+  const auto& selected = model_.selected_uid();
+  const ToolbarFacts facts{model_.connection(), model_.busy(), selected.has_value(),
+                           selected && model_.identifying().contains(*selected)};
+  toolbar_->clear();
+  const QColor text = palette().color(QPalette::ButtonText);
+  for (const ToolbarItem& item : toolbar_items(facts)) {
+    const QColor colour = item.orange ? system_orange(palette()) : text;
+    QAction* action = toolbar_->addAction(symbol_icon(item.symbol, colour), item.title);
+    action->setProperty("symbol", item.symbol);
+    action->setToolTip(item.tooltip.isEmpty() ? item.title : item.tooltip);
+    action->setEnabled(item.enabled);
+    const ToolbarCommand command = item.command;
+    // Identifying arrives with the identify work; until then the toggle stands, disabled.
+    if (command == ToolbarCommand::Identify) action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, command] { run_toolbar(command); });
+    if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action))) {
+      static const char* const names[] = {"toolbarConnect", "toolbarRediscover", "toolbarSnapshot",
+                                          "toolbarIdentify", "toolbarDisconnect"};
+      button->setObjectName(QString::fromLatin1(names[static_cast<int>(command)]));
+      button->setProperty("symbol", item.symbol);
+      if (item.orange) {
+        QPalette p = button->palette();
+        p.setColor(QPalette::ButtonText, colour);
+        button->setPalette(p);
+      }
+    }
+  }
+}
+
+void ContentView::run_toolbar(ToolbarCommand command) {
+  switch (command) {
+    case ToolbarCommand::Connect:
+      model_.set_show_connect(true);
+      break;
+    case ToolbarCommand::Rediscover:
+      model_.rediscover();
+      break;
+    case ToolbarCommand::Snapshot:
+      model_.take_snapshot();
+      break;
+    case ToolbarCommand::Identify:
+      break;
+    case ToolbarCommand::Disconnect:
+      model_.disconnect();
+      break;
+  }
+}
+
+void ContentView::refresh_detail() {
+  const auto& uid = model_.selected_uid();
+  const appmodel::Fixture* unit = nullptr;
+  if (uid)
+    for (const appmodel::Fixture& fixture : model_.fixtures())
+      if (fixture.uid == *uid) unit = &fixture;
+  const DetailContent content = detail_content(model_.selected_universe().has_value(), model_.shows_line(),
+                                               model_.rig_connection() != nullptr, unit != nullptr);
+  QString title = QString::fromUtf8(window_table().front().title);
+  QString subtitle;
+  switch (content) {
+    case DetailContent::UniverseReport:
+    case DetailContent::LineReport:
+      detail_->setCurrentWidget(line_report_);
+      break;
+    case DetailContent::UnitPane:
+      unit_pane_->set_uid(unit->uid);
+      detail_->setCurrentWidget(unit_pane_);
+      title = fixture_title(model_, *unit);
+      subtitle = QString::fromStdString(unit->uid);
+      break;
+    case DetailContent::Placeholder: {
+      const Placeholder words = detail_placeholder(model_.connection());
+      placeholder_->set_texts(words.title, words.description);
+      detail_->setCurrentWidget(placeholder_);
+      break;
+    }
+  }
+  if (title.isEmpty()) title = QStringLiteral("Veltrix");
+  setWindowTitle(title);
+  if (subtitle != subtitle_) {
+    subtitle_ = subtitle;
+    Q_EMIT subtitle_changed();
+  }
+}
+
+}  // namespace veltrix::ui

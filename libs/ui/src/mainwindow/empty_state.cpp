@@ -1,0 +1,56 @@
+// EmptyState: symbol, title, description and buttons, centred.
+
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+
+EmptyState::EmptyState(const QString& symbol, const QString& title, const QString& description, QWidget* parent)
+    : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->addStretch(1);
+  image_ = new SymbolImage(symbol, secondary_text(palette()), 40, this);
+  column->addWidget(image_, 0, Qt::AlignHCenter);
+  title_ = new QLabel(title, this);
+  title_->setObjectName(QStringLiteral("emptyTitle"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
+  title_->setAlignment(Qt::AlignHCenter);
+  column->addWidget(title_);
+  description_ = new QLabel(description, this);
+  description_->setObjectName(QStringLiteral("emptyDescription"));
+  description_->setTextFormat(Qt::PlainText);
+  description_->setWordWrap(true);
+  description_->setAlignment(Qt::AlignHCenter);
+  description_->setMaximumWidth(420);
+  QPalette p = description_->palette();
+  p.setColor(QPalette::WindowText, secondary_text(p));
+  description_->setPalette(p);
+  description_->setVisible(!description.isEmpty());
+  column->addWidget(description_, 0, Qt::AlignHCenter);
+  buttons_ = new QHBoxLayout;
+  buttons_->addStretch(1);
+  buttons_->addStretch(1);
+  column->addLayout(buttons_);
+  column->addStretch(1);
+}
+
+void EmptyState::set_texts(const QString& title, const QString& description) {
+  title_->setText(title);
+  description_->setText(description);
+  description_->setVisible(!description.isEmpty());
+}
+
+QPushButton* EmptyState::add_button(const QString& title, const QString& object_name) {
+  auto* button = new QPushButton(title, this);
+  button->setObjectName(object_name);
+  buttons_->insertWidget(buttons_->count() - 1, button);
+  return button;
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,260 @@
+// FixtureRowDelegate: the painted rows of the fixture list.
+
+#include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+
+#include <QtGui/QHelpEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
+
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kPadX = 6;
+constexpr int kPadY = 4;
+constexpr int kGap = 6;
+constexpr int kDot = 9;
+constexpr int kMark = 14;
+
+QFont row_font() { return view_font(TextStyle::Body); }
+QFont caption_font(bool mono = false) { return view_font(TextStyle::Caption, std::nullopt, mono); }
+QFont callout_font(bool digits = false) { return view_font(TextStyle::Callout, std::nullopt, false, digits); }
+
+ListRowKind kind_of(const QModelIndex& index) {
+  return static_cast<ListRowKind>(index.data(FixtureListModel::KindRole).toInt());
+}
+
+QColor colour_of(RowColour colour, const QPalette& palette) {
+  switch (colour) {
+    case RowColour::FaultMark:
+      return severity_colour(SeverityColour::FaultMark, palette);
+    case RowColour::CautionMark:
+      return severity_colour(SeverityColour::CautionMark, palette);
+    case RowColour::Secondary:
+      break;
+  }
+  return secondary_text(palette);
+}
+
+// Where each part of a unit row lies.
+struct RowRegions {
+  QRect dot, patch, title, mark, identify;
+  QRect left_alone, model_file, subtitle, serial;
+  int height = 0;
+};
+
+RowRegions layout_row(const FixtureRowLook& look, const QRect& rect) {
+  RowRegions r;
+  const QFontMetrics top(row_font()), caption(caption_font()), mono(caption_font(true)), callout(callout_font(true));
+  int x = rect.left() + kPadX;
+  int right = rect.right() - kPadX;
+  const int top_h = std::max(top.height(), kMark);
+  const int y = rect.top() + kPadY;
+  if (look.identify_mark) {
+    r.identify = QRect(right - kMark + 1, y + (top_h - kMark) / 2, kMark, kMark);
+    right = r.identify.left() - 4;
+  }
+  if (look.mark) {
+    r.mark = QRect(right - kMark + 1, y + (top_h - kMark) / 2, kMark, kMark);
+    right = r.mark.left() - 4;
+  }
+  if (look.dot) {
+    r.dot = QRect(x, y + (top_h - kDot) / 2, kDot, kDot);
+    x = r.dot.right() + 1 + kGap;
+  }
+  if (look.patch) {
+    r.patch = QRect(x, y, callout.horizontalAdvance(*look.patch), top_h);
+    x = r.patch.right() + 1 + kGap;
+  }
+  r.title = QRect(x, y, std::max(0, right - x), top_h);
+  int line_y = y + top_h + 2;
+  const auto line = [&](bool present, const QFontMetrics& metrics, QRect& out) {
+    if (!present) return;
+    out = QRect(rect.left() + kPadX, line_y, rect.width() - 2 * kPadX, metrics.height());
+    line_y += metrics.height() + 2;
+  };
+  line(look.left_alone_line, caption, r.left_alone);
+  line(look.model_file_line.has_value(), caption, r.model_file);
+  line(true, mono, r.subtitle);
+  line(look.serial_line.has_value(), mono, r.serial);
+  r.height = line_y - 2 - rect.top() + kPadY;
+  return r;
+}
+
+void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, const QString& text,
+               int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+  painter->setFont(font);
+  painter->setPen(colour);
+  painter->drawText(rect, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPalette& palette) {
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(severity_colour(mark_colour(severity), palette));
+  painter->drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+// The height of a dot-and-wrapped-text row at `width`.
+int finding_height(const QString& head, const QString& text, int width) {
+  const int text_width = std::max(40, width - 2 * kPadX - kDot - kGap);
+  int height = kPadY;
+  if (!head.isEmpty()) height += QFontMetrics(caption_font(true)).height() + 2;
+  height += QFontMetrics(callout_font()).boundingRect(QRect(0, 0, text_width, 10000), Qt::TextWordWrap, text).height();
+  return height + kPadY;
+}
+
+}  // namespace
+
+FixtureRowDelegate::FixtureRowDelegate(appmodel::AppModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model) {}
+
+FixtureRowLook FixtureRowDelegate::look_of(const QModelIndex& index) const {
+  const appmodel::Fixture fixture{index.data(FixtureListModel::IdRole).toString().toStdString(), std::nullopt};
+  return fixture_row_look(fixture_row_facts(model_, fixture));
+}
+
+QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const int width = option.rect.width() > 0 ? option.rect.width() : 240;
+  switch (kind_of(index)) {
+    case ListRowKind::Section:
+      return {width, QFontMetrics(caption_font()).height() + 10};
+    case ListRowKind::LineRow:
+      return {width, QFontMetrics(row_font()).height() + 2 * kPadY + 2};
+    case ListRowKind::Finding:
+      return {width, finding_height({}, index.data().toString(), width)};
+    case ListRowKind::Unresolved:
+      return {width, finding_height(index.data().toString(), index.data(FixtureListModel::DetailRole).toString(),
+                                    width)};
+    case ListRowKind::Fixture:
+      break;
+  }
+  return {width, layout_row(look_of(index), QRect(0, 0, width, 0)).height};
+}
+
+void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem panel = option;
+  initStyleOption(&panel, index);
+  panel.text.clear();
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
+  const bool selected = option.state & QStyle::State_Selected;
+  const QPalette& palette = option.palette;
+  const QColor text = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+  const QColor secondary = selected ? text : secondary_text(palette);
+  painter->save();
+  const QRect rect = option.rect;
+  switch (kind_of(index)) {
+    case ListRowKind::Section: {
+      QFont font = caption_font();
+      font.setWeight(QFont::DemiBold);
+      draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), font, secondary_text(palette), index.data().toString(),
+                Qt::AlignLeft | Qt::AlignBottom);
+      break;
+    }
+    case ListRowKind::LineRow: {
+      const QRect box = rect.adjusted(kPadX, 0, -kPadX, 0);
+      const QPixmap icon = symbol_pixmap(QStringLiteral("rectangle.split.3x1"), text, kMark, painter->device()->devicePixelRatioF());
+      painter->drawPixmap(box.left(), box.center().y() - kMark / 2, icon);
+      const QString units = index.data(FixtureListModel::DetailRole).toString();
+      const int units_width = QFontMetrics(caption_font()).horizontalAdvance(units);
+      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), row_font(), text, index.data().toString());
+      draw_text(painter, box, caption_font(), secondary, units, Qt::AlignRight | Qt::AlignVCenter);
+      break;
+    }
+    case ListRowKind::Finding:
+    case ListRowKind::Unresolved: {
+      const bool unresolved = kind_of(index) == ListRowKind::Unresolved;
+      const auto severity = static_cast<Severity>(index.data(FixtureListModel::SeverityRole).toInt());
+      int y = rect.top() + kPadY;
+      draw_dot(painter, QRect(rect.left() + kPadX, y + 4, kDot, kDot), severity, palette);
+      const int x = rect.left() + kPadX + kDot + kGap;
+      const int width = rect.right() - kPadX - x;
+      if (unresolved) {
+        const QFontMetrics mono(caption_font(true));
+        draw_text(painter, QRect(x, y, width, mono.height()), caption_font(true), text, index.data().toString());
+        y += mono.height() + 2;
+      }
+      painter->setFont(callout_font());
+      painter->setPen(text);
+      painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                        unresolved ? index.data(FixtureListModel::DetailRole).toString() : index.data().toString());
+      break;
+    }
+    case ListRowKind::Fixture: {
+      const FixtureRowLook look = look_of(index);
+      const RowRegions r = layout_row(look, rect);
+      const qreal ratio = painter->device()->devicePixelRatioF();
+      painter->setOpacity(look.top_opacity);
+      if (look.dot) {
+        const auto snapshot = model_.snapshots().find(index.data(FixtureListModel::IdRole).toString().toStdString());
+        if (snapshot != model_.snapshots().end() && snapshot->second) {
+          painter->save();
+          painter->setOpacity(look.top_opacity * look.dot_opacity);
+          draw_dot(painter, r.dot, snapshot->second->rollup, palette);
+          painter->restore();
+        }
+      }
+      if (look.patch) draw_text(painter, r.patch, callout_font(true), secondary, *look.patch);
+      draw_text(painter, r.title, row_font(), text, look.title);
+      if (look.mark)
+        painter->drawPixmap(r.mark.topLeft(), symbol_pixmap(look.mark->symbol, colour_of(look.mark->colour, palette), kMark, ratio));
+      if (look.identify_mark)
+        painter->drawPixmap(r.identify.topLeft(),
+                            symbol_pixmap(QStringLiteral("light.beacon.max.fill"),
+                                          severity_colour(SeverityColour::CautionMark, palette), kMark, ratio));
+      painter->setOpacity(1.0);
+      if (look.left_alone_line) {
+        const QFontMetrics caption(caption_font());
+        const int side = caption.height() - 2;
+        painter->drawPixmap(r.left_alone.left(), r.left_alone.top() + 1,
+                            symbol_pixmap(QStringLiteral("hand.raised"), secondary, side, ratio));
+        draw_text(painter, r.left_alone.adjusted(side + 4, 0, 0, 0), caption_font(), secondary,
+                  QCoreApplication::translate("FixtureRow", "Left alone"));
+      }
+      if (look.model_file_line) draw_text(painter, r.model_file, caption_font(), secondary, *look.model_file_line);
+      draw_text(painter, r.subtitle, caption_font(true), secondary, look.subtitle);
+      if (look.serial_line) draw_text(painter, r.serial, caption_font(true), secondary, *look.serial_line);
+      break;
+    }
+  }
+  painter->restore();
+}
+
+QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos) const {
+  if (kind_of(index) != ListRowKind::Fixture) return {};
+  const FixtureRowLook look = look_of(index);
+  const RowRegions r = layout_row(look, rect);
+  if (look.dot && r.dot.adjusted(-2, -2, 2, 2).contains(pos)) return look.dot_tooltip;
+  if (look.patch && r.patch.contains(pos)) return look.patch_tooltip;
+  if (look.mark && r.mark.contains(pos)) return look.mark->text;
+  if (look.identify_mark && r.identify.contains(pos)) return QCoreApplication::translate("FixtureRow", "Identifying");
+  if (look.left_alone_line && r.left_alone.contains(pos)) return left_alone_help();
+  if (look.model_file_line && r.model_file.contains(pos)) return model_file_help();
+  if (look.serial_line && r.serial.contains(pos)) return look.serial_tooltip;
+  return {};
+}
+
+bool FixtureRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) {
+  if (event->type() != QEvent::ToolTip || kind_of(index) != ListRowKind::Fixture)
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  const QString tip = tooltip_at(index, option.rect, event->pos());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    // Escaped inside a paragraph: unit and engine texts show as written, never as markup.
+    QToolTip::showText(event->globalPos(), QStringLiteral("<p>%1</p>").arg(tip.toHtmlEscaped()), view, option.rect);
+  }
+  return true;
+}
+
+}  // namespace veltrix::ui

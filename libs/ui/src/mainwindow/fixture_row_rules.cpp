@@ -1,0 +1,177 @@
+// One unit's row: its facts, its look and its menu.
+
+#include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+
+#include <algorithm>
+
+#include <QtCore/QCoreApplication>
+
+#include "veltrix/client/records/device_extras.hpp"
+#include "veltrix/client/records/diagnostic_snapshot.hpp"
+#include "veltrix/ui/mainwindow/view_time.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("FixtureRow", text); }
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<RowMark> state_mark(const FixtureRowFacts& facts) {
+  if (facts.assistant_watches)
+    return RowMark{QStringLiteral("sparkles"), RowColour::Secondary,
+                   facts.assistant_watch_count >= 2 ? tr("An assistant is watching the whole line")
+                                                    : tr("An assistant is watching this fixture")};
+  if (facts.line_watch == LineWatch::Answering)
+    return RowMark{QStringLiteral("waveform.path.ecg"), RowColour::Secondary, tr("Watched with the whole line")};
+  if (facts.line_watch == LineWatch::Silent)
+    return RowMark{QStringLiteral("exclamationmark.triangle.fill"), RowColour::FaultMark, tr("Not answering")};
+  if (facts.not_answering)
+    return RowMark{QStringLiteral("exclamationmark.triangle.fill"), RowColour::FaultMark,
+                   not_answering_help(*facts.not_answering)};
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString not_answering_help(std::chrono::system_clock::time_point since) {
+  return tr("Not answering since %1. Powered down, or off the line? Rediscover (Ctrl+R) to search again.")
+      .arg(time_of_day(since));
+}
+
+QString left_alone_help() {
+  return tr("The bench sends this unit nothing you don't ask for by hand: no presence check, no place in Scan All, "
+            "the line report or a line watch, and an assistant is refused it.");
+}
+
+QString model_file_help() { return tr("What the bench's model file calls this unit. The name above is the unit's own."); }
+
+FixtureRowLook fixture_row_look(const FixtureRowFacts& facts) {
+  FixtureRowLook look;
+  look.top_opacity = facts.left_alone ? 0.55 : 1.0;
+  look.dot = facts.rollup.has_value();
+  look.dot_opacity = facts.not_answering || facts.left_alone ? 0.3 : 1.0;
+  if (look.dot && facts.left_alone)
+    look.dot_tooltip = tr("As of %1, when it was last read").arg(time_of_day_ms(facts.taken_at_unix_ms));
+  if (facts.rig) {
+    if (facts.patch_label) {
+      look.patch = *facts.patch_label;
+      look.patch_tooltip = facts.patch_note.value_or(tr("The DMX slots it is patched at"));
+      look.patch_accessible = tr("Slots %1").arg(*facts.patch_label);
+    } else {
+      look.patch = QStringLiteral("———");
+      look.patch_tooltip = tr("Not patched, or not read yet");
+      look.patch_accessible = look.patch_tooltip;
+    }
+  }
+  look.title = facts.title;
+  look.mark = state_mark(facts);
+  look.identify_mark = facts.identifying;
+  look.left_alone_line = facts.left_alone;
+  if (facts.model_file) look.model_file_line = tr("%1 · model file").arg(*facts.model_file);
+  look.subtitle = facts.subtitle.value_or(qs(facts.uid));
+  if (facts.rollup && facts.serial_text) {
+    look.serial_line = tr("S/N %1").arg(*facts.serial_text);
+    look.serial_tooltip = facts.serial_source.value_or(QString());
+  }
+  if (!facts.rollup) look.accessible_value = tr("Not read yet");
+  return look;
+}
+
+std::vector<RowMenuItem> fixture_menu(const RowMenuFacts& f) {
+  const bool free = !f.busy;
+  const bool dmx = f.can_send_dmx && free && !f.under_load;
+  return {
+      {RowCommand::ChooseOrLeaveAlone, f.left_alone ? tr("Choose") : tr("Leave Alone"), true, true},
+      {RowCommand::Identify, f.identifying ? tr("Stop Identify") : tr("Identify"), true, false},
+      {RowCommand::SetLabel, tr("Set Label…"), true, false},
+      {RowCommand::ChangeAddress, tr("Change Address and Mode…"), f.can_edit_config, false},
+      {RowCommand::SweepModes, tr("Sweep Modes…"), f.can_sweep, false},
+      {RowCommand::FinishRepair, tr("Finish Repair…"), f.has_snapshot, false},
+      {RowCommand::RepairSheet, tr("Repair Sheet…"), free, false},
+      {RowCommand::SendDmx, tr("Send DMX…"), dmx, false},
+      {RowCommand::WalkChannels, tr("Walk Channels…"), dmx && f.has_snapshot && f.placing_footprint != 0, false},
+      {RowCommand::MatchOthers, tr("Match Other Units to This…"), f.has_snapshot && f.fixtures >= 2 && free, false},
+      {RowCommand::ComparePrevious, tr("Compare with Previous Visit…"), f.has_snapshot && free, false},
+  };
+}
+
+std::optional<QString> patch_label(const appmodel::Snapshot& snapshot) {
+  if (!snapshot) return std::nullopt;
+  const int start = snapshot->config.start_address;
+  const int footprint = snapshot->config.placing_footprint();
+  if (footprint == 0 || start < 1 || start > 512) return std::nullopt;
+  const int last = std::min(start + footprint - 1, 512);
+  return QStringLiteral("%1–%2").arg(start, 3, 10, QLatin1Char('0')).arg(last, 3, 10, QLatin1Char('0'));
+}
+
+QString fixture_title(appmodel::AppModel& model, const appmodel::Fixture& fixture) {
+  const auto found = model.snapshots().find(fixture.uid);
+  if (found != model.snapshots().end() && found->second) {
+    const std::string name = client::display_name(*found->second);
+    if (!name.empty() && name != fixture.uid) return qs(name);
+  }
+  return qs(fixture.uid);
+}
+
+FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fixture& fixture) {
+  FixtureRowFacts facts;
+  facts.uid = fixture.uid;
+  facts.title = fixture_title(model, fixture);
+  const auto found = model.snapshots().find(fixture.uid);
+  const appmodel::Snapshot snapshot = found != model.snapshots().end() ? found->second : nullptr;
+  if (snapshot) {
+    facts.rollup = snapshot->rollup;
+    facts.taken_at_unix_ms = snapshot->taken_at_unix_ms;
+    if (auto serial = client::serial_text(snapshot->extras)) facts.serial_text = qs(*serial);
+    if (auto source = client::serial_source(snapshot->extras)) facts.serial_source = qs(*source);
+    facts.placing_footprint = snapshot->config.placing_footprint();
+    facts.patch_label = patch_label(snapshot);
+    if (const auto& label = snapshot->identity.device_label; label && !label->shown.empty())
+      facts.subtitle = qs(label->shown) + QStringLiteral(" · ") + qs(fixture.uid);
+    else
+      facts.subtitle = qs(fixture.uid);
+  }
+  facts.left_alone = model.left_alone().contains(fixture.uid);
+  facts.identifying = model.identifying().contains(fixture.uid);
+  if (const auto silent = model.silent_since().find(fixture.uid); silent != model.silent_since().end()) {
+    const auto since_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(silent->second.time_since_epoch()).count();
+    // A reading taken after the unit fell silent says it answered since.
+    if (!snapshot || static_cast<std::int64_t>(snapshot->taken_at_unix_ms) <= since_ms)
+      facts.not_answering = silent->second;
+  }
+  facts.rig = model.rig_connection() != nullptr;
+  if (const auto quirks = model.quirks().find(fixture.uid); quirks != model.quirks().end()) {
+    if (quirks->second.identity && quirks->second.identity->model_file)
+      facts.model_file = qs(*quirks->second.identity->model_file);
+  }
+  const auto& watched = model.agent_monitor_uids();
+  facts.assistant_watches = std::find(watched.begin(), watched.end(), fixture.uid) != watched.end();
+  facts.assistant_watch_count = watched.size();
+  // The whole-line watch marks its units once its answers are kept per unit.
+  facts.line_watch = LineWatch::None;
+  return facts;
+}
+
+RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid) {
+  RowMenuFacts facts;
+  facts.left_alone = model.left_alone().contains(uid);
+  facts.identifying = model.identifying().contains(uid);
+  const auto found = model.snapshots().find(uid);
+  if (found != model.snapshots().end() && found->second) {
+    facts.has_snapshot = true;
+    facts.placing_footprint = found->second->config.placing_footprint();
+  }
+  facts.busy = model.busy();
+  facts.can_send_dmx = model.can_send_dmx();
+  // A load test holds no unit until the load test's work lands.
+  facts.under_load = false;
+  // The address and mode edit and the mode sweep ask the model once their work lands.
+  facts.can_edit_config = false;
+  facts.can_sweep = false;
+  facts.fixtures = model.fixtures().size();
+  return facts;
+}
+
+}  // namespace veltrix::ui

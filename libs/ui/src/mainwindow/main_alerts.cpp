@@ -1,0 +1,119 @@
+// MainAlerts: the error, internal-error and problem-report alerts.
+
+#include "veltrix/ui/mainwindow/main_alerts.hpp"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtWidgets/QPushButton>
+
+#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/shell/sheet_presenter.hpp"
+
+namespace veltrix::ui {
+
+MainAlerts::MainAlerts(QWidget* window, appmodel::AppModel& model, SheetPresenter& sheets, Services services)
+    : QObject(window), window_(window), model_(model), sheets_(sheets), services_(std::move(services)) {
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::error_message_changed, &M::internal_error_changed, &M::problem_report_changed})
+    connect(&model_, signal, this, &MainAlerts::refresh);
+  refresh();
+}
+
+QString MainAlerts::internal_error_text(std::uint64_t unix_ms) {
+  return tr("On %1, something inside Veltrix went wrong that it could not handle. A problem report gathers the "
+            "details into one file for you to send.")
+      .arg(date_and_time_ms(unix_ms));
+}
+
+QString MainAlerts::problem_report_text(const QString& path, const QString& address) {
+  const QFileInfo file(path);
+  return tr("%1 is in %2. It holds the app's log, the last error and the packets of the last connection; passwords, "
+            "cookies and tokens were hidden. Open it to see what it holds before you send it to %3.")
+      .arg(file.fileName(), file.dir().dirName(), address);
+}
+
+QMessageBox* MainAlerts::make(const QString& title, const QString& text, QWidget* over) {
+  auto* box = new QMessageBox(over);
+  box->setObjectName(QStringLiteral("alert"));
+  box->setWindowTitle(title);
+  box->setText(title);
+  box->setInformativeText(text);
+  box->setTextFormat(Qt::PlainText);
+  box->setIcon(QMessageBox::NoIcon);
+  box->setWindowModality(Qt::WindowModal);
+  return box;
+}
+
+void MainAlerts::refresh() {
+  if (current_) {
+    // The model cleared the state itself: the alert goes without a write-back.
+    const bool still = (current_kind_ == Kind::Error && model_.error_message()) ||
+                       (current_kind_ == Kind::Internal && model_.internal_error() && !model_.error_message()) ||
+                       (current_kind_ == Kind::Report && model_.problem_report());
+    if (still) return;
+    QMessageBox* box = current_;
+    current_ = nullptr;
+    box->disconnect(this);
+    box->close();
+    box->deleteLater();
+  }
+  help_ = report_ = nullptr;
+  if (const auto& message = model_.error_message()) {
+    QWidget* over = sheets_.current() ? static_cast<QWidget*>(sheets_.current()) : window_;
+    current_kind_ = Kind::Error;
+    current_ = make(QStringLiteral("Veltrix"), QString::fromStdString(*message), over);
+    current_->setObjectName(QStringLiteral("errorAlert"));
+    current_->addButton(tr("OK"), QMessageBox::RejectRole);
+    if (model_.error_is_widget()) help_ = current_->addButton(tr("Help"), QMessageBox::HelpRole);
+  } else if (const auto& failure = model_.internal_error()) {
+    current_kind_ = Kind::Internal;
+    current_ = make(tr("Veltrix Recorded an Internal Error"), internal_error_text(failure->at_unix_ms), window_);
+    current_->setObjectName(QStringLiteral("internalErrorAlert"));
+    report_ = current_->addButton(tr("Report a Problem…"), QMessageBox::AcceptRole);
+    // Writing the report arrives with the problem-report work; until then the button stands, disabled.
+    report_->setEnabled(false);
+    current_->setEscapeButton(current_->addButton(tr("Not Now"), QMessageBox::RejectRole));
+  } else if (const auto& path = model_.problem_report()) {
+    current_kind_ = Kind::Report;
+    const std::string address = services_.report_address ? services_.report_address() : std::string();
+    current_ = make(tr("Problem Report Saved"),
+                    problem_report_text(QString::fromStdString(*path), QString::fromStdString(address)), window_);
+    current_->setObjectName(QStringLiteral("problemReportAlert"));
+    current_->addButton(tr("OK"), QMessageBox::RejectRole);
+  } else {
+    return;
+  }
+  QMessageBox* box = current_;
+  const Kind kind = current_kind_;
+  connect(box, &QMessageBox::finished, this, [this, box, kind] {
+    if (current_ != box) return;
+    QAbstractButton* clicked = box->clickedButton();
+    current_ = nullptr;
+    box->deleteLater();
+    finished(kind, clicked);
+  });
+  box->open();
+}
+
+void MainAlerts::finished(Kind kind, QAbstractButton* clicked) {
+  switch (kind) {
+    case Kind::Error: {
+      const bool help = clicked && clicked == help_;
+      model_.dismiss_error();
+      if (help && services_.open_help) services_.open_help(QStringLiteral("widget"));
+      break;
+    }
+    case Kind::Internal:
+      // Any dismissal forgets the recorded failure, so it is not offered again.
+      if (model_.internal_error()) model_.set_internal_error(std::nullopt);
+      break;
+    case Kind::Report:
+      model_.set_problem_report(std::nullopt);
+      break;
+  }
+  help_ = report_ = nullptr;
+  QTimer::singleShot(0, this, &MainAlerts::refresh);
+}
+
+}  // namespace veltrix::ui

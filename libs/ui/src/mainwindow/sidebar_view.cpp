@@ -1,0 +1,418 @@
+// SidebarView: the fixture list, its panel and the bars pinned below it.
+
+#include "veltrix/ui/mainwindow/sidebar_view.hpp"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/mainwindow/detail_rules.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/mainwindow/sidebar_rules.hpp"
+#include "veltrix/ui/mainwindow/toolbar_rules.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// The discovery's progress, in the longest form that fits the label's width.
+class ProgressLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void set_progress(std::optional<session::DiscoverProgress> progress) {
+    progress_ = std::move(progress);
+    fit();
+  }
+  QSize sizeHint() const override {
+    if (!progress_) return QLabel::sizeHint();
+    const QString full = discovery_progress_text(*progress_, [](const QString&) { return true; });
+    return {fontMetrics().horizontalAdvance(full) + 2, QLabel::sizeHint().height()};
+  }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    fit();
+  }
+
+ private:
+  void fit() {
+    if (!progress_) return setText({});
+    setText(discovery_progress_text(
+        *progress_, [this](const QString& text) { return fontMetrics().horizontalAdvance(text) <= width(); }));
+  }
+  std::optional<session::DiscoverProgress> progress_;
+};
+
+QLabel* caption_label(const QString& name, QWidget* parent, bool secondary = true, bool digits = false) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(view_font(TextStyle::Caption, std::nullopt, false, digits));
+  if (secondary) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, secondary_text(p));
+    label->setPalette(p);
+  }
+  return label;
+}
+
+QPushButton* small_button(const QString& title, const QString& name, const QString& help, QWidget* parent) {
+  auto* button = new QPushButton(title, parent);
+  button->setObjectName(name);
+  button->setToolTip(help);
+  button->setFont(view_font(TextStyle::Caption));
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return button;
+}
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+// A bar of the footer: its content, then a divider.
+QWidget* bar(const QString& name, QWidget* parent, QHBoxLayout*& row) {
+  auto* holder = new QWidget(parent);
+  holder->setObjectName(name);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  row = new QHBoxLayout;
+  row->setContentsMargins(8, 8, 8, 8);
+  row->setSpacing(8);
+  column->addLayout(row);
+  column->addWidget(divider(holder));
+  return holder;
+}
+
+}  // namespace
+
+SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("sidebar"));
+  setMinimumWidth(220);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* stack = new QWidget(this);
+  auto* grid = new QGridLayout(stack);
+  grid->setContentsMargins(0, 0, 0, 0);
+  list_ = new QTreeView(stack);
+  list_->setObjectName(QStringLiteral("fixtureList"));
+  list_->setHeaderHidden(true);
+  list_->setRootIsDecorated(false);
+  list_->setItemsExpandable(false);
+  list_->setIndentation(0);
+  list_->setUniformRowHeights(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setFrameShape(QFrame::NoFrame);
+  rows_ = new FixtureListModel(model_, this);
+  delegate_ = new FixtureRowDelegate(model_, this);
+  list_->setModel(rows_);
+  list_->setItemDelegate(delegate_);
+  grid->addWidget(list_, 0, 0);
+  empty_ = new EmptyState(QStringLiteral("lightbulb.slash"), tr("No fixtures found"),
+                          tr("Check the DMX line and rediscover."), stack);
+  empty_->setObjectName(QStringLiteral("noFixtures"));
+  grid->addWidget(empty_, 0, 0);
+  column->addWidget(stack, 1);
+
+  auto* footer = new QFrame(this);
+  footer->setObjectName(QStringLiteral("sidebarFooter"));
+  footer->setAutoFillBackground(true);
+  footer->setBackgroundRole(QPalette::Button);
+  auto* bars = new QVBoxLayout(footer);
+  bars->setContentsMargins(0, 0, 0, 0);
+  bars->setSpacing(0);
+  bars->addWidget(divider(footer));
+
+  QHBoxLayout* row = nullptr;
+  walk_bar_ = bar(QStringLiteral("walkBar"), footer, row);
+  row->addWidget(new SymbolImage(QStringLiteral("light.beacon.max.fill"),
+                                 severity_colour(SeverityColour::CautionMark, palette()), 14, walk_bar_));
+  auto* walk_texts = new QVBoxLayout;
+  walk_texts->setSpacing(1);
+  QLabel* walk_title = caption_label(QStringLiteral("walkTitle"), walk_bar_, false);
+  walk_title->setText(tr("Identifying each in turn"));
+  QFont semibold = walk_title->font();
+  semibold.setWeight(QFont::DemiBold);
+  walk_title->setFont(semibold);
+  walk_detail_ = caption_label(QStringLiteral("walkDetail"), walk_bar_);
+  walk_texts->addWidget(walk_title);
+  walk_texts->addWidget(walk_detail_);
+  row->addLayout(walk_texts);
+  row->addStretch(1);
+  QPushButton* stop_walk = small_button(tr("Stop"), QStringLiteral("stopWalk"), {}, walk_bar_);
+  // Stopping a walk arrives with the identify walk's work.
+  stop_walk->setEnabled(false);
+  row->addWidget(stop_walk);
+  bars->addWidget(walk_bar_);
+
+  unlabelled_bar_ = bar(QStringLiteral("unlabelledBar"), footer, row);
+  row->addWidget(new SymbolImage(QStringLiteral("light.beacon.max.fill"),
+                                 severity_colour(SeverityColour::CautionMark, palette()), 14, unlabelled_bar_));
+  auto* unlabelled_texts = new QVBoxLayout;
+  unlabelled_texts->setSpacing(1);
+  unlabelled_text_ = caption_label(QStringLiteral("unlabelledCount"), unlabelled_bar_, false);
+  unlabelled_text_->setFont(semibold);
+  QLabel* unlabelled_hint = caption_label(QStringLiteral("unlabelledHint"), unlabelled_bar_);
+  unlabelled_hint->setText(tr("Set Label… on a unit puts it out"));
+  unlabelled_texts->addWidget(unlabelled_text_);
+  unlabelled_texts->addWidget(unlabelled_hint);
+  row->addLayout(unlabelled_texts);
+  row->addStretch(1);
+  bars->addWidget(unlabelled_bar_);
+
+  assistant_banner_ = bar(QStringLiteral("assistantBanner"), footer, row);
+  row->addWidget(new SymbolImage(QStringLiteral("sparkles"), severity_colour(SeverityColour::CautionMark, palette()),
+                                 14, assistant_banner_));
+  QLabel* driving = caption_label(QStringLiteral("assistantDriving"), assistant_banner_, false);
+  driving->setText(tr("An assistant is driving a fixture"));
+  row->addWidget(driving);
+  row->addStretch(1);
+  QPushButton* stop_agent = small_button(
+      tr("Stop"), QStringLiteral("stopAgentDrive"),
+      tr("End the assistant's load test: output comes down now, what it read so far is kept, and the assistant is "
+         "told you stopped it"),
+      assistant_banner_);
+  // Stopping an assistant's drive arrives with the assistant server's work.
+  stop_agent->setEnabled(false);
+  row->addWidget(stop_agent);
+  bars->addWidget(assistant_banner_);
+
+  auto* status = new QHBoxLayout;
+  status->setContentsMargins(8, 8, 8, 8);
+  status->setSpacing(6);
+  status_dot_ = new QLabel(footer);
+  status_dot_->setObjectName(QStringLiteral("statusDot"));
+  status_dot_->setFixedSize(8, 8);
+  status->addWidget(status_dot_);
+  status_label_ = caption_label(QStringLiteral("statusLabel"), footer);
+  status_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status_label_->setMinimumWidth(40);
+  status->addWidget(status_label_, 1);
+  backup_status_ = caption_label(QStringLiteral("backupStatus"), footer);
+  status->addWidget(backup_status_);
+  spinner_ = new QProgressBar(footer);
+  spinner_->setObjectName(QStringLiteral("busySpinner"));
+  spinner_->setRange(0, 0);
+  spinner_->setTextVisible(false);
+  spinner_->setFixedSize(36, 8);
+  status->addWidget(spinner_);
+  discovery_progress_ = new ProgressLabel(footer);
+  discovery_progress_->setObjectName(QStringLiteral("discoveryProgress"));
+  discovery_progress_->setTextFormat(Qt::PlainText);
+  discovery_progress_->setFont(view_font(TextStyle::Caption, std::nullopt, false, true));
+  discovery_progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status->addWidget(discovery_progress_, 2);
+  stop_discovery_ = small_button(
+      tr("Stop"), QStringLiteral("stopDiscovery"),
+      tr("Stop searching the line: the units found so far stay listed, and the rest of the line is said as not "
+         "searched"),
+      footer);
+  status->addWidget(stop_discovery_);
+  sheet_read_ = caption_label(QStringLiteral("sheetRead"), footer, true, true);
+  status->addWidget(sheet_read_);
+  stop_reading_ = small_button(tr("Stop"), QStringLiteral("stopReading"), {}, footer);
+  status->addWidget(stop_reading_);
+  bars->addLayout(status);
+  column->addWidget(footer);
+
+  connect(stop_discovery_, &QPushButton::clicked, this, [this] {
+    // Through the model, which asks the single line's client; nothing without one.
+    if (model_.client()) model_.stop_discovery();
+  });
+  connect(stop_reading_, &QPushButton::clicked, this, [this] {
+    if (model_.scanning())
+      model_.stop_scan();
+    else
+      model_.cancel_reads();
+  });
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SidebarView::selection_changed);
+  connect(list_, &QTreeView::customContextMenuRequested, this, &SidebarView::show_menu);
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::fixtures_changed, &M::unresolved_changed, &M::roster_changed, &M::line_findings_changed,
+                      &M::rig_connection_changed})
+    connect(&model_, signal, this, &SidebarView::rebuild_rows);
+  for (auto signal : {&M::snapshots_changed, &M::left_alone_changed, &M::identifying_changed,
+                      &M::silent_since_changed, &M::quirks_changed, &M::agent_monitor_uids_changed,
+                      &M::line_monitor_changed})
+    connect(&model_, signal, list_->viewport(), [this] {
+      // Row heights follow the lines a row shows.
+      list_->doItemsLayout();
+      list_->viewport()->update();
+    });
+  connect(&model_, &M::snapshots_changed, this, &SidebarView::rebuild_rows);
+  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed, &M::walk_changed,
+                      &M::unlabelled_lit_changed, &M::identifying_changed, &M::agent_driving_changed,
+                      &M::discovering_changed, &M::sheet_read_changed, &M::scanning_changed, &M::reading_changed,
+                      &M::reconnected_at_changed, &M::searched_at_changed, &M::scheduled_backup_running_changed,
+                      &M::fixtures_changed, &M::unresolved_changed})
+    connect(&model_, signal, this, &SidebarView::refresh);
+  for (auto signal : {&M::selected_uid_changed, &M::shows_line_changed, &M::selected_universe_changed})
+    connect(&model_, signal, this, &SidebarView::follow_selection);
+  rebuild_rows();
+  refresh();
+}
+
+void SidebarView::rebuild_rows() {
+  // Re-sorting on a new reading keeps the selection where it was.
+  const bool guard = applying_selection_;
+  applying_selection_ = true;
+  rows_->rebuild();
+  list_->expandAll();
+  applying_selection_ = guard;
+  follow_selection();
+}
+
+void SidebarView::follow_selection() {
+  const auto id = sidebar_selection(model_.selected_universe(), model_.shows_line(), model_.selected_uid());
+  const QModelIndex at = rows_->find(id ? QString::fromStdString(*id) : QString());
+  const QModelIndexList now = list_->selectionModel()->selectedIndexes();
+  if ((at.isValid() && now.size() == 1 && now.front() == at) || (!at.isValid() && now.isEmpty())) return;
+  applying_selection_ = true;
+  if (at.isValid())
+    list_->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+  else
+    list_->selectionModel()->clearSelection();
+  applying_selection_ = false;
+}
+
+void SidebarView::selection_changed() {
+  if (applying_selection_) return;
+  const QModelIndexList now = list_->selectionModel()->selectedIndexes();
+  std::optional<std::string> id;
+  if (!now.isEmpty()) id = now.front().data(FixtureListModel::IdRole).toString().toStdString();
+  const SidebarTarget target = sidebar_target(id);
+  switch (target.kind) {
+    case SidebarTarget::Kind::Universe: {
+      model_.set_selected_universe(target.universe);
+      model_.set_selected_uid(std::nullopt);
+      auto expanded = model_.expanded_universes();
+      expanded.insert(target.universe);
+      model_.set_expanded_universes(expanded);
+      break;
+    }
+    case SidebarTarget::Kind::Line:
+      model_.set_shows_line(true);
+      model_.set_selected_uid(std::nullopt);
+      break;
+    case SidebarTarget::Kind::Unit:
+      if (target.uid) {
+        model_.select(*target.uid);
+      } else {
+        model_.set_selected_uid(std::nullopt);
+        model_.set_shows_line(false);
+      }
+      break;
+  }
+}
+
+void SidebarView::refresh() {
+  const appmodel::Connection& connection = model_.connection();
+  empty_->setVisible(shows_empty_state(connection, model_.fixtures().size(), model_.unresolved().size(),
+                                       model_.universes().size(), model_.busy()));
+
+  walk_bar_->setVisible(model_.walk() && model_.walk()->running());
+  // Where the walk stands shows once the walk keeps its place; until then it reads as starting.
+  walk_detail_->setText(tr("Starting…"));
+  const std::size_t unlabelled = unlabelled_identifying(model_.unlabelled_lit(), model_.identifying());
+  unlabelled_bar_->setVisible(unlabelled > 0);
+  unlabelled_text_->setText(unlabelled_bar_text(unlabelled));
+  assistant_banner_->setVisible(model_.agent_driving());
+
+  QColor dot;
+  switch (status_dot(connection)) {
+    case StatusDot::Pass:
+      dot = severity_colour(SeverityColour::PassMark, palette());
+      status_dot_->setProperty("dot", QStringLiteral("pass"));
+      break;
+    case StatusDot::Caution:
+      dot = severity_colour(SeverityColour::CautionMark, palette());
+      status_dot_->setProperty("dot", QStringLiteral("caution"));
+      break;
+    case StatusDot::Secondary:
+      dot = secondary_text(palette());
+      status_dot_->setProperty("dot", QStringLiteral("secondary"));
+      break;
+  }
+  QPixmap circle(8 * devicePixelRatioF(), 8 * devicePixelRatioF());
+  circle.setDevicePixelRatio(devicePixelRatioF());
+  circle.fill(Qt::transparent);
+  {
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dot);
+    painter.drawEllipse(QRectF(0, 0, 8, 8));
+  }
+  status_dot_->setPixmap(circle);
+  const QString status = status_text(connection, model_.reconnected_at(), model_.searched_at());
+  status_label_->setText(status);
+  status_label_->setToolTip(status);
+  const auto backup = backup_line(model_.scheduled_backup_running());
+  backup_status_->setVisible(backup.has_value());
+  backup_status_->setText(backup.value_or(QString()));
+
+  const auto& discovering = model_.discovering();
+  spinner_->setVisible(shows_spinner(model_.busy(), discovering.has_value()));
+  discovery_progress_->setVisible(discovering.has_value());
+  static_cast<ProgressLabel*>(discovery_progress_)->set_progress(discovering);
+  stop_discovery_->setVisible(discovering.has_value());
+  const auto& sheet = model_.sheet_read();
+  sheet_read_->setVisible(sheet.has_value());
+  if (sheet) sheet_read_->setText(sheet_read_text(sheet->first, sheet->second));
+  stop_reading_->setVisible(shows_read_stop(model_.scanning(), model_.reading().size()));
+  stop_reading_->setToolTip(read_stop_help(sheet.has_value(), model_.scanning()));
+}
+
+QMenu* SidebarView::row_menu(const std::string& uid, QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("fixtureMenu"));
+  const RowMenuFacts facts = fixture_menu_facts(model_, uid);
+  for (const RowMenuItem& item : fixture_menu(facts)) {
+    QAction* action = menu->addAction(item.title);
+    action->setObjectName(QStringLiteral("row%1").arg(static_cast<int>(item.command)));
+    switch (item.command) {
+      case RowCommand::ChooseOrLeaveAlone:
+        action->setEnabled(item.enabled);
+        connect(action, &QAction::triggered, this,
+                [this, uid, choose = facts.left_alone] { model_.set_chosen({uid}, choose); });
+        break;
+      default:
+        // Identify, the label, address and mode, sweep, finish, repair sheet,
+        // DMX, channel walk, match and compare arrive with their own work;
+        // until then the item stands in the menu, disabled.
+        action->setEnabled(false);
+        break;
+    }
+    if (item.divider_after) menu->addSeparator();
+  }
+  return menu;
+}
+
+void SidebarView::show_menu(const QPoint& at) {
+  const QModelIndex index = list_->indexAt(at);
+  if (!index.isValid() || index.data(FixtureListModel::KindRole).toInt() != static_cast<int>(ListRowKind::Fixture))
+    return;
+  QMenu* menu = row_menu(index.data(FixtureListModel::IdRole).toString().toStdString(), this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(list_->viewport()->mapToGlobal(at));
+}
+
+}  // namespace veltrix::ui

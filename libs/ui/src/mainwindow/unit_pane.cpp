@@ -1,0 +1,246 @@
+// UnitPane: the mode switch and the body that follows the unit's state.
+
+#include "veltrix/ui/mainwindow/unit_pane.hpp"
+
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/client/records/diagnostic_snapshot.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+void make_secondary(QWidget* widget) {
+  QPalette p = widget->palette();
+  p.setColor(QPalette::WindowText, secondary_text(p));
+  widget->setPalette(p);
+}
+
+}  // namespace
+
+UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("unitPane"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  // The mode row: a two-segment switch, centred, at most 260 wide, with the
+  // report's help link at its trailing end.
+  auto* mode_row = new QHBoxLayout;
+  mode_row->setContentsMargins(8, 8, 12, 8);
+  auto* segments = new QWidget(this);
+  segments->setObjectName(QStringLiteral("modeSwitch"));
+  segments->setAccessibleName(tr("Mode"));
+  segments->setMaximumWidth(260);
+  auto* segment_row = new QHBoxLayout(segments);
+  segment_row->setContentsMargins(0, 0, 0, 0);
+  segment_row->setSpacing(0);
+  auto* group = new QButtonGroup(segments);
+  group->setExclusive(true);
+  report_mode_ = new QToolButton(segments);
+  report_mode_->setObjectName(QStringLiteral("modeReport"));
+  report_mode_->setText(QStringLiteral("Report"));
+  monitor_mode_ = new QToolButton(segments);
+  monitor_mode_->setObjectName(QStringLiteral("modeMonitor"));
+  monitor_mode_->setText(QStringLiteral("Monitor"));
+  for (QToolButton* segment : {report_mode_, monitor_mode_}) {
+    segment->setCheckable(true);
+    segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    segment->setMinimumWidth(90);
+    group->addButton(segment);
+    segment_row->addWidget(segment);
+  }
+  connect(report_mode_, &QToolButton::clicked, this, [this] { model_.set_mode(appmodel::DetailMode::Report); });
+  connect(monitor_mode_, &QToolButton::clicked, this, [this] { model_.set_mode(appmodel::DetailMode::Monitor); });
+  report_help_ = new QToolButton(this);
+  report_help_->setObjectName(QStringLiteral("reportHelp"));
+  report_help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  report_help_->setProperty("symbol", QStringLiteral("questionmark.circle"));
+  report_help_->setAutoRaise(true);
+  report_help_->setToolTip(tr("Help"));
+  connect(report_help_, &QToolButton::clicked, this, [open_help] { open_help(QStringLiteral("report")); });
+  // The help link sits at the trailing end; a spacer of its size keeps the switch centred.
+  auto* balance = new QWidget(this);
+  balance->setFixedSize(report_help_->sizeHint());
+  mode_row->addWidget(balance);
+  mode_row->addStretch(1);
+  mode_row->addWidget(segments, 2);
+  mode_row->addStretch(1);
+  mode_row->addWidget(report_help_);
+  column->addLayout(mode_row);
+  column->addWidget(divider(this));
+  // The parameter library, assistant nudge and held-DMX banners take their
+  // place here, each with its divider, as their views land.
+
+  bodies_ = new QStackedWidget(this);
+  bodies_->setObjectName(QStringLiteral("unitBody"));
+  column->addWidget(bodies_, 1);
+
+  // The monitor pane is hosted here once it is built.
+  monitor_ = new QWidget(bodies_);
+  monitor_->setObjectName(QStringLiteral("monitorBody"));
+  bodies_->addWidget(monitor_);
+
+  left_alone_ = new EmptyState(
+      QStringLiteral("hand.raised"), tr("Left alone"),
+      tr("The bench sends this unit nothing you don't ask for by hand. Read it once, or choose it to have the bench "
+         "talk to it again."),
+      bodies_);
+  left_alone_->setObjectName(QStringLiteral("leftAloneState"));
+  read_once_ = left_alone_->add_button(tr("Read Once"), QStringLiteral("readOnce"));
+  QPushButton* choose = left_alone_->add_button(tr("Choose"), QStringLiteral("chooseUnit"));
+  connect(read_once_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
+  connect(choose, &QPushButton::clicked, this, [this] { model_.set_chosen({uid_}, true); });
+  bodies_->addWidget(left_alone_);
+
+  report_ = new QWidget(bodies_);
+  report_->setObjectName(QStringLiteral("reportBody"));
+  auto* report_column = new QVBoxLayout(report_);
+  report_column->setContentsMargins(0, 0, 0, 0);
+  report_column->setSpacing(0);
+  left_alone_banner_ = new QWidget(report_);
+  left_alone_banner_->setObjectName(QStringLiteral("leftAloneBanner"));
+  left_alone_banner_->setAutoFillBackground(true);
+  left_alone_banner_->setBackgroundRole(QPalette::AlternateBase);
+  auto* banner_row = new QHBoxLayout(left_alone_banner_);
+  banner_row->setContentsMargins(12, 6, 12, 6);
+  banner_row->setSpacing(8);
+  banner_row->addWidget(new SymbolImage(QStringLiteral("hand.raised"), secondary_text(palette()), 14, left_alone_banner_));
+  left_alone_text_ = new QLabel(left_alone_banner_);
+  left_alone_text_->setObjectName(QStringLiteral("leftAloneText"));
+  left_alone_text_->setTextFormat(Qt::PlainText);
+  left_alone_text_->setFont(view_font(TextStyle::Callout));
+  make_secondary(left_alone_text_);
+  banner_row->addWidget(left_alone_text_);
+  banner_row->addStretch(1);
+  read_again_ = new QPushButton(tr("Read Again"), left_alone_banner_);
+  read_again_->setObjectName(QStringLiteral("readAgain"));
+  QPushButton* banner_choose = new QPushButton(tr("Choose"), left_alone_banner_);
+  banner_choose->setObjectName(QStringLiteral("bannerChoose"));
+  banner_row->addWidget(read_again_);
+  banner_row->addWidget(banner_choose);
+  connect(read_again_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
+  connect(banner_choose, &QPushButton::clicked, this, [this] { model_.set_chosen({uid_}, true); });
+  report_column->addWidget(left_alone_banner_);
+  report_column->addWidget(divider(report_));
+  // The unit's report is hosted here once its view is built; until then its
+  // title and when it was taken stand in for it.
+  auto* report_hook = new QVBoxLayout;
+  report_hook->setContentsMargins(20, 16, 20, 16);
+  report_hook->setSpacing(4);
+  report_title_ = new QLabel(report_);
+  report_title_->setObjectName(QStringLiteral("reportTitle"));
+  report_title_->setTextFormat(Qt::PlainText);
+  report_title_->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
+  report_taken_ = new QLabel(report_);
+  report_taken_->setObjectName(QStringLiteral("reportTaken"));
+  report_taken_->setTextFormat(Qt::PlainText);
+  make_secondary(report_taken_);
+  report_hook->addWidget(report_title_);
+  report_hook->addWidget(report_taken_);
+  report_hook->addStretch(1);
+  report_column->addLayout(report_hook, 1);
+  bodies_->addWidget(report_);
+
+  no_report_ = new EmptyState(QStringLiteral("doc.text.magnifyingglass"), tr("No report"),
+                              tr("The report for this fixture was not taken."), bodies_);
+  no_report_->setObjectName(QStringLiteral("noReportState"));
+  take_snapshot_ = no_report_->add_button(tr("Take Snapshot"), QStringLiteral("takeSnapshot"));
+  connect(take_snapshot_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
+  bodies_->addWidget(no_report_);
+
+  auto* reading = new QWidget(bodies_);
+  reading->setObjectName(QStringLiteral("readingState"));
+  auto* reading_column = new QVBoxLayout(reading);
+  reading_column->setSpacing(12);
+  reading_column->addStretch(1);
+  auto* progress = new QProgressBar(reading);
+  progress->setRange(0, 0);
+  progress->setTextVisible(false);
+  progress->setFixedWidth(160);
+  reading_text_ = new QLabel(reading);
+  reading_text_->setObjectName(QStringLiteral("readingText"));
+  reading_text_->setTextFormat(Qt::PlainText);
+  progress->setAccessibleName(QString());
+  QPushButton* stop = new QPushButton(tr("Stop"), reading);
+  stop->setObjectName(QStringLiteral("stopReport"));
+  stop->setToolTip(tr("Stop taking the report: a unit that is slow to answer can hold the line for minutes"));
+  connect(stop, &QPushButton::clicked, this, [this] {
+    if (model_.scanning())
+      model_.stop_scan();
+    else
+      model_.cancel_reads();
+  });
+  reading_column->addWidget(progress, 0, Qt::AlignHCenter);
+  reading_column->addWidget(reading_text_, 0, Qt::AlignHCenter);
+  reading_column->addWidget(stop, 0, Qt::AlignHCenter);
+  reading_column->addStretch(1);
+  bodies_->addWidget(reading);
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::mode_changed, &M::left_alone_changed, &M::snapshots_changed, &M::not_read_changed,
+                      &M::busy_changed})
+    connect(&model_, signal, this, &UnitPane::refresh);
+}
+
+void UnitPane::set_uid(const std::string& uid) {
+  uid_ = uid;
+  refresh();
+}
+
+void UnitPane::refresh() {
+  const bool report_mode = model_.mode() == appmodel::DetailMode::Report;
+  report_mode_->setChecked(report_mode);
+  monitor_mode_->setChecked(!report_mode);
+  report_help_->setVisible(report_mode);
+  const auto found = model_.snapshots().find(uid_);
+  const appmodel::Snapshot snapshot = found != model_.snapshots().end() ? found->second : nullptr;
+  const bool left_alone = model_.left_alone().contains(uid_);
+  body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr, model_.not_read().contains(uid_));
+  const bool busy = model_.busy();
+  read_once_->setEnabled(!busy);
+  take_snapshot_->setEnabled(!busy);
+  read_again_->setEnabled(!busy);
+  switch (body_) {
+    case UnitBody::Monitor:
+      bodies_->setCurrentWidget(monitor_);
+      break;
+    case UnitBody::LeftAloneUnread:
+      bodies_->setCurrentWidget(left_alone_);
+      break;
+    case UnitBody::Report: {
+      left_alone_banner_->setVisible(left_alone);
+      const QString time = time_of_day_ms(snapshot->taken_at_unix_ms);
+      left_alone_text_->setText(tr("Left alone · this report is from %1, when it was last read").arg(time));
+      report_title_->setText(QString::fromStdString(client::display_name(*snapshot)));
+      report_taken_->setText(tr("%1 · taken at %2").arg(spoken(snapshot->rollup), time));
+      bodies_->setCurrentWidget(report_);
+      break;
+    }
+    case UnitBody::NoReport:
+      bodies_->setCurrentWidget(no_report_);
+      break;
+    case UnitBody::Reading:
+      reading_text_->setText(reading_text(uid_));
+      bodies_->setCurrentIndex(bodies_->count() - 1);
+      break;
+  }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,72 @@
+// SheetFrame: heading, UID line, content and the button row.
+
+#include "veltrix/ui/shell/sheet_frame.hpp"
+
+#include <QtWidgets/QHBoxLayout>
+
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+
+SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidget* parent, std::optional<int> width)
+    : QDialog(parent) {
+  setWindowModality(Qt::WindowModal);
+  if (width) setFixedWidth(*width);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(12);
+  auto* title = new QLabel(heading, this);
+  title->setObjectName(QStringLiteral("sheetHeading"));
+  title->setTextFormat(Qt::PlainText);
+  title->setFont(view_font(TextStyle::Headline));
+  column->addWidget(title);
+  if (uid) {
+    auto* line = new QLabel(*uid, this);
+    line->setObjectName(QStringLiteral("sheetUid"));
+    line->setTextFormat(Qt::PlainText);
+    line->setFont(view_font(TextStyle::Caption, std::nullopt, true));
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, secondary_text(p));
+    line->setPalette(p);
+    column->addWidget(line);
+  }
+  body_ = new QVBoxLayout;
+  body_->setSpacing(12);
+  column->addLayout(body_);
+  column->addStretch(1);
+  buttons_ = new QHBoxLayout;
+  buttons_->addStretch(1);
+  running_ = new QProgressBar(this);
+  running_->setObjectName(QStringLiteral("sheetRunning"));
+  running_->setRange(0, 0);
+  running_->setTextVisible(false);
+  running_->setFixedWidth(60);
+  running_->hide();
+  buttons_->addWidget(running_);
+  cancel_ = new QPushButton(tr("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("sheetCancel"));
+  cancel_->setAutoDefault(false);
+  connect(cancel_, &QPushButton::clicked, this, &SheetFrame::reject);
+  buttons_->addWidget(cancel_);
+  column->addLayout(buttons_);
+}
+
+QPushButton* SheetFrame::add_default_button(const QString& title) {
+  auto* button = new QPushButton(title, this);
+  button->setDefault(true);
+  button->setAutoDefault(true);
+  buttons_->addWidget(button);
+  return button;
+}
+
+void SheetFrame::set_running(bool running) { running_->setVisible(running); }
+
+bool SheetFrame::running() const { return !running_->isHidden(); }
+
+void SheetFrame::reject() {
+  if (!cancel_->isHidden() && !cancel_->isEnabled()) return;
+  QDialog::reject();
+}
+
+}  // namespace veltrix::ui

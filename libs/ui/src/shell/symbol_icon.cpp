@@ -1,0 +1,68 @@
+// Symbol icons: the SVG resources recoloured and rendered.
+
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+#include <QtCore/QEvent>
+#include <QtCore/QFile>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+namespace veltrix::ui {
+namespace {
+
+QString resource_of(const QString& symbol) { return QStringLiteral(":/symbols/%1.svg").arg(symbol); }
+
+}  // namespace
+
+bool has_symbol(const QString& symbol) { return !symbol.isEmpty() && QFile::exists(resource_of(symbol)); }
+
+QPixmap symbol_pixmap(const QString& symbol, const QColor& colour, int side, qreal device_ratio) {
+  QFile file(resource_of(symbol));
+  if (symbol.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  QByteArray svg = file.readAll();
+  svg.replace("\"#000\"", ("\"" + colour.name(QColor::HexRgb) + "\"").toLatin1());
+  QSvgRenderer renderer(svg);
+  QPixmap pixmap(QSize(side, side) * device_ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(colour.alphaF());
+    renderer.render(&painter);
+  }
+  pixmap.setDevicePixelRatio(device_ratio);
+  return pixmap;
+}
+
+QIcon symbol_icon(const QString& symbol, const QColor& colour) {
+  QIcon icon;
+  for (int side : {16, 24, 32, 48}) {
+    const QPixmap pixmap = symbol_pixmap(symbol, colour, side);
+    if (!pixmap.isNull()) icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+SymbolImage::SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent)
+    : QLabel(parent), symbol_(std::move(symbol)), colour_(colour), side_(side) {
+  setFixedSize(side, side);
+  redraw();
+}
+
+void SymbolImage::set_symbol(const QString& symbol, std::optional<QColor> colour) {
+  symbol_ = symbol;
+  colour_ = colour;
+  redraw();
+}
+
+void SymbolImage::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && !colour_) redraw();
+}
+
+void SymbolImage::redraw() {
+  const QColor colour = colour_.value_or(palette().color(QPalette::WindowText));
+  setPixmap(symbol_pixmap(symbol_, colour, side_, devicePixelRatioF()));
+}
+
+}  // namespace veltrix::ui

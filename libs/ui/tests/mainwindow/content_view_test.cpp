@@ -1,0 +1,205 @@
+// The main window on a model whose fields the tests set: alerts, sheets held
+// back, window requests, the sidebar's panel and the unit pane's buttons.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/widget_finder.hpp"
+#include "veltrix/ui/help/help_router.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/mainwindow/main_alerts.hpp"
+#include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/shell/sheet_presenter.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using appmodel::AppModel;
+using appmodel::Connection;
+using veltrix::testing::find_named;
+using veltrix::testing::wait_until;
+
+QAbstractButton* button_of(QMessageBox* box, const QString& text) {
+  for (QAbstractButton* button : box->buttons())
+    if (button->text() == text) return button;
+  return nullptr;
+}
+
+QStringList button_texts(QMessageBox* box) {
+  QStringList out;
+  for (QAbstractButton* button : box->buttons()) out << button->text();
+  out.sort();
+  return out;
+}
+
+class ContentViewTest : public ::testing::Test {
+ protected:
+  appmodel::ModelServicesForTest services;
+  AppModel model{services.services()};
+  QuitHandshake quit{[](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
+  QStringList opened;
+  std::unique_ptr<ContentView> view;
+
+  void SetUp() override {
+    HelpRouter::shared().set_request(std::nullopt);
+    view = std::make_unique<ContentView>(model, quit,
+                                         ContentView::Services{[this](const QString& id) { opened << id; },
+                                                               [] { return std::string("reports@example.org"); }});
+    view->show();
+  }
+  QMessageBox* alert() {
+    wait_until([&] { return view->alerts()->current() && view->alerts()->current()->isVisible(); });
+    return view->alerts()->current();
+  }
+};
+
+TEST_F(ContentViewTest, WidgetErrorOffersHelpThatOpensTheWidgetTopic) {
+  model.set_error_message("The DMX USB PRO stopped answering.");
+  model.set_error_is_widget(true);
+  QMessageBox* box = alert();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Veltrix"));
+  EXPECT_EQ(box->informativeText(), QStringLiteral("The DMX USB PRO stopped answering."));
+  EXPECT_EQ(button_texts(box), (QStringList{QStringLiteral("Help"), QStringLiteral("OK")}));
+  button_of(box, QStringLiteral("Help"))->click();
+  ASSERT_TRUE(wait_until([&] { return !model.error_message(); }));
+  EXPECT_FALSE(model.error_is_widget());
+  EXPECT_EQ(HelpRouter::shared().request(), QStringLiteral("widget"));
+  EXPECT_EQ(opened, QStringList{QStringLiteral("help")});
+}
+
+TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
+  diagnostics::applog::Panic panic;
+  panic.at_unix_ms = 1772461800000;  // 2026-03-02 14:30 UTC
+  model.set_internal_error(panic);
+  model.set_error_message("Reading failed.");
+  QMessageBox* box = alert();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->objectName(), QStringLiteral("errorAlert"));
+  EXPECT_EQ(button_texts(box), QStringList{QStringLiteral("OK")});
+  button_of(box, QStringLiteral("OK"))->click();
+  ASSERT_TRUE(wait_until([&] { return view->alerts()->current() && view->alerts()->current() != box; }));
+  QMessageBox* internal = alert();
+  EXPECT_EQ(internal->objectName(), QStringLiteral("internalErrorAlert"));
+  EXPECT_EQ(internal->text(), QStringLiteral("Veltrix Recorded an Internal Error"));
+  EXPECT_EQ(internal->informativeText(),
+            QStringLiteral("On Mar 2, 2026, 2:30 PM, something inside Veltrix went wrong that it could not handle. A "
+                           "problem report gathers the details into one file for you to send."));
+  EXPECT_EQ(button_texts(internal), (QStringList{QStringLiteral("Not Now"), QStringLiteral("Report a Problem…")}));
+  button_of(internal, QStringLiteral("Not Now"))->click();
+  ASSERT_TRUE(wait_until([&] { return !model.internal_error(); }));
+  QTest::qWait(20);
+  EXPECT_EQ(view->alerts()->current(), nullptr);
+}
+
+TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
+  EXPECT_EQ(MainAlerts::problem_report_text(QStringLiteral("/home/tech/Desktop/veltrix-report.zip"),
+                                            QStringLiteral("reports@example.org")),
+            QStringLiteral("veltrix-report.zip is in Desktop. It holds the app's log, the last error and the packets "
+                           "of the last connection; passwords, cookies and tokens were hidden. Open it to see what it "
+                           "holds before you send it to reports@example.org."));
+  model.set_problem_report("/home/tech/Desktop/veltrix-report.zip");
+  QMessageBox* box = alert();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Problem Report Saved"));
+  box->reject();
+  ASSERT_TRUE(wait_until([&] { return !model.problem_report(); }));
+}
+
+TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
+  model.set_label_edit(appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
+  ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
+  model.set_error_message("Writing the label failed.");
+  QMessageBox* box = alert();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->parentWidget(), view->sheets()->current());
+}
+
+TEST_F(ContentViewTest, WindowCountersOpenOnChangeOnly) {
+  model.set_compare_window_request(4);
+  opened.clear();
+  view.reset();
+  view = std::make_unique<ContentView>(model, quit,
+                                       ContentView::Services{[this](const QString& id) { opened << id; }, {}});
+  view->show();
+  QTest::qWait(10);
+  EXPECT_TRUE(opened.isEmpty());  // the value found at the start opens nothing
+  model.set_compare_window_request(5);
+  model.set_wire_log_window_request(1);
+  model.set_line_plan_window_request(1);
+  model.set_rig_window_request(1);
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("compare"), QStringLiteral("wire-log"), QStringLiteral("line-plan"),
+                                 QStringLiteral("rig-sheet")}));
+}
+
+TEST_F(ContentViewTest, ChannelWalkWaitsBehindASweepAndEveryCloseWritesBack) {
+  model.set_sweep(appmodel::SweepState{"7FF1:00000001", "Unit"});
+  model.set_channel_walk(appmodel::ChannelWalkState{"7FF1:00000001", "Unit"});
+  ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
+  EXPECT_EQ(view->sheets()->current_id(), QStringLiteral("sweepSheet"));
+  view->sheets()->current()->reject();  // Escape: the sweep's state is written back
+  ASSERT_TRUE(wait_until([&] { return view->sheets()->current_id() == QStringLiteral("channelWalkSheet"); }));
+  EXPECT_FALSE(model.sweep());
+  // The model clears the walk itself: the sheet goes, the state stays as the model left it.
+  model.set_channel_walk(std::nullopt);
+  ASSERT_TRUE(wait_until([&] { return view->sheets()->current() == nullptr; }));
+}
+
+TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
+  auto* panel = find_named<EmptyState>(view.get(), QStringLiteral("noFixtures"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isVisible());
+  model.set_connection(Connection::connected("Simulator"));
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->title(), QStringLiteral("No fixtures found"));
+  EXPECT_EQ(panel->description(), QStringLiteral("Check the DMX line and rediscover."));
+  model.set_busy(true);
+  EXPECT_FALSE(panel->isVisible());
+  model.set_busy(false);
+  model.set_fixtures({appmodel::Fixture{"7FF1:00000001"}});
+  EXPECT_FALSE(panel->isVisible());
+  auto* placeholder = find_named<EmptyState>(view.get(), QStringLiteral("detailPlaceholder"));
+  EXPECT_EQ(placeholder->title(), QStringLiteral("Select a fixture"));
+  model.set_connection(Connection::waiting("DMX USB PRO"));
+  EXPECT_EQ(placeholder->title(), QStringLiteral("Not connected"));
+}
+
+TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
+  const std::string uid = "7FF1:00000001";
+  model.set_connection(Connection::connected("Simulator"));
+  model.set_fixtures({appmodel::Fixture{uid}});
+  model.set_left_alone({uid});
+  model.set_selected_uid(uid);
+  UnitPane* pane = view->unit_pane();
+  ASSERT_TRUE(pane->isVisible());
+  EXPECT_EQ(pane->body(), UnitBody::LeftAloneUnread);
+  EXPECT_EQ(view->windowTitle(), QString::fromStdString(uid));
+  EXPECT_EQ(view->subtitle(), QString::fromStdString(uid));
+  auto* read_once = find_named<QPushButton>(pane, QStringLiteral("readOnce"));
+  EXPECT_TRUE(read_once->isEnabled());
+  model.set_busy(true);
+  EXPECT_FALSE(read_once->isEnabled());
+  model.set_left_alone({});
+  model.set_not_read({uid});
+  EXPECT_EQ(pane->body(), UnitBody::NoReport);
+  auto* take = find_named<QPushButton>(pane, QStringLiteral("takeSnapshot"));
+  EXPECT_FALSE(take->isEnabled());
+  model.set_busy(false);
+  EXPECT_TRUE(take->isEnabled());
+  model.set_not_read({});
+  EXPECT_EQ(pane->body(), UnitBody::Reading);
+  EXPECT_NE(veltrix::testing::find_by_text(pane, QStringLiteral("Reading 7FF1:00000001…")), nullptr);
+  model.set_mode(appmodel::DetailMode::Monitor);
+  EXPECT_EQ(pane->body(), UnitBody::Monitor);
+  EXPECT_FALSE(find_named<QWidget>(pane, QStringLiteral("reportHelp"))->isVisible());
+}
+
+}  // namespace
+}  // namespace veltrix::ui

@@ -1,0 +1,109 @@
+// The sheet frame's keys and running indicator, the presenter's order,
+// write-back and re-creation, and the symbol drawings.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using veltrix::testing::wait_until;
+
+TEST(SheetFrame, EscapeRespectsADisabledCancelAndReturnPressesTheDefault) {
+  QWidget host;
+  host.show();
+  SheetFrame sheet(QStringLiteral("Set Label"), QStringLiteral("7FF1:00000001"), &host);
+  QPushButton* save = sheet.add_default_button(QStringLiteral("Save"));
+  int saved = 0;
+  QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+  EXPECT_TRUE(save->isDefault());
+  sheet.open();
+  sheet.cancel_button()->setEnabled(false);
+  QTest::keyClick(&sheet, Qt::Key_Escape);
+  EXPECT_TRUE(sheet.isVisible());
+  QTest::keyClick(&sheet, Qt::Key_Return);
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(sheet.running());
+  sheet.set_running(true);
+  EXPECT_TRUE(sheet.running());
+  sheet.cancel_button()->setEnabled(true);
+  QTest::keyClick(&sheet, Qt::Key_Escape);
+  EXPECT_FALSE(sheet.isVisible());
+  EXPECT_EQ(sheet.result(), QDialog::Rejected);
+}
+
+struct State {
+  std::optional<QString> first, second;
+  int first_writes = 0, second_writes = 0;
+};
+
+TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {
+  QWidget host;
+  host.show();
+  State state;
+  SheetPresenter presenter(&host);
+  const auto make = [](QWidget* h) { return new SheetFrame(QStringLiteral("Sheet"), std::nullopt, h); };
+  presenter.add({QStringLiteral("first"), [&] { return state.first; }, make, [&] {
+                   ++state.first_writes;
+                   state.first.reset();
+                 }});
+  presenter.add({QStringLiteral("second"), [&] { return state.second; }, make, [&] {
+                   ++state.second_writes;
+                   state.second.reset();
+                 }});
+  state.second = QStringLiteral("B");
+  state.first = QStringLiteral("A");
+  presenter.refresh();
+  ASSERT_EQ(presenter.current_id(), QStringLiteral("first"));
+  EXPECT_TRUE(presenter.current()->isWindowModal());
+
+  // Another identity builds the sheet anew, with no write-back for the old one.
+  QDialog* before = presenter.current();
+  state.first = QStringLiteral("A2");
+  presenter.refresh();
+  EXPECT_NE(presenter.current(), before);
+  EXPECT_EQ(state.first_writes, 0);
+
+  // Any close writes back; the waiting sheet follows.
+  presenter.current()->reject();
+  EXPECT_EQ(state.first_writes, 1);
+  ASSERT_TRUE(wait_until([&] { return presenter.current_id() == QStringLiteral("second"); }));
+
+  // The state cleared elsewhere: the sheet goes without a write-back.
+  state.second.reset();
+  presenter.refresh();
+  EXPECT_EQ(presenter.current(), nullptr);
+  EXPECT_EQ(state.second_writes, 0);
+}
+
+TEST(SymbolIcons, EveryMainWindowSymbolIsDrawnInItsColour) {
+  for (const char* name : {"cable.connector", "arrow.clockwise", "camera", "light.beacon.max", "light.beacon.max.fill",
+                           "xmark.circle", "checkmark.circle", "externaldrive.badge.exclamationmark",
+                           "lightbulb.slash", "sparkles", "waveform.path.ecg", "exclamationmark.triangle.fill",
+                           "hand.raised", "doc.text.magnifyingglass", "rectangle.split.3x1", "questionmark.circle"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(has_symbol(QString::fromLatin1(name)));
+    const QImage image = symbol_pixmap(QString::fromLatin1(name), QColor(0xD8, 0x35, 0x2A), 24).toImage();
+    bool coloured = false;
+    for (int y = 0; y < image.height() && !coloured; ++y)
+      for (int x = 0; x < image.width() && !coloured; ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        coloured = pixel.alpha() == 255 && pixel.red() == 0xD8 && pixel.green() == 0x35;
+      }
+    EXPECT_TRUE(coloured);
+  }
+  EXPECT_FALSE(has_symbol(QStringLiteral("no.such.symbol")));
+  EXPECT_TRUE(symbol_pixmap(QStringLiteral("no.such.symbol"), Qt::black, 16).isNull());
+  SymbolImage image(QStringLiteral("hand.raised"), std::nullopt, 14);
+  EXPECT_EQ(image.property("symbol").toString(), QStringLiteral("hand.raised"));
+}
+
+}  // namespace
+}  // namespace veltrix::ui
