@@ -102,7 +102,7 @@ QModelIndex FixtureListModel::find(const QString& id) const {
 }
 
 QVariant FixtureListModel::data(const QModelIndex& index, int role) const {
-  if (index.data(KindRole).toInt() != static_cast<int>(ListRowKind::Fixture) ||
+  if (QStandardItemModel::data(index, KindRole).toInt() != static_cast<int>(ListRowKind::Fixture) ||
       (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole))
     return QStandardItemModel::data(index, role);
   const appmodel::Fixture fixture{QStandardItemModel::data(index, IdRole).toString().toStdString(), std::nullopt};

@@ -15,7 +15,8 @@ namespace veltrix::ui {
 MainAlerts::MainAlerts(QWidget* window, appmodel::AppModel& model, SheetPresenter& sheets, Services services)
     : QObject(window), window_(window), model_(model), sheets_(sheets), services_(std::move(services)) {
   using M = appmodel::AppModel;
-  for (auto signal : {&M::error_message_changed, &M::internal_error_changed, &M::problem_report_changed})
+  for (auto signal : {&M::error_message_changed, &M::error_is_widget_changed, &M::internal_error_changed,
+                      &M::problem_report_changed})
     connect(&model_, signal, this, &MainAlerts::refresh);
   refresh();
 }
@@ -51,7 +52,19 @@ void MainAlerts::refresh() {
     const bool still = (current_kind_ == Kind::Error && model_.error_message()) ||
                        (current_kind_ == Kind::Internal && model_.internal_error() && !model_.error_message()) ||
                        (current_kind_ == Kind::Report && model_.problem_report());
-    if (still) return;
+    if (still) {
+      // The widget mark may come after the text: Help follows it.
+      if (current_kind_ == Kind::Error && model_.error_is_widget() != (help_ != nullptr)) {
+        if (help_) {
+          current_->removeButton(help_);
+          help_->deleteLater();
+          help_ = nullptr;
+        } else {
+          help_ = current_->addButton(tr("Help"), QMessageBox::HelpRole);
+        }
+      }
+      return;
+    }
     QMessageBox* box = current_;
     current_ = nullptr;
     box->disconnect(this);

@@ -32,6 +32,12 @@ QAbstractButton* button_of(QMessageBox* box, const QString& text) {
   return nullptr;
 }
 
+appmodel::Fixture unit(const std::string& uid) {
+  appmodel::Fixture fixture;
+  fixture.uid = uid;
+  return fixture;
+}
+
 QStringList button_texts(QMessageBox* box) {
   QStringList out;
   for (QAbstractButton* button : box->buttons()) out << button->text();
@@ -163,7 +169,7 @@ TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
   model.set_busy(true);
   EXPECT_FALSE(panel->isVisible());
   model.set_busy(false);
-  model.set_fixtures({appmodel::Fixture{"7FF1:00000001"}});
+  model.set_fixtures({unit("7FF1:00000001")});
   EXPECT_FALSE(panel->isVisible());
   auto* placeholder = find_named<EmptyState>(view.get(), QStringLiteral("detailPlaceholder"));
   EXPECT_EQ(placeholder->title(), QStringLiteral("Select a fixture"));
@@ -174,7 +180,7 @@ TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
 TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   const std::string uid = "7FF1:00000001";
   model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({appmodel::Fixture{uid}});
+  model.set_fixtures({unit(uid)});
   model.set_left_alone({uid});
   model.set_selected_uid(uid);
   UnitPane* pane = view->unit_pane();

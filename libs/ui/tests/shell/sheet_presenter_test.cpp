@@ -62,7 +62,7 @@ TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {
   state.first = QStringLiteral("A");
   presenter.refresh();
   ASSERT_EQ(presenter.current_id(), QStringLiteral("first"));
-  EXPECT_TRUE(presenter.current()->isWindowModal());
+  EXPECT_EQ(presenter.current()->windowModality(), Qt::WindowModal);
 
   // Another identity builds the sheet anew, with no write-back for the old one.
   QDialog* before = presenter.current();
