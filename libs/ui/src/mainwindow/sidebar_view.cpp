@@ -72,6 +72,8 @@ QPushButton* small_button(const QString& title, const QString& name, const QStri
   button->setToolTip(help);
   button->setFont(view_font(TextStyle::Caption));
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // A small control: no wider than its word.
+  button->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 8px; }"));
   return button;
 }
 
@@ -213,23 +215,32 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   spinner_->setTextVisible(false);
   spinner_->setFixedSize(36, 8);
   status->addWidget(spinner_);
+  bars->addLayout(status);
+  // What the line is busy with, under the status: the discovery's progress
+  // and its Stop, the rig sheet's count, the reading Stop.
+  work_row_ = new QWidget(footer);
+  work_row_->setObjectName(QStringLiteral("workRow"));
+  auto* work = new QHBoxLayout(work_row_);
+  work->setContentsMargins(8, 0, 8, 8);
+  work->setSpacing(6);
   discovery_progress_ = new ProgressLabel(footer);
   discovery_progress_->setObjectName(QStringLiteral("discoveryProgress"));
   discovery_progress_->setTextFormat(Qt::PlainText);
   discovery_progress_->setFont(view_font(TextStyle::Caption, std::nullopt, false, true));
   discovery_progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  status->addWidget(discovery_progress_, 2);
+  work->addWidget(discovery_progress_, 2);
   stop_discovery_ = small_button(
       tr("Stop"), QStringLiteral("stopDiscovery"),
       tr("Stop searching the line: the units found so far stay listed, and the rest of the line is said as not "
          "searched"),
       footer);
-  status->addWidget(stop_discovery_);
+  work->addWidget(stop_discovery_);
   sheet_read_ = caption_label(QStringLiteral("sheetRead"), footer, true, true);
-  status->addWidget(sheet_read_);
+  work->addWidget(sheet_read_);
   stop_reading_ = small_button(tr("Stop"), QStringLiteral("stopReading"), {}, footer);
-  status->addWidget(stop_reading_);
-  bars->addLayout(status);
+  work->addWidget(stop_reading_);
+  work->addStretch(0);
+  bars->addWidget(work_row_);
   column->addWidget(footer);
 
   connect(stop_discovery_, &QPushButton::clicked, this, [this] {
@@ -379,6 +390,7 @@ void SidebarView::refresh() {
   if (sheet) sheet_read_->setText(sheet_read_text(sheet->first, sheet->second));
   stop_reading_->setVisible(shows_read_stop(model_.scanning(), model_.reading().size()));
   stop_reading_->setToolTip(read_stop_help(sheet.has_value(), model_.scanning()));
+  work_row_->setVisible(discovering.has_value() || sheet.has_value() || !stop_reading_->isHidden());
 }
 
 QMenu* SidebarView::row_menu(const std::string& uid, QWidget* parent) {

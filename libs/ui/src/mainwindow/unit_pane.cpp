@@ -114,31 +114,37 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   auto* report_column = new QVBoxLayout(report_);
   report_column->setContentsMargins(0, 0, 0, 0);
   report_column->setSpacing(0);
+  // The left-alone banner and its divider come and go together.
   left_alone_banner_ = new QWidget(report_);
   left_alone_banner_->setObjectName(QStringLiteral("leftAloneBanner"));
-  left_alone_banner_->setAutoFillBackground(true);
-  left_alone_banner_->setBackgroundRole(QPalette::AlternateBase);
-  auto* banner_row = new QHBoxLayout(left_alone_banner_);
+  auto* banner_column = new QVBoxLayout(left_alone_banner_);
+  banner_column->setContentsMargins(0, 0, 0, 0);
+  banner_column->setSpacing(0);
+  auto* banner = new QWidget(left_alone_banner_);
+  banner->setAutoFillBackground(true);
+  banner->setBackgroundRole(QPalette::AlternateBase);
+  banner_column->addWidget(banner);
+  banner_column->addWidget(divider(left_alone_banner_));
+  auto* banner_row = new QHBoxLayout(banner);
   banner_row->setContentsMargins(12, 6, 12, 6);
   banner_row->setSpacing(8);
-  banner_row->addWidget(new SymbolImage(QStringLiteral("hand.raised"), secondary_text(palette()), 14, left_alone_banner_));
-  left_alone_text_ = new QLabel(left_alone_banner_);
+  banner_row->addWidget(new SymbolImage(QStringLiteral("hand.raised"), secondary_text(palette()), 14, banner));
+  left_alone_text_ = new QLabel(banner);
   left_alone_text_->setObjectName(QStringLiteral("leftAloneText"));
   left_alone_text_->setTextFormat(Qt::PlainText);
   left_alone_text_->setFont(view_font(TextStyle::Callout));
   make_secondary(left_alone_text_);
   banner_row->addWidget(left_alone_text_);
   banner_row->addStretch(1);
-  read_again_ = new QPushButton(tr("Read Again"), left_alone_banner_);
+  read_again_ = new QPushButton(tr("Read Again"), banner);
   read_again_->setObjectName(QStringLiteral("readAgain"));
-  QPushButton* banner_choose = new QPushButton(tr("Choose"), left_alone_banner_);
+  QPushButton* banner_choose = new QPushButton(tr("Choose"), banner);
   banner_choose->setObjectName(QStringLiteral("bannerChoose"));
   banner_row->addWidget(read_again_);
   banner_row->addWidget(banner_choose);
   connect(read_again_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
   connect(banner_choose, &QPushButton::clicked, this, [this] { model_.set_chosen({uid_}, true); });
   report_column->addWidget(left_alone_banner_);
-  report_column->addWidget(divider(report_));
   // The unit's report is hosted here once its view is built; until then its
   // title and when it was taken stand in for it.
   auto* report_hook = new QVBoxLayout;

@@ -59,6 +59,7 @@ class SidebarView final : public QWidget {
   QLabel* status_label_;
   QLabel* backup_status_;
   QProgressBar* spinner_;
+  QWidget* work_row_;
   QLabel* discovery_progress_;
   QPushButton* stop_discovery_;
   QLabel* sheet_read_;
