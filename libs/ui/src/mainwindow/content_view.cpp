@@ -186,28 +186,35 @@ void ContentView::refresh_toolbar() {
   const auto& selected = model_.selected_uid();
   const ToolbarFacts facts{model_.connection(), model_.busy(), selected.has_value(),
                            selected && model_.identifying().contains(*selected)};
-  toolbar_->clear();
+  if (toolbar_actions_.empty()) {
+    // One action per command, made once; each showing decides which stand.
+    static const char* const names[] = {"toolbarConnect", "toolbarRediscover", "toolbarSnapshot", "toolbarIdentify",
+                                        "toolbarDisconnect"};
+    for (int i = 0; i < 5; ++i) {
+      const auto command = static_cast<ToolbarCommand>(i);
+      QAction* action = toolbar_->addAction(QString());
+      connect(action, &QAction::triggered, this, [this, command] { run_toolbar(command); });
+      if (auto* button = toolbar_->widgetForAction(action)) button->setObjectName(QString::fromLatin1(names[i]));
+      toolbar_actions_.push_back(action);
+    }
+  }
+  for (QAction* action : toolbar_actions_) action->setVisible(false);
   const QColor text = palette().color(QPalette::ButtonText);
   for (const ToolbarItem& item : toolbar_items(facts)) {
+    QAction* action = toolbar_actions_[static_cast<std::size_t>(item.command)];
     const QColor colour = item.orange ? system_orange(palette()) : text;
-    QAction* action = toolbar_->addAction(symbol_icon(item.symbol, colour), item.title);
+    action->setText(item.title);
+    action->setIcon(symbol_icon(item.symbol, colour));
     action->setProperty("symbol", item.symbol);
     action->setToolTip(item.tooltip.isEmpty() ? item.title : item.tooltip);
-    action->setEnabled(item.enabled);
-    const ToolbarCommand command = item.command;
     // Identifying arrives with the identify work; until then the toggle stands, disabled.
-    if (command == ToolbarCommand::Identify) action->setEnabled(false);
-    connect(action, &QAction::triggered, this, [this, command] { run_toolbar(command); });
-    if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action))) {
-      static const char* const names[] = {"toolbarConnect", "toolbarRediscover", "toolbarSnapshot",
-                                          "toolbarIdentify", "toolbarDisconnect"};
-      button->setObjectName(QString::fromLatin1(names[static_cast<int>(command)]));
+    action->setEnabled(item.enabled && item.command != ToolbarCommand::Identify);
+    action->setVisible(true);
+    if (auto* button = toolbar_->widgetForAction(action)) {
       button->setProperty("symbol", item.symbol);
-      if (item.orange) {
-        QPalette p = button->palette();
-        p.setColor(QPalette::ButtonText, colour);
-        button->setPalette(p);
-      }
+      QPalette p = toolbar_->palette();
+      if (item.orange) p.setColor(QPalette::ButtonText, colour);
+      button->setPalette(p);
     }
   }
 }

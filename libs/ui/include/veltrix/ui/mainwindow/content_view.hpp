@@ -11,6 +11,7 @@
 // its UID is kept as the `subtitle` property. GUI thread.
 
 #include <functional>
+#include <vector>
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QSplitter>
@@ -74,6 +75,7 @@ class ContentView final : public MainWindow {
   QWidget* line_report_;
   UnitPane* unit_pane_;
   QToolBar* toolbar_;
+  std::vector<QAction*> toolbar_actions_;  // by ToolbarCommand
   SheetPresenter* sheets_;
   MainAlerts* alerts_;
   QString subtitle_;

@@ -1,0 +1,145 @@
+// The fixture list on set model fields: rows in patch order under their
+// sections, a unit row's tooltips by region and its accessible texts, the
+// row menu as the model stands, the selection both ways, the toolbar.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/widget_finder.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+#include "veltrix/ui/mainwindow/sidebar_view.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using appmodel::AppModel;
+using appmodel::Connection;
+
+constexpr std::uint64_t kAfternoonMs = 1772461800000;  // 2026-03-02 14:30 UTC
+
+appmodel::Snapshot reading(const std::string& uid, std::uint16_t start, std::uint16_t footprint) {
+  auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  snapshot->uid = rdm::Uid::parse(uid).value();
+  snapshot->taken_at_unix_ms = kAfternoonMs;
+  snapshot->manufacturer = "Robe";
+  snapshot->identity.model_description = rdm::pid::text::Text{"Spiider", std::nullopt};
+  snapshot->config.start_address = start;
+  snapshot->config.footprint = footprint;
+  return snapshot;
+}
+
+class SidebarViewTest : public ::testing::Test {
+ protected:
+  appmodel::ModelServicesForTest services;
+  AppModel model{services.services()};
+  QuitHandshake quit{[](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
+  std::unique_ptr<ContentView> view;
+  const std::string a = "7FF1:00000001", b = "7FF1:00000002", c = "7FF1:00000003";
+
+  void SetUp() override {
+    view = std::make_unique<ContentView>(model, quit, ContentView::Services{});
+    view->show();
+    model.set_connection(Connection::connected("Simulator"));
+    std::vector<appmodel::Fixture> fixtures;
+    for (const std::string& uid : {c, b, a}) {
+      appmodel::Fixture fixture;
+      fixture.uid = uid;
+      fixtures.push_back(fixture);
+    }
+    // b sits at 001, a at 017, c was never read.
+    model.set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    model.set_fixtures(fixtures);
+  }
+  QModelIndex row(const std::string& uid) { return view->sidebar()->rows()->find(QString::fromStdString(uid)); }
+};
+
+TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
+  FixtureListModel* rows = view->sidebar()->rows();
+  ASSERT_EQ(rows->rowCount(), 1);
+  const QModelIndex fixtures = rows->index(0, 0);
+  EXPECT_EQ(fixtures.data().toString(), QStringLiteral("Fixtures"));
+  QStringList ids;
+  for (int i = 0; i < rows->rowCount(fixtures); ++i) ids << rows->index(i, 0, fixtures).data(FixtureListModel::IdRole).toString();
+  EXPECT_EQ(ids, (QStringList{QStringLiteral("line"), QString::fromStdString(b), QString::fromStdString(a),
+                              QString::fromStdString(c)}));
+  EXPECT_FALSE(rows->itemFromIndex(fixtures)->isSelectable());
+  EXPECT_EQ(row(c).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Not read yet"));
+  EXPECT_TRUE(row(a).data(Qt::AccessibleDescriptionRole).toString().isEmpty());
+  EXPECT_EQ(row(a).data().toString(), QStringLiteral("Robe Spiider"));
+
+  diagnostics::line::LineFinding shared;
+  shared.finding.severity = diagnostics::assess::Severity::Warning;
+  shared.finding.text = "Two units share slot 17.";
+  model.set_line_findings({shared});
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
+  EXPECT_EQ(rows->index(0, 0, rows->index(0, 0)).data().toString(), QStringLiteral("Two units share slot 17."));
+}
+
+TEST_F(SidebarViewTest, TooltipsByRegion) {
+  model.set_left_alone({a});
+  QTreeView* list = view->sidebar()->list();
+  const QRect rect = list->visualRect(row(a));
+  FixtureRowDelegate* delegate = view->sidebar()->delegate();
+  // The dot sits at the leading edge of the top line; the "Left alone" line below the title.
+  const QPoint dot(rect.left() + 10, rect.top() + 4 + QFontMetrics(list->font()).height() / 2 + 1);
+  EXPECT_EQ(delegate->tooltip_at(row(a), rect, dot), QStringLiteral("As of 2:30 PM, when it was last read"));
+  bool found_left_alone = false;
+  for (int y = rect.top(); y < rect.bottom(); ++y)
+    if (delegate->tooltip_at(row(a), rect, QPoint(rect.left() + 40, y)).startsWith(QStringLiteral("The bench sends")))
+      found_left_alone = true;
+  EXPECT_TRUE(found_left_alone);
+  EXPECT_TRUE(delegate->tooltip_at(row(a), rect, QPoint(rect.center().x(), rect.top() + 6)).isEmpty());
+}
+
+TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
+  model.set_left_alone({a});
+  std::unique_ptr<QMenu> menu(view->sidebar()->row_menu(a, view.get()));
+  QStringList titles;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) titles << action->text();
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Choose"), QStringLiteral("Identify"), QStringLiteral("Set Label…"),
+                                 QStringLiteral("Change Address and Mode…"), QStringLiteral("Sweep Modes…"),
+                                 QStringLiteral("Finish Repair…"), QStringLiteral("Repair Sheet…"),
+                                 QStringLiteral("Send DMX…"), QStringLiteral("Walk Channels…"),
+                                 QStringLiteral("Match Other Units to This…"),
+                                 QStringLiteral("Compare with Previous Visit…")}));
+  EXPECT_TRUE(menu->actions().front()->isEnabled());
+  EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+  std::unique_ptr<QMenu> other(view->sidebar()->row_menu(b, view.get()));
+  EXPECT_EQ(other->actions().front()->text(), QStringLiteral("Leave Alone"));
+}
+
+TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
+  auto* snapshot = veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarSnapshot"));
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_FALSE(snapshot->isEnabled());
+  QTreeView* list = view->sidebar()->list();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row(b)).center());
+  EXPECT_EQ(model.selected_uid(), b);
+  EXPECT_EQ(view->windowTitle(), QStringLiteral("Robe Spiider"));
+  EXPECT_EQ(view->subtitle(), QString::fromStdString(b));
+  snapshot = veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarSnapshot"));
+  EXPECT_TRUE(snapshot->isEnabled());
+  // The model moves the selection: the list follows.
+  model.set_selected_uid(a);
+  ASSERT_EQ(list->selectionModel()->selectedIndexes().size(), 1);
+  EXPECT_EQ(list->selectionModel()->selectedIndexes().front(), row(a));
+  // The line row shows the line's report.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(view->sidebar()->rows()->find(QStringLiteral("line"))).center());
+  EXPECT_TRUE(model.shows_line());
+  EXPECT_EQ(model.selected_uid(), std::nullopt);
+  model.set_busy(true);
+  for (const char* name : {"toolbarRediscover", "toolbarSnapshot", "toolbarIdentify"})
+    EXPECT_FALSE(veltrix::testing::find_named<QToolButton>(view.get(), QString::fromLatin1(name))->isEnabled()) << name;
+  EXPECT_TRUE(veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarDisconnect"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace veltrix::ui
