@@ -61,6 +61,12 @@ bool shows_read_stop(bool scanning, std::size_t reading) { return scanning || re
 
 QString sheet_read_text(int done, int total) { return tr("%1 of %2 read for the rig sheet").arg(done).arg(total); }
 
+QString walk_bar_detail(bool lit, int position, int count, double hold_s) {
+  if (!lit) return tr("Starting…");
+  const double hold = std::isfinite(hold_s) && hold_s > 0 ? std::floor(hold_s) : 0.0;
+  return tr("%1 of %2 · %3 s each").arg(position).arg(count).arg(static_cast<qulonglong>(hold));
+}
+
 std::size_t unlabelled_identifying(const std::set<std::string>& unlabelled_lit,
                                    const std::set<std::string>& identifying) {
   std::size_t count = 0;

@@ -341,7 +341,7 @@ void SidebarView::refresh() {
 
   walk_bar_->setVisible(model_.walk() && model_.walk()->running());
   // Where the walk stands shows once the walk keeps its place; until then it reads as starting.
-  walk_detail_->setText(tr("Starting…"));
+  walk_detail_->setText(walk_bar_detail(false, 0, 0, 0));
   const std::size_t unlabelled = unlabelled_identifying(model_.unlabelled_lit(), model_.identifying());
   unlabelled_bar_->setVisible(unlabelled > 0);
   unlabelled_text_->setText(unlabelled_bar_text(unlabelled));

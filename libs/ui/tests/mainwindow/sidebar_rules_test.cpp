@@ -67,6 +67,9 @@ TEST(SidebarRules, StopHelpPrecedenceAndBars) {
   EXPECT_TRUE(shows_read_stop(false, 1));
   EXPECT_FALSE(shows_read_stop(false, 0));
   EXPECT_EQ(sheet_read_text(3, 12), QStringLiteral("3 of 12 read for the rig sheet"));
+  EXPECT_EQ(walk_bar_detail(false, 0, 12, 2.5), QStringLiteral("Starting…"));
+  EXPECT_EQ(walk_bar_detail(true, 3, 12, 2.5), QStringLiteral("3 of 12 · 2 s each"));
+  EXPECT_EQ(walk_bar_detail(true, 1, 1, 0.9), QStringLiteral("1 of 1 · 0 s each"));
   EXPECT_EQ(unlabelled_identifying({"A", "B", "C"}, {"B", "C", "D"}), 2u);
   EXPECT_EQ(unlabelled_bar_text(1), QStringLiteral("1 fixtures with no label are identifying"));
 }

@@ -53,6 +53,10 @@ bool shows_read_stop(bool scanning, std::size_t reading);
 // "3 of 12 read for the rig sheet".
 QString sheet_read_text(int done, int total);
 
+// The walk bar's second line: "3 of 12 · 2 s each" (the hold cut to whole
+// seconds) once a unit is lit, "Starting…" before.
+QString walk_bar_detail(bool lit, int position, int count, double hold_s);
+
 // The unlabelled bar's count: units lit by the unlabelled identify that still identify.
 std::size_t unlabelled_identifying(const std::set<std::string>& unlabelled_lit,
                                    const std::set<std::string>& identifying);
