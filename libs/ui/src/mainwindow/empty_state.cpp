@@ -7,6 +7,7 @@
 
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 
@@ -28,9 +29,7 @@ EmptyState::EmptyState(const QString& symbol, const QString& title, const QStrin
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignHCenter);
   description_->setMaximumWidth(420);
-  QPalette p = description_->palette();
-  p.setColor(QPalette::WindowText, secondary_text(p));
-  description_->setPalette(p);
+  use_secondary_text(description_);
   description_->setVisible(!description.isEmpty());
   column->addWidget(description_, 0, Qt::AlignHCenter);
   buttons_ = new QHBoxLayout;

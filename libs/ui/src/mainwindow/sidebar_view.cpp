@@ -19,6 +19,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -58,11 +59,7 @@ QLabel* caption_label(const QString& name, QWidget* parent, bool secondary = tru
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->setFont(view_font(TextStyle::Caption, std::nullopt, false, digits));
-  if (secondary) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, secondary_text(p));
-    label->setPalette(p);
-  }
+  if (secondary) use_secondary_text(label);
   return label;
 }
 
@@ -75,13 +72,6 @@ QPushButton* small_button(const QString& title, const QString& name, const QStri
   // A small control: no wider than its word.
   button->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 8px; }"));
   return button;
-}
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
 }
 
 // A bar of the footer: its content, then a divider.

@@ -14,22 +14,10 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
-
-void make_secondary(QWidget* widget) {
-  QPalette p = widget->palette();
-  p.setColor(QPalette::WindowText, secondary_text(p));
-  widget->setPalette(p);
-}
 
 }  // namespace
 
@@ -133,7 +121,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   left_alone_text_->setObjectName(QStringLiteral("leftAloneText"));
   left_alone_text_->setTextFormat(Qt::PlainText);
   left_alone_text_->setFont(view_font(TextStyle::Callout));
-  make_secondary(left_alone_text_);
+  use_secondary_text(left_alone_text_);
   banner_row->addWidget(left_alone_text_);
   banner_row->addStretch(1);
   read_again_ = new QPushButton(tr("Read Again"), banner);
@@ -157,7 +145,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   report_taken_ = new QLabel(report_);
   report_taken_->setObjectName(QStringLiteral("reportTaken"));
   report_taken_->setTextFormat(Qt::PlainText);
-  make_secondary(report_taken_);
+  use_secondary_text(report_taken_);
   report_hook->addWidget(report_title_);
   report_hook->addWidget(report_taken_);
   report_hook->addStretch(1);

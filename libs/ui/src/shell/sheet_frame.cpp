@@ -6,6 +6,7 @@
 
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 
@@ -26,9 +27,7 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
     line->setObjectName(QStringLiteral("sheetUid"));
     line->setTextFormat(Qt::PlainText);
     line->setFont(view_font(TextStyle::Caption, std::nullopt, true));
-    QPalette p = line->palette();
-    p.setColor(QPalette::WindowText, secondary_text(p));
-    line->setPalette(p);
+    use_secondary_text(line);
     column->addWidget(line);
   }
   body_ = new QVBoxLayout;

@@ -7,7 +7,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
-#include "model_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/help/help_router.hpp"
@@ -17,6 +16,7 @@
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "view_fixture.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -32,12 +32,6 @@ QAbstractButton* button_of(QMessageBox* box, const QString& text) {
   return nullptr;
 }
 
-appmodel::Fixture unit(const std::string& uid) {
-  appmodel::Fixture fixture;
-  fixture.uid = uid;
-  return fixture;
-}
-
 QStringList button_texts(QMessageBox* box) {
   QStringList out;
   for (QAbstractButton* button : box->buttons()) out << button->text();
@@ -45,20 +39,11 @@ QStringList button_texts(QMessageBox* box) {
   return out;
 }
 
-class ContentViewTest : public ::testing::Test {
+class ContentViewTest : public MainWindowTest {
  protected:
-  appmodel::ModelServicesForTest services;
-  AppModel model{services.services()};
-  QuitHandshake quit{[](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
-  QStringList opened;
-  std::unique_ptr<ContentView> view;
-
   void SetUp() override {
     HelpRouter::shared().set_request(std::nullopt);
-    view = std::make_unique<ContentView>(model, quit,
-                                         ContentView::Services{[this](const QString& id) { opened << id; },
-                                                               [] { return std::string("reports@example.org"); }});
-    view->show();
+    show_view();
   }
   QMessageBox* alert() {
     wait_until([&] { return view->alerts()->current() && view->alerts()->current()->isVisible(); });
@@ -131,10 +116,7 @@ TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
 TEST_F(ContentViewTest, WindowCountersOpenOnChangeOnly) {
   model.set_compare_window_request(4);
   opened.clear();
-  view.reset();
-  view = std::make_unique<ContentView>(model, quit,
-                                       ContentView::Services{[this](const QString& id) { opened << id; }, {}});
-  view->show();
+  show_view();
   QTest::qWait(10);
   EXPECT_TRUE(opened.isEmpty());  // the value found at the start opens nothing
   model.set_compare_window_request(5);

@@ -7,13 +7,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
-#include "model_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "view_fixture.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -34,24 +34,15 @@ appmodel::Snapshot reading(const std::string& uid, std::uint16_t start, std::uin
   return snapshot;
 }
 
-class SidebarViewTest : public ::testing::Test {
+class SidebarViewTest : public MainWindowTest {
  protected:
-  appmodel::ModelServicesForTest services;
-  AppModel model{services.services()};
-  QuitHandshake quit{[](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
-  std::unique_ptr<ContentView> view;
   const std::string a = "7FF1:00000001", b = "7FF1:00000002", c = "7FF1:00000003";
 
   void SetUp() override {
-    view = std::make_unique<ContentView>(model, quit, ContentView::Services{});
-    view->show();
+    show_view();
     model.set_connection(Connection::connected("Simulator"));
     std::vector<appmodel::Fixture> fixtures;
-    for (const std::string& uid : {c, b, a}) {
-      appmodel::Fixture fixture;
-      fixture.uid = uid;
-      fixtures.push_back(fixture);
-    }
+    for (const std::string& uid : {c, b, a}) fixtures.push_back(unit(uid));
     // b sits at 001, a at 017, c was never read.
     model.set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);

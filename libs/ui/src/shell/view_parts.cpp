@@ -1,0 +1,22 @@
+// Small parts every view is built from.
+
+#include "veltrix/ui/shell/view_parts.hpp"
+
+#include "veltrix/ui/shell/severity_palette.hpp"
+
+namespace veltrix::ui {
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+void use_secondary_text(QWidget* widget) {
+  QPalette p = widget->palette();
+  p.setColor(QPalette::WindowText, secondary_text(p));
+  widget->setPalette(p);
+}
+
+}  // namespace veltrix::ui
