@@ -14,6 +14,7 @@ namespace veltrix::ui {
 EmptyState::EmptyState(const QString& symbol, const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 24);
   column->addStretch(1);
   image_ = new SymbolImage(symbol, secondary_text(palette()), 40, this);
   column->addWidget(image_, 0, Qt::AlignHCenter);
@@ -28,10 +29,10 @@ EmptyState::EmptyState(const QString& symbol, const QString& title, const QStrin
   description_->setTextFormat(Qt::PlainText);
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignHCenter);
-  description_->setMaximumWidth(420);
   use_secondary_text(description_);
   description_->setVisible(!description.isEmpty());
-  column->addWidget(description_, 0, Qt::AlignHCenter);
+  // Across the panel's width, so the wrapped lines take the height they need.
+  column->addWidget(description_);
   buttons_ = new QHBoxLayout;
   buttons_->addStretch(1);
   buttons_->addStretch(1);
