@@ -9,6 +9,7 @@
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
@@ -57,6 +58,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   splitter_->setChildrenCollapsible(false);
   sidebar_ = new SidebarView(model_, splitter_);
   splitter_->addWidget(sidebar_);
+  connect(sidebar_->delegate(), &FixtureRowDelegate::help_requested, this, &ContentView::open_help);
 
   detail_ = new QStackedWidget(splitter_);
   detail_->setObjectName(QStringLiteral("detail"));

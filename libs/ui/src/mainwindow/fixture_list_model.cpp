@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 
@@ -20,9 +21,14 @@ QStandardItem* make_row(ListRowKind kind, const QString& text, bool selectable) 
   return row;
 }
 
+void set_help(QStandardItem* row, const diagnostics::assess::Finding& finding) {
+  if (const auto topic = finding_help_topic(finding.id)) row->setData(*topic, FixtureListModel::HelpRole);
+}
+
 QStandardItem* finding_row(const diagnostics::assess::Finding& finding) {
   QStandardItem* row = make_row(ListRowKind::Finding, QString::fromStdString(finding.text), false);
   row->setData(static_cast<int>(finding.severity), FixtureListModel::SeverityRole);
+  set_help(row, finding);
   return row;
 }
 
@@ -63,6 +69,7 @@ void FixtureListModel::rebuild() {
       QStandardItem* row = make_row(ListRowKind::Unresolved, label, false);
       row->setData(static_cast<int>(unresolved.finding.severity), SeverityRole);
       row->setData(QString::fromStdString(unresolved.finding.text), DetailRole);
+      set_help(row, unresolved.finding);
       header->appendRow(row);
     }
     appendRow(header);

@@ -3,6 +3,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 
 #include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -102,9 +103,9 @@ void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPa
   painter->drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-// The height of a dot-and-wrapped-text row at `width`.
+// The height of a dot-and-wrapped-text row at `width` (room kept for the help button).
 int finding_height(const QString& head, const QString& text, int width) {
-  const int text_width = std::max(40, width - 2 * kPadX - kDot - kGap);
+  const int text_width = std::max(40, width - 2 * kPadX - kDot - 2 * kGap - kMark);
   int height = kPadY;
   if (!head.isEmpty()) height += QFontMetrics(caption_font(true)).height() + 2;
   height += QFontMetrics(callout_font()).boundingRect(QRect(0, 0, text_width, 10000), Qt::TextWordWrap, text).height();
@@ -177,7 +178,11 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       int y = rect.top() + kPadY;
       draw_dot(painter, QRect(rect.left() + kPadX, y + 4, kDot, kDot), severity, palette);
       const int x = rect.left() + kPadX + kDot + kGap;
-      const int width = rect.right() - kPadX - x;
+      const int width = rect.right() - kPadX - kMark - kGap - x;
+      if (index.data(FixtureListModel::HelpRole).isValid())
+        painter->drawPixmap(help_button(rect).topLeft(),
+                            symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, kMark,
+                                          painter->device()->devicePixelRatioF()));
       if (unresolved) {
         const QFontMetrics mono(caption_font(true));
         draw_text(painter, QRect(x, y, width, mono.height()), caption_font(true), text, index.data().toString());
@@ -227,6 +232,21 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
   }
   painter->restore();
+}
+
+QRect FixtureRowDelegate::help_button(const QRect& rect) {
+  return QRect(rect.right() - kPadX - kMark + 1, rect.top() + kPadY + 1, kMark, kMark);
+}
+
+bool FixtureRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
+  const QVariant topic = index.data(FixtureListModel::HelpRole);
+  if (event->type() == QEvent::MouseButtonRelease && topic.isValid() &&
+      help_button(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    Q_EMIT help_requested(topic.toString());
+    return true;
+  }
+  return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos) const {

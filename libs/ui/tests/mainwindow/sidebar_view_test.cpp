@@ -13,6 +13,7 @@
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "veltrix/ui/help/help_router.hpp"
 #include "view_fixture.hpp"
 
 namespace veltrix::ui {
@@ -70,7 +71,20 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   model.set_line_findings({shared});
   ASSERT_EQ(rows->rowCount(), 2);
   EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
-  EXPECT_EQ(rows->index(0, 0, rows->index(0, 0)).data().toString(), QStringLiteral("Two units share slot 17."));
+  const QModelIndex finding = rows->index(0, 0, rows->index(0, 0));
+  EXPECT_EQ(finding.data().toString(), QStringLiteral("Two units share slot 17."));
+  EXPECT_FALSE(finding.data(FixtureListModel::HelpRole).isValid());  // no id: no help button
+
+  // A finding with a topic has its help button, which opens the help window there.
+  shared.finding.id = "line-address-shared";
+  model.set_line_findings({shared});
+  const QModelIndex helped = rows->index(0, 0, rows->index(0, 0));
+  ASSERT_TRUE(helped.data(FixtureListModel::HelpRole).isValid());
+  QTreeView* list = view->sidebar()->list();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    FixtureRowDelegate::help_button(list->visualRect(helped)).center());
+  EXPECT_EQ(opened, QStringList{QStringLiteral("help")});
+  EXPECT_EQ(HelpRouter::shared().request(), helped.data(FixtureListModel::HelpRole).toString());
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {

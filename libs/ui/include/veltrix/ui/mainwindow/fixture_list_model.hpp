@@ -25,6 +25,7 @@ class FixtureListModel final : public QStandardItemModel {
     IdRole,                       // the selection id: a UID or "line"; empty for the rest
     SeverityRole,                 // a finding's severity as int
     DetailRole,                   // an unresolved row's finding text
+    HelpRole,                     // a finding's help topic address; none without one
   };
 
   explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);

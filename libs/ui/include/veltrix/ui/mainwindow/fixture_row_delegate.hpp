@@ -3,8 +3,9 @@
 // finding and unresolved rows (a severity dot and the finding's text,
 // wrapped), the line row, and each unit's row as fixture_row_look says: the
 // top line (dot, patch on a rig, title, state mark, identify mark) and the
-// lines under it. Each region of a unit row has its own tooltip. Reads the
-// model when it paints, so a repaint shows the model as it stands.
+// lines under it. Each region of a unit row has its own tooltip; a finding
+// with a help topic has its help button, which asks for that topic. Reads
+// the model when it paints, so a repaint shows the model as it stands.
 
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -25,8 +26,17 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
 
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+  // Where a finding row's help button is, in the row's rect `rect`.
+  static QRect help_button(const QRect& rect);
+
   // The tooltip of the unit row `index` at `pos` (in the row's rect `rect`); empty where there is none.
   QString tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos) const;
+
+ Q_SIGNALS:
+  // A finding's help button was pressed.
+  void help_requested(const QString& address);
 
  private:
   FixtureRowLook look_of(const QModelIndex& index) const;
