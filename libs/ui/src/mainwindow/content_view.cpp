@@ -258,7 +258,7 @@ void ContentView::refresh_detail() {
     case DetailContent::UnitPane:
       unit_pane_->set_uid(unit->uid);
       detail_->setCurrentWidget(unit_pane_);
-      title = fixture_title(model_, *unit);
+      title = QString::fromStdString(unit->title());
       subtitle = QString::fromStdString(unit->uid);
       break;
     case DetailContent::Placeholder: {

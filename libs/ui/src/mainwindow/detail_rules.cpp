@@ -2,8 +2,6 @@
 
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 
-#include <charconv>
-
 #include <QtCore/QCoreApplication>
 
 namespace veltrix::ui {
@@ -34,26 +32,5 @@ UnitBody unit_body(appmodel::DetailMode mode, bool left_alone, bool has_snapshot
 }
 
 QString reading_text(const std::string& uid) { return tr("Reading %1…").arg(QString::fromStdString(uid)); }
-
-std::optional<std::string> sidebar_selection(std::optional<std::uint16_t> universe, bool shows_line,
-                                             const std::optional<std::string>& uid) {
-  if (universe) return "universe:" + std::to_string(*universe);
-  if (shows_line) return std::string("line");
-  return uid;
-}
-
-SidebarTarget sidebar_target(const std::optional<std::string>& selection) {
-  if (!selection) return {};
-  constexpr std::string_view prefix = "universe:";
-  if (selection->starts_with(prefix)) {
-    const std::string_view rest = std::string_view(*selection).substr(prefix.size());
-    std::uint16_t number = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-    if (!rest.empty() && error == std::errc() && end == rest.data() + rest.size())
-      return {SidebarTarget::Kind::Universe, number, std::nullopt};
-  }
-  if (*selection == "line") return {SidebarTarget::Kind::Line, 0, std::nullopt};
-  return {SidebarTarget::Kind::Unit, 0, selection};
-}
 
 }  // namespace veltrix::ui

@@ -112,8 +112,8 @@ QVariant FixtureListModel::data(const QModelIndex& index, int role) const {
   if (QStandardItemModel::data(index, KindRole).toInt() != static_cast<int>(ListRowKind::Fixture) ||
       (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole))
     return QStandardItemModel::data(index, role);
-  const appmodel::Fixture fixture{QStandardItemModel::data(index, IdRole).toString().toStdString(), std::nullopt};
-  const FixtureRowLook look = fixture_row_look(fixture_row_facts(model_, fixture));
+  const FixtureRowLook look =
+      fixture_row_look(fixture_row_facts(model_, QStandardItemModel::data(index, IdRole).toString().toStdString()));
   if (role == Qt::DisplayRole) return look.title;
   if (role == Qt::AccessibleDescriptionRole) return look.accessible_value;
   // One element that reads its lines in order.

@@ -118,8 +118,7 @@ FixtureRowDelegate::FixtureRowDelegate(appmodel::AppModel& model, QObject* paren
     : QStyledItemDelegate(parent), model_(model) {}
 
 FixtureRowLook FixtureRowDelegate::look_of(const QModelIndex& index) const {
-  const appmodel::Fixture fixture{index.data(FixtureListModel::IdRole).toString().toStdString(), std::nullopt};
-  return fixture_row_look(fixture_row_facts(model_, fixture));
+  return fixture_row_look(fixture_row_facts(model_, index.data(FixtureListModel::IdRole).toString().toStdString()));
 }
 
 QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

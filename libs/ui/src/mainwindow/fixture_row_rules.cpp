@@ -7,7 +7,6 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/client/records/device_extras.hpp"
-#include "veltrix/client/records/diagnostic_snapshot.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
 
 namespace veltrix::ui {
@@ -105,19 +104,11 @@ std::optional<QString> patch_label(const appmodel::Snapshot& snapshot) {
   return QStringLiteral("%1–%2").arg(start, 3, 10, QLatin1Char('0')).arg(last, 3, 10, QLatin1Char('0'));
 }
 
-QString fixture_title(appmodel::AppModel& model, const appmodel::Fixture& fixture) {
-  const auto found = model.snapshots().find(fixture.uid);
-  if (found != model.snapshots().end() && found->second) {
-    const std::string name = client::display_name(*found->second);
-    if (!name.empty() && name != fixture.uid) return qs(name);
-  }
-  return qs(fixture.uid);
-}
-
 FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fixture& fixture) {
   FixtureRowFacts facts;
   facts.uid = fixture.uid;
-  facts.title = fixture_title(model, fixture);
+  facts.title = qs(fixture.title());
+  if (auto subtitle = fixture.subtitle()) facts.subtitle = qs(*subtitle);
   const auto found = model.snapshots().find(fixture.uid);
   const appmodel::Snapshot snapshot = found != model.snapshots().end() ? found->second : nullptr;
   if (snapshot) {
@@ -127,10 +118,6 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
     if (auto source = client::serial_source(snapshot->extras)) facts.serial_source = qs(*source);
     facts.placing_footprint = snapshot->config.placing_footprint();
     facts.patch_label = patch_label(snapshot);
-    if (const auto& label = snapshot->identity.device_label; label && !label->shown.empty())
-      facts.subtitle = qs(label->shown) + QStringLiteral(" · ") + qs(fixture.uid);
-    else
-      facts.subtitle = qs(fixture.uid);
   }
   facts.left_alone = model.left_alone().contains(fixture.uid);
   facts.identifying = model.identifying().contains(fixture.uid);
@@ -152,6 +139,14 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
   // The whole-line watch marks its units once its answers are kept per unit.
   facts.line_watch = LineWatch::None;
   return facts;
+}
+
+FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const std::string& uid) {
+  for (const appmodel::Fixture& fixture : model.fixtures())
+    if (fixture.uid == uid) return fixture_row_facts(model, fixture);
+  appmodel::Fixture gone;
+  gone.uid = uid;
+  return fixture_row_facts(model, gone);
 }
 
 RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid) {

@@ -9,7 +9,6 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
@@ -233,10 +232,9 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   bars->addWidget(work_row_);
   column->addWidget(footer);
 
-  connect(stop_discovery_, &QPushButton::clicked, this, [this] {
-    // Through the model, which asks the single line's client; nothing without one.
-    if (model_.client()) model_.stop_discovery();
-  });
+  // Stopping a discovery goes through the model once it offers the stop;
+  // until then the button stands, disabled.
+  stop_discovery_->setEnabled(false);
   connect(stop_reading_, &QPushButton::clicked, this, [this] {
     if (model_.scanning())
       model_.stop_scan();
@@ -282,7 +280,7 @@ void SidebarView::rebuild_rows() {
 }
 
 void SidebarView::follow_selection() {
-  const auto id = sidebar_selection(model_.selected_universe(), model_.shows_line(), model_.selected_uid());
+  const auto id = model_.sidebar_selection();
   const QModelIndex at = rows_->find(id ? QString::fromStdString(*id) : QString());
   const QModelIndexList now = list_->selectionModel()->selectedIndexes();
   if ((at.isValid() && now.size() == 1 && now.front() == at) || (!at.isValid() && now.isEmpty())) return;
@@ -299,29 +297,10 @@ void SidebarView::selection_changed() {
   const QModelIndexList now = list_->selectionModel()->selectedIndexes();
   std::optional<std::string> id;
   if (!now.isEmpty()) id = now.front().data(FixtureListModel::IdRole).toString().toStdString();
-  const SidebarTarget target = sidebar_target(id);
-  switch (target.kind) {
-    case SidebarTarget::Kind::Universe: {
-      model_.set_selected_universe(target.universe);
-      model_.set_selected_uid(std::nullopt);
-      auto expanded = model_.expanded_universes();
-      expanded.insert(target.universe);
-      model_.set_expanded_universes(expanded);
-      break;
-    }
-    case SidebarTarget::Kind::Line:
-      model_.set_shows_line(true);
-      model_.set_selected_uid(std::nullopt);
-      break;
-    case SidebarTarget::Kind::Unit:
-      if (target.uid) {
-        model_.select(*target.uid);
-      } else {
-        model_.set_selected_uid(std::nullopt);
-        model_.set_shows_line(false);
-      }
-      break;
-  }
+  // The guard keeps the model's answer from coming back as a new choice.
+  applying_selection_ = true;
+  model_.select_sidebar(id);
+  applying_selection_ = false;
 }
 
 void SidebarView::refresh() {

@@ -168,7 +168,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   UnitPane* pane = view->unit_pane();
   ASSERT_TRUE(pane->isVisible());
   EXPECT_EQ(pane->body(), UnitBody::LeftAloneUnread);
-  EXPECT_EQ(view->windowTitle(), QString::fromStdString(uid));
+  EXPECT_EQ(view->windowTitle(), QString::fromStdString(unit(uid).title()));
   EXPECT_EQ(view->subtitle(), QString::fromStdString(uid));
   auto* read_once = find_named<QPushButton>(pane, QStringLiteral("readOnce"));
   EXPECT_TRUE(read_once->isEnabled());

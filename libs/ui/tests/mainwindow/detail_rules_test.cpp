@@ -1,5 +1,4 @@
-// The detail column's choice, the placeholder, the unit pane's body and the
-// sidebar's selection text.
+// The detail column's choice, the placeholder and the unit pane's body.
 
 #include <gtest/gtest.h>
 
@@ -49,34 +48,6 @@ TEST(DetailRules, UnitBody) {
   };
   for (const Row& row : rows) EXPECT_EQ(unit_body(row.mode, row.left_alone, row.snapshot, row.not_read), row.expected);
   EXPECT_EQ(reading_text("7FF1:00000042"), QStringLiteral("Reading 7FF1:00000042…"));
-}
-
-TEST(DetailRules, SidebarSelectionBothWays) {
-  EXPECT_EQ(sidebar_selection(7, true, "7FF1:00000001"), "universe:7");
-  EXPECT_EQ(sidebar_selection(std::nullopt, true, "7FF1:00000001"), "line");
-  EXPECT_EQ(sidebar_selection(std::nullopt, false, "7FF1:00000001"), "7FF1:00000001");
-  EXPECT_EQ(sidebar_selection(std::nullopt, false, std::nullopt), std::nullopt);
-
-  using K = SidebarTarget::Kind;
-  struct Row {
-    std::optional<std::string> text;
-    SidebarTarget expected;
-  };
-  const Row rows[] = {
-      {"universe:12", {K::Universe, 12, std::nullopt}},
-      {"universe:0", {K::Universe, 0, std::nullopt}},
-      {"line", {K::Line, 0, std::nullopt}},
-      {"7FF1:00000001", {K::Unit, 0, "7FF1:00000001"}},
-      {"universe:", {K::Unit, 0, "universe:"}},
-      {"universe:x1", {K::Unit, 0, "universe:x1"}},
-      {"universe:70000", {K::Unit, 0, "universe:70000"}},
-      {"universe:-1", {K::Unit, 0, "universe:-1"}},
-      {std::nullopt, {K::Unit, 0, std::nullopt}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text.value_or("(none)"));
-    EXPECT_EQ(sidebar_target(row.text), row.expected);
-  }
 }
 
 }  // namespace

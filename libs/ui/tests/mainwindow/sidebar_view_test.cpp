@@ -43,7 +43,16 @@ class SidebarViewTest : public MainWindowTest {
     show_view();
     model.set_connection(Connection::connected("Simulator"));
     std::vector<appmodel::Fixture> fixtures;
-    for (const std::string& uid : {c, b, a}) fixtures.push_back(unit(uid));
+    for (const std::string& uid : {c, b, a}) {
+      appmodel::Fixture fixture = unit(uid);
+      if (uid != c) {
+        // What discovery read of the two units it could identify.
+        fixture.identity.emplace();
+        fixture.identity->manufacturer_label = rdm::pid::text::Text{"Robe", std::nullopt};
+        fixture.identity->model_description = rdm::pid::text::Text{"Spiider", std::nullopt};
+      }
+      fixtures.push_back(fixture);
+    }
     // b sits at 001, a at 017, c was never read.
     model.set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);

@@ -120,10 +120,9 @@ std::vector<RowMenuItem> fixture_menu(const RowMenuFacts& facts);
 
 // What the model knows of one unit, gathered for its row and its menu.
 FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fixture& fixture);
+// The same for the listed unit `uid` (a unit no longer listed: by its UID alone).
+FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const std::string& uid);
 RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid);
-// The unit's list title: its reading's brand and model when read and not
-// just its UID, else the UID.
-QString fixture_title(appmodel::AppModel& model, const appmodel::Fixture& fixture);
 // The slots a read unit is patched at, "001–016"; none without a reading,
 // a footprint or a start address in 1 to 512.
 std::optional<QString> patch_label(const appmodel::Snapshot& snapshot);
