@@ -1,6 +1,7 @@
 // veltrix: the bench's desktop application. Builds the real services and the
 // one model, shows the main window, and answers every way of quitting
-// (Ctrl+Q, closing the window, SIGTERM, SIGINT) through the quit handshake.
+// (Ctrl+Q, closing the window, SIGTERM, SIGINT) through the quit handshake,
+// which has the model release the line first.
 //
 //   veltrix               the main window, not connected
 //   veltrix --simulated   connected to the simulated bench once the window shows
@@ -12,27 +13,51 @@
 #include <exception>
 #include <memory>
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPromise>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
-#include "veltrix/ui/shell/main_window.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/termination_signals.hpp"
+#include "veltrix/ui/shell/window_registry.hpp"
+#include "veltrix/ui/shell/window_table.hpp"
 
 namespace {
 
 using veltrix::appmodel::AppModel;
-using veltrix::appmodel::Connection;
-using veltrix::appmodel::LineClientPtr;
+
+// The model's release of the line, as the future the quit handshake waits on.
+QCoro::Task<> release_then_finish(AppModel& model, std::shared_ptr<QPromise<void>> released) {
+  co_await model.release_line_for_quit();
+  released->finish();
+}
+
+QFuture<void> release_line(AppModel& model) {
+  auto released = std::make_shared<QPromise<void>>();
+  released->start();
+  QFuture<void> future = released->future();
+  release_then_finish(model, released);
+  return future;
+}
+
+// An auxiliary window whose own view is not built yet: its title, and room.
+QWidget* placeholder_window(const QString& id) {
+  auto* content = new QLabel;
+  content->setAlignment(Qt::AlignCenter);
+  content->setTextFormat(Qt::PlainText);
+  content->setText(QString::fromUtf8(veltrix::ui::find_window(id)->title));
+  return content;
+}
 
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
@@ -51,32 +76,29 @@ int run(int argc, char** argv) {
                   std::make_shared<veltrix::appmodel::SystemModelClock>(), veltrix::appmodel::Timings{}, clients,
                   veltrix::appmodel::engine_log()});
 
-  // The line this program opened itself; released off the GUI thread at quit.
-  LineClientPtr line;
-  veltrix::ui::QuitHandshake quit(
-      [&line](AppModel&) {
-        return QtConcurrent::run([client = line] {
-          if (client) client->release_line();
-        });
-      },
-      veltrix::ui::QuitHandshake::engine_release_limit());
+  veltrix::ui::QuitHandshake quit(release_line, veltrix::ui::QuitHandshake::engine_release_limit());
   veltrix::ui::TerminationSignals signals_;
   QObject::connect(&signals_, &veltrix::ui::TerminationSignals::received, &quit,
                    &veltrix::ui::QuitHandshake::request);
 
-  veltrix::ui::MainWindow window(model, quit);
+  // The auxiliary windows, opened by identifier; each gets its own view as it lands.
+  veltrix::ui::WindowRegistry windows;
+  for (const char* id : {"help", "line-plan", "wire-log", "compare", "rig-sheet", "licenses"}) {
+    const QString name = QString::fromLatin1(id);
+    windows.set_content(name, [name] { return placeholder_window(name); });
+  }
+  veltrix::ui::ContentView window(model, quit,
+                                  {[&windows](const QString& id) { windows.open(id); },
+                                   // The report address joins the alert with the problem-report work.
+                                   {}});
   QObject::connect(&window, &veltrix::ui::MainWindow::first_shown, &window, [&] {
     if (qEnvironmentVariableIsSet("VELTRIX_REPORT_START"))
       std::fprintf(stderr, "main window shown after %lld ms\n", static_cast<long long>(since_start.elapsed()));
     // A picture of the window once it has settled, for looking at it without a desktop.
     if (const QString grab = qEnvironmentVariable("VELTRIX_GRAB_WINDOW"); !grab.isEmpty())
       QTimer::singleShot(1500, &window, [&window, grab] { window.grab().save(grab); });
-    if (!parser.isSet(simulated)) return;
-    model.set_connection(Connection::connecting());
-    clients->simulated().then(&model, [&](LineClientPtr client) {
-      line = std::move(client);
-      model.set_connection(Connection::connected("Simulator"));
-    });
+    // As "Use Simulator" does: through the model, which discovers the line.
+    if (parser.isSet(simulated)) model.connect_simulated();
   });
   window.show();
   return app.exec();
