@@ -11,29 +11,34 @@
 // started after, so that what should be on our side when olad first polls is
 // there already.
 //
-//   std::thread([&] {
-//     ::unshare(CLONE_NEWNET);
+//   const std::string skipped = in_own_namespace([&]() -> std::string {
 //     OladSide olad({.artnet = "enabled = true\nip = 127.0.0.2\n", ...});
 //     auto node = sim::SimNode::start(NodeAddress::v4({127, 0, 0, 3}, 6454), ports);
-//     if (!olad.start()) return;  // olad.why() says what failed
+//     if (!olad.start()) return olad.why();
 //     auto uids = olad.run("ola_rdm_discover -u 1 -f");
-//   }).join();
+//     return {};
+//   });
+//   if (!skipped.empty()) GTEST_SKIP() << skipped;
 
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "veltrix/core/io_error.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -45,6 +50,22 @@ inline bool olad_installed() {
              "command -v olad >/dev/null 2>&1 && command -v unshare >/dev/null 2>&1 &&"
              " command -v runuser >/dev/null 2>&1 && command -v nsenter >/dev/null 2>&1 &&"
              " command -v ip >/dev/null 2>&1") == 0;
+}
+
+// Runs `body` on a thread of its own in a network namespace of its own (a
+// namespace belongs to a thread, which ends with it). Gives why the test is
+// to be skipped: olad or a namespace is missing, or what `body` gave.
+inline std::string in_own_namespace(const std::function<std::string()>& body) {
+  if (!olad_installed()) return "olad is not installed (scripts/setup installs the ola package)";
+  std::string skipped;
+  std::thread([&] {
+    if (::unshare(CLONE_NEWNET) != 0) {
+      skipped = "cannot make a network namespace: " + core::io_message(errno);
+      return;
+    }
+    skipped = body();
+  }).join();
+  return skipped;
 }
 
 struct OladSetup {

@@ -8,16 +8,11 @@
 // olad serves no RDM on its Art-Net port there.
 
 #include <gtest/gtest.h>
-#include <sched.h>
-
-#include <cerrno>
-#include <thread>
 
 #include "olad.hpp"
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/artnet/rig.hpp"
 #include "veltrix/artnet/transport.hpp"
-#include "veltrix/core/io_error.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 
@@ -30,12 +25,9 @@ using veltrix::rdm::Uid;
 
 namespace {
 
-// The whole exchange, run on one thread that has its own network namespace.
+// The whole exchange, run on a thread that has its own network namespace.
 // Returns why it was skipped, or nothing.
 std::string run_against_olad() {
-  if (::unshare(CLONE_NEWNET) != 0) {
-    return "cannot make a network namespace: " + veltrix::core::io_message(errno);
-  }
   // Art-Net on 127.0.0.2, its input port 0 and the dummy device's output
   // port on universe 1.
   test::OladSide olad({.artnet = "enabled = true\nip = 127.0.0.2\n",
@@ -81,11 +73,6 @@ std::string run_against_olad() {
 }  // namespace
 
 TEST(OladPeer, PollTableAndDeviceInfoFromOladsResponders) {
-  if (!test::olad_installed()) {
-    GTEST_SKIP() << "olad is not installed (scripts/setup installs the ola package)";
-  }
-  std::string skipped;
-  // Namespaces belong to a thread: this one joins its own and ends with it.
-  std::thread([&] { skipped = run_against_olad(); }).join();
+  const std::string skipped = test::in_own_namespace(run_against_olad);
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 }

@@ -7,18 +7,14 @@
 // be made.
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <sstream>
-#include <thread>
 
 #include "olad.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
-#include "veltrix/core/io_error.hpp"
 
 using namespace veltrix::artnet;
 using namespace std::chrono_literals;
@@ -39,12 +35,9 @@ std::vector<Uid> listed(const std::string& output) {
   return uids;
 }
 
-// The whole exchange, on a thread with a network namespace of its own.
+// The whole exchange, run on a thread that has its own network namespace.
 // Returns why it was skipped, or nothing.
 std::string discover_through_olad() {
-  if (::unshare(CLONE_NEWNET) != 0) {
-    return "cannot make a network namespace: " + veltrix::core::io_message(errno);
-  }
   const auto ports = sim::rig_of(veltrix::rdm::sim::bench(), 3);
   // olad's Art-Net device (2-1) sends to nodes from its output ports: port n
   // patched to the rig's universe n + 1 (net and sub-net 0).
@@ -75,11 +68,6 @@ std::string discover_through_olad() {
 }  // namespace
 
 TEST(SimNodeOlad, OladsFullDiscoveryThroughTheNodeListsEveryUnit) {
-  if (!test::olad_installed()) {
-    GTEST_SKIP() << "olad is not installed (scripts/setup installs the ola package)";
-  }
-  std::string skipped;
-  // Namespaces belong to a thread: this one joins its own and ends with it.
-  std::thread([&] { skipped = discover_through_olad(); }).join();
+  const std::string skipped = test::in_own_namespace(discover_through_olad);
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
