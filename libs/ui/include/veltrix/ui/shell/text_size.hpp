@@ -31,7 +31,7 @@ QFont::Weight base_weight(TextStyle style);
 
 struct ScaledFont {
   TextStyle style = TextStyle::Body;
-  std::optional<QFont::Weight> weight;  // none: the style's own
+  std::optional<QFont::Weight> weight = std::nullopt;  // none: the style's own
   bool monospaced = false;
   bool digits = false;  // digits of equal width (DejaVu Sans has them already)
 
