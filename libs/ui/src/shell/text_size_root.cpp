@@ -13,7 +13,6 @@ namespace veltrix::ui {
 namespace {
 
 constexpr const char* kProperty = "textScale";
-constexpr const char* kKey = "textScale";
 
 // The windows a root sizes: ordinary windows and dialogs, not menus, tooltips or splash screens.
 bool is_root_window(const QWidget* widget) {
@@ -67,7 +66,7 @@ void apply_to_window(QWidget* window, double scale) {
 }  // namespace
 
 TextSizeRoot::TextSizeRoot(appmodel::Settings& settings, QObject* parent)
-    : QObject(parent), settings_(settings), scale_(usable_scale(settings.number(kKey))) {
+    : QObject(parent), settings_(settings), scale_(usable_scale(settings.number(kTextScaleKey))) {
   qApp->installEventFilter(this);
   for (QWidget* window : QApplication::topLevelWidgets())
     if (is_root_window(window) && window->isVisible()) apply_to_window(window, scale_);
@@ -76,7 +75,7 @@ TextSizeRoot::TextSizeRoot(appmodel::Settings& settings, QObject* parent)
 TextSizeRoot::~TextSizeRoot() { qApp->removeEventFilter(this); }
 
 void TextSizeRoot::refresh() {
-  scale_ = usable_scale(settings_.number(kKey));
+  scale_ = usable_scale(settings_.number(kTextScaleKey));
   for (QWidget* window : QApplication::topLevelWidgets())
     if (is_root_window(window)) apply_to_window(window, scale_);
 }
