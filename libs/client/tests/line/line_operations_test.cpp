@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "veltrix/client/line/session_line_client.hpp"
+#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/diagnostics/share/transport.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 #include "veltrix/session/app_line.hpp"
@@ -175,6 +177,26 @@ TEST_F(OnTheBench, TemplatesGoBackToTheEngineAsRead) {
   EXPECT_NE(refusal(line->load_template(path + ".gone")), "(none)");
   EXPECT_EQ(refusal(line->save_template(path + ".gone")),
             "no template read from " + path + ".gone");
+}
+
+TEST_F(OnTheBench, ACapturedProfileCarriesItsModelFilesText) {
+  const ProfileCapture capture = result_of(line->capture_profile(uids[0], false));
+  EXPECT_EQ(capture.file, session::profile_file(capture.export_));
+  ASSERT_GE(capture.file.size(), 2u);
+  EXPECT_EQ(capture.file.back(), '\n');
+  EXPECT_NE(capture.file[capture.file.size() - 2], '\n');  // exactly one final line feed
+}
+
+TEST_F(OnTheBench, ASignInFailureNeverCarriesThePassword) {
+  line->session()->use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  diagnostics::share::HttpShareOptions nowhere;
+  nowhere.base = "http://127.0.0.1:9/";  // nothing listens there
+  nowhere.timeout = std::chrono::seconds(5);
+  line->session()->use_share_endpoint(nowhere);
+  const std::string password = "pw-7f3a9c-secret";
+  const std::string said = refusal(line->share_sign_in("tech", password));
+  EXPECT_NE(said, "(none)");
+  EXPECT_EQ(said.find(password), std::string::npos) << said;
 }
 
 TEST_F(OnTheBench, PlanReflowClampsThePersonality) {
