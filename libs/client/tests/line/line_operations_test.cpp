@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "veltrix/client/line/session_line_client.hpp"
@@ -276,7 +277,12 @@ TEST(SessionLineClientAtOnce, StopAndCancelAnswerWhileACallHoldsTheLine) {
   ASSERT_TRUE(wait_until([&] { return *gated.waiting > 0; }));
   gated.line->stop_discovery();  // returns with the discovery still held at the gate
   EXPECT_FALSE(found.isFinished());
-  *gated.open = true;
+  // The plain reads answer too, though the engine's controller is held.
+  auto controller = std::async(std::launch::async, [&] { return gated.line->controller_uid(); });
+  EXPECT_EQ(controller.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "controller_uid waited for the call holding the line";
+  *gated.open = true;  // before anything else, so a waiting read ends too
+  EXPECT_EQ(controller.get().to_string(), "7FF0:00000001");
   (void)result_of(found);
 
   *gated.open = false;
