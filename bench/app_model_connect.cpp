@@ -91,10 +91,11 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
       return;
     }
     bool released = false;
-    [&]() -> QCoro::Task<> {
+    auto quit = [&]() -> QCoro::Task<> {
       co_await model.release_line_for_quit();
       released = true;
-    }();
+    };
+    quit();
     run_until([&] { return released; });
   }
   state.counters["longest_stall_ms"] = longest_ms;
