@@ -1,0 +1,233 @@
+#pragma once
+// olad (the Open Lighting Architecture daemon) as an outside Art-Net peer for
+// tests. Art-Net wants UDP port 6454 at both ends, so olad runs in a network
+// namespace of its own, joined to the calling thread's (which must have
+// unshared its own first) by a veth pair that carries only loopback-range
+// addresses: v0 on olad's side (127.0.0.2), v1 on ours (127.0.0.3). v0 has no
+// broadcast address: what olad broadcasts goes to 127.0.0.3. olad runs as its own user with a
+// private configuration folder, no web server and no DNS-SD, logs at a low
+// level into a capped file, and its whole process group ends with the object
+// (or with the thread that made it). The namespaces are joined first and olad
+// started after, so that what should be on our side when olad first polls is
+// there already.
+//
+//   const std::string skipped = in_own_namespace([&]() -> std::string {
+//     OladSide olad({.artnet = "enabled = true\nip = 127.0.0.2\n", ...});
+//     auto node = sim::SimNode::start(NodeAddress::v4({127, 0, 0, 3}, 6454), ports);
+//     if (!olad.start()) return olad.why();
+//     auto uids = olad.run("ola_rdm_discover -u 1 -f");
+//     return {};
+//   });
+//   if (!skipped.empty()) GTEST_SKIP() << skipped;
+
+#include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "veltrix/core/io_error.hpp"
+#include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::artnet::test {
+
+// olad and the tools the namespaces need are installed.
+inline bool olad_installed() {
+  return std::system(
+             "command -v olad >/dev/null 2>&1 && command -v unshare >/dev/null 2>&1 &&"
+             " command -v runuser >/dev/null 2>&1 && command -v nsenter >/dev/null 2>&1 &&"
+             " command -v ip >/dev/null 2>&1") == 0;
+}
+
+// Runs `body` on a thread of its own in a network namespace of its own (a
+// namespace belongs to a thread, which ends with it). Gives why the test is
+// to be skipped: olad or a namespace is missing, or what `body` gave.
+inline std::string in_own_namespace(const std::function<std::string()>& body) {
+  if (!olad_installed()) return "olad is not installed (scripts/setup installs the ola package)";
+  std::string skipped;
+  std::thread([&] {
+    if (::unshare(CLONE_NEWNET) != 0) {
+      skipped = "cannot make a network namespace: " + core::io_message(errno);
+      return;
+    }
+    skipped = body();
+  }).join();
+  return skipped;
+}
+
+struct OladSetup {
+  std::string artnet;  // ola-artnet.conf, "enabled = true" and what else is wanted
+  std::string ports;   // ola-port.conf: which ports are patched to which universes
+  bool dummy = false;  // the dummy plugin's device and its RDM responders stay on
+};
+
+class OladSide {
+ public:
+  explicit OladSide(const OladSetup& setup) {
+    const passwd* user = ::getpwnam("olad");
+    if (user == nullptr) {
+      why_ = "the olad user does not exist";
+      return;
+    }
+    configure(setup, user->pw_uid);
+    join();
+  }
+  ~OladSide() { stop(); }
+  OladSide(const OladSide&) = delete;
+  OladSide& operator=(const OladSide&) = delete;
+
+  // The namespaces are joined, olad not yet started.
+  bool joined() const { return group_ != 0; }
+  // Why the namespaces could not be joined or olad did not start.
+  const std::string& why() const { return why_; }
+
+  // Starts olad and waits for its RPC port to answer; false (see `why`)
+  // when it does not within five seconds.
+  bool start() {
+    using namespace std::chrono_literals;
+    if (!joined()) return false;
+    write(dir_.path() / "go", "");
+    for (int i = 0; i < 100; ++i) {
+      if (run("ola_dev_info").find("Device") != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    why_ = "olad did not start: " + log();
+    stop();
+    return false;
+  }
+
+  // Runs a shell command (no single quotes) in olad's namespace, where its
+  // RPC port is, and gives its standard output and errors; a command still
+  // running after a minute is ended.
+  std::string run(const std::string& command) const {
+    return testing::command_output("nsenter --net=/proc/" + std::to_string(side_) +
+                                   "/ns/net timeout 60 sh -c '" + command + "' 2>&1")
+        .value_or("");
+  }
+
+  // What olad has logged so far (at most the cap).
+  std::string log() const {
+    std::ostringstream text;
+    text << std::ifstream(dir_.path() / "olad.log").rdbuf();
+    return text.str();
+  }
+
+ private:
+  // At most this much of olad's log is kept.
+  static constexpr int kLogCap = 1 << 20;
+
+  static void write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+  }
+
+  // olad's configuration: Art-Net and the ports as given, every other plugin
+  // off but the dummy one where asked.
+  void configure(const OladSetup& setup, uid_t olad) {
+    const auto& dir = dir_.path();
+    write(dir / "ola-artnet.conf", setup.artnet);
+    write(dir / "ola-port.conf", setup.ports);
+    if (!setup.dummy) write(dir / "ola-dummy.conf", "enabled = false\n");
+    for (const char* plugin : {"e131",       "espnet",   "kinet",
+                               "osc",        "pathport", "sandnet",
+                               "shownet",    "spi",      "usbdmx",
+                               "usbserial",  "opendmx",  "uartdmx",
+                               "dmx4linux",  "ftdidmx",  "gpio",
+                               "karate",     "milinst",  "renard",
+                               "stageprofi", "nanoleaf", "openpixelcontrol"}) {
+      write(dir / ("ola-" + std::string(plugin) + ".conf"), "enabled = false\n");
+    }
+    ::chmod(dir.c_str(), 0755);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      (void)::chown(entry.path().c_str(), olad, static_cast<gid_t>(-1));
+    }
+    (void)::chown(dir.c_str(), olad, static_cast<gid_t>(-1));
+  }
+
+  // Starts olad's side in a namespace of its own and a process group of its
+  // own, a child of this thread, and joins its namespace to ours; olad
+  // itself waits for the "go" file.
+  void join() {
+    using namespace std::chrono_literals;
+    const auto& dir = dir_.path();
+    const std::filesystem::path script = dir / "olad-side.sh";
+    const std::filesystem::path pid_file = dir / "olad.pid";
+    write(script,
+          "echo $$ > '" + pid_file.string() +
+              "'\n"
+              // Ended, the shell ends the whole group with it.
+              "trap 'trap - TERM; kill -TERM 0; exit 143' TERM\n"
+              "for i in $(seq 200); do ip link show v0 >/dev/null 2>&1 && break; sleep 0.05; done\n"
+              // lo carries only 127.0.0.1 (olad's RPC port), so that the rest of
+              // 127.0.0.0/8, what olad broadcasts included, leaves by v0.
+              "ip link set lo up && ip addr del 127.0.0.1/8 dev lo && ip addr add 127.0.0.1/32 dev "
+              "lo &&\n"
+              "ip addr add 127.0.0.2/8 brd 127.0.0.3 dev v0 && ip link set v0 up &&\n"
+              "sysctl -qw net.ipv4.conf.all.route_localnet=1 || exit 1\n"
+              "while [ ! -e '" +
+              (dir / "go").string() +
+              "' ]; do sleep 0.02; done\n"
+              "runuser -u olad -- olad -c '" +
+              dir.string() + "' --no-http --no-register-with-dns-sd -l 1 2>&1 | head -c " +
+              std::to_string(kLogCap) + " > '" + (dir / "olad.log").string() +
+              "' &\n"
+              "wait\n");
+    const pid_t group = ::fork();
+    if (group < 0) {
+      why_ = "cannot start olad's side";
+      return;
+    }
+    if (group == 0) {
+      ::setpgid(0, 0);
+      // olad's side ends with the thread that started it, however it ends.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      ::execlp("unshare", "unshare", "--net", "bash", script.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    group_ = group;
+    for (int i = 0; i < 200 && side_ == 0; ++i) {
+      std::this_thread::sleep_for(20ms);
+      std::ifstream(pid_file) >> side_;
+    }
+    const std::string join = "ip link add v1 type veth peer name v0 netns " +
+                             std::to_string(side_) +
+                             " && ip addr add 127.0.0.3/8 dev v1 && ip link set v1 up &&"
+                             " sysctl -qw net.ipv4.conf.all.route_localnet=1 >/dev/null 2>&1";
+    if (side_ == 0 || std::system(join.c_str()) != 0) {
+      why_ = "olad's namespace could not be joined to ours";
+      stop();
+    }
+  }
+
+  // Ends olad's process group: asks, then waits for its leader, then makes
+  // sure nothing of the group is left.
+  void stop() {
+    using namespace std::chrono_literals;
+    if (group_ == 0) return;
+    ::kill(-group_, SIGTERM);
+    int status = 0;
+    ::waitpid(group_, &status, 0);
+    for (int i = 0; i < 100 && ::kill(-group_, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
+    ::kill(-group_, SIGKILL);
+    group_ = 0;
+  }
+
+  testing::TempDir dir_;
+  pid_t group_ = 0;  // olad's side's process group
+  pid_t side_ = 0;   // the shell that runs olad's side, in olad's namespace
+  std::string why_;
+};
+
+}  // namespace veltrix::artnet::test
