@@ -27,7 +27,8 @@ TEST(Complaint, KeptInTheFixedOrderOnce) {
 TEST(Complaint, Toggling) {
   EXPECT_EQ(toggled({}, Symptom::Dim), Symptoms{Symptom::Dim});
   EXPECT_EQ(toggled({Symptom::Dim}, Symptom::Dim), Symptoms{});
-  EXPECT_EQ(toggled({Symptom::Dim}, Symptom::Flickers), (Symptoms{Symptom::Dim, Symptom::Flickers}));
+  EXPECT_EQ(toggled({Symptom::Dim}, Symptom::Flickers),
+            (Symptoms{Symptom::Dim, Symptom::Flickers}));
   EXPECT_EQ(toggled({Symptom::Dim, Symptom::Flickers, Symptom::Dim}, Symptom::Dim),
             (Symptoms{Symptom::Flickers, Symptom::Dim}));
 }

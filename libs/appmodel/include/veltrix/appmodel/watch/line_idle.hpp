@@ -19,6 +19,8 @@ class AppModel;
 // "assistant monitoring"; none when the line is idle.
 std::optional<std::string_view> line_holder(const AppModel& model);
 
-inline bool line_idle(const AppModel& model) { return !line_holder(model); }
+inline bool line_idle(const AppModel& model) {
+  return !line_holder(model);
+}
 
 }  // namespace veltrix::appmodel
