@@ -9,21 +9,14 @@
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::refresh_quirks(const std::string&) { co_return; }
-QCoro::Task<> AppModel::refresh_profile_slots(const std::string&) { co_return; }
 QCoro::Task<> AppModel::refresh_pid_export(const std::string&) { co_return; }
-QCoro::Task<> AppModel::refresh_gdtf(const std::string&) { co_return; }
-QCoro::Task<> AppModel::refresh_line() { co_return; }
 void AppModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot&) {}
 void AssistantModel::note_scan() {}
 
 QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr) { co_return; }
 void AppModel::check_pid_library() {}
-void AppModel::load_symptom_options() {}
 void AppModel::start_agent_server(LineClientPtr) {}
 void AppModel::start_agent_server(std::shared_ptr<session::Rig>) {}
-void AppModel::watch_presence(LineClientPtr) {}
-QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig>, bool) { co_return; }
 
 // No monitor or walk can run before their work lands.
 void AppModel::stop_monitor() {}
@@ -52,12 +45,5 @@ void AppModel::show_connect_unless_recovering() {
     set_show_connect(true);
 }
 
-// Line order before the line's state lands: the order found.
-std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
-  std::vector<Fixture> out;
-  for (const Fixture& row : fixtures())
-    if (row.universe == universe) out.push_back(row);
-  return out;
-}
 
 }  // namespace veltrix::appmodel

@@ -70,6 +70,8 @@
 #include "veltrix/appmodel/states/wire_log_state.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/appmodel/timings.hpp"
+#include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/rollup.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -881,10 +883,30 @@ class AppModel final : public QObject {
   bool unread(const std::string& uid) const;
 
   // --- presence watch
+  // Probes the chosen units every presence_every while the line is idle and
+  // `client` is still the model's line; ends when cancelled or the model goes.
   void watch_presence(LineClientPtr client);
-  void not_answering(const std::vector<std::string>& uids);
+  // Since when the unit has not answered; none while it answers as far as the
+  // model knows, or once it was read after it fell silent.
+  OptionalTime not_answering(const std::string& uid) const;
 
   // --- line state, rollups, knowledge and complaints
+  // A universe line's units in line order (by patch, unpatched last, then UID).
+  std::vector<Fixture> fixtures_in(const UniverseLine& line) const;
+  // The unit's patch ranges from its snapshot, else from its identity.
+  std::vector<PatchRange> patch(const Fixture& unit) const;
+  std::optional<std::string> patch_label(const Fixture& unit) const;
+  std::optional<std::string> patch_note(const Fixture& unit) const;
+  bool has_problem(const Fixture& unit) const;
+  std::size_t problems_in(const UniverseLine& line) const;
+  // The worst severity of a line's units and findings; none when nothing contributed.
+  OptionalSeverity rollup(const std::vector<Fixture>& units,
+                          const std::vector<diagnostics::line::LineFinding>& findings,
+                          const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
+                          const std::optional<diagnostics::roster::Roster>& roster, bool twins,
+                          std::optional<std::uint16_t> universe) const;
+  OptionalSeverity line_rollup() const;
+  OptionalSeverity rollup(const UniverseLine& line) const;
   QCoro::Task<> refresh_line();
   QCoro::Task<> refresh_quirks(const std::string& uid);
   QCoro::Task<> refresh_profile_slots(const std::string& uid);
@@ -922,7 +944,7 @@ class AppModel final : public QObject {
   // --- compare with earlier visits, the rig sheet
   void compare_with_previous(const std::string& uid);
   void compare(const std::string& saved_path);
-  void open_rig(bool read_every, bool only_if_open);
+  QCoro::Task<> open_rig(bool read_every, bool only_if_open);
   void read_every_unit_for_rig_sheet();
   void refresh_rig();
   void export_rig();

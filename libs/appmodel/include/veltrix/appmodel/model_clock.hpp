@@ -16,7 +16,11 @@ class ModelClock {
   virtual QFuture<void> after(std::chrono::milliseconds duration) = 0;
 };
 
-// The system's clocks; waits are single-shot timers of the GUI thread's event loop.
+// The system's clocks; waits are single-shot timers of the GUI thread's
+// event loop. A wait of 30 s or more ends by a deadline on the boot-time
+// clock, looked at every second: the timers' monotonic clock stops while the
+// computer sleeps, so a laptop that slept through a wait would otherwise wait
+// on after it wakes.
 class SystemModelClock final : public ModelClock {
  public:
   std::chrono::system_clock::time_point now() const override;

@@ -1,0 +1,70 @@
+#pragma once
+// Rollup: how bad a line is at a glance, and whether one unit is marked as
+// having a problem. A line's worst severity is optional: a line that nothing
+// contributes to (every unit unread, no findings) has none, which ranks below
+// ok. Twins (one unit found on two universes) make a line an error whatever
+// else it shows.
+//
+//   std::vector<UnitMark> units{{Severity::Ok, false}, {std::nullopt, true}};
+//   rollup({units, findings, unresolved, roster, false, false});   // warning
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/diagnostics/roster/roster.hpp"
+
+namespace veltrix::appmodel {
+
+using OptionalSeverity = std::optional<diagnostics::assess::Severity>;
+
+// The worse of the two; an absent severity ranks below ok.
+OptionalSeverity worse(OptionalSeverity a, OptionalSeverity b);
+
+// What a line's rollup takes of one unit: its latest snapshot's rollup
+// (none while unread) and whether it is marked as having a problem.
+struct UnitMark {
+  OptionalSeverity read;
+  bool problem = false;
+};
+
+struct RollupInputs {
+  std::span<const UnitMark> units;
+  std::span<const diagnostics::line::LineFinding> findings;
+  std::span<const diagnostics::assess::UnresolvedUid> unresolved;
+  const std::optional<diagnostics::roster::Roster>& roster;
+  bool twins = false;
+  // The whole-line monitor runs on this line and heard silence in its latest poll.
+  bool monitor_silent = false;
+};
+
+// The line's worst severity: each unit's reading (warning for a unit with a
+// problem), the line findings, the unresolved UIDs' and the roster's
+// findings, error for twins and for a silent monitored unit; none when
+// nothing contributed.
+OptionalSeverity rollup(const RollupInputs& in);
+
+// Whether a unit is marked: its reading is not ok; or the line monitor runs,
+// watches it and did not hear it; or a finding of its line (then of the
+// rig's across list) that is not ok names it.
+struct ProblemInputs {
+  OptionalSeverity read;
+  bool monitor_silent = false;
+  std::span<const diagnostics::line::LineFinding> line_findings;
+  std::span<const diagnostics::line::LineFinding> across;
+};
+bool has_problem(const std::string& uid, const ProblemInputs& in);
+
+// A universe line's problem count: its marked units, its unresolved UIDs and
+// roster findings that are not ok, each twin, and one for the line's error.
+std::size_t problem_count(std::size_t marked_units,
+                          std::span<const diagnostics::assess::UnresolvedUid> unresolved,
+                          const std::optional<diagnostics::roster::Roster>& roster,
+                          std::size_t twins, bool line_error);
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,139 @@
+// What the bench knows of each unit read: its model's quirks, the slot layout
+// of its personality, its GDTF match, and how its complaint reads. Each
+// refresh replaces the unit's entry, or removes it when the engine cannot
+// say, so no stale entry outlives a failed refresh; none is reported.
+
+#include <qcoro/qcorofuture.h>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/knowledge/complaint.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// Stores what `asked` gives as the unit's entry of the map `field`, or
+// removes the entry when it fails; drops the answer once the line changed.
+template <class T>
+QCoro::Task<> refresh_entry(AppModel* model, const std::string uid, QFuture<T> asked,
+                            const std::map<std::string, T>& (AppModel::*field)() const,
+                            void (AppModel::*set)(const std::map<std::string, T>&)) {
+  AppModel::Guard held = model->guard();
+  std::optional<T> found;
+  try {
+    auto answer = answer_of(asked);
+    found = co_await answer;
+  } catch (...) {
+  }
+  if (!held.holds()) co_return;
+  std::map<std::string, T> entries = (model->*field)();
+  if (found)
+    entries.insert_or_assign(uid, std::move(*found));
+  else
+    entries.erase(uid);
+  (model->*set)(entries);
+}
+
+QCoro::Task<> load_options(AppModel* model, LineClientPtr line) {
+  AppModel::Guard held = model->guard();
+  std::vector<session::SymptomName> options;
+  try {
+    auto options_asked = answer_of(line->symptoms());
+    options = co_await options_asked;
+  } catch (...) {
+    // No options rather than stale ones.
+  }
+  if (held.holds()) model->set_symptom_options(options);
+}
+
+QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string uid,
+                               Symptoms ordered, std::optional<std::int64_t> about) {
+  AppModel::Guard held = model->guard();
+  std::exception_ptr refused;
+  try {
+    auto recording = answer_of(line->set_complaint(uid, about, ordered));
+    co_await recording;
+  } catch (...) {
+    refused = std::current_exception();
+  }
+  if (!held.holds()) co_return;
+  if (refused) {
+    model->fail(refused);  // the complaint shown stays the one recorded before
+    co_return;
+  }
+  auto complaints = model->complaints();
+  complaints.insert_or_assign(uid, ordered);  // an empty complaint is kept, not removed
+  model->set_complaints(complaints);
+  auto reading = model->refresh_complaint(uid);
+  co_await reading;
+}
+
+}  // namespace
+
+QCoro::Task<> AppModel::refresh_quirks(const std::string& uid) {
+  // On a rig the first line serves every unit: the lines share their snapshots.
+  LineClientPtr line = client();
+  if (!line) co_return;
+  auto quirks_asked =
+      refresh_entry(this, uid, line->quirks(uid), &AppModel::quirks, &AppModel::set_quirks);
+  co_await quirks_asked;
+}
+
+QCoro::Task<> AppModel::refresh_profile_slots(const std::string& uid) {
+  LineClientPtr line = client();
+  if (!line) co_return;
+  auto slots_asked = refresh_entry(this, uid, line->profile_slots(uid), &AppModel::profile_slots,
+                                   &AppModel::set_profile_slots);
+  co_await slots_asked;
+}
+
+QCoro::Task<> AppModel::refresh_gdtf(const std::string& uid) {
+  LineClientPtr line = client();
+  if (!line) co_return;
+  auto gdtf_asked = refresh_entry(this, uid, line->gdtf_match(uid), &AppModel::gdtf_matches,
+                                  &AppModel::set_gdtf_matches);
+  co_await gdtf_asked;
+}
+
+QCoro::Task<> AppModel::refresh_complaint(const std::string& unit) {
+  const std::string uid = unit;  // the caller's text may go while this waits
+  LineClientPtr line = client();
+  if (!line) co_return;
+  auto entry = complaints().find(uid);
+  const Symptoms complaint = entry == complaints().end() ? Symptoms{} : entry->second;
+  if (complaint.empty() || !snapshots().contains(uid)) {
+    auto readings = complaint_readings();
+    readings.erase(uid);
+    set_complaint_readings(readings);
+    co_return;
+  }
+  auto readings_asked =
+      refresh_entry(this, uid, line->read_complaint(uid, line_uids(uid), complaint),
+                    &AppModel::complaint_readings, &AppModel::set_complaint_readings);
+  co_await readings_asked;
+}
+
+void AppModel::load_symptom_options() {
+  if (LineClientPtr line = client()) load_options(this, line);
+}
+
+void AppModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid) {
+  auto entry = complaints().find(uid);
+  set_complaint(toggled(entry == complaints().end() ? Symptoms{} : entry->second, symptom), uid);
+}
+
+void AppModel::set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
+                             const std::string& uid) {
+  LineClientPtr line = client_for(uid);
+  if (!line) return;
+  Symptoms ordered = in_symptom_order(symptoms);
+  // What it is about is fixed now, when the technician gives it.
+  std::optional<std::int64_t> about;
+  auto read = snapshots().find(uid);
+  if (read != snapshots().end() && read->second)
+    about = static_cast<std::int64_t>(read->second->taken_at_unix_ms);
+  record_complaint(this, line, uid, std::move(ordered), about);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,177 @@
+// Discovering a rig: one engine call searches every universe at once on a
+// background job; the rows are then rebuilt from nothing, one universe line
+// each, a unit seen again (on the same or a later universe) listed as a twin
+// rather than given a second row. The selection is repaired, the units'
+// identities read universe by universe in parallel and their identify lights
+// switched off. A failed search leaves the model as it was.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPromise>
+#include <set>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using IdentityRead = std::pair<std::string, std::optional<rdm::DeviceIdentity>>;
+
+// The identity reads of every universe, joined in the order the universes finish.
+struct JoinedReads {
+  std::vector<IdentityRead> reads;
+  std::size_t running = 0;
+  QPromise<void> all;
+};
+
+QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineClientPtr line,
+                              std::vector<std::string> uids) {
+  std::vector<IdentityRead> mine;
+  for (const std::string& uid : uids) {
+    std::optional<rdm::DeviceIdentity> identity;
+    try {
+      auto identity_asked = answer_of(line->identity(uid));
+      identity = co_await identity_asked;
+    } catch (...) {
+      // A unit whose identity does not read is listed without one.
+    }
+    mine.emplace_back(uid, std::move(identity));
+  }
+  joined->reads.insert(joined->reads.end(), mine.begin(), mine.end());
+  if (--joined->running == 0) joined->all.finish();
+}
+
+}  // namespace
+
+QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) {
+  Guard held = guard();
+  // Named before the wait: a temporary lambda inside a co_await expression
+  // is destroyed twice by this compiler's coroutines.
+  std::function<session::RigDiscovery()> search = [rig, fresh] { return rig->discover(fresh); };
+  QFuture<session::RigDiscovery> searching = client::in_background(std::move(search));
+  auto discovering = answer_of(searching);
+  const session::RigDiscovery found = co_await discovering;
+  if (!held.holds()) co_return;
+  set_searched_at(services_.clock->now());
+  set_across(found.across);
+
+  std::set<std::string> seen;
+  std::vector<Fixture> rows;
+  std::vector<UniverseLine> lines;
+  for (const session::UniverseDiscovery& universe : found.universes) {
+    UniverseLine line;
+    line.universe = universe.universe;
+    line.port_address = universe.port_address;
+    line.node = universe.node;
+    line.error = universe.error;
+    for (const rdm::Uid& uid : universe.uids) {
+      std::string text = uid.to_string();
+      if (!seen.insert(text).second) {
+        line.twins.push_back(text);
+        continue;
+      }
+      line.uids.push_back(text);
+      Fixture row;
+      row.uid = text;
+      row.universe = universe.universe;
+      rows.push_back(row);
+    }
+    auto served = rig_lines().find(universe.universe);
+    if (served != rig_lines().end() && !universe.error) {
+      LineClientPtr client = served->second;
+      try {
+        auto unresolved_asked = answer_of(client->discovery_unresolved());
+        line.unresolved = co_await unresolved_asked;
+      } catch (...) {
+      }
+      if (!held.holds()) co_return;
+      try {
+        auto roster_asked = answer_of(client->discovery_roster());
+        line.roster = co_await roster_asked;
+      } catch (...) {
+      }
+      if (!held.holds()) co_return;
+    }
+    lines.push_back(std::move(line));
+  }
+  set_fixtures(rows);
+  set_universes(lines);
+  read_left_alone();
+
+  if (selected_uid() && !seen.contains(*selected_uid())) set_selected_uid(std::nullopt);
+  if (selected_universe() && std::none_of(lines.begin(), lines.end(), [&](const UniverseLine& l) {
+        return l.universe == *selected_universe();
+      }))
+    set_selected_universe(std::nullopt);
+  if (!selected_uid() && !selected_universe() && !lines.empty())
+    set_selected_universe(lines.front().universe);
+  std::set<std::uint16_t> expanded = expanded_universes();
+  if (selected_universe()) {
+    expanded.insert(*selected_universe());
+  } else if (selected_uid()) {
+    auto row = std::find_if(rows.begin(), rows.end(),
+                            [&](const Fixture& r) { return r.uid == *selected_uid(); });
+    if (row != rows.end() && row->universe) expanded.insert(*row->universe);
+  }
+  set_expanded_universes(expanded);
+
+  // Every universe's identities at once, each universe's units one by one on its own line.
+  auto joined = std::make_shared<JoinedReads>();
+  joined->all.start();
+  std::vector<std::pair<LineClientPtr, std::vector<std::string>>> reads;
+  for (const UniverseLine& line : lines) {
+    auto served = rig_lines().find(line.universe);
+    if (served != rig_lines().end()) reads.emplace_back(served->second, line.uids);
+  }
+  joined->running = reads.size();
+  for (auto& [client, uids] : reads) read_identities(joined, client, uids);
+  if (!reads.empty()) {
+    auto identities = joined->all.future();
+    co_await identities;
+  }
+  if (!held.holds()) co_return;
+
+  std::vector<Fixture> identified = fixtures();
+  for (const auto& [uid, identity] : joined->reads) {
+    if (!identity) continue;
+    auto row = std::find_if(identified.begin(), identified.end(),
+                            [&](const Fixture& r) { return r.uid == uid; });
+    if (row != identified.end()) row->identity = identity;
+  }
+  set_fixtures(identified);
+
+  std::set<std::string> lit;
+  for (const auto& [uid, identity] : joined->reads) {
+    LineClientPtr client = client_for(uid);
+    if (!client) continue;
+    bool stayed_on = false;
+    try {
+      auto switching_off = answer_of(client->set_identify_lit(uid, false));
+      co_await switching_off;
+    } catch (...) {
+      stayed_on = true;
+    }
+    if (!held.holds()) co_return;
+    if (!stayed_on) continue;
+    try {
+      auto lit_asked = answer_of(client->identify_lit(uid));
+      bool on = co_await lit_asked;
+      if (on) lit.insert(uid);
+    } catch (...) {
+      // Not known to be lit.
+    }
+    if (!held.holds()) co_return;
+  }
+  set_identifying(lit);
+
+  if (selected_uid() && unread(*selected_uid())) {
+    const std::string uid = *selected_uid();
+    auto reading = snapshot(uid);
+    co_await reading;
+  }
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,160 @@
+// The rig sheet: every unit read on the line or rig in one table, built by
+// the engine from each unit's latest snapshot, kept current while its window
+// is open, filled on request by reading every unit (the universes of a rig at
+// once), and saved as CSV with every sensor reading in a second file beside it.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPromise>
+#include <set>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/format/format.hpp"
+#include "veltrix/diagnostics/atomic/atomic.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// Writes `text` at `path` in one step, or fails naming the file.
+void write_csv(const std::filesystem::path& path, const std::string& text) {
+  auto written = diagnostics::atomic::replace(path, text);
+  if (!written)
+    throw ClientError("could not write " + path.string() + ": " + written.error().message());
+}
+
+// Rebuilds an open sheet; a failure leaves it as it was.
+QCoro::Task<> rebuild_quietly(AppModel* model, bool read_every) {
+  try {
+    auto rebuilding = model->open_rig(read_every, true);
+    co_await rebuilding;
+  } catch (...) {
+    // The sheet keeps its rows.
+  }
+}
+
+}  // namespace
+
+QCoro::Task<> AppModel::open_rig(bool read_every, bool only_if_open) {
+  LineClientPtr line = client();
+  if (!line) co_return;
+  Guard held = guard();
+  std::vector<std::string> uids;
+  for (const Fixture& unit : fixtures()) uids.push_back(unit.uid);
+  auto rows_asked = answer_of(line->rig_rows(uids));
+  auto rows = co_await rows_asked;
+  if (!held.holds()) co_return;
+  std::set<std::string> with_row;
+  for (const auto& row : rows) with_row.insert(row.uid.to_string());
+  auto csv_asked = answer_of(line->rig_csv(uids));
+  std::string csv = co_await csv_asked;
+  if (!held.holds()) co_return;
+  auto sensors_asked = answer_of(line->rig_sensors_csv(uids));
+  std::string sensors = co_await sensors_asked;
+  if (!held.holds()) co_return;
+  // A window closed meanwhile drops what a refresh built for it.
+  if (only_if_open && !rig()) co_return;
+  RigState sheet{std::move(rows), std::move(csv), std::move(sensors), read_every, {}};
+  for (const Fixture& unit : fixtures())
+    if (!with_row.contains(unit.uid)) sheet.unreported.push_back(unit);
+  set_rig(sheet);
+}
+
+void AppModel::export_rig() {
+  if (!rig()) set_rig(RigState{});  // shows at once; the old rows stay until new ones arrive
+  set_rig_window_request(rig_window_request() + 1);
+  run([this]() -> QCoro::Task<> { return open_rig(false, false); },
+      [this] { set_rig(std::nullopt); });
+}
+
+void AppModel::refresh_rig() {
+  if (!rig() || sheet_read()) return;
+  rebuild_quietly(this, rig()->read_every);
+}
+
+namespace {
+
+// The groups of units read at once, and the count of those still reading.
+struct SheetReads {
+  std::size_t running = 0;
+  QPromise<void> all;
+};
+
+QCoro::Task<> read_group(AppModel* model, AppModel::Guard held, std::shared_ptr<SheetReads> reads,
+                         std::vector<std::string> uids) {
+  for (const std::string& uid : uids) {
+    if (!held.holds() || model->scan_stopped()) break;
+    try {
+      auto reading = model->snapshot(uid);
+      co_await reading;
+    } catch (...) {
+      // A unit that does not read counts as done and stays unreported.
+    }
+    if (!held.holds()) break;
+    if (auto count = model->sheet_read())
+      model->set_sheet_read(std::make_pair(count->first + 1, count->second));
+  }
+  if (--reads->running == 0) reads->all.finish();
+}
+
+}  // namespace
+
+void AppModel::read_every_unit_for_rig_sheet() {
+  std::vector<std::vector<std::string>> groups;
+  if (rig_connection()) {
+    for (const UniverseLine& line : universes()) groups.push_back(line.uids);
+  } else {
+    groups.emplace_back();
+    for (const Fixture& unit : fixtures()) groups.back().push_back(unit.uid);
+  }
+  int total = 0;
+  for (const auto& group : groups) total += static_cast<int>(group.size());
+  if (total == 0) return;
+  set_scanning(true);
+  set_scan_stopped(false);
+  set_sheet_read(std::make_pair(0, total));
+  run(
+      [this, groups]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto reads = std::make_shared<SheetReads>();
+        reads->all.start();
+        reads->running = groups.size();
+        for (const auto& group : groups) read_group(this, held, reads, group);
+        if (reads->running > 0) {
+          auto reads_done = reads->all.future();
+          co_await reads_done;
+        }
+        if (!held.holds()) co_return;
+        set_scanning(false);
+        set_sheet_read(std::nullopt);
+        auto building = open_rig(true, false);
+        co_await building;
+        if (!held.holds()) co_return;
+        set_rig_window_request(rig_window_request() + 1);
+      },
+      [this] {
+        set_scanning(false);
+        set_sheet_read(std::nullopt);
+      });
+}
+
+void AppModel::save_rig() {
+  if (!rig() || rig()->csv.empty()) return;
+  run([this, sheet = *rig()]() -> QCoro::Task<> {
+    const QString title = QCoreApplication::translate("AppModel", "Export Rig Sheet");
+    const auto name = client::Format::rig_file_name(services_.clock->now());
+    std::optional<QString> chosen = services_.platform->choose_save_file(
+        title, QString::fromStdString(name),
+        QCoreApplication::translate("AppModel", "Comma-separated text (*.csv)"));
+    if (!chosen || chosen->isEmpty()) co_return;
+    const std::filesystem::path path = chosen->toStdString();
+    write_csv(path, sheet.csv);
+    if (!sheet.sensors_csv.empty())
+      write_csv(client::Format::sensors_file(path), sheet.sensors_csv);
+    services_.platform->reveal_in_file_manager(*chosen);
+  });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,171 @@
+// The line's state as the sidebar marks it: units in line order, their
+// patches, problem marks and counts, the lines' worst severities, the units
+// sharing a line, and the refresh of the line's findings after units change.
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+const diagnostics::snapshot::DiagnosticSnapshot* snapshot_of(const SnapshotsByUid& snapshots,
+                                                             const std::string& uid) {
+  auto at = snapshots.find(uid);
+  return at == snapshots.end() ? nullptr : at->second.get();
+}
+
+const UniverseLine* line_of(const std::vector<UniverseLine>& lines,
+                            std::optional<std::uint16_t> universe) {
+  if (!universe) return nullptr;
+  auto at = std::find_if(lines.begin(), lines.end(),
+                         [&](const UniverseLine& line) { return line.universe == *universe; });
+  return at == lines.end() ? nullptr : &*at;
+}
+
+}  // namespace
+
+std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
+  std::vector<std::pair<int, Fixture>> keyed;
+  for (const Fixture& unit : fixtures())
+    if (unit.universe == universe) keyed.emplace_back(line_order_key(patch(unit)), unit);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second.uid < b.second.uid;
+  });
+  std::vector<Fixture> out;
+  for (auto& [key, unit] : keyed) out.push_back(std::move(unit));
+  return out;
+}
+
+std::vector<Fixture> AppModel::fixtures_in(const UniverseLine& line) const {
+  return fixtures_on_universe(line.universe);
+}
+
+std::vector<PatchRange> AppModel::patch(const Fixture& unit) const {
+  return appmodel::patch(snapshot_of(snapshots(), unit.uid), unit.identity);
+}
+
+std::optional<std::string> AppModel::patch_label(const Fixture& unit) const {
+  return appmodel::patch_label(patch(unit));
+}
+
+std::optional<std::string> AppModel::patch_note(const Fixture& unit) const {
+  return appmodel::patch_note(snapshot_of(snapshots(), unit.uid));
+}
+
+bool AppModel::has_problem(const Fixture& unit) const {
+  ProblemInputs in;
+  if (const auto* read = snapshot_of(snapshots(), unit.uid)) in.read = read->rollup;
+  const auto& watch = line_monitor();
+  in.monitor_silent =
+      watch && watch->running() &&
+      std::find(watch->uids.begin(), watch->uids.end(), unit.uid) != watch->uids.end() &&
+      !watch->answering(unit.uid);
+  if (const UniverseLine* line = line_of(universes(), unit.universe))
+    in.line_findings = line->line_findings;
+  in.across = across();
+  return appmodel::has_problem(unit.uid, in);
+}
+
+std::size_t AppModel::problems_in(const UniverseLine& line) const {
+  auto units = fixtures_in(line);
+  std::size_t marked = std::count_if(units.begin(), units.end(),
+                                     [&](const Fixture& unit) { return has_problem(unit); });
+  return problem_count(marked, line.unresolved, line.roster, line.twins.size(),
+                       line.error.has_value());
+}
+
+OptionalSeverity AppModel::rollup(const std::vector<Fixture>& units,
+                                  const std::vector<diagnostics::line::LineFinding>& findings,
+                                  const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
+                                  const std::optional<diagnostics::roster::Roster>& roster,
+                                  bool twins, std::optional<std::uint16_t> universe) const {
+  std::vector<UnitMark> marks;
+  for (const Fixture& unit : units) {
+    UnitMark mark;
+    if (const auto* read = snapshot_of(snapshots(), unit.uid)) mark.read = read->rollup;
+    mark.problem = has_problem(unit);
+    marks.push_back(mark);
+  }
+  const auto& watch = line_monitor();
+  bool silent =
+      watch && watch->running() && watch->universe == universe && !watch->silent_now.empty();
+  return appmodel::rollup({marks, findings, unresolved, roster, twins, silent});
+}
+
+OptionalSeverity AppModel::line_rollup() const {
+  return rollup(fixtures_on_universe(std::nullopt), line_findings(), unresolved(), roster(), false,
+                std::nullopt);
+}
+
+OptionalSeverity AppModel::rollup(const UniverseLine& line) const {
+  return rollup(fixtures_in(line), line.line_findings, line.unresolved, line.roster,
+                !line.twins.empty(), line.universe);
+}
+
+std::vector<std::string> AppModel::line_uids(const std::string& uid) const {
+  std::vector<std::string> out;
+  if (!rig_connection()) {
+    for (const Fixture& unit : fixtures()) out.push_back(unit.uid);
+    return out;
+  }
+  std::optional<std::uint16_t> universe;
+  auto at = std::find_if(fixtures().begin(), fixtures().end(),
+                         [&](const Fixture& unit) { return unit.uid == uid; });
+  if (at != fixtures().end()) universe = at->universe;
+  for (const Fixture& unit : fixtures())
+    if (unit.universe == universe) out.push_back(unit.uid);
+  return out;
+}
+
+QCoro::Task<> AppModel::refresh_line() {
+  LineClientPtr line = client();
+  if (!line) co_return;
+  Guard held = guard();
+  if (!rig_connection()) {
+    std::vector<std::string> uids;
+    for (const Fixture& unit : fixtures()) uids.push_back(unit.uid);
+    try {
+      auto findings = answer_of(line->line_findings(chosen(uids)));
+      auto found = co_await findings;
+      if (!held.holds()) co_return;
+      set_line_findings(found);
+    } catch (...) {
+      // The findings stay as they were; nothing is reported.
+    }
+    if (!held.holds()) co_return;
+  } else {
+    const std::vector<UniverseLine> began = universes();
+    for (const UniverseLine& was : began) {
+      try {
+        auto more_findings = answer_of(line->line_findings(chosen(was.uids)));
+        auto found = co_await more_findings;
+        if (!held.holds()) co_return;
+        // Matched by number: the lines may have been rebuilt meanwhile.
+        std::vector<UniverseLine> now = universes();
+        auto at = std::find_if(now.begin(), now.end(),
+                               [&](const UniverseLine& l) { return l.universe == was.universe; });
+        if (at != now.end()) {
+          at->line_findings = found;
+          set_universes(now);
+        }
+      } catch (...) {
+        if (!held.holds()) co_return;
+      }
+    }
+  }
+  std::vector<std::string> complained;
+  for (const auto& [uid, symptoms] : complaints()) complained.push_back(uid);
+  for (const std::string& uid : complained) {
+    auto reading = refresh_complaint(uid);
+    co_await reading;
+    if (!held.holds()) co_return;
+  }
+}
+
+}  // namespace veltrix::appmodel

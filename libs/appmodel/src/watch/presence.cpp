@@ -1,0 +1,99 @@
+// The presence watch: while a single line is connected and nothing else
+// holds it, the chosen units are asked every presence_every whether they
+// still answer, and each unit that stopped is remembered with the moment the
+// watch first noticed it.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPointer>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/watch/line_idle.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// One cycle's probe: the chosen units of the line in list order and those of
+// them already silent; none when the line is not the watch's, is held, or has
+// no chosen unit.
+struct Probe {
+  std::vector<std::string> uids;
+  std::vector<std::string> silent;
+};
+
+std::optional<Probe> probe_for(const AppModel& model, const LineClientPtr& line) {
+  if (model.client() != line || !line_idle(model)) return std::nullopt;
+  std::vector<std::string> all;
+  for (const Fixture& unit : model.fixtures()) all.push_back(unit.uid);
+  Probe probe{model.chosen(all), {}};
+  if (probe.uids.empty()) return std::nullopt;
+  for (const std::string& uid : probe.uids)
+    if (model.silent_since().contains(uid)) probe.silent.push_back(uid);
+  return probe;
+}
+
+QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
+                            std::shared_ptr<ModelClock> clock, TaskHandle self) {
+  while (!self.cancelled()) {
+    // The interval is read afresh before every wait.
+    if (!model) co_return;  // the watch ends with the model, letting its line go
+    auto wait = sleep_for(self, *clock, model->presence_every());
+    co_await wait;
+    if (!model || self.cancelled()) co_return;
+    std::optional<Probe> probe = probe_for(*model, line);
+    if (!probe) continue;
+    const OptionalTime searched = model->searched_at();
+    std::vector<session::Presence> answers;
+    try {
+      auto probing = answer_of(line->presence(probe->uids, probe->silent));
+      answers = co_await probing;
+    } catch (...) {
+      continue;  // a failed probe is not reported; the next cycle asks again
+    }
+    if (!model || self.cancelled()) co_return;
+    // Answers that straddle a new discovery, or arrive after the line
+    // changed, are about units no longer listed: dropped.
+    if (model->searched_at() != searched || model->client() != line) continue;
+    TimesByUid silent = model->silent_since();
+    const auto now = clock->now();
+    for (const session::Presence& answer : answers) {
+      const std::string uid = answer.uid.to_string();
+      if (model->left_alone().contains(uid)) continue;
+      if (answer.answering)
+        silent.erase(uid);
+      else
+        silent.emplace(uid, now);  // an earlier entry keeps its first moment
+    }
+    model->set_silent_since(silent);
+  }
+}
+
+}  // namespace
+
+void AppModel::watch_presence(LineClientPtr client) {
+  if (presence_watch()) presence_watch()->cancel();
+  QPointer<AppModel> model(this);
+  auto clock = services_.clock;
+  TaskHandle watch = start_task([model, client, clock](TaskHandle self) -> QCoro::Task<> {
+    return presence_loop(model, client, clock, self);
+  });
+  // The model going ends the wait at once, so the line is let go with it.
+  QObject::connect(this, &QObject::destroyed, [watch] { watch.cancel(); });
+  set_presence_watch(watch);
+}
+
+OptionalTime AppModel::not_answering(const std::string& uid) const {
+  auto entry = silent_since().find(uid);
+  if (entry == silent_since().end()) return std::nullopt;
+  auto read = snapshots().find(uid);
+  if (read != snapshots().end() && read->second) {
+    std::chrono::system_clock::time_point taken{
+        std::chrono::milliseconds(read->second->taken_at_unix_ms)};
+    if (taken > entry->second) return std::nullopt;  // read since it fell silent
+  }
+  return entry->second;
+}
+
+}  // namespace veltrix::appmodel

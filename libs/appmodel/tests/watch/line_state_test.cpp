@@ -1,0 +1,148 @@
+// The line's state through the model: line order, marks and rollups read off
+// its snapshots, identities, findings and the line monitor; the refresh of
+// the line's findings and complaint readings.
+
+#include <gtest/gtest.h>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using diagnostics::assess::Finding;
+using diagnostics::assess::Severity;
+using diagnostics::line::LineFinding;
+using diagnostics::symptom::Symptom;
+using testing::FakeLineClient;
+using testing::wait_until;
+
+Fixture unit(const std::string& uid, std::optional<std::uint16_t> universe = std::nullopt,
+             std::optional<std::uint16_t> start = std::nullopt) {
+  Fixture row;
+  row.uid = uid;
+  row.universe = universe;
+  if (start) {
+    row.identity.emplace();
+    row.identity->info.dmx_start_address = *start;
+    row.identity->info.dmx_footprint = 4;
+  }
+  return row;
+}
+
+Snapshot read(std::uint16_t start, Severity rollup = Severity::Ok) {
+  auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  snapshot->config.start_address = start;
+  snapshot->config.footprint = 8;
+  snapshot->rollup = rollup;
+  return snapshot;
+}
+
+std::vector<std::string> uids(const std::vector<Fixture>& rows) {
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(row.uid);
+  return out;
+}
+
+TEST(LineState, UnitsInLineOrder) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  // The snapshot's patch wins over the identity's; unpatched units follow in UID order.
+  model.set_fixtures({unit("7FF0:00000009"), unit("7FF0:00000005", std::nullopt, 300),
+                      unit("7FF0:00000001"), unit("7FF0:00000004", std::nullopt, 1),
+                      unit("7FF0:00000003", std::nullopt, 100), unit("7FF0:00000002", 1, 1)});
+  model.set_snapshots({{"7FF0:00000004", read(200)}, {"7FF0:00000003", read(100)}});
+  EXPECT_EQ(uids(model.fixtures_on_universe(std::nullopt)),
+            (std::vector<std::string>{"7FF0:00000003", "7FF0:00000004", "7FF0:00000005",
+                                      "7FF0:00000001", "7FF0:00000009"}));
+  EXPECT_EQ(uids(model.fixtures_on_universe(1)), std::vector<std::string>{"7FF0:00000002"});
+  EXPECT_EQ(model.patch_label(unit("7FF0:00000004", std::nullopt, 1)), "200–207");
+  EXPECT_EQ(model.patch_label(unit("7FF0:00000005", std::nullopt, 300)), "300–303");
+  EXPECT_EQ(model.patch_label(unit("7FF0:00000001")), std::nullopt);
+}
+
+TEST(LineState, MarksAndRollupsOfTheSingleLine) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  const Fixture a = unit("7FF0:00000001"), b = unit("7FF0:00000002");
+  model.set_fixtures({a, b});
+  EXPECT_EQ(model.line_rollup(), std::nullopt);  // nothing read, nothing found
+  model.set_snapshots({{a.uid, read(1)}});
+  EXPECT_EQ(model.line_rollup(), Severity::Ok);
+  EXPECT_FALSE(model.has_problem(b));
+
+  // A finding across lines names the unread unit: it is marked, the line warns.
+  LineFinding across;
+  across.uids = {*rdm::Uid::parse(b.uid)};
+  across.finding = Finding(Severity::Warning, "x", {}, "x");
+  model.set_across({across});
+  EXPECT_TRUE(model.has_problem(b));
+  EXPECT_EQ(model.line_rollup(), Severity::Warning);
+
+  // The whole-line monitor hearing silence makes the line an error.
+  auto watch = std::make_shared<LineMonitorState>();
+  watch->uids = {a.uid};
+  watch->silent_now = {a.uid};
+  model.set_line_monitor(watch);
+  EXPECT_FALSE(model.has_problem(a));  // not running
+  watch->set_running(true);
+  EXPECT_TRUE(model.has_problem(a));
+  EXPECT_EQ(model.line_rollup(), Severity::Error);
+}
+
+TEST(LineState, AUniverseLinesProblemsAndRollup) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  model.set_fixtures(
+      {unit("7FF0:00000001", 2), unit("7FF0:00000002", 2), unit("7FF0:00000003", 3)});
+  model.set_snapshots({{"7FF0:00000001", read(1, Severity::Warning)},
+                       {"7FF0:00000002", read(10)},
+                       {"7FF0:00000003", read(1, Severity::Error)}});
+  UniverseLine line;
+  line.universe = 2;
+  line.uids = {"7FF0:00000001", "7FF0:00000002"};
+  model.set_universes({line});
+  EXPECT_EQ(model.problems_in(line), 1u);
+  EXPECT_EQ(model.rollup(line), Severity::Warning);
+  line.twins = {"7FF0:00000003", "7FF0:00000004"};
+  line.error = "the node did not answer";
+  EXPECT_EQ(model.problems_in(line), 4u);
+  EXPECT_EQ(model.rollup(line), Severity::Error);
+}
+
+TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  auto line = std::make_shared<FakeLineClient>();
+  model.set_fixtures({unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000003")});
+  model.set_left_alone({"7FF0:00000002"});
+  model.set_snapshots({{"7FF0:00000003", read(1)}});
+  model.set_complaints({{"7FF0:00000003", {Symptom::Dim}}, {"7FF0:00000001", {}}});
+
+  model.refresh_line();  // no line: nothing asked, nothing changed
+  EXPECT_TRUE(line->calls.empty());
+
+  model.set_client(line);
+  LineFinding found;
+  found.finding = Finding(Severity::Error, "line-overlap", {}, "overlap");
+  line->answer("line_findings", std::vector<LineFinding>{found});
+  line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>(2));
+  model.refresh_line();
+  ASSERT_TRUE(wait_until([&] { return model.complaint_readings().contains("7FF0:00000003"); }));
+  EXPECT_EQ(std::get<0>(line->last("line_findings")->arguments<std::vector<std::string>>()),
+            (std::vector<std::string>{"7FF0:00000001", "7FF0:00000003"}));
+  EXPECT_EQ(model.line_findings(), std::vector<LineFinding>{found});
+  EXPECT_EQ(model.line_rollup(), Severity::Error);
+
+  // A failed refresh keeps the findings and reports nothing.
+  line->refuse("line_findings", client::ClientError("gone"));
+  model.refresh_line();
+  ASSERT_TRUE(wait_until(
+      [&] { return std::count(line->calls.begin(), line->calls.end(), "read_complaint") == 2; }));
+  EXPECT_EQ(model.line_findings(), std::vector<LineFinding>{found});
+  EXPECT_FALSE(model.error_message());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -1,0 +1,185 @@
+// The presence watch with a fake line: what a probe asks, how its answers
+// change silent_since, when they are dropped, and when the watch ends.
+
+#include <gtest/gtest.h>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using std::chrono::seconds;
+using testing::FakeLineClient;
+using testing::wait_until;
+using Uids = std::vector<std::string>;
+using Answers = std::vector<session::Presence>;
+
+const std::string kA = "7FF0:00000001";
+const std::string kB = "7FF0:00000002";
+
+session::Presence presence(const std::string& uid, bool answering) {
+  return {*rdm::Uid::parse(uid), answering};
+}
+
+Fixture unit(const std::string& uid) {
+  Fixture row;
+  row.uid = uid;
+  return row;
+}
+
+struct Watched {
+  ModelServicesForTest test;
+  std::unique_ptr<AppModel> model = std::make_unique<AppModel>(test.services());
+  std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
+
+  Watched() {
+    model->set_client(line);
+    model->set_fixtures({unit(kA), unit(kB)});
+    model->watch_presence(line);
+  }
+  std::size_t probes() const {
+    return std::count(line->calls.begin(), line->calls.end(), "presence");
+  }
+  // Ends the watch: the model goes and any probe still asked is answered.
+  ~Watched() {
+    model.reset();
+    for (auto& call : line->asked) {
+      if (call.name != "presence") continue;
+      auto probe = call.pending<Answers>();
+      if (!probe.future().isFinished()) probe.complete({});
+    }
+    wait_until([&] { return line.use_count() == 1; });
+  }
+  // The watch has finished its cycle and waits for the next.
+  void wait_for_the_watch() {
+    ASSERT_TRUE(wait_until([&] { return test.clock->waiting() > 0; }));
+  }
+  // Moves the clock over one interval and returns the probe sent, if any.
+  std::optional<FakeLineClient::Asked> cycle() {
+    std::size_t before = probes();
+    wait_for_the_watch();
+    test.clock->advance(model->presence_every());
+    if (!wait_until([&] { return probes() > before; }, std::chrono::milliseconds(200)))
+      return std::nullopt;
+    return *line->last("presence");
+  }
+};
+
+TEST(Presence, ASilentUnitKeepsItsFirstTimeAndLosesItOnAnswering) {
+  Watched w;
+  auto first = w.cycle();
+  ASSERT_TRUE(first);
+  EXPECT_EQ((first->arguments<Uids, Uids>()), std::make_tuple(Uids{kA, kB}, Uids{}));
+  const auto fell_silent = w.test.clock->now();
+  first->pending<Answers>().complete({presence(kA, true), presence(kB, false)});
+  ASSERT_TRUE(wait_until([&] { return w.model->silent_since().contains(kB); }));
+  EXPECT_EQ(w.model->silent_since().at(kB), fell_silent);
+  EXPECT_FALSE(w.model->silent_since().contains(kA));
+  EXPECT_EQ(w.model->not_answering(kB), fell_silent);
+
+  auto second = w.cycle();
+  ASSERT_TRUE(second);
+  EXPECT_EQ((second->arguments<Uids, Uids>()), std::make_tuple(Uids{kA, kB}, Uids{kB}));
+  second->pending<Answers>().complete({presence(kB, false)});
+  ASSERT_TRUE(wait_until([&] { return w.line->calls.back() == "presence"; }));
+  EXPECT_EQ(w.model->silent_since().at(kB), fell_silent);
+
+  auto third = w.cycle();
+  ASSERT_TRUE(third);
+  third->pending<Answers>().complete({presence(kB, true)});
+  ASSERT_TRUE(wait_until([&] { return w.model->silent_since().empty(); }));
+}
+
+TEST(Presence, AnswersAreDroppedAfterADiscovery) {
+  Watched w;
+  auto probe = w.cycle();
+  ASSERT_TRUE(probe);
+  // A discovery finishes while the engine is asked.
+  w.model->set_searched_at(w.test.clock->now());
+  w.model->set_silent_since({});
+  probe->pending<Answers>().complete({presence(kA, false)});
+  auto next = w.cycle();  // the loop went on
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(w.model->silent_since().empty());
+}
+
+TEST(Presence, AFailedProbeChangesNothing) {
+  Watched w;
+  w.model->set_silent_since({{kA, w.test.clock->now()}});
+  auto probe = w.cycle();
+  ASSERT_TRUE(probe);
+  probe->fail(client::ClientError("the line is gone"));
+  ASSERT_TRUE(w.cycle());
+  EXPECT_EQ(w.model->silent_since().size(), 1u);
+  EXPECT_FALSE(w.model->error_message());
+}
+
+TEST(Presence, LeftAloneUnitsAreNeitherProbedNorMarked) {
+  Watched w;
+  w.model->set_left_alone({kA});
+  w.line->left_alone = {kA};
+  auto probe = w.cycle();
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(std::get<0>(probe->arguments<Uids, Uids>()), Uids{kB});
+  // Left alone while the probe ran: its answer is skipped.
+  w.model->set_left_alone({kA, kB});
+  probe->pending<Answers>().complete({presence(kB, false)});
+  ASSERT_TRUE(w.cycle() == std::nullopt);  // nothing chosen: no probe
+  EXPECT_TRUE(w.model->silent_since().empty());
+}
+
+TEST(Presence, AHeldLineOrAnotherLineIsNotProbed) {
+  Watched w;
+  w.model->set_dmx(DmxState{});
+  EXPECT_FALSE(w.cycle());
+  w.model->set_dmx(std::nullopt);
+  w.model->set_client(std::make_shared<FakeLineClient>());
+  EXPECT_FALSE(w.cycle());
+  w.model->set_client(w.line);
+  EXPECT_TRUE(w.cycle());
+}
+
+TEST(Presence, ANewIntervalTakesEffectAfterTheCurrentWait) {
+  Watched w;
+  w.model->set_presence_every(seconds(5));  // the first wait is already 30 s long
+  w.test.clock->advance(seconds(5));
+  EXPECT_FALSE(wait_until([&] { return w.probes() > 0; }, std::chrono::milliseconds(100)));
+  w.test.clock->advance(seconds(25));
+  ASSERT_TRUE(wait_until([&] { return w.probes() == 1; }));
+  w.line->last("presence")->pending<Answers>().complete({});
+  w.wait_for_the_watch();
+  w.test.clock->advance(seconds(5));
+  EXPECT_TRUE(wait_until([&] { return w.probes() == 2; }));
+}
+
+TEST(Presence, TheWatchEndsWithTheModelAndLetsTheLineGo) {
+  Watched w;
+  ASSERT_GT(w.line.use_count(), 2);  // the model and the watch hold it
+  w.model.reset();
+  EXPECT_TRUE(wait_until([&] { return w.line.use_count() == 1; }));
+}
+
+TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  const auto silent = std::chrono::system_clock::time_point(std::chrono::milliseconds(5000));
+  model.set_silent_since({{kA, silent}});
+  auto read_at = [&](std::uint64_t ms) {
+    auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+    snapshot->taken_at_unix_ms = ms;
+    model.set_snapshots({{kA, snapshot}});
+  };
+  EXPECT_EQ(model.not_answering(kA), silent);
+  read_at(4000);
+  EXPECT_EQ(model.not_answering(kA), silent);
+  read_at(5000);
+  EXPECT_EQ(model.not_answering(kA), silent);
+  read_at(5001);
+  EXPECT_EQ(model.not_answering(kA), std::nullopt);
+  EXPECT_EQ(model.not_answering(kB), std::nullopt);
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
