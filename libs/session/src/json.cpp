@@ -262,11 +262,7 @@ std::string saved_templates_json(const Session& session) {
   return guarded([&] { return written(session.saved_templates()); });
 }
 std::string read_saved_template_json(const Session&, const std::string& path) {
-  return guarded([&] {
-    auto read = diagnostics::captures::read_template(path);
-    if (!read) throw Error::failed(path + ": " + read.error().message());
-    return written(*read);
-  });
+  return guarded([&] { return written(Session::read_saved_template(path)); });
 }
 void delete_saved_template(Session& session, const std::string& path) {
   guarded([&] { session.delete_saved_template(path); });

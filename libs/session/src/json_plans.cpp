@@ -37,12 +37,12 @@ std::string plan_check_json(const Session& session, std::string_view line_json, 
   });
 }
 
-std::string plan_reflow_json(const Session& /*session*/, std::string_view line_json, std::string_view plan_json,
+std::string plan_reflow_json(const Session& session, std::string_view line_json, std::string_view plan_json,
                              std::string_view uid, std::uint8_t personality) {
   return guarded([&] {
     const auto line = line_of(line_json);
     const auto wanted = plan_of(plan_json);
-    return written(plan::reflow(line, wanted, parse_uid(uid), personality));
+    return written(session.plan_reflow(line, wanted, parse_uid(uid), personality));
   });
 }
 

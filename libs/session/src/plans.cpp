@@ -78,6 +78,11 @@ plan::CheckedPlan Session::plan_check(std::span<const plan::LineUnit> line, cons
   return plan::check(line, wanted, *locale);
 }
 
+plan::Plan Session::plan_reflow(std::span<const plan::LineUnit> line, const plan::Plan& wanted,
+                               const rdm::Uid& uid, std::uint8_t personality) const {
+  return plan::reflow(line, wanted, uid, personality);
+}
+
 plan::AppliedPlan Session::plan_apply(std::span<const plan::LineUnit> line, const plan::Plan& wanted) {
   std::vector<std::string> texts;
   texts.reserve(wanted.rows.size());

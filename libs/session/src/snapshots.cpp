@@ -84,7 +84,10 @@ std::vector<snapshot::DiagnosticSnapshot> snapshots(const std::vector<std::strin
 std::string profile_file(std::string_view export_json) {
   // The whole export is read so that a malformed one is refused; only its
   // model file is kept.
-  const auto exported = value_or_throw(::veltrix::json::read<diagnostics::profile::ProfileExport>(export_json));
+  return profile_file(value_or_throw(::veltrix::json::read<diagnostics::profile::ProfileExport>(export_json)));
+}
+
+std::string profile_file(const diagnostics::profile::ProfileExport& exported) {
   return ::veltrix::json::write_pretty(exported.file) + "\n";
 }
 

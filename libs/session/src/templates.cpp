@@ -60,6 +60,12 @@ std::string Session::save_template(const template_::SettingsTemplate& settings_t
   return path->string();
 }
 
+template_::SettingsTemplate Session::read_saved_template(const std::string& path) {
+  auto read = captures::read_template(path);
+  if (!read) throw Error::failed(path + ": " + read.error().message());
+  return std::move(*read);
+}
+
 std::vector<captures::SavedTemplate> Session::saved_templates() const {
   const auto store = core_->settings->captures.get();
   if (!*store) return {};

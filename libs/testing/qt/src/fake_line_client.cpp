@@ -38,6 +38,36 @@ std::shared_ptr<session::WireLog> FakeLineClient::keep_wire_log() {
   return wire_log_;
 }
 
+std::optional<std::string> FakeLineClient::label_note(std::uint16_t manufacturer_id,
+                                                      std::uint16_t model_id) {
+  calls.push_back("label_note");
+  auto found = label_notes.find({manufacturer_id, model_id});
+  if (found == label_notes.end()) return std::nullopt;
+  return found->second;
+}
+
+diagnostics::edit::plan::CheckedPlan FakeLineClient::plan_check(
+    const std::vector<diagnostics::edit::plan::LineUnit>& line,
+    const diagnostics::edit::plan::Plan& plan) {
+  calls.push_back("plan_check");
+  return checking ? checking(line, plan) : diagnostics::edit::plan::CheckedPlan{};
+}
+
+void FakeLineClient::answer(const std::string& name) {
+  hooks[name] = [](Asked& call) { call.pending<void>().complete(); };
+}
+
+void FakeLineClient::refuse(const std::string& name, const client::ClientError& error) {
+  hooks[name] = [error](Asked& call) { call.fail(error); };
+}
+
+FakeLineClient::Asked* FakeLineClient::last(const std::string& name) {
+  for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
+    if (it->name == name) return &*it;
+  }
+  return nullptr;
+}
+
 QFuture<FakeLineClient::Snapshot> FakeLineClient::snapshot(const std::string& uid) {
   calls.push_back("snapshot");
   snapshots_asked.push_back({uid, Pending<Snapshot>(), snapshots_});

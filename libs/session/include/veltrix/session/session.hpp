@@ -59,6 +59,7 @@
 #include "veltrix/diagnostics/edit/plan/plan.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
+#include "veltrix/diagnostics/rig/rig.hpp"
 #include "veltrix/rdm/pid/config/preset.hpp"
 #include "veltrix/diagnostics/roster/roster.hpp"
 #include "veltrix/diagnostics/running/marker.hpp"
@@ -342,6 +343,15 @@ class Session {
   std::string rig_rows_json(const std::vector<std::string>& snapshots_json) const;
   std::string rig_csv(const std::vector<std::string>& snapshots_json) const;
   static std::string rig_sensors_csv(const std::vector<std::string>& snapshots_json);
+  // The same over snapshots already read (a client's cache of them).
+  std::vector<diagnostics::rig::RigRow> rig_rows(
+      std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots) const;
+  std::string rig_csv(std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots) const;
+  static std::string rig_sensors_csv(std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots);
+  // What the units' snapshots say of the line as a whole (shared addresses,
+  // overlaps, ...), in the session's locale, worst first; sends nothing.
+  std::vector<diagnostics::line::LineFinding> line_findings(
+      std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots) const;
 
   // --- channel walks (walks.cpp): one walk per line, its journal kept as it
   // goes in the captures store and its task in the running-task marker
@@ -414,6 +424,8 @@ class Session {
   // Failed "saving is off: nowhere to keep a template" without a store,
   // "filing the template: {error}" when it cannot be written.
   std::string save_template(const diagnostics::template_::SettingsTemplate& settings_template);
+  // The template filed at `path` (any path); Failed "{path}: {error}".
+  static diagnostics::template_::SettingsTemplate read_saved_template(const std::string& path);
   // The stored templates sorted by name; none without a store.
   std::vector<diagnostics::captures::SavedTemplate> saved_templates() const;
   // Only a ".json" file directly in the templates folder; Failed "{path}: {error}".
@@ -457,6 +469,11 @@ class Session {
   // The plan checked against the line in the session's locale; sends nothing.
   diagnostics::edit::plan::CheckedPlan plan_check(std::span<const diagnostics::edit::plan::LineUnit> line,
                                                   const diagnostics::edit::plan::Plan& plan) const;
+  // The plan with its rows moved as `uid` changing to `personality` asks;
+  // sends nothing.
+  diagnostics::edit::plan::Plan plan_reflow(std::span<const diagnostics::edit::plan::LineUnit> line,
+                                            const diagnostics::edit::plan::Plan& plan, const rdm::Uid& uid,
+                                            std::uint8_t personality) const;
   // Sends the plan row by row, holding the controller throughout, and keeps
   // what it replaced for plan_put_back. Refused for a unit left alone, as a
   // sweep is refused, for a row that cannot be sent, and while DMX is held
@@ -798,6 +815,8 @@ diagnostics::snapshot::DiagnosticSnapshot read_saved_snapshot(const std::string&
 // The text of a model file (pretty, one final line feed) from a capture
 // export; an export that does not read is Failed with the reader's message.
 std::string profile_file(std::string_view export_json);
+// The same of an export already read.
+std::string profile_file(const diagnostics::profile::ProfileExport& exported);
 
 // The locales the engine's texts exist in: "en".
 std::vector<std::string> locales();

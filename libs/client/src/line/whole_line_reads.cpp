@@ -1,0 +1,16 @@
+#include "veltrix/client/line/whole_line_reads.hpp"
+
+namespace veltrix::client {
+
+std::vector<diagnostics::snapshot::DiagnosticSnapshot> cached_snapshots(
+    const SnapshotCache& cache, const std::vector<std::string>& uids) {
+  std::vector<diagnostics::snapshot::DiagnosticSnapshot> found;
+  for (const auto& text : uids) {
+    auto uid = rdm::Uid::parse(text);
+    if (!uid) continue;
+    if (auto snapshot = cache.find(*uid)) found.push_back(*snapshot);
+  }
+  return found;
+}
+
+}  // namespace veltrix::client
