@@ -6,6 +6,7 @@
 
 #include <QtCore/QPointer>
 
+#include "end_load.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -45,19 +46,8 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
 QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
                           LineClientPtr line, QPointer<AppModel> model) {
   if (record->load()) {
-    std::optional<diagnostics::load::LoadReport> report;
-    try {
-      report = co_await line->monitor_load_stop();
-    } catch (...) {
-      // The run ends with the engine's monitor at the latest.
-    }
-    if (report) {
-      auto loads = record->loads();
-      loads.push_back(*report);
-      record->set_loads(loads);
-      if (model) model->set_load_result(report);
-    }
-    record->set_load(std::nullopt);
+    auto report = co_await monitor_detail::end_load(record, line);
+    if (report && model) model->set_load_result(report);
   }
   if (model) model->fail(failure);
   record->set_running(false);

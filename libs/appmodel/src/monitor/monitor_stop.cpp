@@ -8,6 +8,7 @@
 
 #include <QtCore/QPointer>
 
+#include "end_load.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
@@ -31,20 +32,7 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
                                std::shared_ptr<LineMonitorState> line_record, LineClientPtr line,
                                QPointer<AppModel> model) {
   if (previous) co_await previous->done();
-  if (record && record->load()) {
-    std::optional<diagnostics::load::LoadReport> report;
-    try {
-      report = co_await line->monitor_load_stop();
-    } catch (...) {
-      // Ignored: the engine's stop below ends the run in any case.
-    }
-    if (report) {
-      auto loads = record->loads();
-      loads.push_back(*report);
-      record->set_loads(loads);
-    }
-    record->set_load(std::nullopt);
-  }
+  if (record && record->load()) co_await monitor_detail::end_load(record, line);
   if (line_record) {
     std::optional<diagnostics::monitor::LineSummary> summary;
     try {
