@@ -105,27 +105,6 @@ bool AppModel::Guard::holds(const std::function<bool(const AppModel&)>& sheet_op
   return !sheet_open || sheet_open(*model_);
 }
 
-void AppModel::disconnect() {
-  ++connection_epoch_;
-  for (const auto& watch : {widget_watch(), replug_watch(), presence_watch()})
-    if (watch) watch->cancel();
-  set_widget_watch(std::nullopt);
-  set_replug_watch(std::nullopt);
-  set_presence_watch(std::nullopt);
-  set_client(nullptr);
-  set_rig_lines({});
-  set_rig_connection(nullptr);
-  set_widget_port(std::nullopt);
-  set_connection(Connection::disconnected());
-}
-
-void AppModel::await_replug(const WidgetPort& port) {
-  // The wait's own loop (opening the port again every replug_wait) comes
-  // with reconnection; the line shows as waiting for its widget meanwhile.
-  set_widget_port(port);
-  set_connection(Connection::waiting(port.description));
-}
-
 void AppModel::show_ended_wire_log() {
   if (!ended_wire_log()) return;
   set_wire_log(WireLogState{WireLogState::Source::Ended, std::nullopt});

@@ -18,4 +18,16 @@ QFuture<LineClientPtr> SessionLineClientFactory::replayed(const std::vector<std:
   return client::in_background<LineClientPtr>([logs] { return SessionLineClient::replayed(logs); });
 }
 
+QFuture<std::vector<session::PortInfo>> SessionLineClientFactory::ports() {
+  return client::in_background<std::vector<session::PortInfo>>([] { return session::list_ports(); });
+}
+
+QFuture<std::shared_ptr<session::Rig>> SessionLineClientFactory::rig(
+    const std::optional<std::string>& address, const std::vector<std::uint16_t>& universes,
+    bool simulated) {
+  return client::in_background<std::shared_ptr<session::Rig>>([address, universes, simulated] {
+    return simulated ? session::Rig::simulated(universes) : session::Rig::artnet(address, universes);
+  });
+}
+
 }  // namespace veltrix::appmodel

@@ -173,6 +173,8 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   EXPECT_EQ(model.wire_log()->source, WireLogState::Source::Ended)
       << "the open window shows the ended log";
   EXPECT_EQ(model.wire_log_window_request(), 1);
+  model.disconnect();  // the replug wait, asleep on the test's clock, ends
+  QTest::qWait(1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A model on the test's services: settings in a fresh folder, null platform
-// services, a settable clock, and the log lines kept.
+// services, a settable clock, the engine's line clients (or the test's), and
+// the log lines kept.
 
 #include <string>
 #include <utility>
@@ -18,15 +19,18 @@ struct ModelServicesForTest {
   std::shared_ptr<Settings> settings =
       std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json");
   std::shared_ptr<testing::SettableClock> clock = std::make_shared<testing::SettableClock>();
+  std::shared_ptr<LineClientFactory> clients = std::make_shared<SessionLineClientFactory>();
+  std::shared_ptr<testing::NullPlatformServices> platform =
+      std::make_shared<testing::NullPlatformServices>();
   std::shared_ptr<std::vector<std::pair<LogLevel, std::string>>> logged =
       std::make_shared<std::vector<std::pair<LogLevel, std::string>>>();
 
   ModelServices services() {
-    return {std::make_shared<testing::NullPlatformServices>(),
+    return {platform,
             settings,
             clock,
             Timings{}.shrunk(1000),
-            std::make_shared<SessionLineClientFactory>(),
+            clients,
             [logged = logged](LogLevel level, std::string_view line) {
               logged->emplace_back(level, line);
             }};

@@ -50,22 +50,43 @@ std::optional<rdm::DmxFrame> EnttecTransport::held_dmx() {
   return rdm::DmxFrame::from_levels(std::span(*held).subspan(1));
 }
 
-std::vector<PortInfo> list_ports(const enttec::Listing& listing) {
+namespace {
+
+// The link in `by_id` that leads to `device`; none when there is none (no
+// such folder, as off Linux or with no USB serial device plugged in).
+std::optional<std::string> stable_name(const std::string& device, const std::filesystem::path& by_id) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(by_id, error)) {
+    std::error_code same_error;
+    if (std::filesystem::equivalent(entry.path(), device, same_error) && !same_error)
+      return entry.path().string();
+  }
+  return std::nullopt;
+}
+
+PortInfo offered(const enttec::PortInfo& port, const std::filesystem::path& by_id) {
+  return {stable_name(port.name, by_id).value_or(port.name), port.likely_widget, port.product,
+          port.serial, port.display_name()};
+}
+
+}  // namespace
+
+std::vector<PortInfo> list_ports(const enttec::Listing& listing, const std::filesystem::path& by_id) {
   auto listed = listing();
   if (!listed) throw to_error(listed.error());
   std::vector<PortInfo> ports;
-  for (const auto& port : *listed)
-    ports.push_back({port.name, port.likely_widget, port.product, port.serial, port.display_name()});
+  for (const auto& port : *listed) ports.push_back(offered(port, by_id));
   std::stable_partition(ports.begin(), ports.end(), [](const PortInfo& p) { return p.likely_widget; });
   return ports;
 }
 
-std::optional<PortInfo> sole_widget_port(const enttec::Listing& listing) {
+std::optional<PortInfo> sole_widget_port(const enttec::Listing& listing,
+                                         const std::filesystem::path& by_id) {
   auto listed = listing();
   if (!listed) throw to_error(listed.error());
   auto only = enttec::sole_widget(*listed);
   if (!only) return std::nullopt;
-  return PortInfo{only->name, only->likely_widget, only->product, only->serial, only->display_name()};
+  return offered(*only, by_id);
 }
 
 }  // namespace veltrix::session

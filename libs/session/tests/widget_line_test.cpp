@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/session/enttec_transport.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
+#include "veltrix/enttec/widget/listed.hpp"
 #include "veltrix/testing/fake_widget.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
 namespace {
@@ -237,6 +241,34 @@ TEST(ListPorts, LikelyWidgetsComeFirstInTheListingsOrder) {
   } catch (const Error& e) {
     EXPECT_EQ(e.id(), "widget-other");
   }
+}
+
+TEST(ListPorts, APortIsNamedByItsLinkInSerialByIdWhichTheWidgetCheckAccepts) {
+  testing::TempDir dir;
+  const auto device = dir.path() / "ttyUSB7";
+  const auto other = dir.path() / "ttyS0";
+  std::ofstream(device).put('\n');
+  std::ofstream(other).put('\n');
+  const auto by_id = dir.path() / "by-id";
+  std::filesystem::create_directory(by_id);
+  const auto link = by_id / "usb-ENTTEC_DMX_USB_PRO_EN123-if00-port0";
+  std::filesystem::create_symlink(device, link);
+  const std::vector<PortInfo> ports = {port_named(other.string()),
+                                       port_named(device.string(), "DMX USB PRO", "EN123")};
+  const enttec::Listing listing = [ports] { return Result<std::vector<PortInfo>, EnttecError>(ports); };
+
+  const auto listed = list_ports(listing, by_id);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].name, link.string()) << "the widget by its stable link";
+  EXPECT_EQ(listed[0].display_name, "DMX USB PRO (EN123)");
+  EXPECT_EQ(listed[1].name, other.string()) << "no link: the device path";
+  EXPECT_EQ(sole_widget_port(listing, by_id)->name, link.string());
+  EXPECT_EQ(list_ports(listing, dir.path() / "none")[0].name, device.string())
+      << "no by-id folder: device paths";
+
+  EXPECT_TRUE(enttec::widget::listed(link.string(), listing)) << "the link is the listed device";
+  std::filesystem::remove(device);
+  EXPECT_FALSE(enttec::widget::listed(link.string(), listing)) << "unplugged: the link leads nowhere";
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ std::shared_ptr<SessionLineClient> SessionLineClient::replayed(
 
 SessionLineClient::SessionLineClient(std::shared_ptr<session::Session> session,
                                      std::shared_ptr<SnapshotCache> snapshots)
-    : session_(std::move(session)), snapshots_(std::move(snapshots)) {}
+    : session_(std::move(session)),
+      controller_(session_->controller_uid()),
+      snapshots_(std::move(snapshots)) {}
 
 SessionLineClient::~SessionLineClient() = default;
 
@@ -122,7 +124,7 @@ std::optional<std::string> SessionLineClient::node() {
 }
 
 rdm::Uid SessionLineClient::controller_uid() {
-  return session_->controller_uid();
+  return controller_;
 }
 
 std::optional<std::string> SessionLineClient::label_note(std::uint16_t manufacturer_id,

@@ -1,7 +1,6 @@
 #include "veltrix/client/line/task_requests.hpp"
 
 #include "veltrix/client/line/narrowed.hpp"
-#include "veltrix/session/error.hpp"
 
 namespace veltrix::client {
 
@@ -15,6 +14,12 @@ std::vector<std::pair<std::uint16_t, std::uint8_t>> levels_of(const LevelPairs& 
                         narrowed<std::uint8_t>(level, "level"));
   }
   return levels;
+}
+
+rdm::Uid uid_of(std::string_view text) {
+  auto uid = rdm::Uid::parse(text);
+  if (!uid) throw ClientError(uid.error().message());
+  return *uid;
 }
 
 }  // namespace
@@ -33,7 +38,7 @@ diagnostics::output::HoldPlan hold_plan(const std::optional<std::string>& fixtur
                                         std::optional<std::pair<std::int64_t, std::int64_t>> placed,
                                         std::optional<std::int64_t> slots) {
   diagnostics::output::HoldPlan plan;
-  if (fixture) plan.fixture = session::parse_uid(*fixture);
+  if (fixture) plan.fixture = uid_of(*fixture);
   if (all) plan.all = narrowed<std::uint8_t>(*all, "level");
   plan.levels = levels_of(levels);
   if (placed) {
@@ -50,7 +55,7 @@ diagnostics::sweep::SweepRequest sweep_request(std::string_view uid,
                                                diagnostics::sweep::SweepCheck check,
                                                std::int64_t seconds) {
   diagnostics::sweep::SweepRequest request;
-  request.uid = session::parse_uid(uid);
+  request.uid = uid_of(uid);
   for (std::int64_t number : personalities) {
     request.personalities.push_back(narrowed<std::uint8_t>(number, "personality"));
   }

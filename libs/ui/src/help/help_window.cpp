@@ -13,6 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/help/help_address.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -54,6 +55,7 @@ HelpWindow::HelpWindow(const HelpSource& source, HelpRouter& router, OpenUrl ope
   list_->setWordWrap(true);
   show_all_box_ = new QCheckBox(tr("Show every platform"), sidebar);
   show_all_box_->setObjectName(QStringLiteral("helpShowAll"));
+  scale_font(show_all_box_, ScaledFont{TextStyle::Caption});
   side->addWidget(search_);
   side->addWidget(list_, 1);
   side->addWidget(show_all_box_);

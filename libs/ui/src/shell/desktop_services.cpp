@@ -2,11 +2,13 @@
 
 #include "veltrix/ui/shell/desktop_services.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusReply>
 #include <QtDBus/QDBusUnixFileDescriptor>
 #include <QtGui/QClipboard>
@@ -22,6 +24,8 @@ namespace veltrix::ui {
 namespace {
 
 constexpr int kBusTimeoutMs = 3000;
+// Long enough for a file manager that is started by the request itself.
+constexpr int kRevealTimeoutMs = 15000;
 
 void print_document(const QString& html, QPrinter& printer) {
   QTextDocument document;
@@ -60,19 +64,25 @@ std::optional<QString> DesktopServices::choose_folder(const QString& title, cons
   return chosen;
 }
 
-bool DesktopServices::reveal_by_file_manager(const QString& path) {
-  if (!session_bus_.isConnected()) return false;
+void DesktopServices::reveal_in_file_manager(const QString& path) {
+  const QFileInfo file(path);
+  const QUrl folder = QUrl::fromLocalFile(file.absolutePath());
+  if (!session_bus_.isConnected()) {
+    QDesktopServices::openUrl(folder);
+    return;
+  }
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-  call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
-  const QDBusMessage answer = session_bus_.call(call, QDBus::Block, kBusTimeoutMs);
-  return answer.type() == QDBusMessage::ReplyMessage;
-}
-
-void DesktopServices::reveal_in_file_manager(const QString& path) {
-  if (reveal_by_file_manager(path)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+  // File managers take the item as a URI: spaces, "#" and letters beyond ASCII percent-encoded.
+  call << QStringList{QString::fromLatin1(QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded())} << QString();
+  // The file manager may first have to start: its answer is awaited off the
+  // event loop, and any failure (none on the bus, an error, no answer) opens the folder.
+  auto* answer = new QDBusPendingCallWatcher(session_bus_.asyncCall(call, kRevealTimeoutMs));
+  QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, [folder](QDBusPendingCallWatcher* done) {
+    if (done->isError()) QDesktopServices::openUrl(folder);
+    done->deleteLater();
+  });
 }
 
 void DesktopServices::open_url(const QUrl& url) { QDesktopServices::openUrl(url); }
@@ -87,8 +97,10 @@ std::optional<quint32> DesktopServices::inhibit_sleep(const QString& reason) {
   call << QStringLiteral("sleep:idle") << QStringLiteral("Veltrix") << reason << QStringLiteral("block");
   const QDBusReply<QDBusUnixFileDescriptor> reply = system_bus_.call(call, QDBus::Block, kBusTimeoutMs);
   if (!reply.isValid() || !reply.value().isValid()) return std::nullopt;
-  // The reply's descriptor closes with it: keep a duplicate of our own.
-  const int descriptor = ::dup(reply.value().fileDescriptor());
+  // The reply's descriptor closes with it: keep a duplicate of our own, not
+  // inherited by programs started later (a file manager, a browser), which
+  // would hold the inhibit after it ended here.
+  const int descriptor = ::fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
   if (descriptor < 0) return std::nullopt;
   const quint32 cookie = next_cookie_++;
   inhibitors_[cookie] = descriptor;

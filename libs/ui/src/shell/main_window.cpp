@@ -11,6 +11,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include "veltrix/ui/shell/text_size_commands.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 
 namespace veltrix::ui {
@@ -37,6 +38,9 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   QMenu* view = menuBar()->addMenu(tr("View"));
   auto* text_size = new TextSizeCommands(*model_.services().settings, this);
   view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
+  // Every window of the application, this one first, follows the one scale.
+  auto* text_root = new TextSizeRoot(*model_.services().settings, this);
+  connect(text_size, &TextSizeCommands::scale_changed, text_root, &TextSizeRoot::refresh);
 
   // Until the toolbar's status lines come, the status bar says what the line is.
   auto* status = new QLabel(model_.connection().label(), this);

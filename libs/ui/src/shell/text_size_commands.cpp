@@ -12,7 +12,6 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr const char* kKey = "textScale";
 const int kLast = static_cast<int>(kTextSteps.size()) - 1;
 
 }  // namespace
@@ -42,13 +41,13 @@ TextSizeCommands::TextSizeCommands(appmodel::Settings& settings, QObject* parent
 }
 
 double TextSizeCommands::stored_scale() const {
-  const std::optional<double> stored = settings_.number(kKey);
+  const std::optional<double> stored = settings_.number(kTextScaleKey);
   if (!stored || !std::isfinite(*stored) || *stored <= 0) return 1.0;
   return *stored;
 }
 
 void TextSizeCommands::store(double scale) {
-  settings_.set(kKey, scale);
+  settings_.set(kTextScaleKey, scale);
   update_enabling();
   Q_EMIT scale_changed(scale);
 }

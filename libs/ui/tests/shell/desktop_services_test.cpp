@@ -1,50 +1,234 @@
-// The Linux platform services: a PDF read back by pdftotext, and what
-// happens without a bus to ask.
+// The Linux platform services against stand-ins of the desktop on buses of
+// the test's own: reveal through a file manager and its fallback, the sleep
+// inhibitor against dbusmock's logind, and a PDF read back by pdftotext.
 
-#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
+#include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusContext>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
+#include <QtGui/QDesktopServices>
 
+#include "shell/private_bus.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
 
 namespace veltrix::ui {
 namespace {
 
+using veltrix::testing::wait_until;
+
+QString local(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
 // Services whose buses are connections that never connected.
 DesktopServices without_buses() {
   return DesktopServices(QDBusConnection(QStringLiteral("none-session")), QDBusConnection(QStringLiteral("none-system")));
 }
 
-TEST(DesktopServices, PdfCarriesTheDocumentsText) {
+// A file manager on the private bus: records each ShowItems, answers it or
+// fails it.
+class FileManagerStandIn final : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+ public:
+  bool fail = false;
+  std::vector<std::pair<QStringList, QString>> calls;
+
+ public Q_SLOTS:
+  void ShowItems(const QStringList& uris, const QString& startup_id) {
+    calls.emplace_back(uris, startup_id);
+    if (fail) sendErrorReply(QDBusError::Failed, QStringLiteral("no window today"));
+  }
+  // Answered after every earlier call: once its answer is in, theirs are too.
+  void Settle() {}
+};
+
+// Records the addresses the desktop was asked to open, instead of opening them.
+class OpenedUrls final : public QObject {
+  Q_OBJECT
+
+ public:
+  OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+  ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QList<QUrl> urls;
+
+ public Q_SLOTS:
+  void open(const QUrl& url) { urls.push_back(url); }
+};
+
+// Waits until the file manager's answers to everything `client` sent so far have been handled.
+void settle(QDBusConnection client) {
+  QDBusPendingCallWatcher done(client.asyncCall(QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("Settle"))));
+  ASSERT_TRUE(wait_until([&] { return done.isFinished(); }));
+  QCoreApplication::processEvents();
+}
+
+TEST(DesktopServicesReveal, FileManagerShowsTheItemElseTheFolderOpens) {
+  struct Row {
+    const char* name;
+    const char* uri_tail;  // the item's URI after the folder's
+    bool service, fails;
+    bool folder_opened;
+  };
+  const Row rows[] = {
+      {"sheet.pdf", "sheet.pdf", true, false, false},
+      {"Repair sheet #1.pdf", "Repair%20sheet%20%231.pdf", true, false, false},
+      {"L\xC3\xBC" "fter 100%.pdf", "L%C3%BCfter%20100%25.pdf", true, false, false},
+      {"sheet.pdf", "sheet.pdf", true, true, true},     // the file manager answers an error
+      {"sheet.pdf", nullptr, false, false, true},       // nobody owns the name
+  };
   testing::TempDir dir;
-  const QString path = QString::fromStdString((dir.path() / "sheet.pdf").string());
+  const QString folder_uri = QString::fromLatin1(QUrl::fromLocalFile(local(dir.path())).toEncoded());
+  int round = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ++round;
+    testing::PrivateBus bus;
+    FileManagerStandIn file_manager;
+    file_manager.fail = row.fails;
+    QDBusConnection manager = bus.connect(QStringLiteral("file-manager-%1").arg(round));
+    if (row.service) {
+      ASSERT_TRUE(manager.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &file_manager,
+                                         QDBusConnection::ExportAllSlots));
+      ASSERT_TRUE(manager.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    }
+    QDBusConnection client = bus.connect(QStringLiteral("reveal-client-%1").arg(round));
+    OpenedUrls opened;
+    DesktopServices services(client, QDBusConnection(QStringLiteral("none-system")));
+    services.reveal_in_file_manager(local(dir.path() / row.name));
+    if (row.service) {
+      ASSERT_TRUE(wait_until([&] { return !file_manager.calls.empty(); }));
+      settle(client);
+      ASSERT_EQ(file_manager.calls.size(), 1u);
+      ASSERT_EQ(file_manager.calls[0].first.size(), 1);
+      EXPECT_EQ(file_manager.calls[0].first.front().toStdString(), (folder_uri + "/" + row.uri_tail).toStdString());
+      EXPECT_EQ(file_manager.calls[0].second, QString());
+    }
+    if (row.folder_opened) {
+      ASSERT_TRUE(wait_until([&] { return !opened.urls.empty(); }));
+      EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(local(dir.path()))});
+    } else {
+      EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.front().toString().toStdString();
+    }
+  }
+}
+
+TEST(DesktopServicesReveal, WithoutASessionBusTheFolderOpensAtOnce) {
+  OpenedUrls opened;
   auto services = without_buses();
-  ASSERT_TRUE(services.write_pdf(QStringLiteral("<h1>Repair sheet</h1><p>Unit 4D50:0A1B2C3D &amp; friends</p>"), path));
+  services.reveal_in_file_manager(QStringLiteral("/var/tmp/readings/unit.json"));
+  EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/var/tmp/readings"))});
+}
+
+struct Inhibitor {
+  QString what, who, why, mode;
+  bool operator==(const Inhibitor&) const = default;
+};
+
+// What the logind stand-in holds now.
+std::vector<Inhibitor> inhibitors(QDBusConnection bus) {
+  const QDBusMessage answer = bus.call(QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+      QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors")));
+  EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+  std::vector<Inhibitor> held;
+  if (answer.arguments().isEmpty()) return held;
+  const QDBusArgument list = answer.arguments().front().value<QDBusArgument>();
+  list.beginArray();
+  while (!list.atEnd()) {
+    Inhibitor one;
+    uint uid = 0, pid = 0;
+    list.beginStructure();
+    list >> one.what >> one.who >> one.why >> one.mode >> uid >> pid;
+    list.endStructure();
+    held.push_back(one);
+  }
+  list.endArray();
+  return held;
+}
+
+TEST(DesktopServicesInhibit, LogindHoldsEachInhibitUntilItEnds) {
+  testing::PrivateBus system;
+  system.start_mock(QStringLiteral("org.freedesktop.login1"), {QStringLiteral("--template"), QStringLiteral("logind")});
+  QDBusConnection observer = system.connect(QStringLiteral("logind-observer"));
+  const Inhibitor load{"sleep:idle", "Veltrix", "A load test runs", "block"};
+  const Inhibitor firmware{"sleep:idle", "Veltrix", "Firmware is being written", "block"};
+  {
+    DesktopServices services(QDBusConnection(QStringLiteral("none-session")),
+                             system.connect(QStringLiteral("inhibiting-client")));
+    const std::optional<quint32> first = services.inhibit_sleep(load.why);
+    const std::optional<quint32> second = services.inhibit_sleep(firmware.why);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(inhibitors(observer), (std::vector<Inhibitor>{load, firmware}));
+
+    services.end_sleep_inhibit(*first);
+    EXPECT_TRUE(wait_until([&] { return inhibitors(observer).size() == 1; }));
+    EXPECT_EQ(inhibitors(observer), std::vector<Inhibitor>{firmware});
+    services.end_sleep_inhibit(*first);  // ended twice: nothing more happens
+    services.end_sleep_inhibit(999);     // never given
+    EXPECT_EQ(inhibitors(observer), std::vector<Inhibitor>{firmware});
+  }
+  // The services going away end what they still held.
+  EXPECT_TRUE(wait_until([&] { return inhibitors(observer).empty(); }));
+}
+
+TEST(DesktopServicesInhibit, NoneWithoutLogindOrWithoutASystemBus) {
+  testing::PrivateBus bus;  // a bus with nobody on it
+  DesktopServices without_logind(QDBusConnection(QStringLiteral("none-session")),
+                                 bus.connect(QStringLiteral("no-logind-client")));
+  EXPECT_EQ(without_logind.inhibit_sleep(QStringLiteral("A load test runs")), std::nullopt);
+
+  testing::TempDir dir;
+  const QDBusConnection missing = QDBusConnection::connectToBus(
+      QStringLiteral("unix:path=") + local(dir.path() / "no-bus-here"), QStringLiteral("missing-system-bus"));
+  ASSERT_FALSE(missing.isConnected());
+  DesktopServices without_bus(QDBusConnection(QStringLiteral("none-session")), missing);
+  EXPECT_EQ(without_bus.inhibit_sleep(QStringLiteral("A load test runs")), std::nullopt);
+  without_bus.end_sleep_inhibit(1);  // an unknown cookie is ignored
+  QDBusConnection::disconnectFromBus(QStringLiteral("missing-system-bus"));
+}
+
+// The text pdftotext reads from the PDF at `path`.
+QString pdf_text(const QString& path) {
   QProcess reader;
-  reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-  ASSERT_TRUE(reader.waitForFinished(20000));
-  const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+  reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  EXPECT_TRUE(reader.waitForFinished(20000));
+  return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+TEST(DesktopServicesPdf, PdfCarriesTheDocumentsText) {
+  testing::TempDir dir;
+  const QString path = local(dir.path() / "sheet.pdf");
+  auto services = without_buses();
+  ASSERT_TRUE(services.write_pdf(
+      QStringLiteral("<h1>Repair sheet</h1><p>Unit 4D50:0A1B2C3D &amp; friends</p><p>L\u00fcfter 25 \u00b0C</p>"),
+      path));
+  const QString text = pdf_text(path);
   EXPECT_TRUE(text.contains(QStringLiteral("Repair sheet"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Unit 4D50:0A1B2C3D & friends"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("L\u00fcfter 25 \u00b0C"))) << text.toStdString();
 }
 
-TEST(DesktopServices, PdfIntoAMissingFolderFails) {
+TEST(DesktopServicesPdf, PdfIntoAMissingFolderFails) {
   testing::TempDir dir;
   auto services = without_buses();
-  EXPECT_FALSE(services.write_pdf(QStringLiteral("<p>x</p>"),
-                                  QString::fromStdString((dir.path() / "no" / "such" / "x.pdf").string())));
-}
-
-TEST(DesktopServices, NoBusNoFileManagerAndNoInhibitor) {
-  auto services = without_buses();
-  EXPECT_FALSE(services.reveal_by_file_manager(QStringLiteral("/tmp/x.pdf")));
-  EXPECT_EQ(services.inhibit_sleep(QStringLiteral("A load test runs")), std::nullopt);
-  services.end_sleep_inhibit(7);  // an unknown cookie is ignored
+  EXPECT_FALSE(services.write_pdf(QStringLiteral("<p>x</p>"), local(dir.path() / "no" / "such" / "x.pdf")));
 }
 
 }  // namespace
 }  // namespace veltrix::ui
+
+#include "desktop_services_test.moc"

@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/shell/text_size.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -104,6 +109,107 @@ TEST(TextSizeCommands, ThreeBiggerThenTwoSmaller) {
   for (int i = 0; i < 2; ++i) commands.smaller()->trigger();
   EXPECT_EQ(told, (std::vector<double>{1.15, 1.3, 1.5, 1.0, 0.92, 0.85}));
   EXPECT_FALSE(commands.smaller()->isEnabled());
+}
+
+// A window with a label that names no font and a heading in the second title style.
+struct ScaledWindow {
+  std::unique_ptr<QWidget> window;
+  QLabel* plain;
+  QLabel* heading;
+};
+
+ScaledWindow scaled_window(std::unique_ptr<QWidget> window) {
+  auto* layout = new QVBoxLayout(window.get());
+  auto* plain = new QLabel(QStringLiteral("Fan speed"));
+  auto* heading = new QLabel(QStringLiteral("Readings"));
+  layout->addWidget(heading);
+  layout->addWidget(plain);
+  scale_font(heading, ScaledFont{TextStyle::Title2});
+  return {std::move(window), plain, heading};
+}
+
+TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindow) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  TextSizeCommands commands(settings);
+  TextSizeRoot root(settings);
+  QObject::connect(&commands, &TextSizeCommands::scale_changed, &root, &TextSizeRoot::refresh);
+  ScaledWindow main = scaled_window(std::make_unique<QWidget>());
+  ScaledWindow dialog = scaled_window(std::make_unique<QDialog>(main.window.get()));
+  main.window->show();
+  dialog.window->show();
+
+  struct Row {
+    QAction* item;
+    int body, title2;  // pixel sizes; body 0: the desktop's own font
+  };
+  const Row rows[] = {{nullptr, 0, 17},
+                      {commands.bigger(), 15, 20},
+                      {commands.bigger(), 17, 22},
+                      {commands.actual_size(), 0, 17},
+                      {commands.smaller(), 12, 16},
+                      {commands.smaller(), 11, 14}};
+  for (const Row& row : rows) {
+    if (row.item) row.item->trigger();
+    SCOPED_TRACE(root.scale());
+    for (const ScaledWindow* window : {&main, &dialog}) {
+      EXPECT_EQ(text_scale_of(window->plain), root.scale());
+      if (row.body == 0) {
+        EXPECT_EQ(window->plain->font(), QApplication::font(window->plain));
+      } else {
+        EXPECT_EQ(window->plain->font().pixelSize(), row.body);
+        EXPECT_EQ(window->plain->font().family(), QStringLiteral("DejaVu Sans"));
+      }
+      EXPECT_EQ(window->heading->font().pixelSize(), row.title2);
+    }
+  }
+}
+
+TEST(TextSizeRoot, LaterWindowsAndMovedViewsTakeTheCurrentScale) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set("textScale", 1.5);
+  TextSizeRoot root(settings);
+  // Opened after the root came: sized as it shows.
+  ScaledWindow help = scaled_window(std::make_unique<QWidget>());
+  EXPECT_EQ(text_scale_of(help.plain), 1.0);
+  help.window->show();
+  EXPECT_EQ(help.plain->font().pixelSize(), 20);  // 13 × 1.5 = 19.5
+  EXPECT_EQ(help.heading->font().pixelSize(), 26);  // 17 × 1.5 = 25.5
+
+  // A view made outside any window follows the window it is put into.
+  auto* badge = new QLabel(QStringLiteral("ERROR"));
+  scale_font(badge, ScaledFont{TextStyle::Caption, QFont::DemiBold});
+  EXPECT_EQ(badge->font().pixelSize(), 10);
+  help.window->layout()->addWidget(badge);
+  EXPECT_EQ(badge->font().pixelSize(), 15);
+  EXPECT_EQ(badge->font().weight(), QFont::DemiBold);
+
+  std::vector<double> zooms;
+  follow_text_scale(help.plain, [&](double scale) { zooms.push_back(scale); });
+  settings.set("textScale", 1.5);
+  root.refresh();  // no change: nothing re-applied
+  settings.set("textScale", 9.0);
+  root.refresh();  // drawn at the largest step
+  EXPECT_EQ(zooms, (std::vector<double>{1.5, 2.0}));
+  EXPECT_EQ(help.heading->font().pixelSize(), 34);
+}
+
+TEST(TextSizeRoot, NonsenseStoredDrawsAtActualSizeAndMenusAreLeftAlone) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set("textScale", -2.0);
+  TextSizeRoot root(settings);
+  ScaledWindow window = scaled_window(std::make_unique<QWidget>());
+  QWidget popup(nullptr, Qt::Popup);
+  window.window->show();
+  popup.show();
+  EXPECT_EQ(root.scale(), 1.0);
+  EXPECT_EQ(window.heading->font().pixelSize(), 17);
+  settings.set("textScale", 1.3);
+  root.refresh();
+  EXPECT_EQ(window.heading->font().pixelSize(), 22);
+  EXPECT_FALSE(popup.property("textScale").isValid());
 }
 
 }  // namespace

@@ -73,6 +73,7 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/services/rig_client.hpp"
 #include "veltrix/diagnostics/applog/panic.hpp"
 #include "veltrix/diagnostics/assess/discovery_findings.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
@@ -816,7 +817,8 @@ class AppModel final : public QObject {
   // --- connecting and adopting a line
   void connect(const std::string& description, const std::optional<std::string>& port,
                std::function<QFuture<LineClientPtr>()> make);
-  void connect_port(const std::string& port);
+  // The listed port: described by its display name, opened by its name.
+  void connect_port(const session::PortInfo& port);
   void connect_path(const std::string& path);
   void connect_simulated();
   void connect_replay(const std::vector<std::string>& logs);
@@ -827,7 +829,7 @@ class AppModel final : public QObject {
   QCoro::Task<> adopt(LineClientPtr client, const std::string& description,
                       const std::optional<std::string>& port);
   QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
-  void apply_locale();
+  QCoro::Task<> apply_locale();
   QCoro::Task<> load_manufacturer_pids(LineClientPtr client);
   // The client that serves a unit or a universe: the rig's line of it, else the single client.
   LineClientPtr client_for(const std::string& uid) const;
@@ -843,7 +845,15 @@ class AppModel final : public QObject {
   QCoro::Task<> release_line_for_quit();
 
   // --- sidebar rows and selection
-  void select(const std::string& uid);
+  // The sidebar's selection: "universe:N" for a universe row (it wins),
+  // "line" for the whole line's row, else the selected unit's UID.
+  std::optional<std::string> sidebar_selection() const;
+  void select_sidebar(const std::optional<std::string>& id);
+  void select_universe(std::uint16_t universe);
+  // Selects a unit (none: no unit) and starts reading it when unread.
+  void select(const std::optional<std::string>& uid);
+  std::optional<UniverseLine> selected_line() const;
+  std::optional<Snapshot> selected_snapshot() const;
   std::vector<Fixture> fixtures_on_universe(std::optional<std::uint16_t> universe) const;
   std::vector<std::string> line_uids(const std::string& uid) const;
   void list_found(const std::vector<std::string>& uids);
@@ -1178,6 +1188,18 @@ class AppModel final : public QObject {
   // The banner's text of a failure; "widget-gone" on a USB widget reacts first.
   std::string banner_text(const ClientError& error);
   void log_shown(const std::optional<std::string>& text);
+
+  // Connecting (src/connect/): an attempt goes on only while the epoch it
+  // began with holds; a stale one lets its client go and writes nothing.
+  QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,
+                                std::function<QFuture<LineClientPtr>()> make, Guard guard);
+  QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
+                            bool simulated, Guard guard);
+  void clear_opening_port(const std::optional<std::string>& port);
+  // The calls disconnect leaves running on a line's client; a connect on the
+  // same port awaits them (a tty is opened only once).
+  std::map<std::string, QFuture<void>> port_drains_;
+  std::shared_ptr<client::RigClient> rig_client_;  // the rig's line clients and rig-wide calls
 
   ModelServices services_;
   AssistantModel* assistants_;  // a child of the model

@@ -5,11 +5,15 @@
 // opens engine sessions; tests give their fakes.
 
 #include <QtCore/QFuture>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/session/enttec_transport.hpp"
+#include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
 
@@ -21,6 +25,12 @@ class LineClientFactory {
   virtual QFuture<LineClientPtr> open(const std::string& port) = 0;
   virtual QFuture<LineClientPtr> simulated() = 0;
   virtual QFuture<LineClientPtr> replayed(const std::vector<std::string>& logs) = 0;
+  // The serial ports as the connect dialog lists them.
+  virtual QFuture<std::vector<session::PortInfo>> ports() = 0;
+  // The Art-Net rig of `universes` at `address`, or the simulated one.
+  virtual QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
+                                                     const std::vector<std::uint16_t>& universes,
+                                                     bool simulated) = 0;
 };
 
 // Engine sessions, each opened on a background thread.
@@ -29,6 +39,10 @@ class SessionLineClientFactory final : public LineClientFactory {
   QFuture<LineClientPtr> open(const std::string& port) override;
   QFuture<LineClientPtr> simulated() override;
   QFuture<LineClientPtr> replayed(const std::vector<std::string>& logs) override;
+  QFuture<std::vector<session::PortInfo>> ports() override;
+  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
+                                             const std::vector<std::uint16_t>& universes,
+                                             bool simulated) override;
 };
 
 }  // namespace veltrix::appmodel

@@ -2,7 +2,7 @@
 // PlatformServices: what the model asks of the desktop around it, in Qt Core
 // types only: file dialogs, showing a file in the file manager, opening an
 // address, the clipboard, keeping the computer awake while a task runs, and
-// printing. The Linux implementation lives with the views (libs/ui); tests
+// printing, and the system log. The Linux implementation lives with the views (libs/ui); tests
 // use a null one. GUI thread.
 
 #include <QtCore/QString>
@@ -36,6 +36,9 @@ class PlatformServices {
   virtual bool print_html(const QString& title, const QString& html) = 0;
   // Writes the HTML document as a PDF file; false when it could not be written.
   virtual bool write_pdf(const QString& html, const QString& path) = 0;
+  // One line to the system log (syslog), apart from the application log:
+  // what quitting released.
+  virtual void system_log(const QString& line);
 };
 
 }  // namespace veltrix::appmodel

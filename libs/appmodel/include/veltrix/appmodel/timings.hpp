@@ -12,6 +12,7 @@ struct Timings {
   std::chrono::milliseconds presence_every{30000};  // the presence watch's default
   std::chrono::milliseconds discovery_poll{250};    // a running discovery's progress
   std::chrono::milliseconds read_stop_poll{50};     // a stop asked of reads in progress
+  std::chrono::milliseconds reconnect_notice{300};  // the banner saying a replugged widget is back
 
   // Every interval divided by `factor` (at least 1 ms each).
   Timings shrunk(int factor) const;

@@ -13,7 +13,9 @@
 // Also the two free functions through which the application finds widget
 // ports: list_ports (likely widgets first) and sole_widget_port.
 
+#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -54,11 +56,19 @@ struct PortInfo {
   friend bool operator==(const PortInfo&, const PortInfo&) = default;
 };
 
+// Where Linux keeps a link per serial device named by its USB identity; a
+// replugged widget gets the same link even when its /dev/ttyUSB number changes.
+inline constexpr std::string_view kSerialById = "/dev/serial/by-id";
+
 // The system's serial ports (from `listing`), likely widgets first, the
-// listing's order kept otherwise. A listing that fails throws the widget's
-// structured Error.
-std::vector<PortInfo> list_ports(const enttec::Listing& listing = enttec::list_ports);
-// The one likely widget, or none when there are none or several.
-std::optional<PortInfo> sole_widget_port(const enttec::Listing& listing = enttec::list_ports);
+// listing's order kept otherwise. A port is named by its link in `by_id`
+// when one leads to it, so the name stays across replugs. A listing that
+// fails throws the widget's structured Error.
+std::vector<PortInfo> list_ports(const enttec::Listing& listing = enttec::list_ports,
+                                 const std::filesystem::path& by_id = kSerialById);
+// The one likely widget, or none when there are none or several; named as
+// list_ports names it.
+std::optional<PortInfo> sole_widget_port(const enttec::Listing& listing = enttec::list_ports,
+                                         const std::filesystem::path& by_id = kSerialById);
 
 }  // namespace veltrix::session

@@ -1,11 +1,15 @@
 #pragma once
-// UniverseLine: one universe line of a connected rig, with its findings.
-// Its further fields arrive with the sidebar's work.
+// UniverseLine: one universe line of a connected rig, with what its
+// discovery left and its findings.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/diagnostics/roster/roster.hpp"
 
 namespace veltrix::appmodel {
 
@@ -14,7 +18,11 @@ struct UniverseLine {
   std::string port_address;  // net:sub-net:universe
   std::optional<std::string> node;
   std::vector<std::string> uids;     // in the order found
+  std::vector<std::string> twins;    // of uids, those found on another universe first
   std::optional<std::string> error;  // why its discovery failed
+  std::vector<diagnostics::assess::UnresolvedUid> unresolved;
+  std::optional<diagnostics::roster::Roster> roster;
+  std::vector<diagnostics::line::LineFinding> line_findings;
   friend bool operator==(const UniverseLine&, const UniverseLine&) = default;
 };
 

@@ -9,20 +9,20 @@
 //   serial executor, off the GUI thread; a long one (a discovery, a
 //   snapshot, a sweep) holds the line until it ends, and every later one
 //   waits. Failures arrive as ClientError.
-// - at once: the stop, cancel and progress calls, the chosen set and the
-//   widget check run on the caller's thread, from any thread, and never wait
-//   for the executor, so the GUI can watch and stop the very call that
-//   holds the line. The engine keeps what they touch behind its own locks.
+// - at once: the stop, cancel and progress calls, the chosen set, the
+//   widget check, the line's fixed properties, the label note and the plan
+//   check run on the caller's thread, from any thread, and never wait for
+//   the executor, so the GUI can watch and stop the very call that holds the
+//   line. The engine keeps what they touch behind its own locks.
 //
 // Arguments name units by their UID text; results are the engine's own
 // records. Integer arguments are the model's 64-bit integers, narrowed to
 // the engine's widths: one that does not fit is a ClientError naming it.
 //
 // Snapshot cache (Snapshot = the engine's snapshot, shared):
-// - written by snapshot, monitor_start and finish_repair (its closing
-//   snapshot; a report without one leaves the cache alone) under the UID
-//   argument, and by monitor_start_line and take_agent_scans under each
-//   snapshot's own UID; only after the engine call succeeded.
+// - written by snapshot, monitor_start and finish_repair (the closing
+//   snapshot every finished repair carries) under the UID argument, and by monitor_start_line and
+//   take_agent_scans under each snapshot's own UID; only after the engine call succeeded.
 // - read by every operation that hands a unit's snapshot to the engine
 //   (compare, channel_walk_start, profile_slots, quirks, gdtf_match,
 //   share_shortlist, share_fetch with a UID, export_pids, export_pids_file,

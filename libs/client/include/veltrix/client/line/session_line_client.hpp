@@ -227,6 +227,9 @@ class SessionLineClient final : public LineClient {
 
  private:
   std::shared_ptr<session::Session> session_;
+  // Read once when made: the engine reads it under the controller's lock,
+  // which a running discovery or snapshot holds.
+  rdm::Uid controller_;
   std::shared_ptr<SnapshotCache> snapshots_;
   TemplateCache templates_;  // touched only on the executor
   SerialExecutor executor_;  // last: jobs holding the session end before the rest goes

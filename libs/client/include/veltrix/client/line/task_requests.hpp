@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "veltrix/client/line/client_error.hpp"
 #include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/diagnostics/output/hold_plan.hpp"
 #include "veltrix/diagnostics/sweep/sweep_request.hpp"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/diagnostics/line/line_finding.hpp"
 #include "veltrix/diagnostics/rig/rig.hpp"

@@ -8,7 +8,8 @@
 
 namespace veltrix::enttec::widget {
 
-// True when `listing` has a port of exactly this name, false when it has none;
+// True when `listing` has a port of exactly this name, or the port a link
+// of this name leads to (a /dev/serial/by-id/ name), false when it has none;
 // true also when the listing fails (a failing listing never declares a
 // widget gone).
 bool listed(std::string_view name, const Listing& listing = list_ports);

@@ -1,8 +1,8 @@
 #pragma once
 // DesktopServices: the platform services of the Linux desktop. File panels
 // are Qt's; reveal asks the file manager over the session bus
-// (org.freedesktop.FileManager1.ShowItems) and opens the folder when none
-// answers; sleep is held off by logind's Inhibit("sleep:idle", "block") on
+// (org.freedesktop.FileManager1.ShowItems) without waiting for it, and opens
+// the folder when none answers or the answer is an error; sleep is held off by logind's Inhibit("sleep:idle", "block") on
 // the system bus, whose descriptor is kept until the inhibit ends (none
 // without a system bus); printing and PDF go through QPrinter. The buses are
 // injectable so tests use private ones. GUI thread.
@@ -34,9 +34,6 @@ class DesktopServices final : public appmodel::PlatformServices {
   void end_sleep_inhibit(quint32 cookie) override;
   bool print_html(const QString& title, const QString& html) override;
   bool write_pdf(const QString& html, const QString& path) override;
-
-  // True when the file manager answered ShowItems (false: the folder was opened instead).
-  bool reveal_by_file_manager(const QString& path);
 
  private:
   QDBusConnection session_bus_;

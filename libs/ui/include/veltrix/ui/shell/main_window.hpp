@@ -1,7 +1,7 @@
 #pragma once
 // MainWindow: the application's main window (an empty frame for now, with
-// the line's state in its status bar), the Quit command and the text size
-// items. Closing it, Ctrl+Q and the termination signals all ask
+// the line's state in its status bar), the Quit command, the text size
+// items and the text size root that every window follows. Closing it, Ctrl+Q and the termination signals all ask
 // the one quit handshake; the window closes and the application ends only on
 // its answer. Each showing hands the handshake the model.
 

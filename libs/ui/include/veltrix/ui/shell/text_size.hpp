@@ -12,6 +12,9 @@
 
 namespace veltrix::ui {
 
+// The setting that holds the text scale.
+inline constexpr const char* kTextScaleKey = "textScale";
+
 inline constexpr std::array<double, 8> kTextSteps{0.85, 0.92, 1.0, 1.15, 1.3, 1.5, 1.75, 2.0};
 
 // The index of the step nearest to `scale`; of two equally near, the smaller.
@@ -31,7 +34,7 @@ QFont::Weight base_weight(TextStyle style);
 
 struct ScaledFont {
   TextStyle style = TextStyle::Body;
-  std::optional<QFont::Weight> weight;  // none: the style's own
+  std::optional<QFont::Weight> weight = std::nullopt;  // none: the style's own
   bool monospaced = false;
   bool digits = false;  // digits of equal width (DejaVu Sans has them already)
 

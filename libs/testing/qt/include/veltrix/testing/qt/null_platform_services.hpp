@@ -1,7 +1,7 @@
 #pragma once
 // NullPlatformServices: platform services for headless tests: every panel is
-// cancelled, nothing is shown, copied, printed or kept awake. What was asked
-// is counted so a test can see it.
+// cancelled, nothing is shown, copied, printed, kept awake or logged. What was
+// asked is counted so a test can see it.
 
 #include <QtCore/QString>
 #include <vector>
@@ -24,10 +24,12 @@ class NullPlatformServices final : public appmodel::PlatformServices {
   void end_sleep_inhibit(quint32) override {}
   bool print_html(const QString&, const QString&) override { return false; }
   bool write_pdf(const QString&, const QString&) override { return false; }
+  void system_log(const QString& line) override { system_logged.push_back(line); }
 
   std::vector<QString> revealed;
   std::vector<QUrl> opened;
   std::vector<QString> copied;
+  std::vector<QString> system_logged;
 };
 
 }  // namespace veltrix::testing

@@ -1,0 +1,106 @@
+// The GUI thread's longest stall while the model connects the simulated
+// bench, discovers it and reads every unit: the lateness of a 1 ms timer
+// on the GUI thread's event loop. Goal: under 16 ms (one frame at 60 Hz).
+// Reports "longest_stall_ms" (the worst over the runs) and "units".
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace {
+
+using namespace veltrix::appmodel;
+using Clock = std::chrono::steady_clock;
+
+// Platform services that show, ask and keep nothing.
+class QuietPlatform final : public PlatformServices {
+ public:
+  std::optional<QString> choose_save_file(const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
+  std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
+  void reveal_in_file_manager(const QString&) override {}
+  void open_url(const QUrl&) override {}
+  void copy_to_clipboard(const QString&) override {}
+  std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
+  void end_sleep_inhibit(quint32) override {}
+  bool print_html(const QString&, const QString&) override { return false; }
+  bool write_pdf(const QString&, const QString&) override { return false; }
+  void system_log(const QString&) override {}
+};
+
+QCoreApplication& application() {
+  static int argc = 1;
+  static char name[] = "bench_app_model_connect";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+// Runs the GUI thread's event loop until `done` holds.
+void run_until(const std::function<bool()>& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void ConnectDiscoverReadAll(benchmark::State& state) {
+  application();
+  double longest_ms = 0;
+  std::size_t units = 0;
+  for (auto _ : state) {
+    veltrix::testing::TempDir dir;
+    ModelServices services{std::make_shared<QuietPlatform>(),
+                           std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
+                           std::make_shared<SystemModelClock>(),
+                           Timings{},
+                           std::make_shared<SessionLineClientFactory>(),
+                           {}};
+    AppModel model(std::move(services));
+
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    Clock::time_point last = Clock::now();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      Clock::time_point now = Clock::now();
+      double late = std::chrono::duration<double, std::milli>(now - last).count() - 1.0;
+      longest_ms = std::max(longest_ms, late);
+      last = now;
+    });
+    tick.start();
+    model.connect_simulated();
+    run_until([&] { return !model.busy(); });
+    model.scan_all();
+    run_until([&] { return !model.busy(); });
+    tick.stop();
+    if (model.error_message()) {
+      state.SkipWithError(model.error_message()->c_str());
+      return;
+    }
+    units = model.snapshots().size();
+    if (units != model.fixtures().size() || units == 0) {
+      state.SkipWithError("not every unit was read");
+      return;
+    }
+    bool released = false;
+    auto quit = [&]() -> QCoro::Task<> {
+      co_await model.release_line_for_quit();
+      released = true;
+    };
+    quit();
+    run_until([&] { return released; });
+  }
+  state.counters["longest_stall_ms"] = longest_ms;
+  state.counters["units"] = static_cast<double>(units);
+}
+BENCHMARK(ConnectDiscoverReadAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Start of the desktop application on the simulated bench (`veltrix
+// --simulated`) to its first shown main window, timed from the moment the
+// process is spawned until it reports the showing (VELTRIX_REPORT_START);
+// the goal is under one second. Each run is then ended by SIGTERM through
+// the quit handshake and must exit cleanly. "shown_ms_in_program" is the
+// program's own figure (from main, without loading the process). Without a
+// display the program draws offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "veltrix/testing/temp_dir.hpp"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kShown = "main window shown after ";
+constexpr int kLimitMs = 30000;
+
+// The environment of the program: this one's, with the report switched on,
+// the settings and data in `home`, and offscreen drawing when there is no display.
+std::vector<std::string> program_environment(const std::string& home) {
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry; ++entry) result.emplace_back(*entry);
+  result.emplace_back("VELTRIX_REPORT_START=1");
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    result.push_back(std::string(name) + "=" + home + "/" + name);
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) result.emplace_back("QT_QPA_PLATFORM=offscreen");
+  return result;
+}
+
+// Reads the program's error output until `done` says so, the output ends
+// or the limit passes; false unless `done` said so.
+template <class Done>
+bool read_until(int fd, std::string& output, Done done) {
+  const auto limit = Clock::now() + std::chrono::milliseconds(kLimitMs);
+  char buffer[4096];
+  while (!done(output)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd readable{fd, POLLIN, 0};
+    if (::poll(&readable, 1, static_cast<int>(left)) <= 0) continue;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+void BM_FirstWindow(benchmark::State& state) {
+  veltrix::testing::TempDir home;
+  std::vector<std::string> environment = program_environment(home.path().string());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = VELTRIX_APP;
+  std::string simulated = "--simulated";
+  char* argv[] = {program.data(), simulated.data(), nullptr};
+  double program_ms = 0;
+
+  for (auto _ : state) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return state.SkipWithError("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    if (spawned != 0) {
+      ::close(pipe_fds[0]);
+      return state.SkipWithError(("cannot start " + program).c_str());
+    }
+    std::string output;
+    const bool shown = read_until(pipe_fds[0], output, [](const std::string& text) {
+      const auto at = text.find(kShown);
+      return at != std::string::npos && text.find('\n', at) != std::string::npos;
+    });
+    const auto elapsed = Clock::now() - start;
+    if (shown) program_ms += std::atof(output.c_str() + output.find(kShown) + std::string(kShown).size());
+    ::kill(pid, SIGTERM);
+    read_until(pipe_fds[0], output, [](const std::string&) { return false; });  // to the end of its output
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!shown) return state.SkipWithError(("the main window never showed: " + output).c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return state.SkipWithError(("the program did not end cleanly on SIGTERM: " + output).c_str());
+    state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+  }
+  state.counters["shown_ms_in_program"] = benchmark::Counter(program_ms / static_cast<double>(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

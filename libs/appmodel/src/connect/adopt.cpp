@@ -1,0 +1,109 @@
+// Adopting a freshly opened line or rig: the model records it, shows it as
+// connected, hands the engine the locale, loads the manufacturer tables,
+// starts the library check and the assistant server, and discovers the
+// units. Each step goes on only while the connection it began with holds.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+QCoro::Task<> AppModel::adopt(LineClientPtr line, const std::string& description,
+                              const std::optional<std::string>& port) {
+  Guard guard = this->guard();
+  set_client(line);
+  auto sends = line->can_send_dmx();
+  bool can_send = co_await sends;
+  if (!guard.holds()) co_return;
+  set_can_send_dmx(can_send);
+  set_connection(Connection::connected(description));
+  if (port) {
+    set_widget_port(WidgetPort{*port, description});
+    watch_widget(line);
+  }
+  auto locale = apply_locale();
+  co_await locale;
+  if (!guard.holds()) co_return;
+  auto tables = load_manufacturer_pids(line);
+  co_await tables;
+  if (!guard.holds()) co_return;
+  check_pid_library();
+  start_agent_server(line);
+  auto discovery = discover(false);
+  co_await discovery;
+  if (!guard.holds()) co_return;
+  watch_presence(line);
+  if (port) set_reopened_ports(with(reopened_ports(), *port));
+}
+
+QCoro::Task<> AppModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated) {
+  Guard guard = this->guard();
+  rig_client_ = std::make_shared<client::RigClient>(rig);
+  std::shared_ptr<client::RigClient> rig_client = rig_client_;
+  set_rig_connection(rig);
+  // One client per universe; a second line on a universe already held keeps out.
+  ClientsByUniverse lines;
+  for (const auto& line : rig_client->lines())
+    if (auto universe = line->universe()) lines.emplace(universe->value(), line);
+  set_rig_lines(lines);
+  LineClientPtr first;
+  if (!rig_client->lines().empty()) first = rig_client->lines().front();
+  set_client(first);
+  bool can_send = false;
+  if (first) {
+    auto sends = first->can_send_dmx();
+    can_send = co_await sends;
+    if (!guard.holds()) co_return;
+  }
+  set_can_send_dmx(can_send);
+  int count = static_cast<int>(rig_client->lines().size());
+  set_connection(Connection::connected(
+      (simulated ? QCoreApplication::translate("AppModel", "Simulated rig, %1 universes")
+                 : QCoreApplication::translate("AppModel", "Art-Net rig, %1 universes"))
+          .arg(count)
+          .toStdString()));
+
+  std::vector<diagnostics::text::Sentence> notices;
+  QFuture<std::vector<diagnostics::text::Sentence>> reading_notices =
+      client::in_background<std::vector<diagnostics::text::Sentence>>(
+          [rig_client] { return rig_client->notices(); });
+  try {
+    notices = co_await reading_notices;
+  } catch (...) {
+    // A rig that cannot say what it left out says nothing.
+  }
+  if (!guard.holds()) co_return;
+  set_rig_notices(notices);
+  if (!first) co_return;
+
+  auto locale = apply_locale();
+  co_await locale;
+  if (!guard.holds()) co_return;
+  auto tables = load_manufacturer_pids(first);
+  co_await tables;
+  if (!guard.holds()) co_return;
+  check_pid_library();
+  start_agent_server(rig);
+  auto discovery = discover(false);
+  co_await discovery;
+}
+
+QCoro::Task<> AppModel::apply_locale() {
+  LineClientPtr line = client();
+  if (!line) co_return;
+  Guard guard = this->guard();
+  try {
+    auto tagging = line->set_locale(temperature_unit().core_tag());
+    co_await tagging;
+  } catch (...) {
+    // The engine keeps the locale it had.
+  }
+  if (!guard.holds()) co_return;
+  load_symptom_options();
+}
+
+}  // namespace veltrix::appmodel

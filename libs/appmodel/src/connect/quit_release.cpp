@@ -1,0 +1,50 @@
+// Releasing the line before quitting: the loops on the line stop, the
+// engine ends what holds the line (monitor, sweep, walks, output) and says
+// what did not end cleanly, which goes to the system log, and every lit
+// identify is switched off. The program's quit handshake gives this the
+// engine's release limit; it has none of its own.
+
+#include <qcoro/qcorofuture.h>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
+
+namespace veltrix::appmodel {
+
+QCoro::Task<> AppModel::release_line_for_quit() {
+  if (!client()) co_return;
+  QPointer<AppModel> self(this);
+  std::vector<std::shared_ptr<LoopState>> loops = {monitor(), line_monitor(), walk()};
+  for (const std::shared_ptr<LoopState>& loop : loops)
+    if (loop && loop->task) loop->task->cancel();
+  if (scanning()) set_scan_stopped(true);
+  end_rehold();
+
+  std::function<std::vector<std::string>()> release;
+  if (std::shared_ptr<client::RigClient> rig = rig_client_)
+    release = [rig] { return rig->release_line(); };
+  else
+    release = [line = client()] { return line->release_line(); };
+  QFuture<std::vector<std::string>> releasing =
+      client::in_background<std::vector<std::string>>(std::move(release));
+  std::vector<std::string> released = co_await releasing;
+  if (!self) co_return;
+  for (const std::string& text : released)
+    services_.platform->system_log(QStringLiteral("Veltrix: quitting: ") + QString::fromStdString(text));
+
+  const std::set<std::string> lit = identifying();
+  for (const std::string& uid : lit) {
+    LineClientPtr line = client_for(uid);
+    if (!line) continue;
+    try {
+      auto switching_off = line->set_identify_lit(uid, false);
+      co_await switching_off;
+    } catch (...) {
+      // Quitting goes on: a light left on is the unit's to keep.
+    }
+    if (!self) co_return;
+  }
+  set_identifying({});
+}
+
+}  // namespace veltrix::appmodel

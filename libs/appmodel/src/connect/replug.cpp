@@ -1,0 +1,117 @@
+// Waiting for an unplugged widget and reconnecting to it: the model shows
+// the line as waiting, looks every two seconds for a port of exactly the
+// remembered name (on Linux the /dev/serial/by-id/ link, which a replugged
+// widget keeps), opens it and adopts the new client under the same
+// description, replacing the widget's banner with a short notice.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+#include <algorithm>
+
+#include "connect/let_go.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// Opens `path` once a port of that name is listed; none while it is not.
+QCoro::Task<LineClientPtr> open_when_listed(std::shared_ptr<LineClientFactory> clients,
+                                            std::string path) {
+  auto listing = clients->ports();
+  std::vector<session::PortInfo> ports = co_await listing;
+  bool listed = std::any_of(ports.begin(), ports.end(),
+                            [&](const session::PortInfo& port) { return port.name == path; });
+  LineClientPtr opened;
+  if (listed) {
+    QFuture<LineClientPtr> opening = clients->open(path);
+    opened = co_await opening;
+  }
+  co_return opened;
+}
+
+}  // namespace
+
+void AppModel::await_replug(const WidgetPort& port) {
+  set_connection(Connection::waiting(port.description));
+  QPointer<AppModel> self(this);
+  std::shared_ptr<ModelClock> clock = services_.clock;
+  std::shared_ptr<LineClientFactory> clients = services_.clients;
+  std::chrono::milliseconds every = services_.timings.replug_wait;
+  set_replug_watch(start_task([self, port, clock, clients, every](TaskHandle task) -> QCoro::Task<> {
+    while (!task.cancelled()) {
+      QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
+      co_await waiting;  // an interrupted wait is only a wait
+      if (task.cancelled() || !self) co_return;
+      LineClientPtr opened;
+      bool failed = false;
+      try {
+        auto looking = open_when_listed(clients, port.path);
+        opened = co_await looking;
+      } catch (...) {
+        failed = true;  // not listed or not openable yet: look again after the next wait
+      }
+      if (failed) {
+        if (task.cancelled() || !self) co_return;
+        continue;
+      }
+      if (task.cancelled() || !self) {
+        let_go(std::move(opened));
+        co_return;
+      }
+      if (opened) {
+        // Adopted from the event loop once this loop has ended.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, opened, port, task]() mutable {
+              if (self && !task.cancelled())
+                self->reconnected(std::move(opened), port);
+              else
+                let_go(std::move(opened));
+            },
+            Qt::QueuedConnection);
+        co_return;
+      }
+    }
+  }));
+}
+
+void AppModel::reconnected(LineClientPtr line, const WidgetPort& port) {
+  set_replug_watch(std::nullopt);  // the wait itself calls: it ends by itself
+  set_connection(Connection::connecting());
+  set_reconnected_at(services_.clock->now());
+  Guard guard = this->guard();
+  run(
+      [this, line, port, guard]() -> QCoro::Task<> {
+        std::exception_ptr failure;
+        try {
+          auto adopting = adopt(line, port.description, port.path);
+          co_await adopting;
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        // A newer connection has nothing to hear of this one.
+        if (failure && guard.holds()) std::rethrow_exception(failure);
+      },
+      [this] {
+        if (connection().kind == Connection::Kind::Connecting)
+          set_connection(Connection::disconnected());
+      });
+  if (!error_message() || !error_is_widget()) return;
+  dismiss_error();
+  QPointer<AppModel> self(this);
+  std::shared_ptr<ModelClock> clock = services_.clock;
+  std::chrono::milliseconds after = services_.timings.reconnect_notice;
+  start_task([self, clock, after](TaskHandle task) -> QCoro::Task<> {
+    QCoro::Task<bool> waiting = sleep_for(task, *clock, after);
+    co_await waiting;  // an interrupted wait shows it at once
+    if (self)
+      self->set_error_message(
+          QCoreApplication::translate("AppModel",
+                                      "The widget was plugged back in, and the bench reconnected to it.")
+              .toStdString());
+  });
+}
+
+}  // namespace veltrix::appmodel

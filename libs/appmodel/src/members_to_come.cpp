@@ -1,0 +1,63 @@
+// Members whose own work arrives with later changes (the refreshes after a
+// read, the manufacturer tables and the library check, the assistant
+// server, the presence watch, monitors and walks, recovery, a rig's
+// discovery). Until then each does the least that connecting, discovering
+// and reading rely on: nothing, or the plain state change its callers
+// expect. Each moves out of here to its own file when its work lands.
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+QCoro::Task<> AppModel::refresh_quirks(const std::string&) { co_return; }
+QCoro::Task<> AppModel::refresh_profile_slots(const std::string&) { co_return; }
+QCoro::Task<> AppModel::refresh_pid_export(const std::string&) { co_return; }
+QCoro::Task<> AppModel::refresh_gdtf(const std::string&) { co_return; }
+QCoro::Task<> AppModel::refresh_line() { co_return; }
+void AppModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot&) {}
+void AssistantModel::note_scan() {}
+
+QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr) { co_return; }
+void AppModel::check_pid_library() {}
+void AppModel::load_symptom_options() {}
+void AppModel::start_agent_server(LineClientPtr) {}
+void AppModel::start_agent_server(std::shared_ptr<session::Rig>) {}
+void AppModel::watch_presence(LineClientPtr) {}
+QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig>, bool) { co_return; }
+
+// No monitor or walk can run before their work lands.
+void AppModel::stop_monitor() {}
+void AppModel::stop_walk() {}
+
+void AppModel::stop_agent_server() {
+  if (agent_scan_task()) agent_scan_task()->cancel();
+  set_agent_scan_task(std::nullopt);
+  set_agent_server_url(std::nullopt);
+  set_agent_server_password(std::nullopt);
+  set_agent_server_remote(false);
+  set_agent_monitor_uids({});
+  set_agent_driving(false);
+}
+
+void AppModel::end_rehold() {
+  set_dmx_pending(false);
+  if (dmx_rehold()) dmx_rehold()->cancel();
+  set_dmx_rehold(std::nullopt);
+}
+
+void AppModel::show_connect_unless_recovering() {
+  if (show_recovery())
+    set_connect_after_recovery(true);
+  else
+    set_show_connect(true);
+}
+
+// Line order before the line's state lands: the order found.
+std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
+  std::vector<Fixture> out;
+  for (const Fixture& row : fixtures())
+    if (row.universe == universe) out.push_back(row);
+  return out;
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,87 @@
+// Choosing units and leaving them alone: a unit left alone is sent nothing
+// the technician does not ask for by hand. The engine keeps the choice; the
+// model reads it back into left_alone.
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+std::vector<std::string> AppModel::chosen(const std::vector<std::string>& uids) const {
+  std::vector<std::string> out;
+  for (const std::string& uid : uids)
+    if (!left_alone().contains(uid)) out.push_back(uid);
+  return out;
+}
+
+void AppModel::read_left_alone() {
+  std::set<std::string> alone;
+  for (const Fixture& row : fixtures()) {
+    LineClientPtr line = client_for(row.uid);
+    if (line && !line->is_chosen(row.uid)) alone.insert(row.uid);
+  }
+  set_left_alone(alone);
+}
+
+bool AppModel::unread(const std::string& uid) const {
+  return !snapshots().contains(uid) && !not_read().contains(uid) && !left_alone().contains(uid);
+}
+
+void AppModel::set_chosen(const std::vector<std::string>& uids, bool chosen) {
+  // One group per line, keyed by the universe of the unit's row (none on a
+  // single line or for a unit without a row), the list's order kept.
+  std::vector<std::pair<std::optional<std::uint16_t>, std::vector<std::string>>> groups;
+  for (const std::string& uid : uids) {
+    std::optional<std::uint16_t> key;
+    for (const Fixture& row : fixtures())
+      if (row.uid == uid) {
+        key = row.universe;
+        break;
+      }
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& g) { return g.first == key; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {key, {}});
+    group->second.push_back(uid);
+  }
+  for (const auto& [key, group] : groups) {
+    LineClientPtr line;
+    if (rig_connection()) {
+      if (!key) continue;
+      auto found = rig_lines().find(*key);
+      if (found == rig_lines().end()) continue;
+      line = found->second;
+    } else {
+      line = client();
+    }
+    if (!line) continue;
+    try {
+      line->set_chosen(group, chosen);
+    } catch (const ClientError& error) {
+      fail(error);
+      return;
+    }
+  }
+  read_left_alone();
+  if (chosen) {
+    const auto& uid = selected_uid();
+    if (uid && std::find(uids.begin(), uids.end(), *uid) != uids.end() && unread(*uid))
+      run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+  } else {
+    TimesByUid silent = silent_since();
+    for (const std::string& uid : uids) silent.erase(uid);
+    set_silent_since(silent);
+  }
+  refresh_line();  // runs on by itself; the model is not busy for it
+}
+
+void AppModel::set_chosen_universe(std::uint16_t universe, bool chosen) {
+  std::vector<std::string> uids;
+  for (const Fixture& row : fixtures_on_universe(universe)) uids.push_back(row.uid);
+  set_chosen(uids, chosen);
+}
+
+}  // namespace veltrix::appmodel

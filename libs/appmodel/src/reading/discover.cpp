@@ -1,0 +1,161 @@
+// Discovery of a single line: while the client searches, a poll publishes
+// its progress and lists each newly found unit at once; afterwards the
+// found units replace the rows, and each unit (the selected one first) has
+// its identity read and its identify light switched off. Only the selected
+// unit is read, when it has not been. A rig hands over to its own procedure.
+
+#include <qcoro/qcorofuture.h>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+QCoro::Task<> AppModel::discover(bool fresh) {
+  if (std::shared_ptr<session::Rig> rig = rig_connection()) {
+    auto rig_discovery = discover(rig, fresh);
+    co_await rig_discovery;
+    co_return;
+  }
+  LineClientPtr line = client();
+  if (!line) co_return;
+  Guard guard = this->guard();
+
+  // The poll reads the progress straight from the engine, past the search
+  // that holds the line's executor; its only wait is its sleep, which the
+  // search's end cancels before anything else happens.
+  QPointer<AppModel> self(this);
+  std::shared_ptr<ModelClock> clock = services_.clock;
+  std::chrono::milliseconds every = services_.timings.discovery_poll;
+  TaskHandle poll = start_task([self, line, clock, every](TaskHandle task) -> QCoro::Task<> {
+    while (!task.cancelled() && self) {
+      if (auto progress = line->discovery_progress()) {
+        self->set_discovering(progress);
+        self->list_found(progress->found);
+      }
+      QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
+      co_await waiting;
+    }
+  });
+
+  std::vector<rdm::Uid> found;
+  std::exception_ptr failure;
+  try {
+    auto search = line->discover();
+    found = co_await search;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  poll.cancel();
+  if (!self) co_return;
+  set_discovering(std::nullopt);
+  if (failure) std::rethrow_exception(failure);
+  if (!guard.holds()) co_return;
+
+  std::vector<std::string> uids;
+  for (const rdm::Uid& uid : found) uids.push_back(uid.to_string());
+  set_searched_at(services_.clock->now());
+  set_silent_since({});
+  std::vector<Fixture> rows;
+  for (const std::string& uid : uids) {
+    Fixture row{uid, std::nullopt, std::nullopt};
+    for (const Fixture& old : fixtures())
+      if (old.uid == uid) {
+        row = old;
+        break;
+      }
+    rows.push_back(std::move(row));
+  }
+  set_fixtures(rows);
+  read_left_alone();
+
+  std::vector<diagnostics::assess::UnresolvedUid> unresolved;
+  try {
+    auto unsettled = line->discovery_unresolved();
+    unresolved = co_await unsettled;
+  } catch (...) {
+    // What could not be settled is not known: none is shown.
+  }
+  if (!guard.holds()) co_return;
+  set_unresolved(unresolved);
+  std::optional<diagnostics::roster::Roster> roster;
+  try {
+    auto visits = line->discovery_roster();
+    roster = co_await visits;
+  } catch (...) {
+    // No roster to show.
+  }
+  if (!guard.holds()) co_return;
+  set_roster(roster);
+
+  if (!selected_uid() || std::find(uids.begin(), uids.end(), *selected_uid()) == uids.end())
+    set_selected_uid(uids.empty() ? std::nullopt : std::optional<std::string>(uids.front()));
+  std::vector<std::string> order;
+  if (selected_uid()) order.push_back(*selected_uid());
+  for (const std::string& uid : uids)
+    if (uid != selected_uid()) order.push_back(uid);
+
+  std::set<std::string> lit;
+  std::exception_ptr kept;
+  for (const std::string& uid : order) {
+    try {
+      auto reading_identity = line->identity(uid);
+      rdm::DeviceIdentity identity = co_await reading_identity;
+      if (!guard.holds()) co_return;
+      std::vector<Fixture> now = fixtures();
+      auto row = std::find_if(now.begin(), now.end(), [&](const Fixture& f) { return f.uid == uid; });
+      if (row != now.end()) {
+        row->identity = std::move(identity);
+        set_fixtures(now);
+      }
+    } catch (...) {
+      // The row keeps the identity it had.
+    }
+    if (!guard.holds()) co_return;
+    bool off = true;
+    try {
+      auto switching_off = line->set_identify_lit(uid, false);
+      co_await switching_off;
+    } catch (...) {
+      off = false;
+    }
+    if (!guard.holds()) co_return;
+    if (!off) {
+      try {
+        auto asking_lit = line->identify_lit(uid);
+        bool on = co_await asking_lit;
+        if (on) lit.insert(uid);
+      } catch (...) {
+        // A light that cannot be read is not counted lit.
+      }
+      if (!guard.holds()) co_return;
+    }
+    if (uid == selected_uid() && unread(uid)) {
+      try {
+        auto reading = snapshot(uid);
+        co_await reading;
+      } catch (...) {
+        kept = std::current_exception();
+      }
+      if (!guard.holds()) co_return;
+    }
+  }
+  set_identifying(lit);
+  if (kept) std::rethrow_exception(kept);
+}
+
+void AppModel::rediscover() {
+  run([this]() -> QCoro::Task<> { co_await discover(true); });
+}
+
+void AppModel::list_found(const std::vector<std::string>& uids) {
+  for (const std::string& uid : uids) {
+    const auto& rows = fixtures();
+    if (std::any_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
+      continue;
+    std::vector<Fixture> more = rows;
+    more.push_back(Fixture{uid, std::nullopt, std::nullopt});
+    set_fixtures(more);  // one change per row: the views see them arrive
+  }
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,98 @@
+// Reading every chosen unit (a pass over the line, or over every universe
+// line of a rig at once) and stopping reads in progress.
+
+#include <memory>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using Failures = std::shared_ptr<std::vector<std::exception_ptr>>;
+
+// Reads `uids` one after another. A unit is skipped once the pass is told
+// to stop, and a read failing then is passed over; any other failure ends
+// the list and is noted in `failures`, in the order lists end.
+QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std::string> uids,
+                        Failures failures) {
+  for (const std::string& uid : uids) {
+    if (!guard.holds()) co_return;
+    if (model->scan_stopped()) continue;
+    std::exception_ptr failure;
+    try {
+      auto reading = model->snapshot(uid);
+      co_await reading;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!guard.holds()) co_return;
+    if (failure && !model->scan_stopped()) {
+      failures->push_back(failure);
+      co_return;
+    }
+  }
+}
+
+}  // namespace
+
+void AppModel::scan_all() {
+  set_scanning(true);
+  set_scan_stopped(false);
+  run([this]() -> QCoro::Task<> {
+    QPointer<AppModel> self(this);
+    Guard guard = this->guard();
+    auto failures = std::make_shared<std::vector<std::exception_ptr>>();
+    if (rig_connection()) {
+      // Every universe line at once, each through its own client.
+      std::vector<QCoro::Task<>> lines;
+      for (const UniverseLine& line : universes())
+        lines.push_back(read_list(this, guard, chosen(line.uids), failures));
+      for (auto& line : lines) co_await line;
+    } else {
+      std::vector<std::string> uids;
+      for (const Fixture& row : fixtures()) uids.push_back(row.uid);
+      auto list = read_list(this, guard, chosen(uids), failures);
+      co_await list;
+    }
+    if (!self) co_return;
+    set_scanning(false);
+    if (!failures->empty()) std::rethrow_exception(failures->front());
+  });
+}
+
+void AppModel::stop_scan() {
+  if (!scanning()) return;
+  set_scan_stopped(true);
+  cancel_reads();
+}
+
+void AppModel::stop_reading() {
+  if (scanning())
+    stop_scan();
+  else
+    cancel_reads();
+}
+
+void AppModel::cancel_reads() {
+  const std::set<std::string> now_reading = reading();
+  for (const std::string& uid : now_reading) {
+    set_read_stopped(with(read_stopped(), uid));
+    LineClientPtr line = client_for(uid);
+    if (!line) continue;
+    // The cancel goes straight to the engine, past the read that holds the
+    // line's executor, and again until the read has ended.
+    QPointer<AppModel> self(this);
+    start_task([self, uid, line](TaskHandle task) -> QCoro::Task<> {
+      while (self && self->reading().contains(uid)) {
+        line->cancel_snapshot();
+        QCoro::Task<bool> waiting =
+            sleep_for(task, *self->services().clock, self->services().timings.read_stop_poll);
+        co_await waiting;
+      }
+    });
+  }
+}
+
+}  // namespace veltrix::appmodel

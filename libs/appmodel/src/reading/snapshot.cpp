@@ -1,0 +1,78 @@
+// Reading one unit: the one routine every feature that needs a fresh
+// reading goes through, and what it refreshes after a read.
+
+#include <qcoro/qcorofuture.h>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+QCoro::Task<> AppModel::snapshot(const std::string& uid) {
+  LineClientPtr line = client_for(uid);
+  if (!line) co_return;
+  if (reading().contains(uid)) co_return;  // the read in progress is not waited for
+  set_read_stopped(without(read_stopped(), uid));
+  set_not_read(without(not_read(), uid));
+  set_reading(with(reading(), uid));
+
+  Guard guard = this->guard();
+  QPointer<AppModel> self(this);
+  Snapshot taken;
+  std::exception_ptr failure;
+  try {
+    auto reading = line->snapshot(uid);
+    taken = co_await reading;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  set_reading(without(reading(), uid));
+  // The line went while the unit was read: nothing of it belongs to what is
+  // connected now.
+  if (!guard.holds()) co_return;
+
+  if (failure) {
+    set_not_read(with(not_read(), uid));
+    bool stopped = read_stopped().contains(uid);
+    set_read_stopped(without(read_stopped(), uid));
+    if (stopped && !scanning()) co_return;  // a stopped read outside a pass says nothing
+    std::rethrow_exception(failure);
+  }
+
+  set_snapshots(with(snapshots(), uid, taken));
+  auto quirks = refresh_quirks(uid);
+  co_await quirks;
+  if (!guard.holds()) co_return;
+  auto slots = refresh_profile_slots(uid);
+  co_await slots;
+  if (!guard.holds()) co_return;
+  if (taken) note_identify(*taken);
+  auto pid_export = refresh_pid_export(uid);
+  co_await pid_export;
+  if (!guard.holds()) co_return;
+  auto gdtf = refresh_gdtf(uid);
+  co_await gdtf;
+  if (!guard.holds()) co_return;
+  if (!complaints().contains(uid)) {
+    std::vector<diagnostics::symptom::Symptom> complaint;
+    try {
+      auto fetching = line->complaint(uid);
+      complaint = co_await fetching;
+    } catch (...) {
+      // A complaint that cannot be fetched counts as none, and is not asked for again.
+    }
+    if (!guard.holds()) co_return;
+    set_complaints(with(complaints(), uid, std::move(complaint)));
+  }
+  auto line_refresh = refresh_line();
+  co_await line_refresh;
+  if (!guard.holds()) co_return;
+  assistants().note_scan();
+}
+
+void AppModel::take_snapshot() {
+  if (auto uid = selected_uid()) run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+}
+
+}  // namespace veltrix::appmodel

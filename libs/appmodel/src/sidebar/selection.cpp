@@ -1,0 +1,87 @@
+// The sidebar's selection: a unit, a universe row of a rig, or the row of
+// the whole line, named by the texts the sidebar list selects by.
+
+#include <charconv>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+constexpr std::string_view kUniversePrefix = "universe:";
+constexpr std::string_view kLineRow = "line";
+
+// The universe of a "universe:N" row: an optional sign and decimal digits,
+// nothing else; none for any other text (a unit's UID, say).
+std::optional<std::uint16_t> universe_row(const std::string& id) {
+  if (!id.starts_with(kUniversePrefix)) return std::nullopt;
+  std::string_view rest = std::string_view(id).substr(kUniversePrefix.size());
+  if (rest.starts_with('+')) rest.remove_prefix(1);
+  if (rest.empty()) return std::nullopt;
+  std::int64_t n = 0;
+  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+  if (error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+  if (n < 0 || n > 0xFFFF) return std::nullopt;  // no universe of a rig is numbered so
+  return static_cast<std::uint16_t>(n);
+}
+
+}  // namespace
+
+std::optional<std::string> AppModel::sidebar_selection() const {
+  if (selected_universe()) return std::string(kUniversePrefix) + std::to_string(*selected_universe());
+  if (shows_line()) return std::string(kLineRow);
+  return selected_uid();
+}
+
+void AppModel::select_sidebar(const std::optional<std::string>& id) {
+  if (id) {
+    if (auto universe = universe_row(*id)) {
+      select_universe(*universe);
+      return;
+    }
+    if (*id == kLineRow) {
+      set_shows_line(true);
+      set_selected_uid(std::nullopt);
+      return;
+    }
+  }
+  select(id);
+}
+
+void AppModel::select_universe(std::uint16_t universe) {
+  set_selected_universe(universe);
+  set_selected_uid(std::nullopt);
+  set_expanded_universes(with(expanded_universes(), universe));
+}
+
+void AppModel::select(const std::optional<std::string>& uid) {
+  set_selected_uid(uid);
+  if (uid) {
+    set_selected_universe(std::nullopt);
+    set_shows_line(false);
+  }
+  for (const Fixture& row : fixtures()) {
+    if (row.uid != selected_uid()) continue;
+    if (row.universe) set_expanded_universes(with(expanded_universes(), *row.universe));
+    break;
+  }
+  if (uid && unread(*uid)) run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+}
+
+std::optional<UniverseLine> AppModel::selected_line() const {
+  if (!selected_universe()) return std::nullopt;
+  for (const UniverseLine& line : universes())
+    if (line.universe == *selected_universe()) return line;
+  return std::nullopt;
+}
+
+std::optional<Snapshot> AppModel::selected_snapshot() const {
+  if (!selected_uid()) return std::nullopt;
+  auto found = snapshots().find(*selected_uid());
+  if (found == snapshots().end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace veltrix::appmodel

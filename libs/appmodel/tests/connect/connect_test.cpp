@@ -1,0 +1,251 @@
+// Connecting with a fake factory and fake lines: an older attempt never
+// overwrites a newer connection, a widget that cannot be opened reopens
+// the connect dialog, an unplugged widget is waited for and reconnected,
+// and quitting releases the line.
+
+#include <gtest/gtest.h>
+
+#include "fake_line_factory.hpp"
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using diagnostics::text::Message;
+using testing::FakeLineClient;
+using testing::wait_until;
+
+const std::string kPort = "/dev/serial/by-id/usb-ENTTEC_DMX_USB_PRO_EN123-if00-port0";
+const std::string kUnit = "7FF0:00000001";
+
+// A fake line that answers everything adopting and discovering ask, and
+// finds `units`.
+std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = {}) {
+  auto line = std::make_shared<FakeLineClient>();
+  std::vector<rdm::Uid> found;
+  for (const auto& uid : units) found.push_back(*rdm::Uid::parse(uid));
+  line->answer("can_send_dmx", true);
+  line->answer("set_locale");
+  line->answer("discover", found);
+  line->answer("discovery_unresolved", std::vector<diagnostics::assess::UnresolvedUid>{});
+  line->answer("discovery_roster", std::optional<diagnostics::roster::Roster>{});
+  line->refuse("identity", client::ClientError("no identity"));
+  line->answer("set_identify_lit");
+  line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+  return line;
+}
+
+struct ConnectBench {
+  ModelServicesForTest test;
+  std::shared_ptr<FakeLineFactory> factory = std::make_shared<FakeLineFactory>();
+  std::unique_ptr<AppModel> model;
+  ConnectBench() {
+    test.clients = factory;
+    model = std::make_unique<AppModel>(test.services());
+  }
+  // The loops sleeping on the test's clock end with the line.
+  ~ConnectBench() {
+    model->disconnect();
+    QTest::qWait(1);
+  }
+  bool settled() { return wait_until([&] { return !model->busy(); }); }
+};
+
+TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  auto first = std::make_shared<FakeLineClient>();  // leaves can_send_dmx pending
+  model.connect_path(kPort);
+  EXPECT_EQ(model.connection().label(), "Connecting…");
+  EXPECT_EQ(model.opening_port(), kPort);
+  bench.factory->opened[0].result.complete(first);
+  ASSERT_TRUE(wait_until([&] { return first->last("can_send_dmx"); }));
+  EXPECT_EQ(model.client(), first);
+
+  model.connect_simulated();
+  auto second = answering_line({kUnit});
+  ASSERT_EQ(bench.factory->opened.size(), 2u);
+  bench.factory->opened[1].result.complete(second);
+  ASSERT_TRUE(wait_until([&] { return model.connection().label() == "Simulator"; }));
+  first->last("can_send_dmx")->pending<bool>().complete(false);
+  ASSERT_TRUE(wait_until([&] { return second->snapshots_asked.size() == 1; }))
+      << "the selected unit is read";
+  auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  taken->uid = *rdm::Uid::parse(kUnit);
+  second->snapshots_asked[0].complete(taken);
+  ASSERT_TRUE(wait_until([&] { return model.snapshots().size() == 1; }));
+  ASSERT_TRUE(bench.settled());
+
+  EXPECT_EQ(model.client(), second);
+  EXPECT_EQ(model.connection().label(), "Simulator");
+  EXPECT_TRUE(model.is_simulated());
+  EXPECT_TRUE(model.can_send_dmx());
+  EXPECT_FALSE(model.widget_port()) << "the older attempt set no widget port";
+  EXPECT_FALSE(model.widget_watch());
+  EXPECT_FALSE(model.opening_port());
+  EXPECT_FALSE(first->last("set_locale")) << "the older attempt went no further";
+  EXPECT_FALSE(model.error_message());
+  EXPECT_TRUE(model.reopened_ports().empty());
+  EXPECT_EQ(model.fixtures().size(), 1u);
+  EXPECT_EQ(model.selected_uid(), kUnit);
+}
+
+TEST(Connecting, AWidgetThatCannotBeOpenedReopensTheConnectDialog) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  model.set_show_connect(true);
+  model.connect_path(kPort);
+  EXPECT_FALSE(model.show_connect());
+  bench.factory->opened[0].result.fail(
+      client::ClientError("the port is busy", Message("widget-busy")));
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(model.connection().label(), "Not connected");
+  EXPECT_FALSE(model.error_message()) << "no banner";
+  EXPECT_TRUE(model.show_connect());
+  ASSERT_TRUE(model.connect_error());
+  EXPECT_EQ(*model.connect_error(), model.temperature_unit().text(Message("widget-busy"), "the port is busy"));
+  EXPECT_FALSE(model.opening_port());
+
+  model.connect_path(kPort);
+  bench.factory->opened[1].result.fail(client::ClientError("no such file"));
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(model.error_message(), "no such file") << "any other failure is a banner";
+  EXPECT_FALSE(model.show_connect());
+  EXPECT_EQ(model.connection().label(), "Not connected");
+}
+
+// Connects the widget on kPort and waits until it is adopted.
+std::shared_ptr<FakeLineClient> adopted_widget(ConnectBench& bench) {
+  auto line = answering_line();
+  bench.model->connect_path(kPort);
+  bench.factory->opened.back().result.complete(line);
+  EXPECT_TRUE(bench.settled());
+  EXPECT_EQ(bench.model->connection().label(), QString::fromStdString(kPort));
+  return line;
+}
+
+// Moves the clock one replug wait on and answers the listing with `names`.
+void list_ports(ConnectBench& bench, const std::vector<std::string>& names) {
+  std::size_t before = bench.factory->listings.size();
+  bench.test.clock->advance(bench.model->services().timings.replug_wait);
+  ASSERT_TRUE(wait_until([&] { return bench.factory->listings.size() == before + 1; }));
+  std::vector<session::PortInfo> ports;
+  for (const auto& name : names) ports.push_back(session::PortInfo{name, true, {}, {}, name});
+  bench.factory->listings.back().complete(ports);
+  QTest::qWait(1);
+}
+
+TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
+  for (bool dismissed : {false, true}) {
+    SCOPED_TRACE(dismissed ? "banner dismissed" : "banner showing");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    auto line = adopted_widget(bench);
+    ASSERT_TRUE(model.widget_watch());
+    EXPECT_EQ(model.reopened_ports(), std::set<std::string>{kPort});
+
+    line->widget_failure = client::ClientError("the widget is gone", Message("widget-gone"));
+    bench.test.clock->advance(model.services().timings.widget_watch);
+    ASSERT_TRUE(wait_until([&] { return model.connection().kind == Connection::Kind::Waiting; }));
+    EXPECT_EQ(model.connection().label(),
+              QString::fromStdString(kPort) + " unplugged — reconnects when plugged back in");
+    ASSERT_TRUE(model.error_message());
+    EXPECT_TRUE(model.error_message()->ends_with(
+        " The bench reconnects by itself when it is plugged back in."));
+    EXPECT_TRUE(model.replug_watch());
+    EXPECT_TRUE(model.ended_wire_log());
+    if (dismissed) model.dismiss_error();
+
+    list_ports(bench, {});
+    list_ports(bench, {"/dev/ttyUSB1"});
+    EXPECT_EQ(bench.factory->opened.size(), 1u) << "another port is not taken";
+    list_ports(bench, {"/dev/ttyUSB1", kPort});
+    ASSERT_EQ(bench.factory->opened.size(), 2u);
+    EXPECT_EQ(bench.factory->opened[1].what, kPort);
+
+    auto again = answering_line();
+    bench.factory->opened[1].result.complete(again);
+    ASSERT_TRUE(wait_until([&] { return model.client() == again; }));
+    EXPECT_FALSE(model.replug_watch());
+    EXPECT_TRUE(model.reconnected_at());
+    EXPECT_FALSE(model.error_message()) << "the widget's banner is taken down";
+    bench.test.clock->advance(model.services().timings.reconnect_notice);
+    ASSERT_TRUE(bench.settled());
+    QTest::qWait(1);
+    if (dismissed)
+      EXPECT_FALSE(model.error_message()) << "no notice after a dismissed banner";
+    else
+      EXPECT_EQ(model.error_message(),
+                "The widget was plugged back in, and the bench reconnected to it.");
+    EXPECT_EQ(model.connection().label(), QString::fromStdString(kPort));
+    EXPECT_TRUE(model.widget_watch());
+  }
+}
+
+TEST(Connecting, AnotherConnectionEndsTheReplugWait) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  auto line = adopted_widget(bench);
+  model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
+  ASSERT_TRUE(model.replug_watch());
+  TaskHandle wait = *model.replug_watch();
+  model.connect_simulated();
+  EXPECT_TRUE(wait.cancelled());
+  bench.test.clock->advance(model.services().timings.replug_wait);
+  QTest::qWait(5);
+  EXPECT_TRUE(bench.factory->listings.empty()) << "no more looking for the widget";
+  bench.factory->opened.back().result.complete(answering_line());
+  EXPECT_TRUE(bench.settled());
+  EXPECT_EQ(model.connection().label(), "Simulator");
+}
+
+TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  auto line = adopted_widget(bench);
+  line->hooks.erase("set_identify_lit");  // switching off stays pending
+  model.set_identifying({kUnit});
+  model.connect_path(kPort);
+  ASSERT_TRUE(line->last("set_identify_lit"));
+  EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
+            std::make_tuple(kUnit, false));
+  QTest::qWait(5);
+  EXPECT_EQ(bench.factory->opened.size(), 1u) << "the port is still held";
+  line->last("set_identify_lit")->pending<void>().complete();
+  ASSERT_TRUE(wait_until([&] { return bench.factory->opened.size() == 2; }));
+  EXPECT_TRUE(model.identifying().empty());
+  bench.factory->opened[1].result.complete(answering_line());
+  EXPECT_TRUE(bench.settled());
+}
+
+TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.release_line_for_quit();
+    released = true;
+  };
+  quit();
+  EXPECT_TRUE(released) << "nothing connected: at once";
+
+  auto line = adopted_widget(bench);
+  line->released = {"DMX output stopped", "the monitor ended"};
+  model.set_identifying({kUnit});
+  released = false;
+  quit();
+  ASSERT_TRUE(wait_until([&] { return released; }));
+  auto platform = bench.test.platform;
+  EXPECT_EQ(platform->system_logged,
+            (std::vector<QString>{"Veltrix: quitting: DMX output stopped",
+                                  "Veltrix: quitting: the monitor ended"}));
+  EXPECT_TRUE(model.identifying().empty());
+  EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
+            std::make_tuple(kUnit, false));
+  EXPECT_EQ(model.client(), line) << "the connection stays as it was";
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -1,0 +1,102 @@
+// The model on the simulated line and the simulated rig, with the engine's
+// own line clients: connecting, discovery listing units as they are found,
+// the selected unit read, identify lights off, and quitting within the
+// release limit.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using testing::wait_until;
+
+// The engine's line clients, the system's clock and the timings shrunk ten
+// times (the discovery's progress every 25 ms).
+struct SimulatedBench {
+  ModelServicesForTest test;
+  std::unique_ptr<AppModel> model;
+  SimulatedBench() {
+    ModelServices services = test.services();
+    services.clock = std::make_shared<SystemModelClock>();
+    services.timings = Timings{}.shrunk(10);
+    model = std::make_unique<AppModel>(std::move(services));
+  }
+};
+
+// Releasing for quit finishes within the engine's limit.
+void quits_in_time(AppModel& model) {
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.release_line_for_quit();
+    released = true;
+  };
+  quit();
+  EXPECT_TRUE(wait_until([&] { return released; }, release_limit()));
+}
+
+TEST(SimulatedBench, TheLineIsConnectedDiscoveredAsFoundAndItsSelectedUnitRead) {
+  ::setenv("VELTRIX_SIM_DISCOVERY_PACE", "20", 1);
+  struct Unset {
+    ~Unset() { ::unsetenv("VELTRIX_SIM_DISCOVERY_PACE"); }
+  } unset;
+  SimulatedBench bench;
+  AppModel& model = *bench.model;
+  std::vector<std::size_t> listed;  // rows while the search runs
+  QObject::connect(&model, &AppModel::fixtures_changed, [&] {
+    if (model.discovering()) listed.push_back(model.fixtures().size());
+  });
+  bool progressed = false;
+  QObject::connect(&model, &AppModel::discovering_changed,
+                   [&] { progressed = progressed || model.discovering(); });
+
+  model.connect_simulated();
+  EXPECT_EQ(model.connection().label(), "Connecting…");
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
+  EXPECT_EQ(model.connection().label(), "Simulator");
+  EXPECT_TRUE(model.is_simulated());
+  EXPECT_TRUE(model.can_send_dmx());
+  EXPECT_FALSE(model.widget_watch()) << "the simulator is no widget";
+  EXPECT_TRUE(progressed);
+  EXPECT_FALSE(model.discovering());
+  EXPECT_TRUE(model.searched_at());
+  ASSERT_FALSE(model.fixtures().empty());
+  ASSERT_FALSE(listed.empty()) << "units were listed while the search ran";
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+  EXPECT_EQ(model.selected_uid(), model.fixtures().front().uid);
+  EXPECT_TRUE(model.selected_snapshot()) << "the selected unit is read";
+  EXPECT_EQ(model.snapshots().size(), 1u) << "and only that one";
+  for (const Fixture& row : model.fixtures()) {
+    EXPECT_TRUE(row.identity) << row.uid;
+    EXPECT_NE(row.title(), row.uid);
+  }
+  EXPECT_TRUE(model.identifying().empty()) << "every identify light is off";
+  quits_in_time(model);
+}
+
+TEST(SimulatedBench, TheSimulatedRigIsConnectedWithALinePerUniverse) {
+  SimulatedBench bench;
+  AppModel& model = *bench.model;
+  model.connect_simulated_rig({1, 2});
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
+  EXPECT_EQ(model.connection().label(), "Simulated rig, 2 universes");
+  EXPECT_TRUE(model.is_simulated());
+  EXPECT_EQ(model.rig_lines().size(), 2u);
+  EXPECT_TRUE(model.rig_connection());
+  EXPECT_EQ(model.client_for_universe(2), model.rig_lines().at(2));
+  EXPECT_FALSE(model.client_for_universe(std::nullopt));
+  quits_in_time(model);
+  model.disconnect();
+  EXPECT_EQ(model.connection().label(), "Not connected");
+  EXPECT_FALSE(model.client());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

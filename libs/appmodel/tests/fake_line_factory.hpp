@@ -1,0 +1,47 @@
+#pragma once
+// FakeLineFactory: a factory of line clients whose every opening, port
+// listing and rig stays pending until the test completes or fails it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/appmodel/line_client_factory.hpp"
+#include "veltrix/testing/qt/pending.hpp"
+
+namespace veltrix::appmodel {
+
+class FakeLineFactory final : public LineClientFactory {
+ public:
+  struct Opened {
+    std::string what;  // the port, "simulated" or "replayed"
+    testing::Pending<LineClientPtr> result;
+  };
+
+  QFuture<LineClientPtr> open(const std::string& port) override { return asked(port); }
+  QFuture<LineClientPtr> simulated() override { return asked("simulated"); }
+  QFuture<LineClientPtr> replayed(const std::vector<std::string>&) override {
+    return asked("replayed");
+  }
+  QFuture<std::vector<session::PortInfo>> ports() override {
+    listings.emplace_back();
+    return listings.back().future();
+  }
+  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>&,
+                                             const std::vector<std::uint16_t>&, bool) override {
+    rigs.emplace_back();
+    return rigs.back().future();
+  }
+
+  std::vector<Opened> opened;
+  std::vector<testing::Pending<std::vector<session::PortInfo>>> listings;
+  std::vector<testing::Pending<std::shared_ptr<session::Rig>>> rigs;
+
+ private:
+  QFuture<LineClientPtr> asked(std::string what) {
+    opened.push_back({std::move(what), {}});
+    return opened.back().result.future();
+  }
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,160 @@
+// Reading units with a fake line: one read at a time per unit, stopping
+// reads inside and outside a pass, and a pass ending at a failure.
+
+#include <gtest/gtest.h>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using testing::FakeLineClient;
+using testing::wait_until;
+
+const std::vector<std::string> kUnits = {"7FF0:00000001", "7FF0:00000002", "7FF0:00000003",
+                                         "7FF0:00000004"};
+
+Snapshot snapshot_of(const std::string& uid) {
+  auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  taken->uid = *rdm::Uid::parse(uid);
+  return taken;
+}
+
+// A model connected to a fake line holding kUnits.
+struct ReadingBench {
+  ModelServicesForTest test;
+  AppModel model{test.services()};
+  std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
+
+  ReadingBench() {
+    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+    model.set_client(line);
+    model.set_connection(Connection::connected("Simulator"));
+    std::vector<Fixture> rows;
+    for (const auto& uid : kUnits) rows.push_back(Fixture{uid, std::nullopt, std::nullopt});
+    model.set_fixtures(rows);
+  }
+  // The stop loops sleeping on the test's clock take their last look.
+  ~ReadingBench() {
+    test.clock->advance(model.services().timings.read_stop_poll);
+    QTest::qWait(1);
+  }
+  std::vector<std::string> asked() const {
+    std::vector<std::string> uids;
+    for (const auto& read : line->snapshots_asked) uids.push_back(read.uid);
+    return uids;
+  }
+};
+
+TEST(ReadingUnits, ReadingAUnitTwiceAtOnceAsksTheLineOnce) {
+  ReadingBench bench;
+  const std::string uid = kUnits[0];
+  bench.model.select(uid);  // starts the read
+  ASSERT_EQ(bench.asked(), std::vector<std::string>{uid});
+  EXPECT_EQ(bench.model.reading(), std::set<std::string>{uid});
+  bool second_done = false;
+  bench.model.run([&]() -> QCoro::Task<> {
+    co_await bench.model.snapshot(uid);
+    second_done = true;
+  });
+  EXPECT_TRUE(second_done) << "the second request returns at once";
+  EXPECT_EQ(bench.asked().size(), 1u);
+
+  bench.line->snapshots_asked[0].complete(snapshot_of(uid));
+  ASSERT_TRUE(wait_until([&] { return bench.model.reading().empty(); }));
+  ASSERT_TRUE(wait_until([&] { return !bench.model.complaints().empty(); }));
+  EXPECT_EQ(bench.model.snapshots().size(), 1u);
+  EXPECT_TRUE(bench.model.selected_snapshot());
+  EXPECT_TRUE(bench.model.reading().empty());
+  EXPECT_TRUE(bench.model.complaints().contains(uid)) << "the unit's complaint was fetched";
+  EXPECT_FALSE(bench.model.error_message());
+}
+
+TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot) {
+  ReadingBench bench;
+  const std::string uid = kUnits[1];
+  Snapshot earlier = snapshot_of(uid);
+  bench.model.set_snapshots({{uid, earlier}});
+  bench.model.set_selected_uid(uid);
+  bench.model.take_snapshot();
+  ASSERT_EQ(bench.asked().size(), 1u);
+
+  bench.model.stop_reading();
+  EXPECT_EQ(bench.model.read_stopped(), std::set<std::string>{uid});
+  auto cancels = [&] { return std::count(bench.line->calls.begin(), bench.line->calls.end(), "cancel_snapshot"); };
+  EXPECT_EQ(cancels(), 1) << "the cancel goes past the read at once";
+  bench.test.clock->advance(bench.model.services().timings.read_stop_poll);
+  ASSERT_TRUE(wait_until([&] { return cancels() == 2; })) << "and again while the read goes on";
+
+  bench.line->snapshots_asked[0].fail(client::ClientError("the read was cancelled"));
+  ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
+  EXPECT_FALSE(bench.model.error_message());
+  EXPECT_EQ(bench.model.not_read(), std::set<std::string>{uid});
+  EXPECT_TRUE(bench.model.read_stopped().empty());
+  EXPECT_EQ(bench.model.snapshots().at(uid), earlier);
+  bench.test.clock->advance(bench.model.services().timings.read_stop_poll);
+  QTest::qWait(5);
+  EXPECT_EQ(cancels(), 2) << "no cancel once the read has ended";
+  EXPECT_FALSE(bench.model.unread(uid));
+}
+
+TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
+  ReadingBench bench;
+  bench.line->left_alone = {kUnits[1]};
+  bench.model.read_left_alone();
+  bench.model.scan_all();
+  EXPECT_TRUE(bench.model.scanning());
+  ASSERT_EQ(bench.asked(), std::vector<std::string>{kUnits[0]});
+  bench.line->snapshots_asked[0].complete(snapshot_of(kUnits[0]));
+  ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 2; }));
+  EXPECT_EQ(bench.asked()[1], kUnits[2]) << "a unit left alone is not read";
+
+  bench.model.stop_scan();
+  EXPECT_TRUE(bench.model.scan_stopped());
+  bench.line->snapshots_asked[1].fail(client::ClientError("the read was cancelled"));
+  ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
+  EXPECT_FALSE(bench.model.scanning());
+  EXPECT_EQ(bench.asked().size(), 2u) << "the rest is skipped";
+  EXPECT_FALSE(bench.model.error_message());
+  EXPECT_EQ(bench.model.not_read(), std::set<std::string>{kUnits[2]});
+}
+
+TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
+  ReadingBench bench;
+  bench.model.scan_all();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == std::size_t(i) + 1; }));
+    bench.line->snapshots_asked[i].complete(snapshot_of(kUnits[i]));
+  }
+  ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 3; }));
+  bench.line->snapshots_asked[2].fail(client::ClientError("no answer from 7FF0:00000003"));
+  ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
+  EXPECT_EQ(bench.asked().size(), 3u) << "the fourth unit is not read";
+  EXPECT_FALSE(bench.model.scanning());
+  EXPECT_EQ(bench.model.error_message(), "no answer from 7FF0:00000003");
+  EXPECT_EQ(bench.model.snapshots().size(), 2u);
+}
+
+TEST(ReadingUnits, ChoosingAndLeavingAlone) {
+  ReadingBench bench;
+  const std::string uid = kUnits[0];
+  bench.model.set_silent_since({{uid, std::chrono::system_clock::time_point{}}});
+  bench.model.set_selected_uid(uid);
+  bench.model.set_chosen({uid}, false);
+  EXPECT_EQ(bench.model.left_alone(), std::set<std::string>{uid});
+  EXPECT_TRUE(bench.model.silent_since().empty()) << "a unit left alone is no longer silent";
+  EXPECT_EQ(bench.model.chosen(kUnits), (std::vector<std::string>{kUnits[1], kUnits[2], kUnits[3]}));
+  EXPECT_FALSE(bench.model.unread(uid));
+  EXPECT_TRUE(bench.asked().empty());
+
+  bench.model.set_chosen({uid}, true);
+  EXPECT_TRUE(bench.model.left_alone().empty());
+  EXPECT_EQ(bench.asked(), std::vector<std::string>{uid}) << "the selected unit, chosen again, is read";
+  bench.line->snapshots_asked[0].complete(snapshot_of(uid));
+  EXPECT_TRUE(wait_until([&] { return bench.model.snapshots().size() == 1; }));
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -1,0 +1,110 @@
+// The session's typed calls over snapshots already read (what a client's
+// snapshot cache hands back): the line findings in the session's locale, the
+// rig sheet, a plan reflowed without sending anything, and a saved template
+// read from its file. Each gives what the document calls give for the same
+// input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "failure.hpp"
+#include "sim_units.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/rdm/sim/sim_device.hpp"
+#include "veltrix/session/json.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::session {
+namespace {
+
+using checks::failure;
+using diagnostics::snapshot::DiagnosticSnapshot;
+using rdm::sim::SimDevice;
+
+// Two dimmers on the same start address, and a third apart.
+struct Overlapping : checks::SimUnits {
+  Overlapping()
+      : SimUnits({SimDevice::sim_dimmer(0x42), SimDevice::sim_dimmer(0x43),
+                  SimDevice::sim_dimmer(0x44)}) {
+    unit("7FF1:00000042").dmx_start_address = 1;
+    unit("7FF1:00000043").dmx_start_address = 1;
+    unit("7FF1:00000044").dmx_start_address = 300;
+  }
+  std::vector<DiagnosticSnapshot> read_all() {
+    std::vector<DiagnosticSnapshot> read;
+    for (const char* uid : {"7FF1:00000042", "7FF1:00000043", "7FF1:00000044"})
+      read.push_back(*line->snapshot(rdm::Uid::parse(uid).value()));
+    return read;
+  }
+};
+
+std::vector<std::string> texts_of(const std::vector<DiagnosticSnapshot>& snapshots) {
+  std::vector<std::string> texts;
+  for (const auto& s : snapshots) texts.push_back(::veltrix::json::write(s));
+  return texts;
+}
+
+TEST(TypedLineReads, LineFindingsNameTheTwoUnitsOnOneAddress) {
+  Overlapping bench;
+  const auto read = bench.read_all();
+  const auto findings = bench.line->line_findings(read);
+  ASSERT_FALSE(findings.empty());
+  bool shared = false;
+  for (const auto& f : findings) {
+    const bool both = f.uids == std::vector<rdm::Uid>{read[0].uid, read[1].uid};
+    shared = shared || (both && f.finding.id.starts_with("line-address"));
+    EXPECT_FALSE(f.finding.text.empty());  // rendered in the session's locale
+  }
+  EXPECT_TRUE(shared) << ::veltrix::json::write(findings);
+  EXPECT_TRUE(bench.line->line_findings(std::span(read).first(1)).empty());
+}
+
+TEST(TypedLineReads, RigSheetOverSnapshotsIsTheSheetOverTheirTexts) {
+  Overlapping bench;
+  const auto read = bench.read_all();
+  const auto texts = texts_of(read);
+  EXPECT_EQ(::veltrix::json::write(bench.line->rig_rows(read)), bench.line->rig_rows_json(texts));
+  EXPECT_EQ(bench.line->rig_csv(read), bench.line->rig_csv(texts));
+  EXPECT_EQ(Session::rig_sensors_csv(std::span<const DiagnosticSnapshot>(read)),
+            Session::rig_sensors_csv(texts));
+  EXPECT_EQ(bench.line->rig_rows(read).size(), 3u);
+}
+
+TEST(TypedLineReads, PlanReflowSendsNothingAndMatchesTheDocumentCall) {
+  Overlapping bench;
+  const std::vector<std::string> uids = {"7FF1:00000042", "7FF1:00000043"};
+  const auto line = bench.line->plan_line(uids);
+  ASSERT_EQ(line.size(), 2u);
+  diagnostics::edit::plan::Plan plan;
+  for (const auto& unit : line) plan.rows.push_back({unit.uid, unit.address, unit.personality});
+  plan.rows[1].dmx_address = 20;
+  const std::string line_json = ::veltrix::json::write(line);
+  const std::string plan_json = ::veltrix::json::write(plan);
+  const auto sent = bench.fake->sent_packets().size();
+  for (std::uint8_t personality : {1, 2}) {
+    const auto moved = bench.line->plan_reflow(line, plan, line[0].uid, personality);
+    EXPECT_EQ(::veltrix::json::write(moved),
+              json::plan_reflow_json(*bench.line, line_json, plan_json, uids[0], personality));
+  }
+  EXPECT_EQ(bench.fake->sent_packets().size(), sent);
+}
+
+TEST(TypedLineReads, SavedTemplateReadFromItsFileOrFailedWithThePath) {
+  Overlapping bench;
+  testing::TempDir store;
+  bench.line->set_captures_dir(store.path().string());
+  const auto read = bench.line->read_template(rdm::Uid::parse("7FF1:00000042").value());
+  const std::string path = bench.line->save_template(read);
+  EXPECT_EQ(Session::read_saved_template(path), read);
+
+  const std::string gone = path + ".gone";
+  EXPECT_EQ(failure([&] { (void)Session::read_saved_template(gone); }).rfind(gone + ": ", 0), 0u);
+  const std::string broken = (store.path() / "broken.json").string();
+  std::ofstream(broken) << "{\"settings\":";
+  EXPECT_EQ(failure([&] { (void)Session::read_saved_template(broken); }).rfind(broken + ": ", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace veltrix::session
