@@ -25,8 +25,6 @@ void AppModel::start_agent_server(std::shared_ptr<session::Rig>) {}
 void AppModel::watch_presence(LineClientPtr) {}
 QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig>, bool) { co_return; }
 
-// No monitor or walk can run before their work lands.
-void AppModel::stop_monitor() {}
 void AppModel::stop_walk() {}
 
 void AppModel::stop_agent_server() {

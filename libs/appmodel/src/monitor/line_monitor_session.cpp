@@ -84,7 +84,7 @@ void AppModel::start_line_monitor(std::chrono::milliseconds interval, bool senso
       std::string uid = baseline.uid.to_string();
       snapshots_now[uid] = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(baseline);
       if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
-        rows.push_back(Fixture{uid, universe});
+        rows.push_back(Fixture{uid, baseline.identity, universe});
     }
     set_snapshots(snapshots_now);
     set_fixtures(rows);

@@ -40,7 +40,7 @@ TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewO
   EXPECT_EQ(record->uids, (std::vector<std::string>{kUnit, kNew}));
   EXPECT_FALSE(record->universe);
   EXPECT_TRUE(record->running());
-  EXPECT_EQ(model->fixtures().back(), (Fixture{kNew, std::nullopt}));
+  EXPECT_EQ(model->fixtures().back(), (Fixture{kNew, snapshot(kNew).identity, std::nullopt}));
   EXPECT_EQ(model->fixtures().size(), 3u);
   EXPECT_TRUE(model->snapshots().contains(kNew));
   EXPECT_FALSE(model->busy());

@@ -28,7 +28,7 @@ class MonitorFixture : public ::testing::Test {
     services.platform = platform;
     model = std::make_unique<AppModel>(services);
     model->set_client(line);
-    model->set_fixtures({Fixture{kUnit, std::nullopt}, Fixture{kOther, std::nullopt}});
+    model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}, Fixture{kOther, std::nullopt, std::nullopt}});
     model->set_selected_uid(std::string(kUnit));
   }
 
