@@ -42,6 +42,7 @@ class MonitorFixture : public ::testing::Test {
       env.clock->advance(std::chrono::hours(1));
       for (std::size_t i = 0; i < line->asked.size(); ++i)
         line->asked[i].fail(client::ClientError("the test is over"));
+      for (auto& read : line->snapshots_asked) read.fail(client::ClientError("the test is over"));
       QTest::qWait(10);
     }
     model.reset();
