@@ -18,8 +18,6 @@ void AppModel::check_pid_library() {}
 void AppModel::start_agent_server(LineClientPtr) {}
 void AppModel::start_agent_server(std::shared_ptr<session::Rig>) {}
 
-// No monitor or walk can run before their work lands.
-void AppModel::stop_monitor() {}
 void AppModel::stop_walk() {}
 
 void AppModel::stop_agent_server() {

@@ -94,7 +94,7 @@ OptionalSeverity AppModel::rollup(const std::vector<Fixture>& units,
   }
   const auto& watch = line_monitor();
   bool silent =
-      watch && watch->running() && watch->universe == universe && !watch->silent_now.empty();
+      watch && watch->running() && watch->universe == universe && !watch->silent_now().empty();
   return appmodel::rollup({marks, findings, unresolved, roster, twins, silent});
 }
 

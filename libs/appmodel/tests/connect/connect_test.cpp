@@ -20,10 +20,14 @@ using testing::wait_until;
 const std::string kPort = "/dev/serial/by-id/usb-ENTTEC_DMX_USB_PRO_EN123-if00-port0";
 const std::string kUnit = "7FF0:00000001";
 
+// Every fake line a test made, so the bench can end what is left open on them.
+std::vector<std::weak_ptr<FakeLineClient>> lines_made;
+
 // A fake line that answers everything adopting and discovering ask, and
 // finds `units`.
 std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = {}) {
   auto line = std::make_shared<FakeLineClient>();
+  lines_made.push_back(line);
   std::vector<rdm::Uid> found;
   for (const auto& uid : units) found.push_back(*rdm::Uid::parse(uid));
   line->answer("can_send_dmx", true);
@@ -34,6 +38,10 @@ std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = 
   line->refuse("identity", client::ClientError("no identity"));
   line->answer("set_identify_lit");
   line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+  // What a read refreshes afterwards: nothing known, no findings.
+  for (const char* call : {"quirks", "profile_slots", "gdtf_match"})
+    line->refuse(call, client::ClientError("nothing known"));
+  line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
   return line;
 }
 
@@ -46,9 +54,28 @@ struct ConnectBench {
     model = std::make_unique<AppModel>(test.services());
   }
   // The loops sleeping on the test's clock end with the line.
+  // Calls a line answered are let finish, so no procedure is left suspended.
+  // A call still open on a line is failed: the procedure awaiting it holds
+  // the line, and the line holds the call.
   ~ConnectBench() {
     model->disconnect();
-    QTest::qWait(1);
+    for (int round = 0; round < 4; ++round) {
+      test.clock->advance(std::chrono::hours(1));
+      for (const auto& made : lines_made)
+        if (auto line = made.lock()) {
+          // Copies: failing a call may start another, which grows the lists.
+          for (std::size_t i = 0; i < line->asked.size(); ++i) {
+            auto fail = line->asked[i].fail;
+            fail(client::ClientError("the test is over"));
+          }
+          for (std::size_t i = 0; i < line->snapshots_asked.size(); ++i) {
+            auto read = line->snapshots_asked[i];
+            read.fail(client::ClientError("the test is over"));
+          }
+        }
+      QTest::qWait(10);
+    }
+    lines_made.clear();
   }
   bool settled() { return wait_until([&] { return !model->busy(); }); }
 };

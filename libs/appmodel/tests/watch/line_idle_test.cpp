@@ -11,7 +11,15 @@ namespace {
 
 template <class State>
 std::shared_ptr<State> loop(bool running) {
-  auto state = std::make_shared<State>();
+  std::shared_ptr<State> state;
+  if constexpr (std::is_same_v<State, LineMonitorState>) {
+    state = std::make_shared<State>(session::LineStart{}, std::chrono::seconds(2), false,
+                                    std::chrono::system_clock::time_point{});
+  } else if constexpr (std::is_same_v<State, MonitorState>) {
+    state = std::make_shared<State>("7FF0:00000001", Snapshot{}, std::chrono::seconds(2));
+  } else {
+    state = std::make_shared<State>();
+  }
   state->set_running(running);
   return state;
 }

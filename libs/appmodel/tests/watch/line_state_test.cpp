@@ -81,9 +81,10 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   EXPECT_EQ(model.line_rollup(), Severity::Warning);
 
   // The whole-line monitor hearing silence makes the line an error.
-  auto watch = std::make_shared<LineMonitorState>();
+  auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
+                                                  false, std::chrono::system_clock::time_point{});
   watch->uids = {a.uid};
-  watch->silent_now = {a.uid};
+  watch->set_latest({{a.uid, diagnostics::monitor::LeanSample{}}});  // unanswered
   model.set_line_monitor(watch);
   EXPECT_FALSE(model.has_problem(a));  // not running
   watch->set_running(true);

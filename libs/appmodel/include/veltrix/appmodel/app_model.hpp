@@ -81,6 +81,7 @@
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/diagnostics/gdtf/match.hpp"
 #include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/profile/profile_slots.hpp"
@@ -956,12 +957,17 @@ class AppModel final : public QObject {
   // Cancels the polls, marks the monitors stopped and stops monitoring on
   // the line in a task of its own (monitor_stopping), busy while it works.
   void stop_monitor();
+  // Shows the load test on the monitor, first starting a monitor of the
+  // selected unit unless one runs on it already.
   void load_test();
-  void load_plan(std::uint8_t level, std::uint32_t seconds,
-                 const std::vector<std::uint16_t>& slots);
-  void start_load(std::uint8_t level, std::uint32_t seconds,
-                  const std::vector<std::uint16_t>& slots);
+  // The engine's plan of a run; none without a line. Failures go to the caller.
+  QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> load_plan(
+      std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
+  void start_load(std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
+  // Ends the run early; the poll in progress is cut short first.
   void stop_load();
+  // A load run holds the monitored unit now.
+  bool under_load() const;
 
   // --- DMX output
   void send_dmx(const std::optional<std::string>& uid);

@@ -1,15 +1,34 @@
 #pragma once
-// LineMonitorState: the whole-line monitor: its polling loop and whether it polls now.
-// Observed by its views; the model holds it while it exists (null: none).
-// Its further state arrives with the work that runs it. GUI thread.
+// LineMonitorState: the record of one line monitor session: the units of one
+// line (a rig universe or the single line) watched together, each unit's
+// reading when the session began, its latest sample and sample history, the
+// line's events and the summary fetched when it was stopped; with what the
+// views derive from it (a unit's name, whether it answers, its worst
+// severity, its event count and its worst sensor). Its poll task fills it,
+// the stop ends it; the views read it and set `interval`. GUI thread.
+//
+//   LineMonitorState line(start, 2s, /*sensors=*/true, clock.now());
+//   line.silent_now();         // the units whose latest sample went unanswered
+//   line.worst_sensor(uid);    // the sensor standing highest in its band
 
-#include <algorithm>
+#include <QtCore/QProperty>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "veltrix/appmodel/states/loop_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/client/trends/sensor_trend.hpp"
+#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/diagnostics/monitor/line_session.hpp"
+#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/session/session.hpp"
 
 namespace veltrix::appmodel {
 
@@ -17,18 +36,100 @@ class LineMonitorState : public LoopState {
   Q_OBJECT
 
  public:
-  explicit LineMonitorState(QObject* parent = nullptr) : LoopState(parent) {}
+  using Sample = diagnostics::monitor::LeanSample;
+  using LineEvent = diagnostics::monitor::LineEvent;
+  using Severity = diagnostics::assess::Severity;
+  using Summary = diagnostics::monitor::LineSummary;
+  using SamplesByUid = std::map<std::string, Sample>;
+  using HistoryByUid = std::map<std::string, std::vector<Sample>>;
 
-  // What the line's marks read of the watch: the units watched, the rig
-  // universe it watches (none on a single line) and the units silent in the
-  // latest poll.
+  // The sensor of a unit a line view shows: the one worst off.
+  struct WorstSensor {
+    MonitorState::MonitoredSensor sensor;
+    Severity severity = Severity::Ok;
+    client::SensorTrend trend;
+
+    friend bool operator==(const WorstSensor&, const WorstSensor&) = default;
+  };
+
+  // From the engine's start: the units in its order (a UID the engine gave
+  // twice keeps both places, so samples still pair by place, and its first
+  // baseline), started at `started_at`.
+  LineMonitorState(const session::LineStart& start, std::chrono::milliseconds interval,
+                   bool sensors, std::chrono::system_clock::time_point started_at,
+                   QObject* parent = nullptr);
+
+  // Fixed at the start.
   std::vector<std::string> uids;
-  std::optional<std::uint16_t> universe;
-  std::vector<std::string> silent_now;
-  // Whether the unit answered the latest poll (a unit it has no word of did).
-  bool answering(const std::string& uid) const {
-    return std::find(silent_now.begin(), silent_now.end(), uid) == silent_now.end();
-  }
+  std::map<std::string, diagnostics::snapshot::DiagnosticSnapshot> baselines;
+  std::vector<diagnostics::text::Sentence> failed;  // units the start could not read
+  bool sensors = false;                             // polls read sensor values
+  std::optional<std::uint16_t> universe;            // none on a single line
+  std::chrono::system_clock::time_point started_at;
+
+  std::chrono::milliseconds interval() const { return interval_.value(); }
+  void set_interval(std::chrono::milliseconds value) { interval_ = value; }
+  QBindable<std::chrono::milliseconds> bindable_interval() { return &interval_; }
+  // each unit's sample of the last counted poll that carried one for it
+  const SamplesByUid& latest() const { return latest_.value(); }
+  void set_latest(const SamplesByUid& value) { latest_ = value; }
+  QBindable<SamplesByUid> bindable_latest() { return &latest_; }
+  const HistoryByUid& history() const { return history_.value(); }
+  void set_history(const HistoryByUid& value) { history_ = value; }
+  QBindable<HistoryByUid> bindable_history() { return &history_; }
+  const std::vector<LineEvent>& events() const { return events_.value(); }
+  void set_events(const std::vector<LineEvent>& value) { events_ = value; }
+  QBindable<std::vector<LineEvent>> bindable_events() { return &events_; }
+  int polls() const { return polls_.value(); }
+  void set_polls(int value) { polls_ = value; }
+  QBindable<int> bindable_polls() { return &polls_; }
+  bool ended() const { return ended_.value(); }
+  void set_ended(bool value) { ended_ = value; }
+  QBindable<bool> bindable_ended() { return &ended_; }
+  const std::optional<Summary>& summary() const { return summary_.value(); }
+  void set_summary(const std::optional<Summary>& value) { summary_ = value; }
+  QBindable<std::optional<Summary>> bindable_summary() { return &summary_; }
+
+  // The unit's device label when not empty, else its model description (even
+  // empty), else the UID; the UID too for a unit without a baseline.
+  std::string name(const std::string& uid) const;
+  // Whether its latest sample answered; a unit never sampled answers.
+  bool answering(const std::string& uid) const;
+  // The units, in line order, whose latest sample went unanswered.
+  std::vector<std::string> silent_now() const;
+  // Its baseline's rollup raised by its events' severities; error while it is silent.
+  Severity worst(const std::string& uid) const;
+  // How many of the line's events are about the unit.
+  int events_of(const std::string& uid) const;
+  // With sensors watched and a sample in: the baseline's sensor worst off in
+  // the latest sample (the highest severity, then the highest place in its
+  // normal band; the first in sensor order on a tie), with its trend.
+  std::optional<WorstSensor> worst_sensor(const std::string& uid) const;
+
+ Q_SIGNALS:
+  void interval_changed();
+  void latest_changed();
+  void history_changed();
+  void events_changed();
+  void polls_changed();
+  void ended_changed();
+  void summary_changed();
+
+ private:
+  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::chrono::milliseconds, interval_,
+                             &LineMonitorState::interval_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, SamplesByUid, latest_,
+                             &LineMonitorState::latest_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, HistoryByUid, history_,
+                             &LineMonitorState::history_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::vector<LineEvent>, events_,
+                             &LineMonitorState::events_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, int, polls_, 0,
+                                       &LineMonitorState::polls_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, bool, ended_, false,
+                                       &LineMonitorState::ended_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::optional<Summary>, summary_,
+                             &LineMonitorState::summary_changed)
 };
 
 }  // namespace veltrix::appmodel

@@ -1,9 +1,35 @@
 #pragma once
-// MonitorState: the one-unit monitor: its polling loop and whether it polls now.
-// Observed by its views; the model holds it while it exists (null: none).
-// Its further state arrives with the work that runs it. GUI thread.
+// MonitorState: the record of one unit's monitor session: the unit, the
+// reading taken when it began, every sample and event its polls brought,
+// the load runs that ended meanwhile and the summary fetched when it was
+// stopped. Its poll task fills it; the stop ends it; the views only read it
+// (and set `interval` while it runs). While a load holds the unit the record
+// keeps the computer awake through the platform's sleep inhibitor: taken
+// when a load appears, given back when it goes or the record does.
+// GUI thread.
+//
+//   auto state = std::make_shared<MonitorState>(uid, baseline, 2s, platform);
+//   state->set_load(hold);       // the computer stays awake
+//   state->set_load(std::nullopt);
 
+#include <QtCore/QProperty>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/states/loop_state.hpp"
+#include "veltrix/client/line/snapshot_cache.hpp"
+#include "veltrix/diagnostics/load/load_hold.hpp"
+#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::appmodel {
 
@@ -11,7 +37,124 @@ class MonitorState : public LoopState {
   Q_OBJECT
 
  public:
-  explicit MonitorState(QObject* parent = nullptr) : LoopState(parent) {}
+  using Snapshot = client::SnapshotCache::Snapshot;
+  using Sample = diagnostics::monitor::LeanSample;
+  using Event = diagnostics::monitor::Event;
+  using LoadHold = diagnostics::load::LoadHold;
+  using LoadReport = diagnostics::load::LoadReport;
+  using Summary = diagnostics::monitor::SessionSummary;
+  // A stretch of the session chart, seconds since the baseline, lower ≤ upper.
+  using Band = std::pair<double, double>;
+
+  // The reason the sleep inhibitor is taken with.
+  static constexpr const char* kAwakeReason = "A fixture is under load";
+
+  // One sensor of a monitored unit: the root device's (sub-device 0) or a
+  // sub-device's, with its reading in the snapshot it came from.
+  struct MonitoredSensor {
+    std::uint16_t sub_device = 0;
+    diagnostics::snapshot::SensorReading reading;
+
+    // sub-device × 256 + sensor number
+    std::int64_t id() const;
+    // the reading's name, "#<sub-device> <name>" for a sub-device's
+    std::string display_name() const;
+
+    friend bool operator==(const MonitoredSensor&, const MonitoredSensor&) = default;
+  };
+
+  // `platform` gives the sleep inhibitor; none: the computer is not kept awake.
+  MonitorState(std::string uid, Snapshot baseline, std::chrono::milliseconds interval,
+               std::shared_ptr<PlatformServices> platform = nullptr, QObject* parent = nullptr);
+  // Gives back a sleep inhibitor still held.
+  ~MonitorState() override;
+
+  // The snapshot's root sensors in order, then each sub-device's in sub-device order.
+  static std::vector<MonitoredSensor> sensors(const diagnostics::snapshot::DiagnosticSnapshot& of);
+
+  const std::string& uid() const { return uid_; }
+  const Snapshot& baseline() const { return baseline_; }
+
+  // the pause before each poll, read afresh before every pause
+  std::chrono::milliseconds interval() const { return interval_.value(); }
+  void set_interval(std::chrono::milliseconds value) { interval_ = value; }
+  QBindable<std::chrono::milliseconds> bindable_interval() { return &interval_; }
+  // the sample of the last counted poll; none when it carried none
+  const std::optional<Sample>& latest() const { return latest_.value(); }
+  void set_latest(const std::optional<Sample>& value) { latest_ = value; }
+  QBindable<std::optional<Sample>> bindable_latest() { return &latest_; }
+  // every counted poll's sample, in poll order
+  const std::vector<Sample>& history() const { return history_.value(); }
+  void set_history(const std::vector<Sample>& value) { history_ = value; }
+  QBindable<std::vector<Sample>> bindable_history() { return &history_; }
+  const std::vector<Event>& events() const { return events_.value(); }
+  void set_events(const std::vector<Event>& value) { events_ = value; }
+  QBindable<std::vector<Event>> bindable_events() { return &events_; }
+  // counted polls (a poll cut short is not counted)
+  int polls() const { return polls_.value(); }
+  void set_polls(int value) { polls_ = value; }
+  QBindable<int> bindable_polls() { return &polls_; }
+  bool ended() const { return ended_.value(); }
+  void set_ended(bool value) { ended_ = value; }
+  QBindable<bool> bindable_ended() { return &ended_; }
+  // the engine's summary, written by the stop; none when that failed
+  const std::optional<Summary>& summary() const { return summary_.value(); }
+  void set_summary(const std::optional<Summary>& value) { summary_ = value; }
+  QBindable<std::optional<Summary>> bindable_summary() { return &summary_; }
+  // the load run in progress as the last poll reported it
+  const std::optional<LoadHold>& load() const { return load_.value(); }
+  // Also takes or gives back the sleep inhibitor (even for an equal value).
+  void set_load(const std::optional<LoadHold>& value);
+  QBindable<std::optional<LoadHold>> bindable_load() { return &load_; }
+  // load runs that ended during the session, in the order they ended
+  const std::vector<LoadReport>& loads() const { return loads_.value(); }
+  void set_loads(const std::vector<LoadReport>& value) { loads_ = value; }
+  QBindable<std::vector<LoadReport>> bindable_loads() { return &loads_; }
+
+  // The stretches a load held the unit: each ended run, then the run in
+  // progress up to the newest sample (a zero-width band at its start while
+  // there is none). Read in a binding, it follows loads, load and history.
+  std::vector<Band> load_bands() const;
+  // Whether the sleep inhibitor is held now.
+  bool awake() const { return awake_held_; }
+
+ Q_SIGNALS:
+  void interval_changed();
+  void latest_changed();
+  void history_changed();
+  void events_changed();
+  void polls_changed();
+  void ended_changed();
+  void summary_changed();
+  void load_changed();
+  void loads_changed();
+
+ private:
+  void release_awake();
+
+  std::string uid_;
+  Snapshot baseline_;
+  std::shared_ptr<PlatformServices> platform_;
+  bool awake_held_ = false;
+  std::optional<quint32> awake_cookie_;  // none when the desktop refused
+
+  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::chrono::milliseconds, interval_,
+                             &MonitorState::interval_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::optional<Sample>, latest_,
+                             &MonitorState::latest_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::vector<Sample>, history_,
+                             &MonitorState::history_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::vector<Event>, events_,
+                             &MonitorState::events_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, int, polls_, 0, &MonitorState::polls_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, bool, ended_, false,
+                                       &MonitorState::ended_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::optional<Summary>, summary_,
+                             &MonitorState::summary_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::optional<LoadHold>, load_,
+                             &MonitorState::load_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::vector<LoadReport>, loads_,
+                             &MonitorState::loads_changed)
 };
 
 }  // namespace veltrix::appmodel

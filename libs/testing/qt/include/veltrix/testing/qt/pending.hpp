@@ -29,7 +29,9 @@ class Pending {
     promise_->finish();
   }
   void complete() requires std::is_void_v<T> { promise_->finish(); }
+  // A call already finished stays as it ended.
   void fail(const client::ClientError& error) {
+    if (promise_->future().isFinished()) return;
     promise_->setException(std::make_exception_ptr(error));
     promise_->finish();
   }

@@ -1,0 +1,37 @@
+#pragma once
+// Ending a monitor's load run from the model's side (after a failed poll, or
+// when the monitor stops): the engine is asked to stop it, a report that
+// comes back is filed in the record's loads, and the record's load clears
+// whatever the engine said (a failure is ignored: the engine's monitor stop
+// ends the run in any case).
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+#include "veltrix/appmodel/line_client_factory.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+
+namespace veltrix::appmodel::monitor_detail {
+
+// The report filed; none when the engine gave none or failed.
+inline QCoro::Task<std::optional<diagnostics::load::LoadReport>> end_load(
+    std::shared_ptr<MonitorState> record, LineClientPtr line) {
+  std::optional<diagnostics::load::LoadReport> report;
+  try {
+    report = co_await line->monitor_load_stop();
+  } catch (...) {
+    report.reset();
+  }
+  if (report) {
+    auto loads = record->loads();
+    loads.push_back(*report);
+    record->set_loads(loads);
+  }
+  record->set_load(std::nullopt);
+  co_return report;
+}
+
+}  // namespace veltrix::appmodel::monitor_detail

@@ -1,0 +1,109 @@
+// Starting the monitor of a whole line (one universe of a rig, or the single
+// line) and its polls: the engine chooses the units, their baselines become
+// their latest snapshots (a unit the model did not list joins the list), and
+// a poll of the line every interval fills the record until the stop ends it
+// or a poll fails.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPointer>
+#include <algorithm>
+
+#include "poll_loop.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// One line poll into the record, unless it was cut short: each watched
+// unit's sample by place (extra places ignored; an empty place leaves the
+// unit as it was), then the line's events.
+void apply_line_poll(LineMonitorState& record, const session::MonitorPoll& poll) {
+  if (poll.cut) return;
+  record.set_polls(record.polls() + 1);
+  auto latest = record.latest();
+  auto history = record.history();
+  const std::size_t places = std::min(record.uids.size(), poll.samples.size());
+  for (std::size_t place = 0; place < places; ++place) {
+    const auto& sample = poll.samples[place];
+    if (!sample) continue;
+    latest[record.uids[place]] = *sample;
+    history[record.uids[place]].push_back(*sample);
+  }
+  record.set_latest(latest);
+  record.set_history(history);
+  if (!poll.events.empty()) {
+    auto events = record.events();
+    events.insert(events.end(), poll.events.begin(), poll.events.end());
+    record.set_events(events);
+  }
+}
+
+}  // namespace
+
+void AppModel::start_line_monitor(std::chrono::milliseconds interval, bool sensors) {
+  std::optional<std::uint16_t> universe;
+  if (rig_connection()) {
+    universe = selected_universe();
+    if (!universe && selected_uid()) {
+      const auto& rows = fixtures();
+      auto row = std::find_if(rows.begin(), rows.end(),
+                              [&](const Fixture& f) { return f.uid == *selected_uid(); });
+      if (row != rows.end()) universe = row->universe;
+    }
+  }
+  LineClientPtr line = client_for_universe(universe);
+  if (!line) return;
+  stop_monitor();
+  set_monitor_client(line);
+  set_mode(DetailMode::Monitor);
+  if (!selected_uid()) {
+    const auto& rows = fixtures();
+    auto first = std::find_if(rows.begin(), rows.end(),
+                              [&](const Fixture& f) { return f.universe == universe; });
+    if (first != rows.end()) select(first->uid);
+  }
+  std::optional<TaskHandle> stopping = monitor_stopping();
+  run([this, line, interval, sensors, universe, stopping]() -> QCoro::Task<> {
+    Guard held = guard();
+    if (stopping) co_await stopping->done();
+    if (!held.holds()) co_return;
+    session::LineStart start = co_await line->monitor_start_line({}, sensors);
+    if (!held.holds()) co_return;
+    set_agent_monitor_uids({});
+    auto record = std::make_shared<LineMonitorState>(start, interval, sensors,
+                                                     services_.clock->now());
+    record->universe = universe;
+    record->set_running(true);
+    set_line_monitor(record);
+
+    SnapshotsByUid snapshots_now = snapshots();
+    std::vector<Fixture> rows = fixtures();
+    for (const auto& baseline : start.baseline) {
+      std::string uid = baseline.uid.to_string();
+      snapshots_now[uid] = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(baseline);
+      if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
+        rows.push_back(Fixture{uid, baseline.identity, universe});
+    }
+    set_snapshots(snapshots_now);
+    set_fixtures(rows);
+    co_await refresh_line();
+    if (!held.holds()) co_return;
+
+    QPointer<AppModel> model(this);
+    std::weak_ptr<LineMonitorState> weak = record;
+    record->task = start_task([model, weak, line, clock = services_.clock](TaskHandle self) {
+      return monitor_detail::poll_loop<LineMonitorState>(
+          self, clock, weak, line, apply_line_poll,
+          [model](std::shared_ptr<LineMonitorState> state,
+                  std::exception_ptr failure) -> QCoro::Task<> {
+            if (model) model->fail(failure);
+            state->set_running(false);
+            co_return;
+          });
+    });
+  });
+}
+
+}  // namespace veltrix::appmodel

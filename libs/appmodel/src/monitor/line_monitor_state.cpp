@@ -1,0 +1,109 @@
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "veltrix/client/records/sensor_reading.hpp"
+#include "veltrix/client/tasks/monitor_event.hpp"
+
+namespace veltrix::appmodel {
+
+LineMonitorState::LineMonitorState(const session::LineStart& start,
+                                   std::chrono::milliseconds interval, bool sensors,
+                                   std::chrono::system_clock::time_point started_at,
+                                   QObject* parent)
+    : LoopState(parent), failed(start.fail), sensors(sensors), started_at(started_at) {
+  for (const auto& snapshot : start.baseline) {
+    std::string uid = snapshot.uid.to_string();
+    uids.push_back(uid);
+    baselines.try_emplace(uid, snapshot);
+  }
+  interval_.setValueBypassingBindings(interval);
+}
+
+std::string LineMonitorState::name(const std::string& uid) const {
+  auto found = baselines.find(uid);
+  if (found == baselines.end()) return uid;
+  const auto& identity = found->second.identity;
+  if (identity.device_label && !identity.device_label->shown.empty())
+    return identity.device_label->shown;
+  if (identity.model_description) return identity.model_description->shown;
+  return uid;
+}
+
+bool LineMonitorState::answering(const std::string& uid) const {
+  const auto& samples = latest();
+  auto found = samples.find(uid);
+  return found == samples.end() || found->second.responded;
+}
+
+std::vector<std::string> LineMonitorState::silent_now() const {
+  std::vector<std::string> out;
+  const auto& samples = latest();
+  for (const auto& uid : uids) {
+    auto found = samples.find(uid);
+    if (found != samples.end() && !found->second.responded) out.push_back(uid);
+  }
+  return out;
+}
+
+LineMonitorState::Severity LineMonitorState::worst(const std::string& uid) const {
+  auto found = baselines.find(uid);
+  Severity result = found == baselines.end() ? Severity::Ok : found->second.rollup;
+  for (const auto& event : events())
+    if (event.uid.to_string() == uid) result = std::max(result, client::severity(event));
+  if (!answering(uid)) return Severity::Error;
+  return result;
+}
+
+int LineMonitorState::events_of(const std::string& uid) const {
+  const auto& all = events();
+  return static_cast<int>(std::count_if(all.begin(), all.end(), [&uid](const LineEvent& event) {
+    return event.uid.to_string() == uid;
+  }));
+}
+
+std::optional<LineMonitorState::WorstSensor> LineMonitorState::worst_sensor(
+    const std::string& uid) const {
+  if (!sensors) return std::nullopt;
+  auto baseline = baselines.find(uid);
+  if (baseline == baselines.end()) return std::nullopt;
+  const auto& samples = latest();
+  auto sample = samples.find(uid);
+  if (sample == samples.end()) return std::nullopt;
+
+  struct Kept {
+    MonitorState::MonitoredSensor sensor;
+    Severity severity;
+    double position;
+  };
+  std::optional<Kept> best;
+  for (auto& sensor : MonitorState::sensors(baseline->second)) {
+    const auto& readings = sample->second.sensors;
+    auto entry = std::find_if(readings.begin(), readings.end(), [&sensor](const auto& reading) {
+      return reading.sub_device == sensor.sub_device && reading.number == sensor.reading.number;
+    });
+    if (entry == readings.end()) continue;
+    // Where the value stands in the normal band: 0 at its low end, 1 at its
+    // high end; a sensor without a usable band stands below every other.
+    double position = -std::numeric_limits<double>::infinity();
+    std::vector<double> band = client::normal_band(sensor.reading);
+    if (band.size() == 2 && band[0] < band[1])
+      position = (entry->value - band[0]) / (band[1] - band[0]);
+    if (!best || entry->severity > best->severity ||
+        (entry->severity == best->severity && position > best->position))
+      best = Kept{std::move(sensor), entry->severity, position};
+  }
+  if (!best) return std::nullopt;
+
+  const auto& all = history();
+  auto unit_history = all.find(uid);
+  std::vector<Sample> none;
+  const auto& samples_of = unit_history == all.end() ? none : unit_history->second;
+  auto trend = client::SensorTrend::from_samples(
+      samples_of, best->sensor.sub_device, best->sensor.reading.number, best->sensor.reading.value,
+      baseline->second.taken_at_unix_ms);
+  return WorstSensor{std::move(best->sensor), best->severity, std::move(trend)};
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,75 @@
+// The load test: the monitored unit driven at planned levels for a while as
+// its monitor watches it. The run belongs to the unit's monitor record: the
+// run in progress is its load (which keeps the computer awake), ended runs
+// its loads; the monitor's polls follow the run and file it when the engine
+// ends it.
+
+#include <qcoro/qcorofuture.h>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+constexpr std::chrono::milliseconds kMonitorInterval{2000};
+
+}  // namespace
+
+void AppModel::load_test() {
+  const std::optional<std::string> uid = selected_uid();
+  if (!uid) return;
+  set_mode(DetailMode::Monitor);
+  const std::shared_ptr<MonitorState>& record = monitor();
+  if (!record || record->uid() != *uid || !record->running())
+    start_monitor(record ? record->interval() : kMonitorInterval);
+  set_show_load_test(true);
+}
+
+QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> AppModel::load_plan(
+    std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots) {
+  LineClientPtr line = monitor_client() ? monitor_client() : client();
+  if (!line) co_return std::nullopt;
+  co_return co_await line->monitor_load_plan(level, seconds, slots);
+}
+
+void AppModel::start_load(std::int64_t level, std::int64_t seconds,
+                          const client::LevelPairs& slots) {
+  LineClientPtr line = monitor_client() ? monitor_client() : client();
+  if (!line) return;
+  std::shared_ptr<MonitorState> record = monitor();
+  if (!record || !record->running()) return;
+  set_load_result(std::nullopt);
+  run([line, record, level, seconds, slots]() -> QCoro::Task<> {
+    diagnostics::load::LoadHold hold = co_await line->monitor_load_start(level, seconds, slots);
+    // A monitor stopped meanwhile ended the run with it in the engine; the
+    // ended record must not take a load nothing will clear.
+    if (!record->ended()) record->set_load(hold);
+  });
+}
+
+void AppModel::stop_load() {
+  LineClientPtr line = monitor_client() ? monitor_client() : client();
+  if (!line) return;
+  std::shared_ptr<MonitorState> record = monitor();
+  if (!record || !record->load()) return;
+  line->cancel_poll();
+  run([this, line, record]() -> QCoro::Task<> {
+    Guard held = guard();
+    std::optional<diagnostics::load::LoadReport> report = co_await line->monitor_load_stop();
+    if (report) {
+      auto loads = record->loads();
+      loads.push_back(*report);
+      record->set_loads(loads);
+      if (held.holds()) set_load_result(report);
+    }
+    record->set_load(std::nullopt);
+  });
+}
+
+bool AppModel::under_load() const {
+  const std::shared_ptr<MonitorState>& record = monitor();
+  return record && record->load().has_value();
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,99 @@
+// Starting a unit's monitor and its polls: the engine's baseline becomes the
+// record and the unit's latest snapshot, then a poll every interval fills
+// the record until the stop ends it or a poll fails.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPointer>
+
+#include "end_load.hpp"
+#include "poll_loop.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// One poll into the record: its load (even from a poll cut short), a load
+// run it saw end, and, when the poll ran whole, its sample and events.
+void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
+                const QPointer<AppModel>& model) {
+  record.set_load(poll.load);
+  if (poll.ended_load) {
+    auto loads = record.loads();
+    loads.push_back(*poll.ended_load);
+    record.set_loads(loads);
+    if (model) model->set_load_result(poll.ended_load);
+  }
+  if (poll.cut) return;
+  record.set_polls(record.polls() + 1);
+  record.set_latest(poll.sample);
+  if (poll.sample) {
+    auto history = record.history();
+    history.push_back(*poll.sample);
+    record.set_history(history);
+  }
+  if (!poll.events.empty()) {
+    auto events = record.events();
+    for (const auto& event : poll.events) events.push_back(event.event);
+    record.set_events(events);
+  }
+}
+
+// A failed poll: a load in progress is stopped and filed, the failure shown,
+// and the record no longer runs (it is not ended: the engine's monitor stays
+// open until the stop).
+QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
+                          LineClientPtr line, QPointer<AppModel> model) {
+  if (record->load()) {
+    auto report = co_await monitor_detail::end_load(record, line);
+    if (report && model) model->set_load_result(report);
+  }
+  if (model) model->fail(failure);
+  record->set_running(false);
+}
+
+}  // namespace
+
+void AppModel::start_monitor(std::chrono::milliseconds interval) {
+  const std::optional<std::string> uid = selected_uid();
+  if (!uid) return;
+  LineClientPtr line = client_for(*uid);
+  if (!line) return;
+  stop_monitor();
+  set_monitor_client(line);
+  std::optional<TaskHandle> stopping = monitor_stopping();
+  run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
+    Guard held = guard();
+    if (stopping) co_await stopping->done();
+    if (!held.holds()) co_return;
+    Snapshot baseline = co_await line->monitor_start(uid);
+    if (!held.holds()) co_return;
+    set_agent_monitor_uids({});
+    auto record = std::make_shared<MonitorState>(uid, baseline, interval, services_.platform);
+    record->set_running(true);
+    set_monitor(record);
+    SnapshotsByUid snapshots_now = snapshots();
+    snapshots_now[uid] = baseline;
+    set_snapshots(snapshots_now);
+    co_await refresh_pid_export(uid);
+    if (!held.holds()) co_return;
+    co_await refresh_line();
+    if (!held.holds()) co_return;
+
+    QPointer<AppModel> model(this);
+    std::weak_ptr<MonitorState> weak = record;
+    record->task = start_task([model, weak, line, clock = services_.clock](TaskHandle self) {
+      return monitor_detail::poll_loop<MonitorState>(
+          self, clock, weak, line,
+          [model](MonitorState& state, const session::MonitorPoll& poll) {
+            apply_poll(state, poll, model);
+          },
+          [line, model](std::shared_ptr<MonitorState> state, std::exception_ptr failure) {
+            return poll_failed(std::move(state), failure, line, model);
+          });
+    });
+  });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,86 @@
+// Stopping the monitor, of a unit or of the line: the records end at once
+// and the poll in progress is cut short; the engine work (a load run ended
+// and filed, the summaries, the engine's stop) runs in a stop task that
+// waits for the stop before it, so stops reach the engine in the order they
+// were asked for and a later start never overtakes them.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPointer>
+
+#include "end_load.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+template <class Record>
+std::shared_ptr<Record> active(const std::shared_ptr<Record>& record) {
+  return record && !record->ended() ? record : nullptr;
+}
+
+template <class Record>
+void end(Record& record) {
+  record.task.reset();
+  record.set_running(false);
+  record.set_ended(true);
+}
+
+QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
+                               std::shared_ptr<MonitorState> record,
+                               std::shared_ptr<LineMonitorState> line_record, LineClientPtr line,
+                               QPointer<AppModel> model) {
+  if (previous) co_await previous->done();
+  if (record && record->load()) co_await monitor_detail::end_load(record, line);
+  if (line_record) {
+    std::optional<diagnostics::monitor::LineSummary> summary;
+    try {
+      summary = co_await line->monitor_line_summary();
+    } catch (...) {
+      // No summary: it stays absent.
+    }
+    line_record->set_summary(summary);
+  }
+  if (record) {
+    std::optional<diagnostics::monitor::SessionSummary> summary;
+    try {
+      summary = co_await line->monitor_summary();
+    } catch (...) {
+      // No summary: it stays absent.
+    }
+    record->set_summary(summary);
+  }
+  try {
+    co_await line->monitor_stop();
+  } catch (...) {
+    // The engine's stop does not fail; a line gone meanwhile has no monitor left.
+  }
+  // The engine's stop ended every load run; a load that a late answer put
+  // on the ended record would otherwise keep the computer awake.
+  if (record) record->set_load(std::nullopt);
+  if (model) model->set_busy(false);
+}
+
+}  // namespace
+
+void AppModel::stop_monitor() {
+  std::shared_ptr<LineMonitorState> line_record = active(line_monitor());
+  std::shared_ptr<MonitorState> record = active(monitor());
+  if (line_record && line_record->task) line_record->task->cancel();
+  if (record && record->task) record->task->cancel();
+  if (line_record) end(*line_record);
+  if (record) end(*record);
+
+  LineClientPtr line = monitor_client() ? monitor_client() : client();
+  if (!line || (!record && !line_record)) return;
+  line->cancel_poll();
+  set_busy(true);
+  std::optional<TaskHandle> previous = monitor_stopping();
+  QPointer<AppModel> model(this);
+  set_monitor_stopping(start_task([previous, record, line_record, line, model](TaskHandle) {
+    return stop_on_the_line(previous, record, line_record, line, model);
+  }));
+}
+
+}  // namespace veltrix::appmodel

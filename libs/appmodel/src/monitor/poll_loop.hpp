@@ -1,0 +1,56 @@
+#pragma once
+// The loop both monitors poll by: pause for the record's interval (read
+// afresh each time), one engine poll, the result handed to the record, until
+// the task is cancelled, the record is gone or a poll fails. The loop holds
+// the record weakly and the line strongly; a result that arrives after the
+// task was cancelled is still handed over (the stop has ended the record by
+// then), and the loop ends at its next check.
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "veltrix/appmodel/line_client_factory.hpp"
+#include "veltrix/appmodel/model_clock.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/session/session.hpp"
+
+namespace veltrix::appmodel::monitor_detail {
+
+// `apply` takes each poll's result; `failed` the first failure (the loop
+// ends after it). A failure that arrives once the task was cancelled ends
+// the loop quietly: the stop that cancelled it looks after the record.
+template <class Record>
+QCoro::Task<> poll_loop(
+    TaskHandle self, std::shared_ptr<ModelClock> clock, std::weak_ptr<Record> record,
+    LineClientPtr line, std::function<void(Record&, const session::MonitorPoll&)> apply,
+    std::function<QCoro::Task<>(std::shared_ptr<Record>, std::exception_ptr)> failed) {
+  for (;;) {
+    std::chrono::milliseconds pause;
+    {
+      auto held = record.lock();
+      if (self.cancelled() || !held) co_return;
+      pause = held->interval();
+    }
+    if (!co_await sleep_for(self, *clock, pause)) co_return;
+    session::MonitorPoll poll;
+    std::exception_ptr failure;
+    try {
+      poll = co_await line->monitor_poll();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    auto held = record.lock();
+    if (!held) co_return;
+    if (failure) {
+      if (!self.cancelled()) co_await failed(std::move(held), failure);
+      co_return;
+    }
+    apply(*held, poll);
+  }
+}
+
+}  // namespace veltrix::appmodel::monitor_detail

@@ -1,0 +1,125 @@
+// The line monitor on a fake line: its start (the engine's units joining the
+// list), its polls paired with the units by place, and its stop.
+
+#include "monitor_fixture.hpp"
+
+namespace veltrix::appmodel::monitor_test {
+namespace {
+
+using LineMonitorSessionTest = MonitorFixture;
+using diagnostics::monitor::DeviceBack;
+using diagnostics::monitor::LeanSample;
+
+constexpr const char* kNew = "7FF0:00000009";
+
+session::LineStart line_start() {
+  session::LineStart start;
+  start.baseline = {snapshot(kUnit), snapshot(kNew)};
+  return start;
+}
+
+session::MonitorPoll line_poll(std::vector<std::optional<LeanSample>> samples, bool cut = false) {
+  session::MonitorPoll poll;
+  poll.samples = std::move(samples);
+  poll.cut = cut;
+  poll.events = {line_event(kNew, DeviceBack{})};
+  return poll;
+}
+
+TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewOnes) {
+  model->set_selected_uid(std::nullopt);
+  model->start_line_monitor(2s, true);
+  EXPECT_EQ(model->mode(), DetailMode::Monitor);
+  EXPECT_EQ(model->selected_uid(), std::optional<std::string>(kUnit));
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+  EXPECT_EQ((last("monitor_start_line").arguments<std::vector<std::string>, bool>()),
+            std::make_tuple(std::vector<std::string>{}, true));
+  answer_last("monitor_start_line", line_start());
+  ASSERT_TRUE(wait_until([&] { return model->line_monitor() && model->line_monitor()->task; }));
+  auto record = model->line_monitor();
+  EXPECT_EQ(record->uids, (std::vector<std::string>{kUnit, kNew}));
+  EXPECT_FALSE(record->universe);
+  EXPECT_TRUE(record->running());
+  EXPECT_EQ(model->fixtures().back(), (Fixture{kNew, snapshot(kNew).identity, std::nullopt}));
+  EXPECT_EQ(model->fixtures().size(), 3u);
+  EXPECT_TRUE(model->snapshots().contains(kNew));
+  EXPECT_FALSE(model->busy());
+}
+
+TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
+  model->start_line_monitor(2s, false);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+  answer_last("monitor_start_line", line_start());
+  ASSERT_TRUE(wait_until([&] { return model->line_monitor() && model->line_monitor()->task; }));
+  auto record = model->line_monitor();
+
+  // Longer than the line: the extra place is ignored.
+  ASSERT_TRUE(next_poll());
+  answer_poll(line_poll({sample(1'002'000), sample(1'002'000, false), sample(1'002'000)}));
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 1; }));
+  EXPECT_EQ(record->latest().size(), 2u);
+  EXPECT_EQ(record->silent_now(), std::vector<std::string>{kNew});
+  EXPECT_EQ(record->events_of(kNew), 1);
+
+  // Shorter: the unit beyond its end keeps its sample; an empty place too.
+  ASSERT_TRUE(next_poll());
+  answer_poll(line_poll({std::nullopt}));
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 2; }));
+  EXPECT_EQ(record->history().at(kUnit).size(), 1u);
+  EXPECT_EQ(record->history().at(kNew).size(), 1u);
+  EXPECT_EQ(record->events().size(), 2u);
+
+  // Cut short: nothing of it is kept.
+  ASSERT_TRUE(next_poll());
+  answer_poll(line_poll({sample(1'006'000), sample(1'006'000)}, /*cut=*/true));
+  ASSERT_TRUE(next_poll());
+  EXPECT_EQ(record->polls(), 2);
+  EXPECT_EQ(record->events().size(), 2u);
+  EXPECT_EQ(record->silent_now(), std::vector<std::string>{kNew});
+
+  // A failed poll is shown once and ends the loop; the record stays open.
+  fail_last("monitor_poll", "the line went quiet");
+  ASSERT_TRUE(wait_until([&] { return !record->running(); }));
+  EXPECT_FALSE(record->ended());
+  EXPECT_EQ(model->error_message(), "the line went quiet");
+  EXPECT_FALSE(next_poll());
+
+  model->stop_monitor();
+  ASSERT_TRUE(wait_until([&] { return count("monitor_line_summary") == 1; }));
+  diagnostics::monitor::LineSummary summary;
+  summary.polls = 2;
+  answer_last("monitor_line_summary", summary);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
+  EXPECT_EQ(record->summary(), summary);
+  EXPECT_EQ(count("monitor_summary"), 0u);
+}
+
+TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
+  auto unit = started();
+  model->start_line_monitor(2s, false);
+  EXPECT_TRUE(unit->ended());
+  ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+  answer_last("monitor_summary", diagnostics::monitor::SessionSummary{});
+  ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
+  EXPECT_EQ(count("monitor_start_line"), 0u);
+  finish_last("monitor_stop");
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+  EXPECT_TRUE(unit->summary());
+  // The engine saw the summary, then its stop, then the line's start.
+  auto at = [&](const std::string& name) {
+    return std::find(line->calls.begin(), line->calls.end(), name) - line->calls.begin();
+  };
+  EXPECT_LT(at("monitor_summary"), at("monitor_stop"));
+  EXPECT_LT(at("monitor_stop"), at("monitor_start_line"));
+}
+
+TEST_F(LineMonitorSessionTest, WithNoLineNothingStarts) {
+  model->set_selected_uid(std::nullopt);
+  model->set_client(nullptr);
+  model->start_line_monitor(2s, false);
+  EXPECT_TRUE(line->calls.empty());
+  EXPECT_EQ(model->mode(), DetailMode::Report);
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::monitor_test

@@ -1,0 +1,179 @@
+// The line monitor record: its units from the engine's start, and what the
+// views derive per unit (name, answering and silence, worst severity, event
+// count, worst sensor).
+
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include "monitor_records.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using namespace monitor_test;
+using namespace std::chrono_literals;
+using diagnostics::assess::Severity;
+using namespace diagnostics::monitor;
+
+constexpr const char* kA = "7FF0:0000000A";
+constexpr const char* kB = "7FF0:0000000B";
+constexpr const char* kC = "7FF0:0000000C";
+
+rdm::pid::text::Text text(const std::string& shown) {
+  rdm::pid::text::Text t;
+  t.shown = shown;
+  return t;
+}
+
+LineMonitorState line(std::vector<diagnostics::snapshot::DiagnosticSnapshot> baselines,
+                      bool sensors = true) {
+  session::LineStart start;
+  start.baseline = std::move(baselines);
+  return LineMonitorState(start, 2s, sensors, std::chrono::system_clock::time_point{});
+}
+
+TEST(LineMonitorStateTest, TheStartGivesTheUnitsInOrderKeepingARepeatedUidsPlace) {
+  auto a = snapshot(kA), b = snapshot(kB), again = snapshot(kA, 5);
+  auto state = line({b, a, again});
+  EXPECT_EQ(state.uids, (std::vector<std::string>{kB, kA, kA}));
+  EXPECT_EQ(state.baselines.size(), 2u);
+  EXPECT_EQ(state.baselines.at(kA).taken_at_unix_ms, a.taken_at_unix_ms);  // the first kept
+}
+
+TEST(LineMonitorStateTest, AUnitIsNamedByLabelThenModelDescriptionThenUid) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> label;
+    std::optional<std::string> model;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"a label", "Stage left", "Spot 700", "Stage left"},
+      {"an empty label", "", "Spot 700", "Spot 700"},
+      {"an empty model description", std::nullopt, "", ""},
+      {"neither", std::nullopt, std::nullopt, kA},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = snapshot(kA);
+    if (c.label) s.identity.device_label = text(*c.label);
+    if (c.model) s.identity.model_description = text(*c.model);
+    EXPECT_EQ(line({s}).name(kA), c.name);
+  }
+  EXPECT_EQ(line({snapshot(kA)}).name(kC), kC);  // not on the line
+}
+
+TEST(LineMonitorStateTest, SilenceAndWorstSeverityFollowTheLatestSamplesAndEvents) {
+  auto a = snapshot(kA), b = snapshot(kB), c = snapshot(kC);
+  b.rollup = Severity::Warning;
+  auto state = line({a, b, c});
+  state.set_latest({{kA, sample(1'002'000, false)}, {kB, sample(1'002'000, true)}});
+  SensorSeverityChanged hot;
+  hot.to = Severity::Warning;
+  state.set_events({line_event(kB, DeviceBack{}), line_event(kC, hot), line_event(kC, DeviceBack{}),
+                    line_event(kC, StatusCleared{})});
+
+  struct Case {
+    std::string uid;
+    bool answering;
+    Severity worst;
+    int events;
+  };
+  const std::vector<Case> cases = {
+      {kA, false, Severity::Error, 0},    // silent now, with no event at all
+      {kB, true, Severity::Warning, 1},   // its baseline's rollup; back is ok
+      {kC, true, Severity::Warning, 3},   // never sampled: answers; raised by an event
+      {"7FF0:000000FF", true, Severity::Ok, 0},  // not on the line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uid);
+    EXPECT_EQ(state.answering(c.uid), c.answering);
+    EXPECT_EQ(state.worst(c.uid), c.worst);
+    EXPECT_EQ(state.events_of(c.uid), c.events);
+  }
+  EXPECT_EQ(state.silent_now(), std::vector<std::string>{kA});
+  state.set_events({line_event(kC, DeviceSilent{})});
+  EXPECT_EQ(state.worst(kC), Severity::Error);
+}
+
+TEST(LineMonitorStateTest, WorstSensorPicksTheHighestSeverityThenTheHighestPlaceInItsBand) {
+  // Baseline sensors in monitored order: root 1 (band 0..100), root 2 (band
+  // 0..10), root 3 (no band), root 4 (band 50..50: low not below high), sub 1
+  // sensor 1 (band 0..100), root 5 (not in the sample).
+  auto base = snapshot(kA);
+  base.sensors = {reading(1, "Lamp", 40, {0, 100}, true), reading(2, "Fan", 5, {0, 10}, true),
+                  reading(3, "Volt", 1, {0, 0}, false), reading(4, "Odd", 50, {50, 50}, true),
+                  reading(5, "Gone", 9, {0, 10}, true)};
+  diagnostics::snapshot::SubDeviceReport sub;
+  sub.number = 1;
+  sub.sensors = {reading(1, "Head", 20, {0, 100}, true)};
+  base.sub_devices = {sub};
+
+  struct Case {
+    const char* what;
+    std::vector<SensorSample> sampled;
+    std::optional<std::int64_t> picked;  // the sensor's id
+    Severity severity = Severity::Ok;
+  };
+  const std::vector<Case> cases = {
+      {"higher severity wins whatever its place",
+       {sensor(0, 1, 99, Severity::Warning), sensor(0, 2, 1, Severity::Error)}, 2, Severity::Error},
+      {"at equal severity the larger place wins",
+       {sensor(0, 1, 90, Severity::Warning), sensor(0, 2, 9.5, Severity::Warning)}, 2,
+       Severity::Warning},
+      {"a sensor without a band loses to any banded one of equal severity",
+       {sensor(0, 3, 1000, Severity::Warning), sensor(0, 1, -50, Severity::Warning)}, 1,
+       Severity::Warning},
+      {"a band whose low end is not below its high end counts as none",
+       {sensor(0, 4, 1000, Severity::Ok), sensor(0, 1, 0, Severity::Ok)}, 1, Severity::Ok},
+      {"equal severity and place: the first in monitored order",
+       {sensor(1, 1, 50, Severity::Ok), sensor(0, 1, 50, Severity::Ok)}, 1, Severity::Ok},
+      {"a sub-device's sensor is matched by its sub-device",
+       {sensor(1, 1, 150, Severity::Ok), sensor(0, 1, 10, Severity::Ok)}, 257, Severity::Ok},
+      {"only the bandless ones: the first",
+       {sensor(0, 4, 1, Severity::Ok), sensor(0, 3, 2, Severity::Ok)}, 3, Severity::Ok},
+      {"a sensor only in the sample is not the baseline's", {sensor(0, 9, 1, Severity::Error)},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = line({base});
+    state.set_latest({{kA, sample(1'002'000, true, c.sampled)}});
+    auto worst = state.worst_sensor(kA);
+    ASSERT_EQ(worst.has_value(), c.picked.has_value());
+    if (!worst) continue;
+    EXPECT_EQ(worst->sensor.id(), *c.picked);
+    EXPECT_EQ(worst->severity, c.severity);
+  }
+}
+
+TEST(LineMonitorStateTest, WorstSensorNeedsSensorsWatchedABaselineAndASample) {
+  auto base = snapshot(kA);
+  base.sensors = {reading(1, "Lamp", 40, {0, 100}, true)};
+  auto latest = LineMonitorState::SamplesByUid{
+      {kA, sample(1'002'000, true, {sensor(0, 1, 60, Severity::Ok)})}};
+
+  auto without = line({base}, /*sensors=*/false);
+  without.set_latest(latest);
+  EXPECT_FALSE(without.worst_sensor(kA));
+  auto unsampled = line({base});
+  EXPECT_FALSE(unsampled.worst_sensor(kA));
+  auto other = line({snapshot(kB)});
+  other.set_latest(latest);
+  EXPECT_FALSE(other.worst_sensor(kA));
+
+  // The trend starts from the baseline's value at 0 s, then the unit's history.
+  auto state = line({base});
+  state.set_latest(latest);
+  state.set_history({{kA, {sample(1'001'000, true, {sensor(0, 1, 50, Severity::Ok)}),
+                           sample(1'002'000, true, {sensor(0, 1, 60, Severity::Ok)})}}});
+  auto worst = state.worst_sensor(kA);
+  ASSERT_TRUE(worst);
+  std::vector<std::pair<double, double>> points;
+  for (const auto& p : worst->trend.points()) points.emplace_back(p.seconds, p.value);
+  EXPECT_EQ(points, (std::vector<std::pair<double, double>>{{0, 40}, {1, 50}, {2, 60}}));
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -1,0 +1,163 @@
+// The load test on a fake line: opening it on the monitor, starting and
+// stopping a run, and what is under load.
+
+#include "monitor_fixture.hpp"
+
+namespace veltrix::appmodel::monitor_test {
+namespace {
+
+using LoadTestTest = MonitorFixture;
+
+struct PlanAsked {
+  bool done = false;
+  bool threw = false;
+  std::optional<diagnostics::load::LoadPlanned> plan;
+};
+
+QCoro::Task<> ask_plan(AppModel& model, PlanAsked& asked) {
+  asked.done = asked.threw = false;
+  client::LevelPairs slots;
+  slots.emplace_back(2, 0);
+  try {
+    asked.plan = co_await model.load_plan(200, 10, slots);
+  } catch (const client::ClientError&) {
+    asked.threw = true;
+  }
+  asked.done = true;
+}
+using diagnostics::load::LoadReport;
+
+TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> watched;  // the unit of the monitor in place
+    std::chrono::milliseconds interval{0};
+    bool stopped = false;
+    std::optional<std::chrono::milliseconds> started;  // the new monitor's interval
+  };
+  const std::vector<Case> cases = {
+      {"no monitor", std::nullopt, 0ms, false, 2s},
+      {"a monitor of another unit", kOther, 5s, false, 5s},
+      {"a running monitor of the unit", kUnit, 3s, false, std::nullopt},
+      {"a stopped monitor of the unit", kUnit, 7s, true, 7s},
+  };
+  line->answer("monitor_summary", diagnostics::monitor::SessionSummary{});
+  line->answer("monitor_stop");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model->set_monitor(nullptr);
+    if (c.watched) {
+      auto record = std::make_shared<MonitorState>(*c.watched, nullptr, c.interval);
+      record->set_running(!c.stopped);
+      record->set_ended(c.stopped);
+      model->set_monitor(record);
+    }
+    model->set_mode(DetailMode::Report);
+    model->set_show_load_test(false);
+    line->calls.clear();
+    model->load_test();
+    EXPECT_EQ(model->mode(), DetailMode::Monitor);
+    EXPECT_TRUE(model->show_load_test());
+    if (!c.started) {
+      EXPECT_EQ(count("monitor_start"), 0u);
+      continue;
+    }
+    ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
+    answer_last("monitor_start",
+                std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
+    ASSERT_TRUE(wait_until([&] { return model->monitor() && model->monitor()->uid() == kUnit &&
+                                        model->monitor()->running(); }));
+    EXPECT_EQ(model->monitor()->interval(), *c.started);
+    model->monitor()->task->cancel();
+  }
+  model->set_selected_uid(std::nullopt);
+  model->set_show_load_test(false);
+  model->load_test();
+  EXPECT_FALSE(model->show_load_test());
+}
+
+TEST_F(LoadTestTest, ARunStartsOnlyOnARunningMonitorAndItsHoldKeepsTheComputerAwake) {
+  model->set_load_result(report(1, 2));
+  model->start_load(200, 10, {});  // no monitor
+  EXPECT_EQ(count("monitor_load_start"), 0u);
+
+  auto record = started();
+  model->start_load(200, 10, {{1, 255}});
+  EXPECT_FALSE(model->load_result());
+  ASSERT_TRUE(wait_until([&] { return count("monitor_load_start") == 1; }));
+  EXPECT_EQ((last("monitor_load_start").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
+            std::make_tuple(std::int64_t{200}, std::int64_t{10}, client::LevelPairs{{1, 255}}));
+  answer_last("monitor_load_start", hold(1'001'000));
+  ASSERT_TRUE(wait_until([&] { return model->under_load(); }));
+  EXPECT_EQ(platform->taken, 1);
+
+  record->set_running(false);  // a failed monitor takes no run
+  model->start_load(200, 10, {});
+  EXPECT_EQ(count("monitor_load_start"), 1u);
+}
+
+TEST_F(LoadTestTest, AHoldArrivingAfterTheMonitorStoppedIsNotTaken) {
+  started();
+  model->start_load(200, 10, {});
+  ASSERT_TRUE(wait_until([&] { return count("monitor_load_start") == 1; }));
+  model->stop_monitor();
+  answer_last("monitor_load_start", hold(1'001'000));
+  ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+  QTest::qWait(10);
+  EXPECT_FALSE(model->under_load());
+  EXPECT_EQ(platform->taken, 0);
+}
+
+TEST_F(LoadTestTest, StoppingCutsThePollFirstAndFilesAReportWhenOneComes) {
+  auto record = started();
+  model->stop_load();  // no run: neither the engine nor the poll is touched
+  EXPECT_EQ(count("cancel_poll"), 0u);
+  EXPECT_EQ(count("monitor_load_stop"), 0u);
+
+  for (bool reported : {false, true}) {
+    SCOPED_TRACE(reported ? "a report" : "no report");
+    record->set_load(hold(1'001'000));
+    line->calls.clear();
+    model->stop_load();
+    ASSERT_EQ(line->calls, (std::vector<std::string>{"cancel_poll", "monitor_load_stop"}));
+    std::optional<LoadReport> answer;
+    if (reported) answer = report(1'001'000, 1'003'000);
+    answer_last("monitor_load_stop", answer);
+    ASSERT_TRUE(wait_until([&] { return !model->under_load(); }));
+    EXPECT_EQ(record->loads().size(), reported ? 1u : 0u);
+    EXPECT_EQ(model->load_result(), answer);
+  }
+
+  // A refused stop leaves the run in place.
+  record->set_load(hold(1'004'000));
+  model->stop_load();
+  fail_last("monitor_load_stop", "the engine refused");
+  ASSERT_TRUE(wait_until([&] { return model->error_message().has_value(); }));
+  EXPECT_TRUE(model->under_load());
+}
+
+TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller) {
+  PlanAsked asked;
+  bool& done = asked.done;
+  bool& threw = asked.threw;
+  std::optional<diagnostics::load::LoadPlanned>& plan = asked.plan;
+  auto ask = [&] { ask_plan(*model, asked); };
+
+  model->set_client(nullptr);
+  plan = diagnostics::load::LoadPlanned{};
+  ask();
+  ASSERT_TRUE(wait_until([&] { return done; }));
+  EXPECT_FALSE(plan);
+
+  model->set_monitor_client(line);
+  line->refuse("monitor_load_plan", client::ClientError("a load test runs on one fixture"));
+  ask();
+  ASSERT_TRUE(wait_until([&] { return done; }));
+  EXPECT_TRUE(threw);
+  EXPECT_FALSE(model->error_message());
+  EXPECT_EQ((last("monitor_load_plan").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
+            std::make_tuple(std::int64_t{200}, std::int64_t{10}, client::LevelPairs{{2, 0}}));
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::monitor_test

@@ -1,0 +1,222 @@
+// A unit's monitor on a fake line: the start, the polls filling the record,
+// the stop and its chain, and how they interleave with polls in flight.
+
+#include "monitor_fixture.hpp"
+
+namespace veltrix::appmodel::monitor_test {
+namespace {
+
+using diagnostics::assess::Severity;
+using diagnostics::monitor::DeviceBack;
+
+session::MonitorPoll poll_with(std::optional<diagnostics::monitor::LeanSample> sample,
+                               std::vector<diagnostics::monitor::LineEvent> events = {}) {
+  session::MonitorPoll poll;
+  poll.sample = std::move(sample);
+  poll.events = std::move(events);
+  return poll;
+}
+
+using MonitorSessionTest = MonitorFixture;
+
+TEST_F(MonitorSessionTest, WithNoUnitSelectedOrNoLineNothingStarts) {
+  model->set_selected_uid(std::nullopt);
+  model->start_monitor(2s);
+  model->set_selected_uid(std::string(kUnit));
+  model->set_client(nullptr);
+  model->start_monitor(2s);
+  EXPECT_TRUE(line->calls.empty());
+  EXPECT_FALSE(model->monitor());
+  EXPECT_FALSE(model->busy());
+}
+
+TEST_F(MonitorSessionTest, PollsFillTheRecordAndACutPollOnlyItsLoad) {
+  auto record = started();
+  EXPECT_EQ(record->uid(), kUnit);
+  EXPECT_TRUE(record->running());
+  EXPECT_FALSE(model->busy());
+  EXPECT_EQ(model->snapshots().at(kUnit), record->baseline());  // the unit's latest reading
+  EXPECT_EQ(count("monitor_poll"), 0u);                          // not before the pause
+
+  ASSERT_TRUE(next_poll());
+  answer_poll(poll_with(sample(1'002'000), {line_event(kUnit, DeviceBack{})}));
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 1; }));
+  EXPECT_EQ(record->history().size(), 1u);
+  EXPECT_EQ(record->events().size(), 1u);
+  EXPECT_TRUE(record->latest());
+
+  // A whole poll without a sample clears latest; a cut poll carrying a load
+  // and an ended run changes nothing but those.
+  ASSERT_TRUE(next_poll());
+  answer_poll(poll_with(std::nullopt));
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 2; }));
+  EXPECT_FALSE(record->latest());
+  ASSERT_TRUE(next_poll());
+  session::MonitorPoll cut = poll_with(sample(1'006'000), {line_event(kUnit, DeviceBack{})});
+  cut.cut = true;
+  cut.load = hold(1'005'000);
+  cut.ended_load = report(1'003'000, 1'004'000);
+  answer_poll(cut);
+  ASSERT_TRUE(wait_until([&] { return record->load().has_value(); }));
+  EXPECT_EQ(record->polls(), 2);
+  EXPECT_EQ(record->history().size(), 1u);
+  EXPECT_EQ(record->events().size(), 1u);
+  EXPECT_EQ(record->loads(), std::vector{*cut.ended_load});
+  EXPECT_EQ(model->load_result(), cut.ended_load);
+  EXPECT_TRUE(model->under_load());
+  EXPECT_EQ(platform->taken, 1);
+
+  // The interval is read before every pause.
+  ASSERT_TRUE(next_poll());
+  record->set_interval(5s);
+  answer_poll(poll_with(sample(1'008'000)));
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 3; }));
+  EXPECT_FALSE(next_poll(2s));
+  EXPECT_TRUE(next_poll(3s));
+}
+
+TEST_F(MonitorSessionTest, APollAnsweredAfterTheStopLandsInTheEndedRecord) {
+  auto record = started();
+  ASSERT_TRUE(next_poll());
+  model->stop_monitor();
+  EXPECT_TRUE(record->ended());
+  EXPECT_FALSE(record->running());
+  EXPECT_FALSE(record->task);
+  EXPECT_TRUE(model->busy());
+  EXPECT_EQ(count("cancel_poll"), 1u);
+
+  answer_poll(poll_with(sample(1'002'000)));
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 1; }));
+  EXPECT_EQ(record->history().size(), 1u);
+
+  diagnostics::monitor::SessionSummary summary;
+  summary.polls = 1;
+  ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+  answer_last("monitor_summary", summary);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
+  EXPECT_EQ(record->summary(), summary);
+  EXPECT_TRUE(model->busy());  // until the engine's monitor stopped
+  finish_last("monitor_stop");
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_FALSE(next_poll());  // the loop ended
+  EXPECT_FALSE(line->last("monitor_load_stop"));
+}
+
+TEST_F(MonitorSessionTest, AStartWaitsForTheStopBeforeIt) {
+  started();
+  model->stop_monitor();
+  ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+  model->set_selected_uid(std::string(kOther));
+  model->start_monitor(2s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(count("monitor_start"), 1u);  // only the first
+
+  fail_last("monitor_summary", "no monitoring session");  // a failed summary is no error
+  ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
+  EXPECT_EQ(count("monitor_start"), 1u);
+  finish_last("monitor_stop");
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 2; }));
+  EXPECT_EQ(std::get<0>(last("monitor_start").arguments<std::string>()), kOther);
+  EXPECT_FALSE(model->monitor()->summary());
+  EXPECT_FALSE(model->error_message());
+}
+
+TEST_F(MonitorSessionTest, ASecondStopFindsNothingToStop) {
+  started();
+  model->stop_monitor();
+  auto stopping = model->monitor_stopping();
+  std::size_t calls = line->calls.size();
+  model->stop_monitor();
+  EXPECT_EQ(line->calls.size(), calls);
+  EXPECT_EQ(model->monitor_stopping(), stopping);
+}
+
+TEST_F(MonitorSessionTest, AFailedPollDuringALoadStopsTheRunOnceAndLeavesTheRecordOpen) {
+  auto record = started();
+  ASSERT_TRUE(next_poll());
+  session::MonitorPoll loaded = poll_with(sample(1'002'000));
+  loaded.load = hold(1'001'000);
+  answer_poll(loaded);
+  ASSERT_TRUE(wait_until([&] { return model->under_load(); }));
+
+  ASSERT_TRUE(next_poll());
+  fail_last("monitor_poll", "the unit stopped answering");
+  ASSERT_TRUE(wait_until([&] { return count("monitor_load_stop") == 1; }));
+  auto ended = report(1'001'000, 1'004'000);
+  answer_last("monitor_load_stop", std::optional(ended));
+  ASSERT_TRUE(wait_until([&] { return !record->running(); }));
+  EXPECT_FALSE(record->ended());
+  EXPECT_FALSE(model->under_load());
+  EXPECT_EQ(record->loads(), std::vector{ended});
+  EXPECT_EQ(model->load_result(), ended);
+  EXPECT_EQ(model->error_message(), "the unit stopped answering");
+  EXPECT_EQ(platform->taken, 1);
+  EXPECT_EQ(platform->released, 1);
+  EXPECT_FALSE(next_poll());
+  EXPECT_EQ(count("monitor_load_stop"), 1u);
+
+  // The failed record is still active: its stop fetches the summary.
+  model->stop_monitor();
+  EXPECT_TRUE(record->ended());
+  ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+}
+
+TEST_F(MonitorSessionTest, StoppingDuringALoadClearsItWhateverTheEngineSays) {
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "the load stop fails" : "no report");
+    auto record = started();
+    ASSERT_TRUE(next_poll());
+    session::MonitorPoll loaded = poll_with(sample(1'002'000));
+    loaded.load = hold(1'001'000);
+    answer_poll(loaded);
+    ASSERT_TRUE(wait_until([&] { return model->under_load(); }));
+
+    model->stop_monitor();
+    ASSERT_TRUE(wait_until([&] { return line->last("monitor_load_stop") != nullptr; }));
+    if (refused)
+      fail_last("monitor_load_stop", "refused");
+    else
+      answer_last("monitor_load_stop", std::optional<diagnostics::load::LoadReport>());
+    ASSERT_TRUE(wait_until([&] { return !model->under_load(); }));
+    EXPECT_TRUE(record->loads().empty());
+    EXPECT_FALSE(model->load_result());
+    ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+    answer_last("monitor_summary", diagnostics::monitor::SessionSummary{});
+    ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
+    finish_last("monitor_stop");
+    ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+    EXPECT_FALSE(model->error_message());
+    line->calls.clear();
+    line->asked.clear();
+  }
+  EXPECT_EQ(platform->taken, 2);
+  EXPECT_EQ(platform->released, 2);
+}
+
+TEST_F(MonitorSessionTest, WithoutALineTheStopOnlyEndsTheRecord) {
+  auto record = started();
+  model->set_client(nullptr);
+  model->set_monitor_client(nullptr);
+  line->calls.clear();
+  model->stop_monitor();
+  EXPECT_TRUE(record->ended());
+  EXPECT_TRUE(line->calls.empty());
+  EXPECT_FALSE(model->busy());
+  EXPECT_FALSE(model->monitor_stopping());
+}
+
+TEST_F(MonitorSessionTest, AFailedStartKeepsThePreviousRecord) {
+  auto first = started();
+  line->answer("monitor_summary", diagnostics::monitor::SessionSummary{});
+  line->answer("monitor_stop");
+  model->start_monitor(2s);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 2; }));
+  fail_last("monitor_start", "a load test runs on one fixture");
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_EQ(model->monitor(), first);
+  EXPECT_TRUE(first->ended());
+  EXPECT_EQ(model->error_message(), "a load test runs on one fixture");
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::monitor_test

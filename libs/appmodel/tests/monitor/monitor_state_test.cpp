@@ -1,0 +1,141 @@
+// The one-unit monitor record: its sensors, its load bands and the sleep
+// inhibitor it holds while a load is present.
+
+#include "veltrix/appmodel/states/monitor_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include "counting_platform.hpp"
+#include "monitor_records.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using namespace monitor_test;
+using namespace std::chrono_literals;
+using Band = MonitorState::Band;
+
+std::shared_ptr<MonitorState> state(std::shared_ptr<PlatformServices> platform = nullptr,
+                                    std::uint64_t taken_ms = 1'000'000) {
+  auto baseline = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
+      snapshot("7FF0:00000002", taken_ms));
+  return std::make_shared<MonitorState>("7FF0:00000002", baseline, 2s, std::move(platform));
+}
+
+TEST(MonitorStateTest, SensorsListRootThenSubDevicesWithTheirIdsAndNames) {
+  auto s = snapshot("7FF0:00000002");
+  s.sensors = {reading(3, "Lamp")};
+  diagnostics::snapshot::SubDeviceReport first, second;
+  first.number = 2;
+  first.sensors = {reading(3, "Lamp"), reading(0, "Fan")};
+  second.number = 5;
+  second.sensors = {reading(1, "Head")};
+  s.sub_devices = {first, second};
+
+  auto sensors = MonitorState::sensors(s);
+  ASSERT_EQ(sensors.size(), 4u);
+  std::vector<std::pair<std::int64_t, std::string>> seen;
+  for (const auto& sensor : sensors) seen.emplace_back(sensor.id(), sensor.display_name());
+  EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, std::string>>{
+                      {3, "Lamp"}, {515, "#2 Lamp"}, {512, "#2 Fan"}, {1281, "#5 Head"}}));
+
+  s.sensors.clear();  // only the sub-devices' remain, in their order
+  sensors = MonitorState::sensors(s);
+  ASSERT_EQ(sensors.size(), 3u);
+  EXPECT_EQ(sensors.front().sub_device, 2);
+  EXPECT_TRUE(MonitorState::sensors(snapshot("7FF0:00000002")).empty());
+}
+
+TEST(MonitorStateTest, LoadBandsRunInSecondsSinceTheBaselineAndNeverBackwards) {
+  struct Case {
+    const char* what;
+    std::vector<diagnostics::load::LoadReport> loads;
+    std::optional<diagnostics::load::LoadHold> load;
+    std::vector<std::uint64_t> history;  // sample times
+    std::vector<Band> bands;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, std::nullopt, {1'005'000}, {}},
+      {"ended runs in order",
+       {report(1'002'000, 1'004'500), report(1'010'000, 1'012'000)},
+       std::nullopt,
+       {},
+       {{2.0, 4.5}, {10.0, 12.0}}},
+      {"a run ending before it started", {report(1'006'000, 1'003'000)}, std::nullopt, {},
+       {{6.0, 6.0}}},
+      {"a run before the baseline", {report(990'000, 995'000)}, std::nullopt, {}, {{0.0, 0.0}}},
+      {"a run in progress up to the newest sample", {}, hold(1'003'000),
+       {1'002'000, 1'007'250}, {{3.0, 7.25}}},
+      {"a run in progress with no history", {}, hold(1'003'000), {}, {{3.0, 3.0}}},
+      {"a run in progress newer than the samples", {}, hold(1'008'000), {1'002'000},
+       {{8.0, 8.0}}},
+      {"ended runs, then the one in progress", {report(1'001'000, 1'002'000)}, hold(1'004'000),
+       {1'005'000}, {{1.0, 2.0}, {4.0, 5.0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto monitor = state();
+    monitor->set_loads(c.loads);
+    monitor->set_load(c.load);
+    std::vector<diagnostics::monitor::LeanSample> history;
+    for (auto at : c.history) history.push_back(sample(at));
+    monitor->set_history(history);
+    EXPECT_EQ(monitor->load_bands(), c.bands);
+  }
+}
+
+TEST(MonitorStateTest, LoadBandsFollowTheRecordInABinding) {
+  auto monitor = state();
+  QProperty<std::size_t> bands;
+  bands.setBinding([&] { return monitor->load_bands().size(); });
+  EXPECT_EQ(bands.value(), 0u);
+  monitor->set_load(hold(1'001'000));
+  EXPECT_EQ(bands.value(), 1u);
+  monitor->set_loads({report(1'000'000, 1'000'500)});
+  EXPECT_EQ(bands.value(), 2u);
+}
+
+TEST(MonitorStateTest, APresentLoadTakesTheInhibitorOnceAndItsEndGivesItBackOnce) {
+  auto platform = std::make_shared<CountingPlatform>();
+  auto monitor = state(platform);
+  monitor->set_load(hold(1'001'000));
+  monitor->set_load(hold(1'001'000));  // every poll writes it again
+  monitor->set_load(hold(1'002'000));
+  EXPECT_EQ(platform->taken, 1);
+  EXPECT_EQ(platform->reason, "A fixture is under load");
+  EXPECT_TRUE(monitor->awake());
+  monitor->set_load(std::nullopt);
+  monitor->set_load(std::nullopt);
+  EXPECT_EQ(platform->released, 1);
+  EXPECT_TRUE(platform->held.empty());
+  EXPECT_FALSE(monitor->awake());
+  monitor->set_load(hold(1'003'000));  // a second run takes it anew
+  EXPECT_EQ(platform->taken, 2);
+}
+
+TEST(MonitorStateTest, ReleasingTheRecordUnderLoadGivesTheInhibitorBack) {
+  auto platform = std::make_shared<CountingPlatform>();
+  auto monitor = state(platform);
+  monitor->set_load(hold(1'001'000));
+  monitor.reset();
+  EXPECT_EQ(platform->taken, 1);
+  EXPECT_EQ(platform->released, 1);
+  EXPECT_TRUE(platform->held.empty());
+}
+
+TEST(MonitorStateTest, EqualWritesStaySilent) {
+  auto monitor = state();
+  int signalled = 0;
+  QObject::connect(monitor.get(), &MonitorState::polls_changed, [&] { ++signalled; });
+  QObject::connect(monitor.get(), &MonitorState::load_changed, [&] { ++signalled; });
+  monitor->set_polls(0);
+  monitor->set_load(std::nullopt);
+  EXPECT_EQ(signalled, 0);
+  monitor->set_polls(1);
+  monitor->set_load(hold(1'001'000));
+  monitor->set_load(hold(1'001'000));
+  EXPECT_EQ(signalled, 2);
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
