@@ -39,7 +39,7 @@ StatusDot status_dot(const appmodel::Connection& connection) {
 
 bool shows_spinner(bool busy, bool discovering) { return busy && !discovering; }
 
-QString discovery_progress_text(const session::DiscoverProgress& progress,
+QString discovery_progress_text(const appmodel::DiscoverProgress& progress,
                                 const std::function<bool(const QString&)>& fits) {
   const double seconds = std::isfinite(progress.elapsed_s) && progress.elapsed_s > 0 ? progress.elapsed_s : 0.0;
   const QString counts = tr("%1 found · %2 s")

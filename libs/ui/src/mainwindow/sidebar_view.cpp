@@ -27,7 +27,7 @@ namespace {
 class ProgressLabel final : public QLabel {
  public:
   using QLabel::QLabel;
-  void set_progress(std::optional<session::DiscoverProgress> progress) {
+  void set_progress(std::optional<appmodel::DiscoverProgress> progress) {
     progress_ = std::move(progress);
     fit();
   }
@@ -50,7 +50,7 @@ class ProgressLabel final : public QLabel {
     setText(discovery_progress_text(
         *progress_, [this](const QString& text) { return fontMetrics().horizontalAdvance(text) <= width(); }));
   }
-  std::optional<session::DiscoverProgress> progress_;
+  std::optional<appmodel::DiscoverProgress> progress_;
 };
 
 QLabel* caption_label(const QString& name, QWidget* parent, bool secondary = true, bool digits = false) {

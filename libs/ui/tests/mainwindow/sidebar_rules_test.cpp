@@ -45,7 +45,7 @@ TEST(SidebarRules, StatusDotAndSpinner) {
 }
 
 TEST(SidebarRules, ProgressTextKeepsTheLongestThatFits) {
-  session::DiscoverProgress progress{{"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"}, 12.9, 40};
+  appmodel::DiscoverProgress progress{{"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"}, 12.9, 40};
   const auto wide = [](const QString&) { return true; };
   const auto narrow = [](const QString& text) { return text.size() <= 20; };
   const auto none = [](const QString&) { return false; };

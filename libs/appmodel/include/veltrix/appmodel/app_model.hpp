@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/connection.hpp"
+#include "veltrix/appmodel/discover_progress.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"

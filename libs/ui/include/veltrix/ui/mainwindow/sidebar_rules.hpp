@@ -13,7 +13,7 @@
 #include <QtCore/QString>
 
 #include "veltrix/appmodel/connection.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/appmodel/discover_progress.hpp"
 
 namespace veltrix::ui {
 
@@ -43,7 +43,7 @@ bool shows_spinner(bool busy, bool discovering);
 // The longest progress text that `fits`: "Searching the line… 12 found · 3 s",
 // else "12 found · 3 s" (whole seconds, the fraction dropped). The short
 // form is kept when nothing fits.
-QString discovery_progress_text(const session::DiscoverProgress& progress,
+QString discovery_progress_text(const appmodel::DiscoverProgress& progress,
                                 const std::function<bool(const QString&)>& fits);
 
 // The reading Stop's help: the rig sheet's first, then the scan's, then the report's.
