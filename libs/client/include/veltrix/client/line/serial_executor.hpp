@@ -7,8 +7,8 @@
 //
 //   QFuture<int> n = executor.submit<int>([] { return session->discover().size(); });
 //
-// Going away, the executor drops the jobs not started (their futures end
-// cancelled) and waits for the one running.
+// Going away, the executor drops the jobs not started (their futures fail
+// with a ClientError) and waits for the one running.
 
 #include <QtCore/QFuture>
 #include <QtCore/QPromise>
@@ -55,7 +55,18 @@ void settle(QPromise<T>& promise, const std::function<T()>& job) {
 
 template <class T>
 QFuture<T> SerialExecutor::submit(std::function<T()> job) {
-  auto promise = std::make_shared<QPromise<T>>();
+  // A job dropped before it ran (the executor went first) fails its future
+  // like any refused call, rather than leaving it cancelled with no result
+  // for an awaiting caller to read.
+  auto promise = std::shared_ptr<QPromise<T>>(new QPromise<T>(), [](QPromise<T>* unrun) {
+    if (!unrun->future().isStarted()) {
+      unrun->start();
+      unrun->setException(
+          std::make_exception_ptr(ClientError("the line was let go before it answered")));
+      unrun->finish();
+    }
+    delete unrun;
+  });
   QFuture<T> future = promise->future();
   start([promise, job = std::move(job)] { settle(*promise, job); });
   return future;
