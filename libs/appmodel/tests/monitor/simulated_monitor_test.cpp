@@ -1,0 +1,178 @@
+// Monitoring on the simulated line through the engine's own line client: a
+// line of two units, one of which leaves the line while it is watched, and
+// a load run on the moving head whose report comes back through a poll. The
+// engine runs on a fake clock (its load timer ends the run at once) and the
+// model's pauses on a settable one, so nothing here waits on wall time
+// beyond the engine's own work.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "counting_platform.hpp"
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/client/line/session_line_client.hpp"
+#include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::wait_until;
+
+constexpr const char* kDimmer = "7FF1:00000042";
+constexpr const char* kRack = "7FF1:00000100";
+constexpr const char* kAura = "4D50:0A1B2C3D";
+
+// The engine's simulated line on a clock the test moves; every other line
+// as the engine opens it.
+class FakeTimeLines final : public LineClientFactory {
+ public:
+  explicit FakeTimeLines(std::shared_ptr<testing::FakeClock> clock) : clock_(std::move(clock)) {}
+  QFuture<LineClientPtr> open(const std::string& port) override { return real_.open(port); }
+  QFuture<LineClientPtr> simulated() override {
+    return client::in_background<LineClientPtr>([clock = clock_]() -> LineClientPtr {
+      return std::make_shared<client::SessionLineClient>(
+          session::Session::simulated(clock), std::make_shared<client::SnapshotCache>());
+    });
+  }
+  QFuture<LineClientPtr> replayed(const std::vector<std::string>& logs) override {
+    return real_.replayed(logs);
+  }
+  QFuture<std::vector<session::PortInfo>> ports() override { return real_.ports(); }
+  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
+                                             const std::vector<std::uint16_t>& universes,
+                                             bool simulated) override {
+    return real_.rig(address, universes, simulated);
+  }
+
+ private:
+  std::shared_ptr<testing::FakeClock> clock_;
+  SessionLineClientFactory real_;
+};
+
+// Sets the simulated line's variables for one test.
+class SimVariables {
+ public:
+  SimVariables(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      ::setenv(name, value, 1);
+      names_.push_back(name);
+    }
+  }
+  ~SimVariables() {
+    for (const char* name : names_) ::unsetenv(name);
+  }
+
+ private:
+  std::vector<const char*> names_;
+};
+
+class SimulatedMonitorTest : public ::testing::Test {
+ protected:
+  ModelServicesForTest test;
+  std::shared_ptr<testing::FakeClock> engine_time = std::make_shared<testing::FakeClock>();
+  std::shared_ptr<CountingPlatform> platform = std::make_shared<CountingPlatform>();
+  std::unique_ptr<AppModel> model;
+
+  void SetUp() override {
+    test.clients = std::make_shared<FakeTimeLines>(engine_time);
+    ModelServices services = test.services();
+    services.platform = platform;
+    model = std::make_unique<AppModel>(std::move(services));
+  }
+
+  // Waits for `done`, moving the model's time on while waiting so its
+  // pauses (progress polls, monitor intervals) come due.
+  bool until(const std::function<bool()>& done) {
+    return wait_until([&] {
+      test.clock->advance(50ms);
+      return done();
+    });
+  }
+
+  void connect() {
+    model->connect_simulated();
+    ASSERT_TRUE(until([&] { return !model->busy() && model->client(); }));
+    ASSERT_FALSE(model->error_message()) << *model->error_message();
+  }
+
+  void quit() {
+    bool released = false;
+    auto release = [&]() -> QCoro::Task<> {
+      co_await model->release_line_for_quit();
+      released = true;
+    };
+    release();
+    EXPECT_TRUE(until([&] { return released; }));
+  }
+};
+
+TEST_F(SimulatedMonitorTest, ALineMonitorSeesAUnitLeaveTheLine) {
+  // The rack leaves the line an hour into the engine's time.
+  SimVariables sim{{"VELTRIX_SIM_FIXTURES", "dimmer,rack"},
+                   {"VELTRIX_SIM_DROP", "7FF1:00000100:3600"}};
+  connect();
+  ASSERT_EQ(model->fixtures().size(), 2u);
+
+  model->start_line_monitor(1s, true);
+  ASSERT_TRUE(until([&] { return model->line_monitor() && model->line_monitor()->polls() >= 1; }))
+      << (model->error_message() ? *model->error_message() : "no poll");
+  auto record = model->line_monitor();
+  EXPECT_EQ(record->uids, (std::vector<std::string>{kDimmer, kRack}));
+  EXPECT_TRUE(record->answering(kDimmer));
+  EXPECT_TRUE(record->answering(kRack));
+  EXPECT_TRUE(record->silent_now().empty());
+
+  engine_time->advance(2h);
+  const int polls = record->polls();
+  ASSERT_TRUE(until([&] { return record->polls() > polls && !record->answering(kRack); }));
+  EXPECT_TRUE(record->answering(kDimmer));
+  EXPECT_EQ(record->silent_now(), std::vector<std::string>{kRack});
+  EXPECT_GE(record->events_of(kRack), 1) << "the drop-out is an event of the rack";
+  EXPECT_EQ(record->events_of(kDimmer), 0);
+
+  model->stop_monitor();
+  ASSERT_TRUE(until([&] { return record->ended() && !model->busy(); }));
+  ASSERT_TRUE(record->summary()) << "the stop fetched the line's summary";
+  EXPECT_FALSE(model->error_message()) << *model->error_message();
+  quit();
+}
+
+TEST_F(SimulatedMonitorTest, ALoadRunReportsThroughAPoll) {
+  // The engine drives only a unit whose sensors it can read (the dimmer has
+  // none), so the run holds the moving head.
+  SimVariables sim{{"VELTRIX_SIM_FIXTURES", "aura"}};
+  connect();
+  model->set_selected_uid(kAura);
+  model->load_test();
+  ASSERT_TRUE(until([&] { return model->monitor() && model->monitor()->polls() >= 1; }));
+  auto record = model->monitor();
+  EXPECT_TRUE(model->show_load_test());
+
+  // The engine's timer ends the ten-second run at once on its fake clock;
+  // the next poll carries its report.
+  model->start_load(255, 10, {});
+  ASSERT_TRUE(until([&] { return !record->loads().empty(); }))
+      << (model->error_message() ? *model->error_message() : "no report");
+  const auto& report = record->loads().front();
+  EXPECT_EQ(report.uid.to_string(), kAura);
+  EXPECT_EQ(report.level, 255);
+  EXPECT_EQ(report.ended_ms - report.started_ms, 10'000u);
+  EXPECT_FALSE(model->under_load());
+  EXPECT_FALSE(record->awake()) << "the computer may sleep again";
+  EXPECT_EQ(platform->taken, platform->released);
+  EXPECT_TRUE(platform->held.empty());
+
+  model->stop_monitor();
+  ASSERT_TRUE(until([&] { return record->ended() && !model->busy(); }));
+  EXPECT_FALSE(model->error_message()) << *model->error_message();
+  quit();
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
