@@ -1,0 +1,58 @@
+#pragma once
+// LineMonitorBody: what a whole-line watch shows, running or stopped: on the
+// left the units table (status, name, address, whether it answers now, its
+// events and, when sensors are read, its worst sensor with a sparkline), a
+// warning per unit that could not be read at the start and "Not answering:
+// A, B, and C"; on the right the line's events, named by unit and timed from
+// the session's start. It follows the record's changes and calls nothing.
+
+#include <QtWidgets/QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "veltrix/client/format/temperature_unit.hpp"
+
+class QLabel;
+class QTableView;
+class QVBoxLayout;
+
+namespace veltrix::appmodel {
+class LineMonitorState;
+}
+
+namespace veltrix::ui {
+
+class EventsColumn;
+
+// "Not answering: " and the names as a list in the user's language.
+QString not_answering_text(const QStringList& names);
+// Five columns, six when the session reads sensors.
+constexpr int line_unit_columns(bool sensors) { return sensors ? 6 : 5; }
+
+class LineMonitorBody final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LineMonitorBody(QWidget* parent = nullptr);
+  void set_line(std::shared_ptr<appmodel::LineMonitorState> line);
+  void set_temperature(client::TemperatureUnit temperature);
+
+  QTableView* units() const { return units_; }
+  EventsColumn* events() const { return events_; }
+  QLabel* not_answering() const { return not_answering_; }
+  QStringList failed_texts() const;
+
+ private:
+  void refresh();
+
+  std::shared_ptr<appmodel::LineMonitorState> line_;
+  client::TemperatureUnit temperature_;
+  QTableView* units_;
+  QVBoxLayout* failed_;
+  QLabel* not_answering_;
+  EventsColumn* events_;
+  std::vector<QMetaObject::Connection> connections_;
+};
+
+}  // namespace veltrix::ui

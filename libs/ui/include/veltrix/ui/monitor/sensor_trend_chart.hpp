@@ -1,0 +1,82 @@
+#pragma once
+// SensorTrendChart: the large chart of one sensor over a monitoring session,
+// drawn with Qt Charts: the normal range as a green band, each load run as an
+// orange band marked "Under load", each event as a vertical rule (solid and
+// strong for a severity change of this sensor, faint and dashed otherwise),
+// the readings (thinned to about 600) as one line per unbroken stretch, and
+// the newest reading as a dot in the sensor's severity colour. The title row
+// (name, unit shown, the band's legend) sits above the chart. Time runs from
+// 0 to at least 10 s; values are in the chosen temperature unit.
+
+#include <QtWidgets/QWidget>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/trends/sensor_trend.hpp"
+#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/diagnostics/monitor/event.hpp"
+
+class QChartView;
+class QGraphicsSimpleTextItem;
+class QLabel;
+class QStackedWidget;
+
+namespace veltrix::ui {
+
+struct TrendMark {
+  double seconds = 0;  // since the session started, never below 0
+  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  bool own = false;  // a severity change of the charted sensor
+
+  friend bool operator==(const TrendMark&, const TrendMark&) = default;
+
+  // One mark per event, in order.
+  static std::vector<TrendMark> from(const std::vector<diagnostics::monitor::Event>& events,
+                                     std::uint64_t started_ms, std::uint16_t sub_device, std::uint8_t number);
+};
+
+struct TrendChartInputs {
+  QString name;
+  client::SensorTrend trend;
+  std::vector<double> normal;
+  std::string unit;
+  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  std::vector<TrendMark> marks;
+  std::vector<std::pair<double, double>> bands;  // load runs, seconds since the start
+  double end_seconds = 0;                        // to the newest poll
+  client::TemperatureUnit temperature;
+};
+
+// The time axis's end: the largest of 10 s, the newest poll and the last drawn point.
+double trend_time_end(double end_seconds, const std::vector<client::SensorTrend::Point>& drawn);
+// About six tick positions from 0 to `end` on steps a person reads as time.
+std::vector<double> trend_time_ticks(double end);
+// About five tick positions inside [low, high] on 1, 2, 2.5 or 5 × 10^n steps.
+std::vector<double> trend_value_ticks(double low, double high);
+// "{name}: {spoken}" and ", N events marked" when there are marks.
+QString trend_chart_label(const TrendChartInputs& in);
+
+class SensorTrendChart final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SensorTrendChart(QWidget* parent = nullptr);
+  void set_inputs(TrendChartInputs inputs);
+  QChartView* chart_view() const { return chart_; }
+  QLabel* empty_label() const { return empty_; }
+
+ private:
+  QLabel* name_;
+  QLabel* unit_;
+  QWidget* legend_;
+  QStackedWidget* body_;
+  QLabel* empty_;
+  QChartView* chart_;
+  std::vector<std::pair<QGraphicsSimpleTextItem*, std::pair<double, double>>> annotations_;
+  void place_annotations();
+};
+
+}  // namespace veltrix::ui

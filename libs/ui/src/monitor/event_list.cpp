@@ -1,0 +1,156 @@
+#include "veltrix/ui/monitor/event_list.hpp"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+void EventListModel::set_rows(std::vector<EventRowData> rows) {
+  if (rows == rows_) return;
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+int EventListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant EventListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const EventRowData& row = rows_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return row.text;
+    case Qt::ToolTipRole:
+      return row.text;
+    case Qt::AccessibleTextRole:
+      return QStringList{spoken(row.severity), row.time, row.name, row.text}.join(QLatin1Char(' ')).simplified();
+    case SeverityRole:
+      return static_cast<int>(row.severity);
+    case TimeRole:
+      return row.time;
+    case NameRole:
+      return row.name;
+    default:
+      return {};
+  }
+}
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kDot = 9;
+
+}  // namespace
+
+void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+  painter->save();
+  const QWidget* view = option.widget;
+  const double scale = view ? text_scale_of(view) : 1.0;
+  QRect area = option.rect.adjusted(4, 0, -4, 0);
+  const auto severity = static_cast<Severity>(index.data(EventListModel::SeverityRole).toInt());
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(severity_colour(mark_colour(severity), option.palette));
+  painter->drawEllipse(QRectF(area.left(), area.center().y() - kDot / 2.0, kDot, kDot));
+  area.setLeft(area.left() + kDot + kGap);
+
+  const QFont caption = view_font(TextStyle::Caption, std::nullopt, false, true);
+  painter->setFont(caption);
+  painter->setPen(secondary_text(option.palette));
+  const int time_width = static_cast<int>(60 * scale);
+  painter->drawText(QRect(area.left(), area.top(), time_width, area.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, index.data(EventListModel::TimeRole).toString());
+  area.setLeft(area.left() + time_width + kGap);
+
+  const QFont body = view_font(TextStyle::Body);
+  const QString name = index.data(EventListModel::NameRole).toString();
+  painter->setPen(option.palette.color(QPalette::Text));
+  if (!name.isEmpty()) {
+    QFont medium = body;
+    medium.setWeight(QFont::Medium);
+    painter->setFont(medium);
+    const int width = QFontMetrics(medium).horizontalAdvance(name);
+    painter->drawText(QRect(area.left(), area.top(), width, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      name);
+    area.setLeft(area.left() + width + kGap);
+  }
+  painter->setFont(body);
+  const QString text = QFontMetrics(body).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                     area.width());
+  painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+  painter->restore();
+}
+
+QSize EventRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return {option.rect.width(), QFontMetrics(view_font(TextStyle::Body)).height() + 10};
+}
+
+QListView* make_event_list(EventListModel* model, QWidget* parent) {
+  auto* list = new QListView(parent);
+  list->setModel(model);
+  list->setItemDelegate(new EventRowDelegate(list));
+  list->setSelectionMode(QAbstractItemView::NoSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setUniformItemSizes(true);
+  list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  return list;
+}
+
+bool scrolls_to_newest(bool appeared, int old_count, int new_count) {
+  return appeared && old_count != new_count;
+}
+
+EventsColumn::EventsColumn(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(10, 10, 10, 0);
+  auto* title = new QLabel(tr("Events"), this);
+  title->setFont(view_font(TextStyle::Headline));
+  count_ = new QLabel(QStringLiteral("0"), this);
+  use_secondary_text(count_);
+  header->addWidget(title);
+  header->addWidget(count_);
+  header->addStretch();
+  layout->addLayout(header);
+
+  body_ = new QStackedWidget(this);
+  auto* empty_page = new QWidget(body_);
+  auto* empty_layout = new QVBoxLayout(empty_page);
+  empty_layout->setContentsMargins(10, 0, 10, 0);
+  empty_ = new QLabel(tr("No changes yet."), empty_page);
+  use_secondary_text(empty_);
+  empty_layout->addWidget(empty_);
+  empty_layout->addStretch();
+  model_ = new EventListModel(this);
+  list_ = make_event_list(model_, body_);
+  body_->addWidget(empty_page);
+  body_->addWidget(list_);
+  layout->addWidget(body_, 1);
+}
+
+void EventsColumn::set_rows(std::vector<EventRowData> rows) {
+  const int before = model_->rowCount();
+  const int after = static_cast<int>(rows.size());
+  model_->set_rows(std::move(rows));
+  count_->setText(QString::number(after));
+  body_->setCurrentIndex(after == 0 ? 0 : 1);
+  if (after == 0) return;
+  if (scrolls_to_newest(appeared_, before, after)) list_->scrollToBottom();
+  appeared_ = true;
+}
+
+}  // namespace veltrix::ui

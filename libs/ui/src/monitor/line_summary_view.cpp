@@ -1,0 +1,173 @@
+#include "veltrix/ui/monitor/line_summary_view.hpp"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/client/format/format.hpp"
+#include "veltrix/ui/monitor/event_list.hpp"
+#include "veltrix/ui/monitor/line_monitor_body.hpp"
+#include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/shell/fixed_table.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+using diagnostics::monitor::LineSummary;
+using diagnostics::monitor::SessionSummary;
+
+QString line_totals_line(const LineSummary& summary) {
+  return LineSummaryView::tr("%1 rounds over %2 s · %3 fixtures")
+      .arg(summary.polls)
+      .arg(QString::fromStdString(
+          client::Format::number(static_cast<double>(summary.duration_ms) / 1000.0, current_locale_tag())))
+      .arg(summary.fixtures.size());
+}
+
+namespace {
+
+class UnitSummaryModel final : public QAbstractTableModel {
+ public:
+  UnitSummaryModel(const LineSummary& summary, std::function<QString(const std::string&)> name, QObject* parent)
+      : QAbstractTableModel(parent), summary_(summary), name_(std::move(name)) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(summary_.fixtures.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal) return {};
+    static const char* const heads[] = {"", "Fixture", "Polls", "Unanswered", "Events"};
+    if (role == Qt::DisplayRole && section >= 0 && section < 5) return LineSummaryView::tr(heads[section]);
+    if (role == Qt::AccessibleTextRole && section == 0) return LineSummaryView::tr("Status");
+    return {};
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const SessionSummary& unit = summary_.fixtures[static_cast<std::size_t>(index.row())];
+    if (index.column() == 0) {
+      if (role == SeverityCellRole) return static_cast<int>(unit.worst);
+      if (role == Qt::AccessibleTextRole) return spoken(unit.worst);
+      return {};
+    }
+    if (role == Qt::FontRole && index.column() >= 2) return view_font(TextStyle::Body, std::nullopt, false, true);
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+      case 1:
+        return name_(unit.uid.to_string());
+      case 2:
+        return QVariant::fromValue(unit.polls);
+      case 3:
+        return QVariant::fromValue(unit.silent_polls);
+      case 4:
+        return QVariant::fromValue(unit.events.size());
+      default:
+        return {};
+    }
+  }
+
+ private:
+  const LineSummary& summary_;
+  std::function<QString(const std::string&)> name_;
+};
+
+}  // namespace
+
+LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::LineMonitorState> line,
+                                 client::TemperatureUnit temperature, QWidget* parent)
+    : QDialog(parent), summary_(std::move(summary)), line_(std::move(line)) {
+  setWindowTitle(tr("Line summary"));
+  const double scale = text_scale_of(parent);
+  setFixedWidth(static_cast<int>(680 * scale));
+  auto name = [line = line_](const std::string& uid) {
+    return QString::fromStdString(line ? line->name(uid) : uid);
+  };
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(12);
+
+  auto* header = new QHBoxLayout;
+  auto* title = new QLabel(tr("Line summary"), this);
+  title->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
+  header->addWidget(title);
+  header->addStretch();
+  header->addWidget(new SeverityBadge(summary_.worst, scale, this));
+  layout->addLayout(header);
+
+  auto* totals = new QLabel(line_totals_line(summary_), this);
+  use_secondary_text(totals);
+  layout->addWidget(totals);
+
+  if (!summary_.silent_now.empty()) {
+    QStringList names;
+    for (const auto& uid : summary_.silent_now) names << name(uid.to_string());
+    auto* silent = new QLabel(QStringLiteral("\u26A0 ") + tr("Not answering at the end: %1").arg(locale_list(names)),
+                              this);
+    silent->setTextFormat(Qt::PlainText);
+    silent->setWordWrap(true);
+    QPalette palette = silent->palette();
+    palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));
+    silent->setPalette(palette);
+    layout->addWidget(silent);
+  }
+
+  auto* units = new QTableView(this);
+  units->setModel(new UnitSummaryModel(summary_, name, units));
+  make_monitor_table(units);
+  units->horizontalHeader()->resizeSection(0, 14);
+  units->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  for (int c : {2, 4}) units->horizontalHeader()->resizeSection(c, static_cast<int>(50 * scale));
+  units->horizontalHeader()->resizeSection(3, static_cast<int>(80 * scale));
+  // A line taller than the screen keeps to it: the table scrolls instead.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const int room = screen->availableGeometry().height() - 360;
+    if (units->height() > room && room > 100) {
+      units->setFixedHeight(room);
+      units->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+  }
+  layout->addWidget(units);
+
+  auto* events_title = new QLabel(tr("Events"), this);
+  events_title->setFont(view_font(TextStyle::Headline));
+  layout->addWidget(events_title);
+  if (summary_.events.empty()) {
+    auto* none = new QLabel(tr("No changes during the session."), this);
+    use_secondary_text(none);
+    layout->addWidget(none);
+  } else {
+    auto* model = new EventListModel(this);
+    std::vector<EventRowData> rows;
+    const double since = static_cast<double>(summary_.started_ms) / 1000.0;
+    for (const auto& event : summary_.events)
+      rows.push_back(line_event_row(event, name(event.uid.to_string()), since, temperature));
+    model->set_rows(std::move(rows));
+    QListView* list = make_event_list(model, this);
+    list->setMinimumHeight(120);
+    list->setMaximumHeight(240);
+    layout->addWidget(list);
+  }
+
+  auto* footer = new QHBoxLayout;
+  footer->addStretch();
+  auto* close = new QPushButton(tr("Close"), this);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  footer->addWidget(close);
+  layout->addLayout(footer);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,268 @@
+#include "veltrix/ui/monitor/sensor_trend_chart.hpp"
+
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtWidgets/QGraphicsSimpleTextItem>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "veltrix/client/format/format.hpp"
+#include "veltrix/client/tasks/monitor_event.hpp"
+#include "veltrix/ui/monitor/spoken_trend.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+using client::SensorTrend;
+using diagnostics::assess::Severity;
+
+std::vector<TrendMark> TrendMark::from(const std::vector<diagnostics::monitor::Event>& events,
+                                       std::uint64_t started_ms, std::uint16_t sub_device, std::uint8_t number) {
+  std::vector<TrendMark> marks;
+  marks.reserve(events.size());
+  for (const auto& event : events) {
+    TrendMark mark;
+    mark.seconds = event.at_ms > started_ms ? static_cast<double>(event.at_ms - started_ms) / 1000.0 : 0.0;
+    mark.severity = client::severity(event);
+    if (const auto* change = std::get_if<diagnostics::monitor::SensorSeverityChanged>(&event.delta))
+      mark.own = change->sub_device == sub_device && change->number == number;
+    marks.push_back(mark);
+  }
+  return marks;
+}
+
+double trend_time_end(double end_seconds, const std::vector<SensorTrend::Point>& drawn) {
+  double end = std::max(10.0, std::isfinite(end_seconds) ? end_seconds : 0.0);
+  if (!drawn.empty()) end = std::max(end, drawn.back().seconds);
+  return end;
+}
+
+std::vector<double> trend_time_ticks(double end) {
+  static constexpr double kSteps[] = {1,    2,    5,    10,    15,    30,    60,    120,   300,
+                                      600,  900,  1800, 3600,  7200,  10800, 21600, 43200, 86400};
+  double step = kSteps[std::size(kSteps) - 1];
+  for (double candidate : kSteps) {
+    if (end / candidate <= 6.0) {
+      step = candidate;
+      break;
+    }
+  }
+  while (end / step > 6.0) step *= 2;
+  std::vector<double> ticks;
+  for (double at = 0; at <= end + 1e-9; at += step) ticks.push_back(at);
+  return ticks;
+}
+
+std::vector<double> trend_value_ticks(double low, double high) {
+  std::vector<double> ticks;
+  if (!(high > low) || !std::isfinite(low) || !std::isfinite(high)) return {low};
+  const double rough = (high - low) / 5.0;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = 5 * power;
+  for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+    if (factor * power >= rough) {
+      step = factor * power;
+      break;
+    }
+  }
+  for (double at = std::ceil(low / step) * step; at <= high + step * 1e-9; at += step)
+    ticks.push_back(std::abs(at) < step * 1e-9 ? 0.0 : at);
+  return ticks;
+}
+
+QString trend_chart_label(const TrendChartInputs& in) {
+  QString label = QStringLiteral("%1: %2").arg(in.name, spoken_trend(in.trend, in.unit, in.temperature));
+  if (!in.marks.empty()) {
+    label += QStringLiteral(", ") +
+             SensorTrendChart::tr("%n events marked", nullptr, static_cast<int>(in.marks.size()));
+  }
+  return label;
+}
+
+namespace {
+
+QColor mark_colour_of(Severity severity, const QPalette& palette) {
+  return severity_colour(mark_colour(severity), palette);
+}
+
+QLineSeries* two_points(double x0, double y0, double x1, double y1, QObject* parent) {
+  auto* series = new QLineSeries(parent);
+  series->append(x0, y0);
+  series->append(x1, y1);
+  return series;
+}
+
+QAreaSeries* band(double x0, double x1, double y0, double y1, const QColor& fill, QObject* parent) {
+  auto* upper = two_points(x0, y1, x1, y1, parent);
+  auto* lower = two_points(x0, y0, x1, y0, parent);
+  auto* area = new QAreaSeries(upper, lower);
+  area->setBrush(fill);
+  area->setPen(Qt::NoPen);
+  return area;
+}
+
+}  // namespace
+
+SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(4);
+  auto* title = new QHBoxLayout;
+  name_ = new QLabel(this);
+  name_->setTextFormat(Qt::PlainText);
+  name_->setFont(view_font(TextStyle::Headline));
+  unit_ = new QLabel(this);
+  unit_->setTextFormat(Qt::PlainText);
+  use_secondary_text(unit_);
+  title->addWidget(name_);
+  title->addWidget(unit_);
+  title->addStretch();
+  legend_ = new QWidget(this);
+  auto* legend = new QHBoxLayout(legend_);
+  legend->setContentsMargins(0, 0, 0, 0);
+  legend->setSpacing(4);
+  auto* swatch = new QLabel(legend_);
+  swatch->setFixedSize(12, 8);
+  QColor green = system_green(palette());
+  green.setAlphaF(0.25F);
+  swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(green.name(QColor::HexArgb)));
+  auto* legend_text = new QLabel(tr("Normal range"), legend_);
+  legend_text->setFont(view_font(TextStyle::Caption));
+  use_secondary_text(legend_text);
+  legend->addWidget(swatch);
+  legend->addWidget(legend_text);
+  title->addWidget(legend_);
+  layout->addLayout(title);
+
+  body_ = new QStackedWidget(this);
+  empty_ = new QLabel(tr("No readings yet."), body_);
+  empty_->setAlignment(Qt::AlignCenter);
+  use_secondary_text(empty_);
+  chart_ = new QChartView(body_);
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setContentsMargins(0, 0, 14, 0);
+  body_->addWidget(empty_);
+  body_->addWidget(chart_);
+  layout->addWidget(body_, 1);
+  setMinimumHeight(180);
+}
+
+void SensorTrendChart::set_inputs(TrendChartInputs in) {
+  const QPalette colours = palette();
+  name_->setText(in.name);
+  unit_->setText(QString::fromStdString(in.temperature.unit(in.unit)));
+  legend_->setVisible(in.normal.size() == 2);
+
+  const auto drawn = [&] {
+    auto points = in.trend.thinned(600).points();
+    for (auto& point : points) point.value = in.temperature.value(point.value, in.unit);
+    return points;
+  }();
+  annotations_.clear();
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  chart->setBackgroundVisible(false);
+  chart->setMargins(QMargins(0, 0, 14, 0));
+  // The view takes the new chart but only lets go of the one before.
+  std::unique_ptr<QChart> before(chart_->chart());
+  chart_->setChart(chart);
+  if (drawn.empty()) {
+    body_->setCurrentWidget(empty_);
+    chart_->setAccessibleName({});
+    return;
+  }
+  body_->setCurrentWidget(chart_);
+  chart_->setAccessibleName(trend_chart_label(in));
+
+  const SensorTrend::Domain domain = in.trend.domain(in.normal);
+  double low = in.temperature.value(domain.low, in.unit);
+  double high = in.temperature.value(domain.high, in.unit);
+  if (high < low) std::swap(low, high);
+  const double end = trend_time_end(in.end_seconds, drawn);
+
+  auto* time_axis = new QCategoryAxis(chart);
+  time_axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  time_axis->setRange(0, end);
+  for (double tick : trend_time_ticks(end))
+    time_axis->append(QString::fromStdString(client::Format::elapsed(tick)), tick);
+  auto* value_axis = new QCategoryAxis(chart);
+  value_axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  value_axis->setRange(low, high);
+  for (double tick : trend_value_ticks(low, high))
+    value_axis->append(QString::fromStdString(client::Format::number(tick, current_locale_tag())), tick);
+  chart->addAxis(time_axis, Qt::AlignBottom);
+  chart->addAxis(value_axis, Qt::AlignLeft);
+  auto add = [&](QAbstractSeries* series) {
+    chart->addSeries(series);
+    series->attachAxis(time_axis);
+    series->attachAxis(value_axis);
+  };
+
+  if (in.normal.size() == 2) {
+    QColor green = system_green(colours);
+    green.setAlphaF(0.12F);
+    const double a = in.temperature.value(in.normal[0], in.unit);
+    const double b = in.temperature.value(in.normal[1], in.unit);
+    add(band(0, end, std::min(a, b), std::max(a, b), green, chart));
+  }
+  QColor orange = system_orange(colours);
+  orange.setAlphaF(0.15F);
+  for (const auto& [from, to] : in.bands) {
+    add(band(from, to, low, high, orange, chart));
+    auto* note = new QGraphicsSimpleTextItem(tr("Under load"), chart);
+    note->setFont(view_font(TextStyle::Caption2));
+    note->setBrush(severity_colour(SeverityColour::Caution, colours));
+    annotations_.push_back({note, {from, high}});
+  }
+  for (const TrendMark& mark : in.marks) {
+    auto* rule = two_points(mark.seconds, low, mark.seconds, high, chart);
+    QColor colour = mark_colour_of(mark.severity, colours);
+    colour.setAlphaF(mark.own ? 0.9F : 0.35F);
+    QPen pen(colour, mark.own ? 1.5 : 1.0);
+    if (!mark.own) pen.setDashPattern({3, 3});
+    rule->setPen(pen);
+    add(rule);
+  }
+  const QPen line_pen(colours.color(QPalette::Highlight), 2);
+  for (std::size_t i = 0; i < drawn.size();) {
+    auto* line = new QLineSeries(chart);
+    line->setPen(line_pen);
+    std::size_t j = i;
+    for (; j < drawn.size() && drawn[j].segment == drawn[i].segment; ++j)
+      line->append(drawn[j].seconds, drawn[j].value);
+    add(line);
+    i = j;
+  }
+  auto* newest = new QScatterSeries(chart);
+  newest->setMarkerSize(7);
+  newest->setColor(mark_colour_of(in.severity, colours));
+  newest->setBorderColor(mark_colour_of(in.severity, colours));
+  newest->append(drawn.back().seconds, drawn.back().value);
+  add(newest);
+
+  connect(chart, &QChart::plotAreaChanged, this, [this] { place_annotations(); });
+  place_annotations();
+}
+
+void SensorTrendChart::place_annotations() {
+  QChart* chart = chart_->chart();
+  if (!chart || chart->series().isEmpty()) return;
+  for (auto& [note, at] : annotations_) {
+    const QPointF top_left = chart->mapToPosition(QPointF(at.first, at.second), chart->series().front());
+    note->setPos(top_left + QPointF(2, 2));
+  }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,256 @@
+#include "veltrix/ui/monitor/session_summary_view.hpp"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/client/format/format.hpp"
+#include "veltrix/client/records/sensor_reading.hpp"
+#include "veltrix/client/records/status_entry.hpp"
+#include "veltrix/client/tasks/sensor_key.hpp"
+#include "veltrix/ui/monitor/event_list.hpp"
+#include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/shell/fixed_table.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+using diagnostics::monitor::SensorStats;
+using diagnostics::monitor::SessionSummary;
+
+std::vector<RoundTripRow> round_trip_rows(const SessionSummary& summary) {
+  std::vector<RoundTripRow> rows;
+  if (!summary.round_trip) return rows;
+  rows.push_back({SummaryView::tr("Whole session"), *summary.round_trip});
+  if (summary.round_trip_dark) rows.push_back({SummaryView::tr("Dark"), *summary.round_trip_dark});
+  for (const auto& load : summary.loads) {
+    if (!load.round_trip) continue;
+    const double since = load.started_ms > summary.started_ms
+                             ? static_cast<double>(load.started_ms - summary.started_ms) / 1000.0
+                             : 0.0;
+    rows.push_back({SummaryView::tr("Under load %1").arg(QString::fromStdString(client::Format::elapsed(since))),
+                    *load.round_trip});
+  }
+  return rows;
+}
+
+QString summary_counts_line(const SessionSummary& summary) {
+  const QString seconds = QString::fromStdString(
+      client::Format::number(static_cast<double>(summary.duration_ms) / 1000.0, current_locale_tag()));
+  const QString uid = QString::fromStdString(summary.uid.to_string());
+  if (summary.late_polls + summary.missed_polls == 0) {
+    return SummaryView::tr("%1 polls over %2 s · %3 unanswered · %4")
+        .arg(summary.polls)
+        .arg(seconds)
+        .arg(summary.silent_polls)
+        .arg(uid);
+  }
+  return SummaryView::tr("%1 polls over %2 s · %3 unanswered · %4 late · %5 asked twice · %6")
+      .arg(summary.polls)
+      .arg(seconds)
+      .arg(summary.silent_polls)
+      .arg(summary.late_polls)
+      .arg(summary.missed_polls)
+      .arg(uid);
+}
+
+QString active_status_text(const diagnostics::snapshot::StatusEntry& entry,
+                           client::TemperatureUnit temperature) {
+  return QStringLiteral("%1: %2").arg(QString::fromStdString(client::display_name(entry)),
+                                      QString::fromStdString(temperature.text(entry.message, entry.text)));
+}
+
+namespace {
+
+// The sensors' ranges over the session, one row per sensor in the
+// summary's order, with the trend while the session's record is held.
+class SensorStatsModel final : public QAbstractTableModel {
+ public:
+  SensorStatsModel(const SessionSummary& summary, std::shared_ptr<appmodel::MonitorState> monitor,
+                   client::TemperatureUnit temperature, QObject* parent)
+      : QAbstractTableModel(parent), summary_(summary), monitor_(std::move(monitor)), temperature_(temperature) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(summary_.sensors.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 7; }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal) return {};
+    static const char* const heads[] = {"", "Sensor", "Min", "Avg", "Max", "Last", "Trend"};
+    if (role == Qt::DisplayRole && section >= 0 && section < 7)
+      return SummaryView::tr(heads[section]);
+    if (role == Qt::AccessibleTextRole && section == 0) return SummaryView::tr("Status");
+    return {};
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const SensorStats& stats = summary_.sensors[static_cast<std::size_t>(index.row())];
+    const std::string locale = current_locale_tag();
+    auto number = [&](double value) {
+      return QString::fromStdString(client::Format::number(value, stats.unit, temperature_, locale));
+    };
+    if (role == SeverityCellRole && index.column() == 0) return static_cast<int>(stats.worst);
+    if (role == Qt::AccessibleTextRole && index.column() == 0) return spoken(stats.worst);
+    if (role == SparklineCellRole && index.column() == 6) {
+      if (auto line = trend(stats)) return QVariant::fromValue(*line);
+      return {};
+    }
+    if (role == Qt::DisplayRole) {
+      switch (index.column()) {
+        case 1:
+          return QString::fromStdString(client::display_name(stats));
+        case 2:
+          return number(stats.min);
+        case 3:
+          return number(stats.avg);
+        case 4:
+          return number(stats.max);
+        case 5:
+          return QString::fromStdString(client::Format::reading(stats.last, stats.unit, temperature_, locale));
+        default:
+          return {};
+      }
+    }
+    if (role == Qt::TextAlignmentRole && index.column() >= 2 && index.column() <= 5)
+      return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::FontRole && index.column() >= 2 && index.column() <= 5)
+      return view_font(TextStyle::Body, std::nullopt, false, true);
+    return {};
+  }
+
+ private:
+  std::optional<SparklineInputs> trend(const SensorStats& stats) const {
+    if (!monitor_ || !monitor_->baseline()) return std::nullopt;
+    for (const auto& sensor : appmodel::MonitorState::sensors(*monitor_->baseline())) {
+      if (sensor.sub_device != stats.sub_device || sensor.reading.number != stats.number) continue;
+      return SparklineInputs{client::SensorTrend::from_samples(monitor_->history(), stats.sub_device,
+                                                               stats.number, sensor.reading.value,
+                                                               monitor_->baseline()->taken_at_unix_ms),
+                             client::normal_band(sensor.reading), stats.unit, stats.worst, temperature_};
+    }
+    return std::nullopt;
+  }
+
+  const SessionSummary& summary_;
+  std::shared_ptr<appmodel::MonitorState> monitor_;
+  client::TemperatureUnit temperature_;
+};
+
+QLabel* headline(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(view_font(TextStyle::Headline));
+  return label;
+}
+
+}  // namespace
+
+SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::MonitorState> monitor,
+                         client::TemperatureUnit temperature, QWidget* parent, LoadSection load_section)
+    : QDialog(parent), summary_(std::move(summary)), monitor_(std::move(monitor)) {
+  setWindowTitle(tr("Session summary"));
+  const double scale = text_scale_of(parent);
+  setFixedWidth(static_cast<int>(760 * scale));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(12);
+
+  auto* header = new QHBoxLayout;
+  auto* title = new QLabel(tr("Session summary"), this);
+  title->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
+  header->addWidget(title);
+  header->addStretch();
+  header->addWidget(new SeverityBadge(summary_.worst, scale, this));
+  layout->addLayout(header);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setMaximumHeight(620);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* content = new QWidget(scroll);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 12, 0);
+  column->setSpacing(12);
+
+  auto* counts = new QLabel(summary_counts_line(summary_), content);
+  counts->setTextFormat(Qt::PlainText);
+  use_secondary_text(counts);
+  column->addWidget(counts);
+
+  auto* sensors = new QTableView(content);
+  sensors->setModel(new SensorStatsModel(summary_, monitor_, temperature, sensors));
+  make_monitor_table(sensors);
+  sensors->horizontalHeader()->resizeSection(0, 14);
+  sensors->horizontalHeader()->resizeSection(1, static_cast<int>(170 * scale));
+  for (int c = 2; c <= 4; ++c) sensors->horizontalHeader()->resizeSection(c, static_cast<int>(60 * scale));
+  sensors->horizontalHeader()->resizeSection(5, static_cast<int>(90 * scale));
+  sensors->horizontalHeader()->setStretchLastSection(true);
+  column->addWidget(sensors);
+
+  if (auto rows = round_trip_rows(summary_); !rows.empty()) column->addWidget(new RoundTripGrid(rows, content));
+
+  column->addWidget(headline(tr("Events"), content));
+  if (summary_.events.empty()) {
+    auto* none = new QLabel(tr("No changes during the session."), content);
+    use_secondary_text(none);
+    column->addWidget(none);
+  } else {
+    auto* model = new EventListModel(content);
+    std::vector<EventRowData> rows;
+    const double since = static_cast<double>(summary_.started_ms) / 1000.0;
+    for (const auto& event : summary_.events) rows.push_back(event_row(event, since, temperature));
+    model->set_rows(std::move(rows));
+    QListView* list = make_event_list(model, content);
+    list->setFixedHeight(summary_events_height(model->rowCount()));
+    column->addWidget(list);
+  }
+
+  if (!summary_.active_status.empty()) {
+    column->addWidget(headline(tr("Still active"), content));
+    for (const auto& entry : summary_.active_status) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(new SeverityDot(entry.severity, content));
+      auto* text = new QLabel(active_status_text(entry, temperature), content);
+      text->setTextFormat(Qt::PlainText);
+      text->setWordWrap(true);
+      row->addWidget(text, 1);
+      column->addLayout(row);
+    }
+  }
+
+  for (const auto& load : summary_.loads) {
+    column->addWidget(divider(content));
+    if (load_section) column->addWidget(load_section(load, summary_.started_ms, content));
+  }
+  column->addStretch();
+  scroll->setWidget(content);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The area is as tall as what it holds, up to its limit.
+  scroll->setMinimumHeight(std::min(content->sizeHint().height(), 620));
+  layout->addWidget(scroll);
+
+  auto* footer = new QHBoxLayout;
+  footer->addStretch();
+  auto* close = new QPushButton(tr("Close"), this);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  footer->addWidget(close);
+  layout->addLayout(footer);
+}
+
+}  // namespace veltrix::ui

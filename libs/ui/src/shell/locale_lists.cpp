@@ -1,0 +1,77 @@
+#include "veltrix/ui/shell/locale_lists.hpp"
+
+#include <unicode/listformatter.h>
+#include <unicode/measfmt.h>
+#include <unicode/measunit.h>
+#include <unicode/measure.h>
+
+#include <QtCore/QLocale>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace veltrix::ui {
+namespace {
+
+icu::Locale current_locale() {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale locale = icu::Locale::forLanguageTag(current_locale_tag(), status);
+  return U_FAILURE(status) ? icu::Locale::getEnglish() : locale;
+}
+
+icu::UnicodeString to_icu(const QString& text) {
+  return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int32_t>(text.size()));
+}
+
+QString from_icu(const icu::UnicodeString& text) {
+  return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+}  // namespace
+
+std::string current_locale_tag() {
+  return QLocale().name().replace(QLatin1Char('_'), QLatin1Char('-')).toStdString();
+}
+
+QString locale_list(const QStringList& items, ListStyle style) {
+  if (items.size() < 2) return items.value(0);
+  UErrorCode status = U_ZERO_ERROR;
+  const UListFormatterType type = style == ListStyle::Or ? ULISTFMT_TYPE_OR : ULISTFMT_TYPE_AND;
+  const UListFormatterWidth width = style == ListStyle::NarrowAnd ? ULISTFMT_WIDTH_NARROW : ULISTFMT_WIDTH_WIDE;
+  std::unique_ptr<icu::ListFormatter> formatter(
+      icu::ListFormatter::createInstance(current_locale(), type, width, status));
+  if (U_FAILURE(status) || !formatter) return items.join(QStringLiteral(", "));
+  std::vector<icu::UnicodeString> parts;
+  parts.reserve(static_cast<std::size_t>(items.size()));
+  for (const QString& item : items) parts.push_back(to_icu(item));
+  icu::UnicodeString out;
+  formatter->format(parts.data(), static_cast<int32_t>(parts.size()), out, status);
+  if (U_FAILURE(status)) return items.join(QStringLiteral(", "));
+  return from_icu(out);
+}
+
+QString wide_duration(double seconds) {
+  const double rounded = std::isfinite(seconds) && seconds > 0 ? std::round(seconds) : 0.0;
+  const auto whole = static_cast<long long>(std::min(rounded, 9.0e15));
+  const long long hours = whole / 3600;
+  const long long minutes = whole / 60 % 60;
+  const long long secs = whole % 60;
+
+  UErrorCode status = U_ZERO_ERROR;
+  icu::MeasureFormat format(current_locale(), UMEASFMT_WIDTH_WIDE, status);
+  std::vector<icu::Measure> measures;
+  auto add = [&](long long value, icu::MeasureUnit* unit) {
+    measures.emplace_back(icu::Formattable(static_cast<int64_t>(value)), unit, status);
+  };
+  if (hours > 0) add(hours, icu::MeasureUnit::createHour(status));
+  if (minutes > 0) add(minutes, icu::MeasureUnit::createMinute(status));
+  if (secs > 0 || measures.empty()) add(secs, icu::MeasureUnit::createSecond(status));
+  icu::UnicodeString out;
+  icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+  format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), out, position, status);
+  if (U_FAILURE(status)) return QString::number(whole) + QStringLiteral(" s");
+  return from_icu(out);
+}
+
+}  // namespace veltrix::ui

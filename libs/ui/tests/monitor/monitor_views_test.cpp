@@ -1,0 +1,232 @@
+// The monitor views drawn offscreen: the trend chart's series and pens, the
+// sparkline's band and breaks read back from a grab, the events column's
+// empty state and scrolling, the line body's table and warnings, and the
+// summary sheets.
+
+#include <gtest/gtest.h>
+
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableView>
+
+#include "monitor/monitor_records.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/session/session.hpp"
+#include "veltrix/ui/monitor/event_list.hpp"
+#include "veltrix/ui/monitor/line_monitor_body.hpp"
+#include "veltrix/ui/monitor/line_summary_view.hpp"
+#include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/monitor/sensor_sparkline.hpp"
+#include "veltrix/ui/monitor/sensor_trend_chart.hpp"
+#include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using client::SensorTrend;
+using client::TemperatureUnit;
+using diagnostics::assess::Severity;
+namespace mon = diagnostics::monitor;
+namespace rec = appmodel::monitor_test;
+
+TEST(TrendChartView, DrawsBandsRulesSegmentsAndTheNewestPoint) {
+  SensorTrendChart chart;
+  chart.resize(640, 300);
+  TrendChartInputs in;
+  in.name = "Lamp";
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 41, 1}, {5, 43, 1}});
+  in.normal = {30, 50};
+  in.unit = "°C";
+  in.severity = Severity::Warning;
+  in.marks = {{1, Severity::Error, true}, {2, Severity::Warning, false}, {3, Severity::Ok, false}};
+  in.bands = {{1, 3}};
+  in.end_seconds = 5;
+  in.temperature = TemperatureUnit(TemperatureUnit::Fahrenheit);
+  chart.set_inputs(in);
+  chart.show();
+
+  QChart* drawn = chart.chart_view()->chart();
+  std::vector<QAreaSeries*> areas;
+  std::vector<QLineSeries*> lines;
+  std::vector<QScatterSeries*> dots;
+  for (QAbstractSeries* series : drawn->series()) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) areas.push_back(area);
+    else if (auto* dot = qobject_cast<QScatterSeries*>(series)) dots.push_back(dot);
+    else if (auto* line = qobject_cast<QLineSeries*>(series)) lines.push_back(line);
+  }
+  ASSERT_EQ(areas.size(), 2u) << "the normal band and one load band";
+  EXPECT_NEAR(areas[0]->brush().color().alphaF(), 0.12, 0.01);
+  EXPECT_DOUBLE_EQ(areas[0]->lowerSeries()->at(0).y(), 86) << "30 °C in °F";
+  EXPECT_DOUBLE_EQ(areas[0]->upperSeries()->at(0).y(), 122);
+  EXPECT_NEAR(areas[1]->brush().color().alphaF(), 0.15, 0.01);
+  ASSERT_EQ(lines.size(), 5u) << "three rules and two segments";
+  EXPECT_EQ(lines[0]->pen().style(), Qt::SolidLine) << "the sensor's own change";
+  EXPECT_DOUBLE_EQ(lines[0]->pen().widthF(), 1.5);
+  EXPECT_NEAR(lines[0]->pen().color().alphaF(), 0.9, 0.01);
+  EXPECT_EQ(lines[1]->pen().style(), Qt::CustomDashLine);
+  EXPECT_NEAR(lines[1]->pen().color().alphaF(), 0.35, 0.01);
+  EXPECT_EQ(lines[3]->count(), 2);
+  EXPECT_EQ(lines[4]->count(), 2) << "no line across the gap";
+  EXPECT_DOUBLE_EQ(lines[3]->at(0).y(), 104);
+  ASSERT_EQ(dots.size(), 1u);
+  EXPECT_EQ(dots[0]->at(0), QPointF(5, 109.4));
+  EXPECT_EQ(dots[0]->color().rgb(), severity_colour(SeverityColour::CautionMark).rgb());
+  EXPECT_FALSE(drawn->legend()->isVisible());
+
+  auto* time = qobject_cast<QCategoryAxis*>(drawn->axes(Qt::Horizontal).front());
+  ASSERT_TRUE(time);
+  EXPECT_DOUBLE_EQ(time->min(), 0);
+  EXPECT_DOUBLE_EQ(time->max(), 10) << "a five-second session still shows ten";
+  EXPECT_TRUE(time->categoriesLabels().contains("+10s"));
+  EXPECT_TRUE(chart.chart_view()->accessibleName().startsWith("Lamp: From 104 °F"));
+  EXPECT_TRUE(chart.chart_view()->accessibleName().endsWith(", 3 events marked"));
+  const auto unit = chart.findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(unit.begin(), unit.end(), [](QLabel* l) { return l->text() == "°F"; }));
+
+  in.trend = SensorTrend();
+  chart.set_inputs(in);
+  EXPECT_TRUE(chart.empty_label()->isVisible());
+  EXPECT_EQ(chart.empty_label()->text(), "No readings yet.");
+}
+
+TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {
+  SensorSparkline line;
+  line.resize(200, 40);
+  // Readings at the bottom and top of a band that covers the middle half.
+  line.set_inputs({SensorTrend({{0, 10, 0}, {40, 10, 0}, {60, 30, 1}, {100, 30, 1}}),
+                   {15, 25},
+                   "V",
+                   Severity::Error,
+                   TemperatureUnit()});
+  const QImage image = line.grab().toImage();
+  const QColor background = line.palette().color(QPalette::Window);
+  const QColor band = image.pixelColor(100, 20);
+  EXPECT_GT(band.green(), band.red()) << "green inside the band";
+  EXPECT_NE(band, background);
+  // Between x 80 and 120 (40 s to 60 s) the line does not cross: no red
+  // stroke in the gap's middle column away from the band.
+  bool stroke_in_gap = false;
+  for (int y = 0; y < 40; ++y) {
+    const QColor c = image.pixelColor(100, y);
+    if (c.red() > 150 && c.green() < 100) stroke_in_gap = true;
+  }
+  EXPECT_FALSE(stroke_in_gap);
+  EXPECT_TRUE(line.accessibleName().startsWith("Trend: From 10 V to 30 V"));
+}
+
+std::vector<EventRowData> rows(int count) {
+  std::vector<EventRowData> out;
+  for (int i = 0; i < count; ++i)
+    out.push_back({static_cast<std::uint64_t>(i), Severity::Ok, QString("+%1s").arg(i), {}, QString("event %1").arg(i)});
+  return out;
+}
+
+TEST(EventsColumnView, ShowsTheEmptyTextThenScrollsToTheNewestOnlyAfterAppearing) {
+  EXPECT_FALSE(scrolls_to_newest(false, 0, 40));
+  EXPECT_TRUE(scrolls_to_newest(true, 40, 41));
+  EXPECT_FALSE(scrolls_to_newest(true, 41, 41));
+
+  EventsColumn column;
+  column.resize(400, 200);
+  column.show();
+  column.set_rows({});
+  EXPECT_EQ(column.count_label()->text(), "0");
+  EXPECT_TRUE(column.empty_label()->isVisible());
+  EXPECT_EQ(column.empty_label()->text(), "No changes yet.");
+
+  column.set_rows(rows(60));
+  QScrollBar* bar = column.list()->verticalScrollBar();
+  EXPECT_EQ(bar->value(), 0) << "first showing does not scroll";
+  bar->setValue(0);
+  column.set_rows(rows(61));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum()) << "a new event brings the newest into view";
+  EXPECT_EQ(column.count_label()->text(), "61");
+}
+
+std::shared_ptr<appmodel::LineMonitorState> line_of(int units, bool sensors) {
+  session::LineStart start;
+  for (int i = 0; i < units; ++i) {
+    auto snapshot = rec::snapshot(QString("7FF1:%1").arg(i + 1, 8, 16, QChar('0')).toUpper().toStdString());
+    snapshot.identity.device_label = rdm::pid::text::Text::read_back("Unit " + std::to_string(i + 1), 32);
+    snapshot.config.start_address = static_cast<std::uint16_t>(1 + i * 10);
+    start.baseline.push_back(snapshot);
+  }
+  start.fail.push_back(diagnostics::text::Sentence("watch-baseline-failed", {}, "7FF1:000000FF did not answer"));
+  return std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), sensors,
+                                                      std::chrono::system_clock::time_point{});
+}
+
+TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(40, false);
+  body.set_line(line);
+  EXPECT_EQ(body.units()->model()->columnCount(), 5);
+  EXPECT_EQ(body.units()->height(), 1072);
+  EXPECT_EQ(body.units()->model()->index(0, 2).data().toString(), "1");
+  EXPECT_EQ(body.units()->model()->index(0, 3).data().toString(), "answering") << "never polled: answering";
+  EXPECT_EQ(body.failed_texts(), QStringList{"7FF1:000000FF did not answer"});
+  EXPECT_FALSE(body.not_answering()->isVisible());
+
+  std::map<std::string, mon::LeanSample> latest;
+  for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1] && uid != line->uids[2]);
+  line->set_latest(latest);
+  EXPECT_TRUE(body.not_answering()->isVisible());
+  EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 2 and Unit 3"));
+  EXPECT_EQ(body.units()->model()->index(1, 3).data().toString(), "not answering");
+  EXPECT_EQ(body.units()->model()->index(1, 0).data(SeverityCellRole).toInt(), static_cast<int>(Severity::Error));
+
+  body.set_line(line_of(2, true));
+  EXPECT_EQ(body.units()->model()->columnCount(), 6);
+  EXPECT_EQ(body.units()->model()->index(0, 5).data().toString(), QString(QChar(0x2014))) << "no sample yet";
+  EXPECT_EQ(body.units()->model()->index(0, 5).data(Qt::AccessibleTextRole).toString(), "None");
+}
+
+TEST(SummarySheets, ShowTheirParts) {
+  mon::SessionSummary s;
+  s.uid = *rdm::Uid::parse("7FF1:00000042");
+  s.duration_ms = 95'000;
+  s.polls = 48;
+  s.sensors = {mon::SensorStats{0, 1, "Lamp", "°C", 20, 40, 30, 35, Severity::Warning, 48}};
+  SummaryView sheet(s, nullptr, TemperatureUnit(TemperatureUnit::Fahrenheit));
+  sheet.show();
+  auto* table = sheet.findChild<QTableView*>();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->height(), 58);
+  EXPECT_EQ(table->model()->index(0, 2).data().toString(), "68");
+  EXPECT_EQ(table->model()->index(0, 5).data().toString(), "95 °F");
+  EXPECT_FALSE(table->model()->index(0, 6).data(SparklineCellRole).isValid()) << "no monitor, no trend";
+  const auto labels = sheet.findChildren<QLabel*>();
+  auto shows = [&](const QString& text) {
+    return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == text; });
+  };
+  EXPECT_TRUE(shows("No changes during the session."));
+  EXPECT_FALSE(shows("Reply time")) << "no round trip, no grid";
+  EXPECT_FALSE(shows("Still active"));
+
+  mon::LineSummary line;
+  line.polls = 30;
+  line.duration_ms = 61'500;
+  line.fixtures = {s};
+  line.silent_now = {s.uid};
+  LineSummaryView line_sheet(line, nullptr, TemperatureUnit());
+  line_sheet.show();
+  const auto line_labels = line_sheet.findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(line_labels.begin(), line_labels.end(), [](QLabel* l) {
+    return l->text().endsWith("Not answering at the end: 7FF1:00000042");
+  }));
+  EXPECT_EQ(line_sheet.findChild<QTableView*>()->model()->index(0, 1).data().toString(), "7FF1:00000042");
+}
+
+}  // namespace
+}  // namespace veltrix::ui
