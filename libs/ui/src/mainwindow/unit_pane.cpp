@@ -11,6 +11,7 @@
 #include "veltrix/client/records/diagnostic_snapshot.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -80,8 +81,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   bodies_->setObjectName(QStringLiteral("unitBody"));
   column->addWidget(bodies_, 1);
 
-  // The monitor pane is hosted here once it is built.
-  monitor_ = new QWidget(bodies_);
+  monitor_ = new MonitorView(model_, open_help, bodies_);
   monitor_->setObjectName(QStringLiteral("monitorBody"));
   bodies_->addWidget(monitor_);
 
@@ -195,6 +195,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
 
 void UnitPane::set_uid(const std::string& uid) {
   uid_ = uid;
+  monitor_->set_uid(uid);
   refresh();
 }
 

@@ -23,6 +23,7 @@
 namespace veltrix::ui {
 
 class EmptyState;
+class MonitorView;
 
 class UnitPane final : public QWidget {
   Q_OBJECT
@@ -35,6 +36,7 @@ class UnitPane final : public QWidget {
   void set_uid(const std::string& uid);
   const std::string& uid() const { return uid_; }
   UnitBody body() const { return body_; }
+  MonitorView* monitor() const { return monitor_; }
 
  private:
   void refresh();
@@ -46,7 +48,7 @@ class UnitPane final : public QWidget {
   QToolButton* monitor_mode_;
   QToolButton* report_help_;
   QStackedWidget* bodies_;
-  QWidget* monitor_;
+  MonitorView* monitor_;
   EmptyState* left_alone_;
   QPushButton* read_once_;
   QWidget* report_;

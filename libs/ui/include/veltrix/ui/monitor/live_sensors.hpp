@@ -1,0 +1,59 @@
+#pragma once
+// LiveSensors: the left column of a watched unit: "Sensors", a table of the
+// sensors its baseline reported (status, name, the value now, the baseline
+// value, the normal range, a sparkline), the chart of the chosen sensor (or,
+// with none chosen, the worst one) and "Fixture not responding" while the
+// latest poll went unanswered. Selecting a row charts it; clearing the
+// selection returns the chart to the worst sensor.
+
+#include <QtWidgets/QWidget>
+#include <memory>
+#include <optional>
+
+#include "veltrix/client/format/temperature_unit.hpp"
+
+class QLabel;
+class QTableView;
+
+namespace veltrix::appmodel {
+class MonitorState;
+}
+
+namespace veltrix::ui {
+
+class SensorTrendChart;
+
+class LiveSensors final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LiveSensors(QWidget* parent = nullptr);
+  void set_state(std::shared_ptr<appmodel::MonitorState> state);
+  void set_temperature(client::TemperatureUnit temperature);
+  // The row the pane keeps chosen (sub-device × 256 + number).
+  void set_chosen(std::optional<std::int64_t> chosen);
+  std::optional<std::int64_t> chosen() const { return chosen_; }
+  std::optional<std::int64_t> charted() const { return charted_; }
+
+  QTableView* table() const { return table_; }
+  SensorTrendChart* chart() const { return chart_; }
+  QLabel* not_responding() const { return not_responding_; }
+
+ Q_SIGNALS:
+  void chosen_changed(std::optional<std::int64_t> chosen);
+
+ private:
+  void refresh();
+
+  std::shared_ptr<appmodel::MonitorState> state_;
+  client::TemperatureUnit temperature_;
+  std::optional<std::int64_t> chosen_;
+  std::optional<std::int64_t> charted_;
+  QTableView* table_;
+  SensorTrendChart* chart_;
+  QWidget* space_;
+  QLabel* not_responding_;
+  bool selecting_ = false;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,49 @@
+#pragma once
+// LoadBanner: the strip above a watched unit while a load run drives it
+// ("Under load at 200 — output ends in 45s", counting down once a second on
+// the model's clock, with "End Load"), or, once the unit's last run ended,
+// whether its output came down with the engine's summary, "Before and
+// After…" and a dismiss button. Hidden otherwise.
+
+#include <QtWidgets/QFrame>
+#include <memory>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace veltrix::ui {
+
+class LoadBanner final : public QFrame {
+  Q_OBJECT
+
+ public:
+  LoadBanner(appmodel::AppModel& model, QWidget* parent = nullptr);
+  // The unit's session record; none hides the banner.
+  void set_state(std::shared_ptr<appmodel::MonitorState> state);
+  void refresh();
+
+  QLabel* headline() const { return headline_; }
+  QPushButton* end_load() const { return end_load_; }
+
+ Q_SIGNALS:
+  // "Before and After…": the pane shows the run's report.
+  void show_report(const diagnostics::load::LoadReport& report);
+
+ private:
+  void tick();
+
+  appmodel::AppModel& model_;
+  std::shared_ptr<appmodel::MonitorState> state_;
+  QLabel* icon_;
+  QLabel* headline_;
+  QLabel* detail_;
+  QPushButton* end_load_;
+  QPushButton* before_after_;
+  QToolButton* dismiss_;
+  bool ticking_ = false;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,107 @@
+#pragma once
+// MonitorView: the unit pane's monitor mode. The controls bar (what to watch,
+// how often, Start / Stop, the load button, the session's status, its
+// summary) above the body the pane's rule picks: the whole line's body, this
+// unit's view (load banner, live sensors and chart, events), or an empty
+// state. It opens the session summaries by itself when they arrive and keeps
+// its own choices (scope, interval, sensors toggle, charted sensor) when
+// another unit is selected. Every change to a session is one model call.
+
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/monitor/monitor_rules.hpp"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace veltrix::ui {
+
+class EmptyState;
+class EventsColumn;
+class LineMonitorBody;
+class LiveSensors;
+class LoadBanner;
+
+class MonitorView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  MonitorView(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+
+  void set_uid(const std::string& uid);
+  MonitorScope scope() const { return scope_; }
+  std::chrono::seconds interval() const { return interval_; }
+  MonitorContent content() const;
+
+  QPushButton* start_button() const { return start_; }
+  QPushButton* stop_button() const { return stop_; }
+  QPushButton* load_button() const { return load_; }
+  QLabel* status() const { return status_; }
+  EmptyState* empty_state() const { return empty_; }
+  LiveSensors* sensors() const { return sensors_; }
+  LineMonitorBody* line_body() const { return line_body_; }
+  LoadBanner* load_banner() const { return banner_; }
+  QComboBox* interval_picker() const { return every_; }
+  // The summary sheet open now, if any.
+  QWidget* open_summary() const { return summary_sheet_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::shared_ptr<appmodel::MonitorState> state() const;
+  void follow_records();
+  void refresh();
+  void set_scope(MonitorScope scope);
+  void show_summary();
+  void show_line_summary();
+  void show_load_report(const diagnostics::load::LoadReport& report);
+
+  appmodel::AppModel& model_;
+  std::function<void(const QString&)> open_help_;
+  std::string uid_;
+  MonitorScope scope_ = MonitorScope::Fixture;
+  std::chrono::seconds interval_{2};
+  bool line_sensors_ = false;
+  bool shown_once_ = false;
+  std::optional<std::int64_t> chosen_;
+
+  std::shared_ptr<appmodel::MonitorState> watched_;
+  std::shared_ptr<appmodel::LineMonitorState> watched_line_;
+  std::optional<diagnostics::monitor::SessionSummary> unit_summary_;
+  std::optional<diagnostics::monitor::LineSummary> line_summary_;
+  bool line_running_ = false;
+  std::optional<bool> line_sensors_seen_;
+
+  QToolButton* this_fixture_;
+  QToolButton* whole_line_;
+  QComboBox* every_;
+  QCheckBox* sensors_too_;
+  QPushButton* start_;
+  QPushButton* stop_;
+  QPushButton* load_;
+  QLabel* agent_note_;
+  QLabel* status_;
+  QProgressBar* spinner_;
+  QPushButton* summary_;
+  QStackedWidget* body_;
+  LineMonitorBody* line_body_;
+  QWidget* unit_view_;
+  LoadBanner* banner_;
+  LiveSensors* sensors_;
+  EventsColumn* events_;
+  EmptyState* empty_;
+  QWidget* summary_sheet_ = nullptr;
+};
+
+}  // namespace veltrix::ui

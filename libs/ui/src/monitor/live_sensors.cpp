@@ -1,0 +1,237 @@
+#include "veltrix/ui/monitor/live_sensors.hpp"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/client/format/format.hpp"
+#include "veltrix/client/records/sensor_reading.hpp"
+#include "veltrix/client/tasks/monitor_history.hpp"
+#include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/monitor/monitor_rules.hpp"
+#include "veltrix/ui/monitor/sensor_trend_chart.hpp"
+#include "veltrix/ui/shell/fixed_table.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+using appmodel::MonitorState;
+using diagnostics::assess::Severity;
+
+namespace {
+
+// One row per sensor of the baseline, with its newest reading.
+struct LiveRow {
+  MonitorState::MonitoredSensor sensor;
+  double now = 0;
+  Severity severity = Severity::Ok;
+  SparklineInputs trend;
+};
+
+std::vector<LiveRow> live_rows(const MonitorState& state, client::TemperatureUnit temperature) {
+  std::vector<LiveRow> rows;
+  if (!state.baseline()) return rows;
+  const std::uint64_t started = state.baseline()->taken_at_unix_ms;
+  for (const auto& sensor : MonitorState::sensors(*state.baseline())) {
+    LiveRow row{sensor, sensor.reading.value, sensor.reading.severity, {}};
+    if (auto last = client::last_reading(state.history(), sensor.sub_device, sensor.reading.number)) {
+      row.now = last->value;
+      row.severity = last->severity;
+    }
+    row.trend = SparklineInputs{client::SensorTrend::from_samples(state.history(), sensor.sub_device,
+                                                                  sensor.reading.number, sensor.reading.value, started),
+                                client::normal_band(sensor.reading), sensor.reading.unit, row.severity, temperature};
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+class LiveSensorsModel final : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void set(std::vector<LiveRow> rows, bool responding, client::TemperatureUnit temperature) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    responding_ = responding;
+    temperature_ = temperature;
+    endResetModel();
+  }
+  const std::vector<LiveRow>& rows() const { return rows_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal) return {};
+    static const char* const heads[] = {"", "Sensor", "Now", "Baseline", "Normal", "Trend"};
+    if (role == Qt::DisplayRole && section >= 0 && section < 6) return LiveSensors::tr(heads[section]);
+    if (role == Qt::AccessibleTextRole && section == 0) return LiveSensors::tr("Status");
+    return {};
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const LiveRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const auto& reading = row.sensor.reading;
+    const std::string locale = current_locale_tag();
+    switch (index.column()) {
+      case 0:
+        if (role == SeverityCellRole) return static_cast<int>(row.severity);
+        if (role == Qt::AccessibleTextRole) return spoken(row.severity);
+        return {};
+      case 1:
+        if (role == Qt::DisplayRole) return QString::fromStdString(row.sensor.display_name());
+        return {};
+      case 2:
+        if (role == Qt::DisplayRole)
+          return QString::fromStdString(client::Format::reading(row.now, reading.unit, temperature_, locale));
+        if (role == Qt::ForegroundRole && !responding_) return secondary_text(QPalette());
+        if (role == Qt::ToolTipRole && !responding_) return LiveSensors::tr("Last reading — the fixture is not responding");
+        if (role == Qt::AccessibleTextRole && !responding_)
+          return LiveSensors::tr("last reading, the fixture is not responding");
+        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
+        return {};
+      case 3:
+        if (role == Qt::DisplayRole)
+          return QString::fromStdString(client::Format::reading(reading.value, reading.unit, temperature_, locale));
+        if (role == Qt::ForegroundRole) return secondary_text(QPalette());
+        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
+        return {};
+      case 4: {
+        const NormalText normal = normal_text(reading, temperature_);
+        if (role == Qt::DisplayRole) return normal.text;
+        if (role == Qt::AccessibleTextRole) return normal.spoken;
+        if (role == Qt::ForegroundRole) return secondary_text(QPalette());
+        return {};
+      }
+      case 5:
+        if (role == SparklineCellRole) return QVariant::fromValue(row.trend);
+        if (role == Qt::AccessibleTextRole) return sparkline_label(row.trend);
+        return {};
+      default:
+        return {};
+    }
+  }
+
+ private:
+  std::vector<LiveRow> rows_;
+  bool responding_ = true;
+  client::TemperatureUnit temperature_;
+};
+
+}  // namespace
+
+LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  auto* title = new QLabel(tr("Sensors"), this);
+  title->setFont(view_font(TextStyle::Headline));
+  title->setContentsMargins(10, 10, 10, 0);
+  column->addWidget(title);
+  table_ = new QTableView(this);
+  table_->setModel(new LiveSensorsModel(table_));
+  make_monitor_table(table_);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  column->addWidget(table_);
+  chart_ = new SensorTrendChart(this);
+  column->addWidget(chart_, 1);
+  space_ = new QWidget(this);
+  column->addWidget(space_, 1);
+  not_responding_ = new QLabel(QStringLiteral("\u26A0 ") + tr("Fixture not responding"), this);
+  not_responding_->setContentsMargins(10, 10, 10, 10);
+  QPalette palette = not_responding_->palette();
+  palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));
+  not_responding_->setPalette(palette);
+  column->addWidget(not_responding_);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (selecting_) return;
+    const auto* model = static_cast<LiveSensorsModel*>(table_->model());
+    const QModelIndexList picked = table_->selectionModel()->selectedRows();
+    std::optional<std::int64_t> chosen;
+    if (!picked.isEmpty())
+      chosen = model->rows()[static_cast<std::size_t>(picked.front().row())].sensor.id();
+    set_chosen(chosen);
+    Q_EMIT chosen_changed(chosen);
+  });
+  refresh();
+}
+
+void LiveSensors::set_state(std::shared_ptr<MonitorState> state) {
+  if (state_) disconnect(state_.get(), nullptr, this, nullptr);
+  state_ = std::move(state);
+  if (state_) {
+    for (auto signal : {&MonitorState::history_changed, &MonitorState::latest_changed, &MonitorState::events_changed,
+                        &MonitorState::loads_changed, &MonitorState::load_changed})
+      connect(state_.get(), signal, this, &LiveSensors::refresh);
+  }
+  refresh();
+}
+
+void LiveSensors::set_temperature(client::TemperatureUnit temperature) {
+  temperature_ = temperature;
+  refresh();
+}
+
+void LiveSensors::set_chosen(std::optional<std::int64_t> chosen) {
+  if (chosen == chosen_) return;
+  chosen_ = chosen;
+  refresh();
+}
+
+void LiveSensors::refresh() {
+  auto* model = static_cast<LiveSensorsModel*>(table_->model());
+  const bool responding = !(state_ && state_->latest() && !state_->latest()->responded);
+  std::vector<LiveRow> rows = state_ ? live_rows(*state_, temperature_) : std::vector<LiveRow>{};
+  std::vector<SensorRow> keys;
+  for (const LiveRow& row : rows) keys.push_back({row.sensor.id(), row.severity});
+  charted_ = charted_sensor(keys, chosen_);
+
+  selecting_ = true;
+  model->set(std::move(rows), responding, temperature_);
+  if (chosen_) {
+    for (int i = 0; i < model->rowCount(); ++i)
+      if (model->rows()[static_cast<std::size_t>(i)].sensor.id() == *chosen_) table_->selectRow(i);
+  }
+  selecting_ = false;
+  fix_table_height(table_);
+  const double scale = text_scale_of(this);
+  auto* header = table_->horizontalHeader();
+  header->resizeSection(0, 14);
+  header->resizeSection(1, static_cast<int>(170 * scale));
+  header->resizeSection(5, static_cast<int>(120 * scale));
+  header->setStretchLastSection(true);
+
+  not_responding_->setVisible(!responding);
+  const LiveRow* row = nullptr;
+  for (const LiveRow& each : model->rows())
+    if (charted_ && each.sensor.id() == *charted_) row = &each;
+  chart_->setVisible(row != nullptr);
+  space_->setVisible(row == nullptr);
+  if (!row) return;
+  const std::uint64_t started = state_->baseline()->taken_at_unix_ms;
+  TrendChartInputs in;
+  in.name = QString::fromStdString(row->sensor.display_name());
+  in.trend = row->trend.trend;
+  in.normal = row->trend.normal;
+  in.unit = row->trend.unit;
+  in.severity = row->severity;
+  in.temperature = temperature_;
+  in.marks = TrendMark::from(state_->events(), started, row->sensor.sub_device, row->sensor.reading.number);
+  in.bands = state_->load_bands();
+  if (!state_->history().empty() && state_->history().back().at_ms > started)
+    in.end_seconds = static_cast<double>(state_->history().back().at_ms - started) / 1000.0;
+  chart_->set_inputs(std::move(in));
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,123 @@
+#include "veltrix/ui/monitor/load_banner.hpp"
+
+#include <QtCore/QFutureWatcher>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/ui/monitor/monitor_rules.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+LoadBanner::LoadBanner(appmodel::AppModel& model, QWidget* parent) : QFrame(parent), model_(model) {
+  setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 10, 10, 10);
+  row->setSpacing(10);
+  icon_ = new QLabel(this);
+  icon_->setFixedSize(18, 18);
+  row->addWidget(icon_);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  headline_ = new QLabel(this);
+  headline_->setTextFormat(Qt::PlainText);
+  headline_->setFont(view_font(TextStyle::Body, QFont::DemiBold, false, true));
+  detail_ = new QLabel(this);
+  detail_->setTextFormat(Qt::PlainText);
+  detail_->setWordWrap(true);
+  detail_->setFont(view_font(TextStyle::Callout));
+  use_secondary_text(detail_);
+  texts->addWidget(headline_);
+  texts->addWidget(detail_);
+  row->addLayout(texts, 1);
+  end_load_ = new QPushButton(tr("End Load"), this);
+  before_after_ = new QPushButton(tr("Before and After…"), this);
+  dismiss_ = new QToolButton(this);
+  dismiss_->setAutoRaise(true);
+  dismiss_->setAccessibleName(tr("Dismiss"));
+  dismiss_->setToolTip(tr("Dismiss"));
+  dismiss_->setIcon(symbol_icon(QStringLiteral("xmark"), secondary_text(palette())));
+  row->addWidget(end_load_);
+  row->addWidget(before_after_);
+  row->addWidget(dismiss_);
+  connect(end_load_, &QPushButton::clicked, this, [this] { model_.stop_load(); });
+  connect(before_after_, &QPushButton::clicked, this, [this] {
+    if (model_.load_result()) Q_EMIT show_report(*model_.load_result());
+  });
+  connect(dismiss_, &QToolButton::clicked, this, [this] { model_.set_load_result(std::nullopt); });
+  connect(&model_, &appmodel::AppModel::load_result_changed, this, &LoadBanner::refresh);
+  connect(&model_, &appmodel::AppModel::busy_changed, this, &LoadBanner::refresh);
+  hide();
+}
+
+void LoadBanner::set_state(std::shared_ptr<appmodel::MonitorState> state) {
+  if (state_) disconnect(state_.get(), nullptr, this, nullptr);
+  state_ = std::move(state);
+  if (state_) connect(state_.get(), &appmodel::MonitorState::load_changed, this, &LoadBanner::refresh);
+  refresh();
+}
+
+void LoadBanner::tick() {
+  if (ticking_ || !state_ || !state_->load()) return;
+  ticking_ = true;
+  auto* wait = new QFutureWatcher<void>(this);
+  connect(wait, &QFutureWatcher<void>::finished, this, [this, wait] {
+    wait->deleteLater();
+    ticking_ = false;
+    refresh();
+  });
+  wait->setFuture(model_.services().clock->after(std::chrono::seconds(1)));
+}
+
+void LoadBanner::refresh() {
+  const bool running = state_ && state_->load();
+  const auto& result = model_.load_result();
+  const bool ended = !running && state_ && result && result->uid.to_string() == state_->uid();
+  setVisible(running || ended);
+  if (!running && !ended) return;
+  QPalette colours = palette();
+  end_load_->setVisible(running);
+  before_after_->setVisible(ended);
+  dismiss_->setVisible(ended);
+  if (running) {
+    const auto& hold = *state_->load();
+    const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            model_.services().clock->now().time_since_epoch())
+                            .count();
+    const double left = (static_cast<double>(hold.ends_ms) - static_cast<double>(now_ms)) / 1000.0;
+    headline_->setText(load_countdown_text(hold.level, left));
+    detail_->setText(tr("Watch the fixture: it should be fully lit. The bench cannot see color or where it points."));
+    detail_->setMaximumHeight(QWIDGETSIZE_MAX);
+    icon_->setPixmap(symbol_icon(QStringLiteral("bolt.fill"), severity_colour(SeverityColour::CautionMark, colours))
+                         .pixmap(18, 18));
+    QColor orange = system_orange(colours);
+    orange.setAlphaF(0.12F);
+    colours.setColor(QPalette::Window, orange);
+    end_load_->setEnabled(!model_.busy());
+    tick();
+  } else {
+    headline_->setText(result->output_ended
+                           ? tr("Output ended")
+                           : tr("Output could not be ended — unplug the widget or power the fixture down"));
+    detail_->setText(QString::fromStdString(result->summary.text()));
+    detail_->setMaximumHeight(detail_->fontMetrics().lineSpacing() * 2 + 2);
+    icon_->setPixmap((result->output_ended
+                          ? symbol_icon(QStringLiteral("checkmark.circle"), secondary_text(colours))
+                          : symbol_icon(QStringLiteral("exclamationmark.octagon.fill"),
+                                        severity_colour(SeverityColour::FaultMark, colours)))
+                         .pixmap(18, 18));
+    QColor faint = colours.color(QPalette::Mid);
+    faint.setAlphaF(0.25F);
+    colours.setColor(QPalette::Window, faint);
+  }
+  setPalette(colours);
+}
+
+}  // namespace veltrix::ui

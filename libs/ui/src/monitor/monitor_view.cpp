@@ -1,0 +1,442 @@
+#include "veltrix/ui/monitor/monitor_view.hpp"
+
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/monitor/event_list.hpp"
+#include "veltrix/ui/monitor/line_monitor_body.hpp"
+#include "veltrix/ui/monitor/line_summary_view.hpp"
+#include "veltrix/ui/monitor/live_sensors.hpp"
+#include "veltrix/ui/monitor/load_banner.hpp"
+#include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+using appmodel::AppModel;
+using appmodel::LineMonitorState;
+using appmodel::MonitorState;
+
+namespace {
+
+QPushButton* run_button(const QString& text, const QString& symbol, const QColor& tint, QWidget* parent) {
+  auto* button = new QPushButton(symbol_icon(symbol, tint), text, parent);
+  button->setProperty("symbol", symbol);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return button;
+}
+
+QProgressBar* small_spinner(QWidget* parent) {
+  auto* spinner = new QProgressBar(parent);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setFixedSize(40, 8);
+  return spinner;
+}
+
+}  // namespace
+
+MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), model_(model), open_help_(std::move(open_help)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(10, 10, 10, 10);
+  bar->setSpacing(8);
+  auto* scopes = new QWidget(this);
+  scopes->setAccessibleName(tr("Watch"));
+  scopes->setToolTip(tr("This fixture polls its sensors closely; the whole line polls every fixture for who stops answering"));
+  scopes->setFixedWidth(200);
+  auto* scope_row = new QHBoxLayout(scopes);
+  scope_row->setContentsMargins(0, 0, 0, 0);
+  scope_row->setSpacing(0);
+  auto* group = new QButtonGroup(scopes);
+  this_fixture_ = new QToolButton(scopes);
+  whole_line_ = new QToolButton(scopes);
+  this_fixture_->setText(scope_title(MonitorScope::Fixture));
+  whole_line_->setText(scope_title(MonitorScope::Line));
+  for (QToolButton* segment : {this_fixture_, whole_line_}) {
+    segment->setCheckable(true);
+    segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    group->addButton(segment);
+    scope_row->addWidget(segment);
+  }
+  this_fixture_->setChecked(true);
+  connect(this_fixture_, &QToolButton::clicked, this, [this] { set_scope(MonitorScope::Fixture); });
+  connect(whole_line_, &QToolButton::clicked, this, [this] { set_scope(MonitorScope::Line); });
+  bar->addWidget(scopes);
+
+  auto* every_label = new QLabel(tr("Every"), this);
+  every_ = new QComboBox(this);
+  every_->setAccessibleName(tr("Every"));
+  every_->setFixedWidth(130);
+  for (int seconds : {1, 2, 5, 15}) every_->addItem(tr("%1 s").arg(seconds), seconds);
+  every_->setCurrentIndex(1);
+  every_label->setBuddy(every_);
+  connect(every_, &QComboBox::activated, this,
+          [this](int index) { interval_ = std::chrono::seconds(every_->itemData(index).toInt()); });
+  bar->addWidget(every_label);
+  bar->addWidget(every_);
+
+  sensors_too_ = new QCheckBox(tr("Sensors too"), this);
+  sensors_too_->setToolTip(
+      tr("Also read every fixture's sensors on each round — slower, so a brief drop-out may be missed"));
+  connect(sensors_too_, &QCheckBox::toggled, this, [this](bool on) { line_sensors_ = on; });
+  bar->addWidget(sensors_too_);
+
+  const QColor text = palette().color(QPalette::ButtonText);
+  stop_ = run_button(tr("Stop"), QStringLiteral("stop.fill"), system_red(palette()), this);
+  start_ = run_button(tr("Start"), QStringLiteral("play.fill"), text, this);
+  load_ = run_button(tr("Put Under Load…"), QStringLiteral("bolt.fill"), text, this);
+  connect(stop_, &QPushButton::clicked, this, [this] { model_.stop_monitor(); });
+  connect(start_, &QPushButton::clicked, this, [this] {
+    if (scope_ == MonitorScope::Line)
+      model_.start_line_monitor(interval_, line_sensors_);
+    else
+      model_.start_monitor(interval_);
+  });
+  connect(load_, &QPushButton::clicked, this, [this] {
+    if (auto s = state(); s && s->load())
+      model_.stop_load();
+    else
+      model_.load_test();
+  });
+  bar->addWidget(start_);
+  bar->addWidget(stop_);
+  bar->addWidget(load_);
+
+  agent_note_ = new QLabel(this);
+  use_secondary_text(agent_note_);
+  bar->addWidget(agent_note_);
+  status_ = new QLabel(this);
+  status_->setFont(view_font(TextStyle::Body, std::nullopt, false, true));
+  status_->setTextFormat(Qt::PlainText);
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  use_secondary_text(status_);
+  bar->addWidget(status_, 1);
+  spinner_ = small_spinner(this);
+  bar->addWidget(spinner_);
+  summary_ = new QPushButton(tr("Summary…"), this);
+  connect(summary_, &QPushButton::clicked, this, [this] {
+    const auto line = model_.line_monitor();
+    if (line && line->summary() && monitor_content(true, scope_, state() != nullptr) == MonitorContent::LineBody)
+      show_line_summary();
+    else
+      show_summary();
+  });
+  bar->addWidget(summary_);
+  auto* help = new QToolButton(this);
+  help->setAutoRaise(true);
+  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), text));
+  help->setProperty("symbol", QStringLiteral("questionmark.circle"));
+  help->setToolTip(tr("Help"));
+  connect(help, &QToolButton::clicked, this, [this] {
+    if (open_help_) open_help_(scope_ == MonitorScope::Line ? QStringLiteral("monitor-line") : QStringLiteral("monitor"));
+  });
+  bar->addWidget(help);
+  layout->addLayout(bar);
+  layout->addWidget(divider(this));
+
+  body_ = new QStackedWidget(this);
+  line_body_ = new LineMonitorBody(body_);
+  unit_view_ = new QWidget(body_);
+  auto* unit_layout = new QVBoxLayout(unit_view_);
+  unit_layout->setContentsMargins(0, 0, 0, 0);
+  unit_layout->setSpacing(0);
+  banner_ = new LoadBanner(model_, unit_view_);
+  connect(banner_, &LoadBanner::show_report, this, &MonitorView::show_load_report);
+  unit_layout->addWidget(banner_);
+  auto* split = new QSplitter(Qt::Horizontal, unit_view_);
+  sensors_ = new LiveSensors(split);
+  sensors_->setMinimumWidth(380);
+  connect(sensors_, &LiveSensors::chosen_changed, this, [this](std::optional<std::int64_t> chosen) { chosen_ = chosen; });
+  events_ = new EventsColumn(split);
+  events_->setMinimumWidth(320);
+  split->addWidget(sensors_);
+  split->addWidget(events_);
+  split->setChildrenCollapsible(false);
+  unit_layout->addWidget(split, 1);
+  empty_ = new EmptyState(QStringLiteral("waveform.path.ecg"), tr("Not monitoring"), QString(), body_);
+  body_->addWidget(line_body_);
+  body_->addWidget(unit_view_);
+  body_->addWidget(empty_);
+  layout->addWidget(body_, 1);
+
+  for (auto signal : {&AppModel::monitor_changed, &AppModel::line_monitor_changed})
+    connect(&model_, signal, this, [this] {
+      follow_records();
+      refresh();
+    });
+  for (auto signal : {&AppModel::busy_changed, &AppModel::can_send_dmx_changed, &AppModel::dmx_hold_changed,
+                      &AppModel::agent_monitor_uids_changed})
+    connect(&model_, signal, this, &MonitorView::refresh);
+  follow_records();
+  refresh();
+}
+
+std::shared_ptr<MonitorState> MonitorView::state() const {
+  auto monitor = model_.monitor();
+  return monitor && monitor->uid() == uid_ ? monitor : nullptr;
+}
+
+MonitorContent MonitorView::content() const {
+  return monitor_content(model_.line_monitor() != nullptr, scope_, state() != nullptr);
+}
+
+void MonitorView::set_uid(const std::string& uid) {
+  if (uid == uid_) return;
+  uid_ = uid;
+  follow_records();
+  refresh();
+}
+
+void MonitorView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_once_) return;
+  shown_once_ = true;
+  // A pane opened on a running session takes its interval and, for a line,
+  // its scope and sensors.
+  if (auto s = state()) interval_ = std::chrono::duration_cast<std::chrono::seconds>(s->interval());
+  if (auto line = model_.line_monitor()) {
+    interval_ = std::chrono::duration_cast<std::chrono::seconds>(line->interval());
+    line_sensors_ = line->sensors;
+    set_scope(MonitorScope::Line);
+  }
+  refresh();
+}
+
+// Keeps the pane tied to the records the model holds now, and reacts to
+// their changes (never to the values found when tied).
+void MonitorView::follow_records() {
+  auto unit = state();
+  if (unit != watched_) {
+    if (watched_) disconnect(watched_.get(), nullptr, this, nullptr);
+    watched_ = unit;
+    unit_summary_ = unit ? unit->summary() : std::nullopt;
+    if (unit) {
+      for (auto signal : {&MonitorState::polls_changed, &MonitorState::load_changed, &MonitorState::ended_changed,
+                          &MonitorState::events_changed})
+        connect(unit.get(), signal, this, &MonitorView::refresh);
+      connect(unit.get(), &MonitorState::running_changed, this, &MonitorView::refresh);
+      connect(unit.get(), &MonitorState::interval_changed, this, [this] {
+        if (watched_) interval_ = std::chrono::duration_cast<std::chrono::seconds>(watched_->interval());
+        refresh();
+      });
+      connect(unit.get(), &MonitorState::summary_changed, this, [this] {
+        if (!watched_ || watched_->summary() == unit_summary_) return;
+        unit_summary_ = watched_->summary();
+        if (unit_summary_) show_summary();
+        else if (summary_sheet_) summary_sheet_->close();
+        refresh();
+      });
+    }
+    banner_->set_state(unit);
+    sensors_->set_state(unit);
+  }
+  auto line = model_.line_monitor();
+  if (line != watched_line_) {
+    if (watched_line_) disconnect(watched_line_.get(), nullptr, this, nullptr);
+    watched_line_ = line;
+    line_summary_ = line ? line->summary() : std::nullopt;
+    const bool was_running = line_running_;
+    line_running_ = line && line->running();
+    // A line session started from anywhere turns the pane to the line.
+    if (line_running_ && !was_running && line) {
+      line_sensors_ = line->sensors;
+      set_scope(MonitorScope::Line);
+    }
+    if (line) {
+      connect(line.get(), &LineMonitorState::running_changed, this, [this] {
+        const bool running = watched_line_ && watched_line_->running();
+        if (running && !line_running_) set_scope(MonitorScope::Line);
+        line_running_ = running;
+        refresh();
+      });
+      connect(line.get(), &LineMonitorState::polls_changed, this, &MonitorView::refresh);
+      connect(line.get(), &LineMonitorState::interval_changed, this, [this] {
+        if (watched_line_) interval_ = std::chrono::duration_cast<std::chrono::seconds>(watched_line_->interval());
+        refresh();
+      });
+      connect(line.get(), &LineMonitorState::summary_changed, this, [this] {
+        if (!watched_line_ || watched_line_->summary() == line_summary_) return;
+        line_summary_ = watched_line_->summary();
+        if (line_summary_) show_line_summary();
+        else if (summary_sheet_) summary_sheet_->close();
+        refresh();
+      });
+    }
+    line_body_->set_line(line);
+  }
+}
+
+void MonitorView::set_scope(MonitorScope scope) {
+  scope_ = scope;
+  refresh();
+}
+
+void MonitorView::refresh() {
+  const auto unit = state();
+  const auto line = model_.line_monitor();
+  const auto& agent = model_.agent_monitor_uids();
+  const bool agent_watches = std::find(agent.begin(), agent.end(), uid_) != agent.end();
+  const client::TemperatureUnit temperature = model_.temperature_unit();
+
+  BarInputs in;
+  in.unit_state = unit != nullptr;
+  in.unit_running = unit && unit->running();
+  in.unit_loaded = unit && unit->load().has_value();
+  in.line_running = line && line->running();
+  in.scope = scope_;
+  in.agent_watches = agent_watches;
+  in.busy = model_.busy();
+  in.can_send_dmx = model_.can_send_dmx();
+  in.dmx_held = model_.dmx_hold().has_value();
+  const BarState bar = bar_state(in);
+
+  this_fixture_->setChecked(scope_ == MonitorScope::Fixture);
+  whole_line_->setChecked(scope_ == MonitorScope::Line);
+  for (QWidget* picker : std::initializer_list<QWidget*>{this_fixture_, whole_line_, every_, sensors_too_})
+    picker->setEnabled(bar.pickers_enabled);
+  const int index = every_->findData(static_cast<int>(interval_.count()));
+  if (index >= 0) every_->setCurrentIndex(index);
+  sensors_too_->setVisible(scope_ == MonitorScope::Line);
+  sensors_too_->setChecked(line_sensors_);
+  start_->setVisible(bar.start);
+  start_->setEnabled(bar.start_enabled);
+  start_->setToolTip(bar.start_tooltip);
+  stop_->setVisible(bar.stop);
+  load_->setVisible(bar.load != LoadButton::None);
+  load_->setEnabled(bar.load_enabled);
+  load_->setToolTip(bar.load_tooltip);
+  if (bar.load == LoadButton::EndLoad) {
+    load_->setText(tr("End Load"));
+    load_->setIcon(symbol_icon(QStringLiteral("bolt.slash.fill"), system_orange(palette())));
+  } else {
+    load_->setText(tr("Put Under Load…"));
+    load_->setIcon(symbol_icon(QStringLiteral("bolt.fill"), palette().color(QPalette::ButtonText)));
+  }
+  agent_note_->setVisible(agent_watches);
+  agent_note_->setText(agent.size() < 2 ? tr("An assistant is watching this fixture")
+                                        : tr("An assistant is watching the whole line"));
+
+  const MonitorContent content = monitor_content(line != nullptr, scope_, unit != nullptr);
+  bool spinning = false;
+  bool summary = false;
+  QString status;
+  if (content == MonitorContent::LineBody) {
+    status = line_status_text(line->polls(), static_cast<int>(line->uids.size()), line->universe, line->started_at);
+    spinning = line->running();
+    summary = line->summary().has_value();
+  } else if (unit) {
+    status = unit_status_text(unit->polls(), unit->baseline() ? unit->baseline()->taken_at_unix_ms : 0);
+    spinning = unit->running();
+    summary = unit->summary().has_value();
+  }
+  status_->setText(status);
+  status_->setToolTip(status);
+  spinner_->setVisible(spinning);
+  summary_->setVisible(summary);
+
+  switch (content) {
+    case MonitorContent::LineBody:
+      line_body_->set_temperature(temperature);
+      body_->setCurrentWidget(line_body_);
+      break;
+    case MonitorContent::UnitView: {
+      sensors_->set_temperature(temperature);
+      sensors_->set_chosen(chosen_);
+      std::vector<EventRowData> rows;
+      const double since = unit->baseline() ? static_cast<double>(unit->baseline()->taken_at_unix_ms) / 1000.0 : 0;
+      for (const auto& event : unit->events()) rows.push_back(event_row(event, since, temperature));
+      events_->set_rows(std::move(rows));
+      body_->setCurrentWidget(unit_view_);
+      break;
+    }
+    case MonitorContent::Empty:
+      if (agent_watches) {
+        empty_->set_texts(tr("An assistant is watching"),
+                          agent.size() < 2 ? tr("An assistant asked to watch this fixture over time. Start a session "
+                                                "to take it over and follow the polls here.")
+                                           : tr("An assistant asked to watch the whole line over time. Start a "
+                                                "session to take it over and follow the polls here."));
+      } else {
+        empty_->set_texts(tr("Not monitoring"),
+                          scope_ == MonitorScope::Line
+                              ? tr("Start a session to poll every fixture on the line and flag the one that stops "
+                                   "answering.")
+                              : tr("Start a session to poll sensors and status messages and flag changes over time."));
+      }
+      body_->setCurrentWidget(empty_);
+      break;
+  }
+}
+
+void MonitorView::show_summary() {
+  auto unit = state();
+  if (!unit || !unit->summary()) return;
+  if (summary_sheet_) summary_sheet_->close();
+  auto* sheet = new SummaryView(*unit->summary(), unit, model_.temperature_unit(), this);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  summary_sheet_ = sheet;
+  connect(sheet, &QObject::destroyed, this, [this, sheet] {
+    if (summary_sheet_ == sheet) summary_sheet_ = nullptr;
+  });
+  sheet->open();
+}
+
+void MonitorView::show_line_summary() {
+  auto line = model_.line_monitor();
+  if (!line || !line->summary()) return;
+  if (summary_sheet_) summary_sheet_->close();
+  auto* sheet = new LineSummaryView(*line->summary(), line, model_.temperature_unit(), this);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  summary_sheet_ = sheet;
+  connect(sheet, &QObject::destroyed, this, [this, sheet] {
+    if (summary_sheet_ == sheet) summary_sheet_ = nullptr;
+  });
+  sheet->open();
+}
+
+// The run's report on its own sheet. The full before-and-after section
+// arrives with the load test's own views; until then the engine's summary.
+void MonitorView::show_load_report(const diagnostics::load::LoadReport& report) {
+  auto* sheet = new QDialog(this);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setFixedWidth(640);
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(12);
+  auto* text = new QLabel(QString::fromStdString(report.summary.text()), sheet);
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  auto* close = new QPushButton(tr("Close"), sheet);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, sheet, &QDialog::accept);
+  row->addWidget(close);
+  layout->addLayout(row);
+  sheet->open();
+}
+
+}  // namespace veltrix::ui

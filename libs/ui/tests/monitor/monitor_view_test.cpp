@@ -1,0 +1,144 @@
+// The monitor pane offscreen on a model whose records the test sets: the
+// body it picks, the summary sheet opening by itself, a line session turning
+// the pane to the line, the pane's choices kept across units, and the load
+// banner counting down on the model's clock.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
+
+#include "model_fixture.hpp"
+#include "monitor/monitor_records.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/session/session.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/monitor/live_sensors.hpp"
+#include "veltrix/ui/monitor/load_banner.hpp"
+#include "veltrix/ui/monitor/monitor_view.hpp"
+#include "veltrix/ui/monitor/session_summary_view.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+namespace rec = appmodel::monitor_test;
+constexpr const char* kUnit = "7FF1:00000042";
+constexpr const char* kOther = "7FF1:00000043";
+
+class MonitorViewTest : public ::testing::Test {
+ protected:
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model{services.services()};
+  QStringList help;
+  MonitorView view{model, [this](const QString& topic) { help << topic; }};
+
+  void SetUp() override {
+    view.set_uid(kUnit);
+    view.resize(1000, 700);
+    view.show();
+  }
+
+  std::shared_ptr<appmodel::MonitorState> unit_session(const std::string& uid, std::chrono::milliseconds interval = 2s) {
+    auto baseline = rec::snapshot(uid);
+    baseline.sensors = {rec::reading(1, "Lamp", 40, {20, 60}, true), rec::reading(2, "Base", 30)};
+    auto state = std::make_shared<appmodel::MonitorState>(
+        uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(baseline), interval);
+    state->set_running(true);
+    return state;
+  }
+};
+
+TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
+  EXPECT_EQ(view.content(), MonitorContent::Empty);
+  EXPECT_EQ(view.empty_state()->title(), "Not monitoring");
+  EXPECT_TRUE(view.start_button()->isVisible());
+
+  model.set_monitor(unit_session(kOther));
+  EXPECT_EQ(view.content(), MonitorContent::Empty) << "another unit's session stays out of this pane";
+  EXPECT_TRUE(view.start_button()->isVisible());
+
+  model.set_agent_monitor_uids({kUnit});
+  EXPECT_EQ(view.empty_state()->title(), "An assistant is watching");
+  model.set_agent_monitor_uids({});
+
+  auto mine = unit_session(kUnit);
+  model.set_monitor(mine);
+  EXPECT_EQ(view.content(), MonitorContent::UnitView);
+  EXPECT_TRUE(view.stop_button()->isVisible());
+  EXPECT_TRUE(view.load_button()->isVisible());
+  EXPECT_EQ(view.sensors()->table()->model()->rowCount(), 2);
+  EXPECT_EQ(view.sensors()->charted(), 1) << "no choice: the first of the worst";
+  EXPECT_TRUE(view.status()->text().startsWith("0 polls · since "));
+}
+
+TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
+  auto mine = unit_session(kUnit);
+  model.set_monitor(mine);
+  EXPECT_FALSE(view.open_summary()) << "nothing for the value found on showing";
+  diagnostics::monitor::SessionSummary summary;
+  summary.uid = *rdm::Uid::parse(kUnit);
+  mine->set_running(false);
+  mine->set_summary(summary);
+  ASSERT_TRUE(view.open_summary());
+  EXPECT_TRUE(qobject_cast<SummaryView*>(view.open_summary()));
+  view.open_summary()->close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.open_summary());
+  EXPECT_TRUE(view.start_button()->isVisible());
+}
+
+TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcrossUnits) {
+  session::LineStart start;
+  start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, 15s, true, std::chrono::system_clock::time_point{});
+  model.set_line_monitor(line);
+  line->set_running(true);
+  EXPECT_EQ(view.scope(), MonitorScope::Line);
+  EXPECT_EQ(view.content(), MonitorContent::LineBody);
+  EXPECT_TRUE(view.status()->text().startsWith("0 rounds · 2 fixtures · since "));
+
+  view.set_uid(kOther);
+  EXPECT_EQ(view.scope(), MonitorScope::Line) << "another unit keeps the pane's choices";
+}
+
+TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
+  model.set_monitor(unit_session(kUnit, 15s));
+  MonitorView late{model, {}};
+  late.set_uid(kUnit);
+  late.show();
+  EXPECT_EQ(late.interval(), 15s);
+  EXPECT_EQ(late.interval_picker()->currentText(), "15 s");
+}
+
+TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
+  auto mine = unit_session(kUnit);
+  model.set_monitor(mine);
+  const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          services.clock->now().time_since_epoch()).count();
+  mine->set_load(rec::hold(static_cast<std::uint64_t>(now_ms), 200));
+  EXPECT_TRUE(view.load_banner()->isVisible());
+  EXPECT_EQ(view.load_banner()->headline()->text(), "Under load at 200 — output ends in 10s");
+  services.clock->advance(1s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.load_banner()->headline()->text(), "Under load at 200 — output ends in 9s");
+  EXPECT_EQ(view.load_button()->text(), "End Load");
+
+  mine->set_load(std::nullopt);
+  auto result = rec::report(0, 10'000);
+  result.uid = *rdm::Uid::parse(kOther);
+  model.set_load_result(result);
+  EXPECT_FALSE(view.load_banner()->isVisible()) << "another unit's result";
+  result.uid = *rdm::Uid::parse(kUnit);
+  result.output_ended = false;
+  model.set_load_result(result);
+  EXPECT_TRUE(view.load_banner()->isVisible());
+  EXPECT_EQ(view.load_banner()->headline()->text(),
+            "Output could not be ended — unplug the widget or power the fixture down");
+}
+
+}  // namespace
+}  // namespace veltrix::ui
