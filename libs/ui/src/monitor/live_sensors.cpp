@@ -207,10 +207,14 @@ void LiveSensors::refresh() {
   fix_table_height(table_);
   const double scale = text_scale_of(this);
   auto* header = table_->horizontalHeader();
+  // The name takes what the values leave; the table never scrolls sideways.
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  header->setMinimumSectionSize(14);
   header->resizeSection(0, 14);
-  header->resizeSection(1, static_cast<int>(170 * scale));
+  header->setSectionResizeMode(1, QHeaderView::Stretch);
+  for (int column = 2; column <= 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   header->resizeSection(5, static_cast<int>(120 * scale));
-  header->setStretchLastSection(true);
+  header->setStretchLastSection(false);
 
   not_responding_->setVisible(!responding);
   const LiveRow* row = nullptr;

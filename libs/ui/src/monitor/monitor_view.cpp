@@ -39,7 +39,7 @@ namespace {
 QPushButton* run_button(const QString& text, const QString& symbol, const QColor& tint, QWidget* parent) {
   auto* button = new QPushButton(symbol_icon(symbol, tint), text, parent);
   button->setProperty("symbol", symbol);
-  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   return button;
 }
 
