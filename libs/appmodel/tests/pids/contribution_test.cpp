@@ -26,15 +26,16 @@ const QUrl kRepository("https://github.com/veltrix/pid-library");
 std::optional<Items> host_reads(const QUrl& link) {
   const QString python = QStandardPaths::findExecutable("python3");
   if (python.isEmpty()) return std::nullopt;
-  const char* script = R"(import json, sys, urllib.parse
+  const char* script = R"py(import json, sys, urllib.parse
 parts = urllib.parse.urlsplit(sys.argv[1])
 items = urllib.parse.parse_qs(parts.query, keep_blank_values=True, strict_parsing=True)
 out = {k: v[0] for k, v in items.items() if len(v) == 1}
 out["(path)"] = parts.path
-sys.stdout.buffer.write(json.dumps(out, ensure_ascii=False).encode("utf-8")))";
+sys.stdout.buffer.write(json.dumps(out, ensure_ascii=False).encode("utf-8")))py";
   QProcess run;
   run.start(python, {"-c", script, QString::fromUtf8(link.toEncoded())});
-  if (!run.waitForFinished(30000) || run.exitCode() != 0) return Items{{"(failed)", run.readAllStandardError().toStdString()}};
+  if (!run.waitForFinished(30000) || run.exitCode() != 0)
+    return Items{{"(failed)", run.readAllStandardError().toStdString()}};
   return nlohmann::json::parse(run.readAllStandardOutput().toStdString()).get<Items>();
 }
 
@@ -102,7 +103,9 @@ TEST(Contribution, ALinkKeepsTheFileUpTo5000Characters) {
     auto items = host_reads(link);
     if (!items) GTEST_SKIP() << "python3 is not available";
     EXPECT_EQ(items->contains("value"), c.kept);
-    if (c.kept) EXPECT_EQ((*items)["value"], file);
+    if (c.kept) {
+      EXPECT_EQ((*items)["value"], file);
+    }
     const std::string note =
         "\nThe file was too long for a link; it is on your clipboard \u2014 paste it above.\n";
     EXPECT_EQ((*items)["description"],

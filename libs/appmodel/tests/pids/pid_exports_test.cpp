@@ -70,7 +70,9 @@ TEST(PidExports, OfferedWhenProposableAndUnanswered) {
     model.set_pid_exports({{kA, c.pids}});
     EXPECT_EQ(model.pid_offer(kA).has_value(), c.offered);
     EXPECT_FALSE(model.pid_offer(kB));
-    if (c.offered) EXPECT_EQ(AppModel::export_panel_message(c.pids), c.message);
+    if (c.offered) {
+      EXPECT_EQ(AppModel::export_panel_message(c.pids), c.message);
+    }
   }
 }
 
@@ -96,7 +98,7 @@ TEST(PidExports, AReadRefreshesTheExportAndAFailureRemovesIt) {
   refreshing();
   bench.asked("export_pids")->pending<PidExport>().complete(export_of(0x00A1, "X", 1, 0));
   ASSERT_TRUE(wait_until([&] { return model.pid_exports().contains(kA); }));
-  EXPECT_EQ(bench.line_ref().last("export_pids")->arguments<std::string, bool>(),
+  EXPECT_EQ((bench.line_ref().last("export_pids")->arguments<std::string, bool>()),
             std::tuple(kA, true))
       << "the form for sharing";
   refreshing();
