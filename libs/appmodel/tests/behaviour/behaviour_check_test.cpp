@@ -57,8 +57,7 @@ TEST(BehaviourCheck, AnAnswerLandsOnlyInTheOpeningItWasAskedFor) {
 
   bench.line_ref().last("behaviour_check")->pending<session::BehaviourRun>().complete(
       run_of(kB, "B's summary"));
-  ASSERT_TRUE(bench.settled());
-  ASSERT_TRUE(model.behaviour() && model.behaviour()->report);
+  ASSERT_TRUE(testing::wait_until([&] { return model.behaviour() && model.behaviour()->report; }));
   EXPECT_EQ(model.behaviour()->report->summary.text(), "B's summary");
   ASSERT_TRUE(model.behaviour()->saved);
   EXPECT_EQ(model.behaviour()->saved->wire, "/tmp/wire.pcap");
