@@ -9,12 +9,9 @@
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::refresh_pid_export(const std::string&) { co_return; }
 void AppModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot&) {}
 void AssistantModel::note_scan() {}
 
-QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr) { co_return; }
-void AppModel::check_pid_library() {}
 void AppModel::start_agent_server(LineClientPtr) {}
 void AppModel::start_agent_server(std::shared_ptr<session::Rig>) {}
 

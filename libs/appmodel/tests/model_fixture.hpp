@@ -33,6 +33,10 @@ struct ModelServicesForTest {
             clients,
             [logged = logged](LogLevel level, std::string_view line) {
               logged->emplace_back(level, line);
+            },
+            // Tests never ask the network for a newer parameter library.
+            [](const client::PidLibrary&) {
+              return QtFuture::makeReadyFuture(std::optional<client::PidLibrary::Update>());
             }};
   }
   std::vector<std::string> lines() const {

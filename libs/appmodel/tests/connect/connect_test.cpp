@@ -32,6 +32,7 @@ std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = 
   for (const auto& uid : units) found.push_back(*rdm::Uid::parse(uid));
   line->answer("can_send_dmx", true);
   line->answer("set_locale");
+  line->answer("load_pid_library", std::uint32_t{0});
   line->answer("discover", found);
   line->answer("discovery_unresolved", std::vector<diagnostics::assess::UnresolvedUid>{});
   line->answer("discovery_roster", std::optional<diagnostics::roster::Roster>{});

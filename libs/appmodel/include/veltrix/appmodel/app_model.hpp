@@ -107,6 +107,10 @@ struct ModelServices {
   Timings timings;
   std::shared_ptr<LineClientFactory> clients;
   LogSink log;
+  // Asks for a newer parameter library; empty: the library's own check over
+  // the network (tests answer it themselves).
+  std::function<QFuture<std::optional<client::PidLibrary::Update>>(const client::PidLibrary&)>
+      pid_library_check;
 };
 
 // Names the model uses; declared here because members named `client` and
@@ -913,7 +917,7 @@ class AppModel final : public QObject {
   QCoro::Task<> refresh_quirks(const std::string& uid);
   QCoro::Task<> refresh_profile_slots(const std::string& uid);
   QCoro::Task<> refresh_gdtf(const std::string& uid);
-  void refresh_all_gdtf();
+  QCoro::Task<> refresh_all_gdtf();
   QCoro::Task<> refresh_complaint(const std::string& uid);
   QCoro::Task<> refresh_pid_export(const std::string& uid);
   void load_symptom_options();
@@ -923,8 +927,11 @@ class AppModel final : public QObject {
   std::optional<std::string> label_note(const std::string& uid) const;
 
   // --- behaviour check
-  void show_behaviour(const std::string& uid);
-  void copy_behaviour(const BehaviourState& behaviour, bool known);
+  // Opens the sheet for the unit (none: the selected one) and runs its check.
+  void show_behaviour(const std::optional<std::string>& uid);
+  // Puts the report on the clipboard as plain text, replacing what it held.
+  void copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
+                      const diagnostics::behaviour::KnownBehaviour& known);
 
   // --- manufacturer parameter tables, the parameter library, exports and offers
   void check_pid_library();
@@ -934,12 +941,18 @@ class AppModel final : public QObject {
   void show_pid_library();
   void show_pid_library_stale_for_capture();
   void note_pid_library_stale(const ClientError& error);
+  // The library's folders, address and time limit; none without a user folder.
+  std::optional<client::PidLibrary> pid_library() const;
+  // The stale notice's text; none without a stale error.
+  std::optional<std::string> pid_library_stale_text() const;
   void export_pids(const std::string& uid);
   void propose_pids(const std::string& uid);
-  std::optional<std::string> pid_offer(const std::string& uid) const;
+  static std::string export_panel_message(const diagnostics::export_::PidExport& pids);
+  std::optional<diagnostics::export_::PidExport> pid_offer(const std::string& uid) const;
   void dismiss_pid_offer(const std::string& uid);
+  // Remembers the offer key as answered, in the settings too.
   void mark_answered(const std::string& key);
-  void contribute_profile(const std::string& uid);
+  void contribute_profile(const std::optional<std::string>& uid);
   void export_profile();
   void propose_profile();
 
@@ -1053,7 +1066,7 @@ class AppModel final : public QObject {
   void stop_agent_drive();
 
   // --- GDTF library and match, GDTF Share
-  void show_gdtf(const std::string& uid);
+  void show_gdtf(const std::optional<std::string>& uid);
   void show_gdtf_library(const std::optional<std::string>& returning_to);
   void close_gdtf_library();
   void choose_gdtf_folder();
@@ -1061,16 +1074,18 @@ class AppModel final : public QObject {
   void add_gdtf_files(const std::vector<std::string>& paths);
   void add_gdtf_samples();
   void reveal_gdtf_folder();
-  void reload_gdtf(bool rematch);
-  void show_share(const std::string& uid);
+  // Reads the folder again into the open sheets, then rematches every unit
+  // when asked; a failed read throws and changes nothing.
+  QCoro::Task<> reload_gdtf(bool rematch);
+  void show_share(const std::optional<std::string>& uid);
   void close_share();
-  void load_catalogue(bool refresh);
+  QCoro::Task<> load_catalogue(bool refresh);
   void share_refresh();
   void share_search();
   void share_sign_in();
   void share_sign_out();
   void share_fetch(std::uint64_t rid);
-  void reload_share_held();
+  QCoro::Task<> reload_share_held();
 
   // --- the wire log window
   void show_wire_log();

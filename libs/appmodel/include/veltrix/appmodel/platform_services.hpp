@@ -20,6 +20,11 @@ class PlatformServices {
   virtual std::optional<QString> choose_save_file(const QString& title,
                                                   const QString& suggested_name,
                                                   const QString& filter) = 0;
+  // A save panel that also says what will be saved; by default the plain one.
+  virtual std::optional<QString> choose_save_file_explained(const QString& title,
+                                                            const QString& message,
+                                                            const QString& suggested_name,
+                                                            const QString& filter);
   // An open panel: the chosen files (empty when cancelled).
   virtual QStringList choose_open_files(const QString& title, const QString& filter,
                                         bool several) = 0;

@@ -1,15 +1,23 @@
 #pragma once
-// GdtfState: a unit's GDTF sheet.
-// Its fields and operations arrive with the work that opens it; the model
-// holds it as an optional field, present while it is open.
+// GdtfState: a unit's GDTF match sheet: the unit and its title as the sheet
+// opened, the line's GDTF folder, the folder's files and the unit's match,
+// each filled in as it is read. The model holds it as an optional field,
+// present while the sheet is open.
 
+#include <optional>
 #include <string>
+
+#include "veltrix/diagnostics/gdtf/library.hpp"
+#include "veltrix/diagnostics/gdtf/match.hpp"
 
 namespace veltrix::appmodel {
 
 struct GdtfState {
   std::string uid;
   std::string title;
+  std::optional<std::string> dir;               // none until read
+  diagnostics::gdtf::GdtfLibrary library;       // empty until read
+  std::optional<diagnostics::gdtf::GdtfMatch> match;  // none until read, or no match
   friend bool operator==(const GdtfState&, const GdtfState&) = default;
 };
 

@@ -1,11 +1,23 @@
 #pragma once
-// PidLibraryState: the parameter library sheet.
-// Its fields and operations arrive with the work that opens it; the model
-// holds it as an optional field, present while it is open.
+// PidLibraryState: the parameter library sheet: this opening's identity, the
+// installed tables and model files once listed, the entry the sheet shows
+// opened, and when the library was last checked. The model holds it as an
+// optional field, present while the sheet is open.
+
+#include <QtCore/QUuid>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "veltrix/diagnostics/library/inventory.hpp"
 
 namespace veltrix::appmodel {
 
 struct PidLibraryState {
+  QUuid id;
+  std::optional<diagnostics::library::Inventory> inventory;  // none until listed
+  std::optional<std::string> expanded;                       // set by the sheet
+  std::optional<std::chrono::system_clock::time_point> checked_at;
   friend bool operator==(const PidLibraryState&, const PidLibraryState&) = default;
 };
 

@@ -1,11 +1,11 @@
 #pragma once
-// ProfileCapture: a model file captured from a unit, waiting to be saved or proposed.
-// Its fields arrive with the work that fills it.
+// ProfileCapture: a model file captured from a unit, waiting to be saved or
+// proposed: the line client's capture, the record and its file text.
+
+#include "veltrix/client/services/profile_capture.hpp"
 
 namespace veltrix::appmodel {
 
-struct ProfileCapture {
-  friend bool operator==(const ProfileCapture&, const ProfileCapture&) = default;
-};
+using ProfileCapture = client::ProfileCapture;
 
 }  // namespace veltrix::appmodel

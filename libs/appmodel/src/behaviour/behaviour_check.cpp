@@ -1,0 +1,108 @@
+// The behaviour check sheet: the engine's check of a unit's RDM behaviour,
+// run as a user action, its report shown beside what the unit's model file
+// says the model is known to do, and the report copied as plain text.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QString>
+
+#include "line_answer.hpp"
+#include "listed_title.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/knowledge/behaviour_notes.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using diagnostics::behaviour::Outcome;
+
+// Tells the openings of the sheet apart.
+std::uint64_t next_opening() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+const char* tag(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Passed:
+      return "PASS";
+    case Outcome::Failed:
+      return "FAIL";
+    case Outcome::Skipped:
+      break;
+  }
+  return "--  ";
+}
+
+}  // namespace
+
+void AppModel::show_behaviour(const std::optional<std::string>& asked) {
+  const std::optional<std::string> uid = asked ? asked : selected_uid();
+  if (!uid) return;
+  LineClientPtr line = client_for(*uid);
+  if (!line) return;
+  auto title = listed_title(*this, *uid);
+  if (!title) return;
+  BehaviourState sheet;
+  sheet.uid = *uid;
+  sheet.title = *title;
+  sheet.opening = next_opening();
+  set_behaviour(sheet);
+  // The answer belongs to this opening only: a sheet closed, or opened again
+  // (for this unit or another) meanwhile, is left as it is.
+  const std::uint64_t opening = sheet.opening;
+  auto still_this = [opening](const AppModel& model) {
+    return model.behaviour() && model.behaviour()->opening == opening;
+  };
+  run(
+      [this, line, uid = *uid, still_this]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto checking = answer_of(line->behaviour_check(uid));
+        session::BehaviourRun result = co_await checking;
+        if (!held.holds()) co_return;
+        if (!still_this(*this)) co_return;
+        BehaviourState shown = *behaviour();
+        shown.report = std::move(result.report);
+        set_behaviour(shown);
+        if (!still_this(*this)) co_return;
+        shown = *behaviour();
+        shown.saved = std::move(result.saved);
+        set_behaviour(shown);
+        if (!still_this(*this)) co_return;
+        shown = *behaviour();
+        shown.known = std::move(result.known);
+        set_behaviour(shown);
+      },
+      [this, still_this] {
+        if (still_this(*this)) set_behaviour(std::nullopt);
+      });
+}
+
+void AppModel::copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
+                              const diagnostics::behaviour::KnownBehaviour& known) {
+  const std::string indent = "       ";
+  std::vector<std::string> lines;
+  lines.push_back(report.uid.to_string() + " \u2014 RDM behavior check");
+  lines.emplace_back();
+  lines.push_back(report.summary.text());
+  if (known.summary) lines.push_back(known.summary->text());
+  lines.emplace_back();
+  for (const auto& check : report.checks) {
+    lines.push_back(std::string(tag(check.outcome)) + " " + check.section + "  " +
+                    check.name.text());
+    if (check.outcome != Outcome::Passed) lines.push_back(indent + check.detail.text());
+    for (const auto& note : client::notes_for(known, check.id)) {
+      lines.push_back(indent + note.note.text());
+      lines.push_back(indent + "source: " + note.source);
+    }
+  }
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  services_.platform->copy_to_clipboard(QString::fromStdString(text));
+}
+
+}  // namespace veltrix::appmodel

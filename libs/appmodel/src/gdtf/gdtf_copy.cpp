@@ -1,0 +1,62 @@
+#include "gdtf/gdtf_copy.hpp"
+
+#include <QtCore/QUuid>
+#include <algorithm>
+#include <cctype>
+
+#include "veltrix/client/line/client_error.hpp"
+
+namespace veltrix::appmodel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& text) { throw client::ClientError(text); }
+
+void copy_one(const fs::path& source, const fs::path& folder) {
+  const fs::path target = folder / source.filename();
+  std::error_code ec;
+  const fs::file_status there = fs::symlink_status(target, ec);
+  if (fs::exists(there)) {
+    if (!fs::is_regular_file(there))
+      refuse("cannot replace " + target.string() + " with " + source.string() +
+             ": it is not a regular file");
+    std::error_code source_ec;
+    const fs::path from = fs::canonical(source, source_ec);
+    if (!source_ec && from == fs::canonical(target, ec)) return;  // already in place
+  }
+  const fs::path part =
+      folder / ("." + source.filename().string() + "." +
+                QUuid::createUuid().toString(QUuid::Id128).toStdString() + ".part");
+  if (!fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec)) {
+    const std::string reason = ec.message();
+    fs::remove(part, ec);
+    refuse("could not copy " + source.string() + " into " + folder.string() + ": " + reason);
+  }
+  fs::rename(part, target, ec);
+  if (ec) {
+    const std::string reason = ec.message();
+    fs::remove(part, ec);
+    refuse("could not put " + source.filename().string() + " into " + folder.string() + ": " +
+           reason);
+  }
+}
+
+}  // namespace
+
+bool is_gdtf_path(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".gdtf";
+}
+
+void copy_gdtf_files(const std::vector<fs::path>& sources, const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) refuse("could not make the folder " + folder.string() + ": " + ec.message());
+  for (const auto& source : sources) copy_one(source, folder);
+}
+
+}  // namespace veltrix::appmodel

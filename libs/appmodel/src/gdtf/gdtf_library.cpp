@@ -1,0 +1,219 @@
+// The GDTF match sheet of a unit and the GDTF library sheet of the line's
+// folder: filling them as the line reads the folder, rematching every unit
+// read, pointing the line at another folder for this connection, copying
+// files in, writing the simulator's samples, and showing the folder.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+#include "gdtf/gdtf_copy.hpp"
+#include "line_answer.hpp"
+#include "listed_title.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+
+// The unit's match as the model holds it; none when it has none.
+std::optional<diagnostics::gdtf::GdtfMatch> match_of(const AppModel& model,
+                                                     const std::string& uid) {
+  auto found = model.gdtf_matches().find(uid);
+  if (found == model.gdtf_matches().end()) return std::nullopt;
+  return found->second;
+}
+
+// The line's GDTF folder and the files in it, read one after the other.
+struct Folder {
+  std::optional<std::string> dir;
+  diagnostics::gdtf::GdtfLibrary library;
+};
+
+QCoro::Task<Folder> read_folder(LineClientPtr line) {
+  auto dir_asked = answer_of(line->gdtf_dir());
+  Folder folder;
+  folder.dir = co_await dir_asked;
+  auto library_asked = answer_of(line->gdtf_library());
+  folder.library = co_await library_asked;
+  co_return folder;
+}
+
+// Changes the open match sheet when it is still the unit's.
+template <class Edit>
+void edit_match_sheet(AppModel& model, const std::string& uid, Edit edit) {
+  if (!model.gdtf() || model.gdtf()->uid != uid) return;
+  GdtfState sheet = *model.gdtf();
+  edit(sheet);
+  model.set_gdtf(sheet);
+}
+
+}  // namespace
+
+void AppModel::show_gdtf(const std::optional<std::string>& asked) {
+  const std::optional<std::string> uid = asked ? asked : selected_uid();
+  if (!uid || !client()) return;
+  auto title = listed_title(*this, *uid);
+  if (!title) return;
+  GdtfState sheet;
+  sheet.uid = *uid;
+  sheet.title = *title;
+  set_gdtf(sheet);
+  run(
+      [this, uid = *uid]() -> QCoro::Task<> {
+        LineClientPtr line = client();
+        if (!line) co_return;
+        Guard held = guard();
+        auto dir_asked = answer_of(line->gdtf_dir());
+        std::optional<std::string> dir = co_await dir_asked;
+        if (!held.holds()) co_return;
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.dir = dir; });
+        auto library_asked = answer_of(line->gdtf_library());
+        diagnostics::gdtf::GdtfLibrary library = co_await library_asked;
+        if (!held.holds()) co_return;
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.library = std::move(library); });
+        auto matching = refresh_gdtf(uid);
+        co_await matching;
+        if (!held.holds()) co_return;
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.match = match_of(*this, uid); });
+      },
+      [this, uid = *uid] {
+        if (gdtf() && gdtf()->uid == uid) set_gdtf(std::nullopt);
+      });
+}
+
+void AppModel::show_gdtf_library(const std::optional<std::string>& returning_to) {
+  if (!client()) return;
+  set_gdtf(std::nullopt);
+  GdtfLibraryState sheet;
+  sheet.id = QUuid::createUuid();
+  sheet.returning_to = returning_to;
+  set_gdtf_library(sheet);
+  run([this]() -> QCoro::Task<> { return reload_gdtf(false); },
+      [this, id = sheet.id] {
+        if (gdtf_library() && gdtf_library()->id == id) set_gdtf_library(std::nullopt);
+      });
+}
+
+void AppModel::close_gdtf_library() {
+  if (!gdtf_library()) return;
+  const std::optional<std::string> returning_to = gdtf_library()->returning_to;
+  set_gdtf_library(std::nullopt);
+  if (returning_to) show_gdtf(returning_to);
+}
+
+QCoro::Task<> AppModel::reload_gdtf(bool rematch) {
+  LineClientPtr line = client();
+  if (!line) co_return;
+  Guard held = guard();
+  auto reading = read_folder(line);
+  Folder folder = co_await reading;
+  if (!held.holds()) co_return;
+  if (gdtf()) {
+    GdtfState sheet = *gdtf();
+    sheet.dir = folder.dir;
+    sheet.library = folder.library;
+    set_gdtf(sheet);
+  }
+  if (gdtf_library()) {
+    GdtfLibraryState sheet = *gdtf_library();
+    sheet.dir = folder.dir;
+    sheet.library = folder.library;
+    sheet.loading = false;
+    set_gdtf_library(sheet);
+  }
+  if (!rematch) co_return;
+  auto rematching = refresh_all_gdtf();
+  co_await rematching;
+  if (!held.holds() || !gdtf()) co_return;
+  GdtfState sheet = *gdtf();
+  sheet.match = match_of(*this, sheet.uid);
+  set_gdtf(sheet);
+}
+
+QCoro::Task<> AppModel::refresh_all_gdtf() {
+  std::vector<std::string> uids;
+  for (const auto& [uid, snapshot] : snapshots()) uids.push_back(uid);
+  QPointer<AppModel> self(this);
+  for (const std::string& uid : uids) {
+    if (!self) co_return;
+    auto matching = refresh_gdtf(uid);  // does nothing without a client
+    co_await matching;
+  }
+}
+
+void AppModel::choose_gdtf_folder() {
+  if (!client()) return;
+  run([this]() -> QCoro::Task<> {
+    std::optional<QString> start;
+    if (gdtf_library() && gdtf_library()->dir) start = QString::fromStdString(*gdtf_library()->dir);
+    auto chosen =
+        services_.platform->choose_folder(translated("Choose GDTF Folder"), start.value_or(""));
+    if (!chosen) co_return;
+    LineClientPtr line = client();
+    if (!line) co_return;
+    Guard held = guard();
+    // The line keeps the folder for this connection only.
+    auto setting = answer_of(line->set_gdtf_dir(chosen->toStdString()));
+    co_await setting;
+    if (!held.holds()) co_return;
+    auto reloading = reload_gdtf(true);
+    co_await reloading;
+  });
+}
+
+void AppModel::choose_gdtf_files() {
+  run([this]() -> QCoro::Task<> {
+    QStringList chosen = services_.platform->choose_open_files(
+        translated("Add GDTF Files"), QStringLiteral("GDTF (*.gdtf *.GDTF)"), true);
+    std::vector<std::string> paths;
+    for (const QString& path : chosen) paths.push_back(path.toStdString());
+    if (!paths.empty()) add_gdtf_files(paths);
+    co_return;
+  });
+}
+
+void AppModel::add_gdtf_files(const std::vector<std::string>& paths) {
+  std::vector<std::filesystem::path> kept;
+  for (const auto& path : paths)
+    if (is_gdtf_path(path)) kept.emplace_back(path);
+  if (kept.empty() || !client()) return;
+  run([this, kept]() -> QCoro::Task<> {
+    LineClientPtr line = client();
+    if (!line) co_return;
+    Guard held = guard();
+    auto folder_asked = answer_of(line->gdtf_dir());
+    std::optional<std::string> folder = co_await folder_asked;
+    if (!held.holds() || !folder) co_return;
+    copy_gdtf_files(kept, *folder);
+    auto reloading = reload_gdtf(true);
+    co_await reloading;
+  });
+}
+
+void AppModel::add_gdtf_samples() {
+  LineClientPtr line = client();
+  if (!line) return;
+  run([this, line]() -> QCoro::Task<> {
+    Guard held = guard();
+    auto writing = answer_of(line->gdtf_write_samples());
+    co_await writing;
+    if (!held.holds()) co_return;
+    auto reloading = reload_gdtf(true);
+    co_await reloading;
+  });
+}
+
+void AppModel::reveal_gdtf_folder() {
+  std::optional<std::string> dir;
+  if (gdtf_library() && gdtf_library()->dir)
+    dir = gdtf_library()->dir;
+  else if (gdtf())
+    dir = gdtf()->dir;
+  if (dir) services_.platform->reveal_in_file_manager(QString::fromStdString(*dir));
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,278 @@
+// The GDTF Share sheet: the bench's account on the public GDTF Share, its
+// catalogue, a shortlist of entries for the sheet's unit, search, and
+// downloads into the GDTF folder. Each step runs on the line's client with
+// its own progress text; its failure shows in the sheet, never in the
+// banner. Every answer lands only in the opening of the sheet it was asked
+// for. The typed password goes to the engine and is cleared once signed in.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+#include "line_answer.hpp"
+#include "listed_title.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using Work = std::function<QCoro::Task<>(LineClientPtr)>;
+
+constexpr std::int64_t kSearchLimit = 50;
+
+QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+
+// The words typed, without the spaces and tabs around them.
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The opening of the sheet now shown; none without a sheet.
+std::optional<QUuid> opening(const AppModel& model) {
+  if (!model.share()) return std::nullopt;
+  return model.share()->id;
+}
+
+// Changes the sheet when it is still the opening `id`.
+template <class Edit>
+void edit_sheet(AppModel& model, const QUuid& id, Edit edit) {
+  if (!model.share() || model.share()->id != id) return;
+  ShareState sheet = *model.share();
+  edit(sheet);
+  model.set_share(sheet);
+}
+
+QCoro::Task<> run_step(QPointer<AppModel> model, QUuid id, LineClientPtr line, Work work) {
+  std::optional<std::string> failure;
+  try {
+    auto working = work(line);
+    co_await working;
+  } catch (...) {
+    failure = ClientError::from_current_exception().message();
+  }
+  if (!model) co_return;
+  edit_sheet(*model, id, [&](ShareState& sheet) {
+    if (failure) sheet.error = failure;
+    sheet.busy = std::nullopt;
+  });
+}
+
+// Runs one step of the sheet: its progress text shows, the last failure
+// goes, and the step's own failure shows in the sheet.
+void share_step(AppModel& model, const QString& progress, Work work) {
+  LineClientPtr line = model.client();
+  auto id = opening(model);
+  if (!line || !id) return;
+  edit_sheet(model, *id, [&](ShareState& sheet) {
+    sheet.busy = progress.toStdString();
+    sheet.error = std::nullopt;
+  });
+  run_step(&model, *id, line, std::move(work));
+}
+
+// The shortlist of the sheet's unit; a failure shows in the sheet and the
+// step goes on.
+QCoro::Task<> load_shortlist(QPointer<AppModel> model, QUuid id) {
+  if (!model || !model->share() || model->share()->id != id || !model->share()->uid) co_return;
+  LineClientPtr line = model->client();
+  if (!line) co_return;
+  const std::string uid = *model->share()->uid;
+  std::optional<diagnostics::share::Shortlist> shortlist;
+  std::optional<std::string> failure;
+  try {
+    auto asked = answer_of(line->share_shortlist(uid));
+    shortlist = co_await asked;
+  } catch (...) {
+    failure = ClientError::from_current_exception().message();
+  }
+  if (!model) co_return;
+  edit_sheet(*model, id, [&](ShareState& sheet) {
+    if (shortlist) sheet.shortlist = std::move(shortlist);
+    if (failure) sheet.error = failure;
+  });
+}
+
+}  // namespace
+
+void AppModel::show_share(const std::optional<std::string>& asked) {
+  if (!client()) return;
+  std::optional<std::string> uid = asked;
+  if (!uid && gdtf_library()) uid = gdtf_library()->returning_to;
+  if (!uid) uid = selected_uid();
+  // The shortlist and a download's check read the unit's snapshot.
+  if (uid) {
+    auto read = snapshots().find(*uid);
+    if (read == snapshots().end() || !read->second) uid = std::nullopt;
+  }
+  const std::optional<std::string> title = uid ? listed_title(*this, *uid) : std::nullopt;
+  set_gdtf_library(std::nullopt);
+  set_gdtf(std::nullopt);
+  ShareState sheet;
+  sheet.id = QUuid::createUuid();
+  sheet.uid = uid;
+  sheet.title = title;
+  set_share(sheet);
+  QPointer<AppModel> self(this);
+  share_step(*this, translated("Reading this bench's account…"),
+             [self, id = sheet.id](LineClientPtr line) -> QCoro::Task<> {
+               auto account_asked = answer_of(line->share_account());
+               auto account = co_await account_asked;
+               if (!self) co_return;
+               edit_sheet(*self, id, [&](ShareState& s) { s.account = account; });
+               auto catalogue_asked = answer_of(line->share_cached_catalogue());
+               auto catalogue = co_await catalogue_asked;
+               if (!self) co_return;
+               edit_sheet(*self, id, [&](ShareState& s) { s.catalogue = catalogue; });
+               if (!account.user) co_return;
+               auto listing = load_shortlist(self, id);
+               co_await listing;
+             });
+}
+
+void AppModel::close_share() {
+  // Any download of this opening that placed a file counts, not only the last.
+  const bool placed = share() && share()->placed;
+  set_share(std::nullopt);
+  if (placed) run([this]() -> QCoro::Task<> { return reload_gdtf(true); });
+}
+
+QCoro::Task<> AppModel::load_catalogue(bool refresh) {
+  LineClientPtr line = client();
+  auto id = opening(*this);
+  if (!line || !id) co_return;
+  QPointer<AppModel> self(this);
+  std::optional<session::ShareCatalogueSummary> catalogue;
+  std::optional<std::string> failure;
+  try {
+    auto asked = answer_of(line->share_catalogue(refresh));
+    catalogue = co_await asked;
+  } catch (...) {
+    failure = ClientError::from_current_exception().message();
+  }
+  if (!self) co_return;
+  edit_sheet(*this, *id, [&](ShareState& sheet) {
+    if (catalogue) sheet.catalogue = std::move(catalogue);
+    if (failure) sheet.error = failure;
+  });
+}
+
+void AppModel::share_sign_in() {
+  if (!share() || share()->user.empty() || share()->password.empty()) return;
+  // As typed now; the password is handed on and never kept elsewhere.
+  const std::string user = share()->user;
+  const std::string password = share()->password;
+  QPointer<AppModel> self(this);
+  share_step(*this, translated("Signing in…"),
+             [self, id = share()->id, user, password](LineClientPtr line) -> QCoro::Task<> {
+               auto signing = answer_of(line->share_sign_in(user, password));
+               auto account = co_await signing;
+               if (!self) co_return;
+               edit_sheet(*self, id, [&](ShareState& s) {
+                 s.password.clear();
+                 s.account = account;
+               });
+               auto catalogue = self->load_catalogue(false);
+               co_await catalogue;
+               auto listing = load_shortlist(self, id);
+               co_await listing;
+             });
+}
+
+void AppModel::share_sign_out() {
+  if (!share()) return;
+  QPointer<AppModel> self(this);
+  share_step(*this, translated("Signing out…"),
+             [self, id = share()->id](LineClientPtr line) -> QCoro::Task<> {
+               auto leaving = answer_of(line->share_sign_out());
+               co_await leaving;
+               auto account_asked = answer_of(line->share_account());
+               auto account = co_await account_asked;
+               if (!self) co_return;
+               edit_sheet(*self, id, [&](ShareState& s) {
+                 s.account = account;
+                 s.shortlist = std::nullopt;
+                 s.hits = std::nullopt;
+               });
+             });
+}
+
+void AppModel::share_refresh() {
+  if (!share()) return;
+  QPointer<AppModel> self(this);
+  share_step(*this, translated("Fetching the Share's catalog…"),
+             [self, id = share()->id](LineClientPtr) -> QCoro::Task<> {
+               if (!self) co_return;
+               auto catalogue = self->load_catalogue(true);
+               co_await catalogue;
+               auto listing = load_shortlist(self, id);
+               co_await listing;
+             });
+}
+
+void AppModel::share_search() {
+  if (!share()) return;
+  const std::string query = trimmed(share()->search);
+  if (query.empty()) {
+    edit_sheet(*this, share()->id, [](ShareState& s) { s.hits = std::nullopt; });
+    return;
+  }
+  QPointer<AppModel> self(this);
+  share_step(*this, translated("Searching the catalog…"),
+             [self, id = share()->id, query](LineClientPtr line) -> QCoro::Task<> {
+               auto searching = answer_of(line->share_search(query, kSearchLimit));
+               auto hits = co_await searching;
+               if (!self) co_return;
+               edit_sheet(*self, id, [&](ShareState& s) { s.hits = hits; });
+               auto catalogue_asked = answer_of(line->share_cached_catalogue());
+               auto catalogue = co_await catalogue_asked;
+               if (!self) co_return;
+               edit_sheet(*self, id, [&](ShareState& s) { s.catalogue = catalogue; });
+             });
+}
+
+void AppModel::share_fetch(std::uint64_t rid) {
+  if (!share()) return;
+  const std::optional<std::string> uid = share()->uid;  // none: fetched unchecked
+  const bool keep = share()->keep_unconfirmed;
+  QPointer<AppModel> self(this);
+  share_step(*this, translated("Downloading…"),
+             [self, id = share()->id, rid, uid, keep](LineClientPtr line) -> QCoro::Task<> {
+               auto fetching = answer_of(line->share_fetch(rid, uid, keep));
+               auto fetched = co_await fetching;
+               if (!self) co_return;
+               const bool placed = fetched.path.has_value();
+               edit_sheet(*self, id, [&](ShareState& s) {
+                 s.fetched = fetched;
+                 s.placed = s.placed || placed;
+               });
+               if (!placed) co_return;
+               auto reloading = self->reload_share_held();
+               co_await reloading;
+             });
+}
+
+QCoro::Task<> AppModel::reload_share_held() {
+  auto id = opening(*this);
+  if (!client() || !id) co_return;
+  QPointer<AppModel> self(this);
+  auto listing = load_shortlist(self, *id);
+  co_await listing;
+  if (!self || !share() || share()->id != *id || !share()->hits) co_return;
+  const std::string query = trimmed(share()->search);
+  LineClientPtr line = client();
+  if (query.empty() || !line) co_return;
+  std::optional<std::vector<session::ShareSearchHit>> hits;
+  try {
+    auto searching = answer_of(line->share_search(query, kSearchLimit));
+    hits = co_await searching;
+  } catch (...) {
+    // The results go; no error is shown.
+  }
+  if (self) edit_sheet(*this, *id, [&](ShareState& s) { s.hits = hits; });
+}
+
+}  // namespace veltrix::appmodel

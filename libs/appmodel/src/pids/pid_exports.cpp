@@ -1,0 +1,177 @@
+// What a unit could add to the parameter library: each unit's export of its
+// own manufacturer parameters, the offer made once per manufacturer and
+// model, and the answers: a saved table, a proposal on the library's
+// repository, or a dismissal, remembered in the settings. Beside it, a
+// unit's model file captured, saved or proposed the same way.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <vector>
+
+#include "field_edits.hpp"
+#include "line_answer.hpp"
+#include "pids/saved_text.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/pids/contribution.hpp"
+#include "veltrix/client/knowledge/pid_export.hpp"
+#include "veltrix/client/knowledge/profile_export.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using diagnostics::export_::PidExport;
+
+QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+
+const QString kJsonFilter = QStringLiteral("JSON (*.json)");
+
+// The library's repository page, fixed by the engine.
+const QUrl& repository() {
+  static const QUrl address(QString::fromStdString(client::PidLibrary::repository()));
+  return address;
+}
+
+// Puts a text too long for a link on the clipboard instead.
+Contribution::Overflow to_clipboard(const std::shared_ptr<PlatformServices>& platform) {
+  return [platform](const std::string& file) {
+    platform->copy_to_clipboard(QString::fromStdString(file));
+  };
+}
+
+}  // namespace
+
+QCoro::Task<> AppModel::refresh_pid_export(const std::string& unit) {
+  const std::string uid = unit;  // the caller's text may go while this waits
+  LineClientPtr line = client();
+  if (!line) co_return;
+  Guard held = guard();
+  std::optional<PidExport> found;
+  try {
+    auto asked = answer_of(line->export_pids(uid, true));
+    found = co_await asked;
+  } catch (...) {
+    // No export rather than a stale one; nothing is shown.
+  }
+  if (!held.holds()) co_return;
+  set_pid_exports(found ? with(pid_exports(), uid, std::move(*found)) : without(pid_exports(), uid));
+}
+
+std::optional<PidExport> AppModel::pid_offer(const std::string& uid) const {
+  auto found = pid_exports().find(uid);
+  if (found == pid_exports().end()) return std::nullopt;
+  const PidExport& pids = found->second;
+  if (!client::is_proposable(pids) || answered_pid_offers().contains(client::offer_key(pids)))
+    return std::nullopt;
+  return pids;
+}
+
+void AppModel::mark_answered(const std::string& key) {
+  set_answered_pid_offers(with(answered_pid_offers(), key));
+  // A set is already in ascending order.
+  const std::vector<std::string> sorted(answered_pid_offers().begin(),
+                                        answered_pid_offers().end());
+  services_.settings->set("answeredPidOffers", sorted);
+}
+
+void AppModel::dismiss_pid_offer(const std::string& uid) {
+  auto found = pid_exports().find(uid);
+  if (found != pid_exports().end()) mark_answered(client::offer_key(found->second));
+}
+
+std::string AppModel::export_panel_message(const PidExport& pids) {
+  if (client::is_questions_only(pids))
+    return translated("%1 parameters this fixture lists but will not describe, as a manufacturer-pids/ "
+              "file. The unit's UID is not included.")
+        .arg(pids.file.wanted.size())
+        .toStdString();
+  return translated("%1 parameters this fixture described that the library lacks, as a "
+            "manufacturer-pids/ file. The unit's UID is not included.")
+      .arg(pids.file.pids.size())
+      .toStdString();
+}
+
+void AppModel::export_pids(const std::string& uid) {
+  LineClientPtr line = client();
+  auto found = pid_exports().find(uid);
+  if (!line || found == pid_exports().end() || client::is_empty(found->second)) return;
+  const PidExport pids = found->second;
+  std::optional<std::string> name;
+  if (auto library = pid_library()) name = library->file_for(pids.manufacturer_id);
+  if (!name) name = client::suggested_file_name(pids);
+  run([this, line, uid, pids, name = *name]() -> QCoro::Task<> {
+    auto chosen = services_.platform->choose_save_file_explained(
+        translated("Export Manufacturer PIDs"), QString::fromStdString(export_panel_message(pids)),
+        QString::fromStdString(name), kJsonFilter);
+    if (!chosen) co_return;  // cancelled: the offer stays unanswered
+    QPointer<AppModel> self(this);
+    auto asked = answer_of(line->export_pids_file(uid, true));
+    std::string text = co_await asked;
+    if (!self) co_return;
+    write_saved_text(chosen->toStdString(), text);
+    services_.platform->reveal_in_file_manager(*chosen);
+    mark_answered(client::offer_key(pids));
+  });
+}
+
+void AppModel::propose_pids(const std::string& uid) {
+  LineClientPtr line = client();
+  auto found = pid_exports().find(uid);
+  if (!line || found == pid_exports().end() || !client::is_proposable(found->second)) return;
+  const PidExport pids = found->second;
+  run([this, line, uid, pids]() -> QCoro::Task<> {
+    QPointer<AppModel> self(this);
+    auto asked = answer_of(line->export_pids_file(uid, true));
+    std::string text = co_await asked;
+    if (!self) co_return;
+    std::optional<std::string> existing;
+    if (auto library = pid_library()) existing = library->file_for(pids.manufacturer_id);
+    QUrl link = Contribution::url(pids, text, repository(), Contribution::route(pids, existing),
+                                  to_clipboard(services_.platform));
+    services_.platform->open_url(link);
+    mark_answered(client::offer_key(pids));
+  });
+}
+
+void AppModel::contribute_profile(const std::optional<std::string>& asked) {
+  const std::optional<std::string> uid = asked ? asked : selected_uid();
+  if (!uid) return;
+  LineClientPtr line = client_for(*uid);
+  if (!line) return;
+  run([this, line, uid = *uid]() -> QCoro::Task<> {
+    Guard held = guard();
+    auto capturing = answer_of(line->capture_profile(uid, true));
+    ProfileCapture capture = co_await capturing;
+    if (held.holds()) set_profile_offer(std::move(capture));
+  });
+}
+
+void AppModel::export_profile() {
+  if (!profile_offer()) return;
+  const ProfileCapture capture = *profile_offer();  // as it is when asked
+  run([this, capture]() -> QCoro::Task<> {
+    const QString message =
+        translated("%1: every DMX personality, every sensor's definition and the PIDs it lists, as a "
+           "models/ file for the public library. The unit's UID is not included.")
+            .arg(QString::fromStdString(capture.export_.model));
+    auto chosen = services_.platform->choose_save_file_explained(
+        translated("Export Model File"), message,
+        QString::fromStdString(client::suggested_file_name(capture.export_)), kJsonFilter);
+    if (!chosen) co_return;  // cancelled: the capture stays for later
+    write_saved_text(chosen->toStdString(), capture.file);
+    services_.platform->reveal_in_file_manager(*chosen);
+    set_profile_offer(std::nullopt);
+  });
+}
+
+void AppModel::propose_profile() {
+  if (!profile_offer() || !client::is_proposable(profile_offer()->export_)) return;
+  QUrl link = Contribution::profile_url(profile_offer()->export_, profile_offer()->file,
+                                        repository(), to_clipboard(services_.platform));
+  services_.platform->open_url(link);
+  set_profile_offer(std::nullopt);
+}
+
+}  // namespace veltrix::appmodel

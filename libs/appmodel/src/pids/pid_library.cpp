@@ -1,0 +1,246 @@
+// The manufacturer parameter tables and the downloadable parameter library:
+// the tables loaded into each adopted line, the check for a newer library
+// (automatic once per connection, or on request), its offer, skipping and
+// installing it, the notice of a stale library, and the library sheet.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/knowledge/library_version.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using Update = client::PidLibrary::Update;
+
+QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+
+// Whether an error is the library's own: its message id begins "pid-library-".
+bool is_library_error(const ClientError& error) {
+  return error.core() && error.core()->id().starts_with("pid-library-");
+}
+
+// The offer's version is the one the technician chose to skip. A stored
+// text that is no version never hides an offer.
+bool skipped(const Settings& settings, const Update& offer) {
+  auto stored = settings.text("skippedPidLibraryVersion");
+  if (!stored) return false;
+  auto version = client::read_library_version(*stored);
+  return version && *version == offer.available.version;
+}
+
+// A check succeeded: the stale notice goes, and the time is kept.
+void checked_now(AppModel& model) {
+  model.set_pid_library_stale(std::nullopt);
+  const auto now = model.services().clock->now().time_since_epoch();
+  model.services().settings->set("checkedPidLibraryAt",
+                                 std::chrono::duration<double>(now).count());
+}
+
+// The check the model was given, else the library's own.
+using Ask = std::function<QFuture<std::optional<Update>>(const client::PidLibrary&)>;
+Ask library_check(const ModelServices& services) {
+  if (services.pid_library_check) return services.pid_library_check;
+  return [](const client::PidLibrary& library) { return library.check(); };
+}
+
+// One check's answer: an offer (none: nothing newer) or the failure.
+struct Checked {
+  std::optional<Update> offer;
+  std::optional<ClientError> failure;
+};
+
+QCoro::Task<Checked> check_once(Ask ask, client::PidLibrary library) {
+  Checked checked;
+  try {
+    auto asked = answer_of(ask(library));
+    checked.offer = co_await asked;
+  } catch (...) {
+    checked.failure = ClientError::from_current_exception();
+  }
+  co_return checked;
+}
+
+// "PID tables: " and what went wrong.
+std::string tables_failed(const ClientError& error) {
+  return translated("PID tables: ").toStdString() + error.message();
+}
+
+}  // namespace
+
+std::optional<client::PidLibrary> AppModel::pid_library() const {
+  return client::PidLibrary::for_application();
+}
+
+QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr line) {
+  if (!line) co_return;
+  Guard held = guard();
+  std::optional<ClientError> failure;
+  if (auto library = pid_library()) {
+    try {
+      auto loading = answer_of(line->load_pid_library(*library));
+      co_await loading;
+    } catch (...) {
+      failure = ClientError::from_current_exception();
+    }
+    if (!held.holds()) co_return;
+    if (failure) {
+      // The override folder is not tried once the library failed.
+      set_error_message(tables_failed(*failure));
+      co_return;
+    }
+  }
+  // The program's own tables win over the override folder.
+  if (client::PidLibrary::bundled_dir()) co_return;
+  const char* override_dir = std::getenv("VELTRIX_PID_TABLES");
+  if (override_dir == nullptr || *override_dir == '\0') co_return;
+  std::error_code ec;
+  if (!std::filesystem::exists(override_dir, ec)) co_return;
+  try {
+    auto loading = answer_of(line->load_manufacturer_pids(override_dir));
+    co_await loading;
+  } catch (...) {
+    failure = ClientError::from_current_exception();
+  }
+  if (held.holds() && failure) set_error_message(tables_failed(*failure));
+}
+
+void AppModel::check_pid_library() {
+  if (pid_library_check()) pid_library_check()->cancel();
+  set_pid_library_check(std::nullopt);
+  set_pid_library_offer(std::nullopt);
+  if (services_.settings->flag("checkPidLibraryUpdates") == false) return;
+  auto library = pid_library();
+  if (!library) return;
+  QPointer<AppModel> self(this);
+  TaskHandle check = start_task(
+      [self, library = *library, ask = library_check(services_)](TaskHandle task) -> QCoro::Task<> {
+        auto checking = check_once(ask, library);
+        Checked checked = co_await checking;
+        // A newer connection's check replaced this one: its answer is dropped.
+        if (!self || task.cancelled()) co_return;
+        if (checked.failure) {
+          self->note_pid_library_stale(*checked.failure);
+          co_return;
+        }
+        checked_now(*self);
+        if (checked.offer && !skipped(*self->services().settings, *checked.offer))
+          self->set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
+      });
+  set_pid_library_check(check);
+}
+
+void AppModel::check_pid_library_now() {
+  auto library = pid_library();
+  if (!library) return;
+  run([this, library = *library, ask = library_check(services_)]() -> QCoro::Task<> {
+    QPointer<AppModel> self(this);
+    auto checking = check_once(ask, library);
+    Checked checked = co_await checking;
+    if (!self) co_return;
+    if (checked.failure) {
+      note_pid_library_stale(*checked.failure);
+      throw *checked.failure;
+    }
+    checked_now(*this);
+    // Asked for: a skipped version is offered again.
+    if (checked.offer) {
+      set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
+    } else if (auto installed = library.installed()) {
+      set_error_message(translated("PID library %1 is current.")
+                            .arg(QString::fromStdString(installed->to_string()))
+                            .toStdString());
+    } else {
+      set_error_message(translated("The PID library is current.").toStdString());
+    }
+  });
+}
+
+void AppModel::note_pid_library_stale(const ClientError& error) {
+  if (!is_library_error(error)) return;
+  set_pid_library_stale(error);
+  set_pid_library_stale_hidden(false);
+}
+
+std::optional<std::string> AppModel::pid_library_stale_text() const {
+  if (!pid_library_stale()) return std::nullopt;
+  return temperature_unit().text(pid_library_stale()->core(), pid_library_stale()->message());
+}
+
+void AppModel::show_pid_library_stale_for_capture() {
+  diagnostics::text::Args args{{"signed", "2026-09-12"}, {"expires", "2026-10-12"}};
+  note_pid_library_stale(ClientError("", diagnostics::text::Message("pid-library-stale", args)));
+}
+
+void AppModel::update_pid_library() {
+  auto offer = pid_library_offer();
+  auto library = pid_library();
+  LineClientPtr line = client();
+  if (!offer || !library || !line) return;
+  set_pid_library_offer(std::nullopt);
+  run([this, offer = *offer, library = *library, line]() -> QCoro::Task<> {
+    Guard held = guard();
+    auto installing = answer_of(library.update(offer.update));
+    co_await installing;
+    if (!held.holds()) co_return;
+    auto loading = answer_of(line->load_pid_library(library));
+    co_await loading;
+    if (!held.holds() || !selected_uid()) co_return;
+    // A running monitor holds the line; its unit is read by the monitor.
+    if (monitor() && monitor()->running()) co_return;
+    auto rereading = snapshot(*selected_uid());
+    co_await rereading;
+  });
+}
+
+void AppModel::skip_pid_library() {
+  auto offer = pid_library_offer();
+  if (!offer) return;
+  services_.settings->set("skippedPidLibraryVersion", offer->update.available.version.to_string());
+  set_pid_library_offer(std::nullopt);
+}
+
+void AppModel::show_pid_library() {
+  auto library = pid_library();
+  if (!library) {
+    set_error_message(translated("No table folder on this machine (no home directory).").toStdString());
+    return;
+  }
+  PidLibraryState sheet;
+  sheet.id = QUuid::createUuid();
+  if (auto at = services_.settings->number("checkedPidLibraryAt"); at && *at > 0)
+    sheet.checked_at = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(*at)));
+  set_pid_library_sheet(sheet);
+  const QUuid id = sheet.id;
+  auto still_open = [id](const AppModel& model) {
+    return model.pid_library_sheet() && model.pid_library_sheet()->id == id;
+  };
+  run(
+      [this, library = *library, still_open]() -> QCoro::Task<> {
+        if (!still_open(*this)) co_return;  // closed before it was listed: nothing asked
+        QPointer<AppModel> self(this);
+        const bool simulated = is_simulated();
+        auto listing = answer_of(client::in_background<diagnostics::library::Inventory>(
+            [library, simulated] { return library.inventory(simulated, "en"); }));
+        auto inventory = co_await listing;
+        if (!self || !still_open(*this)) co_return;
+        PidLibraryState sheet = *pid_library_sheet();
+        sheet.inventory = std::move(inventory);
+        set_pid_library_sheet(sheet);
+      },
+      [this, still_open] {
+        if (still_open(*this)) set_pid_library_sheet(std::nullopt);
+      });
+}
+
+}  // namespace veltrix::appmodel

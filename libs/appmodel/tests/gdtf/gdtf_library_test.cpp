@@ -1,0 +1,120 @@
+// The GDTF library and match sheets on the simulated line: the samples
+// written into a folder chosen for this connection, read and matched; files
+// added (the extension in any case, others ignored) and every unit matched
+// again; a same-named file replaced, a file already in place left whole, a
+// same-named folder refused and kept; the next connection back on the
+// default folder.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "gdtf/sim_bench.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the library lists the file, read or not.
+bool mentions(const diagnostics::gdtf::GdtfLibrary& library, const std::string& name) {
+  auto named = [&](const std::string& path) { return fs::path(path).filename() == name; };
+  return std::any_of(library.profiles.begin(), library.profiles.end(),
+                     [&](const auto& p) { return named(p.file); }) ||
+         std::any_of(library.ignored.begin(), library.ignored.end(), named) ||
+         std::any_of(library.not_for_this_bench.begin(), library.not_for_this_bench.end(), named) ||
+         std::any_of(library.problems.begin(), library.problems.end(),
+                     [&](const auto& p) { return p.text().find(name) != std::string::npos; });
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
+  SimBench bench;
+  AppModel& model = *bench.model;
+  ASSERT_TRUE(bench.connect());
+  ASSERT_TRUE(model.selected_uid());
+  const std::string unit = *model.selected_uid();
+
+  model.show_gdtf(std::nullopt);
+  ASSERT_TRUE(model.gdtf());
+  EXPECT_EQ(model.gdtf()->uid, unit);
+  ASSERT_TRUE(bench.settled());
+  ASSERT_TRUE(model.gdtf() && model.gdtf()->dir);
+  const std::string default_dir = *model.gdtf()->dir;
+
+  model.show_gdtf_library(unit);
+  EXPECT_FALSE(model.gdtf()) << "the match sheet gives way to the library";
+  ASSERT_TRUE(bench.settled());
+  ASSERT_TRUE(model.gdtf_library());
+  EXPECT_FALSE(model.gdtf_library()->loading);
+
+  const fs::path folder = bench.test.dir.path() / "console";
+  bench.platform->folder = QString::fromStdString(folder.string());
+  model.choose_gdtf_folder();
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(model.gdtf_library()->dir, folder.string());
+
+  model.add_gdtf_samples();
+  ASSERT_TRUE(bench.settled());
+  EXPECT_FALSE(model.error_message());
+  const auto samples = model.gdtf_library()->library.profiles;
+  ASSERT_FALSE(samples.empty());
+  ASSERT_TRUE(model.gdtf_matches().contains(unit)) << "every unit read is matched again";
+
+  // Files from elsewhere: an upper-case extension, one named like a sample,
+  // one that is no GDTF file, and one that already is in the folder.
+  const fs::path sample = samples.front().file;
+  const fs::path outside = bench.test.dir.path() / "usb";
+  fs::create_directories(outside);
+  fs::copy_file(sample, outside / "Extra.GDTF");
+  fs::copy_file(sample, outside / sample.filename());
+  std::ofstream(outside / "notes.txt") << "not a fixture";
+  const std::string sample_bytes = contents(sample);
+  model.add_gdtf_files({(outside / "Extra.GDTF").string(), (outside / "notes.txt").string(),
+                        (outside / sample.filename()).string(), sample.string()});
+  ASSERT_TRUE(bench.settled());
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
+  EXPECT_TRUE(fs::exists(folder / "Extra.GDTF"));
+  EXPECT_FALSE(fs::exists(folder / "notes.txt"));
+  EXPECT_EQ(contents(sample), sample_bytes) << "replaced by the same bytes, never emptied";
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().extension() == ".part", false) << entry.path();
+  EXPECT_TRUE(mentions(model.gdtf_library()->library, "Extra.GDTF")) << "the folder was read again";
+
+  model.add_gdtf_files({(outside / "notes.txt").string()});
+  EXPECT_FALSE(model.busy()) << "nothing to copy starts nothing";
+
+  // A folder of the same name is refused, never removed.
+  fs::create_directories(folder / "Blocked.gdtf" / "inside");
+  fs::copy_file(sample, outside / "Blocked.gdtf");
+  model.add_gdtf_files({(outside / "Blocked.gdtf").string()});
+  ASSERT_TRUE(bench.settled());
+  ASSERT_TRUE(model.error_message());
+  EXPECT_NE(model.error_message()->find((folder / "Blocked.gdtf").string()), std::string::npos)
+      << *model.error_message();
+  EXPECT_TRUE(fs::is_directory(folder / "Blocked.gdtf" / "inside"));
+
+  model.close_gdtf_library();
+  EXPECT_FALSE(model.gdtf_library());
+  ASSERT_TRUE(model.gdtf()) << "the unit's match sheet comes back";
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(model.gdtf()->dir, folder.string());
+  EXPECT_EQ(model.gdtf()->match, model.gdtf_matches().at(unit));
+
+  ASSERT_TRUE(bench.connect());
+  model.show_gdtf_library(std::nullopt);
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(model.gdtf_library()->dir, default_dir) << "the chosen folder held one connection";
+  model.close_gdtf_library();
+  EXPECT_FALSE(model.gdtf()) << "opened with no unit, it reopens nothing";
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

@@ -1,0 +1,129 @@
+// The GDTF Share sheet on the simulated line against a stand-in for the
+// service on 127.0.0.1: sign-in refused (the password stays, unlogged, the
+// banner untouched) then accepted (the password cleared), a blank search
+// asking nothing, a search, two downloads (one placed, one discarded), and
+// closing, which reads the folder again because a download placed a file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "gdtf/sim_bench.hpp"
+#include "library/local_https.hpp"
+#include "veltrix/diagnostics/gdtf/samples.hpp"
+#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/diagnostics/share/transport.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A GDTF file of manufacturer 0x1234, model `model`: no unit of the
+// simulated line.
+std::string gdtf_of(const std::string& model) {
+  const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<GDTF DataVersion="1.2"><FixtureType Name="Spot" Manufacturer="Acme" FixtureTypeID="0A0A0000-0000-4000-8000-000000000001" RevisionText="r1">
+<Protocols><FTRDM ManufacturerID="0x1234" DeviceModelID=")" + model + R"("><SoftwareVersionID Value="0x00000100">
+<DMXPersonality Value="0x01" DMXMode="Basic"/></SoftwareVersionID></FTRDM></Protocols>
+<DMXModes><DMXMode Name="Basic" Geometry="Base"><DMXChannels><DMXChannel Offset="1" Geometry="Base"/>
+</DMXChannels></DMXMode></DMXModes></FixtureType></GDTF>
+)";
+  return diagnostics::gdtf::sample_archive(xml).value();
+}
+
+const char* kList = R"({"result":true,"timestamp":"2026-12-24","list":[
+  {"rid":5,"fixture":"Spot","manufacturer":"Acme","revision":"r1","uuid":"0A0A0000-0000-4000-8000-000000000001","modes":[]},
+  {"rid":6,"fixture":"Spot","manufacturer":"Acme","revision":"r2","uuid":"0A0A0000-0000-4000-8000-000000000001","modes":[]}]})";
+
+TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
+  testing::TempDir work;
+  library_test::LocalHttps service(work.path(), "libs/diagnostics/tests/share/share_server.py");
+  if (!service.running()) GTEST_SKIP() << "openssl or python3 is not available";
+  std::ofstream(service.root() / "list.json") << kList;
+  std::ofstream(service.root() / "5", std::ios::binary) << gdtf_of("0x0042");
+  std::ofstream(service.root() / "6", std::ios::binary) << gdtf_of("0x0099");
+  testing::EnvVar cache("VELTRIX_SHARE_CACHE", (work.path() / "catalogue.json").c_str());
+
+  SimBench bench;
+  AppModel& model = *bench.model;
+  ASSERT_TRUE(bench.connect());
+  const std::string unit = *model.selected_uid();
+  bench.session().use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  diagnostics::share::HttpShareOptions options;
+  options.base = service.url("apis/public/");
+  options.timeout = 10s;
+  options.ca_file = service.cert();
+  bench.session().use_share_endpoint(options);
+  auto step_ended = [&] {
+    return testing::wait_until([&] { return model.share() && !model.share()->busy; });
+  };
+  auto edit = [&](auto change) {
+    ShareState sheet = *model.share();
+    change(sheet);
+    model.set_share(sheet);
+  };
+
+  model.show_share(std::nullopt);
+  ASSERT_TRUE(model.share());
+  EXPECT_EQ(model.share()->uid, unit);
+  EXPECT_EQ(model.share()->busy, "Reading this bench's account…");
+  ASSERT_TRUE(step_ended());
+  ASSERT_TRUE(model.share()->account);
+  EXPECT_FALSE(model.share()->account->user);
+  EXPECT_FALSE(model.share()->shortlist) << "no shortlist while signed out";
+
+  edit([](ShareState& s) { s.user = "ann"; });
+  model.share_sign_in();  // no password: nothing starts
+  EXPECT_FALSE(model.share()->busy);
+  edit([](ShareState& s) { s.password = "s3cret-typo"; });
+  model.share_sign_in();
+  EXPECT_EQ(model.share()->busy, "Signing in…");
+  ASSERT_TRUE(step_ended());
+  EXPECT_TRUE(model.share()->error);
+  EXPECT_EQ(model.share()->password, "s3cret-typo") << "kept to be corrected";
+  EXPECT_FALSE(model.error_message()) << "the sheet shows its own failures";
+  for (const auto& line : bench.test.lines())
+    EXPECT_EQ(line.find("s3cret-typo"), std::string::npos) << line;
+
+  edit([](ShareState& s) { s.password = "pw"; });
+  model.share_sign_in();
+  ASSERT_TRUE(step_ended());
+  EXPECT_FALSE(model.share()->error) << *model.share()->error;
+  EXPECT_EQ(model.share()->account->user, "ann");
+  EXPECT_EQ(model.share()->password, "");
+  EXPECT_TRUE(model.share()->catalogue);
+  EXPECT_TRUE(model.share()->shortlist);
+
+  edit([](ShareState& s) { s.search = " \t "; s.hits = std::vector<session::ShareSearchHit>{}; });
+  model.share_search();
+  EXPECT_FALSE(model.share()->hits) << "a blank search clears the results";
+  EXPECT_FALSE(model.share()->busy) << "and asks nothing";
+  edit([](ShareState& s) { s.search = " acme spot "; });
+  model.share_search();
+  ASSERT_TRUE(step_ended());
+  ASSERT_TRUE(model.share()->hits);
+  EXPECT_EQ(model.share()->hits->size(), 2u);
+
+  edit([](ShareState& s) { s.keep_unconfirmed = true; });
+  model.share_fetch(5);
+  ASSERT_TRUE(step_ended());
+  ASSERT_TRUE(model.share()->fetched) << model.share()->error.value_or("");
+  EXPECT_TRUE(model.share()->fetched->path) << "kept although it describes another model";
+
+  edit([](ShareState& s) { s.keep_unconfirmed = false; });
+  model.share_fetch(6);
+  ASSERT_TRUE(step_ended());
+  ASSERT_TRUE(model.share()->fetched);
+  EXPECT_FALSE(model.share()->fetched->path) << "discarded";
+
+  model.set_gdtf_matches({});
+  model.close_share();
+  EXPECT_FALSE(model.share());
+  EXPECT_TRUE(model.busy()) << "the earlier download placed a file: the folder is read again";
+  ASSERT_TRUE(bench.settled());
+  EXPECT_TRUE(model.gdtf_matches().contains(unit)) << "and every unit read matched again";
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel

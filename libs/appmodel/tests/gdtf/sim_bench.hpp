@@ -1,0 +1,49 @@
+#pragma once
+// SimBench: the model on the simulated line with the engine's own line
+// client, its own data folder, answering platform services and the
+// system's clock (timings shrunk ten times). Connects and waits until the
+// line is discovered and its selected unit read.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model_fixture.hpp"
+#include "pids/answering_platform.hpp"
+#include "veltrix/client/line/session_line_client.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::appmodel {
+
+struct SimBench {
+  testing::TempDir data;
+  testing::EnvVar data_home{"XDG_DATA_HOME", data.path().c_str()};
+  ModelServicesForTest test;
+  std::shared_ptr<AnsweringPlatform> platform = std::make_shared<AnsweringPlatform>();
+  std::unique_ptr<AppModel> model;
+
+  SimBench() {
+    ModelServices services = test.services();
+    services.platform = platform;
+    services.clock = std::make_shared<SystemModelClock>();
+    services.timings = Timings{}.shrunk(10);
+    model = std::make_unique<AppModel>(std::move(services));
+  }
+  ~SimBench() {
+    model->disconnect();
+    QTest::qWait(20);
+  }
+  // Connects the simulated line; true once it is discovered and read.
+  bool connect() {
+    model->connect_simulated();
+    return testing::wait_until([&] { return !model->busy() && !model->snapshots().empty(); });
+  }
+  bool settled() { return testing::wait_until([&] { return !model->busy(); }); }
+  session::Session& session() {
+    return *dynamic_cast<client::SessionLineClient&>(*model->client()).session();
+  }
+};
+
+}  // namespace veltrix::appmodel
