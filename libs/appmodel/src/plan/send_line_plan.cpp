@@ -121,8 +121,9 @@ void AppModel::apply_line_plan() {
         }
         for (const auto& row : applied.rows) {
           if (!was_sent(row.outcome)) continue;
+          const std::string uid = row.uid.to_string();  // outlives the read, which keeps a reference
           try {
-            auto reread = snapshot(row.uid.to_string());
+            auto reread = snapshot(uid);
             co_await reread;
           } catch (...) {
             // A unit that cannot be read now keeps its earlier reading.
