@@ -101,7 +101,8 @@ TEST(SimulatedPlan, AnAddressTheUnitIgnoresIsReportedAndTheUnitReadAgain) {
   SimulatedLine bench({{"VELTRIX_SIM_IGNORE_SET", std::string(kDimmer) + ":DMX_START_ADDRESS"}});
   AppModel& model = *bench.model;
   model.run([&]() -> QCoro::Task<> {
-    auto reading = model.snapshot(kDimmer);
+    const std::string dimmer = kDimmer;  // outlives the read, which keeps a reference
+    auto reading = model.snapshot(dimmer);
     co_await reading;
   });
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
