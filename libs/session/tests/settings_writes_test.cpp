@@ -65,6 +65,11 @@ TEST(SettingsWrites, EachWriteIsOneSetOfItsParameter) {
       {"warm reset", [&](Session& s) { EXPECT_TRUE(json::reset_device(s, u, false)); }, 0, 0x1001, {0x01}},
       {"cold reset", [&](Session& s) { EXPECT_TRUE(json::reset_device(s, u, true)); }, 0, 0x1001, {0xFF}},
       {"label", [&](Session& s) { json::set_device_label(s, u, std::string(40, 'x')); }, 0, 0x0082, Bytes(32, 'x')},
+      // "é" is two bytes: the 33rd would split it, so the label ends before it.
+      {"label cut before a character", [&](Session& s) { s.set_device_label(rdm::Uid{0x7FF0, 2}, std::string(31, 'x') + "\xC3\xA9"); },
+       0, 0x0082, Bytes(31, 'x')},
+      {"label with a character ending on 32", [&](Session& s) { s.set_device_label(rdm::Uid{0x7FF0, 2}, std::string(30, 'x') + "\xC3\xA9!"); },
+       0, 0x0082, [] { Bytes b(30, 'x'); b.push_back(0xC3); b.push_back(0xA9); return b; }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,24 +12,12 @@
 #include <QtCore/QCoreApplication>
 
 #include "connect/let_go.hpp"
+#include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
 
 namespace {
-
-// The connect dialog's text of a failure to open a line.
-std::string failure_text(const TemperatureUnit& unit, const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ClientError& error) {
-    return unit.text(error.core(), error.message());
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "an unknown failure";
-  }
-}
 
 bool is_widget_failure(const std::exception_ptr& failure) {
   try {

@@ -142,6 +142,14 @@ diagnostics::edit::plan::CheckedPlan SessionLineClient::plan_check(
   return converting_errors([&] { return session_->plan_check(line, plan); });
 }
 
+diagnostics::edit::plan::Plan SessionLineClient::plan_reflow(
+    const std::vector<diagnostics::edit::plan::LineUnit>& line,
+    const diagnostics::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
+  const auto number = static_cast<std::uint8_t>(std::clamp<std::int64_t>(personality, 0, 255));
+  return converting_errors(
+      [&] { return session_->plan_reflow(line, plan, session::parse_uid(uid), number); });
+}
+
 // --- the line
 
 QFuture<std::string> SessionLineClient::locale() {
@@ -502,15 +510,6 @@ QFuture<void> SessionLineClient::set_counter(const std::string& uid, const std::
 QFuture<std::vector<diagnostics::edit::plan::LineUnit>> SessionLineClient::plan_line(
     const std::vector<std::string>& uids) {
   return post([uids](session::Session& s) { return s.plan_line(uids); });
-}
-
-QFuture<diagnostics::edit::plan::Plan> SessionLineClient::plan_reflow(
-    const std::vector<diagnostics::edit::plan::LineUnit>& line,
-    const diagnostics::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
-  const auto number = static_cast<std::uint8_t>(std::clamp<std::int64_t>(personality, 0, 255));
-  return post([line, plan, uid, number](session::Session& s) {
-    return s.plan_reflow(line, plan, session::parse_uid(uid), number);
-  });
 }
 
 QFuture<diagnostics::edit::plan::AppliedPlan> SessionLineClient::plan_apply(

@@ -205,9 +205,9 @@ TEST_F(OnTheBench, PlanReflowClampsThePersonality) {
   ASSERT_EQ(units.size(), 1u);
   diagnostics::edit::plan::Plan plan;
   plan.rows.push_back({units[0].uid, units[0].address, units[0].personality});
-  EXPECT_EQ(result_of(line->plan_reflow(units, plan, uids[0], -3)),
+  EXPECT_EQ(line->plan_reflow(units, plan, uids[0], -3),
             line->session()->plan_reflow(units, plan, units[0].uid, 0));
-  EXPECT_EQ(result_of(line->plan_reflow(units, plan, uids[0], 300)),
+  EXPECT_EQ(line->plan_reflow(units, plan, uids[0], 300),
             line->session()->plan_reflow(units, plan, units[0].uid, 255));
   EXPECT_TRUE(line->plan_check(units, plan).units.size() == 1u);
 }

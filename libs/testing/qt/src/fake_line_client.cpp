@@ -53,6 +53,13 @@ diagnostics::edit::plan::CheckedPlan FakeLineClient::plan_check(
   return checking ? checking(line, plan) : diagnostics::edit::plan::CheckedPlan{};
 }
 
+diagnostics::edit::plan::Plan FakeLineClient::plan_reflow(
+    const std::vector<diagnostics::edit::plan::LineUnit>& line,
+    const diagnostics::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
+  calls.push_back("plan_reflow");
+  return reflowing ? reflowing(line, plan, uid, personality) : plan;
+}
+
 void FakeLineClient::answer(const std::string& name) {
   hooks[name] = [](Asked& call) { call.pending<void>().complete(); };
 }

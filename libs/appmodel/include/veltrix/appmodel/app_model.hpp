@@ -35,6 +35,8 @@
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
+#include "veltrix/appmodel/plan/map_move.hpp"
+#include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
@@ -1006,27 +1008,37 @@ class AppModel final : public QObject {
   void finish_channel_walk();
   void close_channel_walk();
 
-  // --- device label, address and mode
-  void edit_label(const std::string& uid);
+  // --- device label, address and mode (no UID: the selected unit)
+  void edit_label(const std::optional<std::string>& uid = std::nullopt);
   void save_label();
-  void edit_config(const std::string& uid);
-  bool can_edit_config(const std::string& uid) const;
+  void edit_config(const std::optional<std::string>& uid = std::nullopt);
+  bool can_edit_config(const std::optional<std::string>& uid = std::nullopt) const;
   void apply_config_edit();
 
-  // --- line plans
+  // --- line plans (a universe of none: the single line). `undo`: the
+  // window's undo stack; none registers no undo.
   void show_line_plan(std::optional<std::uint16_t> universe);
   bool can_show_line_plan(std::optional<std::uint16_t> universe) const;
   bool can_plan_line(std::optional<std::uint16_t> universe) const;
-  void open_line_plan(std::optional<std::uint16_t> universe, bool put_back);
+  // `put_back`: the engine's plan that puts the line back, entered at once.
+  void open_line_plan(std::optional<std::uint16_t> universe,
+                      std::optional<diagnostics::edit::plan::Plan> put_back = std::nullopt);
   LineClientPtr plan_client(std::optional<std::uint16_t> universe) const;
-  void reread_line_plan();
+  QCoro::Task<> reread_line_plan();
   void recheck_line_plan();
-  void select_plan_unit(const std::string& uid, bool alone);
-  void move_plan_unit(const std::string& uid, std::uint16_t to);
-  void nudge_plan_unit(const std::string& uid, int by);
-  void drop_plan_unit(const std::string& uid, std::uint16_t was);
-  void set_plan_mode(const std::string& uid, std::uint8_t personality);
-  void announce_plan_move(const std::string& text);
+  void select_plan_unit(const std::optional<std::string>& uid, bool alone);
+  void move_plan_unit(const std::string& uid, std::int64_t to);
+  void nudge_plan_unit(MapMove::Direction direction, bool flush, PlanUndoSink* undo);
+  void drop_plan_unit(const std::string& uid, const PlanFields& was, PlanUndoSink* undo);
+  void set_plan_mode(const std::string& uid, std::int64_t personality, PlanUndoSink* undo);
+  void register_plan_undo(const PlanFields& was, PlanUndoSink* undo);
+  void register_plan_fields_undo(const std::map<std::string, std::string>& addresses,
+                                 const std::map<std::string, std::int64_t>& modes,
+                                 PlanUndoSink* undo);
+  // Says the block's name and place (announce); none: the held block, else the selection.
+  void announce_plan_move(const std::optional<std::vector<std::string>>& uids = std::nullopt);
+  // Why no plan can be sent now; none when one can.
+  std::optional<std::string> line_plan_blocked() const;
   void apply_line_plan();
   void put_line_back(std::optional<std::uint16_t> universe);
 
@@ -1101,6 +1113,8 @@ class AppModel final : public QObject {
   void close_backup();
 
  Q_SIGNALS:
+  // A text for screen readers to speak now (the line plan's moves).
+  void announce(const QString& text);
   void connection_changed();
   void fixtures_changed();
   void universes_changed();

@@ -11,7 +11,7 @@
 //   waits. Failures arrive as ClientError.
 // - at once: the stop, cancel and progress calls, the chosen set, the
 //   widget check, the line's fixed properties, the label note and the plan
-//   check run on the caller's thread, from any thread, and never wait for
+//   check and reflow run on the caller's thread, from any thread, and never wait for
 //   the executor, so the GUI can watch and stop the very call that holds the
 //   line. The engine keeps what they touch behind its own locks.
 //
@@ -114,6 +114,12 @@ class LineClient {
   virtual diagnostics::edit::plan::CheckedPlan plan_check(
       const std::vector<diagnostics::edit::plan::LineUnit>& line,
       const diagnostics::edit::plan::Plan& plan) = 0;
+  // The plan after the unit changes personality (clamped to 0..255); like
+  // plan_check it works on what plan_line read and sends nothing.
+  virtual diagnostics::edit::plan::Plan plan_reflow(
+      const std::vector<diagnostics::edit::plan::LineUnit>& line,
+      const diagnostics::edit::plan::Plan& plan, const std::string& uid,
+      std::int64_t personality) = 0;
 
   // --- queued: the line
   virtual QFuture<std::string> locale() = 0;
@@ -242,11 +248,6 @@ class LineClient {
   // The line as a plan reads it; what plan_check, plan_reflow and plan_apply take.
   virtual QFuture<std::vector<diagnostics::edit::plan::LineUnit>> plan_line(
       const std::vector<std::string>& uids) = 0;
-  // The plan after the unit changes personality (clamped to 0..255); sends nothing.
-  virtual QFuture<diagnostics::edit::plan::Plan> plan_reflow(
-      const std::vector<diagnostics::edit::plan::LineUnit>& line,
-      const diagnostics::edit::plan::Plan& plan, const std::string& uid,
-      std::int64_t personality) = 0;
   // Holds the line while the plan is sent (plan_progress, cancel_plan).
   virtual QFuture<diagnostics::edit::plan::AppliedPlan> plan_apply(
       const std::vector<diagnostics::edit::plan::LineUnit>& line,

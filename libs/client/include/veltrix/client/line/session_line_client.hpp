@@ -67,6 +67,10 @@ class SessionLineClient final : public LineClient {
   diagnostics::edit::plan::CheckedPlan plan_check(
       const std::vector<diagnostics::edit::plan::LineUnit>& line,
       const diagnostics::edit::plan::Plan& plan) override;
+  diagnostics::edit::plan::Plan plan_reflow(const std::vector<diagnostics::edit::plan::LineUnit>& line,
+                                            const diagnostics::edit::plan::Plan& plan,
+                                            const std::string& uid,
+                                            std::int64_t personality) override;
   QFuture<std::string> locale() override;
   QFuture<void> set_locale(const std::string& tag) override;
   QFuture<std::uint32_t> load_manufacturer_pids(const std::string& dir) override;
@@ -155,10 +159,6 @@ class SessionLineClient final : public LineClient {
                             std::int64_t value) override;
   QFuture<std::vector<diagnostics::edit::plan::LineUnit>> plan_line(
       const std::vector<std::string>& uids) override;
-  QFuture<diagnostics::edit::plan::Plan> plan_reflow(
-      const std::vector<diagnostics::edit::plan::LineUnit>& line,
-      const diagnostics::edit::plan::Plan& plan, const std::string& uid,
-      std::int64_t personality) override;
   QFuture<diagnostics::edit::plan::AppliedPlan> plan_apply(
       const std::vector<diagnostics::edit::plan::LineUnit>& line,
       const diagnostics::edit::plan::Plan& plan) override;

@@ -92,6 +92,10 @@ class FakeLineClient final : public client::LineClient {
   diagnostics::edit::plan::CheckedPlan plan_check(
       const std::vector<diagnostics::edit::plan::LineUnit>& line,
       const diagnostics::edit::plan::Plan& plan) override;
+  diagnostics::edit::plan::Plan plan_reflow(const std::vector<diagnostics::edit::plan::LineUnit>& line,
+                                            const diagnostics::edit::plan::Plan& plan,
+                                            const std::string& uid,
+                                            std::int64_t personality) override;
 
   QFuture<Snapshot> snapshot(const std::string& uid) override;
   const std::shared_ptr<client::SnapshotCache>& snapshots() const override { return snapshots_; }
@@ -288,12 +292,6 @@ class FakeLineClient final : public client::LineClient {
       const std::vector<std::string>& uids) override {
     return queued<std::vector<diagnostics::edit::plan::LineUnit>>("plan_line", uids);
   }
-  QFuture<diagnostics::edit::plan::Plan> plan_reflow(
-      const std::vector<diagnostics::edit::plan::LineUnit>& line,
-      const diagnostics::edit::plan::Plan& plan, const std::string& uid,
-      std::int64_t personality) override {
-    return queued<diagnostics::edit::plan::Plan>("plan_reflow", line, plan, uid, personality);
-  }
   QFuture<diagnostics::edit::plan::AppliedPlan> plan_apply(
       const std::vector<diagnostics::edit::plan::LineUnit>& line,
       const diagnostics::edit::plan::Plan& plan) override {
@@ -474,6 +472,10 @@ class FakeLineClient final : public client::LineClient {
       const std::vector<diagnostics::edit::plan::LineUnit>&,
       const diagnostics::edit::plan::Plan&)>
       checking;  // plan_check's answer; none: an empty check
+  std::function<diagnostics::edit::plan::Plan(
+      const std::vector<diagnostics::edit::plan::LineUnit>&, const diagnostics::edit::plan::Plan&,
+      const std::string&, std::int64_t)>
+      reflowing;  // plan_reflow's answer; none: the plan unchanged
   std::optional<rdm::PortAddress> line_universe;
   std::set<std::string> left_alone;
   std::optional<client::ClientError> widget_failure;  // check_widget throws it

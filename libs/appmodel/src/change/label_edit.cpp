@@ -1,0 +1,81 @@
+// The device label sheet: opened with the unit's label as it reports it,
+// saved by writing the label as typed, putting out the unit's identify when
+// it was lit, and reading the identity back so the list and the report show
+// what the unit now says.
+
+#include <qcoro/qcorofuture.h>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/line/manufacturer_id.hpp"
+
+namespace veltrix::appmodel {
+
+void AppModel::edit_label(const std::optional<std::string>& uid) {
+  const std::optional<std::string> unit = uid ? uid : selected_uid();
+  if (!unit) return;
+  for (const Fixture& row : fixtures()) {
+    if (row.uid != *unit) continue;
+    std::string label;
+    if (row.identity && row.identity->device_label) label = row.identity->device_label->shown;
+    set_label_edit(LabelEdit{row.uid, row.title(), label, label_note(row.uid)});
+    return;
+  }
+}
+
+std::optional<std::string> AppModel::label_note(const std::string& uid) const {
+  const Fixture* row = nullptr;
+  for (const Fixture& f : fixtures())
+    if (f.uid == uid) {
+      row = &f;
+      break;
+    }
+  if (!row || !row->identity) return std::nullopt;
+  auto manufacturer = client::manufacturer_id(uid);
+  if (!manufacturer || *manufacturer < 0 || *manufacturer > 0xFFFF) return std::nullopt;
+  LineClientPtr line = client_for(uid);
+  if (!line) return std::nullopt;
+  return line->label_note(static_cast<std::uint16_t>(*manufacturer), row->identity->info.model_id);
+}
+
+void AppModel::save_label() {
+  const std::optional<LabelEdit> edit = label_edit();
+  if (!edit) return;
+  LineClientPtr line = client_for(edit->uid);
+  if (!line) return;  // the sheet stays open
+  set_label_edit(std::nullopt);
+  run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
+    Guard held = guard();
+    // The label goes as typed: the engine cuts it to what DEVICE_LABEL holds.
+    auto write = line->set_device_label(uid, label);
+    co_await write;
+    if (!held.holds()) co_return;
+    if (identifying().contains(uid)) {
+      try {
+        auto off = line->set_identify_lit(uid, false);
+        co_await off;
+      } catch (...) {
+        // Left lit: the unit leaves the list anyway, as the label bar promised.
+      }
+      if (!held.holds()) co_return;
+      set_identifying(without(identifying(), uid));
+    }
+    auto reading = line->identity(uid);
+    rdm::DeviceIdentity identity = co_await reading;
+    if (!held.holds()) co_return;
+    std::vector<Fixture> rows = fixtures();
+    for (Fixture& row : rows)
+      if (row.uid == uid) {
+        row.identity = identity;
+        break;
+      }
+    set_fixtures(rows);
+    if (auto stored = snapshots().find(uid); stored != snapshots().end() && stored->second) {
+      auto updated = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(*stored->second);
+      updated->identity = identity;
+      set_snapshots(with(snapshots(), uid, Snapshot(std::move(updated))));
+    }
+  });
+}
+
+}  // namespace veltrix::appmodel

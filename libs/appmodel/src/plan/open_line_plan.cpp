@@ -1,0 +1,144 @@
+// Opening a line plan: whether one may open, reading the chosen units of the
+// line for it, reading them again while it is open, and the engine's check
+// of the plan as edited. The check works on what was read and sends nothing
+// on the line, so it is asked directly on the GUI thread.
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+#include "failure_text.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "watch/monitor_running.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using diagnostics::edit::plan::LineUnit;
+
+// `units` in the order of `order`, stable. The first of `order` ranks
+// `first_rank`, the next one more; a unit not in it ranks 0.
+std::vector<LineUnit> in_order(std::vector<LineUnit> units, const std::vector<std::string>& order,
+                               std::ptrdiff_t first_rank) {
+  auto position = [&](const LineUnit& unit) {
+    auto at = std::find(order.begin(), order.end(), unit.uid.to_string());
+    return at == order.end() ? std::ptrdiff_t{0} : first_rank + (at - order.begin());
+  };
+  std::stable_sort(units.begin(), units.end(),
+                   [&](const LineUnit& a, const LineUnit& b) { return position(a) < position(b); });
+  return units;
+}
+
+}  // namespace
+
+bool AppModel::can_plan_line(std::optional<std::uint16_t> universe) const {
+  if (line_plan()) return false;
+  if (busy() || under_load()) return false;
+  if (dmx_hold()) return false;
+  if (channel_walk()) return false;
+  if (monitor_running(*this)) return false;
+  if (sweep()) return false;
+  std::vector<std::string> uids;
+  for (const Fixture& row : fixtures_on_universe(universe)) uids.push_back(row.uid);
+  return !chosen(uids).empty();
+}
+
+bool AppModel::can_show_line_plan(std::optional<std::uint16_t> universe) const {
+  if (!line_plan()) return can_plan_line(universe);
+  return line_plan()->universe == universe;
+}
+
+void AppModel::show_line_plan(std::optional<std::uint16_t> universe) {
+  if (!line_plan()) {
+    open_line_plan(universe);
+  } else if (line_plan()->universe == universe) {
+    set_line_plan_window_request(line_plan_window_request() + 1);
+  }
+}
+
+LineClientPtr AppModel::plan_client(std::optional<std::uint16_t> universe) const {
+  return client_for_universe(universe);
+}
+
+void AppModel::open_line_plan(std::optional<std::uint16_t> universe,
+                              std::optional<diagnostics::edit::plan::Plan> put_back) {
+  LineClientPtr line = plan_client(universe);
+  if (!can_plan_line(universe) || !line) return;
+  std::vector<std::string> all;
+  for (const Fixture& row : fixtures_on_universe(universe)) all.push_back(row.uid);
+  const std::vector<std::string> uids = chosen(all);
+
+  LinePlanState fresh;
+  fresh.universe = universe;
+  fresh.left_alone = static_cast<std::int64_t>(all.size() - uids.size());
+  fresh.putting_back = put_back.has_value();
+  set_line_plan(fresh);
+  set_line_plan_window_request(line_plan_window_request() + 1);
+
+  run(
+      [this, line, universe, uids, put_back]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto reading = line->plan_line(uids);
+        std::vector<LineUnit> read = co_await reading;
+        // Closed meanwhile, or replaced by another universe's plan: not ours.
+        if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
+        LinePlanState plan = *line_plan();
+        plan.line = read;
+        plan.units = in_order(std::move(read), uids, 0);
+        if (put_back)
+          for (const auto& row : put_back->rows) {
+            const std::string uid = row.uid.to_string();
+            if (row.dmx_address) plan.addresses[uid] = std::to_string(*row.dmx_address);
+            if (row.personality) plan.modes[uid] = *row.personality;
+          }
+        set_line_plan(plan);
+        recheck_line_plan();
+        plan = *line_plan();
+        plan.phase = put_back ? LinePlanState::Phase::Confirming : LinePlanState::Phase::Editing;
+        set_line_plan(plan);
+      },
+      [this, universe] {
+        // Reading failed: the plan closes (unless another universe's opened meanwhile).
+        if (line_plan() && line_plan()->universe == universe) set_line_plan(std::nullopt);
+      });
+}
+
+QCoro::Task<> AppModel::reread_line_plan() {
+  if (!line_plan()) co_return;
+  const LinePlanState::Phase phase = line_plan()->phase;
+  if (phase != LinePlanState::Phase::Editing && phase != LinePlanState::Phase::Confirming)
+    co_return;
+  const std::optional<std::uint16_t> universe = line_plan()->universe;
+  LineClientPtr line = plan_client(universe);
+  if (!line) co_return;
+  std::vector<std::string> order;
+  for (const LineUnit& unit : line_plan()->units) order.push_back(unit.uid.to_string());
+
+  Guard held = guard();
+  auto reading = line->plan_line(order);
+  std::vector<LineUnit> read = co_await reading;
+  if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
+  LinePlanState plan = *line_plan();
+  plan.line = read;
+  plan.units = in_order(std::move(read), order, 1);  // rows count from 1; a new unit goes first
+  set_line_plan(plan);
+  recheck_line_plan();
+}
+
+void AppModel::recheck_line_plan() {
+  if (!line_plan()) return;
+  LineClientPtr line = plan_client(line_plan()->universe);
+  if (!line) return;
+  LinePlanState plan = *line_plan();
+  try {
+    plan.checked = line->plan_check(plan.line, plan.plan());
+    plan.problem.reset();
+  } catch (...) {
+    // The window shows why; the last good check stays.
+    plan.problem = failure_text(temperature_unit(), std::current_exception());
+  }
+  set_line_plan(plan);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,128 @@
+// Changes on the simulated line with the engine's own line client: a line
+// plan sent and put back, and an address the unit does not take.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "model_fixture.hpp"
+#include "veltrix/client/changes/edit_report.hpp"
+#include "veltrix/client/changes/line_plan.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using testing::wait_until;
+using Phase = LinePlanState::Phase;
+
+constexpr const char* kAura = "4D50:0A1B2C3D";    // three personalities, in the second
+constexpr const char* kDimmer = "7FF1:00000042";  // four slots on 137
+
+// The model on the simulated line with the system's clock, connected and
+// discovered; the environment given is set while the line is made.
+struct SimulatedLine {
+  ModelServicesForTest test;
+  std::unique_ptr<AppModel> model;
+  explicit SimulatedLine(std::vector<std::pair<const char*, std::string>> environment = {}) {
+    ModelServices services = test.services();
+    services.clock = std::make_shared<SystemModelClock>();
+    services.timings = Timings{}.shrunk(10);
+    model = std::make_unique<AppModel>(std::move(services));
+    for (const auto& [name, value] : environment) ::setenv(name, value.c_str(), 1);
+    model->connect_simulated();
+    EXPECT_TRUE(wait_until([&] { return !model->busy(); }));
+    for (const auto& [name, value] : environment) ::unsetenv(name);
+    EXPECT_FALSE(model->error_message()) << *model->error_message();
+  }
+  ~SimulatedLine() { model->disconnect(); }
+
+  bool settled(Phase phase) {
+    return wait_until(
+        [&] { return !model->busy() && model->line_plan() && model->line_plan()->phase == phase; });
+  }
+  const diagnostics::edit::plan::UnitCheck* read_back(const std::string& uid) const {
+    for (const auto& unit : model->line_plan()->read_back->units)
+      if (unit.uid.to_string() == uid) return &unit;
+    return nullptr;
+  }
+};
+
+TEST(SimulatedPlan, APlanIsSentAndTheLineIsPutBackAsItWas) {
+  SimulatedLine bench;
+  AppModel& model = *bench.model;
+  ASSERT_TRUE(model.can_plan_line(std::nullopt));
+  model.show_line_plan(std::nullopt);
+  ASSERT_TRUE(bench.settled(Phase::Editing));
+  const LinePlanState::LineUnit* aura = model.line_plan()->unit(kAura);
+  const LinePlanState::LineUnit* dimmer = model.line_plan()->unit(kDimmer);
+  ASSERT_TRUE(aura && dimmer);
+  const std::uint16_t aura_was = aura->address;
+  const std::uint8_t aura_mode_was = aura->personality;
+  const std::uint16_t dimmer_was = dimmer->address;
+
+  model.set_plan_mode(kAura, 3, nullptr);
+  model.move_plan_unit(kAura, 300);
+  model.move_plan_unit(kDimmer, 400);
+  ASSERT_TRUE(model.line_plan()->checked);
+  ASSERT_TRUE(client::ok(*model.line_plan()->checked)) << model.line_plan()->problem.value_or("");
+  EXPECT_EQ(model.line_plan()->plan().rows.size(), 2u);
+  LinePlanState review = *model.line_plan();
+  review.phase = Phase::Confirming;
+  model.set_line_plan(review);
+  EXPECT_FALSE(model.line_plan_blocked());
+
+  model.apply_line_plan();
+  ASSERT_TRUE(bench.settled(Phase::Done));
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
+  ASSERT_TRUE(model.line_plan()->applied);
+  EXPECT_EQ(model.line_plan()->applied->outcome, diagnostics::edit::plan::PlanOutcome::All);
+  ASSERT_TRUE(model.line_plan()->read_back);
+  ASSERT_TRUE(bench.read_back(kAura) && bench.read_back(kDimmer));
+  EXPECT_EQ(bench.read_back(kAura)->from->address, 300);
+  EXPECT_EQ(bench.read_back(kAura)->from->personality, 3);
+  EXPECT_EQ(bench.read_back(kDimmer)->from->address, 400);
+  EXPECT_EQ(model.line_put_back(), std::set<std::uint16_t>{0});
+  ASSERT_TRUE(model.snapshots().contains(kDimmer)) << "a unit sent something is read again";
+  EXPECT_EQ(model.snapshots().at(kDimmer)->config.start_address, 400);
+
+  model.put_line_back(std::nullopt);
+  ASSERT_TRUE(bench.settled(Phase::Confirming));
+  EXPECT_TRUE(model.line_plan()->putting_back);
+  model.apply_line_plan();
+  ASSERT_TRUE(bench.settled(Phase::Done));
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
+  EXPECT_EQ(bench.read_back(kAura)->from->address, aura_was);
+  EXPECT_EQ(bench.read_back(kAura)->from->personality, aura_mode_was);
+  EXPECT_EQ(bench.read_back(kDimmer)->from->address, dimmer_was);
+}
+
+TEST(SimulatedPlan, AnAddressTheUnitIgnoresIsReportedAndTheUnitReadAgain) {
+  SimulatedLine bench({{"VELTRIX_SIM_IGNORE_SET", std::string(kDimmer) + ":DMX_START_ADDRESS"}});
+  AppModel& model = *bench.model;
+  model.run([&]() -> QCoro::Task<> {
+    const std::string dimmer = kDimmer;  // outlives the read, which keeps a reference
+    auto reading = model.snapshot(dimmer);
+    co_await reading;
+  });
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  ASSERT_TRUE(model.can_edit_config(std::string(kDimmer)));
+  model.edit_config(std::string(kDimmer));
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  ConfigEdit edit = *model.config_edit();
+  ASSERT_EQ(edit.address, 137);
+  edit.new_address = "200";
+  model.set_config_edit(edit);
+  model.apply_config_edit();
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
+  ASSERT_TRUE(model.config_edit()) << "a refusal is no failure: the sheet shows it";
+  ASSERT_EQ(model.config_edit()->results.size(), 1u);
+  EXPECT_FALSE(client::took(model.config_edit()->results[0]));
+  EXPECT_FALSE(model.config_edit()->results[0].sentence.text().empty());
+  EXPECT_FALSE(model.config_edit()->running);
+  EXPECT_EQ(model.snapshots().at(kDimmer)->config.start_address, 137);
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
