@@ -93,10 +93,12 @@ TEST(FiledStandards, AListThatCannotBeReadClosesTheSheetAndALateOneIsDropped) {
 
   b.model->show_standards();
   b.answer("captures_dir", std::optional<std::string>("/bench/captures"), 2);
+  b.asked("saved_templates", 2);
   b.model->set_standards(std::nullopt);  // closed while the list was read
   b.model->show_standards();
+  EXPECT_EQ(b.count("captures_dir"), 3u);
   b.answer("saved_templates", Filed{kDimmer}, 2);
-  ASSERT_TRUE(wait_until([&] { return b.count("captures_dir") == 3; }));
+  ASSERT_TRUE(b.settled()) << "the earlier reload ended";
   EXPECT_TRUE(b.model->standards()->filed.empty()) << "the earlier sheet's list stays out";
   EXPECT_TRUE(b.model->standards()->loading);
 

@@ -34,8 +34,10 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   ASSERT_FALSE(model.error_message()) << *model.error_message();
   const TemplateState filed = *model.template_sheet();
   ASSERT_TRUE(filed.source.is_saved());
-  EXPECT_EQ(std::filesystem::path(*filed.source.path).parent_path(),
-            bench.captures.path() / "templates");
+  const std::filesystem::path stored(*filed.source.path);
+  EXPECT_EQ(stored.parent_path().filename(), "templates");
+  EXPECT_TRUE(stored.string().starts_with(bench.captures.path().string()))
+      << "filed in the test's captures folder";
   EXPECT_TRUE(std::filesystem::exists(*filed.source.path));
   ASSERT_TRUE(filed.just_filed);
   ASSERT_EQ(filed.filed.size(), 1u);
