@@ -11,6 +11,13 @@ std::optional<QString> PlatformServices::choose_save_file_explained(const QStrin
   return choose_save_file(title, suggested_name, filter);
 }
 
+bool PlatformServices::write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet&,
+                                              const QString&) {
+  return false;
+}
+
+void PlatformServices::print_repair_sheet(const diagnostics::repair_sheet::RepairSheet&) {}
+
 void PlatformServices::system_log(const QString& line) {
   ::syslog(LOG_NOTICE, "%s", line.toUtf8().constData());
 }

@@ -959,7 +959,12 @@ class AppModel final : public QObject {
   void propose_profile();
 
   // --- compare with earlier visits, the rig sheet
+  // The unit's current reading against its most recent earlier visit, the
+  // window asked for once compared (an empty UID: the selected unit). A unit
+  // with no earlier visit gets the first-report sentence in the banner.
   void compare_with_previous(const std::string& uid);
+  // The open window's unit against the candidate stored at `saved_path`; the
+  // visit already chosen, or a path that is no candidate, asks nothing.
   void compare(const std::string& saved_path);
   QCoro::Task<> open_rig(bool read_every, bool only_if_open);
   void read_every_unit_for_rig_sheet();
@@ -1054,18 +1059,42 @@ class AppModel final : public QObject {
   void close_sweep();
 
   // --- finish repair, repair sheet, templates, filed standards
+  // An empty UID is the selected unit. Opens the Finish Repair sheet of a
+  // listed unit, from its latest reading when it has one.
   void finish_repair(const std::string& uid);
+  // Finishes the repair with the sheet's choices: a new lamp only for a unit
+  // with lamp hours, sensors only for one with sensors, the note trimmed
+  // (none when blank); the closing report becomes the unit's reading.
   void run_finish();
+  // Opens the repair sheet window and has the engine build the sheet, with
+  // the shop's line "repairSheetShop" as the settings hold it now.
   void show_repair_sheet(const std::string& uid);
+  // The save panel, PDF only; the written file is shown in the file
+  // manager, a failure named in the banner, a cancel does nothing.
   void save_repair_sheet();
   void print_repair_sheet();
+  // Opens the match-other-units sheet on the reference unit's own settings
+  // (closing the filed standards sheet) and offers the standards filed for
+  // its model and firmware.
   void match_others(const std::string& uid);
+  // The other listed units as the sheet offers them against `of`, each with
+  // why it cannot take the template; the reference unit is never one.
+  std::vector<TemplateCandidate> candidates(const diagnostics::template_::SettingsTemplate& of,
+                                            const std::string& reference) const;
+  // `key`: a filed standard's path; empty: the unit's own settings again,
+  // as read when the sheet opened.
   void use_template(const std::string& key);
+  // Tries (a dry run) or applies the template on the chosen units; after an
+  // apply every unit with a change that did not already match is read again.
   void run_template(bool dry_run);
+  // Files the template as a standard; the sheet then uses the filed copy.
   void file_template_as_standard();
   void show_standards();
-  void reload_standards();
+  // Reads the captures folder and the filed standards into the open sheet.
+  QCoro::Task<> reload_standards();
+  // Deletes the standard's file (the sheet's question goes at once) and reloads the list.
   void delete_standard(const std::string& path);
+  // The folder of the first filed standard, else the captures folder.
   void reveal_standards_folder();
 
   // --- the assistant server

@@ -2,13 +2,18 @@
 // PlatformServices: what the model asks of the desktop around it, in Qt Core
 // types only: file dialogs, showing a file in the file manager, opening an
 // address, the clipboard, keeping the computer awake while a task runs, and
-// printing, and the system log. The Linux implementation lives with the views (libs/ui); tests
+// printing (the repair sheet drawn as its document among them), and the
+// system log. The Linux implementation lives with the views (libs/ui); tests
 // use a null one. GUI thread.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <optional>
+
+namespace veltrix::diagnostics::repair_sheet {
+struct RepairSheet;
+}
 
 namespace veltrix::appmodel {
 
@@ -41,6 +46,13 @@ class PlatformServices {
   virtual bool print_html(const QString& title, const QString& html) = 0;
   // Writes the HTML document as a PDF file; false when it could not be written.
   virtual bool write_pdf(const QString& html, const QString& path) = 0;
+  // The repair sheet drawn as the document the customer gets, written as a
+  // PDF file at `path`: false when it could not be written (this default,
+  // for desktops that cannot draw it). Printed through the print dialog (by
+  // default, not at all).
+  virtual bool write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet& sheet,
+                                      const QString& path);
+  virtual void print_repair_sheet(const diagnostics::repair_sheet::RepairSheet& sheet);
   // One line to the system log (syslog), apart from the application log:
   // what quitting released.
   virtual void system_log(const QString& line);

@@ -1,11 +1,24 @@
 #pragma once
-// CompareState: the compare window: a unit against its earlier visits.
-// A QObject observed by its views; the model holds it while it exists
-// (null: none). Its further state arrives with the work that runs it. GUI thread.
+// CompareState: one opening of the compare window: a unit's current reading
+// against one of its earlier visits on file. The unit, the reading and the
+// earlier visits are fixed when it is made; the technician may pick another
+// visit (`chosen`) and the engine's comparison of it (`comparison`) follows.
+// A QObject the views observe; the model holds it while the window is open
+// (null: closed). GUI thread.
+//
+//   auto state = std::make_shared<CompareState>(uid, title, current, earlier);
+//   state->chosen();                // earlier.front(): the most recent visit
+//   state->set_comparison(found);   // the window shows it
 
 #include <QtCore/QObject>
 #include <QtCore/QProperty>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/client/line/snapshot_cache.hpp"
+#include "veltrix/diagnostics/captures/saved_snapshot.hpp"
+#include "veltrix/diagnostics/compare/comparison.hpp"
 
 namespace veltrix::appmodel {
 
@@ -13,7 +26,46 @@ class CompareState : public QObject {
   Q_OBJECT
 
  public:
-  explicit CompareState(QObject* parent = nullptr) : QObject(parent) {}
+  using Snapshot = client::SnapshotCache::Snapshot;
+  using SavedSnapshot = diagnostics::captures::SavedSnapshot;
+  using Comparison = diagnostics::compare::Comparison;
+
+  // `candidates` is never empty; the first is chosen, with no comparison yet.
+  CompareState(std::string uid, std::string title, Snapshot current,
+               std::vector<SavedSnapshot> candidates, QObject* parent = nullptr);
+
+  const std::string& uid() const { return uid_; }
+  // the unit's sidebar title, or its UID when it is not listed
+  const std::string& title() const { return title_; }
+  // the reading compared, as it was when the comparison was asked for
+  const Snapshot& current() const { return current_; }
+  // the unit's saved snapshots taken strictly before `current`, newest first
+  const std::vector<SavedSnapshot>& candidates() const { return candidates_; }
+  // The candidate stored at `path`; none when no candidate is.
+  std::optional<SavedSnapshot> candidate(const std::string& path) const;
+
+  // the earlier visit compared against
+  const SavedSnapshot& chosen() const { return chosen_.value(); }
+  void set_chosen(const SavedSnapshot& value) { chosen_ = value; }
+  QBindable<SavedSnapshot> bindable_chosen() { return &chosen_; }
+  // the engine's comparison of a chosen visit with the current reading
+  const std::optional<Comparison>& comparison() const { return comparison_.value(); }
+  void set_comparison(const std::optional<Comparison>& value) { comparison_ = value; }
+  QBindable<std::optional<Comparison>> bindable_comparison() { return &comparison_; }
+
+ Q_SIGNALS:
+  void chosen_changed();
+  void comparison_changed();
+
+ private:
+  std::string uid_;
+  std::string title_;
+  Snapshot current_;
+  std::vector<SavedSnapshot> candidates_;
+
+  Q_OBJECT_BINDABLE_PROPERTY(CompareState, SavedSnapshot, chosen_, &CompareState::chosen_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(CompareState, std::optional<Comparison>, comparison_,
+                             &CompareState::comparison_changed)
 };
 
 }  // namespace veltrix::appmodel

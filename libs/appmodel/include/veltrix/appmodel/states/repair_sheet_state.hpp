@@ -1,15 +1,21 @@
 #pragma once
-// RepairSheetState: the repair sheet window.
-// Its fields and operations arrive with the work that opens it; the model
-// holds it as an optional field, present while it is open.
+// RepairSheetState: the repair sheet window: the unit's customer-facing
+// summary of its visit, as the engine builds it. The model holds it as an
+// optional field, present while the window shows a unit; the sheet itself
+// arrives after the window opened.
 
+#include <optional>
 #include <string>
+
+#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 
 namespace veltrix::appmodel {
 
 struct RepairSheetState {
   std::string uid;
-  std::string title;
+  std::string title;  // the unit's sidebar title, or its UID when it is not listed
+  std::optional<diagnostics::repair_sheet::RepairSheet> sheet;  // none until built
+
   friend bool operator==(const RepairSheetState&, const RepairSheetState&) = default;
 };
 

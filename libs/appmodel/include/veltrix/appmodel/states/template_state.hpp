@@ -1,15 +1,39 @@
 #pragma once
-// TemplateState: the match-other-units sheet.
-// Its fields and operations arrive with the work that opens it; the model
-// holds it as an optional field, present while it is open.
+// TemplateState: the match-other-units sheet: a known-good reference unit,
+// the settings template in use (the unit's own or a filed standard), the
+// other units offered with why any cannot take it, the standards filed for
+// the unit's model and firmware, and the report of the last try or apply.
+// The model holds it as an optional field, present while the sheet is open;
+// `running` is set while one of its engine steps runs, and no other starts.
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "veltrix/appmodel/states/template_candidate.hpp"
+#include "veltrix/appmodel/states/template_source.hpp"
+#include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/diagnostics/template/apply_report.hpp"
+#include "veltrix/diagnostics/template/settings_template.hpp"
 
 namespace veltrix::appmodel {
 
 struct TemplateState {
-  std::string uid;
-  std::string title;
+  std::string uid;    // the reference unit
+  std::string title;  // its sidebar title
+  std::optional<diagnostics::template_::SettingsTemplate> template_;  // none until read
+  std::vector<TemplateCandidate> candidates;  // the other units, in sidebar order
+  bool running = false;
+  std::optional<diagnostics::template_::ApplyReport> result;  // the last try or apply
+  TemplateSource source;
+  // the reference unit's own template, kept for switching back to it
+  std::optional<diagnostics::template_::SettingsTemplate> unit_template;
+  std::vector<diagnostics::captures::SavedTemplate> filed;  // standards on offer
+  std::optional<std::string> just_filed;  // the name of the standard filed from this sheet
+
+  // The UIDs of the candidates chosen, in list order.
+  std::vector<std::string> chosen() const;
+
   friend bool operator==(const TemplateState&, const TemplateState&) = default;
 };
 

@@ -1,0 +1,103 @@
+// Finishing a repair: the sheet opened from the unit's latest reading, and
+// the finish itself: the engine resets the lamp counters when a new lamp was
+// fitted, records the sensors, takes and files a closing report with the
+// note, and the model takes that report as the unit's reading.
+
+#include <algorithm>
+
+#include "field_edits.hpp"
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// The note without blanks at either end; none when nothing else is left.
+std::optional<std::string> trimmed_note(const std::string& note) {
+  constexpr const char* kBlanks = " \t\r\n";
+  const auto first = note.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return std::nullopt;
+  return note.substr(first, note.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool has_sensors(const diagnostics::snapshot::DiagnosticSnapshot& reading) {
+  if (!reading.sensors.empty()) return true;
+  return std::any_of(reading.sub_devices.begin(), reading.sub_devices.end(),
+                     [](const auto& sub) { return !sub.sensors.empty(); });
+}
+
+}  // namespace
+
+void AppModel::finish_repair(const std::string& uid) {
+  std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional<std::string>(uid);
+  if (!unit) return;
+  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+                          [&](const Fixture& f) { return f.uid == *unit; });
+  if (row == fixtures().end()) return;
+  FinishState sheet;
+  sheet.uid = *unit;
+  sheet.title = row->title();
+  auto reading = snapshots().find(*unit);
+  if (reading != snapshots().end() && reading->second) {
+    sheet.has_lamp = reading->second->counters.lamp_hours.has_value();
+    sheet.has_sensors = has_sensors(*reading->second);
+  }
+  sheet.record_sensors = sheet.has_sensors;
+  set_finish(sheet);
+}
+
+void AppModel::run_finish() {
+  if (!finish() || finish()->running) return;
+  FinishState sheet = *finish();
+  LineClientPtr line = client_for(sheet.uid);
+  if (!line) return;
+  sheet.running = true;
+  set_finish(sheet);
+  const std::string uid = sheet.uid;
+  // Only what the unit has is asked for, whatever the sheet's boxes say.
+  const bool new_lamp = sheet.new_lamp && sheet.has_lamp;
+  const bool record_sensors = sheet.record_sensors && sheet.has_sensors;
+  const std::optional<std::string> note = trimmed_note(sheet.note);
+  auto open_for_unit = [uid](const AppModel& model) {
+    return model.finish() && model.finish()->uid == uid;
+  };
+
+  run(
+      [this, line, uid, new_lamp, record_sensors, note, open_for_unit]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto finishing = answer_of(line->finish_repair(uid, new_lamp, record_sensors, note));
+        diagnostics::finish::FinishReport report = co_await finishing;
+        if (!held.holds()) co_return;
+        auto closing =
+            std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(report.snapshot);
+        set_snapshots(with(snapshots(), uid, Snapshot(closing)));
+        note_identify(*closing);
+        std::vector<Fixture> rows = fixtures();
+        for (Fixture& row : rows)
+          if (row.uid == uid) row.identity = closing->identity;
+        set_fixtures(rows);
+        if (open_for_unit(*this)) {
+          FinishState sheet = *finish();
+          sheet.result = report;
+          set_finish(sheet);
+        }
+        auto pid_export = refresh_pid_export(uid);
+        co_await pid_export;
+        if (!held.holds()) co_return;
+        auto line_refresh = refresh_line();
+        co_await line_refresh;
+        if (!held.holds(open_for_unit)) co_return;
+        FinishState sheet = *finish();
+        sheet.running = false;
+        set_finish(sheet);
+      },
+      [this, open_for_unit] {
+        if (!open_for_unit(*this)) return;
+        FinishState sheet = *finish();
+        sheet.running = false;
+        set_finish(sheet);
+      });
+}
+
+}  // namespace veltrix::appmodel

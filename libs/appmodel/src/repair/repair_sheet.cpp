@@ -1,0 +1,70 @@
+// The repair sheet window: the engine builds the unit's sheet with the shop's
+// line from the settings as they are now; the views' document draws it,
+// saved as a PDF the technician names, or printed.
+
+#include <QtCore/QCoreApplication>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+
+namespace veltrix::appmodel {
+
+void AppModel::show_repair_sheet(const std::string& uid) {
+  LineClientPtr line = client();
+  if (!line) return;
+  std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional<std::string>(uid);
+  if (!unit) return;
+  RepairSheetState window{*unit, *unit, std::nullopt};
+  for (const Fixture& row : fixtures())
+    if (row.uid == *unit) {
+      window.title = row.title();
+      break;
+    }
+  set_repair_sheet(window);
+  // Read at the moment the sheet is built, as the technician last typed it.
+  std::optional<std::string> shop = services_.settings->text("repairSheetShop");
+  auto showing_unit = [unit = *unit](const AppModel& model) {
+    return model.repair_sheet() && model.repair_sheet()->uid == unit;
+  };
+
+  run(
+      [this, line, unit = *unit, shop, showing_unit]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto building = answer_of(line->repair_sheet(unit, shop));
+        diagnostics::repair_sheet::RepairSheet built = co_await building;
+        if (!held.holds(showing_unit)) co_return;
+        RepairSheetState window = *repair_sheet();
+        window.sheet = std::move(built);
+        set_repair_sheet(window);
+      },
+      [this, showing_unit] {
+        // Another unit's window opened meanwhile stays open.
+        if (showing_unit(*this) && !repair_sheet()->sheet) set_repair_sheet(std::nullopt);
+      });
+}
+
+void AppModel::save_repair_sheet() {
+  if (!repair_sheet() || !repair_sheet()->sheet) return;
+  const RepairSheetState window = *repair_sheet();
+  std::optional<QString> chosen = services_.platform->choose_save_file(
+      QCoreApplication::translate("AppModel", "Save Repair Sheet"),
+      QString::fromStdString(repair_sheet_file_name(*window.sheet, window.title)),
+      QCoreApplication::translate("AppModel", "PDF document (*.pdf)"));
+  if (!chosen || chosen->isEmpty()) return;
+  if (services_.platform->write_repair_sheet_pdf(*window.sheet, *chosen)) {
+    services_.platform->reveal_in_file_manager(*chosen);
+    return;
+  }
+  fail(ClientError(
+      QCoreApplication::translate("AppModel", "The repair sheet could not be written to %1.")
+          .arg(*chosen)
+          .toStdString()));
+}
+
+void AppModel::print_repair_sheet() {
+  if (!repair_sheet() || !repair_sheet()->sheet) return;
+  services_.platform->print_repair_sheet(*repair_sheet()->sheet);
+}
+
+}  // namespace veltrix::appmodel

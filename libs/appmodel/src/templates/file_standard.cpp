@@ -1,0 +1,60 @@
+// Filing the sheet's template as a standard: the engine stores it in the
+// templates folder, the sheet then works from the filed copy (read back, so
+// the line holds it under the file's path for later tries and applies) and
+// offers every standard of the same model and firmware.
+
+#include "line_answer.hpp"
+#include "template_line.hpp"
+
+namespace veltrix::appmodel {
+
+using diagnostics::captures::SavedTemplate;
+using diagnostics::template_::SettingsTemplate;
+
+namespace {
+
+bool same_model(const SettingsTemplate& a, const SettingsTemplate& b) {
+  return a.manufacturer_id == b.manufacturer_id && a.model_id == b.model_id &&
+         a.software_version_id == b.software_version_id;
+}
+
+}  // namespace
+
+void AppModel::file_template_as_standard() {
+  std::optional<TemplateStep> step = begin_template_step(*this);
+  if (!step) return;
+  auto open = step->open;
+
+  run(
+      [this, line = step->line, key = step->key, model = *step->began.template_,
+       open]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto saving = answer_of(line->save_template(key));
+        const std::string path = co_await saving;
+        if (!held.holds(open)) co_return;
+        // The line keeps what it read by where it read it: reading the filed
+        // copy back is what lets a later step name it by its path.
+        auto reading = answer_of(line->load_template(path));
+        SettingsTemplate filed_copy = co_await reading;
+        if (!held.holds(open)) co_return;
+        auto listing = answer_of(line->saved_templates());
+        std::vector<SavedTemplate> listed = co_await listing;
+        if (!held.holds(open)) co_return;
+        change_template_sheet(*this, [&](TemplateState& sheet) {
+          sheet.filed.clear();
+          sheet.just_filed = std::nullopt;
+          for (const SavedTemplate& standard : listed) {
+            if (same_model(standard.template_, model)) sheet.filed.push_back(standard);
+            if (standard.path == path) sheet.just_filed = standard.name;
+          }
+          sheet.source = TemplateSource::saved(path);
+          sheet.template_ = filed_copy;
+          sheet.running = false;
+        });
+      },
+      [this, open] {
+        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+      });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,122 @@
+// Opening the match-other-units sheet on a reference unit: its own settings
+// read as the template, the other units offered against it, and the
+// standards filed for its model and firmware; then switching between the
+// unit's own settings and a filed standard.
+
+#include <algorithm>
+
+#include "line_answer.hpp"
+#include "template_line.hpp"
+#include "veltrix/client/line/manufacturer_id.hpp"
+
+namespace veltrix::appmodel {
+
+using diagnostics::captures::SavedTemplate;
+using diagnostics::template_::SettingsTemplate;
+
+namespace {
+
+// The standards filed for the unit as it was listed: same manufacturer,
+// model and software version; none for a unit without an identity.
+std::vector<SavedTemplate> filed_for(const std::optional<rdm::DeviceIdentity>& unit,
+                                     const std::vector<SavedTemplate>& filed) {
+  std::vector<SavedTemplate> fitting;
+  if (!unit) return fitting;
+  std::optional<std::int32_t> maker = client::manufacturer_id(unit->uid.to_string());
+  for (const SavedTemplate& standard : filed)
+    if (maker && *maker == standard.template_.manufacturer_id &&
+        unit->info.model_id == standard.template_.model_id &&
+        unit->info.software_version_id == standard.template_.software_version_id)
+      fitting.push_back(standard);
+  return fitting;
+}
+
+}  // namespace
+
+void AppModel::match_others(const std::string& uid) {
+  std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional<std::string>(uid);
+  if (!unit) return;
+  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+                          [&](const Fixture& f) { return f.uid == *unit; });
+  if (row == fixtures().end()) return;
+  LineClientPtr line = client_for(*unit);
+  if (!line) return;
+  const Fixture listed = *row;
+  set_template_client(line);
+  set_standards(std::nullopt);
+  TemplateState sheet;
+  sheet.uid = *unit;
+  sheet.title = listed.title();
+  sheet.running = true;
+  set_template_sheet(sheet);
+  auto open = template_open_for(*unit);
+
+  run(
+      [this, line, listed, open]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto reading = answer_of(line->read_template(listed.uid));
+        SettingsTemplate read = co_await reading;
+        if (!held.holds(open)) co_return;
+        change_template_sheet(*this, [&](TemplateState& sheet) {
+          sheet.template_ = read;
+          sheet.unit_template = read;
+          sheet.candidates = candidates(read, listed.uid);
+        });
+        // A list of standards that cannot be read offers none, and says nothing.
+        std::vector<SavedTemplate> filed;
+        try {
+          auto listing = answer_of(line->saved_templates());
+          filed = co_await listing;
+        } catch (...) {
+          filed.clear();
+        }
+        if (!held.holds(open)) co_return;
+        change_template_sheet(*this, [&](TemplateState& sheet) {
+          sheet.filed = filed_for(listed.identity, filed);
+          sheet.running = false;
+        });
+      },
+      [this, open] {
+        if (open(*this)) set_template_sheet(std::nullopt);
+      });
+}
+
+void AppModel::use_template(const std::string& key) {
+  LineClientPtr line = template_line(*this);
+  if (!line || !template_sheet() || template_sheet()->running) return;
+  const TemplateSource source = key.empty() ? TemplateSource::unit() : TemplateSource::saved(key);
+  if (source == template_sheet()->source) return;
+  change_template_sheet(*this, [](TemplateState& sheet) {
+    sheet.running = true;
+    sheet.just_filed = std::nullopt;
+  });
+  auto open = template_open_for(template_sheet()->uid);
+
+  run(
+      [this, line, source, open]() -> QCoro::Task<> {
+        Guard held = guard();
+        std::optional<SettingsTemplate> chosen;
+        if (source.is_saved()) {
+          auto loading = answer_of(line->load_template(*source.path));
+          chosen = co_await loading;
+          if (!held.holds(open)) co_return;
+        } else {
+          // The unit's own settings as read when the sheet opened: the engine is not asked again.
+          chosen = template_sheet()->unit_template ? template_sheet()->unit_template
+                                                   : template_sheet()->template_;
+        }
+        change_template_sheet(*this, [&](TemplateState& sheet) {
+          if (chosen) {
+            sheet.source = source;
+            sheet.template_ = chosen;
+            sheet.candidates = candidates(*chosen, sheet.uid);
+          }
+          sheet.running = false;
+        });
+      },
+      [this, open] {
+        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+      });
+}
+
+}  // namespace veltrix::appmodel

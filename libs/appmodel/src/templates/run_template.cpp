@@ -1,0 +1,65 @@
+// Trying the template on the chosen units (a dry run: nothing is sent), or
+// applying it: then every unit the apply touched is read again, so its
+// report shows what it holds now, and the line's findings follow.
+
+#include <algorithm>
+
+#include "line_answer.hpp"
+#include "template_line.hpp"
+
+namespace veltrix::appmodel {
+
+using diagnostics::template_::ApplyReport;
+using diagnostics::template_::SettingOutcome;
+using diagnostics::template_::UnitResult;
+
+namespace {
+
+// Every unit with a setting that did not already match: one changed, one
+// refused or left unverified, one that would not read. Counting only the
+// settings changed would leave a unit whose change did not take with a
+// reading that says what it held before.
+std::vector<std::string> touched(const ApplyReport& report) {
+  std::vector<std::string> uids;
+  for (const UnitResult& unit : report.units)
+    if (std::any_of(unit.changes.begin(), unit.changes.end(),
+                    [](const auto& change) { return change.outcome != SettingOutcome::Matched; }) ||
+        unit.changed > 0)
+      uids.push_back(unit.uid.to_string());
+  return uids;
+}
+
+}  // namespace
+
+void AppModel::run_template(bool dry_run) {
+  std::optional<TemplateStep> step = begin_template_step(*this);
+  if (!step) return;
+  auto open = step->open;
+
+  run(
+      [this, line = step->line, key = step->key, uids = step->began.chosen(), dry_run,
+       open]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto applying = answer_of(line->apply_template(key, uids, dry_run));
+        const ApplyReport report = co_await applying;
+        if (!held.holds()) co_return;
+        if (open(*this)) change_template_sheet(*this, [&](TemplateState& s) { s.result = report; });
+        if (!dry_run) {
+          // One after the other, in the report's order; a read that fails ends the step.
+          for (const std::string& uid : touched(report)) {
+            auto reading = snapshot(uid);
+            co_await reading;
+            if (!held.holds()) co_return;
+          }
+          auto line_refresh = refresh_line();
+          co_await line_refresh;
+          if (!held.holds()) co_return;
+        }
+        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+      },
+      [this, open] {
+        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+      });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,56 @@
+#pragma once
+// The line a match-other-units step runs on: the reference unit's line, kept
+// when the sheet opened, else the model's line; none when there is neither.
+// And the sheet's check after a wait: still open on the same reference unit.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+inline LineClientPtr template_line(const AppModel& model) {
+  return model.template_client() ? model.template_client() : model.client();
+}
+
+inline std::function<bool(const AppModel&)> template_open_for(std::string uid) {
+  return [uid = std::move(uid)](const AppModel& model) {
+    return model.template_sheet() && model.template_sheet()->uid == uid;
+  };
+}
+
+// A step of the open sheet, begun: its line, the key the line holds the
+// template under (the standard's path, else the reference unit's UID), the
+// sheet as the step found it, and the check for later. None, and nothing
+// begun, without a line, a sheet or a template, or while a step runs.
+struct TemplateStep {
+  LineClientPtr line;
+  std::string key;
+  TemplateState began;
+  std::function<bool(const AppModel&)> open;
+};
+
+inline std::optional<TemplateStep> begin_template_step(AppModel& model) {
+  LineClientPtr line = template_line(model);
+  if (!line || !model.template_sheet() || model.template_sheet()->running ||
+      !model.template_sheet()->template_)
+    return std::nullopt;
+  TemplateState sheet = *model.template_sheet();
+  sheet.running = true;
+  model.set_template_sheet(sheet);
+  std::string key = sheet.source.is_saved() ? *sheet.source.path : sheet.uid;
+  auto open = template_open_for(sheet.uid);
+  return TemplateStep{std::move(line), std::move(key), std::move(sheet), std::move(open)};
+}
+
+// The open sheet with `change` made to it.
+template <class Change>
+void change_template_sheet(AppModel& model, Change change) {
+  TemplateState sheet = *model.template_sheet();
+  change(sheet);
+  model.set_template_sheet(sheet);
+}
+
+}  // namespace veltrix::appmodel

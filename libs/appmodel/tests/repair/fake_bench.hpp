@@ -1,0 +1,145 @@
+#pragma once
+// A model on a fake line, for the closing-a-repair sheets: the line answers
+// the refreshes a read or a finish asks (nothing known, no findings), the
+// platform records the save panel, the PDF writer, printing and revealing,
+// and every call still open when the test ends is failed so no procedure is
+// left suspended.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel::repair_test {
+
+using testing::wait_until;
+
+// Platform services that answer the save panel as the test set, and keep
+// what the model asked: panels shown, sheets written or printed, files shown.
+class SheetPlatform final : public PlatformServices {
+ public:
+  struct Panel {
+    QString title, name, filter;
+  };
+  struct Written {
+    diagnostics::repair_sheet::RepairSheet sheet;
+    QString path;
+  };
+
+  std::optional<QString> answer;  // the save panel's file; none: cancelled
+  bool writes = true;             // whether a PDF gets written
+  std::vector<Panel> panels;
+  std::vector<Written> written;
+  std::vector<diagnostics::repair_sheet::RepairSheet> printed;
+  std::vector<QString> revealed;
+
+  std::optional<QString> choose_save_file(const QString& title, const QString& name,
+                                          const QString& filter) override {
+    panels.push_back({title, name, filter});
+    return answer;
+  }
+  QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
+  std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
+  void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
+  void open_url(const QUrl&) override {}
+  void copy_to_clipboard(const QString&) override {}
+  std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
+  void end_sleep_inhibit(quint32) override {}
+  bool print_html(const QString&, const QString&) override { return false; }
+  bool write_pdf(const QString&, const QString&) override { return false; }
+  bool write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet& sheet,
+                              const QString& path) override {
+    written.push_back({sheet, path});
+    return writes;
+  }
+  void print_repair_sheet(const diagnostics::repair_sheet::RepairSheet& sheet) override {
+    printed.push_back(sheet);
+  }
+  void system_log(const QString&) override {}
+};
+
+struct FakeBench {
+  ModelServicesForTest env;
+  std::shared_ptr<SheetPlatform> platform = std::make_shared<SheetPlatform>();
+  std::shared_ptr<testing::FakeLineClient> line = std::make_shared<testing::FakeLineClient>();
+  std::unique_ptr<AppModel> model;
+
+  FakeBench() {
+    ModelServices services = env.services();
+    services.platform = platform;
+    model = std::make_unique<AppModel>(services);
+    model->set_client(line);
+    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+    for (const char* call : {"quirks", "profile_slots", "gdtf_match"})
+      line->refuse(call, client::ClientError("nothing known"));
+  }
+  ~FakeBench() {
+    for (int round = 0; round < 4; ++round) {
+      // Copies: failing a call may start another, which grows the lists.
+      for (std::size_t i = 0; i < line->asked.size(); ++i) {
+        auto fail = line->asked[i].fail;
+        fail(client::ClientError("the test is over"));
+      }
+      for (std::size_t i = 0; i < line->snapshots_asked.size(); ++i) {
+        auto read = line->snapshots_asked[i];
+        read.fail(client::ClientError("the test is over"));
+      }
+      QTest::qWait(5);
+    }
+    model.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  std::size_t count(const std::string& name) const {
+    return static_cast<std::size_t>(std::count(line->calls.begin(), line->calls.end(), name));
+  }
+  // The latest call of `name`, once it was asked.
+  testing::FakeLineClient::Asked& asked(const std::string& name, std::size_t times = 1) {
+    if (!wait_until([&] { return count(name) >= times; }, std::chrono::seconds(5)))
+      throw std::runtime_error("no call of " + name);
+    return *line->last(name);
+  }
+  template <class T>
+  void answer(const std::string& name, T value, std::size_t times = 1) {
+    asked(name, times).pending<T>().complete(std::move(value));
+  }
+  void finish(const std::string& name, std::size_t times = 1) {
+    asked(name, times).pending<void>().complete();
+  }
+  void refuse(const std::string& name, const std::string& message, std::size_t times = 1) {
+    asked(name, times).fail(client::ClientError(message));
+  }
+  bool settled() {
+    return wait_until([&] { return !model->busy(); });
+  }
+};
+
+inline rdm::Uid uid_of(const std::string& text) {
+  return *rdm::Uid::parse(text);
+}
+
+// A unit's identity: manufacturer from the UID, the model and software ids given.
+inline rdm::DeviceIdentity identity(const std::string& uid, std::uint16_t model,
+                                    std::uint32_t software,
+                                    std::optional<std::string> software_label = std::nullopt) {
+  rdm::DeviceIdentity id;
+  id.uid = uid_of(uid);
+  id.info.model_id = model;
+  id.info.software_version_id = software;
+  if (software_label) {
+    rdm::pid::text::Text label;
+    label.shown = *software_label;
+    id.software_version_label = label;
+  }
+  return id;
+}
+
+}  // namespace veltrix::appmodel::repair_test
