@@ -2,9 +2,9 @@
 
 #include "veltrix/ui/report/complaint_picker.hpp"
 
-#include <QtCore/QLocale>
 #include <algorithm>
 
+#include "user_locale.hpp"
 #include "veltrix/ui/report/complaint_texts.hpp"
 
 namespace veltrix::ui {
@@ -70,7 +70,7 @@ void ComplaintPicker::show_chosen() {
   }
   divider_->setVisible(!chosen_.empty());
   clear_->setVisible(!chosen_.empty());
-  const QString names = complaint_names(options_, chosen_, QLocale().name().toStdString());
+  const QString names = complaint_names(options_, chosen_, user_locale_tag());
   setText(names);
   setAccessibleName(names);
 }

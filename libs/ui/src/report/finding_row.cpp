@@ -27,7 +27,6 @@ FindingRow::FindingRow(diagnostics::assess::Severity severity, const QString& te
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   text_ = plain_label(text, ScaledFont{TextStyle::Body}, this, false, true);
-  text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   // The dot sits beside the first line of the text, not its middle.
   auto* dot_holder = new QWidget(this);
   auto* dot_column = new QVBoxLayout(dot_holder);

@@ -2,13 +2,13 @@
 
 #include "veltrix/ui/report/report_header.hpp"
 
-#include <QtCore/QLocale>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 #include "clear_layout.hpp"
 #include "plain_label.hpp"
+#include "user_locale.hpp"
 #include "veltrix/client/knowledge/quirk_report.hpp"
 #include "veltrix/client/records/counters.hpp"
 #include "veltrix/client/records/diagnostic_snapshot.hpp"
@@ -29,11 +29,10 @@ std::optional<std::string> shown_text(const std::optional<rdm::pid::text::Text>&
   return text->shown;
 }
 
-// A note across the grid's four columns that never widens them.
+// One wrapping line of a note across the grid's four columns (the note's
+// own widget keeps the columns from widening).
 QLabel* full_width_note(const QString& text, ScaledFont font, QWidget* parent, bool secondary) {
-  QLabel* label = plain_label(text, font, parent, secondary, true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return label;
+  return plain_label(text, font, parent, secondary, true);
 }
 
 }  // namespace
@@ -102,7 +101,6 @@ ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
       plain_label(tr("Came in for"), ScaledFont{TextStyle::Caption}, complaint_row_, true));
   picker_ = new ComplaintPicker(complaint_row_);
   complaint_column->addWidget(picker_, 0, Qt::AlignLeading);
-  complaint_row_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   column->addWidget(complaint_row_);
   arrange(width());
 }
@@ -178,7 +176,7 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
   add_cell(row, 2, tr("Model ID"), {hex4(s.identity.info.model_id)});
   add_cell(row, 3, tr("Category"), {category_text(s)});
   ++row;
-  const std::string locale = QLocale().name().toStdString();
+  const std::string locale = user_locale_tag();
   struct Counter {
     const char* label;
     const char* key;

@@ -25,7 +25,6 @@ ReportSection::ReportSection(const QString& title, QWidget* parent) : QGroupBox(
   column->addLayout(label_row);
   content_ = new QVBoxLayout;
   content_->setSpacing(6);
-  content_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
   column->addLayout(content_);
   setAccessibleName(title);
 }

@@ -57,7 +57,6 @@ void fill_complaint_section(QVBoxLayout* content, const ReportInputs& inputs,
       const QString text =
           qs(inputs.temperature.text(evidence.sentence.message(), evidence.sentence.text()));
       QLabel* said = plain_label(text, ScaledFont{TextStyle::Body}, row, false, true);
-      said->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       items->addWidget(new SeverityDot(evidence.severity, row), 0, Qt::AlignVCenter);
       items->addWidget(said, 1);
       items->addSpacing(8);
@@ -77,7 +76,6 @@ void fill_complaint_section(QVBoxLayout* content, const ReportInputs& inputs,
                        Qt::AlignTop);
       QLabel* said = plain_label(qs(reading.unexplained->text()), ScaledFont{TextStyle::Body}, row,
                                  true, true);
-      said->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       items->addWidget(said, 1);
       lines->addWidget(row);
     }
@@ -104,11 +102,9 @@ void fill_device_state(QVBoxLayout* content, const ReportInputs& inputs,
     lines->setContentsMargins(18, 0, 0, 0);
     QLabel* note =
         plain_label(qs(quirk.note.text()), ScaledFont{TextStyle::Body}, block, false, true);
-    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(note);
     QLabel* known = plain_label(tr("Known for %1: %2").arg(model, qs(quirk.source)),
                                 ScaledFont{TextStyle::Caption}, block, true, true);
-    known->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(known);
     content->addWidget(block);
   }
@@ -120,7 +116,6 @@ void fill_problems(QVBoxLayout* content, const ReportInputs& inputs) {
     QLabel* line = plain_label(qs(problem.text()), ScaledFont{TextStyle::Body, std::nullopt, true},
                                parent, false, true);
     line->setObjectName(QStringLiteral("problem"));
-    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     content->addWidget(line);
   }
 }

@@ -3,8 +3,8 @@
 #include "veltrix/ui/report/sensor_cells.hpp"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QLocale>
 
+#include "user_locale.hpp"
 #include "veltrix/client/format/format.hpp"
 
 namespace veltrix::ui {
@@ -30,7 +30,7 @@ CellText unreadable() {
 }  // namespace
 
 SensorLocale SensorLocale::user(TemperatureUnit temperature) {
-  return {temperature, QLocale().name().toStdString(), client::system_locale().fahrenheit};
+  return {temperature, user_locale_tag(), client::system_locale().fahrenheit};
 }
 
 TemperatureUnit SensorLocale::resolved() const {
