@@ -8,10 +8,10 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/client/records/diagnostic_snapshot.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
+#include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -133,23 +133,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   connect(read_again_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
   connect(banner_choose, &QPushButton::clicked, this, [this] { model_.set_chosen({uid_}, true); });
   report_column->addWidget(left_alone_banner_);
-  // The unit's report is hosted here once its view is built; until then its
-  // title and when it was taken stand in for it.
-  auto* report_hook = new QVBoxLayout;
-  report_hook->setContentsMargins(20, 16, 20, 16);
-  report_hook->setSpacing(4);
-  report_title_ = new QLabel(report_);
-  report_title_->setObjectName(QStringLiteral("reportTitle"));
-  report_title_->setTextFormat(Qt::PlainText);
-  report_title_->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
-  report_taken_ = new QLabel(report_);
-  report_taken_->setObjectName(QStringLiteral("reportTaken"));
-  report_taken_->setTextFormat(Qt::PlainText);
-  use_secondary_text(report_taken_);
-  report_hook->addWidget(report_title_);
-  report_hook->addWidget(report_taken_);
-  report_hook->addStretch(1);
-  report_column->addLayout(report_hook, 1);
+  report_view_ = new ReportView(open_help, report_);
+  report_column->addWidget(report_view_, 1);
   bodies_->addWidget(report_);
 
   no_report_ = new EmptyState(QStringLiteral("doc.text.magnifyingglass"), tr("No report"),
@@ -189,8 +174,37 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
 
   using M = appmodel::AppModel;
   for (auto signal : {&M::mode_changed, &M::left_alone_changed, &M::snapshots_changed, &M::not_read_changed,
-                      &M::busy_changed})
+                      &M::busy_changed, &M::pid_exports_changed, &M::gdtf_matches_changed, &M::quirks_changed,
+                      &M::identifying_changed, &M::complaint_readings_changed, &M::symptom_options_changed,
+                      &M::complaints_changed})
     connect(&model_, signal, this, &UnitPane::refresh);
+}
+
+ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
+  ReportInputs in;
+  in.snapshot = snapshot;
+  const std::string uid = uid_;
+  auto entry = [&uid](const auto& by_uid) {
+    const auto found = by_uid.find(uid);
+    return found == by_uid.end() ? std::nullopt : std::optional(found->second);
+  };
+  in.pid_export = entry(model_.pid_exports());
+  in.on_export_pids = [this, uid] { model_.export_pids(uid); };
+  in.on_propose_pids = [this, uid] { model_.propose_pids(uid); };
+  in.on_contribute_profile = [this, uid] { model_.contribute_profile(uid); };
+  in.is_identifying = model_.identifying().contains(uid);
+  in.on_toggle_identify = [this, uid] { model_.toggle_identify(uid); };
+  in.gdtf_match = entry(model_.gdtf_matches());
+  in.temperature = model_.temperature_unit();
+  in.on_show_gdtf = [this, uid] { model_.show_gdtf(uid); };
+  if (model_.can_edit_config(uid)) in.on_edit_config = [this, uid] { model_.edit_config(uid); };
+  in.quirks = entry(model_.quirks()).value_or(diagnostics::quirks::QuirkReport{});
+  in.complaint = entry(model_.complaint_readings()).value_or(std::vector<diagnostics::symptom::SymptomReading>{});
+  in.symptom_options = model_.symptom_options();
+  in.symptoms = entry(model_.complaints()).value_or(std::vector<diagnostics::symptom::Symptom>{});
+  in.on_toggle_symptom = [this, uid](diagnostics::symptom::Symptom symptom) { model_.toggle_symptom(symptom, uid); };
+  in.on_clear_complaint = [this, uid] { model_.set_complaint({}, uid); };
+  return in;
 }
 
 void UnitPane::set_uid(const std::string& uid) {
@@ -223,8 +237,7 @@ void UnitPane::refresh() {
       left_alone_banner_->setVisible(left_alone);
       const QString time = time_of_day_ms(snapshot->taken_at_unix_ms);
       left_alone_text_->setText(tr("Left alone · this report is from %1, when it was last read").arg(time));
-      report_title_->setText(QString::fromStdString(client::display_name(*snapshot)));
-      report_taken_->setText(tr("%1 · taken at %2").arg(spoken(snapshot->rollup), time));
+      report_view_->set_inputs(report_inputs(snapshot));
       bodies_->setCurrentWidget(report_);
       break;
     }

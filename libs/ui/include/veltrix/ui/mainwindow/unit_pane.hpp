@@ -5,8 +5,9 @@
 // state of a unit never read, the report (under the left-alone banner when
 // the unit is left alone), "No report", or the read in progress with its
 // Stop. Holds nothing of its own: reads the model and calls its operations.
-// The report, the monitor and the bench banners are hosted here as their
-// views land. GUI thread.
+// The report shows the unit's records from the model, its callbacks bound to
+// the model's operations for this unit. The monitor and the bench banners
+// are hosted here as their views land. GUI thread.
 
 #include <functional>
 #include <string>
@@ -19,11 +20,13 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
+#include "veltrix/ui/report/report_inputs.hpp"
 
 namespace veltrix::ui {
 
 class EmptyState;
 class MonitorView;
+class ReportView;
 
 class UnitPane final : public QWidget {
   Q_OBJECT
@@ -37,9 +40,12 @@ class UnitPane final : public QWidget {
   const std::string& uid() const { return uid_; }
   UnitBody body() const { return body_; }
   MonitorView* monitor() const { return monitor_; }
+  ReportView* report_view() const { return report_view_; }
 
  private:
   void refresh();
+  // The report's inputs for the unit shown.
+  ReportInputs report_inputs(const appmodel::Snapshot& snapshot);
 
   appmodel::AppModel& model_;
   std::string uid_;
@@ -55,8 +61,7 @@ class UnitPane final : public QWidget {
   QWidget* left_alone_banner_;
   QLabel* left_alone_text_;
   QPushButton* read_again_;
-  QLabel* report_title_;
-  QLabel* report_taken_;
+  ReportView* report_view_;
   EmptyState* no_report_;
   QPushButton* take_snapshot_;
   QLabel* reading_text_;

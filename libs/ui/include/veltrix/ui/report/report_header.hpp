@@ -1,0 +1,72 @@
+#pragma once
+// ReportHeader: the first box of a unit's report: the name line (with
+// "brand by UID" when the brand came from the registry), the identify and
+// contribute buttons (each only with its callback), the severity badge, and
+// the facts grid: identity note, what the rating rests on without status
+// messages, identity, counters with their lifetime readings, lifetime notes,
+// lamp, sub-devices, RDM version and when it was taken; then the complaint
+// picker under "Came in for". The title bar is one row while it fits the
+// width, else the buttons move to a second row under the name. Updated in
+// place; keeps nothing of its own beyond the callbacks it was last given.
+// GUI thread.
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <optional>
+
+#include "veltrix/ui/report/report_inputs.hpp"
+
+namespace veltrix::ui {
+
+class ComplaintPicker;
+class SeverityBadge;
+
+class ReportHeader final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReportHeader(QWidget* parent = nullptr);
+
+  void set_inputs(const ReportInputs& inputs);
+
+  // True while the buttons sit on a row of their own under the name.
+  bool narrow() const { return narrow_; }
+  QLabel* name() const { return name_; }
+  QPushButton* identify_button() const { return identify_; }
+  QPushButton* contribute_button() const { return contribute_; }
+  ComplaintPicker* complaint_picker() const { return picker_; }
+  QWidget* complaint_row() const { return complaint_row_; }
+  SeverityBadge* badge() const { return badge_; }
+  // The facts grid's layout (4 columns).
+  QGridLayout* facts() const { return facts_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fill_facts(const ReportInputs& inputs);
+  // Places the buttons on the name's row when it fits `width`, else under
+  // it; `again` places every part even when the layout stays.
+  void arrange(int width, bool again = false);
+
+  QGridLayout* title_bar_;
+  QWidget* name_line_;
+  QLabel* name_;
+  QLabel* brand_note_;
+  QWidget* buttons_;
+  QPushButton* identify_;
+  QPushButton* contribute_;
+  SeverityBadge* badge_ = nullptr;
+  std::optional<diagnostics::assess::Severity> badge_severity_;
+  QGridLayout* facts_;
+  QWidget* complaint_row_;
+  ComplaintPicker* picker_;
+  std::function<void()> on_toggle_identify_;
+  std::function<void()> on_contribute_;
+  bool narrow_ = false;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,66 @@
+#pragma once
+// ReportView: the report of one unit's snapshot: a scrolling page of the
+// header and the boxed sections in their fixed order, each shown only while
+// its condition holds (see report_parts). It is given its inputs as one
+// value and updated in place, so the parameters disclosure keeps the state
+// the technician left it in while the report redraws with a new snapshot.
+// It calls no model operation: every action leaves through the inputs'
+// callbacks, and help through `open_help`. GUI thread.
+//
+//   auto* report = new ReportView([&](const QString& topic) { help.open(topic); });
+//   report->set_inputs(inputs);
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "veltrix/ui/report/report_inputs.hpp"
+#include "veltrix/ui/report/report_parts.hpp"
+
+namespace veltrix::ui {
+
+class ReportHeader;
+class ReportSection;
+class SensorTable;
+
+class ReportView final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  // `open_help` shows a help topic address in the help window.
+  explicit ReportView(std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+
+  void set_inputs(ReportInputs inputs);
+  const std::optional<ReportInputs>& inputs() const { return inputs_; }
+
+  // Whether the parameters list is expanded; starts false.
+  bool show_parameters() const { return show_parameters_; }
+
+  ReportHeader* header() const { return header_; }
+  // The boxed section of a part; null for the header and the parameters.
+  ReportSection* section(ReportPart part) const;
+  QToolButton* parameters_disclosure() const { return disclosure_; }
+  SensorTable* sensor_table() const { return sensor_table_; }
+  // The parts shown now, top to bottom.
+  std::vector<ReportPart> shown_parts() const;
+
+ private:
+  ReportSection* add_section(ReportPart part, const char* name);
+
+  std::function<void(const QString&)> open_help_;
+  std::optional<ReportInputs> inputs_;
+  bool show_parameters_ = false;
+  QWidget* page_;
+  std::map<ReportPart, QWidget*> parts_;
+  std::map<ReportPart, ReportSection*> sections_;
+  ReportHeader* header_;
+  QLabel* no_sensors_;
+  SensorTable* sensor_table_;
+  QToolButton* disclosure_;
+  QWidget* parameters_body_;
+};
+
+}  // namespace veltrix::ui

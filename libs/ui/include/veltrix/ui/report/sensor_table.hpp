@@ -1,0 +1,52 @@
+#pragma once
+// SensorTable: the report's block for a list of sensor readings: the table
+// (status dot, name, value, normal band, range, seen, type), fixed at 26
+// pixels a row plus 32 whatever the text size, its own fonts set in pixels
+// so rows always fit; no selection, no sorting; then, for each sensor with
+// notes, one finding row per note titled "{name}: {note}". Shown for the
+// unit's own sensors and for each sub-device's. GUI thread.
+
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <vector>
+
+#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/ui/report/sensor_cells.hpp"
+#include "veltrix/ui/report/sensor_table_model.hpp"
+
+namespace veltrix::ui {
+
+class SensorTable final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `open_help` opens a help topic address (the notes' help buttons).
+  explicit SensorTable(std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+
+  // Every row and note written again, as `where` says.
+  void set_readings(const std::vector<diagnostics::snapshot::SensorReading>& readings,
+                    const SensorLocale& where);
+
+  QTableView* table() const { return table_; }
+  SensorTableModel* rows() const { return rows_; }
+  // The height the table takes for `rows` readings.
+  static int table_height(int rows) { return rows * kRowHeight + 32; }
+
+  static constexpr int kRowHeight = 26;
+  static constexpr int kStatusWidth = 14;
+  static constexpr int kSensorWidth = 170;
+
+ private:
+  // The names' width, never below the least width at the text scale.
+  void fit_sensor_column();
+
+  std::function<void(const QString&)> open_help_;
+  int sensor_least_ = kSensorWidth;
+  QTableView* table_;
+  SensorTableModel* rows_;
+  QVBoxLayout* notes_;
+};
+
+}  // namespace veltrix::ui

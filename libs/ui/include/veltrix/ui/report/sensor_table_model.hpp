@@ -1,0 +1,41 @@
+#pragma once
+// SensorTableModel: the rows of the report's sensor table, one per reading
+// in the engine's order: the severity (drawn as its dot, read as its word),
+// name, value, normal band, range, what was seen and the type. Cells give
+// their text, a secondary foreground for the dashes that stand for nothing,
+// and what a screen reader says where that differs. Set anew with each
+// snapshot and on every change of the temperature setting. GUI thread.
+
+#include <QtCore/QAbstractTableModel>
+#include <vector>
+
+#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/ui/report/sensor_cells.hpp"
+
+namespace veltrix::ui {
+
+class SensorTableModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { Status, Sensor, Value, Normal, Range, Seen, Type, ColumnCount };
+
+  explicit SensorTableModel(QObject* parent = nullptr);
+
+  // Replaces every row: the readings written as `where` says.
+  void set_readings(std::vector<diagnostics::snapshot::SensorReading> readings, SensorLocale where);
+  const std::vector<diagnostics::snapshot::SensorReading>& readings() const { return readings_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  CellText cell(const diagnostics::snapshot::SensorReading& reading, int column) const;
+
+  std::vector<diagnostics::snapshot::SensorReading> readings_;
+  SensorLocale where_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,21 @@
+#pragma once
+// The ICU locale of a locale tag as the views pass them ("en_US" or
+// "en-US"); the root locale for a tag ICU does not read.
+
+#include <unicode/locid.h>
+
+#include <string>
+#include <string_view>
+
+namespace veltrix::ui {
+
+inline icu::Locale icu_locale(std::string_view tag) {
+  std::string bcp47(tag);
+  for (char& c : bcp47)
+    if (c == '_') c = '-';
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale locale = icu::Locale::forLanguageTag(bcp47, status);
+  return U_FAILURE(status) ? icu::Locale::getRoot() : locale;
+}
+
+}  // namespace veltrix::ui

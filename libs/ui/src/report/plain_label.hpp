@@ -1,0 +1,24 @@
+#pragma once
+// A label of the report: plain text (never rich text: names, notes and
+// problems come from units and model files), in a scaled font, optionally in
+// the secondary colour, optionally wrapping.
+
+#include <QtWidgets/QLabel>
+
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+inline QLabel* plain_label(const QString& text, ScaledFont font, QWidget* parent,
+                           bool secondary = false, bool wraps = false) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setWordWrap(wraps);
+  scale_font(label, font);
+  if (secondary) use_secondary_text(label);
+  return label;
+}
+
+}  // namespace veltrix::ui

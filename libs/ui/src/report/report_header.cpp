@@ -1,0 +1,258 @@
+// The report's header: title bar, facts grid and complaint row.
+
+#include "veltrix/ui/report/report_header.hpp"
+
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include "clear_layout.hpp"
+#include "plain_label.hpp"
+#include "user_locale.hpp"
+#include "veltrix/client/knowledge/quirk_report.hpp"
+#include "veltrix/client/records/counters.hpp"
+#include "veltrix/client/records/diagnostic_snapshot.hpp"
+#include "veltrix/ui/report/complaint_picker.hpp"
+#include "veltrix/ui/report/counter_line.hpp"
+#include "veltrix/ui/report/field_cell.hpp"
+#include "veltrix/ui/report/field_value.hpp"
+#include "veltrix/ui/report/header_texts.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kColumns = 4;
+
+std::optional<std::string> shown_text(const std::optional<rdm::pid::text::Text>& text) {
+  if (!text) return std::nullopt;
+  return text->shown;
+}
+
+// One wrapping line of a note across the grid's four columns (the note's
+// own widget keeps the columns from widening).
+QLabel* full_width_note(const QString& text, ScaledFont font, QWidget* parent, bool secondary) {
+  return plain_label(text, font, parent, secondary, true);
+}
+
+}  // namespace
+
+ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("reportHeader"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+
+  title_bar_ = new QGridLayout;
+  title_bar_->setContentsMargins(0, 0, 0, 0);
+  title_bar_->setHorizontalSpacing(8);
+  title_bar_->setVerticalSpacing(4);
+  name_line_ = new QWidget(this);
+  auto* name_row = new QHBoxLayout(name_line_);
+  name_row->setContentsMargins(0, 0, 0, 0);
+  name_row->setSpacing(8);
+  name_ = plain_label(QString(), ScaledFont{TextStyle::Title2, QFont::DemiBold}, name_line_);
+  name_->setObjectName(QStringLiteral("reportName"));
+  name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  brand_note_ = plain_label(tr("brand by UID"), ScaledFont{TextStyle::Caption}, name_line_, true);
+  brand_note_->setObjectName(QStringLiteral("brandByUid"));
+  name_row->addWidget(name_, 0, Qt::AlignBaseline);
+  name_row->addWidget(brand_note_, 0, Qt::AlignBaseline);
+  name_line_->setMinimumWidth(1);
+
+  buttons_ = new QWidget(this);
+  auto* button_row = new QHBoxLayout(buttons_);
+  button_row->setContentsMargins(0, 0, 0, 0);
+  button_row->setSpacing(8);
+  identify_ = new QPushButton(buttons_);
+  identify_->setObjectName(QStringLiteral("identifyButton"));
+  contribute_ = new QPushButton(tr("Contribute Model…"), buttons_);
+  contribute_->setObjectName(QStringLiteral("contributeButton"));
+  contribute_->setToolTip(
+      tr("Read every personality and sensor definition and offer the model's file to the public "
+         "PID library"));
+  for (QPushButton* button : {identify_, contribute_}) {
+    scale_font(button, ScaledFont{TextStyle::Callout});
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button_row->addWidget(button);
+  }
+  connect(identify_, &QPushButton::clicked, this, [this] {
+    // A copy: the owner may pass new inputs (and callbacks) while it runs.
+    if (auto toggle = on_toggle_identify_) toggle();
+  });
+  connect(contribute_, &QPushButton::clicked, this, [this] {
+    if (auto contribute = on_contribute_) contribute();
+  });
+  column->addLayout(title_bar_);
+
+  facts_ = new QGridLayout;
+  facts_->setContentsMargins(0, 4, 0, 0);
+  facts_->setHorizontalSpacing(24);
+  facts_->setVerticalSpacing(4);
+  facts_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+  column->addLayout(facts_);
+
+  complaint_row_ = new QWidget(this);
+  complaint_row_->setObjectName(QStringLiteral("complaintRow"));
+  auto* complaint_column = new QVBoxLayout(complaint_row_);
+  complaint_column->setContentsMargins(0, 0, 0, 0);
+  complaint_column->setSpacing(1);
+  complaint_column->addWidget(
+      plain_label(tr("Came in for"), ScaledFont{TextStyle::Caption}, complaint_row_, true));
+  picker_ = new ComplaintPicker(complaint_row_);
+  complaint_column->addWidget(picker_, 0, Qt::AlignLeading);
+  column->addWidget(complaint_row_);
+  arrange(width());
+}
+
+void ReportHeader::set_inputs(const ReportInputs& inputs) {
+  const auto& s = *inputs.snapshot;
+  name_->setText(QString::fromStdString(client::display_name(s)));
+  brand_note_->setVisible(s.manufacturer_source ==
+                          diagnostics::snapshot::ManufacturerSource::Registry);
+  on_toggle_identify_ = inputs.on_toggle_identify;
+  on_contribute_ = inputs.on_contribute_profile;
+  identify_->setVisible(static_cast<bool>(on_toggle_identify_));
+  identify_->setText(identify_title(inputs.is_identifying));
+  identify_->setToolTip(identify_help(inputs.quirks.identify.has_value(), inputs.is_identifying));
+  contribute_->setVisible(static_cast<bool>(on_contribute_));
+  buttons_->setVisible(identify_->isVisibleTo(buttons_) || contribute_->isVisibleTo(buttons_));
+  if (badge_severity_ != s.rollup) {
+    delete badge_;
+    badge_ = new SeverityBadge(s.rollup, text_scale_of(this), this);
+    badge_->setObjectName(QStringLiteral("severityBadge"));
+    badge_severity_ = s.rollup;
+    arrange(width(), true);
+  }
+  fill_facts(inputs);
+  const bool complaint_shown = inputs.on_toggle_symptom && !inputs.symptom_options.empty();
+  complaint_row_->setVisible(complaint_shown);
+  picker_->set_inputs(inputs.symptom_options, inputs.symptoms, inputs.on_toggle_symptom,
+                      inputs.on_clear_complaint);
+  arrange(width());
+}
+
+void ReportHeader::fill_facts(const ReportInputs& inputs) {
+  clear_layout(facts_);
+  const auto& s = *inputs.snapshot;
+  const auto& quirks = inputs.quirks;
+  QWidget* host = this;
+  int row = 0;
+  // The identity note: the model file (its note as the tooltip) and the further notes.
+  if (quirks.identity) {
+    auto* note = new QWidget(host);
+    note->setObjectName(QStringLiteral("identityNote"));
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* lines = new QVBoxLayout(note);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    if (quirks.identity->model_file) {
+      QLabel* file = full_width_note(
+          tr("Model file: %1").arg(QString::fromStdString(*quirks.identity->model_file)),
+          ScaledFont{TextStyle::Callout}, note, false);
+      if (const auto help = client::model_file_note(*quirks.identity))
+        file->setToolTip(QString::fromStdString(help->text()));
+      lines->addWidget(file);
+    }
+    for (const auto& further : client::further_notes(*quirks.identity))
+      lines->addWidget(full_width_note(QString::fromStdString(further.text()),
+                                       ScaledFont{TextStyle::Caption}, note, true));
+    facts_->addWidget(note, row++, 0, 1, kColumns);
+  }
+  // What the rating rests on when the status messages went unread, under the badge.
+  if (s.status_unread) {
+    QLabel* rests = plain_label(QString::fromStdString(s.status_unread->rollup.text()),
+                                ScaledFont{TextStyle::Caption}, host, true, true);
+    rests->setObjectName(QStringLiteral("statusUnreadNote"));
+    facts_->addWidget(rests, row++, 0, 1, kColumns, Qt::AlignTrailing);
+  }
+  auto add_cell = [&](int r, int c, const QString& label, const CellText& value) {
+    auto* cell = new FieldCell(label, value, host);
+    facts_->addWidget(cell, r, c, Qt::AlignLeading | Qt::AlignTop);
+    return cell;
+  };
+  add_cell(row, 0, tr("Label"), field_value(shown_text(s.identity.device_label)));
+  add_cell(row, 1, tr("Software"), field_value(shown_text(s.identity.software_version_label)));
+  add_cell(row, 2, tr("Model ID"), {hex4(s.identity.info.model_id)});
+  add_cell(row, 3, tr("Category"), {category_text(s)});
+  ++row;
+  const std::string locale = user_locale_tag();
+  struct Counter {
+    const char* label;
+    const char* key;
+    std::optional<std::uint32_t> value;
+    bool hours;
+  };
+  const Counter counters[] = {
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Device hours"), "device_hours",
+       s.counters.device_hours, true},
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Lamp hours"), "lamp_hours",
+       s.counters.lamp_hours, true},
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Lamp strikes"), "lamp_strikes",
+       s.counters.lamp_strikes, false},
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Power cycles"), "power_cycles",
+       s.counters.power_cycles, false},
+  };
+  for (int c = 0; c < kColumns; ++c) {
+    const Counter& counter = counters[c];
+    const CounterLine line =
+        counter_line(counter.key, counter.value, counter.hours, s.counters, quirks, locale);
+    FieldCell* cell = add_cell(row, c, tr(counter.label), line.value);
+    cell->setObjectName(QString::fromLatin1(counter.key));
+    if (line.tooltip) cell->set_value_tooltip(*line.tooltip);
+  }
+  ++row;
+  if (quirks.lifetime && !quirks.lifetime->notes.empty()) {
+    auto* notes = new QWidget(host);
+    notes->setObjectName(QStringLiteral("lifetimeNotes"));
+    notes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* lines = new QVBoxLayout(notes);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    for (const auto& note : quirks.lifetime->notes)
+      lines->addWidget(full_width_note(QString::fromStdString(note.text),
+                                       ScaledFont{TextStyle::Caption}, notes, true));
+    facts_->addWidget(notes, row++, 0, 1, kColumns);
+  }
+  CellText lamp = field_value(std::optional<std::string>());
+  if (s.counters.lamp_state)
+    lamp = field_value(std::optional<std::string>(s.counters.lamp_state->text()));
+  else if (client::is_unlisted(s.counters, "lamp_state"))
+    lamp = not_listed_value();
+  add_cell(row, 0, tr("Lamp"), lamp)->setObjectName(QStringLiteral("lamp_state"));
+  add_cell(row, 1, tr("Sub-devices"), {QString::number(s.identity.info.sub_device_count)});
+  add_cell(row, 2, tr("RDM"), {rdm_version(s.identity.info.protocol_version)});
+  add_cell(row, 3, tr("Taken"), {taken_text(s.taken_at_unix_ms, locale)});
+  for (int c = 0; c < kColumns; ++c) facts_->setColumnStretch(c, 0);
+  facts_->setColumnStretch(kColumns, 1);
+}
+
+void ReportHeader::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange(event->size().width());
+}
+
+void ReportHeader::arrange(int width, bool again) {
+  const int buttons_width = buttons_->isVisibleTo(this) ? buttons_->sizeHint().width() + 8 : 0;
+  const int badge_width = badge_ ? badge_->sizeHint().width() : 0;
+  const int wide_needs = name_line_->sizeHint().width() + 8 + 24 + 8 + buttons_width + badge_width;
+  const bool narrow = width < wide_needs;
+  if (narrow == narrow_ && !again && title_bar_->indexOf(name_line_) >= 0) return;
+  narrow_ = narrow;
+  for (QWidget* part : {name_line_, buttons_, static_cast<QWidget*>(badge_)})
+    if (part) title_bar_->removeWidget(part);
+  title_bar_->addWidget(
+      name_line_, 0, 0,
+      narrow ? Qt::AlignLeading | Qt::AlignTop : Qt::AlignLeading | Qt::AlignVCenter);
+  title_bar_->setColumnStretch(1, 1);
+  title_bar_->setColumnMinimumWidth(1, narrow ? 8 : 24);
+  if (narrow) {
+    if (badge_) title_bar_->addWidget(badge_, 0, 3, Qt::AlignTrailing | Qt::AlignTop);
+    title_bar_->addWidget(buttons_, 1, 0, 1, 4, Qt::AlignLeading | Qt::AlignVCenter);
+  } else {
+    title_bar_->addWidget(buttons_, 0, 2, Qt::AlignVCenter);
+    if (badge_) title_bar_->addWidget(badge_, 0, 3, Qt::AlignTrailing | Qt::AlignVCenter);
+  }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,81 @@
+// The sensor table block.
+
+#include "veltrix/ui/report/sensor_table.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QHeaderView>
+#include <cmath>
+
+#include "clear_layout.hpp"
+#include "veltrix/ui/report/finding_row.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+
+SensorTable::SensorTable(std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), open_help_(std::move(open_help)) {
+  setObjectName(QStringLiteral("sensorTable"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("sensorRows"));
+  rows_ = new SensorTableModel(table_);
+  table_->setModel(rows_);
+  // Pixel fonts, unscaled: the fixed row height holds them at every text size.
+  table_->setFont(ScaledFont{TextStyle::Body}.font(1.0));
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setSortingEnabled(false);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setWordWrap(false);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  table_->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  QHeaderView* header = table_->horizontalHeader();
+  header->setHighlightSections(false);
+  header->setSectionsClickable(false);
+  header->setMinimumSectionSize(kStatusWidth);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(SensorTableModel::Sensor, QHeaderView::Interactive);
+  header->setSectionResizeMode(SensorTableModel::Status, QHeaderView::Fixed);
+  header->resizeSection(SensorTableModel::Status, kStatusWidth);
+  header->setStretchLastSection(true);
+  table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  table_->setFixedHeight(table_height(0));
+  column->addWidget(table_);
+  // "Sensor" is at least 170 wide at scale 1, and grows with the text.
+  follow_text_scale(this, [this](double scale) {
+    sensor_least_ = static_cast<int>(std::lround(kSensorWidth * scale));
+    fit_sensor_column();
+  });
+  notes_ = new QVBoxLayout;
+  notes_->setContentsMargins(0, 0, 0, 0);
+  notes_->setSpacing(4);
+  column->addLayout(notes_);
+}
+
+void SensorTable::fit_sensor_column() {
+  table_->resizeColumnToContents(SensorTableModel::Sensor);
+  if (table_->columnWidth(SensorTableModel::Sensor) < sensor_least_)
+    table_->setColumnWidth(SensorTableModel::Sensor, sensor_least_);
+}
+
+void SensorTable::set_readings(const std::vector<diagnostics::snapshot::SensorReading>& readings,
+                               const SensorLocale& where) {
+  rows_->set_readings(readings, where);
+  table_->horizontalHeader()->setFixedHeight(32 - 2 * table_->frameWidth());
+  table_->setFixedHeight(table_height(static_cast<int>(readings.size())));
+  fit_sensor_column();
+  clear_layout(notes_);
+  for (const auto& reading : readings)
+    for (const auto& note : reading.notes) {
+      const QString title =
+          QCoreApplication::translate("Report", "%1: %2")
+              .arg(QString::fromStdString(reading.name), QString::fromStdString(note.text));
+      notes_->addWidget(new FindingRow(note, open_help_, this, title));
+    }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,106 @@
+// The sensor table's rows.
+
+#include "veltrix/ui/report/sensor_table_model.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+#include "veltrix/client/records/sensor_reading.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// The severity's dot: a 9-pixel circle in its mark colour.
+QPixmap dot(Severity severity) {
+  QPixmap pixmap(9, 9);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(severity_colour(mark_colour(severity)));
+  painter.drawEllipse(QRectF(0, 0, 9, 9));
+  return pixmap;
+}
+
+}  // namespace
+
+SensorTableModel::SensorTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SensorTableModel::set_readings(std::vector<diagnostics::snapshot::SensorReading> readings,
+                                    SensorLocale where) {
+  beginResetModel();
+  readings_ = std::move(readings);
+  where_ = std::move(where);
+  endResetModel();
+}
+
+int SensorTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(readings_.size());
+}
+
+int SensorTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
+
+CellText SensorTableModel::cell(const diagnostics::snapshot::SensorReading& reading,
+                                int column) const {
+  switch (column) {
+    case Status:
+      return {QString(), spoken(reading.severity)};
+    case Sensor:
+      return {QString::fromStdString(reading.name)};
+    case Value:
+      return value_cell(reading, where_);
+    case Normal:
+      return band_cell(reading, client::normal_ends(reading), where_);
+    case Range:
+      return band_cell(reading, client::range_ends(reading), where_);
+    case Seen:
+      return seen_cell(reading, where_);
+    case Type:
+      return {QString::fromStdString(reading.kind)};
+    default:
+      return {};
+  }
+}
+
+QVariant SensorTableModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const auto& reading = readings_[static_cast<std::size_t>(index.row())];
+  const CellText text = cell(reading, index.column());
+  switch (role) {
+    case Qt::DisplayRole:
+      return text.text;
+    case Qt::AccessibleTextRole:
+      return text.spoken();
+    case Qt::ToolTipRole:
+      return index.column() == Status ? QVariant(text.spoken()) : QVariant();
+    case Qt::DecorationRole:
+      return index.column() == Status ? QVariant(dot(reading.severity)) : QVariant();
+    case Qt::ForegroundRole:
+      return text.secondary ? QVariant(secondary_text(QGuiApplication::palette())) : QVariant();
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter));
+    default:
+      return {};
+  }
+}
+
+QVariant SensorTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+  static const char* const titles[ColumnCount] = {
+      QT_TRANSLATE_NOOP("Report", "Status"), QT_TRANSLATE_NOOP("Report", "Sensor"),
+      QT_TRANSLATE_NOOP("Report", "Value"),  QT_TRANSLATE_NOOP("Report", "Normal"),
+      QT_TRANSLATE_NOOP("Report", "Range"),  QT_TRANSLATE_NOOP("Report", "Seen"),
+      QT_TRANSLATE_NOOP("Report", "Type")};
+  if (role == Qt::DisplayRole)
+    return section == Status ? QString() : QCoreApplication::translate("Report", titles[section]);
+  if (role == Qt::AccessibleTextRole) return QCoreApplication::translate("Report", titles[section]);
+  return {};
+}
+
+}  // namespace veltrix::ui

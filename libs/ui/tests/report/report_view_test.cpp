@@ -1,0 +1,286 @@
+// The report page offscreen: which parts it lays out and in what order, the
+// header's two title bars, the complaint picker's callbacks, and the parts
+// that keep their state while the report redraws.
+
+#include "veltrix/ui/report/report_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include "report_records.hpp"
+#include "veltrix/ui/report/complaint_picker.hpp"
+#include "veltrix/ui/report/field_cell.hpp"
+#include "veltrix/ui/report/finding_row.hpp"
+#include "veltrix/ui/report/report_header.hpp"
+#include "veltrix/ui/report/report_section.hpp"
+#include "veltrix/ui/report/sensor_table.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using diagnostics::assess::Severity;
+using diagnostics::symptom::Symptom;
+using report_test::finding;
+using report_test::inputs_of;
+using report_test::minimal_snapshot;
+using report_test::sentence;
+
+class ReportViewTest : public ::testing::Test {
+ protected:
+  QStringList helped;
+  ReportView view{[this](const QString& topic) { helped << topic; }};
+
+  void SetUp() override {
+    view.resize(900, 700);
+    view.show();
+  }
+  void show(ReportInputs inputs) {
+    view.set_inputs(std::move(inputs));
+    QApplication::processEvents();
+  }
+  QStringList labels_of(const QList<QLabel*>& labels) {
+    QStringList texts;
+    for (const QLabel* label : labels)
+      if (!label->isHidden()) texts << label->text();
+    return texts;
+  }
+};
+
+TEST_F(ReportViewTest, MinimalSnapshotLaysOutTheAlwaysShownPartsInOrder) {
+  show(inputs_of(minimal_snapshot()));
+  const std::vector<ReportPart> expected = {ReportPart::Header,   ReportPart::Sensors,
+                                            ReportPart::Config,   ReportPart::Status,
+                                            ReportPart::SelfTest, ReportPart::Parameters};
+  EXPECT_EQ(view.shown_parts(), expected);
+  // Each shown part lies below the one before.
+  int last_bottom = -1;
+  for (ReportPart part : view.shown_parts()) {
+    QWidget* widget = part == ReportPart::Header ? view.header()->parentWidget()
+                      : part == ReportPart::Parameters
+                          ? view.parameters_disclosure()->parentWidget()
+                          : view.section(part);
+    EXPECT_GT(widget->geometry().top(), last_bottom);
+    last_bottom = widget->geometry().bottom();
+  }
+  EXPECT_EQ(view.section(ReportPart::Sensors)->title_text(), QStringLiteral("Sensors"));
+  EXPECT_EQ(view.section(ReportPart::Sensors)->count(), std::optional<std::size_t>(0));
+  EXPECT_EQ(view.section(ReportPart::Status)->count(), std::optional<std::size_t>(0));
+  EXPECT_EQ(view.section(ReportPart::Config)->count(), std::nullopt);
+  EXPECT_EQ(view.section(ReportPart::SelfTest)->count(), std::nullopt);
+  EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("noSensors"))->isVisible());
+  EXPECT_EQ(view.parameters_disclosure()->text(), QStringLiteral("Parameters (0 supported)"));
+  // The header: the UID stands for the name, no buttons without callbacks, no complaint row.
+  EXPECT_EQ(view.header()->name()->text(), QStringLiteral("7FF1:00000042"));
+  EXPECT_FALSE(view.header()->identify_button()->isVisible());
+  EXPECT_FALSE(view.header()->contribute_button()->isVisible());
+  EXPECT_FALSE(view.header()->complaint_row()->isVisible());
+  EXPECT_FALSE(view.findChild<QLabel*>(QStringLiteral("brandByUid"))->isVisible());
+}
+
+TEST_F(ReportViewTest, HeaderCellsAreReadAsOneElementEach) {
+  auto s = minimal_snapshot();
+  s.identity.info.model_id = 1;
+  s.identity.info.protocol_version = 0x0100;
+  s.counters.device_hours = 1204;
+  s.counters.unlisted =
+      std::vector<diagnostics::snapshot::UnlistedCounter>{{"lamp_state", 0x0403, {}, {}}};
+  s.manufacturer_source = diagnostics::snapshot::ManufacturerSource::Registry;
+  s.manufacturer = "Acme";
+  show(inputs_of(s));
+  std::map<QString, QString> cells;
+  for (const FieldCell* cell : view.header()->findChildren<FieldCell*>())
+    cells[cell->label()] = cell->accessibleName();
+  EXPECT_EQ(cells[QStringLiteral("Label")], QStringLiteral("Label, Not reported"));
+  EXPECT_EQ(cells[QStringLiteral("Model ID")], QStringLiteral("Model ID, 0x0001"));
+  EXPECT_EQ(cells[QStringLiteral("Device hours")], QStringLiteral("Device hours, 1,204 h"));
+  EXPECT_EQ(cells[QStringLiteral("Lamp strikes")], QStringLiteral("Lamp strikes, Not reported"));
+  EXPECT_EQ(cells[QStringLiteral("Lamp")], QStringLiteral("Lamp, Not listed"));
+  EXPECT_EQ(cells[QStringLiteral("RDM")], QStringLiteral("RDM, 1.0"));
+  EXPECT_EQ(cells.size(), 12u);
+  EXPECT_EQ(view.header()->name()->text(), QStringLiteral("Acme"));
+  EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("brandByUid"))->isVisible());
+}
+
+TEST_F(ReportViewTest, NarrowHeaderMovesTheButtonsUnderTheNameAndBack) {
+  ReportInputs inputs = inputs_of(minimal_snapshot());
+  int identified = 0;
+  inputs.on_toggle_identify = [&] { ++identified; };
+  inputs.on_contribute_profile = [] {};
+  inputs.quirks.identify =
+      diagnostics::quirks::IdentifyQuirk{true, false, sentence("quirk-identify-reading", "x")};
+  show(inputs);
+  ReportHeader* header = view.header();
+  QPushButton* identify = header->identify_button();
+  EXPECT_FALSE(header->narrow());
+  EXPECT_EQ(identify->text(), QStringLiteral("Identify"));
+  EXPECT_TRUE(identify->toolTip().contains(QStringLiteral("IDENTIFY_DEVICE off is what goes out")));
+  auto row_of = [&](QWidget* w) { return w->mapTo(header, QPoint(0, 0)).y(); };
+  EXPECT_LT(std::abs(row_of(identify) - row_of(header->badge())), identify->height());
+
+  view.resize(300, 700);
+  QApplication::processEvents();
+  EXPECT_TRUE(header->narrow());
+  EXPECT_GT(row_of(identify), row_of(header->name()) + header->name()->height() / 2);
+  EXPECT_LT(row_of(header->badge()), row_of(identify));
+
+  view.resize(900, 700);
+  QApplication::processEvents();
+  EXPECT_FALSE(header->narrow());
+  QTest::mouseClick(identify, Qt::LeftButton);
+  EXPECT_EQ(identified, 1);
+  inputs.is_identifying = true;
+  show(inputs);
+  EXPECT_EQ(identify->text(), QStringLiteral("Stop Identify"));
+}
+
+TEST_F(ReportViewTest, PickerCallsBackWithItsSymptomAndOffersClearOnlyWithSymptoms) {
+  ReportInputs inputs = inputs_of(minimal_snapshot());
+  inputs.symptom_options = {{sentence("symptom-flickers", "Flickers"), Symptom::Flickers},
+                            {sentence("symptom-dim", "Dim or no output"), Symptom::Dim}};
+  std::vector<Symptom> toggled;
+  int cleared = 0;
+  inputs.on_toggle_symptom = [&](Symptom s) { toggled.push_back(s); };
+  inputs.on_clear_complaint = [&] { ++cleared; };
+  show(inputs);
+  ComplaintPicker* picker = view.header()->complaint_picker();
+  ASSERT_TRUE(view.header()->complaint_row()->isVisible());
+  EXPECT_EQ(picker->text(), QStringLiteral("Nothing noted. Choose what the customer says…"));
+  ASSERT_EQ(picker->symptom_actions().size(), 2);
+  EXPECT_FALSE(picker->clear_action()->isVisible());
+
+  // Switching a check calls back and shows the inputs' state again: still off.
+  picker->symptom_actions()[1]->trigger();
+  EXPECT_EQ(toggled, std::vector<Symptom>{Symptom::Dim});
+  EXPECT_FALSE(picker->symptom_actions()[1]->isChecked());
+
+  inputs.symptoms = {Symptom::Dim, Symptom::Flickers};
+  show(inputs);
+  EXPECT_EQ(picker->text(), QStringLiteral("Flickers and Dim or no output"));
+  EXPECT_TRUE(picker->symptom_actions()[0]->isChecked());
+  EXPECT_TRUE(picker->clear_action()->isVisible());
+  picker->symptom_actions()[0]->trigger();  // on: the same call as switching it on
+  EXPECT_EQ(toggled, (std::vector<Symptom>{Symptom::Dim, Symptom::Flickers}));
+  EXPECT_TRUE(picker->symptom_actions()[0]->isChecked());
+  picker->clear_action()->trigger();
+  EXPECT_EQ(cleared, 1);
+
+  // No clear callback: the item is still offered and does nothing.
+  inputs.on_clear_complaint = {};
+  show(inputs);
+  EXPECT_TRUE(picker->clear_action()->isVisible());
+  picker->clear_action()->trigger();
+  EXPECT_EQ(cleared, 1);
+  // Without a toggle callback the row goes.
+  inputs.on_toggle_symptom = {};
+  show(inputs);
+  EXPECT_FALSE(view.header()->complaint_row()->isVisible());
+}
+
+TEST_F(ReportViewTest, SectionsShowFindingsQuirksReadingsProblemsAndText) {
+  auto s = minimal_snapshot();
+  s.extras.findings = {finding(Severity::Error, "comms-errors", "3 corrupt frames"),
+                       finding(Severity::Warning, "hidden", "explained away")};
+  s.problems = {sentence("p", "DEVICE_LABEL timed out")};
+  s.non_printable_text = {{0x0082, std::nullopt, "", "00 FF"}};
+  auto hot = report_test::sensor(1, "Head", "°C", 40);
+  hot.notes = {finding(Severity::Warning, "sensor-hot", "runs warm")};
+  s.sensors = {hot, report_test::sensor(2, "Mains", "V", 230)};
+  ReportInputs inputs = inputs_of(s);
+  inputs.temperature = client::TemperatureUnit::Celsius;
+  inputs.quirks.quirks = {{"late", sentence("n", "Answers late"), "bench notes", {"hidden"}}};
+  diagnostics::symptom::SymptomReading reading;
+  reading.symptom = Symptom::Overheats;
+  reading.name = sentence("symptom-overheats", "Overheats or shuts off");
+  diagnostics::symptom::Evidence evidence;
+  evidence.severity = Severity::Warning;
+  evidence.section = diagnostics::symptom::Section::Sensors;
+  evidence.sub_device = 3;
+  evidence.sentence = sentence("", "Head runs warm");
+  reading.evidence = {evidence};
+  reading.unexplained = sentence("symptom-unexplained", "Nothing else explains it");
+  inputs.complaint = {reading};
+  show(inputs);
+
+  EXPECT_EQ(
+      view.shown_parts(),
+      (std::vector<ReportPart>{
+          ReportPart::Header, ReportPart::Complaint, ReportPart::DeviceState, ReportPart::Sensors,
+          ReportPart::Config, ReportPart::Status, ReportPart::SelfTest, ReportPart::DeviceDetails,
+          ReportPart::Parameters, ReportPart::NonPrintableText, ReportPart::Problems}));
+  const QStringList complaint =
+      labels_of(view.section(ReportPart::Complaint)->findChildren<QLabel*>());
+  for (const char* text : {"Overheats or shuts off", "Head runs warm", "Module 3 · Sensors",
+                           "Nothing else explains it"})
+    EXPECT_TRUE(complaint.contains(QString::fromUtf8(text))) << text;
+
+  const QStringList state =
+      labels_of(view.section(ReportPart::DeviceState)->findChildren<QLabel*>());
+  EXPECT_TRUE(state.contains(QStringLiteral("3 corrupt frames")));
+  EXPECT_FALSE(state.contains(QStringLiteral("explained away")));
+  EXPECT_TRUE(state.contains(QStringLiteral("Known for this model: bench notes")));
+
+  SensorTable* table = view.sensor_table();
+  EXPECT_EQ(table->rows()->rowCount(), 2);
+  EXPECT_EQ(table->table()->height(), SensorTable::table_height(2));
+  EXPECT_GE(table->table()->columnWidth(SensorTableModel::Sensor), SensorTable::kSensorWidth);
+  const auto notes = table->findChildren<FindingRow*>();
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_EQ(notes[0]->text(), QStringLiteral("Head: runs warm"));
+
+  const QStringList problems =
+      labels_of(view.section(ReportPart::Problems)->findChildren<QLabel*>());
+  EXPECT_TRUE(problems.contains(QStringLiteral("DEVICE_LABEL timed out")));
+  const QStringList text =
+      labels_of(view.section(ReportPart::NonPrintableText)->findChildren<QLabel*>());
+  EXPECT_TRUE(text.contains(QStringLiteral("0x0082")));
+  EXPECT_TRUE(text.contains(QStringLiteral("shown  \"\"")));
+  auto* sent =
+      view.section(ReportPart::NonPrintableText)->findChild<QLabel*>(QStringLiteral("sent"));
+  EXPECT_EQ(sent->text(), QStringLiteral("sent   00 FF"));
+  EXPECT_TRUE(sent->textInteractionFlags() & Qt::TextSelectableByMouse);
+  for (const QLabel* label : view.findChildren<QLabel*>())
+    if (!qobject_cast<const SymbolImage*>(label)) {
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+
+  // The temperature setting changes: the table is written again in the new unit.
+  inputs.temperature = client::TemperatureUnit::Fahrenheit;
+  show(inputs);
+  EXPECT_EQ(table->rows()->index(0, SensorTableModel::Value).data().toString(),
+            QStringLiteral("104 °F"));
+}
+
+TEST_F(ReportViewTest, ParametersDisclosureKeepsItsStateWhileTheReportRedraws) {
+  ReportInputs inputs = inputs_of(minimal_snapshot());
+  show(inputs);
+  EXPECT_FALSE(view.show_parameters());
+  view.parameters_disclosure()->click();
+  EXPECT_TRUE(view.show_parameters());
+  auto later = minimal_snapshot();
+  later.taken_at_unix_ms += 60'000;
+  later.queued.resize(1);
+  show(inputs_of(later));
+  EXPECT_TRUE(view.show_parameters());
+  EXPECT_TRUE(view.parameters_disclosure()->isChecked());
+  // A part shown later takes its fixed place between status and self-test.
+  const auto parts = view.shown_parts();
+  EXPECT_EQ(parts[3], ReportPart::Status);
+  EXPECT_EQ(parts[4], ReportPart::Queued);
+  EXPECT_EQ(parts[5], ReportPart::SelfTest);
+}
+
+TEST_F(ReportViewTest, TwentySensorsMakeATable552High) {
+  auto s = minimal_snapshot();
+  for (std::uint8_t i = 0; i < 20; ++i)
+    s.sensors.push_back(report_test::sensor(i, "S" + std::to_string(i), "V", i));
+  show(inputs_of(s));
+  EXPECT_EQ(view.sensor_table()->table()->height(), 552);
+  EXPECT_EQ(view.section(ReportPart::Sensors)->count(), std::optional<std::size_t>(20));
+}
+
+}  // namespace
+}  // namespace veltrix::ui
