@@ -42,12 +42,6 @@ void AppModel::show_connect_unless_recovering() {
 
 // The report's actions, until their work lands: they do nothing, and no
 // unit's configuration may be edited yet.
-void AppModel::export_pids(const std::string&) {}
-void AppModel::propose_pids(const std::string&) {}
-void AppModel::contribute_profile(const std::string&) {}
-void AppModel::show_gdtf(const std::string&) {}
 void AppModel::toggle_identify(const std::optional<std::string>&, std::function<void(const ClientError&)>) {}
-void AppModel::edit_config(const std::string&) {}
-bool AppModel::can_edit_config(const std::string&) const { return false; }
 
 }  // namespace veltrix::appmodel
