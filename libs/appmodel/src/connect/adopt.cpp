@@ -12,7 +12,7 @@
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::adopt(LineClientPtr line, const std::string& description,
+QCoro::Task<> AppModel::adopt(LineClientPtr line, std::string description,
                               const std::optional<std::string>& port) {
   Guard guard = this->guard();
   set_client(line);

@@ -71,7 +71,7 @@ QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string 
 
 }  // namespace
 
-QCoro::Task<> AppModel::refresh_quirks(const std::string& uid) {
+QCoro::Task<> AppModel::refresh_quirks(std::string uid) {
   // On a rig the first line serves every unit: the lines share their snapshots.
   LineClientPtr line = client();
   if (!line) co_return;
@@ -80,7 +80,7 @@ QCoro::Task<> AppModel::refresh_quirks(const std::string& uid) {
   co_await quirks_asked;
 }
 
-QCoro::Task<> AppModel::refresh_profile_slots(const std::string& uid) {
+QCoro::Task<> AppModel::refresh_profile_slots(std::string uid) {
   LineClientPtr line = client();
   if (!line) co_return;
   auto slots_asked = refresh_entry(this, uid, line->profile_slots(uid), &AppModel::profile_slots,
@@ -88,7 +88,7 @@ QCoro::Task<> AppModel::refresh_profile_slots(const std::string& uid) {
   co_await slots_asked;
 }
 
-QCoro::Task<> AppModel::refresh_gdtf(const std::string& uid) {
+QCoro::Task<> AppModel::refresh_gdtf(std::string uid) {
   LineClientPtr line = client();
   if (!line) co_return;
   auto gdtf_asked = refresh_entry(this, uid, line->gdtf_match(uid), &AppModel::gdtf_matches,
@@ -96,7 +96,7 @@ QCoro::Task<> AppModel::refresh_gdtf(const std::string& uid) {
   co_await gdtf_asked;
 }
 
-QCoro::Task<> AppModel::refresh_complaint(const std::string& unit) {
+QCoro::Task<> AppModel::refresh_complaint(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
   LineClientPtr line = client();
   if (!line) co_return;

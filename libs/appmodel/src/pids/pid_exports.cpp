@@ -43,7 +43,7 @@ Contribution::Overflow to_clipboard(const std::shared_ptr<PlatformServices>& pla
 
 }  // namespace
 
-QCoro::Task<> AppModel::refresh_pid_export(const std::string& unit) {
+QCoro::Task<> AppModel::refresh_pid_export(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
   LineClientPtr line = client();
   if (!line) co_return;

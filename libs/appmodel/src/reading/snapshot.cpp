@@ -8,7 +8,7 @@
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::snapshot(const std::string& uid) {
+QCoro::Task<> AppModel::snapshot(std::string uid) {
   LineClientPtr line = client_for(uid);
   if (!line) co_return;
   if (reading().contains(uid)) co_return;  // the read in progress is not waited for

@@ -835,7 +835,7 @@ class AppModel final : public QObject {
                    const std::vector<std::uint16_t>& universes);
   void connect_simulated_rig(const std::vector<std::uint16_t>& universes);
   void connect_rig(bool simulated, std::function<QFuture<std::shared_ptr<session::Rig>>()> make);
-  QCoro::Task<> adopt(LineClientPtr client, const std::string& description,
+  QCoro::Task<> adopt(LineClientPtr client, std::string description,
                       const std::optional<std::string>& port);
   QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
   QCoro::Task<> apply_locale();
@@ -878,7 +878,7 @@ class AppModel final : public QObject {
   QCoro::Task<> discover(bool fresh);
   QCoro::Task<> discover(std::shared_ptr<session::Rig> rig, bool fresh);
   void rediscover();
-  QCoro::Task<> snapshot(const std::string& uid);
+  QCoro::Task<> snapshot(std::string uid);
   void take_snapshot();
   void scan_all();
   void stop_scan();
@@ -916,12 +916,12 @@ class AppModel final : public QObject {
   OptionalSeverity line_rollup() const;
   OptionalSeverity rollup(const UniverseLine& line) const;
   QCoro::Task<> refresh_line();
-  QCoro::Task<> refresh_quirks(const std::string& uid);
-  QCoro::Task<> refresh_profile_slots(const std::string& uid);
-  QCoro::Task<> refresh_gdtf(const std::string& uid);
+  QCoro::Task<> refresh_quirks(std::string uid);
+  QCoro::Task<> refresh_profile_slots(std::string uid);
+  QCoro::Task<> refresh_gdtf(std::string uid);
   QCoro::Task<> refresh_all_gdtf();
-  QCoro::Task<> refresh_complaint(const std::string& uid);
-  QCoro::Task<> refresh_pid_export(const std::string& uid);
+  QCoro::Task<> refresh_complaint(std::string uid);
+  QCoro::Task<> refresh_pid_export(std::string uid);
   void load_symptom_options();
   void toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid);
   void set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
@@ -1103,7 +1103,7 @@ class AppModel final : public QObject {
   void stop_agent_server();
   void new_agent_server_password();
   void poll_agent_scans();
-  QCoro::Task<> merge(const std::vector<Snapshot>& scans, std::optional<std::uint16_t> universe);
+  QCoro::Task<> merge(std::vector<Snapshot> scans, std::optional<std::uint16_t> universe);
   void stop_agent_drive();
 
   // --- GDTF library and match, GDTF Share
