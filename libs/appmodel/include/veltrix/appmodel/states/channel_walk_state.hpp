@@ -21,13 +21,13 @@ namespace veltrix::appmodel {
 struct ChannelWalkState {
   std::string uid;
   std::string title;
-  std::optional<diagnostics::walk::WalkPlan> plan;
-  std::optional<diagnostics::walk::WalkView> view;
-  std::map<std::uint16_t, diagnostics::walk::Mark> marks;
-  std::string note;
-  std::optional<std::uint16_t> pass_warned;
+  std::optional<diagnostics::walk::WalkPlan> plan{};
+  std::optional<diagnostics::walk::WalkView> view{};
+  std::map<std::uint16_t, diagnostics::walk::Mark> marks{};
+  std::string note{};
+  std::optional<std::uint16_t> pass_warned{};
   bool running = false;
-  std::optional<diagnostics::walk::WalkRecord> record;
+  std::optional<diagnostics::walk::WalkRecord> record{};
   friend bool operator==(const ChannelWalkState&, const ChannelWalkState&) = default;
 };
 
