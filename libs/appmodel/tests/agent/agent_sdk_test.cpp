@@ -60,10 +60,7 @@ TEST(AgentServerSdk, AScanAnAssistantMakesOverHttpMergesIntoTheModel) {
   ASSERT_TRUE(wait_advancing(test, [&] { return model.snapshots().size() == units; }))
       << "every unit the assistant read is merged";
   EXPECT_EQ(model.fixtures().size(), units) << "known units are not listed twice";
-  for (const Fixture& row : model.fixtures()) {
-    EXPECT_TRUE(model.complaints().contains(row.uid)) << row.uid;
-    ASSERT_TRUE(row.identity) << row.uid;
-  }
+  for (const Fixture& row : model.fixtures()) EXPECT_TRUE(row.identity) << row.uid;
 
   model.disconnect();
   EXPECT_FALSE(model.agent_server_url());

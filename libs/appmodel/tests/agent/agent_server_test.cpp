@@ -42,6 +42,7 @@ struct AgentBench {
     model->set_client(line);
     model->set_connection(Connection::connected("Simulator"));
     line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+    line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
   }
   // Ends every call left open, so no procedure stays suspended.
   ~AgentBench() {

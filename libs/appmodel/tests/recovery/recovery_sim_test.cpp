@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "recovery/dead_run.hpp"
 #include "simulated_bench.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
@@ -25,7 +27,9 @@ std::string walk_journal(const std::filesystem::path& store, const Snapshot& uni
   plan.uid = unit->uid;
   plan.start_address = unit->config.start_address;
   plan.personality = unit->config.personality;
-  plan.footprint = 2;
+  // The unit's footprint as the engine counts it: the smaller where DEVICE_INFO and the mode differ.
+  plan.footprint = std::min<std::uint16_t>(
+      unit->config.footprint, unit->config.personality_footprint.value_or(unit->config.footprint));
   for (std::uint16_t number : {1, 2}) {
     walk::WalkChannel channel;
     channel.channel = number;

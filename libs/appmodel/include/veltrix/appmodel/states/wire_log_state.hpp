@@ -19,12 +19,12 @@ struct WireLogState {
   enum class Source : std::uint8_t { File, Connection, Ended };
   Source source = Source::Connection;
   std::optional<std::string> path;             // the saved file's (File only)
-  std::optional<std::uint16_t> universe;       // the rig universe shown (Connection only)
-  std::optional<diagnostics::wire::WireView> view;
-  std::optional<client::WireLogFile> file;     // File, once opened
+  std::optional<std::uint16_t> universe{};     // the rig universe shown (Connection only)
+  std::optional<diagnostics::wire::WireView> view{};
+  std::optional<client::WireLogFile> file{};   // File, once opened
   bool notable_only = false;
-  std::optional<std::uint64_t> selection;      // set by the window only
-  std::optional<client::LiveWireLog> live;     // Connection only
+  std::optional<std::uint64_t> selection{};    // set by the window only
+  std::optional<client::LiveWireLog> live{};   // Connection only
 
   // "ended"; the file's path; "connection-" and the universe (0 for a single line).
   std::string id() const;
