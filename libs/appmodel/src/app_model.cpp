@@ -105,10 +105,4 @@ bool AppModel::Guard::holds(const std::function<bool(const AppModel&)>& sheet_op
   return !sheet_open || sheet_open(*model_);
 }
 
-void AppModel::show_ended_wire_log() {
-  if (!ended_wire_log()) return;
-  set_wire_log(WireLogState{WireLogState::Source::Ended, std::nullopt});
-  set_wire_log_window_request(wire_log_window_request() + 1);
-}
-
 }  // namespace veltrix::appmodel

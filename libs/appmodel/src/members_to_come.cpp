@@ -1,9 +1,7 @@
-// Members whose own work arrives with later changes (the refreshes after a
-// read, the manufacturer tables and the library check, the assistant
-// server, the presence watch, monitors and walks, recovery, a rig's
-// discovery). Until then each does the least that connecting, discovering
-// and reading rely on: nothing, or the plain state change its callers
-// expect. Each moves out of here to its own file when its work lands.
+// Members whose own work arrives with later changes (identify, walks and
+// held output, the assistant's scan notice). Until then each does the least
+// its callers rely on: nothing, or the plain state change they expect. Each
+// moves out of here to its own file when its work lands.
 
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -12,20 +10,7 @@ namespace veltrix::appmodel {
 void AppModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot&) {}
 void AssistantModel::note_scan() {}
 
-void AppModel::start_agent_server(LineClientPtr) {}
-void AppModel::start_agent_server(std::shared_ptr<session::Rig>) {}
-
 void AppModel::stop_walk() {}
-
-void AppModel::stop_agent_server() {
-  if (agent_scan_task()) agent_scan_task()->cancel();
-  set_agent_scan_task(std::nullopt);
-  set_agent_server_url(std::nullopt);
-  set_agent_server_password(std::nullopt);
-  set_agent_server_remote(false);
-  set_agent_monitor_uids({});
-  set_agent_driving(false);
-}
 
 void AppModel::end_rehold() {
   set_dmx_pending(false);
@@ -33,15 +18,7 @@ void AppModel::end_rehold() {
   set_dmx_rehold(std::nullopt);
 }
 
-void AppModel::show_connect_unless_recovering() {
-  if (show_recovery())
-    set_connect_after_recovery(true);
-  else
-    set_show_connect(true);
-}
-
-// The report's actions, until their work lands: they do nothing, and no
-// unit's configuration may be edited yet.
+// The report's identify button, until identify lands: it does nothing.
 void AppModel::toggle_identify(const std::optional<std::string>&, std::function<void(const ClientError&)>) {}
 
 }  // namespace veltrix::appmodel

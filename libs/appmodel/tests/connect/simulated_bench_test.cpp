@@ -7,38 +7,12 @@
 
 #include <cstdlib>
 
-#include "model_fixture.hpp"
-#include "veltrix/appmodel/release_limit.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
+#include "simulated_bench.hpp"
 
 namespace veltrix::appmodel {
 namespace {
 
 using testing::wait_until;
-
-// The engine's line clients, the system's clock and the timings shrunk ten
-// times (the discovery's progress every 25 ms).
-struct SimulatedBench {
-  ModelServicesForTest test;
-  std::unique_ptr<AppModel> model;
-  SimulatedBench() {
-    ModelServices services = test.services();
-    services.clock = std::make_shared<SystemModelClock>();
-    services.timings = Timings{}.shrunk(10);
-    model = std::make_unique<AppModel>(std::move(services));
-  }
-};
-
-// Releasing for quit finishes within the engine's limit.
-void quits_in_time(AppModel& model) {
-  bool released = false;
-  auto quit = [&]() -> QCoro::Task<> {
-    co_await model.release_line_for_quit();
-    released = true;
-  };
-  quit();
-  EXPECT_TRUE(wait_until([&] { return released; }, release_limit()));
-}
 
 TEST(SimulatedBench, TheLineIsConnectedDiscoveredAsFoundAndItsSelectedUnitRead) {
   ::setenv("VELTRIX_SIM_DISCOVERY_PACE", "20", 1);

@@ -869,9 +869,23 @@ class AppModel final : public QObject {
   std::optional<UniverseLine> wire_log_line(std::optional<std::uint16_t> universe) const;
 
   // --- recovery of interrupted work
+  // A task is named by its run's marker path and its id; an action on a task
+  // the sheet no longer lists does nothing.
   void read_interrupted();
   void show_connect_unless_recovering();
+  HeldOutputState held_output_state(const session::InterruptedRun& run,
+                                    const diagnostics::running::Task& task) const;
+  // Why the action cannot run now (the sheet shows it in its place); none when it can.
+  std::optional<std::string> resume_blocked(const diagnostics::running::Task& task) const;
+  std::optional<std::string> put_back_blocked(const diagnostics::running::Task& task) const;
+  void recover_close(const std::string& run_path, std::uint64_t task_id);
+  void recover_keep(const std::string& run_path, std::uint64_t task_id);
+  void recover_file(const std::string& run_path, std::uint64_t task_id);
+  // The first press asks for a second one on the same task.
+  void recover_discard(const std::string& run_path, std::uint64_t task_id);
+  void recover_put_back(const std::string& run_path, std::uint64_t task_id);
   void recover_resume(const std::string& run_path, std::uint64_t task_id);
+  void close_recovery();
   void end_rehold();
 
   // --- discovery and reading units
@@ -1132,10 +1146,19 @@ class AppModel final : public QObject {
   void show_wire_log();
   void show_wire_log_file(const std::string& path);
   void show_ended_wire_log();
+  // Switching the filter jumps to the first page of a file, the newest of a
+  // live or ended log; a page that arrives once the window shows another log
+  // or filter is dropped.
   void show_wire_log_page(std::optional<std::uint64_t> offset, bool notable_only);
+  // The window's timer, every second: the newest page of a live log when
+  // something new arrived; an older page on show stays.
   void follow_wire_log();
   void open_wire_log_file();
   void export_wire_log();
+  // The path with one ".jsonl" where it ended in several.
+  static std::string single_jsonl(const std::string& path);
+  // What the export panel says of the file it writes.
+  static QString wire_log_export_message();
 
   // --- problem report, backups
   void report_problem(const std::optional<std::string>& folder);
@@ -1280,6 +1303,9 @@ class AppModel final : public QObject {
   // The calls disconnect leaves running on a line's client; a connect on the
   // same port awaits them (a tty is opened only once).
   std::map<std::string, QFuture<void>> port_drains_;
+  // The assistant server's start still running on each host (a line's
+  // client or a rig, by address); a stop on that host awaits it first.
+  std::map<const void*, QFuture<void>> agent_starts_;
   std::shared_ptr<client::RigClient> rig_client_;  // the rig's line clients and rig-wide calls
 
   ModelServices services_;

@@ -1,7 +1,7 @@
 #pragma once
 // NullPlatformServices: platform services for headless tests: every panel is
-// cancelled, nothing is shown, copied, printed, kept awake or logged. What was
-// asked is counted so a test can see it.
+// cancelled unless the test set its answer, nothing is shown, copied, printed,
+// kept awake or logged. What was asked is counted so a test can see it.
 
 #include <QtCore/QString>
 #include <vector>
@@ -12,10 +12,15 @@ namespace veltrix::testing {
 
 class NullPlatformServices final : public appmodel::PlatformServices {
  public:
-  std::optional<QString> choose_save_file(const QString&, const QString&, const QString&) override {
-    return {};
+  std::optional<QString> choose_save_file(const QString&, const QString& suggested_name,
+                                          const QString&) override {
+    suggested.push_back(suggested_name);
+    return save_answer;
   }
-  QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
+  QStringList choose_open_files(const QString& title, const QString&, bool) override {
+    open_titles.push_back(title);
+    return open_answer;
+  }
   std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
   void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
   void open_url(const QUrl& url) override { opened.push_back(url); }
@@ -26,6 +31,10 @@ class NullPlatformServices final : public appmodel::PlatformServices {
   bool write_pdf(const QString&, const QString&) override { return false; }
   void system_log(const QString& line) override { system_logged.push_back(line); }
 
+  std::optional<QString> save_answer;  // what the save panel answers
+  QStringList open_answer;             // what the open panel answers
+  std::vector<QString> suggested;      // the names the save panel proposed
+  std::vector<QString> open_titles;
   std::vector<QString> revealed;
   std::vector<QUrl> opened;
   std::vector<QString> copied;

@@ -1,0 +1,128 @@
+// What assistants did through the bench's server, collected every 2 s: the
+// snapshots they took merge into the model's units as if the technician had
+// read them (less refreshed: the quirks, model-file slots and GDTF match are
+// not read again, a known complaint is kept), the units an assistant
+// monitors, and whether one drives a unit. The lines are fixed when polling
+// starts (a rig's in universe order); a pass finishes its merges before the
+// next wait, so passes never overlap. A pass that ends after the server was
+// stopped writes nothing.
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+constexpr std::chrono::seconds kScanPoll{2};
+
+using PolledLine = std::pair<std::optional<std::uint16_t>, LineClientPtr>;
+
+// Never fails: a line that cannot answer (let go meanwhile) has nothing to hand over.
+template <class T>
+QCoro::Task<T> or_default(QFuture<T> call) {
+  T value{};
+  try {
+    value = co_await call;
+  } catch (...) {
+  }
+  co_return value;
+}
+
+QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines,
+                         std::shared_ptr<ModelClock> clock, TaskHandle self) {
+  while (!self.cancelled()) {
+    auto sleeping = sleep_for(self, *clock, kScanPoll);
+    const bool slept = co_await sleeping;
+    if (!slept) co_return;
+    bool driving = false;
+    for (const auto& line : lines)
+      if (line.second->agent_drive_active()) {
+        driving = true;
+        break;
+      }
+    if (!model) co_return;
+    model->set_agent_driving(driving);
+
+    std::vector<std::pair<std::optional<std::uint16_t>, std::vector<Snapshot>>> taken;
+    std::vector<std::string> monitored;
+    for (const auto& line : lines) {
+      auto scanning = or_default(line.second->take_agent_scans());
+      std::vector<Snapshot> scans = co_await scanning;
+      taken.emplace_back(line.first, std::move(scans));
+      auto asking = or_default(line.second->monitor_is_agents());
+      const bool agents = co_await asking;
+      if (!agents) continue;
+      auto listing = or_default(line.second->monitor_uids());
+      const std::vector<rdm::Uid> uids = co_await listing;
+      for (const rdm::Uid& uid : uids) monitored.push_back(uid.to_string());
+    }
+    if (!model || self.cancelled()) co_return;
+    model->set_agent_monitor_uids(monitored);
+    for (const auto& batch : taken) {
+      if (batch.second.empty()) continue;
+      auto merging = model->merge(batch.second, batch.first);
+      co_await merging;
+      if (!model || self.cancelled()) co_return;
+    }
+  }
+}
+
+}  // namespace
+
+void AppModel::poll_agent_scans() {
+  if (agent_scan_task()) agent_scan_task()->cancel();
+  std::vector<PolledLine> lines;
+  if (rig_connection()) {
+    for (const auto& [universe, line] : rig_lines()) lines.emplace_back(universe, line);
+  } else if (client()) {
+    lines.emplace_back(std::nullopt, client());
+  }
+  set_agent_scan_task(start_task(
+      [model = QPointer<AppModel>(this), lines, clock = services_.clock](TaskHandle self) {
+        return poll_scans(model, lines, clock, self);
+      }));
+}
+
+QCoro::Task<> AppModel::merge(std::vector<Snapshot> scans,
+                              std::optional<std::uint16_t> universe) {
+  const std::vector<Snapshot> batch = scans;
+  Guard guard = this->guard();
+  for (const Snapshot& scan : batch) {
+    if (!scan) continue;
+    const std::string uid = scan->uid.to_string();
+    set_snapshots(with(snapshots(), uid, scan));
+    if (!complaints().contains(uid)) {
+      if (LineClientPtr line = client_for_universe(universe)) {
+        auto asking = or_default(line->complaint(uid));
+        std::vector<diagnostics::symptom::Symptom> complaint = co_await asking;
+        if (!guard.holds()) co_return;
+        set_complaints(with(complaints(), uid, std::move(complaint)));
+      }
+    }
+    note_identify(*scan);
+    std::vector<Fixture> rows = fixtures();
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; });
+    if (row != rows.end()) {
+      row->identity = scan->identity;
+    } else {
+      rows.push_back(Fixture{uid, scan->identity, universe});
+    }
+    set_fixtures(rows);
+    auto line_refresh = refresh_line();
+    co_await line_refresh;
+    if (!guard.holds()) co_return;
+    auto pid_export = refresh_pid_export(uid);
+    co_await pid_export;
+    if (!guard.holds()) co_return;
+  }
+  if (!selected_uid() && !batch.empty() && batch.front())
+    set_selected_uid(batch.front()->uid.to_string());
+}
+
+}  // namespace veltrix::appmodel

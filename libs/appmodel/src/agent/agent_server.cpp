@@ -1,0 +1,134 @@
+// The bench's assistant server over the connected line or rig: started when
+// a connection is adopted (on all interfaces at port 8120 when remote
+// assistants are allowed, else on loopback with a fresh password), stopped
+// on disconnect, a new remote password on request, and an assistant's drive
+// stopped. The passwords are never stored here: the loopback one is the
+// engine's at every start, the remote one sits in the engine's credential
+// store; the model only holds the one to show.
+//
+// A start that finishes after its connection went (the epoch moved on)
+// shows nothing and stops the server it started; a stop on a host whose
+// start still runs waits for that start, so a rig's stop (a background job
+// like its start) never overtakes it.
+
+#include <qcoro/qcorofuture.h>
+
+#include "agent/agent_server_host.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+constexpr const char* kRemoteAddress = "0.0.0.0:8120";
+
+QCoro::Task<> stop_after(AgentServerHost host, QFuture<void> starting) {
+  try {
+    co_await starting;
+  } catch (...) {
+  }
+  try {
+    auto stopping = host.stop();
+    co_await stopping;
+  } catch (...) {
+    // A line let go meanwhile took its server with it.
+  }
+}
+
+QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, AgentServerHost host,
+                          QFuture<std::string> starting, bool remote) {
+  std::optional<std::string> url;
+  std::string failure;
+  try {
+    url = co_await starting;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  if (!model) co_return;
+  if (!guard.holds()) {
+    if (url) stop_after(host, QFuture<void>());
+    co_return;
+  }
+  if (!url) {
+    model->set_agent_server_url(std::nullopt);
+    model->set_agent_server_password(std::nullopt);
+    model->set_agent_server_remote(false);
+    model->assistants().set_server_error(failure);
+    co_return;
+  }
+  std::optional<std::string> password;
+  try {
+    auto asking = host.password();
+    password = co_await asking;
+  } catch (...) {
+  }
+  if (!model || !guard.holds()) co_return;
+  model->set_agent_server_url(url);
+  model->set_agent_server_password(password);
+  model->set_agent_server_remote(remote);
+  model->assistants().set_server_error(std::nullopt);
+  model->poll_agent_scans();
+}
+
+// Starts the server on the host, where the "allowRemoteAssistants" setting
+// says, and notes the start so a stop on the same host waits for it.
+void begin_start(AppModel& model, AgentServerHost host,
+                 std::map<const void*, QFuture<void>>& starts) {
+  const bool remote = model.services().settings->flag("allowRemoteAssistants").value_or(false);
+  QFuture<std::string> starting =
+      host.start(remote ? std::optional<std::string>(kRemoteAddress) : std::nullopt);
+  starts.insert_or_assign(host.key(), starting.then([](const std::string&) {}));
+  apply_start(QPointer<AppModel>(&model), model.guard(), host, starting, remote);
+}
+
+}  // namespace
+
+void AppModel::start_agent_server(LineClientPtr line) {
+  if (line) begin_start(*this, AgentServerHost::line(std::move(line)), agent_starts_);
+}
+
+void AppModel::start_agent_server(std::shared_ptr<session::Rig> rig) {
+  if (rig) begin_start(*this, AgentServerHost::rig(std::move(rig)), agent_starts_);
+}
+
+void AppModel::stop_agent_server() {
+  if (agent_scan_task()) agent_scan_task()->cancel();
+  set_agent_scan_task(std::nullopt);
+  set_agent_server_url(std::nullopt);
+  set_agent_server_password(std::nullopt);
+  set_agent_server_remote(false);
+  set_agent_monitor_uids({});
+  set_agent_driving(false);
+  std::optional<AgentServerHost> host = AgentServerHost::of(*this);
+  if (!host) return;
+  QFuture<void> starting;
+  if (auto pending = agent_starts_.extract(host->key())) starting = pending.mapped();
+  stop_after(*host, starting);
+}
+
+void AppModel::new_agent_server_password() {
+  std::optional<AgentServerHost> host = AgentServerHost::of(*this);
+  if (!host) return;
+  auto making = [](QPointer<AppModel> model, Guard guard,
+                   QFuture<std::string> asking) -> QCoro::Task<> {
+    std::optional<std::string> password;
+    std::string failure;
+    try {
+      password = co_await asking;
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    if (!model || !guard.holds()) co_return;
+    if (!password)
+      model->assistants().set_error_message(failure);
+    else if (model->agent_server_remote())
+      model->set_agent_server_password(password);
+  };
+  making(QPointer<AppModel>(this), guard(), host->new_remote_password());
+}
+
+void AppModel::stop_agent_drive() {
+  if (client()) client()->cancel_agent_drive();
+  for (const auto& [universe, line] : rig_lines()) line->cancel_agent_drive();
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,37 @@
+#pragma once
+// AgentServerHost: what hosts the bench's assistant server: a single line's
+// client, or a rig (one server over all of its universe lines). A line's
+// calls queue on its executor; a rig's block, so they run in background
+// jobs. Failures are ClientErrors.
+
+#include <QtCore/QFuture>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+class AgentServerHost {
+ public:
+  static AgentServerHost line(LineClientPtr line);
+  static AgentServerHost rig(std::shared_ptr<session::Rig> rig);
+  // The connected rig, else the single line; none while not connected.
+  static std::optional<AgentServerHost> of(const AppModel& model);
+
+  // Tells hosts apart while they live.
+  const void* key() const;
+  // None: loopback on a port the system picks. The server's URL.
+  QFuture<std::string> start(const std::optional<std::string>& addr) const;
+  QFuture<std::optional<std::string>> password() const;
+  QFuture<std::string> new_remote_password() const;
+  // Ends an assistant's drive first; never fails.
+  QFuture<void> stop() const;
+
+ private:
+  LineClientPtr line_;
+  std::shared_ptr<session::Rig> rig_;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,21 @@
+// What became of the DMX output an interrupted task held, for its row.
+
+#include "recovery/recovery_task.hpp"
+
+namespace veltrix::appmodel {
+
+HeldOutputState AppModel::held_output_state(const session::InterruptedRun& run,
+                                            const diagnostics::running::Task& task) const {
+  using Kind = HeldOutputState::Kind;
+  if (task.node) {
+    const auto& answered = recovery().node_output;
+    if (auto found = answered.find(task_key(run, task)); found != answered.end())
+      return {Kind::NodeResult, found->second};
+    return {Kind::EndingAtNode, std::nullopt};
+  }
+  if (reopened_ports().contains(task.port)) return {Kind::Reopened, std::nullopt};
+  if (opening_port() == task.port) return {Kind::Reopening, std::nullopt};
+  return {Kind::NotReopened, std::nullopt};
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,59 @@
+// Putting back a unit an interrupted mode sweep left in another mode: on the
+// unit's live line the engine writes the personality, then the address, and
+// the unit is read again so its report shows where it is now.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+
+#include "recovery/recovery_task.hpp"
+
+namespace veltrix::appmodel {
+
+std::optional<std::string> AppModel::put_back_blocked(const diagnostics::running::Task& task) const {
+  if (!line_connected(*this))
+    return QCoreApplication::translate("AppModel",
+                                       "Connect to the line this fixture is on to put it back.")
+        .toStdString();
+  if (!unit_on_line(*this, task))
+    return QCoreApplication::translate(
+               "AppModel", "This fixture is not on the line. Plug it in and rediscover to put it back.")
+        .toStdString();
+  return std::nullopt;
+}
+
+void AppModel::recover_put_back(const std::string& run_path, std::uint64_t task_id) {
+  auto found = find_recovery_task(recovery(), run_path, task_id);
+  if (!found || put_back_blocked(found->task) || !found->task.uid) return;
+  const std::string uid = found->task.uid->to_string();
+  LineClientPtr line = client_for(uid);
+  if (!line) return;
+  const std::string key = found->key;
+  edit_recovery(*this, [&](RecoveryState& state) {
+    state.confirming_discard.reset();
+    state.working.insert(key);
+  });
+  auto done = [this, key] {
+    edit_recovery(*this, [&](RecoveryState& state) { state.working.erase(key); });
+  };
+  run(
+      [this, line, found = *found, uid, done]() -> QCoro::Task<> {
+        QPointer<AppModel> self(this);
+        auto putting = line->recover_sweep(found.run, found.task);
+        std::vector<diagnostics::edit::EditReport> reports = co_await putting;
+        if (!self) co_return;
+        RecoveryPutBack put_back;
+        for (const auto& report : reports) put_back.texts.push_back(report.sentence.text());
+        edit_recovery(*this, [&](RecoveryState& state) {
+          state.outcomes.insert_or_assign(found.key, RecoveryOutcome(std::move(put_back)));
+        });
+        // A failed re-read keeps the outcome; the read's error is shown.
+        auto reading = snapshot(uid);
+        co_await reading;
+        if (!self) co_return;
+        done();
+      },
+      done);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,52 @@
+// Reading the interrupted runs at start-up: the sheet opens when a dead
+// bench process left tasks behind, and DMX output such a run left up on an
+// Art-Net node is ended at once, each node on a background job of its own
+// (the engine lists only runs of this host, so the node is one this bench
+// drove). What each ending answered shows in the task's row.
+
+#include <qcoro/qcorofuture.h>
+
+#include "recovery/recovery_task.hpp"
+#include "veltrix/client/services/recovery.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+QCoro::Task<> end_node_output(QPointer<AppModel> model, session::InterruptedRun run,
+                              diagnostics::running::Task task) {
+  NodeOutputResult result;
+  try {
+    auto ending = client::Recovery::end_node_output(run, task);
+    result.said = co_await ending;
+    result.sent = true;
+  } catch (const std::exception& error) {
+    result.said = error.what();  // a ClientError's message
+  }
+  if (!model) co_return;
+  edit_recovery(*model, [&](RecoveryState& state) {
+    state.node_output.insert_or_assign(task_key(run, task), std::move(result));
+  });
+}
+
+}  // namespace
+
+void AppModel::read_interrupted() {
+  std::vector<session::InterruptedRun> runs;
+  try {
+    runs = client::Recovery::interrupted();
+  } catch (...) {
+    fail(std::current_exception());
+    return;
+  }
+  RecoveryState state;
+  state.runs = runs;
+  set_recovery(state);
+  set_show_recovery(!runs.empty());
+  for (const auto& run : runs)
+    for (const auto& task : run.tasks)
+      if (task.holds_output && !task.simulated && task.node)
+        end_node_output(QPointer<AppModel>(this), run, task);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,99 @@
+// The interrupted-work sheet's actions that need no line: close a monitoring
+// session with its summary, keep what a task saved, file a walk as
+// incomplete, discard what a task left (on a second press). Each marks its
+// task working while the engine acts in the background, records the outcome
+// on success and hands a failure to the banner, leaving the task offered.
+
+#include <qcoro/qcorofuture.h>
+
+#include <functional>
+
+#include "recovery/recovery_task.hpp"
+#include "veltrix/client/services/recovery.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+using Action = std::function<QFuture<RecoveryOutcome>(const session::InterruptedRun&,
+                                                      const diagnostics::running::Task&)>;
+
+QCoro::Task<> await_outcome(QPointer<AppModel> model, std::string key,
+                            QFuture<RecoveryOutcome> acting) {
+  std::optional<RecoveryOutcome> outcome;
+  std::exception_ptr failure;
+  try {
+    outcome = co_await acting;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!model) co_return;
+  if (failure) model->fail(failure);
+  edit_recovery(*model, [&](RecoveryState& state) {
+    if (outcome) state.outcomes.insert_or_assign(key, *outcome);
+    state.working.erase(key);
+  });
+}
+
+// A pending discard confirmation of another task is withdrawn; one of this
+// task stays.
+void withdraw_other_confirmation(RecoveryState& state, const std::string& key) {
+  if (state.confirming_discard != key) state.confirming_discard.reset();
+}
+
+void run_recovery_action(AppModel& model, const std::string& run_path, std::uint64_t task_id,
+                const Action& action) {
+  auto found = find_recovery_task(model.recovery(), run_path, task_id);
+  if (!found) return;
+  edit_recovery(model, [&](RecoveryState& state) {
+    withdraw_other_confirmation(state, found->key);
+    state.working.insert(found->key);
+  });
+  await_outcome(QPointer<AppModel>(&model), found->key, action(found->run, found->task));
+}
+
+template <class T, class Make>
+QFuture<RecoveryOutcome> as_outcome(QFuture<T> call, Make make) {
+  return call.then(QtFuture::Launch::Sync, [make](const T& value) { return RecoveryOutcome(make(value)); });
+}
+
+}  // namespace
+
+void AppModel::recover_close(const std::string& run_path, std::uint64_t task_id) {
+  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+    return as_outcome(client::Recovery::close_session(run, task),
+                      [](const diagnostics::monitor::SessionSummary& summary) {
+                        return RecoveryClosed{summary};
+                      });
+  });
+}
+
+void AppModel::recover_keep(const std::string& run_path, std::uint64_t task_id) {
+  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+    return client::Recovery::dismiss(run, task).then(QtFuture::Launch::Sync,
+                                                     [] { return RecoveryOutcome(RecoveryKept{}); });
+  });
+}
+
+void AppModel::recover_file(const std::string& run_path, std::uint64_t task_id) {
+  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+    return as_outcome(client::Recovery::file_walk(run, task),
+                      [](const std::string& text) { return RecoveryFiled{text}; });
+  });
+}
+
+void AppModel::recover_discard(const std::string& run_path, std::uint64_t task_id) {
+  auto found = find_recovery_task(recovery(), run_path, task_id);
+  if (!found) return;
+  if (recovery().confirming_discard != found->key) {
+    edit_recovery(*this, [&](RecoveryState& state) { state.confirming_discard = found->key; });
+    return;
+  }
+  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+    return client::Recovery::discard(run, task).then(
+        QtFuture::Launch::Sync, [] { return RecoveryOutcome(RecoveryDiscarded{}); });
+  });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,44 @@
+// The interrupted-work sheet's state: task keys, what is still to be done,
+// and finding a task the sheet lists.
+
+#include "veltrix/appmodel/states/recovery_state.hpp"
+
+#include "recovery/recovery_task.hpp"
+#include "veltrix/client/services/interrupted_work.hpp"
+
+namespace veltrix::appmodel {
+
+std::string task_key(const session::InterruptedRun& run, const diagnostics::running::Task& task) {
+  return run.path + "#" + std::to_string(task.id);
+}
+
+bool RecoveryState::pending() const {
+  for (const auto& run : runs)
+    for (const auto& task : run.tasks)
+      if (!client::said_only(task) && !outcomes.contains(task_key(run, task))) return true;
+  return false;
+}
+
+std::optional<RecoveryTask> find_recovery_task(const RecoveryState& state,
+                                               const std::string& run_path, std::uint64_t task_id) {
+  for (const auto& run : state.runs) {
+    if (run.path != run_path) continue;
+    for (const auto& task : run.tasks)
+      if (task.id == task_id) return RecoveryTask{run, task, task_key(run, task)};
+  }
+  return std::nullopt;
+}
+
+bool unit_on_line(const AppModel& model, const diagnostics::running::Task& task) {
+  if (!task.uid) return false;
+  const std::string uid = task.uid->to_string();
+  for (const Fixture& row : model.fixtures())
+    if (row.uid == uid) return true;
+  return false;
+}
+
+bool line_connected(const AppModel& model) {
+  return model.client() && model.connection().kind == Connection::Kind::Connected;
+}
+
+}  // namespace veltrix::appmodel

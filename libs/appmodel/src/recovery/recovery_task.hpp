@@ -1,0 +1,35 @@
+#pragma once
+// The interrupted-work sheet's tasks as its actions find them: a task named
+// by its run's marker path and its id, looked up among the runs the sheet
+// lists, and the sheet's state written back whole after a change.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+struct RecoveryTask {
+  session::InterruptedRun run;
+  diagnostics::running::Task task;
+  std::string key;
+};
+
+std::optional<RecoveryTask> find_recovery_task(const RecoveryState& state,
+                                               const std::string& run_path, std::uint64_t task_id);
+
+// The task's unit is listed on the line now.
+bool unit_on_line(const AppModel& model, const diagnostics::running::Task& task);
+// A line is connected (not waiting for a widget, not connecting).
+bool line_connected(const AppModel& model);
+
+template <class Change>
+void edit_recovery(AppModel& model, Change&& change) {
+  RecoveryState state = model.recovery();
+  change(state);
+  model.set_recovery(state);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,117 @@
+// Resuming an interrupted channel walk on the live line: the engine reopens
+// the walk's journal, the interrupted-work sheet closes, DMX output the
+// model held gives way, and the walk sheet opens on the first channel not
+// yet marked (the first walked channel once all are), showing its first
+// level. A sheet the resume could not bring to a channel closes again.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+
+#include "recovery/recovery_task.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
+
+namespace veltrix::appmodel {
+
+std::optional<std::string> AppModel::resume_blocked(const diagnostics::running::Task& task) const {
+  if (channel_walk())
+    return QCoreApplication::translate("AppModel", "A channel walk is already open.").toStdString();
+  if (!line_connected(*this))
+    return QCoreApplication::translate("AppModel", "Connect to the line this fixture is on to resume.")
+        .toStdString();
+  if (!can_send_dmx())
+    return QCoreApplication::translate("AppModel", "This connection cannot send DMX.").toStdString();
+  if (!unit_on_line(*this, task))
+    return QCoreApplication::translate(
+               "AppModel", "This fixture is not on the line. Plug it in and rediscover to resume.")
+        .toStdString();
+  return std::nullopt;
+}
+
+namespace {
+
+// The walk sheet as the resumed record leaves it: every verdict given so far.
+ChannelWalkState resumed_sheet(const AppModel& model, const std::string& uid,
+                               const session::WalkResumed& resumed) {
+  ChannelWalkState sheet;
+  sheet.uid = uid;
+  sheet.title = uid;
+  for (const Fixture& row : model.fixtures())
+    if (row.uid == uid) {
+      sheet.title = row.title();
+      break;
+    }
+  sheet.plan = resumed.plan;
+  for (const auto& channel : resumed.record.channels)
+    if (channel.verdict)
+      sheet.marks.insert_or_assign(channel.channel, diagnostics::walk::Mark{channel.channel,
+                                                                            *channel.verdict,
+                                                                            channel.note});
+  sheet.running = true;
+  return sheet;
+}
+
+// The first walked channel without a verdict, else the first walked one;
+// none when the plan walks nothing.
+std::optional<std::uint16_t> first_to_show(const ChannelWalkState& sheet) {
+  const auto walked = client::walked(*sheet.plan);
+  for (const auto& channel : walked)
+    if (!sheet.marks.contains(channel.channel)) return channel.channel;
+  if (!walked.empty()) return walked.front().channel;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AppModel::recover_resume(const std::string& run_path, std::uint64_t task_id) {
+  auto found = find_recovery_task(recovery(), run_path, task_id);
+  if (!found || resume_blocked(found->task) || !found->task.uid) return;
+  const std::string uid = found->task.uid->to_string();
+  LineClientPtr line = client_for(uid);
+  if (!line) return;
+  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  run(
+      [this, line, found = *found, uid]() -> QCoro::Task<> {
+        Guard guard = this->guard();
+        auto resuming = line->channel_walk_resume(found.run, found.task);
+        session::WalkResumed resumed = co_await resuming;
+        if (!guard.holds()) co_return;
+        set_channel_walk_client(line);
+        edit_recovery(*this, [&](RecoveryState& state) {
+          state.outcomes.insert_or_assign(found.key, RecoveryOutcome(RecoveryResumed{}));
+        });
+        close_recovery();
+        end_rehold();
+        set_dmx_hold(std::nullopt);
+        set_dmx_resting({});
+        set_dmx_held_sheet(std::nullopt);
+
+        ChannelWalkState sheet = resumed_sheet(*this, uid, resumed);
+        std::optional<std::uint16_t> shown = first_to_show(sheet);
+        if (!shown) {
+          sheet.running = false;
+          set_channel_walk(sheet);
+          co_return;
+        }
+        if (auto mark = sheet.marks.find(*shown); mark != sheet.marks.end())
+          sheet.note = mark->second.note.value_or("");
+        set_channel_walk(sheet);
+        auto showing = line->channel_walk_show(*shown, 0);
+        diagnostics::walk::WalkView view = co_await showing;
+        if (!guard.holds([&uid](const AppModel& model) {
+              return model.channel_walk() && model.channel_walk()->uid == uid;
+            }))
+          co_return;
+        ChannelWalkState now = *channel_walk();
+        now.view = std::move(view);
+        now.running = false;
+        set_channel_walk(now);
+      },
+      [this] {
+        // A sheet that never reached a channel closes again.
+        if (channel_walk() && !channel_walk()->record && !channel_walk()->view)
+          set_channel_walk(std::nullopt);
+      });
+}
+
+}  // namespace veltrix::appmodel

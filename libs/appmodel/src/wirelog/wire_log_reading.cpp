@@ -1,0 +1,50 @@
+// The wire log window's reading work and where a page is read from.
+
+#include "wirelog/wire_log_reading.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+QCoro::Task<> reading(QPointer<AppModel> model, std::function<QCoro::Task<>()> work,
+                      std::function<void()> on_error) {
+  std::exception_ptr failure;
+  try {
+    auto working = work();
+    co_await working;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!model || !failure) co_return;
+  model->fail(failure);
+  if (on_error) on_error();
+}
+
+}  // namespace
+
+void read_wire_log(AppModel& model, std::function<QCoro::Task<>()> work,
+                   std::function<void()> on_error) {
+  reading(QPointer<AppModel>(&model), std::move(work), std::move(on_error));
+}
+
+std::optional<std::function<diagnostics::wire::WireView()>> page_reader(
+    const WireLogState& state, const std::optional<EndedWireLog>& ended,
+    const diagnostics::wire::WirePage& page) {
+  using Reader = std::function<diagnostics::wire::WireView()>;
+  switch (state.source) {
+    case WireLogState::Source::Ended:
+      if (!ended) return std::nullopt;
+      return Reader([log = client::EndedWireLog(ended->log, ended->ended_at), page] {
+        return log.view(page);
+      });
+    case WireLogState::Source::File:
+      if (!state.file) return std::nullopt;
+      return Reader([file = *state.file, page] { return file.view(page); });
+    case WireLogState::Source::Connection:
+      if (!state.live) return std::nullopt;
+      return Reader([live = *state.live, page] { return live.view(page); });
+  }
+  return std::nullopt;
+}
+
+}  // namespace veltrix::appmodel

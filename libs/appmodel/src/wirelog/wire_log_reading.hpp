@@ -1,0 +1,23 @@
+#pragma once
+// The wire log window's reading work: a task on the GUI thread that awaits
+// engine calls run in the background; a failure goes to the banner and then
+// to `on_error`. It does not mark the model busy.
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+void read_wire_log(AppModel& model, std::function<QCoro::Task<>()> work,
+                   std::function<void()> on_error = {});
+
+// The window's log at `page`, read off the GUI thread; none when the state
+// holds nothing to read from (no file opened yet, no live log, no ended log).
+std::optional<std::function<diagnostics::wire::WireView()>> page_reader(
+    const WireLogState& state, const std::optional<EndedWireLog>& ended,
+    const diagnostics::wire::WirePage& page);
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,95 @@
+// A problem report written into a folder: it carries the connected line's
+// wire log, else the one kept when the connection ended, else none, and the
+// last error shown even once dismissed; written, it clears the internal
+// failure's notice and shows the file; a write that fails leaves both.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::wait_until;
+
+// The names `unzip -l` lists in the archive.
+std::string listing(const std::string& archive) {
+  return testing::command_output("unzip -l '" + archive + "'").value_or("");
+}
+
+struct ReportBench {
+  ModelServicesForTest test;
+  std::unique_ptr<AppModel> model = std::make_unique<AppModel>(test.services());
+  fs::path out = test.dir.path() / "reports";
+
+  // Writes a report into `out` and gives its path.
+  std::string report() {
+    const std::optional<std::string> before = model->problem_report();
+    model->report_problem(out.string());
+    EXPECT_TRUE(wait_until([&] { return model->problem_report() != before; }));
+    return model->problem_report().value_or("");
+  }
+};
+
+TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
+  ReportBench bench;
+  AppModel& model = *bench.model;
+  model.set_internal_error(diagnostics::applog::Panic{1, "app", "1.0", "main", "boom", {}});
+  model.set_error_message("The unit did not answer.");
+  model.dismiss_error();
+
+  // Neither a line nor a kept log: no wire log.
+  std::string written = bench.report();
+  ASSERT_TRUE(fs::exists(written)) << written;
+  EXPECT_EQ(fs::path(written).parent_path(), bench.out);
+  EXPECT_NE(listing(written).find("report.txt"), std::string::npos) << listing(written);
+  EXPECT_EQ(listing(written).find("wire.jsonl"), std::string::npos);
+  const std::string summary =
+      testing::command_output("unzip -p '" + written + "' report.txt").value_or("");
+  EXPECT_NE(summary.find("The unit did not answer."), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Linux"), std::string::npos) << summary;
+  EXPECT_FALSE(model.internal_error()) << "the notice goes once the report is written";
+  ASSERT_EQ(bench.test.platform->revealed.size(), 1u);
+  EXPECT_EQ(bench.test.platform->revealed[0].toStdString(), written);
+  EXPECT_FALSE(model.busy());
+
+  // The log kept when the connection ended.
+  auto kept = std::make_shared<session::WireLog>(
+      diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
+  model.set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
+  written = bench.report();
+  EXPECT_NE(listing(written).find("wire.jsonl"), std::string::npos) << listing(written);
+
+  // The connected line's log.
+  auto line = std::make_shared<testing::FakeLineClient>();
+  model.set_client(line);
+  written = bench.report();
+  EXPECT_NE(listing(written).find("wire.jsonl"), std::string::npos);
+  EXPECT_NE(std::count(line->calls.begin(), line->calls.end(), "keep_wire_log"), 0);
+}
+
+TEST(ProblemReport, AFailedWriteLeavesTheNoticeAndShowsWhy) {
+  ReportBench bench;
+  AppModel& model = *bench.model;
+  const diagnostics::applog::Panic panic{1, "app", "1.0", "main", "boom", {}};
+  model.set_internal_error(panic);
+  const fs::path blocked = bench.test.dir.path() / "a-file";
+  std::ofstream(blocked) << "not a folder";
+  model.report_problem((blocked / "reports").string());
+  ASSERT_TRUE(wait_until([&] { return model.error_message().has_value(); }));
+  EXPECT_NE(model.error_message()->find("a-file"), std::string::npos) << *model.error_message();
+  EXPECT_EQ(model.internal_error(), panic);
+  EXPECT_FALSE(model.problem_report());
+  EXPECT_TRUE(bench.test.platform->revealed.empty());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
