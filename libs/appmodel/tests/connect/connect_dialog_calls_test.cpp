@@ -81,7 +81,9 @@ TEST(ConnectDialogCalls, TheLibraryHostIsTheOneTheCheckContacts) {
   const std::string host = pid_library_host();
   qunsetenv("VELTRIX_PID_LIBRARY_URL");
   // Without a user folder the default address is the one named.
-  if (client::PidLibrary::for_application()) EXPECT_EQ(host, "tables.example.org");
+  if (client::PidLibrary::for_application()) {
+    EXPECT_EQ(host, "tables.example.org");
+  }
   EXPECT_FALSE(pid_library_host().empty());
 }
 
