@@ -29,6 +29,7 @@
 #include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/termination_signals.hpp"
+#include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 
@@ -83,10 +84,11 @@ int run(int argc, char** argv) {
 
   // The auxiliary windows, opened by identifier; each gets its own view as it lands.
   veltrix::ui::WindowRegistry windows;
-  for (const char* id : {"help", "line-plan", "wire-log", "compare", "rig-sheet", "licenses"}) {
+  for (const char* id : {"help", "line-plan", "wire-log", "compare", "licenses"}) {
     const QString name = QString::fromLatin1(id);
     windows.set_content(name, [name] { return placeholder_window(name); });
   }
+  windows.set_content(QStringLiteral("rig-sheet"), [&model] { return new veltrix::ui::RigSheet(model); });
   veltrix::ui::ContentView window(model, quit,
                                   {[&windows](const QString& id) { windows.open(id); },
                                    // The report address joins the alert with the problem-report work.

@@ -27,8 +27,10 @@ class FakeLineFactory final : public LineClientFactory {
     listings.emplace_back();
     return listings.back().future();
   }
-  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>&,
-                                             const std::vector<std::uint16_t>&, bool) override {
+  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
+                                             const std::vector<std::uint16_t>& universes,
+                                             bool simulated) override {
+    rigs_asked.push_back({address, universes, simulated});
     rigs.emplace_back();
     return rigs.back().future();
   }
@@ -36,6 +38,12 @@ class FakeLineFactory final : public LineClientFactory {
   std::vector<Opened> opened;
   std::vector<testing::Pending<std::vector<session::PortInfo>>> listings;
   std::vector<testing::Pending<std::shared_ptr<session::Rig>>> rigs;
+  struct RigAsked {
+    std::optional<std::string> address;
+    std::vector<std::uint16_t> universes;
+    bool simulated = false;
+  };
+  std::vector<RigAsked> rigs_asked;
 
  private:
   QFuture<LineClientPtr> asked(std::string what) {

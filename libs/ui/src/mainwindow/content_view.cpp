@@ -6,6 +6,7 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
 
+#include "veltrix/ui/connect/connect_view.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -14,6 +15,7 @@
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
@@ -65,9 +67,8 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   placeholder_ = new EmptyState(QStringLiteral("cable.connector"), {}, {}, detail_);
   placeholder_->setObjectName(QStringLiteral("detailPlaceholder"));
   detail_->addWidget(placeholder_);
-  // A universe's report and the line's report are hosted here once their view is built.
-  line_report_ = new EmptyState(QStringLiteral("rectangle.split.3x1"), tr("Patch and findings"), {}, detail_);
-  line_report_->setObjectName(QStringLiteral("lineReport"));
+  // A rig universe's report, or the whole line's.
+  line_report_ = new UniverseReportView(model_, [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(line_report_);
   unit_pane_ = new UnitPane(model_, [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(unit_pane_);
@@ -104,7 +105,8 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed, &M::identifying_changed})
     connect(&model_, signal, this, &ContentView::refresh_toolbar);
   for (auto signal : {&M::selected_universe_changed, &M::shows_line_changed, &M::rig_connection_changed,
-                      &M::fixtures_changed, &M::selected_uid_changed, &M::connection_changed, &M::snapshots_changed})
+                      &M::fixtures_changed, &M::selected_uid_changed, &M::connection_changed, &M::snapshots_changed,
+                      &M::universes_changed})
     connect(&model_, signal, this, &ContentView::refresh_detail);
   refresh_toolbar();
   refresh_detail();
@@ -139,8 +141,12 @@ void ContentView::build_sheets() {
                   std::move(write_back)});
   };
   // In table order. Each sheet's own view replaces its placeholder as it lands.
-  sheet("connectSheet", "Connect", [&m] { return identity_of(m.show_connect()); },
-        [&m] { m.set_show_connect(false); });
+  // The connect dialog is made afresh at each presentation.
+  sheets_->add({QStringLiteral("connectSheet"), [&m] { return identity_of(m.show_connect()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new ConnectView(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_show_connect(false); }});
   // Closing the interrupted-work sheet ends in the model's own close once recovery's work lands.
   sheet("recoverySheet", "Interrupted Work", [&m] { return identity_of(m.show_recovery()); },
         [&m] { m.set_show_recovery(false); });
@@ -252,9 +258,19 @@ void ContentView::refresh_detail() {
   QString subtitle;
   switch (content) {
     case DetailContent::UniverseReport:
-    case DetailContent::LineReport:
+    case DetailContent::LineReport: {
+      const auto universe =
+          content == DetailContent::UniverseReport ? model_.selected_universe() : std::optional<std::uint16_t>();
+      if (line_report_->universe() != universe) line_report_->set_line(universe);
       detail_->setCurrentWidget(line_report_);
+      std::optional<appmodel::UniverseLine> line;
+      if (universe)
+        for (const auto& each : model_.universes())
+          if (each.universe == *universe) line = each;
+      title = report_title(line);
+      subtitle = report_window_subtitle(model_, line);
       break;
+    }
     case DetailContent::UnitPane:
       unit_pane_->set_uid(unit->uid);
       detail_->setCurrentWidget(unit_pane_);

@@ -9,6 +9,7 @@
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
+#include "veltrix/ui/rig/rig_sidebar.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -55,6 +56,7 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 }
 
 void FixtureListModel::rebuild() {
+  if (model_.rig_connection()) return fill_rig_rows(*this, model_, rig_filter_);
   clear();
   const std::vector<appmodel::Fixture> units = line_units();
   const auto& roster = model_.roster();
@@ -100,6 +102,7 @@ QModelIndex FixtureListModel::find(const QString& id) const {
   if (id.isEmpty()) return {};
   for (int section = 0; section < rowCount(); ++section) {
     const QModelIndex parent = index(section, 0);
+    if (parent.data(IdRole).toString() == id) return parent;  // a rig's universe header
     for (int row = 0; row < rowCount(parent); ++row) {
       const QModelIndex at = index(row, 0, parent);
       if (at.data(IdRole).toString() == id) return at;

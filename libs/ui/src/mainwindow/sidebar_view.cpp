@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -15,6 +16,9 @@
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
+#include "veltrix/ui/rig/rig_filter_bar.hpp"
+#include "veltrix/ui/rig/rig_row_delegate.hpp"
+#include "veltrix/ui/rig/rig_sidebar.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -97,6 +101,8 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
+  rig_bar_ = new RigFilterBar(this);
+  column->addWidget(rig_bar_);
   auto* stack = new QWidget(this);
   auto* grid = new QGridLayout(stack);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -113,8 +119,10 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   list_->setFrameShape(QFrame::NoFrame);
   rows_ = new FixtureListModel(model_, this);
   delegate_ = new FixtureRowDelegate(model_, this);
+  rig_delegate_ = new RigRowDelegate(model_, delegate_, this);
   list_->setModel(rows_);
-  list_->setItemDelegate(delegate_);
+  // A rig's own rows draw themselves; every other row goes to the fixture rows' delegate.
+  list_->setItemDelegate(rig_delegate_);
   grid->addWidget(list_, 0, 0);
   empty_ = new EmptyState(QStringLiteral("lightbulb.slash"), tr("No fixtures found"),
                           tr("Check the DMX line and rediscover."), stack);
@@ -243,11 +251,19 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SidebarView::selection_changed);
   connect(list_, &QTreeView::customContextMenuRequested, this, &SidebarView::show_menu);
+  connect(list_, &QTreeView::expanded, this, [this](const QModelIndex& index) { expansion_changed(index, true); });
+  connect(list_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { expansion_changed(index, false); });
+  connect(rig_bar_, &RigFilterBar::filter_changed, this, [this] {
+    rows_->set_rig_filter(rig_bar_->filter());
+    rebuild_rows();
+  });
 
   using M = appmodel::AppModel;
   for (auto signal : {&M::fixtures_changed, &M::unresolved_changed, &M::roster_changed, &M::line_findings_changed,
-                      &M::rig_connection_changed})
+                      &M::rig_connection_changed, &M::universes_changed, &M::across_changed,
+                      &M::rig_notices_changed})
     connect(&model_, signal, this, &SidebarView::rebuild_rows);
+  connect(&model_, &M::expanded_universes_changed, this, &SidebarView::apply_expansion);
   for (auto signal : {&M::snapshots_changed, &M::left_alone_changed, &M::identifying_changed,
                       &M::silent_since_changed, &M::quirks_changed, &M::agent_monitor_uids_changed,
                       &M::line_monitor_changed})
@@ -257,7 +273,8 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
       list_->viewport()->update();
     });
   connect(&model_, &M::snapshots_changed, this, &SidebarView::rebuild_rows);
-  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed, &M::walk_changed,
+  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed, &M::rig_connection_changed,
+                      &M::walk_changed,
                       &M::unlabelled_lit_changed, &M::identifying_changed, &M::agent_driving_changed,
                       &M::discovering_changed, &M::sheet_read_changed, &M::scanning_changed, &M::reading_changed,
                       &M::reconnected_at_changed, &M::searched_at_changed, &M::scheduled_backup_running_changed,
@@ -274,9 +291,59 @@ void SidebarView::rebuild_rows() {
   const bool guard = applying_selection_;
   applying_selection_ = true;
   rows_->rebuild();
-  list_->expandAll();
+  const bool rig = model_.rig_connection() != nullptr;
+  list_->setItemsExpandable(rig);
+  list_->setRootIsDecorated(rig);
+  list_->setIndentation(rig ? 12 : 0);
+  if (rig)
+    apply_expansion();
+  else
+    list_->expandAll();
   applying_selection_ = guard;
   follow_selection();
+}
+
+void SidebarView::apply_expansion() {
+  if (!model_.rig_connection()) return;
+  // The guard keeps opening a group on the filter's behalf from writing it to the model.
+  applying_expansion_ = true;
+  for (int row = 0; row < rows_->rowCount(); ++row) {
+    const QModelIndex group = rows_->index(row, 0);
+    const bool universe = group.data(FixtureListModel::KindRole).toInt() == static_cast<int>(RigRowKind::UniverseHeader);
+    list_->setExpanded(group, !universe || expanded(rows_->rig_filter(), model_.expanded_universes(),
+                                                    static_cast<std::uint16_t>(group.data(UniverseRole).toInt())));
+  }
+  applying_expansion_ = false;
+}
+
+void SidebarView::expansion_changed(const QModelIndex& index, bool open) {
+  if (applying_expansion_ || index.data(FixtureListModel::KindRole).toInt() !=
+                                 static_cast<int>(RigRowKind::UniverseHeader))
+    return;
+  auto stored = model_.expanded_universes();
+  const auto universe = static_cast<std::uint16_t>(index.data(UniverseRole).toInt());
+  if (open)
+    stored.insert(universe);
+  else
+    stored.erase(universe);
+  if (stored == model_.expanded_universes()) return;
+  applying_expansion_ = true;
+  model_.set_expanded_universes(stored);
+  applying_expansion_ = false;
+  // A group closed while filtering stays open on screen.
+  if (!open && rows_->rig_filter().filtering()) QTimer::singleShot(0, this, &SidebarView::apply_expansion);
+}
+
+QMenu* SidebarView::universe_menu(std::uint16_t universe, QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("universeMenu"));
+  QAction* choose = menu->addAction(tr("Choose Every Unit on Universe %1").arg(universe));
+  choose->setObjectName(QStringLiteral("chooseUniverse"));
+  connect(choose, &QAction::triggered, this, [this, universe] { model_.set_chosen_universe(universe, true); });
+  QAction* leave = menu->addAction(tr("Leave Every Unit on Universe %1 Alone").arg(universe));
+  leave->setObjectName(QStringLiteral("leaveUniverseAlone"));
+  connect(leave, &QAction::triggered, this, [this, universe] { model_.set_chosen_universe(universe, false); });
+  return menu;
 }
 
 void SidebarView::follow_selection() {
@@ -305,6 +372,7 @@ void SidebarView::selection_changed() {
 
 void SidebarView::refresh() {
   const appmodel::Connection& connection = model_.connection();
+  rig_bar_->setVisible(model_.rig_connection() != nullptr);
   empty_->setVisible(shows_empty_state(connection, model_.fixtures().size(), model_.unresolved().size(),
                                        model_.universes().size(), model_.busy()));
 
@@ -389,6 +457,13 @@ QMenu* SidebarView::row_menu(const std::string& uid, QWidget* parent) {
 
 void SidebarView::show_menu(const QPoint& at) {
   const QModelIndex index = list_->indexAt(at);
+  if (index.isValid() &&
+      index.data(FixtureListModel::KindRole).toInt() == static_cast<int>(RigRowKind::UniverseHeader)) {
+    QMenu* menu = universe_menu(static_cast<std::uint16_t>(index.data(UniverseRole).toInt()), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(list_->viewport()->mapToGlobal(at));
+    return;
+  }
   if (!index.isValid() || index.data(FixtureListModel::KindRole).toInt() != static_cast<int>(ListRowKind::Fixture))
     return;
   QMenu* menu = row_menu(index.data(FixtureListModel::IdRole).toString().toStdString(), this);

@@ -29,6 +29,7 @@ class MainAlerts;
 class SheetPresenter;
 class SidebarView;
 class UnitPane;
+class UniverseReportView;
 
 class ContentView final : public MainWindow {
   Q_OBJECT
@@ -72,7 +73,7 @@ class ContentView final : public MainWindow {
   SidebarView* sidebar_;
   QStackedWidget* detail_;
   EmptyState* placeholder_;
-  QWidget* line_report_;
+  UniverseReportView* line_report_;
   UnitPane* unit_pane_;
   QToolBar* toolbar_;
   std::vector<QAction*> toolbar_actions_;  // by ToolbarCommand

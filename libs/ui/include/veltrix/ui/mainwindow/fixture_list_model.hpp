@@ -11,6 +11,7 @@
 #include <QtGui/QStandardItemModel>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
 
 namespace veltrix::ui {
 
@@ -30,8 +31,11 @@ class FixtureListModel final : public QStandardItemModel {
 
   explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
 
-  // Lays the sections and rows out from the model.
+  // Lays the sections and rows out from the model; a rig's as RigSidebar does.
   void rebuild();
+  // The filter a rig's rows are laid out under.
+  void set_rig_filter(const RigFilter& filter) { rig_filter_ = filter; }
+  const RigFilter& rig_filter() const { return rig_filter_; }
   // The row whose selection id is `id`; invalid when none.
   QModelIndex find(const QString& id) const;
   // The units of the single line, in patch order then by UID.
@@ -41,6 +45,7 @@ class FixtureListModel final : public QStandardItemModel {
 
  private:
   appmodel::AppModel& model_;
+  RigFilter rig_filter_;
 };
 
 }  // namespace veltrix::ui

@@ -25,6 +25,8 @@ namespace veltrix::ui {
 class EmptyState;
 class FixtureListModel;
 class FixtureRowDelegate;
+class RigFilterBar;
+class RigRowDelegate;
 
 class SidebarView final : public QWidget {
   Q_OBJECT
@@ -35,6 +37,10 @@ class SidebarView final : public QWidget {
   QTreeView* list() const { return list_; }
   FixtureListModel* rows() const { return rows_; }
   FixtureRowDelegate* delegate() const { return delegate_; }
+  // The filter bar shown above the list while a rig is connected.
+  RigFilterBar* rig_filter_bar() const { return rig_bar_; }
+  // The menu of a rig universe's header (the caller owns it).
+  QMenu* universe_menu(std::uint16_t universe, QWidget* parent);
   // The menu of the unit row, built as the model stands now (the caller owns it).
   QMenu* row_menu(const std::string& uid, QWidget* parent);
 
@@ -44,11 +50,17 @@ class SidebarView final : public QWidget {
   void follow_selection();
   void selection_changed();
   void show_menu(const QPoint& at);
+  // Opens each rig universe's group as the filter and the model say.
+  void apply_expansion();
+  void expansion_changed(const QModelIndex& index, bool open);
 
   appmodel::AppModel& model_;
   QTreeView* list_;
   FixtureListModel* rows_;
   FixtureRowDelegate* delegate_;
+  RigFilterBar* rig_bar_;
+  RigRowDelegate* rig_delegate_;
+  bool applying_expansion_ = false;
   EmptyState* empty_;
   QWidget* walk_bar_;
   QLabel* walk_detail_;

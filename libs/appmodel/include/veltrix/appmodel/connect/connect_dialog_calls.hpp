@@ -1,0 +1,39 @@
+#pragma once
+// Connect dialog calls: what the connect dialog asks of the bench before a
+// line is chosen, forwarded to the client layer: the serial ports (through
+// the model's factory of line clients, so a test's factory answers), the
+// node ports Art-Net nodes offer (off the GUI thread, which never waits for
+// the network), the universes a typed rig connect asks for, and the host
+// the parameter library check contacts.
+//
+//   auto ports = list_ports(model);                      // a QFuture; failures are ClientErrors
+//   connect_rig_as_typed(model, "2.0.0.10", {-1});         // connectError: "-1 is not a universe: ..."
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtCore/QFuture>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+// The serial ports, likely widgets first, listed off the GUI thread.
+QFuture<std::vector<session::PortInfo>> list_ports(const AppModel& model);
+// Every port the nodes at `address` (none: every network), or the simulated
+// rig's with `simulated`, offer; asked on a background thread. A bad address
+// fails with the engine's sentence; no answer is an empty list.
+QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::string>& address, bool simulated);
+// Connects the rig of the universes as typed. A number below 0 or above
+// 65535 is never narrowed to a neighbouring universe: nothing is connected
+// and the connect dialog shows the sentence naming it ("-1 is not a
+// universe: Art-Net's run 0 to 32767"); from 32768 the engine refuses it the
+// same way once asked.
+void connect_rig_as_typed(AppModel& model, const std::optional<std::string>& address,
+                          const std::vector<std::int64_t>& universes);
+// The host of the address the parameter library check fetches its manifest from.
+std::string pid_library_host();
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,39 @@
+// Connect dialog calls: ports, the Art-Net poll, typed universes, the library's host.
+
+#include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
+
+#include <QtCore/QUrl>
+
+#include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/client/services/pid_library.hpp"
+#include "veltrix/client/services/rig_client.hpp"
+
+namespace veltrix::appmodel {
+
+QFuture<std::vector<session::PortInfo>> list_ports(const AppModel& model) { return model.services().clients->ports(); }
+
+QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::string>& address, bool simulated) {
+  return client::in_background<std::vector<session::UniverseRow>>(
+      [address, simulated] { return client::RigClient::universes(address, simulated); });
+}
+
+void connect_rig_as_typed(AppModel& model, const std::optional<std::string>& address,
+                          const std::vector<std::int64_t>& universes) {
+  std::vector<std::uint16_t> numbers;
+  try {
+    numbers = client::rig_universes(universes);
+  } catch (const ClientError& error) {
+    model.set_connect_error(error.message());
+    model.show_connect_unless_recovering();
+    return;
+  }
+  model.connect_rig(address, numbers);
+}
+
+std::string pid_library_host() {
+  const auto library = client::PidLibrary::for_application();
+  const std::string url = library ? library->url : client::PidLibrary::default_url();
+  return QUrl(QString::fromStdString(url)).host().toStdString();
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,132 @@
+#pragma once
+// ConnectView: the connect dialog, where the technician picks what the bench
+// talks to: a USB DMX widget on a serial port (likely widgets marked), the
+// universes Art-Net nodes offer (polled in the background; ports with RDM
+// off unticked; more universes typed by hand), or a simulator. A fixed
+// 520-wide sheet, made afresh at each presentation; only the user defaults
+// "connectKind", "artnetAddress" and "checkPidLibraryUpdates" outlive it.
+// It hands the choice to the model, which closes it; whenever it goes away
+// it clears the model's connect error. A poll still running when it goes
+// finishes and its answer is dropped. GUI thread.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QtCore/QFuture>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/connect/connect_rules.hpp"
+
+namespace veltrix::ui {
+
+class EmptyState;
+
+class ConnectView final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Where the ports and the node ports come from: the model's calls, or a test's.
+  struct Sources {
+    std::function<QFuture<std::vector<session::PortInfo>>()> ports;
+    std::function<QFuture<std::vector<session::UniverseRow>>(const std::optional<std::string>& address, bool simulated)>
+        poll;
+    static Sources of(appmodel::AppModel& model);
+  };
+
+  // `open_help` shows a help topic address.
+  ConnectView(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  ConnectView(appmodel::AppModel& model, Sources sources, std::function<void(const QString&)> open_help,
+              QWidget* parent = nullptr);
+
+  ConnectKind kind() const { return kind_; }
+  // Shows another kind, as the picker does.
+  void set_kind(ConnectKind kind);
+  // Lists the serial ports again ("Refresh").
+  void load();
+  // Asks the nodes at the address in the field which universes they serve;
+  // nothing while a poll runs.
+  void poll();
+  // "Connect".
+  void connect_chosen();
+
+  const std::vector<session::PortInfo>& ports() const { return ports_; }
+  const std::optional<std::string>& selected_port() const { return selected_port_; }
+  bool shows_other_ports() const { return show_other_ports_; }
+  const std::vector<session::UniverseRow>& found() const { return found_; }
+  const std::set<std::int64_t>& chosen() const { return chosen_; }
+  bool polling() const { return polling_; }
+  // A port listing is under way.
+  bool loading() const { return loading_ > 0; }
+  bool polled() const { return polled_; }
+  // Ticks or unticks every row of universe `universe`.
+  void set_chosen(std::int64_t universe, bool ticked);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void appear();
+  void ports_listed(QFuture<std::vector<session::PortInfo>> listing);
+  void poll_answered(QFuture<std::vector<session::UniverseRow>> answer);
+  void fill_ports();
+  void fill_universes();
+  void refresh();
+  std::string error_text(const std::exception_ptr& failure) const;
+
+  appmodel::AppModel& model_;
+  Sources sources_;
+  std::function<void(const QString&)> open_help_;
+  const bool simulated_poll_;
+  bool appeared_ = false;
+
+  ConnectKind kind_ = ConnectKind::Widget;
+  std::vector<session::PortInfo> ports_;
+  std::optional<std::string> selected_port_;
+  std::optional<std::string> load_error_;
+  bool show_other_ports_ = false;
+  std::vector<session::UniverseRow> found_;
+  std::set<std::int64_t> chosen_;
+  bool polling_ = false;
+  bool polled_ = false;
+  std::optional<std::string> poll_error_;
+  bool filling_ = false;
+  int loading_ = 0;
+
+  QToolButton* help_;
+  QButtonGroup* kinds_;
+  QLabel* explanation_;
+  QWidget* error_box_;
+  QLabel* error_text_;
+  QStackedWidget* part_;
+  QTreeWidget* port_list_;
+  EmptyState* no_ports_;
+  QLineEdit* address_;
+  QListWidget* universe_list_;
+  QWidget* asking_;
+  EmptyState* no_nodes_;
+  QLineEdit* others_;
+  QCheckBox* check_library_;
+  QPushButton* refresh_;
+  QPushButton* simulator_;
+  QPushButton* look_;
+  QPushButton* simulated_rig_;
+  QPushButton* cancel_;
+  QPushButton* connect_;
+};
+
+}  // namespace veltrix::ui

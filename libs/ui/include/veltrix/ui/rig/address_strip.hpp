@@ -1,0 +1,62 @@
+#pragma once
+// AddressStrip: the 512 DMX slots of one line drawn as 8 rows of 64 cells
+// in one paint pass, with the row labels 001, 065, ... 449 at the left.
+// A cell is faint when no unit claims its slot, the accent colour (lighter
+// for units at odd positions) when one does, and the pass or fault mark
+// colour when several do, as the report's `on_purpose` test judges the
+// sharing. claims() and the legend's clash and alike sets are pure.
+//
+//   auto claims = AddressStrip::claims({{{1, 16}}, {{10, 20}}});   // claims[9] == {0, 1}
+
+#include <array>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::ui {
+
+// One unit's slot ranges, both ends included, within 1 to 512.
+using UnitSpans = std::vector<appmodel::PatchRange>;
+// For slot k + 1, the positions of the units claiming it, ascending, each once.
+using Claims = std::array<std::vector<int>, 512>;
+// Whether the units at these positions (ascending) share slots on purpose.
+using OnPurpose = std::function<bool(const std::vector<int>& positions)>;
+
+// The units that share a slot against the line's word (`clash`), and those
+// that share only slots the line accepts (`alike`; a unit in both clashes).
+struct SharedSlots {
+  std::set<int> clash;
+  std::set<int> alike;
+};
+SharedSlots shared_slots(const Claims& claims, const OnPurpose& on_purpose);
+
+class AddressStrip final : public QWidget {
+  Q_OBJECT
+
+ public:
+  AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, QWidget* parent = nullptr);
+
+  // The claims table of the span list; a slot outside 1 to 512 is skipped.
+  static Claims claims(const std::vector<UnitSpans>& spans);
+  // Where slot `slot` (1 to 512) is drawn, in the widget's coordinates.
+  QRectF cell_rect(int slot) const;
+
+  QSize sizeHint() const override { return {640, 128}; }
+  QSize minimumSizeHint() const override { return {120, 128}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  int label_width() const;
+
+  std::vector<UnitSpans> spans_;
+  OnPurpose on_purpose_;
+};
+
+}  // namespace veltrix::ui

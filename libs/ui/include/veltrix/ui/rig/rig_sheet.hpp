@@ -1,0 +1,57 @@
+#pragma once
+// RigSheet: the "rig-sheet" window: the one-page inventory of the line or
+// rig, one row per unit read (address, unit, model, UID, mode, hours,
+// sensors, verdict), with Copy (the CSV to the clipboard) and Save…
+// (Ctrl+S, in this window only). The window lives and dies with the model's
+// sheet: shown without one it closes; the sheet dropped, it closes; closed,
+// it drops the sheet. While open, a changed map of each unit's latest
+// report time rebuilds the sheet (the first value does not). The cell
+// texts and the table height are pure. GUI thread.
+
+#include <map>
+#include <string>
+
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+class QVBoxLayout;
+
+namespace veltrix::ui {
+
+// "—" without an address; the bare address without a universe; else
+// universe, ".", the address in three digits ("1.007").
+QString rig_address(const diagnostics::rig::RigRow& row);
+// "" without sensors; their count when none is out; else "2 of 5 out".
+QString rig_sensors(const diagnostics::rig::RigRow& row);
+// The table's height for `rows` rows: 28 each plus 34, never under 90.
+int rig_table_height(std::size_t rows);
+// The header's line for the sheet.
+QString rig_header(const appmodel::RigState& state, bool rig);
+
+class RigSheet final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RigSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+
+  QSize sizeHint() const override { return {1040, 480}; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void rebuild();
+  void rig_changed();
+  void reports_changed();
+  std::map<std::string, std::uint64_t> taken_times() const;
+
+  appmodel::AppModel& model_;
+  QVBoxLayout* root_;
+  QWidget* content_ = nullptr;
+  bool had_rig_;
+  std::map<std::string, std::uint64_t> taken_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,33 @@
+#pragma once
+// RigSidebar: the rows of the sidebar list while an Art-Net rig is
+// connected, laid into the list's item model: the notices raised while
+// opening the rig ("Opening the rig"), the findings across universes
+// ("Across universes"), then one group per universe the filter shows: its
+// header row (selection id "universe:N"), the line's error, the units that
+// pass the filter (selection id: the UID) and the units also listed on
+// another universe. Only header and unit rows can be selected; the error
+// and twin rows are never filtered out of a shown group. GUI thread.
+
+#include <QtGui/QStandardItemModel>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+
+namespace veltrix::ui {
+
+// The rows a rig adds to the list's kinds (held in FixtureListModel::KindRole).
+enum class RigRowKind { Notice = 100, UniverseHeader, UniverseError, Twin };
+
+// Roles of the rig's rows beyond the list's own.
+enum RigRole {
+  UniverseRole = Qt::UserRole + 20,  // a header's, error's or twin's universe
+  FirstUniverseRole,                 // a twin's first universe; none when unknown
+};
+
+// Clears `rows` and lays out the rig's rows as the model stands.
+void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, const RigFilter& filter);
+
+// The selection id of a universe's header row: "universe:3".
+QString universe_selection(std::uint16_t universe);
+
+}  // namespace veltrix::ui

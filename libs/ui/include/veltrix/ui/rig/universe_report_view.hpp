@@ -1,0 +1,52 @@
+#pragma once
+// UniverseReportView: the report of one DMX line as a whole, in the detail
+// column: for a rig universe given its line, for a line without a rig given
+// none (then everything comes from the model's own line state). A scrolling
+// column (at most 760 wide, items 18 apart, 20 of padding): the header (dot,
+// title, where it comes from, the line's error, the counts), what is wrong
+// between units or the two-reports hint, the UIDs that could not be listed,
+// the units also listed on another universe, the Patch section (strip,
+// legend, plan buttons) and, on a rig, the engine's note that the interface
+// listed the line itself. Rebuilt from the model whenever what it shows
+// changes. GUI thread.
+
+#include <functional>
+#include <optional>
+
+#include <QtWidgets/QScrollArea>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::ui {
+
+// "Universe 3" for a rig universe, "Line" without one.
+QString report_title(const std::optional<appmodel::UniverseLine>& line);
+// The window's subtitle: the node, else the Port-Address; without a line the connection's label.
+QString report_window_subtitle(const appmodel::AppModel& model, const std::optional<appmodel::UniverseLine>& line);
+// The unit positions' UIDs shared on purpose, as the line's findings say.
+bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::vector<int>& positions,
+                       const std::vector<diagnostics::line::LineFinding>& findings);
+
+class UniverseReportView final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  UniverseReportView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                     QWidget* parent = nullptr);
+
+  // The line reported; none for the line of a connection without a rig.
+  void set_line(std::optional<std::uint16_t> universe);
+  std::optional<std::uint16_t> universe() const { return universe_; }
+  // Lays the report out again from the model.
+  void rebuild();
+
+ private:
+  std::optional<appmodel::UniverseLine> line() const;
+
+  appmodel::AppModel& model_;
+  std::function<void(const QString&)> open_help_;
+  std::optional<std::uint16_t> universe_;
+  bool rebuild_pending_ = false;
+};
+
+}  // namespace veltrix::ui

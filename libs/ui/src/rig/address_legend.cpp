@@ -1,0 +1,126 @@
+// AddressLegend: the swatch, range, title and note of each unit on the strip.
+
+#include "veltrix/ui/rig/address_legend.hpp"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+class Swatch final : public QWidget {
+ public:
+  Swatch(QColor colour, QWidget* parent) : QWidget(parent), colour_(std::move(colour)) {
+    setObjectName(QStringLiteral("swatch"));
+    setFixedSize(10, 10);
+    setProperty("colour", colour_);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour_);
+    painter.drawRoundedRect(QRectF(0, 0, 10, 10), 2, 2);
+  }
+
+ private:
+  QColor colour_;
+};
+
+QLabel* text_label(const QString& text, const QString& name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fixture> units,
+                             const OnPurpose& on_purpose, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("addressLegend"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  std::vector<UnitSpans> spans;
+  for (const auto& unit : units) spans.push_back(model.patch(unit));
+  const SharedSlots shared = shared_slots(AddressStrip::claims(spans), on_purpose);
+  QStringList off_strip;
+  for (int position = 0; position < static_cast<int>(units.size()); ++position) {
+    const appmodel::Fixture& unit = units[static_cast<std::size_t>(position)];
+    const QString title = QString::fromStdString(unit.title());
+    const auto range = model.patch_label(unit);
+    if (!range) {
+      off_strip << title;
+      continue;
+    }
+    const bool clash = shared.clash.contains(position), alike = shared.alike.contains(position);
+    QColor colour = palette().color(QPalette::Highlight);
+    if (clash)
+      colour = severity_colour(SeverityColour::FaultMark, palette());
+    else if (alike)
+      colour = severity_colour(SeverityColour::PassMark, palette());
+    else if (position % 2 == 1)
+      colour.setAlphaF(0.55);
+    auto* button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("legendRow"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+    button->setAccessibleName(QString::fromStdString(*range) + QStringLiteral(" ") + title);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(0, 1, 0, 1);
+    row->setSpacing(8);
+    auto* swatch = new Swatch(colour, button);
+    swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(swatch);
+    QLabel* slots = text_label(QString::fromStdString(*range), QStringLiteral("legendRange"), button);
+    slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
+    use_secondary_text(slots);
+    const auto note = model.patch_note(unit);
+    slots->setToolTip(note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"));
+    row->addWidget(slots);
+    row->addWidget(text_label(title, QStringLiteral("legendTitle"), button));
+    if (clash) {
+      QLabel* words = text_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
+      scale_font(words, ScaledFont{TextStyle::Caption});
+      QPalette p = words->palette();
+      p.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette()));
+      words->setPalette(p);
+      row->addWidget(words);
+    } else if (alike) {
+      QLabel* words = text_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
+      scale_font(words, ScaledFont{TextStyle::Caption});
+      use_secondary_text(words);
+      row->addWidget(words);
+    }
+    row->addStretch(1);
+    button->setMinimumHeight(row->sizeHint().height());
+    connect(button, &QPushButton::clicked, &model, [&model, uid = unit.uid] { model.select(uid); });
+    column->addWidget(button);
+  }
+  if (!off_strip.isEmpty()) {
+    auto* rest = new QLabel(tr("Not on the strip — no footprint, or not read yet: ") + and_list(off_strip), this);
+    rest->setObjectName(QStringLiteral("notOnStrip"));
+    rest->setTextFormat(Qt::PlainText);
+    rest->setWordWrap(true);
+    scale_font(rest, ScaledFont{TextStyle::Caption});
+    use_secondary_text(rest);
+    column->addWidget(rest);
+  }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,108 @@
+// AddressStrip: the claims table and the 512 cells in one pass.
+
+#include "veltrix/ui/rig/address_strip.hpp"
+
+#include <QtGui/QPainter>
+
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kRows = 8;
+constexpr int kColumns = 64;
+constexpr int kRowPitch = 16;
+constexpr int kCellHeight = 14;
+constexpr int kGap = 6;
+
+QFont label_font() { return view_font(TextStyle::Caption2, std::nullopt, false, true); }
+
+}  // namespace
+
+SharedSlots shared_slots(const Claims& claims, const OnPurpose& on_purpose) {
+  SharedSlots shared;
+  std::set<std::vector<int>> judged_ok, judged_clash;
+  for (const auto& claimants : claims) {
+    if (claimants.size() < 2) continue;
+    bool ok;
+    if (judged_ok.contains(claimants))
+      ok = true;
+    else if (judged_clash.contains(claimants))
+      ok = false;
+    else {
+      ok = on_purpose && on_purpose(claimants);
+      (ok ? judged_ok : judged_clash).insert(claimants);
+    }
+    (ok ? shared.alike : shared.clash).insert(claimants.begin(), claimants.end());
+  }
+  for (int position : shared.clash) shared.alike.erase(position);
+  return shared;
+}
+
+AddressStrip::AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, QWidget* parent)
+    : QWidget(parent), spans_(std::move(spans)), on_purpose_(std::move(on_purpose)) {
+  setObjectName(QStringLiteral("addressStrip"));
+  setFixedHeight(kRows * kRowPitch);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setAccessibleName(tr("The universe's 512 slots, each unit's footprint marked"));
+  setAccessibleDescription(tr("Each unit's slots are listed below the strip."));
+}
+
+Claims AddressStrip::claims(const std::vector<UnitSpans>& spans) {
+  Claims table;
+  for (int position = 0; position < static_cast<int>(spans.size()); ++position) {
+    std::set<int> slots;
+    for (const auto& range : spans[static_cast<std::size_t>(position)])
+      for (int slot = std::max<int>(range.first, 1); slot <= std::min<int>(range.last, 512); ++slot) slots.insert(slot);
+    for (int slot : slots) table[static_cast<std::size_t>(slot - 1)].push_back(position);
+  }
+  return table;
+}
+
+int AddressStrip::label_width() const { return QFontMetrics(label_font()).horizontalAdvance(QStringLiteral("000")) + 2; }
+
+QRectF AddressStrip::cell_rect(int slot) const {
+  const int index = slot - 1;
+  const double left = label_width() + kGap;
+  const double w = std::max(0.0, width() - left);
+  const int column = index % kColumns, row = index / kColumns;
+  return {left + column * w / kColumns, static_cast<double>(row * kRowPitch), std::max(0.5, w / kColumns - 1),
+          static_cast<double>(kCellHeight)};
+}
+
+void AddressStrip::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QPalette& p = palette();
+  painter.setFont(label_font());
+  painter.setPen(secondary_text(p));
+  const int labels = label_width();
+  for (int row = 0; row < kRows; ++row)
+    painter.drawText(QRect(0, row * kRowPitch, labels, kCellHeight), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1").arg(row * kColumns + 1, 3, 10, QLatin1Char('0')));
+  QColor faint = secondary_text(p);
+  faint.setAlphaF(0.15);
+  const QColor accent = p.color(QPalette::Highlight);
+  QColor light = accent;
+  light.setAlphaF(0.55);
+  const QColor pass = severity_colour(SeverityColour::PassMark, p);
+  const QColor fault = severity_colour(SeverityColour::FaultMark, p);
+  const Claims table = claims(spans_);
+  painter.setPen(Qt::NoPen);
+  for (int slot = 1; slot <= 512; ++slot) {
+    const auto& claimants = table[static_cast<std::size_t>(slot - 1)];
+    QColor colour = faint;
+    if (claimants.size() == 1)
+      colour = claimants.front() % 2 == 0 ? accent : light;
+    else if (claimants.size() > 1)
+      colour = on_purpose_ && on_purpose_(claimants) ? pass : fault;
+    painter.fillRect(cell_rect(slot), colour);
+  }
+}
+
+void AddressStrip::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) update();
+  QWidget::changeEvent(event);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,225 @@
+// RigRowDelegate: the painted notice, universe header, error and twin rows.
+
+#include "veltrix/ui/rig/rig_row_delegate.hpp"
+
+#include <QtGui/QHelpEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
+
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+#include "veltrix/ui/rig/rig_sidebar.hpp"
+#include "veltrix/ui/rig/twin_row_text.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kPadX = 6;
+constexpr int kPadY = 4;
+constexpr int kGap = 6;
+constexpr int kDot = 9;
+constexpr int kMark = 14;
+
+RigRowKind kind_of(const QModelIndex& index) {
+  return static_cast<RigRowKind>(index.data(FixtureListModel::KindRole).toInt());
+}
+
+const appmodel::UniverseLine* line_of(const appmodel::AppModel& model, const QModelIndex& index) {
+  const int universe = index.data(UniverseRole).toInt();
+  for (const auto& line : model.universes())
+    if (line.universe == universe) return &line;
+  return nullptr;
+}
+
+// Where the parts of a header row lie.
+struct HeaderRegions {
+  QRect dot, title, watch, counts, problems, where;
+  int height = 0;
+};
+
+HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect) {
+  HeaderRegions r;
+  QFont title_font = view_font(TextStyle::Body);
+  title_font.setWeight(QFont::DemiBold);
+  const QFontMetrics title(title_font), caption(view_font(TextStyle::Caption, std::nullopt, false, true));
+  const int top_h = std::max(title.height(), kMark);
+  const int y = rect.top() + kPadY;
+  int x = rect.left() + kPadX;
+  int right = rect.right() - kPadX;
+  if (look.dot) {
+    r.dot = QRect(x, y + (top_h - kDot) / 2, kDot, kDot);
+    x += kDot + kGap;
+  }
+  if (!look.problems.isEmpty()) {
+    const int w = caption.horizontalAdvance(look.problems);
+    r.problems = QRect(right - w + 1, y, w, top_h);
+    right = r.problems.left() - kGap;
+  }
+  const int counts_w = caption.horizontalAdvance(look.counts);
+  r.counts = QRect(right - counts_w + 1, y, counts_w, top_h);
+  right = r.counts.left() - kGap;
+  if (look.watched) {
+    r.watch = QRect(right - kMark + 1, y + (top_h - kMark) / 2, kMark, kMark);
+    right = r.watch.left() - kGap;
+  }
+  r.title = QRect(x, y, std::max(0, right - x), top_h);
+  r.where = QRect(rect.left() + kPadX, y + top_h + 2, rect.width() - 2 * kPadX, caption.height());
+  r.height = r.where.bottom() + 1 - rect.top() + kPadY;
+  return r;
+}
+
+void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, const QString& text,
+               int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+  painter->setFont(font);
+  painter->setPen(colour);
+  painter->drawText(rect, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+// The height of a symbol and wrapped text.
+int wrapped_height(const QString& text, const QFont& font, int width) {
+  const int text_width = std::max(40, width - 2 * kPadX - kMark - kGap);
+  return 2 * kPadY + std::max(kMark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
+                                                                      Qt::TextWordWrap, text).height());
+}
+
+}  // namespace
+
+RigRowDelegate::RigRowDelegate(appmodel::AppModel& model, FixtureRowDelegate* rows, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), rows_(rows) {}
+
+bool RigRowDelegate::is_rig_row(const QModelIndex& index) const {
+  return index.data(FixtureListModel::KindRole).toInt() >= static_cast<int>(RigRowKind::Notice);
+}
+
+QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (!is_rig_row(index)) return rows_->sizeHint(option, index);
+  const int width = option.rect.width() > 0 ? option.rect.width() : 240;
+  const QFont callout = view_font(TextStyle::Callout);
+  switch (kind_of(index)) {
+    case RigRowKind::Notice:
+    case RigRowKind::UniverseError:
+      return {width, wrapped_height(index.data().toString(), callout, width)};
+    case RigRowKind::UniverseHeader: {
+      const auto* line = line_of(model_, index);
+      if (!line) break;
+      return {width, layout_header(universe_header_look(universe_header_facts(model_, *line)), QRect(0, 0, width, 0))
+                         .height};
+    }
+    case RigRowKind::Twin:
+      return {width, 2 * kPadY + QFontMetrics(view_font(TextStyle::Body)).height() + 2 +
+                         QFontMetrics(view_font(TextStyle::Caption, std::nullopt, true)).height()};
+  }
+  return {width, 24};
+}
+
+void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (!is_rig_row(index)) return rows_->paint(painter, option, index);
+  QStyleOptionViewItem panel = option;
+  initStyleOption(&panel, index);
+  panel.text.clear();
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
+  const bool selected = option.state & QStyle::State_Selected;
+  const QPalette& palette = option.palette;
+  const QColor text = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+  const QColor secondary = selected ? text : secondary_text(palette);
+  const qreal ratio = painter->device()->devicePixelRatioF();
+  const QRect rect = option.rect;
+  painter->save();
+  switch (kind_of(index)) {
+    case RigRowKind::Notice:
+    case RigRowKind::UniverseError: {
+      const bool error = kind_of(index) == RigRowKind::UniverseError;
+      const QColor colour = error ? severity_colour(SeverityColour::Fault, palette) : text;
+      const QString symbol = error ? QStringLiteral("exclamationmark.octagon.fill") : QStringLiteral("info.circle");
+      painter->drawPixmap(rect.left() + kPadX, rect.top() + kPadY,
+                          symbol_pixmap(symbol, error ? colour : secondary, kMark, ratio));
+      painter->setFont(view_font(TextStyle::Callout));
+      painter->setPen(colour);
+      painter->drawText(rect.adjusted(kPadX + kMark + kGap, kPadY, -kPadX, -kPadY),
+                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+      break;
+    }
+    case RigRowKind::UniverseHeader: {
+      const auto* line = line_of(model_, index);
+      if (!line) break;
+      const UniverseHeaderLook look = universe_header_look(universe_header_facts(model_, *line));
+      const HeaderRegions r = layout_header(look, rect);
+      if (look.dot) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(severity_colour(mark_colour(*look.dot), palette));
+        painter->drawEllipse(QRectF(r.dot).adjusted(0.5, 0.5, -0.5, -0.5));
+      }
+      QFont title = view_font(TextStyle::Body);
+      title.setWeight(QFont::DemiBold);
+      draw_text(painter, r.title, title, text, look.title);
+      if (look.watched)
+        painter->drawPixmap(r.watch.topLeft(),
+                            symbol_pixmap(look.watch_symbol,
+                                          look.silent ? severity_colour(SeverityColour::FaultMark, palette) : secondary,
+                                          kMark, ratio));
+      const QFont caption = view_font(TextStyle::Caption, std::nullopt, false, true);
+      draw_text(painter, r.counts, caption, secondary, look.counts);
+      if (!look.problems.isEmpty())
+        draw_text(painter, r.problems, caption, selected ? text : severity_colour(SeverityColour::Caution, palette),
+                  look.problems);
+      draw_text(painter, r.where, view_font(TextStyle::Caption), secondary, look.where);
+      break;
+    }
+    case RigRowKind::Twin: {
+      const QVariant first = index.data(FirstUniverseRole);
+      const TwinRowText words = twin_row_text(index.data().toString().toStdString(),
+                                              first.isValid() ? std::optional<std::uint16_t>(first.toInt())
+                                                              : std::nullopt);
+      painter->drawPixmap(rect.left() + kPadX, rect.top() + kPadY,
+                          symbol_pixmap(QStringLiteral("exclamationmark.triangle.fill"),
+                                        severity_colour(SeverityColour::FaultMark, palette), kMark, ratio));
+      const int x = rect.left() + kPadX + kMark + kGap;
+      const QFont body = view_font(TextStyle::Body), mono = view_font(TextStyle::Caption, std::nullopt, true);
+      const int h = QFontMetrics(body).height();
+      draw_text(painter, QRect(x, rect.top() + kPadY, rect.right() - kPadX - x, h), body, text, words.name);
+      draw_text(painter, QRect(x, rect.top() + kPadY + h + 2, rect.right() - kPadX - x, QFontMetrics(mono).height()),
+                mono, secondary, words.detail);
+      break;
+    }
+  }
+  painter->restore();
+}
+
+QString RigRowDelegate::header_tooltip(const QModelIndex& index, const QRect& rect, const QPoint& pos) const {
+  if (kind_of(index) != RigRowKind::UniverseHeader) return {};
+  const auto* line = line_of(model_, index);
+  if (!line) return {};
+  const UniverseHeaderLook look = universe_header_look(universe_header_facts(model_, *line));
+  const HeaderRegions r = layout_header(look, rect);
+  if (look.watched && r.watch.contains(pos)) return look.watch_tooltip;
+  if (r.counts.contains(pos)) return look.counts_tooltip;
+  return {};
+}
+
+bool RigRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+  if (!is_rig_row(index)) return rows_->helpEvent(event, view, option, index);
+  if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+  const QString tip = header_tooltip(index, option.rect, event->pos());
+  if (tip.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(event->globalPos(), QStringLiteral("<p>%1</p>").arg(tip.toHtmlEscaped()), view, option.rect);
+  return true;
+}
+
+bool RigRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  if (!is_rig_row(index)) return rows_->editorEvent(event, model, option, index);
+  return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+}  // namespace veltrix::ui

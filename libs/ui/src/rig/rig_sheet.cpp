@@ -1,0 +1,260 @@
+// RigSheet: the sheet's cells, its table and the window's ties to the model's sheet.
+
+#include "veltrix/ui/rig/rig_sheet.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/client/records/rig_row.hpp"
+#include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QLabel* caption(const QString& text, const QString& name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  scale_font(label, ScaledFont{TextStyle::Caption});
+  use_secondary_text(label);
+  return label;
+}
+
+QTableWidgetItem* cell(const QString& text, const QFont& font) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled);
+  item->setFont(font);
+  return item;
+}
+
+// The table of the rows, its columns sized at the window's text scale.
+QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
+  const QStringList titles{RigSheet::tr("Address"), RigSheet::tr("Unit"),    RigSheet::tr("Model"),
+                           RigSheet::tr("UID"),     RigSheet::tr("Mode"),    RigSheet::tr("Hours"),
+                           RigSheet::tr("Sensors"), RigSheet::tr("Verdict")};
+  auto* table = new QTableWidget(static_cast<int>(state.rows.size()), titles.size(), parent);
+  table->setObjectName(QStringLiteral("rigTable"));
+  table->setHorizontalHeaderLabels(titles);
+  table->verticalHeader()->hide();
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSortingEnabled(false);
+  table->verticalHeader()->setDefaultSectionSize(28);
+  const QFont digits = view_font(TextStyle::Body, std::nullopt, false, true);
+  const QFont body = view_font(TextStyle::Body);
+  const QFont mono = view_font(TextStyle::Caption, std::nullopt, true);
+  const QColor caution = severity_colour(SeverityColour::Caution, parent->palette());
+  for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) {
+    const auto& row = state.rows[static_cast<std::size_t>(r)];
+    table->setItem(r, 0, cell(rig_address(row), digits));
+    table->setItem(r, 1, cell(QString::fromStdString(client::title(row)), body));
+    table->setItem(r, 2, cell(QString::fromStdString(row.model.value_or("")), body));
+    table->setItem(r, 3, cell(QString::fromStdString(client::id(row)), mono));
+    QString mode;
+    if (row.personality_name)
+      mode = QString::fromStdString(*row.personality_name);
+    else if (row.personality != 0)
+      mode = QString::number(row.personality);
+    table->setItem(r, 4, cell(mode, body));
+    QTableWidgetItem* hours = cell(row.device_hours ? QString::number(*row.device_hours) : QString(), digits);
+    if (std::find(row.lifetime.begin(), row.lifetime.end(), "device_hours") != row.lifetime.end())
+      hours->setToolTip(RigSheet::tr("The unit's lifetime count; its own counter was reset or is not the total"));
+    table->setItem(r, 5, hours);
+    QTableWidgetItem* sensors = cell(rig_sensors(row), digits);
+    if (row.sensors_out >= 1) sensors->setForeground(caution);
+    table->setItem(r, 6, sensors);
+    auto* verdict = new QWidget(table);
+    verdict->setObjectName(QStringLiteral("verdict"));
+    auto* line = new QHBoxLayout(verdict);
+    line->setContentsMargins(4, 0, 4, 0);
+    line->setSpacing(6);
+    line->addWidget(new SeverityDot(row.rollup, verdict));
+    const QString notes = QString::fromStdString(row.notes.value_or(""));
+    auto* words = new QLabel(verdict);
+    words->setObjectName(QStringLiteral("verdictNotes"));
+    words->setTextFormat(Qt::PlainText);
+    words->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    words->setText(notes);
+    words->setToolTip(notes);
+    line->addWidget(words, 1);
+    table->setCellWidget(r, 7, verdict);
+  }
+  QHeaderView* header = table->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Stretch);
+  follow_text_scale(table, [table](double s) {
+    QHeaderView* header = table->horizontalHeader();
+    const auto fixed = [&](int column, double width) {
+      header->setSectionResizeMode(column, QHeaderView::Fixed);
+      header->resizeSection(column, static_cast<int>(std::lround(width * s)));
+    };
+    fixed(0, 60);
+    fixed(3, 100);
+    fixed(5, 52);
+    header->setSectionResizeMode(6, QHeaderView::Interactive);
+    header->resizeSection(6, static_cast<int>(std::lround(84 * s)));
+    header->setMinimumSectionSize(std::min(header->minimumSectionSize(), static_cast<int>(std::lround(52 * s))));
+  });
+  table->setMinimumHeight(rig_table_height(0));
+  table->setMaximumHeight(rig_table_height(state.rows.size()));
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return table;
+}
+
+}  // namespace
+
+QString rig_address(const diagnostics::rig::RigRow& row) {
+  if (!row.dmx_address) return QStringLiteral("—");
+  if (!row.universe) return QString::number(*row.dmx_address);
+  return QStringLiteral("%1.%2").arg(row.universe->value()).arg(*row.dmx_address, 3, 10, QLatin1Char('0'));
+}
+
+QString rig_sensors(const diagnostics::rig::RigRow& row) {
+  if (row.sensors == 0) return {};
+  if (row.sensors_out < 1) return QString::number(row.sensors);
+  return RigSheet::tr("%1 of %2 out").arg(row.sensors_out).arg(row.sensors);
+}
+
+int rig_table_height(std::size_t rows) { return std::max<int>(90, static_cast<int>(rows) * 28 + 34); }
+
+QString rig_header(const appmodel::RigState& state, bool rig) {
+  if (state.read_every) return RigSheet::tr("Every unit read just now, those left alone included");
+  return rig ? RigSheet::tr("%1 units, by universe and then DMX address").arg(state.rows.size())
+             : RigSheet::tr("%1 units, in DMX address order").arg(state.rows.size());
+}
+
+RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), had_rig_(model.rig().has_value()), taken_(taken_times()) {
+  setObjectName(QStringLiteral("rig-sheet"));
+  setWindowTitle(tr("Rig Sheet"));
+  setMinimumSize(860, 320);
+  root_ = new QVBoxLayout(this);
+  root_->setContentsMargins(0, 0, 0, 0);
+  // Save… in this window; the main window's Ctrl+S stays the main window's.
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  save->setContext(Qt::WindowShortcut);
+  connect(save, &QShortcut::activated, this, [this] {
+    if (model_.rig() && !model_.rig()->rows.empty()) model_.save_rig();
+  });
+  connect(&model_, &appmodel::AppModel::rig_changed, this, &RigSheet::rig_changed);
+  connect(&model_, &appmodel::AppModel::rig_connection_changed, this, &RigSheet::rebuild);
+  connect(&model_, &appmodel::AppModel::snapshots_changed, this, &RigSheet::reports_changed);
+  rebuild();
+}
+
+std::map<std::string, std::uint64_t> RigSheet::taken_times() const {
+  std::map<std::string, std::uint64_t> times;
+  for (const auto& [uid, snapshot] : model_.snapshots())
+    if (snapshot) times[uid] = snapshot->taken_at_unix_ms;
+  return times;
+}
+
+void RigSheet::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!model_.rig()) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void RigSheet::closeEvent(QCloseEvent* event) {
+  // Closing the window drops the sheet.
+  if (model_.rig()) model_.set_rig(std::nullopt);
+  QWidget::closeEvent(event);
+}
+
+void RigSheet::rig_changed() {
+  const bool has = model_.rig().has_value();
+  if (had_rig_ && !has) {
+    had_rig_ = false;
+    close();
+    return;
+  }
+  had_rig_ = has;
+  rebuild();
+}
+
+void RigSheet::reports_changed() {
+  auto now = taken_times();
+  if (now == taken_) return;
+  taken_ = std::move(now);
+  model_.refresh_rig();
+}
+
+void RigSheet::rebuild() {
+  if (content_) content_->deleteLater();
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("rigContent"));
+  root_->addWidget(content_);
+  if (!model_.rig()) return;
+  const appmodel::RigState& state = *model_.rig();
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(12);
+
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  auto* icon = new SymbolImage(QStringLiteral("tablecells"), palette().color(QPalette::Highlight), 22, content_);
+  header->addWidget(icon, 0, Qt::AlignTop);
+  header->addWidget(caption(rig_header(state, model_.rig_connection() != nullptr), QStringLiteral("rigHeader"),
+                            content_),
+                    1);
+  column->addLayout(header);
+
+  if (state.rows.empty()) {
+    column->addSpacing(24);
+    auto* none = new QLabel(tr("No reports yet. Read Every Unit for Rig Sheet… reads every unit on the line, and the "
+                               "sheet will have something to say."),
+                            content_);
+    none->setObjectName(QStringLiteral("noReports"));
+    none->setWordWrap(true);
+    column->addWidget(none);
+    column->addSpacing(24);
+  } else {
+    column->addWidget(rig_table(state, content_));
+    column->addWidget(caption(tr("The sensors were read as each unit was, with nothing driven by the bench: good for "
+                                 "comparing units with each other, not for how one behaves under load. Save… writes "
+                                 "every reading beside the sheet, one row each."),
+                              QStringLiteral("sensorsNote"), content_));
+  }
+  if (!state.unreported.empty()) {
+    QStringList titles;
+    for (const auto& unit : state.unreported) titles << QString::fromStdString(unit.title());
+    column->addWidget(caption(tr("Not in the sheet, with no report this session: %1. Read Every Unit for Rig Sheet… "
+                                 "reads them.")
+                                  .arg(and_list(titles)),
+                              QStringLiteral("unreported"), content_));
+  }
+  auto* buttons = new QHBoxLayout;
+  auto* copy = new QPushButton(tr("Copy"), content_);
+  copy->setObjectName(QStringLiteral("copyRig"));
+  copy->setEnabled(!state.csv.empty());
+  connect(copy, &QPushButton::clicked, this, [this] {
+    if (model_.rig() && !model_.rig()->csv.empty())
+      model_.services().platform->copy_to_clipboard(QString::fromStdString(model_.rig()->csv));
+  });
+  buttons->addWidget(copy);
+  buttons->addStretch(1);
+  auto* save = new QPushButton(tr("Save…"), content_);
+  save->setObjectName(QStringLiteral("saveRig"));
+  save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
+  save->setEnabled(!state.rows.empty());
+  connect(save, &QPushButton::clicked, this, [this] { model_.save_rig(); });
+  buttons->addWidget(save);
+  column->addLayout(buttons);
+  column->addStretch(1);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,76 @@
+// RigSidebar: notices, findings across universes and one group per universe.
+
+#include "veltrix/ui/rig/rig_sidebar.hpp"
+
+#include <QtCore/QCoreApplication>
+
+#include "veltrix/ui/help/finding_help.hpp"
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/rig/twin_row_text.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QStandardItem* row(int kind, const QString& text, bool selectable) {
+  auto* item = new QStandardItem(text);
+  item->setData(kind, FixtureListModel::KindRole);
+  item->setEditable(false);
+  item->setSelectable(selectable);
+  return item;
+}
+
+QString tr(const char* text) { return QCoreApplication::translate("RigSidebar", text); }
+
+}  // namespace
+
+QString universe_selection(std::uint16_t universe) { return QStringLiteral("universe:%1").arg(universe); }
+
+void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, const RigFilter& filter) {
+  rows.clear();
+  if (!model.rig_notices().empty()) {
+    QStandardItem* section = row(static_cast<int>(ListRowKind::Section), tr("Opening the rig"), false);
+    for (const auto& notice : model.rig_notices())
+      section->appendRow(row(static_cast<int>(RigRowKind::Notice), QString::fromStdString(notice.text()), false));
+    rows.appendRow(section);
+  }
+  if (!model.across().empty()) {
+    QStandardItem* section = row(static_cast<int>(ListRowKind::Section), tr("Across universes"), false);
+    for (const auto& across : model.across()) {
+      QStandardItem* finding =
+          row(static_cast<int>(ListRowKind::Finding), QString::fromStdString(across.finding.text), false);
+      finding->setData(static_cast<int>(across.finding.severity), FixtureListModel::SeverityRole);
+      if (const auto topic = finding_help_topic(across.finding.id)) finding->setData(*topic, FixtureListModel::HelpRole);
+      section->appendRow(finding);
+    }
+    rows.appendRow(section);
+  }
+  for (const appmodel::UniverseLine& line : model.universes()) {
+    std::vector<appmodel::Fixture> units;
+    for (const auto& unit : model.fixtures_in(line))
+      if (matches(model, unit, filter)) units.push_back(unit);
+    if (!shows_group(!units.empty(), filter, model.problems_in(line))) continue;
+    QStandardItem* header =
+        row(static_cast<int>(RigRowKind::UniverseHeader), tr("Universe %1").arg(line.universe), true);
+    header->setData(universe_selection(line.universe), FixtureListModel::IdRole);
+    header->setData(line.universe, UniverseRole);
+    if (line.error) {
+      QStandardItem* error = row(static_cast<int>(RigRowKind::UniverseError), QString::fromStdString(*line.error), false);
+      error->setData(line.universe, UniverseRole);
+      header->appendRow(error);
+    }
+    for (const auto& unit : units) {
+      QStandardItem* item = row(static_cast<int>(ListRowKind::Fixture), QString::fromStdString(unit.uid), true);
+      item->setData(QString::fromStdString(unit.uid), FixtureListModel::IdRole);
+      header->appendRow(item);
+    }
+    for (const auto& uid : line.twins) {
+      QStandardItem* twin = row(static_cast<int>(RigRowKind::Twin), QString::fromStdString(uid), false);
+      twin->setData(line.universe, UniverseRole);
+      if (const auto first = first_universe(model, uid)) twin->setData(*first, FirstUniverseRole);
+      header->appendRow(twin);
+    }
+    rows.appendRow(header);
+  }
+}
+
+}  // namespace veltrix::ui

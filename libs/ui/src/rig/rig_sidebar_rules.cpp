@@ -1,0 +1,101 @@
+// Rig sidebar rules: the filter, the groups and the universe header texts.
+
+#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+
+#include <QtCore/QCoreApplication>
+
+#include "veltrix/ui/rig/locale_text.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+bool trimmed_away(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+
+QString tr(const char* text) { return QCoreApplication::translate("RigSidebar", text); }
+
+}  // namespace
+
+QString query_of(const QString& typed) {
+  qsizetype start = 0, end = typed.size();
+  while (start < end && trimmed_away(typed[start])) ++start;
+  while (end > start && trimmed_away(typed[end - 1])) --end;
+  return typed.mid(start, end - start);
+}
+
+bool matches_text(const std::vector<QString>& candidates, const QString& query) {
+  if (query.isEmpty()) return true;
+  for (const QString& candidate : candidates)
+    if (contains_ignoring_case(candidate, query)) return true;
+  return false;
+}
+
+std::vector<QString> filter_candidates(const appmodel::AppModel& model, const appmodel::Fixture& unit) {
+  const auto text_of = [](const auto& text) { return text ? QString::fromStdString(text->shown) : QString(); };
+  return {QString::fromStdString(unit.title()),
+          unit.identity ? text_of(unit.identity->device_label) : QString(),
+          unit.identity ? text_of(unit.identity->model_description) : QString(),
+          QString::fromStdString(unit.uid),
+          QString::fromStdString(model.patch_label(unit).value_or(""))};
+}
+
+bool matches(const appmodel::AppModel& model, const appmodel::Fixture& unit, const RigFilter& filter) {
+  if (filter.problems_only && !model.has_problem(unit)) return false;
+  if (filter.query.isEmpty()) return true;
+  return matches_text(filter_candidates(model, unit), filter.query);
+}
+
+bool shows_group(bool any_unit_passes, const RigFilter& filter, std::size_t problems) {
+  if (any_unit_passes || !filter.filtering()) return true;
+  if (!filter.query.isEmpty()) return false;
+  return problems > 0;
+}
+
+bool expanded(const RigFilter& filter, const std::set<std::uint16_t>& stored, std::uint16_t universe) {
+  return filter.filtering() || stored.contains(universe);
+}
+
+UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
+  UniverseHeaderLook look;
+  look.dot = facts.error ? std::optional(diagnostics::assess::Severity::Error) : facts.rollup;
+  look.title = tr("Universe %1").arg(facts.universe);
+  if (facts.chosen == facts.total) {
+    look.counts = tr("%1 units").arg(facts.total);
+  } else {
+    look.counts = tr("%1 of %2 chosen").arg(facts.chosen).arg(facts.total);
+    look.counts_tooltip =
+        tr("The bench talks only to the units chosen. Choose units by right-clicking them, or this universe's header.");
+  }
+  if (facts.problems > 0) look.problems = tr("%1 problems").arg(facts.problems);
+  look.where = QString::fromStdString(facts.node.value_or(facts.port_address));
+  look.watched = facts.watched;
+  look.silent = facts.watched && facts.silent;
+  if (look.watched) {
+    look.watch_symbol =
+        look.silent ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("waveform.path.ecg");
+    look.watch_tooltip = tr("The whole universe is being watched");
+    look.watch_accessible = look.silent ? tr("The whole universe is being watched, and a unit is not answering")
+                                        : tr("The whole universe is being watched");
+  }
+  return look;
+}
+
+UniverseHeaderFacts universe_header_facts(const appmodel::AppModel& model, const appmodel::UniverseLine& line) {
+  UniverseHeaderFacts facts;
+  facts.universe = line.universe;
+  const auto units = model.fixtures_in(line);
+  facts.total = units.size();
+  for (const auto& unit : units)
+    if (!model.left_alone().contains(unit.uid)) ++facts.chosen;
+  facts.problems = model.problems_in(line);
+  facts.error = line.error.has_value();
+  facts.rollup = model.rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),
+                              line.universe);
+  facts.node = line.node;
+  facts.port_address = line.port_address;
+  const auto& watch = model.line_monitor();
+  facts.watched = watch && watch->running() && watch->universe == line.universe;
+  facts.silent = facts.watched && !watch->silent_now().empty();
+  return facts;
+}
+
+}  // namespace veltrix::ui

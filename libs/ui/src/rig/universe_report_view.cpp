@@ -1,0 +1,254 @@
+// UniverseReportView: header, findings, unresolved, twins, patch and the listed note.
+
+#include "veltrix/ui/rig/universe_report_view.hpp"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/client/records/line_finding.hpp"
+#include "veltrix/ui/rig/address_legend.hpp"
+#include "veltrix/ui/rig/address_strip.hpp"
+#include "veltrix/ui/rig/report_parts.hpp"
+#include "veltrix/ui/rig/twin_row_text.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QLabel* text_label(const QString& text, const QString& name, QWidget* parent, bool wrap = true) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(wrap);
+  return label;
+}
+
+}  // namespace
+
+QString report_title(const std::optional<appmodel::UniverseLine>& line) {
+  return line ? UniverseReportView::tr("Universe %1").arg(line->universe) : UniverseReportView::tr("Line");
+}
+
+QString report_window_subtitle(const appmodel::AppModel& model, const std::optional<appmodel::UniverseLine>& line) {
+  if (!line) return model.connection().label();
+  return QString::fromStdString(line->node.value_or(line->port_address));
+}
+
+bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::vector<int>& positions,
+                       const std::vector<diagnostics::line::LineFinding>& findings) {
+  std::vector<rdm::Uid> uids;
+  for (int position : positions)
+    if (position >= 0 && position < static_cast<int>(units.size()))
+      if (auto uid = rdm::Uid::parse(units[static_cast<std::size_t>(position)].uid)) uids.push_back(*uid);
+  return client::shared_on_purpose(uids, findings);
+}
+
+UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                                       QWidget* parent)
+    : QScrollArea(parent), model_(model), open_help_(std::move(open_help)) {
+  setObjectName(QStringLiteral("universeReport"));
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  using M = appmodel::AppModel;
+  // Many changes come at once; the report is laid out once after them.
+  for (auto signal : {&M::universes_changed, &M::fixtures_changed, &M::snapshots_changed, &M::line_findings_changed,
+                      &M::roster_changed, &M::unresolved_changed, &M::connection_changed, &M::line_plan_changed,
+                      &M::line_put_back_changed, &M::busy_changed, &M::line_monitor_changed})
+    connect(&model_, signal, this, [this] {
+      if (rebuild_pending_) return;
+      rebuild_pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        rebuild_pending_ = false;
+        rebuild();
+      });
+    });
+  rebuild();
+}
+
+void UniverseReportView::set_line(std::optional<std::uint16_t> universe) {
+  universe_ = universe;
+  rebuild();
+}
+
+std::optional<appmodel::UniverseLine> UniverseReportView::line() const {
+  if (!universe_) return std::nullopt;
+  for (const auto& line : model_.universes())
+    if (line.universe == *universe_) return line;
+  return std::nullopt;
+}
+
+void UniverseReportView::rebuild() {
+  const auto line = this->line();
+  const std::optional<std::uint16_t> universe = line ? std::optional(line->universe) : std::nullopt;
+  const std::vector<appmodel::Fixture> units = model_.fixtures_on_universe(universe);
+  std::size_t reported = 0;
+  for (const auto& unit : units)
+    if (model_.snapshots().contains(unit.uid)) ++reported;
+  const auto& roster = line ? line->roster : model_.roster();
+  const auto& findings = line ? line->line_findings : model_.line_findings();
+  const auto& unresolved = line ? line->unresolved : model_.unresolved();
+  const auto rollup = !line               ? model_.line_rollup()
+                      : line->error       ? std::optional(diagnostics::assess::Severity::Error)
+                                          : model_.rollup(*line);
+
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("reportPage"));
+  auto* outer = new QHBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget(page);
+  content->setMaximumWidth(760);
+  outer->addWidget(content, 1, Qt::AlignTop);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(18);
+
+  // Header: dot, title over where the line comes from.
+  auto* title_row = new QHBoxLayout;
+  title_row->setSpacing(8);
+  if (rollup) {
+    auto* dot = new SeverityDot(*rollup, content);
+    dot->setObjectName(QStringLiteral("reportDot"));
+    title_row->addWidget(dot, 0, Qt::AlignTop);
+    dot->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 8);
+  }
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  QLabel* title = text_label(report_title(line), QStringLiteral("reportTitle"), content, false);
+  scale_font(title, ScaledFont{TextStyle::Title2, QFont::DemiBold});
+  titles->addWidget(title);
+  const QString subtitle =
+      line ? tr("%1 · Port-Address %2")
+                 .arg(line->node ? QString::fromStdString(*line->node) : QStringLiteral("—"),
+                      QString::fromStdString(line->port_address))
+           : model_.connection().label();
+  QLabel* where = text_label(subtitle, QStringLiteral("reportSubtitle"), content, false);
+  where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  use_secondary_text(where);
+  titles->addWidget(where);
+  title_row->addLayout(titles, 1);
+  column->addLayout(title_row);
+  if (line && line->error) {
+    auto* error = new QWidget(content);
+    error->setObjectName(QStringLiteral("reportError"));
+    auto* error_row = new QHBoxLayout(error);
+    error_row->setContentsMargins(0, 0, 0, 0);
+    error_row->setSpacing(6);
+    const QColor fault = severity_colour(SeverityColour::Fault, palette());
+    error_row->addWidget(new SymbolImage(QStringLiteral("exclamationmark.octagon.fill"), fault, 14, error), 0,
+                         Qt::AlignTop);
+    QLabel* words = text_label(QString::fromStdString(*line->error), QStringLiteral("reportErrorText"), error);
+    QPalette p = words->palette();
+    p.setColor(QPalette::WindowText, fault);
+    words->setPalette(p);
+    error_row->addWidget(words, 1);
+    column->addWidget(error);
+  }
+  QLabel* counts =
+      text_label(tr("Units listed: %1 · with a report: %2").arg(units.size()).arg(reported),
+                 QStringLiteral("reportCounts"), content);
+  use_secondary_text(counts);
+  column->addWidget(counts);
+
+  // What is wrong between units, or why it cannot be said yet.
+  const bool roster_findings = roster && !roster->findings.empty();
+  if (roster_findings || !findings.empty()) {
+    auto* section = new ReportSection(tr("Line"), content);
+    section->setObjectName(QStringLiteral("lineSection"));
+    if (roster)
+      for (const auto& finding : roster->findings) section->add(new FindingRow(finding, open_help_, section));
+    for (const auto& finding : findings) section->add(new FindingRow(finding.finding, open_help_, section));
+    column->addWidget(section);
+  } else if (units.size() >= 2 && reported < 2) {
+    QLabel* hint = text_label(
+        line ? tr("What is wrong between units needs two reports. Scan All Fixtures reads every unit chosen on the "
+                  "rig — right-click a universe to choose its units.")
+             : tr("What is wrong between units needs two reports. Scan All Fixtures reads every unit chosen on the "
+                  "line."),
+        QStringLiteral("twoReportsHint"), content);
+    scale_font(hint, ScaledFont{TextStyle::Callout});
+    use_secondary_text(hint);
+    column->addWidget(hint);
+  }
+
+  if (!unresolved.empty()) {
+    auto* section = new ReportSection(tr("Could not be listed"), content);
+    section->setObjectName(QStringLiteral("unresolvedSection"));
+    for (const auto& uid : unresolved) {
+      auto* item = new QWidget(section);
+      auto* stack = new QVBoxLayout(item);
+      stack->setContentsMargins(0, 0, 0, 0);
+      stack->setSpacing(2);
+      QString label = QString::fromStdString(uid.uid.to_string());
+      if (uid.through) label += QStringLiteral(" – ") + QString::fromStdString(uid.through->to_string());
+      QLabel* name = text_label(label, QStringLiteral("unresolvedUid"), item, false);
+      scale_font(name, ScaledFont{TextStyle::Caption, std::nullopt, true});
+      stack->addWidget(name);
+      stack->addWidget(new FindingRow(uid.finding, open_help_, item));
+      section->add(item);
+    }
+    column->addWidget(section);
+  }
+
+  if (line && !line->twins.empty()) {
+    auto* section = new ReportSection(tr("Also listed on another universe"), content);
+    section->setObjectName(QStringLiteral("twinsSection"));
+    for (const auto& uid : line->twins) section->add(new TwinRow(uid, first_universe(model_, uid), section));
+    column->addWidget(section);
+  }
+
+  // Patch: the strip and its legend over the same units, then the plan's buttons.
+  auto* patch = new ReportSection(tr("Patch"), content);
+  patch->setObjectName(QStringLiteral("patchSection"));
+  std::vector<UnitSpans> spans;
+  for (const auto& unit : units) spans.push_back(model_.patch(unit));
+  const OnPurpose on_purpose = [units, findings](const std::vector<int>& positions) {
+    return shared_on_purpose(units, positions, findings);
+  };
+  patch->add(new AddressStrip(std::move(spans), on_purpose, patch));
+  patch->add(new AddressLegend(model_, units, on_purpose, patch));
+  auto* plan = new QWidget(patch);
+  auto* plan_row = new QHBoxLayout(plan);
+  plan_row->setContentsMargins(0, 0, 0, 0);
+  auto* change = new QPushButton(tr("Change Addresses and Modes…"), plan);
+  change->setObjectName(QStringLiteral("changeAddresses"));
+  change->setToolTip(tr("Every chosen unit's address and mode in one grid, checked as a whole before anything is sent"));
+  plan_row->addWidget(change);
+  auto* put_back = new QPushButton(tr("Put Them Back…"), plan);
+  put_back->setObjectName(QStringLiteral("putThemBack"));
+  put_back->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
+  put_back->setVisible(model_.line_put_back().contains(universe.value_or(0)));
+  plan_row->addWidget(put_back);
+  plan_row->addStretch(1);
+  // The whole-line plan arrives with the plan's own work; until then its buttons stand, disabled.
+  change->setEnabled(false);
+  put_back->setEnabled(false);
+  patch->add(plan);
+  column->addWidget(patch);
+
+  if (line) {
+    const std::string listed =
+        model_.temperature_unit().text(diagnostics::text::Message("line-listed"), "line-listed");
+    QLabel* note = text_label(QString::fromStdString(listed), QStringLiteral("listedNote"), content);
+    scale_font(note, ScaledFont{TextStyle::Caption});
+    use_secondary_text(note);
+    column->addWidget(note);
+  }
+  column->addStretch(1);
+
+  const int scrolled = verticalScrollBar()->value();
+  QWidget* old = takeWidget();
+  setWidget(page);
+  if (old) old->deleteLater();
+  verticalScrollBar()->setValue(scrolled);
+}
+
+}  // namespace veltrix::ui

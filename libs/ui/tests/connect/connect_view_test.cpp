@@ -1,0 +1,281 @@
+// The connect dialog on a fake factory: which port it selects, when it
+// polls and what it asks the model to connect, the failures it shows, and
+// the other-universes field following the text scale; then the real client
+// polling the simulated rig.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include "fake_line_factory.hpp"
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/connect/connect_view.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using testing::wait_until;
+
+const session::PortInfo kWidgetA{"/dev/ttyUSB0", true, "DMX USB PRO", "EN1", "DMX USB PRO (EN1)"};
+const session::PortInfo kWidgetB{"/dev/ttyUSB1", true, "DMX USB PRO", "EN2", "DMX USB PRO (EN2)"};
+const session::PortInfo kModem{"/dev/ttyACM0", false, std::nullopt, std::nullopt, "/dev/ttyACM0"};
+const session::PortInfo kConsole{"/dev/ttyS0", false, std::nullopt, std::nullopt, "/dev/ttyS0"};
+
+session::UniverseRow row(std::uint16_t universe, std::optional<bool> rdm, std::uint16_t port = 1) {
+  return {universe, "0:0:" + std::to_string(universe), "2.0.0.10", "Node A", port, rdm,
+          "Node A port " + std::to_string(port) + " (2.0.0.10)"};
+}
+
+// A poll the test answers.
+struct Poll {
+  std::optional<std::string> address;
+  bool simulated = false;
+  testing::Pending<std::vector<session::UniverseRow>> result;
+};
+
+class ConnectViewTest : public ::testing::Test {
+ protected:
+  std::vector<Poll> polls;
+  appmodel::ModelServicesForTest services;
+  std::shared_ptr<appmodel::FakeLineFactory> factory = std::make_shared<appmodel::FakeLineFactory>();
+  std::unique_ptr<appmodel::AppModel> model;
+  std::unique_ptr<ConnectView> dialog;
+  QStringList help_asked;
+
+  void SetUp() override {
+    services.clients = factory;
+    model = std::make_unique<appmodel::AppModel>(services.services());
+  }
+  void TearDown() override {
+    dialog.reset();
+    for (auto& listing : factory->listings) listing.fail(client::ClientError("the test is over"));
+    for (auto& poll : polls) poll.result.fail(client::ClientError("the test is over"));
+    for (auto& rig : factory->rigs) rig.fail(client::ClientError("the test is over"));
+    for (auto& opened : factory->opened) opened.result.fail(client::ClientError("the test is over"));
+    wait_until([&] { return !model->busy(); });
+    qunsetenv("VELTRIX_AUTO_CONNECT");
+  }
+  void open() {
+    ConnectView::Sources sources = ConnectView::Sources::of(*model);
+    sources.poll = [this](const std::optional<std::string>& address, bool simulated) {
+      polls.push_back({address, simulated, {}});
+      return polls.back().result.future();
+    };
+    dialog = std::make_unique<ConnectView>(*model, sources, [this](const QString& topic) { help_asked << topic; });
+    dialog->show();
+    ASSERT_TRUE(wait_until([&] { return !factory->listings.empty(); }));
+  }
+  void answer_listing(std::vector<session::PortInfo> ports) {
+    factory->listings.back().complete(std::move(ports));
+    ASSERT_TRUE(wait_until([&] { return !dialog->loading(); }));
+  }
+  void answer_poll(std::vector<session::UniverseRow> rows) {
+    polls.back().result.complete(std::move(rows));
+    ASSERT_TRUE(wait_until([&] { return !dialog->polling(); }));
+  }
+  template <class T>
+  T* find(const char* name) const {
+    return dialog->findChild<T*>(QString::fromLatin1(name));
+  }
+  QPushButton* connect_button() const { return find<QPushButton>("connectButton"); }
+};
+
+TEST_F(ConnectViewTest, FirstOpeningSelectsTheFirstLikelyWidgetAndConnectsIt) {
+  open();
+  EXPECT_EQ(dialog->kind(), ConnectKind::Widget);
+  answer_listing({kWidgetA, kWidgetB, kModem});
+  EXPECT_EQ(dialog->selected_port(), kWidgetA.name);
+  EXPECT_FALSE(dialog->shows_other_ports());
+  EXPECT_TRUE(polls.empty()) << "the widget kind polls nothing";
+  auto* list = find<QTreeWidget>("portList");
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(2)->text(0), "Show all ports (1)");
+  EXPECT_FALSE(list->topLevelItem(2)->isExpanded());
+  EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+  EXPECT_FALSE(find<EmptyState>("noPorts")->isVisible());
+
+  list->setCurrentItem(list->topLevelItem(1));
+  EXPECT_EQ(dialog->selected_port(), kWidgetB.name);
+  QTest::mouseClick(connect_button(), Qt::LeftButton);
+  ASSERT_EQ(factory->opened.size(), 1u);
+  EXPECT_EQ(factory->opened[0].what, kWidgetB.name);
+  EXPECT_EQ(model->connection().label(), "Connecting…");
+}
+
+TEST_F(ConnectViewTest, WithNoLikelyWidgetTheOtherPortsOpenAndConnectWaitsForAPick) {
+  open();
+  answer_listing({kModem, kConsole});
+  EXPECT_FALSE(dialog->selected_port());
+  EXPECT_TRUE(dialog->shows_other_ports());
+  auto* list = find<QTreeWidget>("portList");
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "Show all ports (2)");
+  EXPECT_TRUE(list->topLevelItem(0)->isExpanded());
+  EXPECT_FALSE(connect_button()->isEnabled());
+  list->setCurrentItem(list->topLevelItem(0)->child(1));
+  EXPECT_EQ(dialog->selected_port(), kConsole.name);
+  EXPECT_TRUE(connect_button()->isEnabled());
+
+  // Refreshed without that port: the selection stays, and Connect does nothing.
+  dialog->load();
+  answer_listing({kModem});
+  EXPECT_EQ(dialog->selected_port(), kConsole.name);
+  EXPECT_TRUE(connect_button()->isEnabled());
+  QTest::mouseClick(connect_button(), Qt::LeftButton);
+  EXPECT_TRUE(factory->opened.empty());
+}
+
+TEST_F(ConnectViewTest, AListingThatFailsOrFindsNothingSaysSo) {
+  open();
+  factory->listings.back().fail(client::ClientError("no serial enumeration here"));
+  ASSERT_TRUE(wait_until([&] { return !dialog->loading(); }));
+  EXPECT_TRUE(find<EmptyState>("noPorts")->isVisible());
+  EXPECT_EQ(find<EmptyState>("noPorts")->title(), "Couldn't list ports");
+  EXPECT_EQ(find<EmptyState>("noPorts")->description(), "no serial enumeration here");
+  QTest::mouseClick(find<QPushButton>("refreshPorts"), Qt::LeftButton);
+  answer_listing({});
+  EXPECT_EQ(find<EmptyState>("noPorts")->title(), "No serial ports");
+  EXPECT_EQ(find<EmptyState>("noPorts")->description(), "Plug in the widget and refresh.");
+  EXPECT_FALSE(connect_button()->isEnabled());
+}
+
+TEST_F(ConnectViewTest, AStoredArtNetKindPollsOnceAndConnectsWhatIsTicked) {
+  services.settings->set(kConnectKindKey, "artnet");
+  services.settings->set(kArtnetAddressKey, "  2.0.0.10 ");
+  open();
+  answer_listing({kWidgetA});
+  EXPECT_EQ(dialog->kind(), ConnectKind::Artnet);
+  ASSERT_EQ(polls.size(), 1u);
+  EXPECT_EQ(polls[0].address, "2.0.0.10");
+  EXPECT_FALSE(polls[0].simulated);
+  EXPECT_TRUE(find<QWidget>("askingNetwork")->isVisible());
+  EXPECT_FALSE(find<QPushButton>("lookForNodes")->isEnabled());
+  dialog->poll();
+  EXPECT_EQ(polls.size(), 1u) << "one poll at a time";
+
+  answer_poll({row(1, true), row(2, false, 2), row(1, std::nullopt, 3), row(3, std::nullopt, 4)});
+  EXPECT_EQ(dialog->chosen(), (std::set<std::int64_t>{1, 3}));
+  auto* universes = find<QListWidget>("universeList");
+  ASSERT_EQ(universes->count(), 4);
+  EXPECT_EQ(dialog->findChildren<QLabel*>("rdmOff").size(), 1);
+  const auto ticks = dialog->findChildren<QCheckBox*>("universeTick");
+  ASSERT_EQ(ticks.size(), 4);
+  EXPECT_FALSE(ticks[1]->isChecked()) << "RDM off is unticked";
+  EXPECT_EQ(dialog->findChildren<QLabel*>("universePlace")[0]->text(), "Node A port 1 (2.0.0.10) · 0:0:1");
+
+  QTest::mouseClick(connect_button(), Qt::LeftButton);
+  ASSERT_EQ(factory->rigs_asked.size(), 1u);
+  EXPECT_EQ(factory->rigs_asked[0].address, "2.0.0.10");
+  EXPECT_TRUE(factory->rigs_asked[0].universes.empty()) << "the offer as it stands: every universe with RDM on";
+
+  ticks[0]->click();  // universe 1: both of its rows untick
+  EXPECT_FALSE(ticks[2]->isChecked());
+  find<QLineEdit>("otherUniverses")->setText("7");
+  QTest::mouseClick(connect_button(), Qt::LeftButton);
+  ASSERT_EQ(factory->rigs_asked.size(), 2u);
+  EXPECT_EQ(factory->rigs_asked[1].universes, (std::vector<std::uint16_t>{3, 7}));
+
+  // Switching kinds once polled starts no other poll; the kind is remembered.
+  find<QPushButton>("kindWidget")->click();
+  EXPECT_EQ(services.settings->text(kConnectKindKey), "widget");
+  find<QPushButton>("kindArtnet")->click();
+  EXPECT_EQ(polls.size(), 1u);
+  EXPECT_EQ(services.settings->text(kConnectKindKey), "artnet");
+}
+
+TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {
+  open();
+  answer_listing({});
+  find<QPushButton>("kindArtnet")->click();
+  ASSERT_EQ(polls.size(), 1u) << "the first switch to Art-Net polls";
+  EXPECT_FALSE(polls[0].address) << "an empty address asks every network";
+  EXPECT_FALSE(find<QLineEdit>("otherUniverses")->isEnabled());
+  polls[0].result.fail(client::ClientError("x is not a node's address"));
+  ASSERT_TRUE(wait_until([&] { return dialog->polled(); }));
+  auto* panel = find<EmptyState>("noNodes");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->title(), "Couldn't ask the network");
+  EXPECT_EQ(panel->description(), "x is not a node's address");
+  EXPECT_FALSE(connect_button()->isEnabled());
+
+  auto* address = find<QLineEdit>("nodeAddress");
+  address->setText("10.0.0.9");
+  EXPECT_EQ(services.settings->text(kArtnetAddressKey), "10.0.0.9");
+  find<QLineEdit>("otherUniverses")->setText("6 5 5 -1");
+  EXPECT_TRUE(connect_button()->isEnabled());
+  QTest::keyClick(address, Qt::Key_Return);
+  ASSERT_EQ(polls.size(), 2u) << "Return in the address field polls";
+  EXPECT_TRUE(factory->rigs_asked.empty()) << "and connects nothing";
+  answer_poll({});
+  EXPECT_EQ(panel->title(), "No nodes answered");
+  EXPECT_EQ(panel->description(),
+            "Check the Ethernet cable and this computer's address, or give a node's address above.");
+  QTest::mouseClick(connect_button(), Qt::LeftButton);
+  EXPECT_TRUE(factory->rigs_asked.empty()) << "-1 is refused before any node is asked";
+  ASSERT_TRUE(wait_until([&] { return model->connect_error().has_value(); }));
+  EXPECT_EQ(*model->connect_error(), "-1 is not a universe: Art-Net's run 0 to 32767");
+}
+
+TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {
+  model->set_connect_error(std::string("the port is busy"));
+  open();
+  answer_listing({kWidgetA});
+  EXPECT_TRUE(find<QWidget>("connectError")->isVisible());
+  EXPECT_EQ(find<QLabel>("connectErrorText")->text(), "the port is busy");
+  find<QToolButton>("connectHelp")->click();
+  EXPECT_EQ(help_asked, QStringList{"widget"});
+  find<QPushButton>("kindArtnet")->click();
+  find<QToolButton>("connectHelp")->click();
+  EXPECT_EQ(help_asked.back(), "connect");
+  QTest::mouseClick(find<QPushButton>("connectCancel"), Qt::LeftButton);
+  EXPECT_FALSE(model->connect_error());
+}
+
+TEST_F(ConnectViewTest, TheScriptedRunPollsTheSimulatedRigAndKeepsTheStoredKind) {
+  qputenv("VELTRIX_AUTO_CONNECT", "artnet");
+  open();
+  EXPECT_EQ(dialog->kind(), ConnectKind::Artnet);
+  ASSERT_EQ(polls.size(), 1u);
+  EXPECT_TRUE(polls[0].simulated);
+  find<QPushButton>("kindWidget")->click();
+  EXPECT_FALSE(services.settings->value(kConnectKindKey)) << "the scripted run writes no kind";
+}
+
+TEST_F(ConnectViewTest, OtherKindsOfTheScriptVariableChangeNothing) {
+  qputenv("VELTRIX_AUTO_CONNECT", "widget");
+  open();
+  EXPECT_EQ(dialog->kind(), ConnectKind::Widget);
+  EXPECT_TRUE(polls.empty());
+}
+
+TEST_F(ConnectViewTest, TheOtherUniversesFieldFollowsTheTextScale) {
+  for (const auto& [scale, width] : std::vector<std::pair<double, int>>{{1.0, 100}, {1.5, 150}}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(kTextScaleKey, scale);
+    TextSizeRoot root(*services.settings);
+    open();
+    EXPECT_EQ(find<QLineEdit>("otherUniverses")->width(), width);
+    dialog.reset();
+  }
+}
+
+TEST(ConnectViewOnTheEngine, TheScriptedRunListsTheSimulatedRigsUniverses) {
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model(services.services());
+  qputenv("VELTRIX_AUTO_CONNECT", "artnet");
+  ConnectView dialog(model, {});
+  dialog.show();
+  qunsetenv("VELTRIX_AUTO_CONNECT");
+  ASSERT_TRUE(wait_until([&] { return dialog.polled(); }));
+  ASSERT_FALSE(dialog.found().empty());
+  EXPECT_FALSE(dialog.chosen().empty());
+  EXPECT_EQ(dialog.findChild<QListWidget*>("universeList")->count(), static_cast<int>(dialog.found().size()));
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("connectButton")->isEnabled());
+}
+
+}  // namespace
+}  // namespace veltrix::ui

@@ -1,0 +1,143 @@
+// The rig sheet: its cells and height as tables, the header's line, Copy,
+// and the window living and dying with the model's sheet.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+#include "model_fixture.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/rig/rig_sheet.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+diagnostics::rig::RigRow row(std::optional<std::uint16_t> address, std::optional<std::uint16_t> universe) {
+  diagnostics::rig::RigRow r;
+  r.uid = *rdm::Uid::parse("7FF0:00000001");
+  r.dmx_address = address;
+  if (universe) r.universe = rdm::PortAddress::from_value(*universe);
+  return r;
+}
+
+TEST(RigSheetCells, AddressSensorsAndHeight) {
+  struct Address {
+    std::optional<std::uint16_t> address, universe;
+    QString text;
+  };
+  for (const Address& c : std::vector<Address>{{std::nullopt, 1, "—"},
+                                               {1, std::nullopt, "1"},
+                                               {1, 0, "0.001"},
+                                               {7, 1, "1.007"},
+                                               {480, 12, "12.480"}})
+    EXPECT_EQ(rig_address(row(c.address, c.universe)), c.text) << c.text.toStdString();
+
+  struct Sensors {
+    std::size_t read, out;
+    QString text;
+  };
+  for (const Sensors& c : std::vector<Sensors>{{0, 0, ""}, {5, 0, "5"}, {5, 2, "2 of 5 out"}}) {
+    auto r = row(1, 1);
+    r.sensors = c.read;
+    r.sensors_out = c.out;
+    EXPECT_EQ(rig_sensors(r), c.text) << c.text.toStdString();
+  }
+  for (const auto& [rows, height] : std::vector<std::pair<std::size_t, int>>{{0, 90}, {1, 90}, {2, 90}, {10, 314}})
+    EXPECT_EQ(rig_table_height(rows), height) << rows;
+
+  appmodel::RigState state;
+  state.rows = {row(1, 1), row(2, 1)};
+  EXPECT_EQ(rig_header(state, true), "2 units, by universe and then DMX address");
+  EXPECT_EQ(rig_header(state, false), "2 units, in DMX address order");
+  state.read_every = true;
+  EXPECT_EQ(rig_header(state, false), "Every unit read just now, those left alone included");
+}
+
+class RigSheetTest : public ::testing::Test {
+ protected:
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model{services.services()};
+};
+
+TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
+  appmodel::RigState state;
+  auto first = row(7, 1);
+  first.label = "Stage left";
+  first.model = "Par 64";
+  first.personality = 3;
+  first.device_hours = 1200;
+  first.lifetime = {"device_hours"};
+  first.sensors = 5;
+  first.sensors_out = 2;
+  first.notes = "Lamp hours high";
+  auto second = row(std::nullopt, std::nullopt);
+  second.uid = *rdm::Uid::parse("7FF0:00000002");
+  second.personality_name = "16-bit";
+  state.rows = {first, second};
+  state.csv = "uid,address\n7FF0:00000001,1.007\n";
+  appmodel::Fixture a, b, c;
+  a.uid = "7FF0:000000A1";
+  b.uid = "7FF0:000000A2";
+  c.uid = "7FF0:000000A3";
+  state.unreported = {a, b, c};
+  model.set_rig(state);
+  RigSheet sheet(model);
+  sheet.show();
+  auto* table = sheet.findChild<QTableWidget*>("rigTable");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->item(0, 0)->text(), "1.007");
+  EXPECT_EQ(table->item(0, 1)->text(), "Stage left");
+  EXPECT_EQ(table->item(0, 4)->text(), "3");
+  EXPECT_EQ(table->item(1, 4)->text(), "16-bit");
+  EXPECT_FALSE(table->item(0, 5)->toolTip().isEmpty()) << "a lifetime count says so";
+  EXPECT_TRUE(table->item(1, 5)->toolTip().isEmpty());
+  EXPECT_EQ(table->item(0, 6)->text(), "2 of 5 out");
+  EXPECT_EQ(table->item(1, 0)->text(), "—");
+  EXPECT_EQ(table->maximumHeight(), 90);
+  const QString titles = QString::fromStdString(a.title()) + ", " + QString::fromStdString(b.title()) + ", and " +
+                         QString::fromStdString(c.title());
+  EXPECT_EQ(sheet.findChild<QLabel*>("unreported")->text(),
+            "Not in the sheet, with no report this session: " + titles + ". Read Every Unit for Rig Sheet… reads them.");
+  QTest::mouseClick(sheet.findChild<QPushButton*>("copyRig"), Qt::LeftButton);
+  EXPECT_EQ(services.platform->copied, std::vector<QString>{QString::fromStdString(state.csv)});
+}
+
+TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
+  model.set_rig(appmodel::RigState{});
+  RigSheet sheet(model);
+  sheet.show();
+  EXPECT_TRUE(sheet.findChild<QLabel*>("noReports"));
+  EXPECT_FALSE(sheet.findChild<QLabel*>("sensorsNote"));
+  EXPECT_FALSE(sheet.findChild<QPushButton*>("copyRig")->isEnabled());
+  EXPECT_FALSE(sheet.findChild<QPushButton*>("saveRig")->isEnabled());
+}
+
+TEST_F(RigSheetTest, TheWindowAndTheSheetLiveAndDieTogether) {
+  model.set_rig(appmodel::RigState{});
+  auto* sheet = new RigSheet(model);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<RigSheet> alive(sheet);
+  sheet->show();
+  model.set_rig(std::nullopt);
+  ASSERT_TRUE(testing::wait_until([&] { return alive.isNull(); })) << "dropping the sheet closes the window";
+
+  model.set_rig(appmodel::RigState{});
+  sheet = new RigSheet(model);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->show();
+  sheet->close();
+  EXPECT_FALSE(model.rig()) << "closing the window drops the sheet";
+
+  sheet = new RigSheet(model);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  alive = sheet;
+  sheet->show();
+  EXPECT_TRUE(testing::wait_until([&] { return alive.isNull(); })) << "shown with no sheet, it closes";
+}
+
+}  // namespace
+}  // namespace veltrix::ui

@@ -1,0 +1,109 @@
+// The rig sidebar's rules as tables: the query, matching, which groups
+// show and open, and what a universe header says.
+
+#include <gtest/gtest.h>
+
+#include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using diagnostics::assess::Severity;
+
+TEST(RigSidebarRules, TheQueryIsTrimmedOfSpacesAndTabsOnly) {
+  EXPECT_EQ(query_of("  abc\t"), "abc");
+  EXPECT_EQ(query_of(QStringLiteral(" \u00A0\u2003 ")), "");
+  EXPECT_EQ(query_of("\nabc"), "\nabc");
+  EXPECT_EQ(query_of("a b"), "a b");
+}
+
+TEST(RigSidebarRules, AUnitMatchesWhenAnyOfItsTextsContainsTheQueryInAnyCase) {
+  // title, label, model, UID, slot range
+  const std::vector<QString> unit{"Acme DMX Par", "ABC Wash", "Par 64", "02A0:00000012", "012–017"};
+  struct Case {
+    QString query;
+    bool match;
+  };
+  for (const Case& c : std::vector<Case>{{"", true},
+                                         {"dm", true},
+                                         {"abc", true},
+                                         {"02a0:", true},
+                                         {"012", true},
+                                         {"5", false},
+                                         {"017", true},
+                                         {"wash par", false},
+                                         {"PAR 64", true}}) {
+    SCOPED_TRACE(c.query.toStdString());
+    EXPECT_EQ(matches_text(unit, c.query), c.match);
+  }
+  EXPECT_TRUE(contains_ignoring_case(QStringLiteral("Straße"), QStringLiteral("STRASSE")));
+  EXPECT_FALSE(contains_ignoring_case(QStringLiteral("Café"), QStringLiteral("cafe"))) << "diacritics count";
+}
+
+TEST(RigSidebarRules, GroupsShowAndOpenAsTheFilterSays) {
+  struct Case {
+    bool any_unit;
+    RigFilter filter;
+    std::size_t problems;
+    bool shown;
+  };
+  const std::vector<Case> cases{
+      {false, {"", false}, 0, true},     // an empty universe shows its header
+      {true, {"dm", false}, 0, true},
+      {false, {"dm", false}, 3, false},  // a typed text that matches no unit hides everything
+      {false, {"", true}, 2, true},      // problems only: its error, twins or findings keep it
+      {false, {"", true}, 0, false},
+      {false, {"dm", true}, 2, false},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shows_group(cases[i].any_unit, cases[i].filter, cases[i].problems), cases[i].shown);
+  }
+  const std::set<std::uint16_t> stored{2};
+  EXPECT_TRUE(expanded({"", false}, stored, 2));
+  EXPECT_FALSE(expanded({"", false}, stored, 3));
+  EXPECT_TRUE(expanded({"x", false}, stored, 3)) << "every shown group is open while filtering";
+  EXPECT_TRUE(expanded({"", true}, stored, 3));
+}
+
+TEST(RigSidebarRules, TheHeaderCountsChosenUnitsProblemsAndTheWatch) {
+  UniverseHeaderFacts all{3, 12, 12, 0, false, Severity::Ok, std::string("Node A"), "0:0:3", false, false};
+  UniverseHeaderLook look = universe_header_look(all);
+  EXPECT_EQ(look.title, "Universe 3");
+  EXPECT_EQ(look.counts, "12 units");
+  EXPECT_TRUE(look.counts_tooltip.isEmpty());
+  EXPECT_TRUE(look.problems.isEmpty());
+  EXPECT_EQ(look.where, "Node A");
+  EXPECT_EQ(look.dot, Severity::Ok);
+  EXPECT_TRUE(look.watch_symbol.isEmpty());
+
+  UniverseHeaderFacts some = all;
+  some.chosen = 9;
+  some.problems = 2;
+  some.node.reset();
+  some.error = true;
+  some.watched = true;
+  look = universe_header_look(some);
+  EXPECT_EQ(look.counts, "9 of 12 chosen");
+  EXPECT_EQ(look.counts_tooltip,
+            "The bench talks only to the units chosen. Choose units by right-clicking them, or this universe's header.");
+  EXPECT_EQ(look.problems, "2 problems");
+  EXPECT_EQ(look.where, "0:0:3");
+  EXPECT_EQ(look.dot, Severity::Error) << "an unread universe shows the error dot whatever its units say";
+  EXPECT_EQ(look.watch_symbol, "waveform.path.ecg");
+  EXPECT_EQ(look.watch_accessible, "The whole universe is being watched");
+
+  some.silent = true;
+  look = universe_header_look(some);
+  EXPECT_EQ(look.watch_symbol, "exclamationmark.triangle.fill");
+  EXPECT_EQ(look.watch_tooltip, "The whole universe is being watched");
+  EXPECT_EQ(look.watch_accessible, "The whole universe is being watched, and a unit is not answering");
+
+  UniverseHeaderFacts quiet = all;
+  quiet.rollup.reset();
+  EXPECT_FALSE(universe_header_look(quiet).dot) << "nothing contributes: no dot";
+}
+
+}  // namespace
+}  // namespace veltrix::ui
