@@ -147,7 +147,7 @@ TEST(BackupCalls, SettingsCrossAsOneObject) {
   }
 }
 
-TEST(BackupScheduler, WaitsOneSecondPastTheDueMomentAtMostAnHour) {
+TEST(BackupSchedulerWait, OneSecondPastTheDueMomentAtMostAnHour) {
   const Clock::time_point now = Clock::time_point(1700000000s);
   const struct {
     std::optional<Clock::time_point> due;

@@ -145,8 +145,8 @@ TEST_F(BackupSheet, FailuresShowInTheSheetOnly) {
   model->confirm_restore();
   EXPECT_EQ(model->backup(), shown);
 
-  // A folder that is not there.
-  model->back_up_to((home.path() / "absent").string());
+  // A folder that cannot be one: a file stands in its place.
+  model->back_up_to((home.path() / "notes.zip" / "backups").string());
   failed = await_phase<BackupState::Failed>();
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->text.empty());
