@@ -14,6 +14,9 @@ AppModel::AppModel(ModelServices services, QObject* parent)
     set_backup_last_success(std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch)));
   }
+  // A stored result that does not read is left in place and taken as none.
+  if (auto stored = services_.settings->value("backupLastResult"))
+    if (auto result = ScheduledBackupResult::from_stored(*stored)) set_backup_last_result(*result);
   // Every text the banner or the connect dialog newly shows goes to the log
   // and is kept for problem reports; equal writes do not signal.
   QObject::connect(this, &AppModel::error_message_changed, this,

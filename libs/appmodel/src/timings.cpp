@@ -9,7 +9,8 @@ Timings Timings::shrunk(int factor) const {
     return std::max(std::chrono::milliseconds(1), d / std::max(factor, 1));
   };
   return {shrink(widget_watch), shrink(replug_wait), shrink(presence_every), shrink(discovery_poll),
-          shrink(read_stop_poll), shrink(reconnect_notice)};
+          shrink(read_stop_poll), shrink(reconnect_notice), shrink(backup_check_most),
+          shrink(backup_notice)};
 }
 
 }  // namespace veltrix::appmodel

@@ -9,7 +9,9 @@
 namespace veltrix::diagnostics::backup {
 
 const json::Codec& json_codec(const Reason*) {
-  static const json::Enumeration<Reason> reason(
+  // A newer bench may name a reason this one has never heard of: its backup
+  // still reads, the entry counted as nothing this bench keeps.
+  static const auto reason = json::Enumeration<Reason>(
       "Reason", "Why something is not in a backup, or not restored from one.",
       {
           {Reason::Link, "link",
@@ -29,7 +31,8 @@ const json::Codec& json_codec(const Reason*) {
            "A name more than one entry reads as — `é` in UTF-8 and in CP437,\nsay — or names a Mac's disk "
            "keeps as one file: `A.json` and\n`a.json`, or an `é` composed and decomposed. Which of them is "
            "the\nfile is not knowable, so none is restored. Only a damaged or\nhostile file has one."},
-      });
+      })
+      .reading_unknown_as(Reason::Unknown);
   return reason;
 }
 

@@ -134,9 +134,6 @@ TEST_F(HostileBackups, ArchivesThatAreNotBackups) {
            {"newer-array.zip", "written by a newer Veltrix (backup format 2, this reads 1)"},
            {"no-counts.zip", "not an Veltrix backup: backup.json: missing field `counts`"},
            {"twice.zip", "not an Veltrix backup: backup.json: duplicate field `platform`"},
-           {"bad-reason.zip",
-            "not an Veltrix backup: backup.json: unknown variant `x`, expected one of `link`, `unknown`, "
-            "`credentials`, `backup`, `unsafe_path`, `too_large`, `duplicate`"},
            {"no-manifest.zip", "not an Veltrix backup: no backup.json in it"},
            {"big-manifest.zip", "not an Veltrix backup: backup.json is over 1 MiB"},
            {"not-a-zip.zip", "not a readable zip: "},
@@ -150,6 +147,8 @@ TEST_F(HostileBackups, ArchivesThatAreNotBackups) {
       EXPECT_EQ(plan.error().message(), c.says);
     }
   }
+  // A skipped reason this build does not know is a newer bench's, not a fault.
+  EXPECT_TRUE(inspect(data.path(), archive("bad-reason.zip")));
   EXPECT_TRUE(fs::is_empty(data.path()));
 }
 

@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "veltrix/appmodel/backup/backup_schedule.hpp"
+#include "veltrix/appmodel/backup/backup_setting_value.hpp"
 #include "veltrix/appmodel/connection.hpp"
 #include "veltrix/appmodel/discover_progress.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -1162,7 +1164,29 @@ class AppModel final : public QObject {
 
   // --- problem report, backups
   void report_problem(const std::optional<std::string>& folder);
+  // The backup sheet: a backup into a chosen folder, an archive read and
+  // then restored with the settings it carries. These set and clear busy
+  // themselves and show their failures in the sheet only.
+  void back_up_bench_data();
+  void back_up_to(const std::string& folder);
+  void restore_from_backup();
+  void inspect_backup(const std::string& archive);
+  void confirm_restore();
+  // Closes the sheet and restarts the scheduler.
   void close_backup();
+  // The settings a backup carries, as the store holds them now.
+  BackupSettings backup_settings() const;
+  // The scheduler: one loop that checks at once, then one second after each
+  // due moment and at least every backup_check_most; the sheet open keeps
+  // it idle.
+  void start_backup_scheduler();
+  // One check; `now` backs up at once into the scheduled folder.
+  QCoro::Task<> check_backup_schedule(bool now);
+  void back_up_now_from_menu();
+  void back_up_now();
+  // The last result while the schedule is on and it failed or found no folder there.
+  std::optional<ScheduledBackupResult> backup_notice() const;
+  BackupSchedule backup_schedule() const;
 
  Q_SIGNALS:
   // A text for screen readers to speak now (the line plan's moves).
@@ -1291,6 +1315,10 @@ class AppModel final : public QObject {
   QCoro::Task<> run_action(std::function<QCoro::Task<>()> action, std::function<void()> on_error);
   // The banner's text of a failure; "widget-gone" on a USB widget reacts first.
   std::string banner_text(const ClientError& error);
+  // Backups (src/backup/): the sheet's and the scheduler's text of a failure.
+  std::string backup_error_text(const std::exception_ptr& error) const;
+  QCoro::Task<> reload_after_restore();
+  QCoro::Task<> back_up_now_noting(bool notice);
   void log_shown(const std::optional<std::string>& text);
 
   // Connecting (src/connect/): an attempt goes on only while the epoch it

@@ -13,6 +13,8 @@ struct Timings {
   std::chrono::milliseconds discovery_poll{250};    // a running discovery's progress
   std::chrono::milliseconds read_stop_poll{50};     // a stop asked of reads in progress
   std::chrono::milliseconds reconnect_notice{300};  // the banner saying a replugged widget is back
+  std::chrono::milliseconds backup_check_most{3600000};  // the longest wait of the backup scheduler
+  std::chrono::milliseconds backup_notice{8000};         // the menu's back-up-now notice
 
   // Every interval divided by `factor` (at least 1 ms each).
   Timings shrunk(int factor) const;

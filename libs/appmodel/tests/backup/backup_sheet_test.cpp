@@ -1,0 +1,180 @@
+// The backup sheet on the engine's real backups, in a temporary home: a
+// backup written into a chosen folder, read, and restored with the settings
+// it carries; the order the engine insists on; a sheet closed mid-way.
+
+#include <gtest/gtest.h>
+
+#include "backup_fixture.hpp"
+#include "monitor/monitor_records.hpp"
+#include "veltrix/appmodel/backup/backups.hpp"
+#include "veltrix/testing/command_output.hpp"
+
+namespace veltrix::appmodel::backup_test {
+namespace {
+
+constexpr const char* kUnit = "7FF0:00000002";
+
+class BackupSheet : public BackupFixture {
+ protected:
+  void SetUp() override {
+    BackupFixture::SetUp();
+    put(data() / "captures" / kUnit / "20240102T030405Z.json", "{\"a\":1}");
+    put(data() / "gdtf/Spot.gdtf", "gdtf bytes");
+    fs::create_directories(home.path() / "backups");
+    platform->folder = QString::fromStdString((home.path() / "backups").string());
+  }
+
+  // Writes a backup through the menu's folder chooser; its path.
+  std::string backed_up() {
+    model->back_up_bench_data();
+    auto* written = await_phase<BackupState::Written>();
+    if (!written) return {};
+    return written->written.path;
+  }
+};
+
+TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
+  env.settings->set("temperatureUnit", "fahrenheit");
+  env.settings->set("backupKeep", 4);
+  env.settings->set("repairSheetShop", "Bench 4\tLeeds");
+  env.settings->set("allowRemoteAssistants", true);
+
+  const std::string archive = backed_up();
+  ASSERT_FALSE(archive.empty());
+  EXPECT_EQ(platform->asked, std::vector<QString>{"Back Up Bench Data"});
+  EXPECT_FALSE(model->busy());
+  EXPECT_EQ(fs::path(archive).parent_path(), home.path() / "backups");
+  const auto& manifest = phase<BackupState::Written>()->written.manifest;
+  EXPECT_EQ(
+      manifest.settings,
+      nlohmann::json::parse(
+          R"({"temperatureUnit":"fahrenheit","backupKeep":4.0,"repairSheetShop":"Bench 4\tLeeds"})"));
+  EXPECT_EQ(manifest.counts.captures, 1u);
+  EXPECT_EQ(manifest.counts.gdtf, 1u);
+  const auto listing = testing::command_output("unzip -l '" + archive + "'");
+  ASSERT_TRUE(listing);
+  for (std::string name : {"backup.json", "gdtf/Spot.gdtf"})
+    EXPECT_NE(listing->find(name), std::string::npos) << *listing;
+  EXPECT_NE(listing->find(std::string("captures/") + kUnit + "/20240102T030405Z.json"),
+            std::string::npos)
+      << *listing;
+
+  // This bench moves on: another unit, a file lost, a unit read.
+  env.settings->set("temperatureUnit", "celsius");
+  env.settings->remove("repairSheetShop");
+  fs::remove(data() / "gdtf/Spot.gdtf");
+  model->set_client(line);
+  model->set_snapshots({{kUnit, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
+                                    monitor_test::snapshot(kUnit))}});
+  model->set_complaints({{kUnit, {diagnostics::symptom::Symptom::Flickers}}});
+  std::vector<std::optional<std::string>> unit_when_tagged;
+  line->hooks["set_locale"] = [&](testing::FakeLineClient::Asked& call) {
+    unit_when_tagged.push_back(env.settings->text("temperatureUnit"));
+    call.pending<void>().complete();
+  };
+
+  platform->archive = QString::fromStdString(archive);
+  model->restore_from_backup();
+  auto* confirm = await_phase<BackupState::Confirm>();
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(model->backup()->archive, archive);
+  EXPECT_EQ(confirm->plan.added, std::vector<std::string>{"gdtf/Spot.gdtf"});
+  using Value = BackupSettingValue;
+  EXPECT_EQ(model->backup()->settings,
+            (std::vector<BackupSettingChange>{
+                {"temperatureUnit", Value::text("celsius"), Value::text("fahrenheit")},
+                {"repairSheetShop", std::nullopt, Value::text("Bench 4\tLeeds")}}));
+  EXPECT_EQ(Value::shown(*model->backup()->settings[1].to.as_text()), "Bench 4\\u{9}Leeds");
+  EXPECT_TRUE(unit_when_tagged.empty());
+
+  model->confirm_restore();
+  EXPECT_TRUE(phase<BackupState::Restoring>());
+  EXPECT_TRUE(model->busy());
+  auto* restored = await_phase<BackupState::Restored>();
+  ASSERT_TRUE(restored);
+  EXPECT_FALSE(model->busy());
+  EXPECT_EQ(restored->plan.added, std::vector<std::string>{"gdtf/Spot.gdtf"});
+  EXPECT_TRUE(fs::exists(data() / "gdtf/Spot.gdtf"));
+  EXPECT_EQ(env.settings->text("temperatureUnit"), "fahrenheit");
+  EXPECT_EQ(env.settings->text("repairSheetShop"), "Bench 4\tLeeds");
+  // The engine was given the restored unit, after it was written.
+  ASSERT_TRUE(wait_until([&] { return !unit_when_tagged.empty(); }));
+  EXPECT_EQ(unit_when_tagged, (std::vector<std::optional<std::string>>{"fahrenheit"}));
+  // The unit's complaint was asked again; unreadable, it is empty.
+  ASSERT_TRUE(line->last("complaint"));
+  EXPECT_EQ(std::get<0>(line->last("complaint")->arguments<std::string>()), kUnit);
+  EXPECT_EQ(model->complaints().at(kUnit), std::vector<diagnostics::symptom::Symptom>{});
+
+  // The inspection was used up: the engine refuses a second restore.
+  try {
+    backups::restore(archive, false);
+    ADD_FAILURE() << "restored twice";
+  } catch (const client::ClientError& e) {
+    EXPECT_EQ(e.message(), archive + ": read what the backup holds before restoring it");
+  }
+  model->close_backup();
+  EXPECT_FALSE(model->backup());
+}
+
+TEST_F(BackupSheet, WithNoLineTheSettingsAreWrittenAndNothingReloaded) {
+  env.settings->set("backupFrequency", "weekly");
+  const std::string archive = backed_up();
+  ASSERT_FALSE(archive.empty());
+  env.settings->set("backupFrequency", "daily");
+  model->inspect_backup(archive);
+  ASSERT_TRUE(await_phase<BackupState::Confirm>());
+  model->confirm_restore();
+  ASSERT_TRUE(await_phase<BackupState::Restored>());
+  EXPECT_EQ(env.settings->text("backupFrequency"), "weekly");
+  EXPECT_TRUE(line->calls.empty());
+  EXPECT_TRUE(line->asked.empty());
+}
+
+TEST_F(BackupSheet, FailuresShowInTheSheetOnly) {
+  // An archive that is not one: the inspection fails in the sheet.
+  put(home.path() / "notes.zip", "not a zip");
+  model->inspect_backup((home.path() / "notes.zip").string());
+  auto* failed = await_phase<BackupState::Failed>();
+  ASSERT_TRUE(failed);
+  EXPECT_NE(failed->text.find("not a readable zip"), std::string::npos) << failed->text;
+  EXPECT_EQ(model->backup()->archive, (home.path() / "notes.zip").string());
+  EXPECT_FALSE(model->busy());
+  EXPECT_EQ(model->error_message(), std::nullopt);
+  // Confirming a failed sheet does nothing.
+  const auto shown = model->backup();
+  model->confirm_restore();
+  EXPECT_EQ(model->backup(), shown);
+
+  // A folder that cannot be one: a file stands in its place.
+  model->back_up_to((home.path() / "notes.zip" / "backups").string());
+  failed = await_phase<BackupState::Failed>();
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->text.empty());
+  EXPECT_EQ(model->error_message(), std::nullopt);
+}
+
+TEST_F(BackupSheet, CancelledPanelsChangeNothing) {
+  platform->folder.reset();
+  model->back_up_bench_data();
+  model->restore_from_backup();
+  EXPECT_EQ(platform->asked, (std::vector<QString>{"Back Up Bench Data", "Restore from Backup"}));
+  EXPECT_FALSE(model->backup());
+  EXPECT_FALSE(model->busy());
+}
+
+TEST_F(BackupSheet, ASheetClosedWhileWritingStaysClosed) {
+  model->back_up_to((home.path() / "backups").string());
+  EXPECT_TRUE(phase<BackupState::Writing>());
+  // confirm_restore while writing does nothing.
+  model->confirm_restore();
+  EXPECT_TRUE(phase<BackupState::Writing>());
+  model->close_backup();
+  EXPECT_FALSE(model->backup());
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_FALSE(model->backup());
+  // The write itself went ahead.
+  EXPECT_FALSE(fs::is_empty(home.path() / "backups"));
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::backup_test
