@@ -10,15 +10,12 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> AppModel::refresh_pid_export(const std::string&) { co_return; }
-void AppModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot&) {}
 void AssistantModel::note_scan() {}
 
 QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr) { co_return; }
 void AppModel::check_pid_library() {}
 void AppModel::start_agent_server(LineClientPtr) {}
 void AppModel::start_agent_server(std::shared_ptr<session::Rig>) {}
-
-void AppModel::stop_walk() {}
 
 void AppModel::stop_agent_server() {
   if (agent_scan_task()) agent_scan_task()->cancel();
@@ -28,12 +25,6 @@ void AppModel::stop_agent_server() {
   set_agent_server_remote(false);
   set_agent_monitor_uids({});
   set_agent_driving(false);
-}
-
-void AppModel::end_rehold() {
-  set_dmx_pending(false);
-  if (dmx_rehold()) dmx_rehold()->cancel();
-  set_dmx_rehold(std::nullopt);
 }
 
 void AppModel::show_connect_unless_recovering() {
