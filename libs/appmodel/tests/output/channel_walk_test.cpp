@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "output_fixture.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace {
@@ -148,6 +149,9 @@ TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
   model->set_channel_walk(walk);
   mark("fail");  // at once, unseen or not
   EXPECT_EQ(model->channel_walk()->marks.at(2), (WalkMark{Verdict::Fail, "flickers"}));
+  ASSERT_TRUE(asked("channel_walk_show", 3));
+  answer_last("channel_walk_show", view(p, 3, 0));
+  ASSERT_TRUE(idle());
 
   model->walk_mark("maybe");
   EXPECT_EQ(count("channel_walk_mark"), 2u);

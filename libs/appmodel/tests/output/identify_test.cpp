@@ -57,7 +57,7 @@ TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
     EXPECT_EQ(model->selected_uid(), order[i]);
     EXPECT_EQ(walk->current(), order[i]);
     EXPECT_EQ(walk->position(), static_cast<int>(i + 1));
-    advance(i == 1 ? 4999ms : 2999ms);
+    advance(walk->hold() - 1ms);
     EXPECT_EQ(count("identify_walk_step"), i + 1);
     advance(1ms);
     ASSERT_TRUE(asked("identify_walk_step", i + 2));

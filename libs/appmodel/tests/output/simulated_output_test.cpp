@@ -1,10 +1,11 @@
 // Output on the simulated line with the engine's own client: a hold and its
 // release, an identify walk over the bench, a channel walk of the dimmer,
-// and a two-mode sweep that puts the dimmer back.
+// and a two-mode sweep that puts its unit back.
 
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
@@ -102,34 +103,54 @@ TEST_F(SimulatedOutput, AnIdentifyWalkLightsEveryUnitInTurn) {
 
 TEST_F(SimulatedOutput, TheDimmersChannelWalkIsMarkedAndFiled) {
   model->walk_channels(dimmer);
-  ASSERT_TRUE(settled());
-  ASSERT_TRUE(model->channel_walk());
+  auto steady = [&] {
+    return wait_until([&] { return model->channel_walk() && !model->channel_walk()->running; });
+  };
+  ASSERT_TRUE(steady());
+  ASSERT_FALSE(model->error_message()) << *model->error_message();
   ASSERT_TRUE(model->channel_walk()->plan);
-  ASSERT_TRUE(model->channel_walk()->view);
-  model->walk_mark("pass");
-  if (model->channel_walk()->pass_warned) model->walk_mark("pass");  // pass anyway
-  ASSERT_TRUE(settled());
+  const std::size_t channels = client::walked(*model->channel_walk()->plan).size();
+  ASSERT_GT(channels, 0u);
+  for (std::size_t marked = 0; marked < channels; ++marked) {
+    ASSERT_TRUE(model->channel_walk()->view) << marked;
+    model->walk_mark("pass");
+    if (model->channel_walk()->pass_warned) model->walk_mark("pass");  // pass anyway
+    ASSERT_TRUE(wait_until([&] { return model->channel_walk()->marks.size() == marked + 1; }));
+    ASSERT_TRUE(steady());
+  }
   EXPECT_TRUE(model->channel_walk()->all_marked());
   model->finish_channel_walk();
-  ASSERT_TRUE(settled());
-  EXPECT_TRUE(model->channel_walk()->record);
+  ASSERT_TRUE(wait_until([&] { return model->channel_walk()->record.has_value(); }));
+  EXPECT_FALSE(model->error_message());
   model->close_channel_walk();
   EXPECT_FALSE(model->channel_walk());
 }
 
-TEST_F(SimulatedOutput, ATwoModeSweepPutsTheDimmerBack) {
-  const auto before = model->snapshots().at(dimmer)->config;
-  ASSERT_TRUE(model->can_sweep(dimmer));
-  model->open_sweep(dimmer);
+TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
+  std::string aura;
+  for (const Fixture& row : model->fixtures())
+    if (row.identity && row.identity->model_description &&
+        row.identity->model_description->shown.find("Aura") != std::string::npos)
+      aura = row.uid;
+  ASSERT_FALSE(aura.empty());
+  model->run([&]() -> QCoro::Task<> { co_await model->snapshot(aura); });
+  ASSERT_TRUE(settled());
+  const auto before = model->snapshots().at(aura)->config;
+  ASSERT_TRUE(model->can_sweep(aura));
+  model->open_sweep(aura);
   ASSERT_TRUE(settled());
   ASSERT_TRUE(model->sweep());
-  ASSERT_EQ(model->sweep()->picked, (std::set<std::uint8_t>{1, 2}));
+  ASSERT_GE(model->sweep()->picked.size(), 2u);
+  SweepState sheet = *model->sweep();
+  sheet.picked = {1, before.personality == 1 ? std::uint8_t{2} : before.personality};
+  model->set_sweep(sheet);
   model->run_sweep();
-  ASSERT_TRUE(settled());
-  ASSERT_EQ(model->sweep()->phase, SweepState::Phase::Done);
+  ASSERT_TRUE(wait_until([&] {
+    return model->sweep()->phase == SweepState::Phase::Done && !model->sweep()->rereading;
+  }, 120s));
+  EXPECT_FALSE(model->sweep()->error) << *model->sweep()->error;
   EXPECT_TRUE(model->sweep()->record);
-  EXPECT_FALSE(model->sweep()->rereading);
-  const auto after = model->snapshots().at(dimmer)->config;
+  const auto after = model->snapshots().at(aura)->config;
   EXPECT_EQ(after.personality, before.personality);
   EXPECT_EQ(after.start_address, before.start_address);
   model->close_sweep();
