@@ -44,9 +44,7 @@ ChannelWalkState resumed_sheet(const AppModel& model, const std::string& uid,
   sheet.plan = resumed.plan;
   for (const auto& channel : resumed.record.channels)
     if (channel.verdict)
-      sheet.marks.insert_or_assign(channel.channel, diagnostics::walk::Mark{channel.channel,
-                                                                            *channel.verdict,
-                                                                            channel.note});
+      sheet.marks.insert_or_assign(channel.channel, WalkMark{*channel.verdict, channel.note});
   sheet.running = true;
   return sheet;
 }

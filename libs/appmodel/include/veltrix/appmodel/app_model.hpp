@@ -1017,7 +1017,7 @@ class AppModel final : public QObject {
   void toggle_identify(const std::optional<std::string>& uid,
                        std::function<void(const ClientError&)> failing = {});
   void identify_unlabelled();
-  void identify_each(std::chrono::seconds hold);
+  void identify_each(std::chrono::milliseconds hold);
   void stop_walk();
   void note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
 
@@ -1067,10 +1067,10 @@ class AppModel final : public QObject {
   void open_sweep(const std::string& uid);
   bool can_sweep(const std::string& uid) const;
   void run_sweep();
-  void enter_next_mode();
+  QCoro::Task<> enter_next_mode();
   void next_sweep_mode();
   void end_sweep_early();
-  void finish_mode_sweep();
+  QCoro::Task<> finish_mode_sweep();
   void sweep_failed();
   void close_sweep();
 

@@ -15,6 +15,10 @@ struct Timings {
   std::chrono::milliseconds reconnect_notice{300};  // the banner saying a replugged widget is back
   std::chrono::milliseconds backup_check_most{3600000};  // the longest wait of the backup scheduler
   std::chrono::milliseconds backup_notice{8000};         // the menu's back-up-now notice
+  std::chrono::milliseconds dmx_rehold{80};         // held DMX levels sent again after a change
+  std::chrono::milliseconds dmx_watch{1000};        // held DMX output on a rig still standing
+  std::chrono::milliseconds sweep_progress{400};    // a running mode sweep's progress
+  std::chrono::milliseconds identify_hold{3000};    // each unit lit in an identify walk, from the menu
 
   // Every interval divided by `factor` (at least 1 ms each).
   Timings shrunk(int factor) const;

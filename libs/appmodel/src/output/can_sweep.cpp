@@ -1,0 +1,36 @@
+// Whether a mode sweep may be opened on a unit now: the unit is read, has
+// personalities to sweep and a place on the line, and nothing else holds
+// the line.
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "watch/monitor_running.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+constexpr std::uint16_t kNoAddress = 0xFFFF;  // DEVICE_INFO's start address of a unit without one
+
+}  // namespace
+
+bool AppModel::can_sweep(const std::string& uid) const {
+  const std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional(uid);
+  if (!unit) return false;
+  auto found = snapshots().find(*unit);
+  if (found == snapshots().end() || !found->second) return false;
+  const diagnostics::snapshot::DmxConfig& config = found->second->config;
+  if (config.personality_count < 2) return false;
+  if (config.footprint < 1) return false;
+  if (config.start_address == kNoAddress) return false;
+  if (busy()) return false;
+  if (dmx_hold()) return false;
+  if (channel_walk()) return false;
+  // Mend: a monitor's record stays after it ended, until the next start; a
+  // test of its presence alone blocked every sweep after any monitoring
+  // until the line was disconnected. It must be running (present and not
+  // ended); a failed one that was not stopped still holds the line.
+  if (monitor_running(*this)) return false;
+  return !sweep();
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,225 @@
+// The channel walk: a unit's DMX channels stepped through one level at a
+// time while the technician watches the fixture and marks each channel
+// "pass", "fail" or "skip". The engine plans the walk, drives the levels,
+// keeps the journal and files the finished walk under the unit; the sheet's
+// state here only follows it. A result that arrives after the sheet closed
+// is dropped.
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// Whether the walk of `uid` is still the open sheet.
+auto walk_of(const std::string& uid) {
+  return [uid](const AppModel& model) {
+    return model.channel_walk() && model.channel_walk()->uid == uid;
+  };
+}
+
+// A failed call of the walk of `uid` leaves it open for another try.
+std::function<void()> stop_running(AppModel& model, const std::string& uid) {
+  return [&model, uid] {
+    if (!walk_of(uid)(model)) return;
+    ChannelWalkState walk = *model.channel_walk();
+    walk.running = false;
+    model.set_channel_walk(walk);
+  };
+}
+
+// White space and line breaks taken off both ends; none when nothing is left.
+std::optional<std::string> trimmed_note(const std::string& note) {
+  constexpr const char* kSpace = " \t\n\r\f\v";
+  const auto first = note.find_first_not_of(kSpace);
+  if (first == std::string::npos) return std::nullopt;
+  const auto last = note.find_last_not_of(kSpace);
+  return note.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool ChannelWalkState::all_marked() const {
+  if (!plan) return false;
+  return std::all_of(plan->channels.begin(), plan->channels.end(), [&](const auto& channel) {
+    return !client::walked(channel) || marks.contains(channel.channel);
+  });
+}
+
+void AppModel::walk_channels(const std::string& uid) {
+  const std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional(uid);
+  if (!unit) return;
+  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+                          [&](const Fixture& f) { return f.uid == *unit; });
+  if (row == fixtures().end()) return;
+  LineClientPtr line = client_for(*unit);
+  if (!line) return;
+
+  // The walk drives the unit's slots: DMX output leaves the DMX sheet.
+  end_rehold();
+  set_dmx_hold(std::nullopt);
+  set_dmx_resting({});
+  set_dmx_held_sheet(std::nullopt);
+
+  ChannelWalkState opening;
+  opening.uid = *unit;
+  opening.title = row->title();
+  opening.running = true;
+  set_channel_walk(opening);
+  run(
+      [this, line, unit = *unit]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto starting = line->channel_walk_start(unit, false);
+        diagnostics::walk::WalkPlan plan = co_await starting;
+        if (!held.holds(walk_of(unit))) co_return;
+        set_channel_walk_client(line);
+        ChannelWalkState walk = *channel_walk();
+        walk.plan = plan;
+        set_channel_walk(walk);
+        std::vector<diagnostics::walk::WalkChannel> walked = client::walked(plan);
+        if (!walked.empty()) {
+          auto showing = line->channel_walk_show(walked.front().channel, 0);
+          diagnostics::walk::WalkView view = co_await showing;
+          if (!held.holds(walk_of(unit))) co_return;
+          walk = *channel_walk();
+          walk.view = view;
+          set_channel_walk(walk);
+        }
+        walk = *channel_walk();
+        walk.running = false;
+        set_channel_walk(walk);
+      },
+      [this, unit = *unit] {
+        if (walk_of(unit)(*this)) set_channel_walk(std::nullopt);
+      });
+}
+
+void AppModel::walk_show(std::uint16_t channel, std::uint32_t step) {
+  if (!channel_walk() || channel_walk()->running) return;
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  if (!line) return;
+  ChannelWalkState walk = *channel_walk();
+  if (!walk.view || walk.view->channel.channel != channel) {
+    auto mark = walk.marks.find(channel);
+    walk.note = mark != walk.marks.end() && mark->second.note ? *mark->second.note : std::string();
+  }
+  walk.running = true;
+  set_channel_walk(walk);
+  const std::string uid = walk.uid;
+  run(
+      [this, line, uid, channel, step]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto showing = line->channel_walk_show(channel, step);
+        diagnostics::walk::WalkView view = co_await showing;
+        if (!held.holds(walk_of(uid))) co_return;
+        ChannelWalkState walk = *channel_walk();
+        walk.view = view;
+        walk.running = false;
+        set_channel_walk(walk);
+      },
+      stop_running(*this, uid));
+}
+
+void AppModel::walk_next_level() {
+  if (!channel_walk() || !channel_walk()->view) return;
+  const diagnostics::walk::WalkView& view = *channel_walk()->view;
+  const std::size_t levels = std::max<std::size_t>(view.channel.steps.size(), 1);
+  walk_show(view.channel.channel, static_cast<std::uint32_t>((view.step + 1) % levels));
+}
+
+void AppModel::walk_mark(const std::string& verdict) {
+  if (!channel_walk() || !channel_walk()->view || !channel_walk()->plan ||
+      channel_walk()->running)
+    return;
+  auto read = diagnostics::walk::read_verdict(verdict);
+  if (!read) {
+    fail(ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
+    return;
+  }
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  if (!line) return;
+  ChannelWalkState walk = *channel_walk();
+  const std::int64_t channel = walk.view->channel.channel;
+  if (*read == diagnostics::walk::Verdict::Pass && walk.view->unseen &&
+      walk.pass_warned != channel) {
+    walk.pass_warned = channel;  // the sheet offers "Pass Anyway"
+    set_channel_walk(walk);
+    return;
+  }
+  walk.pass_warned.reset();
+  const std::optional<std::string> note = trimmed_note(walk.note);
+  walk.running = true;
+  set_channel_walk(walk);
+  const std::string uid = walk.uid;
+  run(
+      [this, line, uid, channel, given = *read, note]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto marking = line->channel_walk_mark(channel, given, note);
+        co_await marking;
+        if (!held.holds(walk_of(uid))) co_return;
+        ChannelWalkState walk = *channel_walk();
+        walk.marks.insert_or_assign(channel, WalkMark{given, note});
+        walk.running = false;
+        set_channel_walk(walk);
+        if (!walk.plan) co_return;
+        // The next unmarked channel after the marked one, then before it.
+        std::vector<diagnostics::walk::WalkChannel> walked = client::walked(*walk.plan);
+        auto at = std::find_if(walked.begin(), walked.end(),
+                               [&](const auto& c) { return c.channel == channel; });
+        std::vector<diagnostics::walk::WalkChannel> order;
+        if (at != walked.end()) {
+          order.assign(std::next(at), walked.end());
+          order.insert(order.end(), walked.begin(), at);
+        } else {
+          order = walked;
+        }
+        for (const auto& next : order)
+          if (!walk.marks.contains(next.channel)) {
+            walk_show(next.channel, 0);
+            break;
+          }
+      },
+      stop_running(*this, uid));
+}
+
+void AppModel::finish_channel_walk() {
+  if (!channel_walk()) return;
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  if (!line) return;
+  ChannelWalkState walk = *channel_walk();
+  walk.running = true;
+  set_channel_walk(walk);
+  const std::string uid = walk.uid;
+  run(
+      [this, line, uid]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto finishing = line->channel_walk_finish();
+        std::optional<diagnostics::walk::WalkRecord> record = co_await finishing;
+        if (!held.holds(walk_of(uid))) co_return;
+        ChannelWalkState walk = *channel_walk();
+        walk.view.reset();
+        walk.record = record;
+        walk.running = false;
+        set_channel_walk(walk);
+      },
+      stop_running(*this, uid));
+}
+
+void AppModel::close_channel_walk() {
+  if (!channel_walk()) return;
+  if (!channel_walk()->record) {
+    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : client())
+      run([line]() -> QCoro::Task<> {
+        auto finishing = line->channel_walk_finish();
+        co_await finishing;  // the record is filed by the engine; the sheet is gone
+      });
+  }
+  set_channel_walk(std::nullopt);
+}
+
+}  // namespace veltrix::appmodel

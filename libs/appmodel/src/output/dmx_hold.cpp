@@ -1,0 +1,71 @@
+// DMX hold and release: the open sheet's levels put on the line and left
+// there, and the output ended. Live changes of a held sheet follow in
+// dmx_rehold.cpp; on a rig, dmx_watch.cpp notices output ended elsewhere.
+
+#include <qcoro/qcorofuture.h>
+
+#include "output/hold_ended.hpp"
+#include "output/hold_request.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+void AppModel::run_dmx() {
+  if (!dmx() || dmx()->running) return;
+  LineClientPtr line = client_for(dmx()->uid);
+  if (!line) return;
+  DmxState sent = *dmx();
+  sent.running = true;
+  set_dmx(sent);
+  run(
+      [this, line, sent]() -> QCoro::Task<> {
+        Guard held = guard();
+        diagnostics::output::HoldReport report;
+        std::exception_ptr failure;
+        try {
+          auto holding = output::hold(*line, sent, false);
+          report = co_await holding;
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        // Mend: a hold answered after the line was let go (or replaced) must
+        // not stand for the line connected now; the engine ended that
+        // output with its session. Its failure is no news either.
+        if (!held.holds()) co_return;
+        if (failure) std::rethrow_exception(failure);
+        set_dmx_client(line);
+        set_dmx_hold(report);
+        if (rig_connection()) watch_dmx(line);
+        set_dmx_resting(sent.resting());
+        if (std::optional<DmxState> sheet = dmx()) {
+          sheet->running = false;
+          sheet->held = true;
+          if (report.start_address && report.footprint)
+            sheet->placed = std::pair(*report.start_address, *report.footprint);
+          set_dmx(sheet);
+        }
+        set_dmx_held_sheet(dmx());
+        if (dmx() && dmx()->plan_signature() != sent.plan_signature()) dmx_levels_changed();
+      },
+      [this] {
+        if (std::optional<DmxState> sheet = dmx()) {
+          sheet->running = false;
+          set_dmx(sheet);
+        }
+      });
+}
+
+void AppModel::release_dmx() {
+  LineClientPtr line = dmx_client() ? dmx_client() : client();
+  if (!line) return;
+  end_rehold();
+  run([this, line]() -> QCoro::Task<> {
+    Guard held = guard();
+    auto stopping = line->stop_dmx();
+    co_await stopping;
+    if (!held.holds()) co_return;
+    output::hold_ended(*this);
+  });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,70 @@
+// Live changes of a held DMX sheet: a burst of level changes is coalesced
+// into holds at least the re-hold pause apart, one request in flight at a
+// time, the latest levels always sent last. Releasing, a channel walk taking
+// the output, or the line going end the re-hold; a report it still awaited
+// is then dropped.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPointer>
+
+#include "output/hold_request.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientPtr line,
+                          std::shared_ptr<ModelClock> clock, std::chrono::milliseconds pause) {
+  while (model && model->dmx_pending() && !self.cancelled()) {
+    model->set_dmx_pending(false);
+    auto paused = sleep_for(self, *clock, pause);
+    co_await paused;
+    if (!model || self.cancelled() || !model->dmx_hold() || !model->dmx_held_sheet()) break;
+    const DmxState sheet = *model->dmx_held_sheet();
+    diagnostics::output::HoldReport report;
+    std::exception_ptr failure;
+    try {
+      auto holding = output::hold(*line, sheet, true);
+      report = co_await holding;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // Released or taken over meanwhile: what this request brought is dropped.
+    if (!model || self.cancelled()) break;
+    if (failure) {
+      // The last report that held stays; a change still pending waits for
+      // the next level change.
+      model->fail(failure);
+      break;
+    }
+    model->set_dmx_hold(report);
+    model->set_dmx_resting(sheet.resting());
+  }
+  if (model && model->dmx_rehold() == self) model->set_dmx_rehold(std::nullopt);
+}
+
+}  // namespace
+
+void AppModel::dmx_levels_changed() {
+  LineClientPtr line = dmx_client() ? dmx_client() : client();
+  if (!line) return;
+  if (!dmx() || !dmx()->held || dmx()->running) return;
+  set_dmx_held_sheet(dmx());
+  set_dmx_pending(true);
+  if (dmx_rehold()) return;  // the running task picks the change up
+  QPointer<AppModel> model(this);
+  set_dmx_rehold(start_task([model, line, clock = services_.clock,
+                             pause = services_.timings.dmx_rehold](TaskHandle self) {
+    return rehold_loop(self, model, line, clock, pause);
+  }));
+}
+
+void AppModel::end_rehold() {
+  set_dmx_pending(false);
+  if (dmx_rehold()) dmx_rehold()->cancel();
+  set_dmx_rehold(std::nullopt);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,49 @@
+#include "veltrix/appmodel/states/dmx_state.hpp"
+
+#include <cmath>
+
+#include "veltrix/client/knowledge/slot_meaning.hpp"
+
+namespace veltrix::appmodel {
+
+std::optional<std::string> DmxRow::meaning() const {
+  if (!level) return std::nullopt;
+  diagnostics::profile::ProfileSlot slot;
+  slot.ranges = ranges;
+  return client::meaning_of(slot, *level);
+}
+
+client::LevelPairs DmxState::row_levels() const {
+  client::LevelPairs out;
+  for (const DmxRow& row : rows)
+    if (row.level) out.emplace_back(row.channel, *row.level);
+  return out;
+}
+
+DmxPlan DmxState::plan() const {
+  // std::llround rounds halves away from zero: 127.5 gives 128.
+  const std::int64_t level = std::llround(value);
+  if (everything) return {level, {}};
+  if (!rows.empty()) return {std::nullopt, row_levels()};
+  return {std::nullopt, {{channel, level}}};
+}
+
+std::vector<std::int64_t> DmxState::plan_signature() const {
+  const DmxPlan sent = plan();
+  std::vector<std::int64_t> out{sent.all.value_or(-1), full_frame ? 1 : 0};
+  for (const auto& [at, level] : sent.levels) {
+    out.push_back(at);
+    out.push_back(level);
+  }
+  return out;
+}
+
+std::set<std::uint16_t> DmxState::resting() const {
+  std::set<std::uint16_t> out;
+  if (everything) return out;
+  for (const DmxRow& row : rows)
+    if (row.level == row.default_value) out.insert(static_cast<std::uint16_t>(row.channel));
+  return out;
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,18 @@
+#include "output/hold_ended.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel::output {
+
+void hold_ended(AppModel& model) {
+  model.set_dmx_hold(std::nullopt);
+  model.set_dmx_resting({});
+  model.set_dmx_held_sheet(std::nullopt);
+  if (std::optional<DmxState> sheet = model.dmx()) {
+    sheet->held = false;
+    sheet->placed.reset();
+    model.set_dmx(sheet);
+  }
+}
+
+}  // namespace veltrix::appmodel::output

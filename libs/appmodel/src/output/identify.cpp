@@ -1,0 +1,51 @@
+// Identify: the set of units whose identify is believed lit, one unit's
+// identify switched on or off, and the set kept in step with what a fresh
+// snapshot (or the unit's known identify quirk) says.
+
+#include <qcoro/qcorofuture.h>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+void AppModel::toggle_identify(const std::optional<std::string>& uid,
+                               std::function<void(const ClientError&)> failing) {
+  const std::optional<std::string> unit = uid ? uid : selected_uid();
+  if (!unit) return;
+  LineClientPtr line = client_for(*unit);
+  if (!line) return;
+  stop_walk();
+  const bool on = !identifying().contains(*unit);
+  run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
+    Guard held = guard();
+    std::exception_ptr failure;
+    std::optional<ClientError> refused;
+    try {
+      auto switching = line->set_identify_lit(unit, on);
+      co_await switching;
+    } catch (...) {
+      failure = std::current_exception();
+      refused = ClientError::from_current_exception();
+    }
+    if (!held.holds()) co_return;
+    if (failure) {
+      // A caller that takes the failure shows it itself: no banner.
+      if (!failing) std::rethrow_exception(failure);
+      failing(*refused);
+      co_return;
+    }
+    set_identifying(on ? with(identifying(), unit) : without(identifying(), unit));
+  });
+}
+
+void AppModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+  const std::string uid = snapshot.uid.to_string();
+  std::optional<bool> lit = snapshot.extras.identifying;
+  if (auto quirk = quirks().find(uid); quirk != quirks().end() && quirk->second.identify)
+    lit = quirk->second.identify->actual;
+  if (!lit) return;
+  set_identifying(*lit ? with(identifying(), uid) : without(identifying(), uid));
+}
+
+}  // namespace veltrix::appmodel

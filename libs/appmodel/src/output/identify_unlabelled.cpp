@@ -1,0 +1,60 @@
+// Lighting every chosen unit without a device label, line by line, so the
+// technician can find the units still to be labelled; the run's lit units
+// are kept for the bar that reports them.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QCoreApplication>
+#include <map>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+void AppModel::identify_unlabelled() {
+  if (!client() || fixtures().empty()) return;
+  stop_walk();
+  // One group per line, the fixture list's order kept inside each.
+  std::map<std::optional<std::uint16_t>, std::vector<std::string>> by_universe;
+  for (const Fixture& unit : fixtures()) by_universe[unit.universe].push_back(unit.uid);
+  std::vector<std::pair<LineClientPtr, std::vector<std::string>>> groups;
+  for (auto& [universe, uids] : by_universe) {
+    LineClientPtr line;
+    if (!rig_connection()) {
+      line = client();
+    } else if (universe) {
+      auto found = rig_lines().find(*universe);
+      if (found != rig_lines().end()) line = found->second;
+    }
+    if (!line) continue;
+    std::vector<std::string> picked = chosen(uids);
+    if (!picked.empty()) groups.emplace_back(line, std::move(picked));
+  }
+  run([this, groups]() -> QCoro::Task<> {
+    Guard held = guard();
+    std::set<std::string> lit;
+    std::vector<std::string> lines;
+    for (const auto& group : groups) {
+      auto lighting = group.first->identify_unlabelled(group.second);
+      diagnostics::identify::UnlabelledReport report = co_await lighting;
+      if (!held.holds()) co_return;
+      for (const auto& uid : report.lit) lit.insert(uid.to_string());
+      for (const auto& failed : report.failed) lines.push_back(failed.problem.text());
+    }
+    std::set<std::string> now = identifying();
+    now.insert(lit.begin(), lit.end());
+    set_identifying(now);
+    set_unlabelled_lit(lit);
+    if (lit.empty())
+      lines.insert(lines.begin(),
+                   QCoreApplication::translate(
+                       "AppModel", "Every fixture on the line has a label; nothing was lit.")
+                       .toStdString());
+    if (lines.empty()) co_return;
+    std::string message;
+    for (const auto& text : lines) message += (message.empty() ? "" : "\n") + text;
+    set_error_message(message);
+  });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,152 @@
+// The identify walk: each chosen unit of one line lit in turn, in patch
+// order, for the walk's hold; the lit unit is selected so the technician
+// sees which one it is. A stop puts the lit unit out.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPointer>
+#include <algorithm>
+
+#include "field_edits.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+std::vector<diagnostics::scan::FailedFixture> appended(
+    std::vector<diagnostics::scan::FailedFixture> failed,
+    const std::vector<diagnostics::scan::FailedFixture>& more) {
+  failed.insert(failed.end(), more.begin(), more.end());
+  return failed;
+}
+
+// Steps until the walk lights nothing, a step fails, the task is cancelled,
+// or the walk or the model is gone (neither is kept alive by it).
+QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
+                        std::weak_ptr<IdentifyWalkState> weak, LineClientPtr line,
+                        std::shared_ptr<ModelClock> clock) {
+  while (!self.cancelled() && model && !weak.expired()) {
+    diagnostics::identify::WalkStep step;
+    std::exception_ptr failure;
+    try {
+      auto stepping = line->identify_walk_step();
+      step = co_await stepping;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::shared_ptr<IdentifyWalkState> walk = weak.lock();
+    if (!model || !walk) co_return;
+    // Mend: a step answered after the walk was stopped changes nothing; the
+    // stop has put its unit out, so showing it lit would be false.
+    if (self.cancelled() || !walk->running()) co_return;
+    if (failure) {
+      model->fail(failure);
+      walk->set_running(false);
+      co_return;
+    }
+    walk->set_failed(appended(walk->failed(), step.failed));
+    std::optional<std::string> lit;
+    if (step.lit) lit = step.lit->to_string();
+    model->set_identifying(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
+    walk->set_current(lit);
+    walk->set_position(static_cast<int>(step.position));
+    if (!lit) {
+      walk->set_running(false);
+      co_return;
+    }
+    model->set_selected_uid(lit);
+    model->set_selected_universe(std::nullopt);
+    auto row = std::find_if(model->fixtures().begin(), model->fixtures().end(),
+                            [&](const Fixture& unit) { return unit.uid == *lit; });
+    if (row != model->fixtures().end() && row->universe)
+      model->set_expanded_universes(with(model->expanded_universes(), *row->universe));
+    const std::chrono::milliseconds hold = walk->hold();
+    walk.reset();
+    auto holding = sleep_for(self, *clock, hold);
+    co_await holding;
+  }
+}
+
+}  // namespace
+
+void AppModel::identify_each(std::chrono::milliseconds hold) {
+  std::optional<std::uint16_t> universe;
+  if (rig_connection()) {
+    universe = selected_universe();
+    if (!universe && selected_uid()) {
+      for (const Fixture& unit : fixtures())
+        if (unit.uid == *selected_uid()) universe = unit.universe;
+    }
+  }
+  LineClientPtr line = client_for_universe(universe);
+  if (!line) return;
+  std::vector<std::string> uids;
+  for (const Fixture& unit : fixtures_on_universe(universe)) uids.push_back(unit.uid);
+  uids = chosen(uids);
+  if (uids.empty()) return;
+
+  stop_walk();
+  set_walk_client(line);
+  auto walk = std::make_shared<IdentifyWalkState>();
+  walk->set_hold(hold);
+  walk->set_count(static_cast<int>(uids.size()));
+  walk->set_running(true);
+  set_walk(walk);
+  run([this, line, uids, walk]() -> QCoro::Task<> {
+    Guard held = guard();
+    std::exception_ptr failure;
+    try {
+      auto starting = line->identify_walk_start(uids);
+      co_await starting;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      walk->set_running(false);
+      if (held.holds()) std::rethrow_exception(failure);
+      co_return;
+    }
+    // Stopped or replaced while the engine started it: no stepping.
+    if (!held.holds() || !walk->running() || this->walk() != walk) co_return;
+    QPointer<AppModel> model(this);
+    std::weak_ptr<IdentifyWalkState> weak = walk;
+    walk->task = start_task([model, weak, line, clock = services_.clock](TaskHandle self) {
+      return step_loop(self, model, weak, line, clock);
+    });
+  });
+}
+
+void AppModel::stop_walk() {
+  std::shared_ptr<IdentifyWalkState> stopped = walk();
+  if (!stopped || !stopped->running()) return;
+  if (stopped->task) stopped->task->cancel();
+  stopped->task.reset();
+  stopped->set_running(false);
+  const std::optional<std::string> lit = stopped->current();
+  stopped->set_current(std::nullopt);
+  LineClientPtr line = walk_client() ? walk_client() : client();
+  if (!line) return;
+  run([this, line, stopped, lit]() -> QCoro::Task<> {
+    Guard held = guard();
+    std::vector<diagnostics::scan::FailedFixture> unanswered;
+    std::exception_ptr failure;
+    try {
+      auto stopping = line->identify_walk_stop();
+      unanswered = co_await stopping;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // A disconnect stops the walk and then lets the line and its lit set go:
+    // what the stop reports afterwards belongs to nothing shown.
+    if (!held.holds() || walk() != stopped) co_return;
+    if (failure) std::rethrow_exception(failure);
+    stopped->set_failed(appended(stopped->failed(), unanswered));
+    std::set<std::string> now = identifying();
+    if (lit) now.erase(*lit);
+    for (const auto& unit : unanswered) now.insert(unit.uid.to_string());
+    set_identifying(now);
+  });
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,298 @@
+// The mode sweep: one unit checked in each picked personality, then put back
+// in the personality and at the address it had. With the snapshot or load
+// check the engine sweeps in one call while its progress is polled; with the
+// walk check the model steps the engine through the modes and hands each to
+// a channel walk judged by eye. Failures of the sweep's own work show in its
+// sheet, not the banner.
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPointer>
+#include <algorithm>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// Whether the sweep sheet of `uid` is still open.
+auto sweep_of(const std::string& uid) {
+  return [uid](const AppModel& model) { return model.sweep() && model.sweep()->uid == uid; };
+}
+
+// Reads the swept unit again; its sheet's `rereading` (set by the caller)
+// is cleared however the read ends. A failed read is thrown on.
+QCoro::Task<> reread(AppModel& model, std::string uid) {
+  AppModel::Guard held = model.guard();
+  std::exception_ptr failure;
+  try {
+    auto reading = model.snapshot(uid);
+    co_await reading;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!held.holds()) co_return;
+  if (sweep_of(uid)(model)) {
+    SweepState sheet = *model.sweep();
+    sheet.rereading = false;
+    model.set_sweep(sheet);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> progress_loop(TaskHandle self, QPointer<AppModel> model, std::string uid,
+                            LineClientPtr line, std::shared_ptr<ModelClock> clock,
+                            std::chrono::milliseconds every) {
+  while (!self.cancelled() && model) {
+    if (sweep_of(uid)(*model)) {
+      SweepState sheet = *model->sweep();
+      sheet.progress = line->sweep_progress();
+      model->set_sweep(sheet);
+    }
+    auto paused = sleep_for(self, *clock, every);
+    if (!co_await paused) break;
+  }
+}
+
+}  // namespace
+
+void AppModel::open_sweep(const std::string& uid) {
+  const std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional(uid);
+  if (!unit || !can_sweep(*unit)) return;
+  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+                          [&](const Fixture& f) { return f.uid == *unit; });
+  auto taken = snapshots().find(*unit);
+  LineClientPtr line = client_for(*unit);
+  if (row == fixtures().end() || taken == snapshots().end() || !taken->second || !line) return;
+  SweepState sheet;
+  sheet.uid = *unit;
+  sheet.title = row->title();
+  sheet.personality = taken->second->config.personality;
+  sheet.address = taken->second->config.start_address;
+  set_sweep(sheet);
+  run([this, line, unit = *unit]() -> QCoro::Task<> {
+    Guard held = guard();
+    std::optional<diagnostics::edit::Personalities> listed;
+    std::optional<std::string> problem;
+    try {
+      auto reading = line->personalities(unit);
+      listed = co_await reading;
+    } catch (...) {
+      ClientError error = ClientError::from_current_exception();
+      problem = temperature_unit().text(error.core(), error.message());
+    }
+    if (!held.holds(sweep_of(unit))) co_return;
+    SweepState sheet = *sweep();
+    if (listed) {
+      sheet.personalities = listed;
+      sheet.picked.clear();
+      for (const auto& choice : listed->choices) sheet.picked.insert(choice.number);
+    } else {
+      sheet.list_problem = problem;
+    }
+    set_sweep(sheet);
+  });
+}
+
+void AppModel::run_sweep() {
+  if (!sweep() || sweep()->phase != SweepState::Phase::Setup) return;
+  LineClientPtr line = client_for(sweep()->uid);
+  if (!line) return;
+  SweepState sheet = *sweep();
+  // std::set keeps the picked personalities ascending.
+  const std::vector<std::int64_t> order(sheet.picked.begin(), sheet.picked.end());
+  sheet.phase = SweepState::Phase::Running;
+  sheet.error.reset();
+  set_sweep(sheet);
+  const std::string uid = sheet.uid;
+
+  if (sheet.check == diagnostics::sweep::SweepCheck::Walk) {
+    run(
+        [this, line, uid, order]() -> QCoro::Task<> {
+          Guard held = guard();
+          auto starting = line->mode_sweep_start(uid, order, diagnostics::sweep::SweepCheck::Walk);
+          co_await starting;
+          if (!held.holds(sweep_of(uid))) co_return;
+          set_channel_walk_client(line);
+          auto entering = enter_next_mode();
+          co_await entering;
+        },
+        [this] { sweep_failed(); });
+    return;
+  }
+
+  TaskHandle progress = start_task(
+      [model = QPointer<AppModel>(this), uid, line, clock = services_.clock,
+       every = services_.timings.sweep_progress](TaskHandle self) {
+        return progress_loop(self, model, uid, line, clock, every);
+      });
+  run(
+      [this, line, uid, order, check = sheet.check, seconds = sheet.seconds,
+       progress]() -> QCoro::Task<> {
+        Guard held = guard();
+        diagnostics::sweep::SweepRecord record;
+        std::exception_ptr failure;
+        try {
+          auto sweeping = line->sweep(uid, order, check, seconds);
+          record = co_await sweeping;
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        if (failure || !held.holds(sweep_of(uid))) {
+          progress.cancel();
+          if (failure && held.holds()) std::rethrow_exception(failure);
+          co_return;
+        }
+        SweepState done = *sweep();
+        done.record = record;
+        done.phase = SweepState::Phase::Done;
+        done.rereading = true;
+        set_sweep(done);
+        try {
+          auto reading = reread(*this, uid);
+          co_await reading;
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        progress.cancel();
+        if (failure) std::rethrow_exception(failure);
+      },
+      [this] { sweep_failed(); });
+}
+
+QCoro::Task<> AppModel::enter_next_mode() {
+  if (!sweep()) co_return;
+  const std::string uid = sweep()->uid;
+  LineClientPtr line = client_for(uid);
+  if (!line) co_return;
+  Guard held = guard();
+  for (;;) {
+    auto entering = line->mode_sweep_enter();
+    std::optional<session::ModeSweepStep> step = co_await entering;
+    if (!held.holds(sweep_of(uid))) co_return;
+    if (!step) break;  // every mode is done
+    SweepState sheet = *sweep();
+    ++sheet.walked_so_far;
+    if (!step->plan) {
+      set_sweep(sheet);  // a mode with nothing to walk is passed over
+      continue;
+    }
+    sheet.entered = step->column;
+    sheet.phase = SweepState::Phase::Walking;
+    set_sweep(sheet);
+    ChannelWalkState walk;
+    walk.uid = uid;
+    walk.title = sheet.title;
+    walk.plan = step->plan;
+    walk.running = true;
+    set_channel_walk(walk);
+    std::vector<diagnostics::walk::WalkChannel> walked = client::walked(*step->plan);
+    if (!walked.empty()) {
+      auto showing = line->channel_walk_show(walked.front().channel, 0);
+      diagnostics::walk::WalkView view = co_await showing;
+      if (!held.holds() || !channel_walk() || channel_walk()->uid != uid) co_return;
+      walk = *channel_walk();
+      walk.view = view;
+      set_channel_walk(walk);
+    }
+    if (channel_walk() && channel_walk()->uid == uid) {
+      walk = *channel_walk();
+      walk.running = false;
+      set_channel_walk(walk);
+    }
+    co_return;
+  }
+  auto finishing = finish_mode_sweep();
+  co_await finishing;
+}
+
+QCoro::Task<> AppModel::finish_mode_sweep() {
+  if (!sweep()) co_return;
+  const std::string uid = sweep()->uid;
+  LineClientPtr line = client_for(uid);
+  if (!line) co_return;
+  Guard held = guard();
+  auto finishing = line->mode_sweep_finish();
+  std::optional<diagnostics::sweep::SweepRecord> record = co_await finishing;
+  if (!held.holds(sweep_of(uid))) co_return;
+  set_channel_walk(std::nullopt);
+  SweepState sheet = *sweep();
+  sheet.entered.reset();
+  sheet.record = record;
+  sheet.phase = SweepState::Phase::Done;
+  sheet.rereading = true;
+  set_sweep(sheet);
+  auto reading = reread(*this, uid);
+  co_await reading;
+}
+
+void AppModel::next_sweep_mode() {
+  if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  if (!line) return;
+  if (std::optional<ChannelWalkState> walk = channel_walk()) {
+    walk->running = true;
+    set_channel_walk(walk);
+  }
+  const std::string uid = sweep()->uid;
+  run(
+      [this, line, uid]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto finishing = line->channel_walk_finish();
+        co_await finishing;
+        if (!held.holds(sweep_of(uid))) co_return;
+        set_channel_walk(std::nullopt);
+        SweepState sheet = *sweep();
+        sheet.entered.reset();
+        set_sweep(sheet);
+        auto entering = enter_next_mode();
+        co_await entering;
+      },
+      [this] {
+        if (std::optional<ChannelWalkState> walk = channel_walk()) {
+          walk->running = false;
+          set_channel_walk(walk);
+        }
+      });
+}
+
+void AppModel::end_sweep_early() {
+  if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
+  run([this]() -> QCoro::Task<> {
+    auto finishing = finish_mode_sweep();
+    co_await finishing;
+  });
+}
+
+void AppModel::close_sweep() {
+  if (!sweep()) return;
+  switch (sweep()->phase) {
+    case SweepState::Phase::Running:
+      return;
+    case SweepState::Phase::Walking:
+      run([this, uid = sweep()->uid]() -> QCoro::Task<> {
+        Guard held = guard();
+        auto finishing = finish_mode_sweep();
+        co_await finishing;
+        if (held.holds(sweep_of(uid))) set_sweep(std::nullopt);
+      });
+      return;
+    case SweepState::Phase::Setup:
+    case SweepState::Phase::Done:
+      if (!sweep()->rereading) set_sweep(std::nullopt);
+      return;
+  }
+}
+
+void AppModel::sweep_failed() {
+  if (!sweep()) return;
+  SweepState sheet = *sweep();
+  sheet.error = error_message();
+  set_error_message(std::nullopt);
+  if (!sheet.record) sheet.phase = SweepState::Phase::Setup;
+  set_sweep(sheet);
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,244 @@
+// Holding the DMX sheet's levels on the line: the first hold, live changes
+// coalesced into re-holds, the release, the watch on a rig, and a hold that
+// answers after its line was let go.
+
+#include <gtest/gtest.h>
+
+#include "output_fixture.hpp"
+
+namespace veltrix::appmodel::output_test {
+namespace {
+
+using diagnostics::output::HoldReport;
+using HoldArgs = std::tuple<std::optional<std::string>, std::optional<std::int64_t>,
+                            client::LevelPairs, std::optional<std::pair<std::int64_t, std::int64_t>>,
+                            std::optional<std::int64_t>>;
+
+HoldReport report(std::optional<std::uint16_t> start = 1, std::optional<std::uint16_t> footprint = 2,
+                  std::uint16_t slots = 2) {
+  HoldReport r;
+  r.fixture = uid_of(kUnit);
+  r.start_address = start;
+  r.footprint = footprint;
+  r.slots = slots;
+  return r;
+}
+
+class DmxHold : public OutputFixture {
+ protected:
+  // The sheet of kUnit open with two unnamed channels at 1 and 2.
+  void open_sheet() {
+    model->set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+    model->send_dmx(std::nullopt);
+    ASSERT_TRUE(model->dmx());
+  }
+  void set_level(int row, int level) {
+    DmxState sheet = *model->dmx();
+    sheet.rows[static_cast<std::size_t>(row)].level = level;
+    model->set_dmx(sheet);
+    model->dmx_levels_changed();
+  }
+  // Opens the sheet, sets both rows and holds them.
+  void held(HoldReport answer = report()) {
+    open_sheet();
+    DmxState sheet = *model->dmx();
+    sheet.rows[0].level = 10;
+    sheet.rows[1].level = 20;
+    model->set_dmx(sheet);
+    model->run_dmx();
+    ASSERT_TRUE(asked("hold_dmx"));
+    answer_last("hold_dmx", answer);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->dmx_hold());
+  }
+  HoldArgs hold_args() {
+    return last("hold_dmx").arguments<std::optional<std::string>, std::optional<std::int64_t>,
+                                      client::LevelPairs,
+                                      std::optional<std::pair<std::int64_t, std::int64_t>>,
+                                      std::optional<std::int64_t>>();
+  }
+};
+
+TEST_F(DmxHold, TheFirstHoldSendsThePlanAndRecordsWhatTheEngineHolds) {
+  held(report(5, 2));
+  const HoldArgs sent = hold_args();
+  EXPECT_EQ(std::get<0>(sent), std::string(kUnit));
+  EXPECT_EQ(std::get<1>(sent), std::nullopt);
+  EXPECT_EQ(std::get<2>(sent), (client::LevelPairs{{1, 10}, {2, 20}}));
+  EXPECT_EQ(std::get<3>(sent), std::nullopt) << "a first hold is placed by the engine";
+  EXPECT_EQ(std::get<4>(sent), std::nullopt) << "a short frame";
+  EXPECT_EQ(model->dmx_client(), line);
+  EXPECT_TRUE(model->dmx()->held);
+  EXPECT_FALSE(model->dmx()->running);
+  EXPECT_EQ(model->dmx()->placed, (std::pair<std::uint16_t, std::uint16_t>{5, 2}));
+  EXPECT_EQ(model->dmx_held_sheet(), model->dmx());
+  EXPECT_TRUE(model->dmx_resting().empty());
+  EXPECT_FALSE(model->dmx_watch()) << "a single line has no watch";
+  EXPECT_FALSE(model->dmx_rehold()) << "nothing changed while the hold was in flight";
+}
+
+TEST_F(DmxHold, AFailedFirstHoldLeavesTheEarlierHoldStanding) {
+  held();
+  model->run_dmx();
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  fail_last("hold_dmx", "the line refused");
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->error_message(), "the line refused");
+  EXPECT_FALSE(model->dmx()->running);
+  EXPECT_EQ(model->dmx_hold(), report());
+}
+
+TEST_F(DmxHold, FiveQuickChangesAreHeldTwiceWithTheLatestLevels) {
+  held();
+  for (int change = 1; change <= 5; ++change) {
+    set_level(0, 100 + change);
+    if (change < 5) advance(10ms);
+  }
+  EXPECT_EQ(count("hold_dmx"), 1u) << "nothing before the pause";
+  advance(39ms);
+  EXPECT_EQ(count("hold_dmx"), 1u);
+  advance(1ms);  // 80 ms after the first change
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  EXPECT_EQ(std::get<2>(hold_args()), (client::LevelPairs{{1, 105}, {2, 20}}));
+  EXPECT_EQ(std::get<3>(hold_args()), (std::pair<std::int64_t, std::int64_t>{1, 2}))
+      << "re-holds keep the placement";
+  HoldReport second = report();
+  second.slots = 9;
+  answer_last("hold_dmx", second);
+  EXPECT_EQ(model->dmx_hold(), second);
+
+  // The later four changes came after the task last looked: one more pass.
+  advance(79ms);
+  EXPECT_EQ(count("hold_dmx"), 2u);
+  advance(1ms);
+  ASSERT_TRUE(asked("hold_dmx", 3));
+  EXPECT_EQ(std::get<2>(hold_args()), (client::LevelPairs{{1, 105}, {2, 20}}));
+  answer_last("hold_dmx", report());
+  ASSERT_TRUE(wait_until([&] { return !model->dmx_rehold(); }, 2s));
+  advance(1s);
+  EXPECT_EQ(count("hold_dmx"), 3u) << "then the task ends";
+}
+
+TEST_F(DmxHold, AChangeWhileAReholdIsInFlightGivesExactlyOneMore) {
+  held();
+  set_level(1, 0);
+  advance(80ms);
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  set_level(1, 77);  // while the request is in flight
+  advance(500ms);
+  EXPECT_EQ(count("hold_dmx"), 2u) << "one request in flight at a time";
+  answer_last("hold_dmx", report());
+  advance(79ms);
+  EXPECT_EQ(count("hold_dmx"), 2u);
+  advance(1ms);
+  ASSERT_TRUE(asked("hold_dmx", 3));
+  EXPECT_EQ(std::get<2>(hold_args()), (client::LevelPairs{{1, 10}, {2, 77}}));
+  answer_last("hold_dmx", report());
+  advance(1s);
+  EXPECT_EQ(count("hold_dmx"), 3u);
+}
+
+TEST_F(DmxHold, ChangesDuringTheFirstHoldFollowItOnce) {
+  open_sheet();
+  model->run_dmx();
+  ASSERT_TRUE(asked("hold_dmx"));
+  EXPECT_TRUE(model->dmx()->running);
+  model->run_dmx();
+  EXPECT_EQ(count("hold_dmx"), 1u) << "a second first hold waits for the first";
+  set_level(0, 42);  // the sheet is not held yet: only the signature tells
+  answer_last("hold_dmx", report());
+  ASSERT_TRUE(model->dmx_rehold());
+  advance(80ms);
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  EXPECT_EQ(std::get<2>(hold_args()), (client::LevelPairs{{1, 42}}));
+}
+
+TEST_F(DmxHold, AReportWithoutAPlacementLeavesReholdsUnplaced) {
+  held(report(std::nullopt, std::nullopt));
+  EXPECT_FALSE(model->dmx()->placed);
+  set_level(0, 1);
+  advance(80ms);
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  EXPECT_EQ(std::get<3>(hold_args()), std::nullopt);
+}
+
+TEST_F(DmxHold, ReleaseDuringAReholdDropsItsLateReport) {
+  held();
+  set_level(0, 200);
+  advance(80ms);
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  model->release_dmx();
+  EXPECT_FALSE(model->dmx_rehold());
+  EXPECT_FALSE(model->dmx_pending());
+  ASSERT_TRUE(asked("stop_dmx"));
+  HoldReport late = report();
+  late.slots = 99;
+  answer_last("hold_dmx", late);
+  EXPECT_EQ(model->dmx_hold(), report()) << "the cancelled re-hold's report is dropped";
+  answer_last("stop_dmx", std::string("stopped"));
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->dmx_hold());
+  EXPECT_FALSE(model->dmx_held_sheet());
+  EXPECT_TRUE(model->dmx_resting().empty());
+  EXPECT_FALSE(model->dmx()->held);
+  EXPECT_FALSE(model->dmx()->placed);
+  EXPECT_EQ(model->dmx_client(), line) << "the next first hold replaces it";
+  advance(1s);
+  EXPECT_EQ(count("hold_dmx"), 2u);
+}
+
+TEST_F(DmxHold, AFailedReleaseKeepsTheHoldAndReleaseWithNothingHeldStillAsks) {
+  held();
+  model->release_dmx();
+  ASSERT_TRUE(asked("stop_dmx"));
+  fail_last("stop_dmx", "no answer");
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(model->dmx_hold());
+  EXPECT_TRUE(model->dmx()->held);
+
+  model->set_dmx_hold(std::nullopt);
+  model->release_dmx();
+  ASSERT_TRUE(asked("stop_dmx", 2));
+  answer_last("stop_dmx", std::string());
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->dmx_hold());
+}
+
+TEST_F(DmxHold, AFirstHoldAnsweredAfterADisconnectSetsNothing) {
+  open_sheet();
+  model->run_dmx();
+  ASSERT_TRUE(asked("hold_dmx"));
+  model->disconnect();
+  answer_last("hold_dmx", report());
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->dmx_hold()) << "the hold belonged to a line that is gone";
+  EXPECT_FALSE(model->dmx_client());
+  EXPECT_FALSE(model->dmx_held_sheet());
+  EXPECT_FALSE(model->error_message());
+}
+
+TEST_F(DmxHold, TheWatchClearsAHoldThatEndedElsewhere) {
+  held();
+  model->watch_dmx(line);
+  ASSERT_TRUE(model->dmx_watch());
+  advance(999ms);
+  EXPECT_EQ(count("dmx_ended"), 0u);
+  advance(1ms);
+  ASSERT_TRUE(asked("dmx_ended"));
+  answer_last("dmx_ended", std::optional<std::string>());
+  advance(1s);
+  ASSERT_TRUE(asked("dmx_ended", 2));
+  set_level(0, 1);  // a re-hold waits in its pause
+  answer_last("dmx_ended", std::optional<std::string>("The node stopped sending."));
+  EXPECT_FALSE(model->dmx_hold());
+  EXPECT_FALSE(model->dmx_rehold());
+  EXPECT_FALSE(model->dmx_held_sheet());
+  EXPECT_FALSE(model->dmx()->held);
+  EXPECT_EQ(model->error_message(), "The node stopped sending.");
+  advance(5s);
+  EXPECT_EQ(count("dmx_ended"), 2u);
+  EXPECT_EQ(count("hold_dmx"), 1u);
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::output_test

@@ -1,0 +1,201 @@
+// Identify: one unit toggled, the identify walk over a line's chosen units,
+// its stop, lighting the unlabelled, and the lit set following snapshots.
+
+#include <gtest/gtest.h>
+
+#include "output_fixture.hpp"
+
+namespace veltrix::appmodel::output_test {
+namespace {
+
+using diagnostics::identify::WalkStep;
+using diagnostics::scan::FailedFixture;
+
+WalkStep step(std::optional<std::string> lit, std::size_t position, std::size_t count = 3,
+              std::vector<FailedFixture> failed = {}) {
+  WalkStep s;
+  if (lit) s.lit = uid_of(*lit);
+  s.position = position;
+  s.count = count;
+  s.failed = std::move(failed);
+  return s;
+}
+
+FailedFixture failed(const std::string& uid, const std::string& why) {
+  return FailedFixture{uid_of(uid), std::nullopt, diagnostics::text::Sentence("x", {}, why)};
+}
+
+class Identify : public OutputFixture {
+ protected:
+  // Starts a walk of the three units and answers its start.
+  std::shared_ptr<IdentifyWalkState> walking() {
+    model->identify_each(3s);
+    EXPECT_TRUE(asked("identify_walk_start"));
+    finish_last("identify_walk_start");
+    EXPECT_TRUE(asked("identify_walk_step"));
+    return model->walk();
+  }
+};
+
+TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
+  // Patch order: kThird at 1, kUnit at 10, kOther at 20.
+  model->set_snapshots({{kUnit, snapshot_with(kUnit, config(10, 4))},
+                        {kOther, snapshot_with(kOther, config(20, 4))},
+                        {kThird, snapshot_with(kThird, config(1, 4))}});
+  auto walk = walking();
+  EXPECT_EQ(std::get<0>(last("identify_walk_start").arguments<std::vector<std::string>>()),
+            (std::vector<std::string>{kThird, kUnit, kOther}));
+  ASSERT_TRUE(idle()) << "the stepping does not keep the model busy";
+  EXPECT_EQ(walk->count(), 3);
+  EXPECT_TRUE(walk->running());
+
+  const std::vector<std::string> order = {kThird, kUnit, kOther};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i == 1) walk->set_hold(5s);  // read afresh before each wait
+    answer_last("identify_walk_step", step(order[i], i + 1));
+    EXPECT_EQ(model->identifying(), std::set<std::string>{order[i]});
+    EXPECT_EQ(model->selected_uid(), order[i]);
+    EXPECT_EQ(walk->current(), order[i]);
+    EXPECT_EQ(walk->position(), static_cast<int>(i + 1));
+    advance(walk->hold() - 1ms);
+    EXPECT_EQ(count("identify_walk_step"), i + 1);
+    advance(1ms);
+    ASSERT_TRUE(asked("identify_walk_step", i + 2));
+  }
+  answer_last("identify_walk_step", step(std::nullopt, 0, 3, {failed(kOther, "no answer")}));
+  EXPECT_TRUE(model->identifying().empty());
+  EXPECT_FALSE(walk->running());
+  EXPECT_EQ(walk->failed().size(), 1u);
+  advance(1h);
+  EXPECT_EQ(count("identify_walk_step"), 4u);
+}
+
+TEST_F(Identify, AStepAnsweredAfterTheStopChangesNothing) {
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  model->stop_walk();  // with the second step in flight
+  EXPECT_FALSE(walk->running());
+  EXPECT_FALSE(walk->current());
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  answer_last("identify_walk_step", step(kOther, 2));
+  EXPECT_EQ(model->identifying(), std::set<std::string>{kUnit}) << "the late step lit nothing here";
+  EXPECT_EQ(model->selected_uid(), kUnit);
+  answer_last("identify_walk_stop", std::vector<FailedFixture>{failed(kThird, "did not answer")});
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->identifying(), std::set<std::string>{kThird})
+      << "the walk's unit is out; one that did not answer may still be lit";
+  EXPECT_EQ(walk->failed().size(), 1u);
+  advance(1h);
+  EXPECT_EQ(count("identify_walk_step"), 2u) << "no step after the stop";
+}
+
+TEST_F(Identify, TogglingDuringAWalkStopsTheWalkFirst) {
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  model->toggle_identify(std::string(kOther));
+  EXPECT_FALSE(walk->running());
+  ASSERT_TRUE(asked("set_identify_lit"));
+  const auto stop_at = std::find(line->calls.begin(), line->calls.end(), "identify_walk_stop");
+  const auto lit_at = std::find(line->calls.begin(), line->calls.end(), "set_identify_lit");
+  EXPECT_LT(stop_at, lit_at);
+  EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
+            (std::tuple<std::string, bool>{kOther, true}));
+  finish_last("set_identify_lit");
+  ASSERT_TRUE(wait_until([&] { return model->identifying().contains(kOther); }, 2s));
+}
+
+TEST_F(Identify, AFailedToggleGoesToTheCallerOrTheBanner) {
+  std::optional<std::string> told;
+  model->toggle_identify(std::nullopt, [&](const ClientError& e) { told = e.message(); });
+  ASSERT_TRUE(asked("set_identify_lit"));
+  fail_last("set_identify_lit", "no answer");
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(told, "no answer");
+  EXPECT_FALSE(model->error_message());
+  EXPECT_TRUE(model->identifying().empty());
+
+  model->set_identifying({kUnit});
+  model->toggle_identify(std::nullopt);
+  ASSERT_TRUE(asked("set_identify_lit", 2));
+  EXPECT_FALSE(std::get<1>(last("set_identify_lit").arguments<std::string, bool>()));
+  fail_last("set_identify_lit", "no answer");
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->error_message(), "no answer");
+  EXPECT_EQ(model->identifying(), std::set<std::string>{kUnit});
+}
+
+TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
+  line->left_alone = {kUnit, kOther, kThird};
+  model->set_left_alone({kUnit, kOther, kThird});
+  model->identify_each(3s);
+  EXPECT_FALSE(model->walk());
+  EXPECT_FALSE(model->busy());
+
+  model->set_left_alone({});
+  model->identify_each(3s);
+  ASSERT_TRUE(asked("identify_walk_start"));
+  fail_last("identify_walk_start", "the line is busy");
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->walk()->running());
+  EXPECT_FALSE(model->walk()->task);
+  EXPECT_EQ(model->error_message(), "the line is busy");
+}
+
+TEST_F(Identify, LightingTheUnlabelledReportsWhatItLitOrThatNothingWas) {
+  model->set_left_alone({kThird});
+  model->identify_unlabelled();
+  ASSERT_TRUE(asked("identify_unlabelled"));
+  EXPECT_EQ(std::get<0>(last("identify_unlabelled").arguments<std::vector<std::string>>()),
+            (std::vector<std::string>{kUnit, kOther}));
+  diagnostics::identify::UnlabelledReport none;
+  none.failed = {failed(kOther, "7FF0:00000003 did not answer.")};
+  answer_last("identify_unlabelled", none);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->error_message(),
+            "Every fixture on the line has a label; nothing was lit.\n7FF0:00000003 did not answer.");
+  EXPECT_TRUE(model->unlabelled_lit().empty());
+
+  model->dismiss_error();
+  model->identify_unlabelled();
+  ASSERT_TRUE(asked("identify_unlabelled", 2));
+  diagnostics::identify::UnlabelledReport some;
+  some.lit = {uid_of(kOther)};
+  answer_last("identify_unlabelled", some);
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->error_message());
+  EXPECT_EQ(model->unlabelled_lit(), std::set<std::string>{kOther});
+  EXPECT_EQ(model->identifying(), std::set<std::string>{kOther});
+}
+
+TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
+  struct Case {
+    std::optional<bool> reported;
+    std::optional<bool> quirk_actual;
+    bool before;
+    bool after;
+  };
+  for (const Case& c : std::vector<Case>{{std::nullopt, std::nullopt, true, true},
+                                         {std::nullopt, std::nullopt, false, false},
+                                         {true, std::nullopt, false, true},
+                                         {false, std::nullopt, true, false},
+                                         {true, false, true, false},
+                                         {false, true, false, true},
+                                         {std::nullopt, true, false, true}}) {
+    model->set_identifying(c.before ? std::set<std::string>{kUnit} : std::set<std::string>{});
+    diagnostics::quirks::QuirkReport quirks;
+    if (c.quirk_actual)
+      quirks.identify = diagnostics::quirks::IdentifyQuirk{!*c.quirk_actual, *c.quirk_actual, {}};
+    model->set_quirks({{kUnit, quirks}});
+    auto taken = std::const_pointer_cast<diagnostics::snapshot::DiagnosticSnapshot>(
+        snapshot_with(kUnit, config(1, 1)));
+    taken->extras.identifying = c.reported;
+    model->note_identify(*taken);
+    EXPECT_EQ(model->identifying().contains(kUnit), c.after)
+        << "reported " << c.reported.value_or(-1) << " quirk " << c.quirk_actual.value_or(-1);
+  }
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::output_test

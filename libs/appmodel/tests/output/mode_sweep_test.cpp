@@ -1,0 +1,278 @@
+// The mode sweep: when it may be opened, the personalities it reads and
+// picks, the whole sweep with its progress polled, the walked sweep mode by
+// mode, failures moved into the sheet, and the modes past the universe.
+
+#include <gtest/gtest.h>
+
+#include "output_fixture.hpp"
+
+namespace veltrix::appmodel::output_test {
+namespace {
+
+using diagnostics::edit::PersonalityChoice;
+using diagnostics::edit::Personalities;
+using diagnostics::sweep::SweepCheck;
+using diagnostics::sweep::SweepProgress;
+using diagnostics::sweep::SweepRecord;
+
+Personalities listing(std::vector<PersonalityChoice> choices) {
+  return Personalities{1, std::move(choices)};
+}
+
+TEST(SweepPastTheEnd, OnlyModesEndingPastSlot512) {
+  SweepState sheet;
+  sheet.address = 500;
+  sheet.personalities = listing({{1, 8, "Basic"}, {2, 13, ""}, {3, 20, std::nullopt},
+                                 {4, std::nullopt, std::nullopt}, {5, 40, "Unpicked"}});
+  sheet.picked = {4, 3, 2, 1};
+  EXPECT_EQ(sheet.past_the_end(), std::vector<std::uint8_t>{3})
+      << "footprint 13 ends exactly on 512";
+  EXPECT_EQ(sheet.describe(1), "1 Basic");
+  EXPECT_EQ(sheet.describe(2), "2") << "an empty description";
+  EXPECT_EQ(sheet.describe(9), "Personality 9");
+}
+
+class ModeSweep : public OutputFixture {
+ protected:
+  void SetUp() override {
+    OutputFixture::SetUp();
+    model->set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
+  }
+  // Opens the sheet and answers its personalities.
+  void opened(Personalities listed = listing({{3, 20, "Ext"}, {1, 8, "Basic"}, {2, 12, "Std"}})) {
+    model->open_sweep(kUnit);
+    ASSERT_TRUE(model->sweep());
+    ASSERT_TRUE(asked("personalities"));
+    answer_last("personalities", listed);
+    ASSERT_TRUE(idle());
+  }
+  // Answers the re-read the sweep asks for at its end.
+  void reread() {
+    ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, 2s));
+    line->answer("quirks", diagnostics::quirks::QuirkReport{});
+    line->answer("profile_slots", diagnostics::profile::ProfileSlots{});
+    line->answer("gdtf_match", diagnostics::gdtf::GdtfMatch{});
+    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+    line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
+    line->snapshots_asked.back().complete(snapshot_with(kUnit, config(17, 12, 3)));
+  }
+};
+
+TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
+  struct Case {
+    std::string why;
+    std::function<void(AppModel&)> make;
+  };
+  auto with_config = [](std::function<void(diagnostics::snapshot::DmxConfig&)> change) {
+    return [change](AppModel& m) {
+      auto c = config(17, 12, 3);
+      change(c);
+      m.set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+    };
+  };
+  auto monitor = [](bool running, bool ended) {
+    auto record = std::make_shared<MonitorState>(kUnit, Snapshot{}, 2s);
+    record->set_running(running);
+    record->set_ended(ended);
+    return record;
+  };
+  const std::vector<Case> refused = {
+      {"no unit", [](AppModel& m) { m.set_selected_uid(std::nullopt); }},
+      {"no snapshot", [](AppModel& m) { m.set_snapshots({}); }},
+      {"one personality", with_config([](auto& c) { c.personality_count = 1; })},
+      {"footprint 0", with_config([](auto& c) { c.footprint = 0; })},
+      {"no address", with_config([](auto& c) { c.start_address = 65535; })},
+      {"busy", [](AppModel& m) { m.set_busy(true); }},
+      {"dmx hold", [](AppModel& m) { m.set_dmx_hold(diagnostics::output::HoldReport{}); }},
+      {"channel walk", [](AppModel& m) { m.set_channel_walk(ChannelWalkState{}); }},
+      {"monitor", [&](AppModel& m) { m.set_monitor(monitor(true, false)); }},
+      {"failed monitor not stopped", [&](AppModel& m) { m.set_monitor(monitor(false, false)); }},
+      {"line monitor",
+       [](AppModel& m) {
+         m.set_line_monitor(std::make_shared<LineMonitorState>(
+             session::LineStart{}, 2s, false, std::chrono::system_clock::time_point{}));
+       }},
+      {"sweep open", [](AppModel& m) { m.set_sweep(SweepState{}); }},
+  };
+  EXPECT_TRUE(model->can_sweep(""));
+  for (const Case& c : refused) {
+    SetUp();
+    c.make(*model);
+    EXPECT_FALSE(model->can_sweep("")) << c.why;
+  }
+  SetUp();
+  model->set_monitor(monitor(false, true));
+  auto ended = std::make_shared<LineMonitorState>(session::LineStart{}, 2s, false,
+                                                  std::chrono::system_clock::time_point{});
+  ended->set_ended(true);
+  model->set_line_monitor(ended);
+  EXPECT_TRUE(model->can_sweep(kUnit)) << "monitors that ended stay listed but hold nothing";
+}
+
+TEST_F(ModeSweep, OpeningPicksEveryPersonalityOrShowsWhyItCouldNot) {
+  opened();
+  const SweepState& sheet = *model->sweep();
+  EXPECT_EQ(sheet.title, model->fixtures().front().title());
+  EXPECT_EQ(sheet.personality, 1);
+  EXPECT_EQ(sheet.address, 17);
+  EXPECT_EQ(sheet.picked, (std::set<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(sheet.phase, SweepState::Phase::Setup);
+  model->close_sweep();
+  EXPECT_FALSE(model->sweep());
+
+  model->open_sweep("");
+  ASSERT_TRUE(asked("personalities", 2));
+  fail_last("personalities", "no answer from the unit");
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->sweep()->list_problem, "no answer from the unit");
+  EXPECT_TRUE(model->sweep()->picked.empty());
+  EXPECT_FALSE(model->sweep()->personalities);
+  EXPECT_FALSE(model->error_message()) << "no banner";
+}
+
+TEST_F(ModeSweep, AWholeSweepPollsItsProgressAndRereadsTheUnit) {
+  opened();
+  SweepState sheet = *model->sweep();
+  sheet.picked = {3, 1};
+  sheet.check = SweepCheck::Load;
+  sheet.seconds = 5;
+  model->set_sweep(sheet);
+  line->sweeping = SweepProgress{1, 0, 2, std::nullopt, std::nullopt};
+  model->run_sweep();
+  ASSERT_TRUE(asked("sweep"));
+  EXPECT_EQ((last("sweep").arguments<std::string, std::vector<std::int64_t>, SweepCheck,
+                                      std::int64_t>()),
+            (std::tuple<std::string, std::vector<std::int64_t>, SweepCheck, std::int64_t>{
+                kUnit, {1, 3}, SweepCheck::Load, 5}));
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Running);
+  EXPECT_EQ(model->sweep()->progress, line->sweeping) << "the first poll at once";
+  line->sweeping = SweepProgress{3, 1, 2, 1.5, 5.0};
+  advance(399ms);
+  EXPECT_NE(model->sweep()->progress, line->sweeping);
+  advance(1ms);
+  EXPECT_EQ(model->sweep()->progress, line->sweeping);
+  model->close_sweep();
+  EXPECT_TRUE(model->sweep()) << "a running sweep cannot be closed";
+
+  answer_last("sweep", SweepRecord{});
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
+  EXPECT_TRUE(model->sweep()->record);
+  EXPECT_TRUE(model->sweep()->rereading);
+  model->close_sweep();
+  EXPECT_TRUE(model->sweep()) << "not while the unit is read again";
+  reread();
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->sweep()->rereading);
+  line->sweeping = SweepProgress{9, 9, 9, std::nullopt, std::nullopt};
+  advance(1s);
+  EXPECT_NE(model->sweep()->progress, line->sweeping) << "the progress poll ended";
+  model->close_sweep();
+  EXPECT_FALSE(model->sweep());
+}
+
+TEST_F(ModeSweep, AFailedSweepMovesTheBannerIntoTheSheetAndGoesBackToSetup) {
+  opened();
+  model->run_sweep();
+  ASSERT_TRUE(asked("sweep"));
+  fail_last("sweep", "the unit stopped answering");
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->sweep()->error, "the unit stopped answering");
+  EXPECT_FALSE(model->error_message());
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Setup);
+
+  model->run_sweep();  // again; now the re-read fails after the record came
+  ASSERT_TRUE(asked("sweep", 2));
+  EXPECT_FALSE(model->sweep()->error);
+  answer_last("sweep", SweepRecord{});
+  ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, 2s));
+  line->snapshots_asked.back().fail(client::ClientError("read failed"));
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->sweep()->error, "read failed");
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
+  EXPECT_TRUE(model->sweep()->record);
+  EXPECT_FALSE(model->sweep()->rereading);
+}
+
+TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
+  opened();
+  SweepState sheet = *model->sweep();
+  sheet.check = SweepCheck::Walk;
+  model->set_sweep(sheet);
+  model->run_sweep();
+  ASSERT_TRUE(asked("mode_sweep_start"));
+  EXPECT_EQ(std::get<1>(last("mode_sweep_start")
+                            .arguments<std::string, std::vector<std::int64_t>, SweepCheck>()),
+            (std::vector<std::int64_t>{1, 2, 3}));
+  answer_last("mode_sweep_start", session::ModeSweepStart{});
+  ASSERT_TRUE(asked("mode_sweep_enter"));
+  EXPECT_EQ(model->channel_walk_client(), line);
+
+  session::ModeSweepStep bare;
+  bare.column.personality = 1;
+  answer_last("mode_sweep_enter", std::optional(bare));
+  ASSERT_TRUE(asked("mode_sweep_enter", 2));
+  EXPECT_EQ(model->sweep()->walked_so_far, 1);
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Running);
+
+  session::ModeSweepStep walked;
+  walked.column.personality = 2;
+  diagnostics::walk::WalkPlan plan;
+  plan.channels.push_back({});
+  plan.channels.back().channel = 4;
+  plan.channels.back().steps.push_back({});
+  walked.plan = plan;
+  answer_last("mode_sweep_enter", std::optional(walked));
+  ASSERT_TRUE(asked("channel_walk_show"));
+  EXPECT_EQ((last("channel_walk_show").arguments<std::int64_t, std::int64_t>()),
+            (std::tuple<std::int64_t, std::int64_t>{4, 0}));
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Walking);
+  EXPECT_EQ(model->sweep()->walked_so_far, 2);
+  EXPECT_EQ(model->sweep()->entered->personality, 2);
+  ASSERT_TRUE(model->channel_walk());
+  EXPECT_TRUE(model->channel_walk()->running);
+  answer_last("channel_walk_show", diagnostics::walk::WalkView{});
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->channel_walk()->running);
+  EXPECT_FALSE(model->can_sweep(kUnit)) << "the open sheet refuses another between modes";
+
+  model->next_sweep_mode();
+  ASSERT_TRUE(asked("channel_walk_finish"));
+  answer_last("channel_walk_finish", std::optional<diagnostics::walk::WalkRecord>());
+  ASSERT_TRUE(asked("mode_sweep_enter", 3));
+  EXPECT_FALSE(model->channel_walk());
+  EXPECT_FALSE(model->sweep()->entered);
+  answer_last("mode_sweep_enter", std::optional<session::ModeSweepStep>());
+  ASSERT_TRUE(asked("mode_sweep_finish"));
+  answer_last("mode_sweep_finish", std::optional(SweepRecord{}));
+  reread();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
+  EXPECT_TRUE(model->sweep()->record);
+  EXPECT_FALSE(model->sweep()->rereading);
+}
+
+TEST_F(ModeSweep, ClosingWhileWalkingPutsTheUnitBackFirst) {
+  opened();
+  SweepState sheet = *model->sweep();
+  sheet.check = SweepCheck::Walk;
+  sheet.phase = SweepState::Phase::Walking;
+  model->set_sweep(sheet);
+  model->close_sweep();
+  ASSERT_TRUE(asked("mode_sweep_finish"));
+  EXPECT_TRUE(model->sweep());
+  fail_last("mode_sweep_finish", "the unit did not take its mode back");
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(model->sweep()) << "the sheet stays when finishing fails";
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Walking);
+
+  model->close_sweep();
+  ASSERT_TRUE(asked("mode_sweep_finish", 2));
+  answer_last("mode_sweep_finish", std::optional<SweepRecord>());
+  reread();
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->sweep());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::output_test

@@ -1,0 +1,161 @@
+// Output on the simulated line with the engine's own client: a hold and its
+// release, an identify walk over the bench, a channel walk of the dimmer,
+// and a two-mode sweep that puts its unit back.
+
+#include <gtest/gtest.h>
+
+#include "model_fixture.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::wait_until;
+
+class SimulatedOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ModelServices services = test.services();
+    services.clock = std::make_shared<SystemModelClock>();
+    services.timings = Timings{}.shrunk(10);
+    model = std::make_unique<AppModel>(std::move(services));
+    model->connect_simulated();
+    ASSERT_TRUE(wait_until([&] { return !model->busy() && model->connection().label() == "Simulator"; }));
+    ASSERT_FALSE(model->error_message()) << *model->error_message();
+    for (const Fixture& row : model->fixtures())
+      if (row.identity && row.identity->model_description &&
+          row.identity->model_description->shown.find("Dimmer") != std::string::npos)
+        dimmer = row.uid;
+    ASSERT_FALSE(dimmer.empty()) << "the simulated bench has a dimmer";
+    model->run([this]() -> QCoro::Task<> { co_await model->snapshot(dimmer); });
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(model->snapshots().contains(dimmer));
+  }
+  void TearDown() override {
+    if (!model) return;
+    bool released = false;
+    auto quit = [&]() -> QCoro::Task<> {
+      co_await model->release_line_for_quit();
+      released = true;
+    };
+    quit();
+    EXPECT_TRUE(wait_until([&] { return released; }));
+    model.reset();
+  }
+  // The model is no longer busy; a failure fails the test with its text.
+  bool settled() {
+    bool idle = wait_until([&] { return !model->busy(); });
+    EXPECT_FALSE(model->error_message()) << *model->error_message();
+    return idle;
+  }
+
+  ModelServicesForTest test;
+  std::unique_ptr<AppModel> model;
+  std::string dimmer;
+};
+
+TEST_F(SimulatedOutput, AHoldStandsUntilItIsReleased) {
+  model->send_dmx(dimmer);
+  ASSERT_TRUE(model->dmx());
+  ASSERT_EQ(model->dmx()->row_source, DmxRowSource::Fixture);
+  DmxState sheet = *model->dmx();
+  sheet.rows.front().level = 200;
+  model->set_dmx(sheet);
+  model->run_dmx();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(model->dmx_hold());
+  ASSERT_FALSE(model->dmx_hold()->channels.empty());
+  EXPECT_EQ(model->dmx_hold()->channels.front().value, 200);
+  EXPECT_TRUE(model->dmx()->held);
+  EXPECT_TRUE(model->dmx()->placed);
+
+  sheet = *model->dmx();
+  sheet.rows.front().level = 90;
+  model->set_dmx(sheet);
+  model->dmx_levels_changed();
+  ASSERT_TRUE(wait_until([&] {
+    return !model->dmx_rehold() && model->dmx_hold()->channels.front().value == 90;
+  }));
+
+  model->release_dmx();
+  ASSERT_TRUE(settled());
+  EXPECT_FALSE(model->dmx_hold());
+  EXPECT_FALSE(model->dmx()->held);
+}
+
+TEST_F(SimulatedOutput, AnIdentifyWalkLightsEveryUnitInTurn) {
+  model->identify_each(20ms);
+  ASSERT_TRUE(model->walk());
+  auto walk = model->walk();
+  std::set<std::string> lit;
+  QObject::connect(walk.get(), &IdentifyWalkState::current_changed, [&] {
+    if (walk->current()) lit.insert(*walk->current());
+  });
+  ASSERT_TRUE(wait_until([&] { return !walk->running(); }));
+  EXPECT_FALSE(model->error_message());
+  EXPECT_EQ(walk->count(), static_cast<int>(model->fixtures().size()));
+  EXPECT_EQ(lit.size(), model->fixtures().size());
+  EXPECT_TRUE(walk->failed().empty());
+  EXPECT_TRUE(model->identifying().empty()) << "the last step puts the last unit out";
+}
+
+TEST_F(SimulatedOutput, TheDimmersChannelWalkIsMarkedAndFiled) {
+  model->walk_channels(dimmer);
+  auto steady = [&] {
+    return wait_until([&] { return model->channel_walk() && !model->channel_walk()->running; });
+  };
+  ASSERT_TRUE(steady());
+  ASSERT_FALSE(model->error_message()) << *model->error_message();
+  ASSERT_TRUE(model->channel_walk()->plan);
+  const std::size_t channels = client::walked(*model->channel_walk()->plan).size();
+  ASSERT_GT(channels, 0u);
+  for (std::size_t marked = 0; marked < channels; ++marked) {
+    ASSERT_TRUE(model->channel_walk()->view) << marked;
+    model->walk_mark("pass");
+    if (model->channel_walk()->pass_warned) model->walk_mark("pass");  // pass anyway
+    ASSERT_TRUE(wait_until([&] { return model->channel_walk()->marks.size() == marked + 1; }));
+    ASSERT_TRUE(steady());
+  }
+  EXPECT_TRUE(model->channel_walk()->all_marked());
+  model->finish_channel_walk();
+  ASSERT_TRUE(wait_until([&] { return model->channel_walk()->record.has_value(); }));
+  EXPECT_FALSE(model->error_message());
+  model->close_channel_walk();
+  EXPECT_FALSE(model->channel_walk());
+}
+
+TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
+  std::string aura;
+  for (const Fixture& row : model->fixtures())
+    if (row.identity && row.identity->model_description &&
+        row.identity->model_description->shown.find("Aura") != std::string::npos)
+      aura = row.uid;
+  ASSERT_FALSE(aura.empty());
+  model->run([&]() -> QCoro::Task<> { co_await model->snapshot(aura); });
+  ASSERT_TRUE(settled());
+  const auto before = model->snapshots().at(aura)->config;
+  ASSERT_TRUE(model->can_sweep(aura));
+  model->open_sweep(aura);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(model->sweep());
+  ASSERT_GE(model->sweep()->picked.size(), 2u);
+  SweepState sheet = *model->sweep();
+  sheet.picked = {1, before.personality == 1 ? std::uint8_t{2} : before.personality};
+  model->set_sweep(sheet);
+  model->run_sweep();
+  ASSERT_TRUE(wait_until([&] {
+    return model->sweep()->phase == SweepState::Phase::Done && !model->sweep()->rereading;
+  }, 120s));
+  EXPECT_FALSE(model->sweep()->error) << *model->sweep()->error;
+  EXPECT_TRUE(model->sweep()->record);
+  const auto after = model->snapshots().at(aura)->config;
+  EXPECT_EQ(after.personality, before.personality);
+  EXPECT_EQ(after.start_address, before.start_address);
+  model->close_sweep();
+  EXPECT_FALSE(model->sweep());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
