@@ -161,13 +161,7 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
     layout->addWidget(list);
   }
 
-  auto* footer = new QHBoxLayout;
-  footer->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
-  close->setDefault(true);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  footer->addWidget(close);
-  layout->addLayout(footer);
+  add_close_row(this, layout);
 }
 
 }  // namespace veltrix::ui

@@ -429,13 +429,7 @@ void MonitorView::show_load_report(const diagnostics::load::LoadReport& report) 
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   layout->addWidget(text);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* close = new QPushButton(tr("Close"), sheet);
-  close->setDefault(true);
-  connect(close, &QPushButton::clicked, sheet, &QDialog::accept);
-  row->addWidget(close);
-  layout->addLayout(row);
+  add_close_row(sheet, layout);
   sheet->open();
 }
 

@@ -244,13 +244,7 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   scroll->setMinimumHeight(std::min(content->sizeHint().height(), 620));
   layout->addWidget(scroll);
 
-  auto* footer = new QHBoxLayout;
-  footer->addStretch();
-  auto* close = new QPushButton(tr("Close"), this);
-  close->setDefault(true);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  footer->addWidget(close);
-  layout->addLayout(footer);
+  add_close_row(this, layout);
 }
 
 }  // namespace veltrix::ui

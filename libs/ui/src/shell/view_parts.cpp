@@ -2,6 +2,9 @@
 
 #include "veltrix/ui/shell/view_parts.hpp"
 
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QPushButton>
+
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
@@ -11,6 +14,16 @@ QFrame* divider(QWidget* parent) {
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   return line;
+}
+
+void add_close_row(QDialog* sheet, QBoxLayout* layout) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  auto* close = new QPushButton(QCoreApplication::translate("Sheets", "Close"), sheet);
+  close->setDefault(true);
+  QObject::connect(close, &QPushButton::clicked, sheet, &QDialog::accept);
+  row->addWidget(close);
+  layout->addLayout(row);
 }
 
 void use_secondary_text(QWidget* widget) {
