@@ -29,10 +29,14 @@ namespace {
 template <class T>
 std::optional<QString> identity_of(const std::optional<T>& state) {
   if (!state) return std::nullopt;
-  if constexpr (requires { state->uid; })
-    return QString::fromStdString(state->uid);
-  else
+  if constexpr (requires { state->uid; }) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(state->uid)>, std::optional<std::string>>)
+      return state->uid ? QString::fromStdString(*state->uid) : QStringLiteral("open");
+    else
+      return QString::fromStdString(state->uid);
+  } else {
     return QStringLiteral("open");
+  }
 }
 
 std::optional<QString> identity_of(bool shown) {

@@ -1,4 +1,4 @@
-// Report parts: ReportSection, FindingRow and TwinRow.
+// Report parts: UniverseSection, UniverseFindingRow and TwinRow.
 
 #include "veltrix/ui/rig/report_parts.hpp"
 
@@ -15,7 +15,7 @@
 
 namespace veltrix::ui {
 
-ReportSection::ReportSection(const QString& title, QWidget* parent) : QWidget(parent) {
+UniverseSection::UniverseSection(const QString& title, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("reportSection"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
@@ -27,9 +27,9 @@ ReportSection::ReportSection(const QString& title, QWidget* parent) : QWidget(pa
   column_->addWidget(heading);
 }
 
-void ReportSection::add(QWidget* item) { column_->addWidget(item); }
+void UniverseSection::add(QWidget* item) { column_->addWidget(item); }
 
-FindingRow::FindingRow(const diagnostics::assess::Finding& finding, std::function<void(const QString&)> open_help,
+UniverseFindingRow::UniverseFindingRow(const diagnostics::assess::Finding& finding, std::function<void(const QString&)> open_help,
                        QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("findingRow"));

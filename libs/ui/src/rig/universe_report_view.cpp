@@ -161,11 +161,11 @@ void UniverseReportView::rebuild() {
   // What is wrong between units, or why it cannot be said yet.
   const bool roster_findings = roster && !roster->findings.empty();
   if (roster_findings || !findings.empty()) {
-    auto* section = new ReportSection(tr("Line"), content);
+    auto* section = new UniverseSection(tr("Line"), content);
     section->setObjectName(QStringLiteral("lineSection"));
     if (roster)
-      for (const auto& finding : roster->findings) section->add(new FindingRow(finding, open_help_, section));
-    for (const auto& finding : findings) section->add(new FindingRow(finding.finding, open_help_, section));
+      for (const auto& finding : roster->findings) section->add(new UniverseFindingRow(finding, open_help_, section));
+    for (const auto& finding : findings) section->add(new UniverseFindingRow(finding.finding, open_help_, section));
     column->addWidget(section);
   } else if (units.size() >= 2 && reported < 2) {
     QLabel* hint = text_label(
@@ -180,7 +180,7 @@ void UniverseReportView::rebuild() {
   }
 
   if (!unresolved.empty()) {
-    auto* section = new ReportSection(tr("Could not be listed"), content);
+    auto* section = new UniverseSection(tr("Could not be listed"), content);
     section->setObjectName(QStringLiteral("unresolvedSection"));
     for (const auto& uid : unresolved) {
       auto* item = new QWidget(section);
@@ -192,21 +192,21 @@ void UniverseReportView::rebuild() {
       QLabel* name = text_label(label, QStringLiteral("unresolvedUid"), item, false);
       scale_font(name, ScaledFont{TextStyle::Caption, std::nullopt, true});
       stack->addWidget(name);
-      stack->addWidget(new FindingRow(uid.finding, open_help_, item));
+      stack->addWidget(new UniverseFindingRow(uid.finding, open_help_, item));
       section->add(item);
     }
     column->addWidget(section);
   }
 
   if (line && !line->twins.empty()) {
-    auto* section = new ReportSection(tr("Also listed on another universe"), content);
+    auto* section = new UniverseSection(tr("Also listed on another universe"), content);
     section->setObjectName(QStringLiteral("twinsSection"));
     for (const auto& uid : line->twins) section->add(new TwinRow(uid, first_universe(model_, uid), section));
     column->addWidget(section);
   }
 
   // Patch: the strip and its legend over the same units, then the plan's buttons.
-  auto* patch = new ReportSection(tr("Patch"), content);
+  auto* patch = new UniverseSection(tr("Patch"), content);
   patch->setObjectName(QStringLiteral("patchSection"));
   std::vector<UnitSpans> spans;
   for (const auto& unit : units) spans.push_back(model_.patch(unit));

@@ -1,7 +1,7 @@
 #pragma once
 // Report parts: the small views a line's report is built of.
-// ReportSection: a titled block (the title in the headline font, then its
-// items 8 apart). FindingRow: one finding: its severity dot, its wrapped
+// UniverseSection: a titled block (the title in the headline font, then its
+// items 8 apart). UniverseFindingRow: one finding: its severity dot, its wrapped
 // text and, when a help topic explains it, a help button. TwinRow: a unit
 // also listed on another universe (a fault-coloured warning mark, the
 // manufacturer's name, the UID and where it was listed first).
@@ -16,23 +16,23 @@
 
 namespace veltrix::ui {
 
-class ReportSection final : public QWidget {
+class UniverseSection final : public QWidget {
   Q_OBJECT
 
  public:
-  ReportSection(const QString& title, QWidget* parent = nullptr);
+  UniverseSection(const QString& title, QWidget* parent = nullptr);
   void add(QWidget* item);
 
  private:
   QVBoxLayout* column_;
 };
 
-class FindingRow final : public QWidget {
+class UniverseFindingRow final : public QWidget {
   Q_OBJECT
 
  public:
   // `open_help` is given the finding's help topic address.
-  FindingRow(const diagnostics::assess::Finding& finding, std::function<void(const QString&)> open_help,
+  UniverseFindingRow(const diagnostics::assess::Finding& finding, std::function<void(const QString&)> open_help,
              QWidget* parent = nullptr);
 };
 
