@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 
 namespace veltrix::ui {
 

@@ -12,7 +12,7 @@
 
 #include "veltrix/diagnostics/symptom/evidence.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 
 namespace veltrix::ui {
 

@@ -17,7 +17,7 @@
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 
 namespace veltrix::ui {
 
