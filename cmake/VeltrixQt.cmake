@@ -15,6 +15,20 @@ if(VELTRIX_TESTS)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 endif()
 
+# The model's and the views' sources each include the whole model header.
+# UndefinedBehaviorSanitizer's null and alignment checks keep a record per
+# check of that header's inline code in every object, outside the sections
+# the linker merges, which took a test program's data past the 2 GB a
+# static link reaches. AddressSanitizer still reports a null dereference.
+set(VELTRIX_QT_COMPILE_OPTIONS "")
+if(VELTRIX_SANITIZE)
+  set(VELTRIX_QT_COMPILE_OPTIONS -fno-sanitize=alignment,null)
+endif()
+# veltrix_qt_options(<target>): the compile options every Qt target shares.
+function(veltrix_qt_options target)
+  target_compile_options(${target} PRIVATE ${VELTRIX_QT_COMPILE_OPTIONS})
+endfunction()
+
 set(qt_pch_source "${CMAKE_BINARY_DIR}/generated/qt_pch_anchor.cpp")
 file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompiled header of Qt targets.\n")
 set(VELTRIX_QT_PCH <string> <vector> <optional> <memory> <cstdint> <functional>
@@ -33,6 +47,7 @@ function(veltrix_qt_pch target qt_library)
   target_link_libraries(${target} PRIVATE ${qt_library} Qt6::Concurrent)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  veltrix_qt_options(${target})
   target_precompile_headers(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
 endfunction()
 
@@ -47,7 +62,8 @@ if(VELTRIX_TESTS)
   veltrix_qt_pch(veltrix_qt_widgets_test_pch Qt6::Widgets TEST ${VELTRIX_QT_WIDGETS_PCH} ${qt_test_headers})
 endif()
 
-# veltrix_qt_component(<name> [WIDGETS] [DEPS <targets>...] [TEST_DEPS <targets>...])
+# veltrix_qt_component(<name> [WIDGETS] [DEPS <targets>...] [TEST_DEPS <targets>...]
+#                      [TEST_GROUPS <groups>...])
 #
 # The Qt form of veltrix_component (which forwards here when given QT): a
 # static library veltrix_<name> from src/*.cpp, its headers listed too so that
@@ -55,9 +71,9 @@ endif()
 # whose main (veltrix_testing_qt) makes the application object offscreen.
 # WIDGETS: a component of views; it and its tests take the widget headers
 # precompiled, and the tests' main (veltrix_testing_qt_widgets) makes a
-# QApplication.
+# QApplication. TEST_GROUPS: as veltrix_register_tests' groups.
 function(veltrix_qt_component name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS;TEST_DEPS;TEST_GROUPS" ${ARGN})
   set(lib_pch veltrix_qt_library_pch)
   set(test_pch veltrix_qt_test_pch)
   set(test_main veltrix_testing_qt_main)
@@ -74,6 +90,7 @@ function(veltrix_qt_component name)
   target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
   target_compile_definitions(veltrix_${name} PUBLIC QT_NO_KEYWORDS)
   set_target_properties(veltrix_${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+  veltrix_qt_options(veltrix_${name})
   target_precompile_headers(veltrix_${name} REUSE_FROM ${lib_pch})
   add_library(veltrix::${name} ALIAS veltrix_${name})
 
@@ -88,10 +105,10 @@ function(veltrix_qt_component name)
                             ${test_main} veltrix_testing_qt Qt6::Test GTest::gtest GTest::gmock Threads::Threads)
       veltrix_test_settings(veltrix_${name}_tests)
       set_target_properties(veltrix_${name}_tests PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+      veltrix_qt_options(veltrix_${name}_tests)
       target_precompile_headers(veltrix_${name}_tests REUSE_FROM ${test_pch})
-      add_test(NAME veltrix_${name}_tests COMMAND veltrix_${name}_tests --gtest_brief=1)
-      set_tests_properties(veltrix_${name}_tests PROPERTIES
-        TIMEOUT 1200 ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+      veltrix_register_tests(veltrix_${name}_tests "${dir}/tests" ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                             GROUPS ${ARG_TEST_GROUPS})
     endif()
   endif()
 endfunction()

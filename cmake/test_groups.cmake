@@ -1,4 +1,4 @@
-# veltrix_register_tests(<target> <tests dir> [<group>...])
+# veltrix_register_tests(<target> <tests dir> [ENVIRONMENT <var=value>...] [GROUPS <group>...])
 #
 # Registers a GoogleTest program with CTest. Without groups it is one test.
 # With groups, each group names one or more module folders under <tests dir>,
@@ -11,19 +11,21 @@
 # sources when CMake configures, and the last test excludes exactly those, so
 # each case runs in one test only: a suite added since CMake last read the
 # folders runs in the last test. A suite declared in two groups' folders is
-# refused, since both tests would then run it.
+# refused, since both tests would then run it. ENVIRONMENT: more variables
+# every test of the program runs with.
 function(veltrix_register_tests target tests_dir)
-  set(properties TIMEOUT 1200 ENVIRONMENT "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;GROUPS" ${ARGN})
+  set(environment "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENVIRONMENT})
   # One test per group, not per case: a sanitizer build of a large test program
   # takes about a second just to start, so a process per case would spend most
   # of the run starting up. GoogleTest still names each failing case.
-  if(NOT ARGN)
+  if(NOT ARG_GROUPS)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-    set_tests_properties(${target} PROPERTIES ${properties})
+    set_tests_properties(${target} PROPERTIES TIMEOUT 1200 ENVIRONMENT "${environment}")
     return()
   endif()
   set(grouped "")
-  foreach(group ${ARGN})
+  foreach(group ${ARG_GROUPS})
     string(REPLACE "+" ";" folders "${group}")
     set(patterns "")
     foreach(folder ${folders})
@@ -49,9 +51,9 @@ function(veltrix_register_tests target tests_dir)
     string(REPLACE "+" "-" name "${group}")
     list(JOIN patterns ":" filter)
     add_test(NAME ${target}.${name} COMMAND ${target} --gtest_brief=1 "--gtest_filter=${filter}")
-    set_tests_properties(${target}.${name} PROPERTIES ${properties})
+    set_tests_properties(${target}.${name} PROPERTIES TIMEOUT 1200 ENVIRONMENT "${environment}")
   endforeach()
   list(JOIN grouped ":" excluded)
   add_test(NAME ${target}.others COMMAND ${target} --gtest_brief=1 "--gtest_filter=-${excluded}")
-  set_tests_properties(${target}.others PROPERTIES ${properties})
+  set_tests_properties(${target}.others PROPERTIES TIMEOUT 1200 ENVIRONMENT "${environment}")
 endfunction()
