@@ -174,6 +174,7 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
       << "the open window shows the ended log";
   EXPECT_EQ(model.wire_log_window_request(), 1);
   model.disconnect();  // the replug wait, asleep on the test's clock, ends
+  line->fail_open();   // the assistant server's stop, asked on the way out
   QTest::qWait(1);
 }
 

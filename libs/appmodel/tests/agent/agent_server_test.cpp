@@ -43,6 +43,7 @@ struct AgentBench {
     model->set_connection(Connection::connected("Simulator"));
     line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
     line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
+    line->refuse_knowledge();
   }
   // Ends every call left open, so no procedure stays suspended.
   ~AgentBench() {

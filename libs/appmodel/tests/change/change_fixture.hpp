@@ -39,8 +39,7 @@ class ChangeFixture : public FakeLineFixture {
   void SetUp() override {
     FakeLineFixture::SetUp();
     line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
-    for (const char* call : {"quirks", "profile_slots", "gdtf_match"})
-      line->refuse(call, client::ClientError("nothing known"));
+    line->refuse_knowledge();
     line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
     model->set_fixtures({Fixture{kUnit, identity("Truss 1"), std::nullopt}});
     model->set_selected_uid(std::string(kUnit));

@@ -40,8 +40,7 @@ std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = 
   line->answer("set_identify_lit");
   line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
   // What a read refreshes afterwards: nothing known, no findings.
-  for (const char* call : {"quirks", "profile_slots", "gdtf_match"})
-    line->refuse(call, client::ClientError("nothing known"));
+  line->refuse_knowledge();
   line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
   return line;
 }
@@ -75,6 +74,7 @@ TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
   ConnectBench bench;
   AppModel& model = *bench.model;
   auto first = std::make_shared<FakeLineClient>();  // leaves can_send_dmx pending
+  lines_made.push_back(first);
   model.connect_path(kPort);
   EXPECT_EQ(model.connection().label(), "Connecting…");
   EXPECT_EQ(model.opening_port(), kPort);

@@ -23,7 +23,8 @@ class MonitorFixture : public FakeLineFixture {
     FakeLineFixture::SetUp();
     model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}, Fixture{kOther, std::nullopt, std::nullopt}});
     model->set_selected_uid(std::string(kUnit));
-    // A line start refreshes the line's findings: none here.
+    // A start refreshes the unit's parameter export and the line's findings: none here.
+    line->refuse_knowledge();
     line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
   }
   ModelServices services() override {

@@ -86,6 +86,18 @@ class SimulatedMonitorTest : public ::testing::Test {
     model = std::make_unique<AppModel>(std::move(services));
   }
 
+  // The line's watches (presence, assistant scans) sleep on the model's
+  // clock: they end with the line once their pause is over.
+  void TearDown() override {
+    model->disconnect();
+    for (int round = 0; round < 3; ++round) {
+      test.clock->advance(std::chrono::hours(1));
+      QTest::qWait(5);
+    }
+    model.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
   // Waits for `done`, moving the model's time on while waiting so its
   // pauses (progress polls, monitor intervals) come due.
   bool until(const std::function<bool()>& done) {

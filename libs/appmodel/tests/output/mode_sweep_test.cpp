@@ -52,6 +52,7 @@ class ModeSweep : public OutputFixture {
     line->answer("quirks", diagnostics::quirks::QuirkReport{});
     line->answer("profile_slots", diagnostics::profile::ProfileSlots{});
     line->answer("gdtf_match", diagnostics::gdtf::GdtfMatch{});
+    line->refuse("export_pids", client::ClientError("nothing known"));
     line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
     line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
     line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});

@@ -31,8 +31,7 @@ struct ReadingBench {
   ReadingBench() {
     line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
     // What a read refreshes afterwards: nothing known, no findings.
-    for (const char* call : {"quirks", "profile_slots", "gdtf_match"})
-      line->refuse(call, client::ClientError("nothing known"));
+    line->refuse_knowledge();
     line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
     model.set_client(line);
     model.set_connection(Connection::connected("Simulator"));

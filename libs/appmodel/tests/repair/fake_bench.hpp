@@ -78,8 +78,7 @@ struct FakeBench {
     model->set_client(line);
     line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
     line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
-    for (const char* call : {"quirks", "profile_slots", "gdtf_match"})
-      line->refuse(call, client::ClientError("nothing known"));
+    line->refuse_knowledge();
   }
   ~FakeBench() {
     for (int round = 0; round < 4; ++round) {

@@ -75,6 +75,11 @@ FakeLineClient::Asked* FakeLineClient::last(const std::string& name) {
   return nullptr;
 }
 
+void FakeLineClient::refuse_knowledge() {
+  for (const char* call : {"quirks", "profile_slots", "gdtf_match", "export_pids"})
+    refuse(call, client::ClientError("nothing known"));
+}
+
 void FakeLineClient::fail_open(const std::string& why) {
   const client::ClientError error(why);
   // By index, on copies: failing a call may ask another, which grows the lists.

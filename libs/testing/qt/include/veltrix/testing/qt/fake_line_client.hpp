@@ -456,6 +456,10 @@ class FakeLineClient final : public client::LineClient {
   void answer(const std::string& name);
   // Every later call of `name` fails with `error`.
   void refuse(const std::string& name, const client::ClientError& error);
+  // Every later call for what a read refreshes after the snapshot (quirks,
+  // model-file slots, GDTF match, parameter export) fails with "nothing
+  // known": a line of units the bench knows nothing more of.
+  void refuse_knowledge();
   // The latest call of `name`; null when there was none.
   Asked* last(const std::string& name);
   // Fails every call asked so far, snapshots too, with `why`: a test's end,
