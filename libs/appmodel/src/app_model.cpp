@@ -10,9 +10,12 @@ AppModel::AppModel(ModelServices services, QObject* parent)
   if (auto offers = services_.settings->texts("answeredPidOffers"))
     set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   if (auto seconds = services_.settings->number("backupLastSuccess")) {
+    // Stored as seconds with the archive's milliseconds; rounding back to
+    // them gives the time that was stored, where truncating the double lost
+    // a fraction of a microsecond.
     auto since_epoch = std::chrono::duration<double>(*seconds);
     set_backup_last_success(std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch)));
+        std::chrono::round<std::chrono::milliseconds>(since_epoch)));
   }
   // A stored result that does not read is left in place and taken as none.
   if (auto stored = services_.settings->value("backupLastResult"))
