@@ -34,6 +34,7 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
     : SheetFrame(heading_of(model), dmx_subtitle(opened(model)), parent, 860), model_(model) {
   setObjectName(QStringLiteral("dmxSheet"));
   const appmodel::DmxState sheet = opened(model_);
+  uid_ = sheet.uid;
   signature_ = sheet.plan_signature();
 
   // The heading row: the heading, a spacer, the help link.
@@ -177,14 +178,15 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
 }
 
 void DmxSheet::edit(const std::function<void(appmodel::DmxState&)>& change) {
-  if (!model_.dmx()) return;
+  if (!model_.dmx() || model_.dmx()->uid != uid_) return;
   appmodel::DmxState sheet = *model_.dmx();
   change(sheet);
   if (sheet != *model_.dmx()) model_.set_dmx(sheet);
 }
 
 void DmxSheet::refresh() {
-  if (!model_.dmx()) return;
+  // Cleared, or another unit's sheet on its way in: this one is closing.
+  if (!model_.dmx() || model_.dmx()->uid != uid_) return;
   const appmodel::DmxState& sheet = *model_.dmx();
   const bool no_rows = sheet.rows.empty();
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
@@ -59,6 +60,7 @@ class DmxSheet final : public SheetFrame {
   void edit(const std::function<void(appmodel::DmxState&)>& change);
 
   appmodel::AppModel& model_;
+  std::string uid_;                      // the unit the sheet was opened for
   std::vector<std::int64_t> signature_;  // what a hold sends, as last seen
   QCheckBox* everything_;
   QWidget* single_level_;
