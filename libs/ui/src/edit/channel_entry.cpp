@@ -29,14 +29,17 @@ ChannelEntry::ChannelEntry(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("channelEntry"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(plain_label(tr("Channel"), ScaledFont{TextStyle::Body}, this), 0, Qt::AlignVCenter);
+  row->addWidget(plain_label(tr("Channel"), ScaledFont{TextStyle::Body}, this), 0,
+                 Qt::AlignVCenter);
 
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("channelField"));
   field_->setAccessibleName(tr("Channel"));
   field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   scale_font(field_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  follow_text_scale(field_, [this](double scale) { field_->setFixedWidth(static_cast<int>(std::lround(56 * scale))); });
+  follow_text_scale(field_, [this](double scale) {
+    field_->setFixedWidth(static_cast<int>(std::lround(56 * scale)));
+  });
   connect(field_, &QLineEdit::editingFinished, this, &ChannelEntry::commit);
   row->addWidget(field_, 0, Qt::AlignVCenter);
 
@@ -60,8 +63,10 @@ ChannelEntry::ChannelEntry(QWidget* parent) : QWidget(parent) {
     arrow->setFixedSize(18, 12);
     arrows->addWidget(arrow);
   }
-  connect(up_, &QToolButton::clicked, this, [this] { Q_EMIT channel_chosen(std::min(channel_ + 1, last_)); });
-  connect(down_, &QToolButton::clicked, this, [this] { Q_EMIT channel_chosen(std::max(channel_ - 1, 1)); });
+  connect(up_, &QToolButton::clicked, this,
+          [this] { Q_EMIT channel_chosen(std::min(channel_ + 1, last_)); });
+  connect(down_, &QToolButton::clicked, this,
+          [this] { Q_EMIT channel_chosen(std::max(channel_ - 1, 1)); });
   row->addWidget(stepper, 0, Qt::AlignVCenter);
 
   landing_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, this, true);
@@ -73,7 +78,8 @@ ChannelEntry::ChannelEntry(QWidget* parent) : QWidget(parent) {
   row->addWidget(note_, 0, Qt::AlignVCenter);
 }
 
-void ChannelEntry::set_state(int channel, int last, const std::optional<QString>& landing, const QString& note) {
+void ChannelEntry::set_state(int channel, int last, const std::optional<QString>& landing,
+                             const QString& note) {
   channel_ = channel;
   last_ = last;
   const QString shown = plain_locale().toString(channel);

@@ -38,7 +38,8 @@ class HoldStrip final : public QWidget {
 
 }  // namespace
 
-DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("dmxHoldBanner"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +62,8 @@ DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent) : QWidg
   texts->setSpacing(4);
   summary_ = plain_label(QString(), ScaledFont{TextStyle::Callout}, strip_, false, true);
   summary_->setObjectName(QStringLiteral("dmxHoldSummary"));
-  levels_ = plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, true}, strip_, true, true);
+  levels_ = plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, true}, strip_, true,
+                        true);
   levels_->setObjectName(QStringLiteral("dmxHoldLevels"));
   notes_ = new QVBoxLayout;
   notes_->setSpacing(4);
@@ -76,7 +78,8 @@ DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent) : QWidg
   row->addWidget(adjust_, 0, Qt::AlignTop);
   row->addWidget(release_, 0, Qt::AlignTop);
   connect(adjust_, &QPushButton::clicked, this, [this] {
-    if (model_.dmx_hold() && model_.dmx_hold()->fixture) model_.send_dmx(model_.dmx_hold()->fixture->to_string());
+    if (model_.dmx_hold() && model_.dmx_hold()->fixture)
+      model_.send_dmx(model_.dmx_hold()->fixture->to_string());
   });
   connect(release_, &QPushButton::clicked, this, [this] { model_.release_dmx(); });
 
@@ -102,14 +105,16 @@ void DmxHoldBanner::refresh() {
   levels_->setText(held_levels_text(hold->channels, model_.dmx_resting()));
   clear_layout(notes_);
   for (const auto& note : hold->notes) {
-    QLabel* line = plain_label(QString::fromStdString(note.text()), ScaledFont{TextStyle::Caption}, strip_, true, true);
+    QLabel* line = plain_label(QString::fromStdString(note.text()), ScaledFont{TextStyle::Caption},
+                               strip_, true, true);
     line->setObjectName(QStringLiteral("dmxHoldNote"));
     notes_->addWidget(line);
   }
   const auto& fixtures = model_.fixtures();
-  const bool listed = hold->fixture && std::any_of(fixtures.begin(), fixtures.end(), [&](const appmodel::Fixture& unit) {
-                        return unit.uid == hold->fixture->to_string();
-                      });
+  const bool listed = hold->fixture && std::any_of(fixtures.begin(), fixtures.end(),
+                                                   [&](const appmodel::Fixture& unit) {
+                                                     return unit.uid == hold->fixture->to_string();
+                                                   });
   adjust_->setVisible(listed);
 }
 

@@ -13,9 +13,13 @@ using appmodel::DmxRow;
 using appmodel::DmxRowSource;
 using appmodel::DmxState;
 
-QString tr(const char* text) { return QCoreApplication::translate("DmxSheet", text); }
+QString tr(const char* text) {
+  return QCoreApplication::translate("DmxSheet", text);
+}
 
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
+QString text_of(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -24,25 +28,34 @@ QString dmx_subtitle(const DmxState& sheet) {
   if (!sheet.start_address) return uid;
   const int start = *sheet.start_address;
   if (!sheet.footprint) return tr("%1 · DMX %2").arg(uid).arg(start);
-  return tr("%1 · DMX %2–%3").arg(uid).arg(start).arg(start + static_cast<int>(*sheet.footprint) - 1);
+  return tr("%1 · DMX %2–%3")
+      .arg(uid)
+      .arg(start)
+      .arg(start + static_cast<int>(*sheet.footprint) - 1);
 }
 
 QStringList dmx_unknowns(const DmxState& sheet) {
   QStringList out;
   if (!sheet.start_address)
-    out << tr("The report has no start address: channels are the fixture's own, and where they land on the line is "
-              "unknown.");
+    out << tr(
+        "The report has no start address: channels are the fixture's own, and where they land on "
+        "the line is "
+        "unknown.");
   switch (sheet.row_source) {
     case DmxRowSource::Profile:
-      out << tr("The fixture reports no slot table: these names, bands and starting levels are from its model file "
+      out << tr("The fixture reports no slot table: these names, bands and starting levels are "
+                "from its model file "
                 "(%1), written down from the manual — not read from the fixture.")
                  .arg(sheet.profile_file ? text_of(*sheet.profile_file) : tr("model file"));
       break;
     case DmxRowSource::Footprint:
       if (!sheet.rows.empty())
-        out << tr("The fixture reports no slot table: channels have no names and no defaults, and nothing is sent "
-                  "for one until you set it. Its manual says which to raise — usually a dimmer, and not a macro or "
-                  "strobe channel.");
+        out << tr(
+            "The fixture reports no slot table: channels have no names and no defaults, and "
+            "nothing is sent "
+            "for one until you set it. Its manual says which to raise — usually a dimmer, and not "
+            "a macro or "
+            "strobe channel.");
       break;
     case DmxRowSource::Fixture:
       break;
@@ -75,57 +88,79 @@ QString raised_count(int n, DmxRowSource source) {
     case DmxRowSource::Footprint:
       break;
   }
-  return n == 0 ? tr("Nothing set — set the channels this fixture needs to light") : tr("%1 set, the rest not sent").arg(n);
+  return n == 0 ? tr("Nothing set — set the channels this fixture needs to light")
+                : tr("%1 set, the rest not sent").arg(n);
 }
 
-QString frame_note(const DmxState& sheet, const std::optional<diagnostics::output::HoldReport>& hold) {
+QString frame_note(const DmxState& sheet,
+                   const std::optional<diagnostics::output::HoldReport>& hold) {
   if (sheet.full_frame)
-    return tr("Every slot to 512 is sent. If RDM starts going unanswered with this on and not with it off, this unit "
-              "misses requests under a long frame.");
+    return tr(
+        "Every slot to 512 is sent. If RDM starts going unanswered with this on and not with it "
+        "off, this unit "
+        "misses requests under a long frame.");
   if (sheet.held && hold)
     for (const auto& note : hold->notes)
       if (note.id() == "dmx-short-frame") return text_of(note.text());
   if (sheet.start_address && sheet.footprint && *sheet.footprint > 0) {
-    const int end = std::max(static_cast<int>(*sheet.start_address) + static_cast<int>(*sheet.footprint) - 1, 24);
-    return tr("The frame ends at slot %1 rather than running to 512, because some units miss RDM requests while a "
-              "long frame is on the line. Anything patched past slot %1 sees no signal; send a full frame to see what "
+    const int end = std::max(
+        static_cast<int>(*sheet.start_address) + static_cast<int>(*sheet.footprint) - 1, 24);
+    return tr("The frame ends at slot %1 rather than running to 512, because some units miss RDM "
+              "requests while a "
+              "long frame is on the line. Anything patched past slot %1 sees no signal; send a "
+              "full frame to see what "
               "this unit does under one.")
         .arg(end);
   }
-  return tr("The frame ends at the fixture's last slot, read when Hold places its channels, because some units miss "
-            "RDM requests while a long frame is on the line.");
+  return tr(
+      "The frame ends at the fixture's last slot, read when Hold places its channels, because some "
+      "units miss "
+      "RDM requests while a long frame is on the line.");
 }
 
-QString source_tooltip(const std::string& layout_source, const std::optional<std::string>& starts_source) {
+QString source_tooltip(const std::string& layout_source,
+                       const std::optional<std::string>& starts_source) {
   QString tip = text_of(layout_source);
-  if (starts_source) tip += QStringLiteral("\n\n") + tr("Starting levels: %1").arg(text_of(*starts_source));
+  if (starts_source)
+    tip += QStringLiteral("\n\n") + tr("Starting levels: %1").arg(text_of(*starts_source));
   return tip;
 }
 
 QString dmx_explanation(bool held) {
   if (held)
-    return tr("Live: every change goes straight to the fixture. Done closes this and leaves the levels up while you "
-              "scan, monitor or walk round it; Release ends output and leaves the line as it was before.");
-  return tr("The levels stay up while you scan, monitor or walk round the fixture — they are put back on the wire "
-            "after every RDM exchange. Release ends output and leaves the line as it was before.");
+    return tr(
+        "Live: every change goes straight to the fixture. Done closes this and leaves the levels "
+        "up while you "
+        "scan, monitor or walk round it; Release ends output and leaves the line as it was "
+        "before.");
+  return tr(
+      "The levels stay up while you scan, monitor or walk round the fixture — they are put back on "
+      "the wire "
+      "after every RDM exchange. Release ends output and leaves the line as it was before.");
 }
 
-bool differs_from_default(const DmxRow& row) { return row.level != row.default_value; }
+bool differs_from_default(const DmxRow& row) {
+  return row.level != row.default_value;
+}
 
 int rows_off_default(const DmxState& sheet) {
-  return static_cast<int>(std::count_if(sheet.rows.begin(), sheet.rows.end(), differs_from_default));
+  return static_cast<int>(
+      std::count_if(sheet.rows.begin(), sheet.rows.end(), differs_from_default));
 }
 
 bool hold_allowed(const DmxState& sheet) {
   if (sheet.everything || sheet.rows.empty()) return true;
-  return std::any_of(sheet.rows.begin(), sheet.rows.end(), [](const DmxRow& row) { return row.level.has_value(); });
+  return std::any_of(sheet.rows.begin(), sheet.rows.end(),
+                     [](const DmxRow& row) { return row.level.has_value(); });
 }
 
 void reset_all(DmxState& sheet) {
   for (DmxRow& row : sheet.rows) row.level = row.default_value;
 }
 
-int slot_scroll_height(int rows) { return std::min(380, (rows + 1) * 26 + 8); }
+int slot_scroll_height(int rows) {
+  return std::min(380, (rows + 1) * 26 + 8);
+}
 
 std::optional<int> level_of(const DmxState& sheet, int channel) {
   for (const DmxRow& row : sheet.rows)
@@ -156,14 +191,21 @@ QString reset_help(const DmxRow& row) {
                  : tr("Back to the fixture's default, %1").arg(*row.default_value);
 }
 
-int level_percent(int level) { return static_cast<int>(std::lround(level * 100.0 / 255.0)); }
+int level_percent(int level) {
+  return static_cast<int>(std::lround(level * 100.0 / 255.0));
+}
 
-int rounded_level(double value) { return static_cast<int>(std::clamp<long>(std::lround(value), 0, 255)); }
+int rounded_level(double value) {
+  return static_cast<int>(std::clamp<long>(std::lround(value), 0, 255));
+}
 
 QString bands_tooltip(const DmxRow& row) {
   QStringList lines;
   for (const auto& band : row.ranges)
-    lines << QStringLiteral("%1–%2  %3").arg(static_cast<int>(band.from)).arg(static_cast<int>(band.to)).arg(text_of(band.meaning));
+    lines << QStringLiteral("%1–%2  %3")
+                 .arg(static_cast<int>(band.from))
+                 .arg(static_cast<int>(band.to))
+                 .arg(text_of(band.meaning));
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -183,9 +225,12 @@ QString label_mark(DmxRow::LabelSource source) {
 QString label_mark_tooltip(DmxRow::LabelSource source) {
   switch (source) {
     case DmxRow::LabelSource::Standard:
-      return tr("The fixture gave no description for this slot; this is the E1.20 name for its slot ID.");
+      return tr(
+          "The fixture gave no description for this slot; this is the E1.20 name for its slot ID.");
     case DmxRow::LabelSource::Profile:
-      return tr("The fixture reports no slot table; this name is from its model file, read from the manual.");
+      return tr(
+          "The fixture reports no slot table; this name is from its model file, read from the "
+          "manual.");
     case DmxRow::LabelSource::Fixture:
     case DmxRow::LabelSource::None:
       break;
@@ -197,7 +242,9 @@ int last_channel(const std::optional<std::uint16_t>& footprint) {
   return footprint ? std::clamp(static_cast<int>(*footprint), 1, 512) : 512;
 }
 
-int clamp_channel(long long typed, int last) { return static_cast<int>(std::clamp<long long>(typed, 1, last)); }
+int clamp_channel(long long typed, int last) {
+  return static_cast<int>(std::clamp<long long>(typed, 1, last));
+}
 
 QString slot_table_note(const std::optional<std::uint16_t>& footprint) {
   if (!footprint) return tr("No slot table reported");
@@ -213,7 +260,9 @@ QString held_levels_text(const std::vector<diagnostics::output::HeldChannel>& ch
     if (resting.contains(unit_channel))
       ++at_rest;
     else
-      raised << QStringLiteral("%1 → %2").arg(static_cast<int>(unit_channel)).arg(static_cast<int>(held.value));
+      raised << QStringLiteral("%1 → %2")
+                    .arg(static_cast<int>(unit_channel))
+                    .arg(static_cast<int>(held.value));
   }
   const QString spaces = QStringLiteral("   ");
   QString text = raised.mid(0, 6).join(spaces);

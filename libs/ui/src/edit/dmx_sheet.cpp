@@ -22,15 +22,19 @@
 namespace veltrix::ui {
 namespace {
 
-appmodel::DmxState opened(const appmodel::AppModel& model) { return model.dmx().value_or(appmodel::DmxState{}); }
+appmodel::DmxState opened(const appmodel::AppModel& model) {
+  return model.dmx().value_or(appmodel::DmxState{});
+}
 
 QString heading_of(const appmodel::AppModel& model) {
-  return QCoreApplication::translate("DmxSheet", "Send DMX to %1").arg(QString::fromStdString(opened(model).title));
+  return QCoreApplication::translate("DmxSheet", "Send DMX to %1")
+      .arg(QString::fromStdString(opened(model).title));
 }
 
 }  // namespace
 
-DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
+DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                   QWidget* parent)
     : SheetFrame(heading_of(model), dmx_subtitle(opened(model)), parent, 860), model_(model) {
   setObjectName(QStringLiteral("dmxSheet"));
   const appmodel::DmxState sheet = opened(model_);
@@ -49,7 +53,8 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
     auto* help = new QToolButton(row);
     help->setObjectName(QStringLiteral("dmxHelp"));
     help->setAutoRaise(true);
-    help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+    help->setIcon(
+        symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
     help->setProperty("symbol", QStringLiteral("questionmark.circle"));
     help->setToolTip(tr("Help"));
     connect(help, &QToolButton::clicked, this, [open_help] {
@@ -63,8 +68,9 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   for (const QString& text : dmx_unknowns(sheet)) {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(new SymbolImage(QStringLiteral("questionmark.circle"), secondary_text(palette()), 12, this), 0,
-                   Qt::AlignTop);
+    row->addWidget(
+        new SymbolImage(QStringLiteral("questionmark.circle"), secondary_text(palette()), 12, this),
+        0, Qt::AlignTop);
     QLabel* warning = plain_label(text, ScaledFont{TextStyle::Caption}, this, true, true);
     warning->setObjectName(QStringLiteral("dmxUnknown"));
     row->addWidget(warning, 1);
@@ -80,7 +86,8 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
 
   everything_ = new QCheckBox(everything_label(sheet.row_source), this);
   everything_->setObjectName(QStringLiteral("dmxEverything"));
-  connect(everything_, &QCheckBox::toggled, this, [this](bool on) { edit([on](auto& s) { s.everything = on; }); });
+  connect(everything_, &QCheckBox::toggled, this,
+          [this](bool on) { edit([on](auto& s) { s.everything = on; }); });
   column->addWidget(everything_);
 
   // The levels: the chosen channel of a unit without rows, the one level, or the slot table.
@@ -93,7 +100,8 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   single_level_->setObjectName(QStringLiteral("dmxSingleLevel"));
   auto* level_row = new QHBoxLayout(single_level_);
   level_row->setContentsMargins(0, 0, 0, 0);
-  level_row->addWidget(plain_label(tr("Level"), ScaledFont{TextStyle::Body}, single_level_), 0, Qt::AlignVCenter);
+  level_row->addWidget(plain_label(tr("Level"), ScaledFont{TextStyle::Body}, single_level_), 0,
+                       Qt::AlignVCenter);
   level_slider_ = new QSlider(Qt::Horizontal, single_level_);
   level_slider_->setObjectName(QStringLiteral("dmxLevelSlider"));
   level_slider_->setAccessibleName(tr("Level"));
@@ -109,16 +117,18 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   });
   level_row->addWidget(level_text_, 0, Qt::AlignVCenter);
   level_presets_ = new LevelPresets(single_level_);
-  connect(level_presets_, &LevelPresets::chosen, this, [this](int level) { edit([level](auto& s) { s.value = level; }); });
+  connect(level_presets_, &LevelPresets::chosen, this,
+          [this](int level) { edit([level](auto& s) { s.value = level; }); });
   level_row->addWidget(level_presets_, 0, Qt::AlignVCenter);
   column->addWidget(single_level_);
 
   slot_table_ = new DmxSlotTable(this);
   slot_table_->set_rows(sheet.rows);
   slot_table_->setFixedHeight(slot_scroll_height(static_cast<int>(sheet.rows.size())));
-  connect(slot_table_, &DmxSlotTable::level_wanted, this, [this](std::optional<int> level, int channel) {
-    edit([&](auto& s) { set_level(s, level, channel); });
-  });
+  connect(slot_table_, &DmxSlotTable::level_wanted, this,
+          [this](std::optional<int> level, int channel) {
+            edit([&](auto& s) { set_level(s, level, channel); });
+          });
   column->addWidget(slot_table_);
 
   // The Frame disclosure.
@@ -138,7 +148,8 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   frame_column->setSpacing(6);
   full_frame_ = new QCheckBox(tr("Full frame — all 512 slots, as a console sends"), frame_body_);
   full_frame_->setObjectName(QStringLiteral("dmxFullFrame"));
-  connect(full_frame_, &QCheckBox::toggled, this, [this](bool on) { edit([on](auto& s) { s.full_frame = on; }); });
+  connect(full_frame_, &QCheckBox::toggled, this,
+          [this](bool on) { edit([on](auto& s) { s.full_frame = on; }); });
   frame_column->addWidget(full_frame_);
   frame_note_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, frame_body_, true, true);
   frame_note_->setObjectName(QStringLiteral("dmxFrameNote"));

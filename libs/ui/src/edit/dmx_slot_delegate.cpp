@@ -17,13 +17,17 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kGap = 10;          // between columns
+constexpr int kGap = 10;  // between columns
 constexpr int kSliderWidth = 130;
 constexpr int kResetSide = 16;
 
-int scaled(double points, double scale) { return static_cast<int>(std::lround(points * scale)); }
+int scaled(double points, double scale) {
+  return static_cast<int>(std::lround(points * scale));
+}
 
-QFont caption(double scale) { return ScaledFont{TextStyle::Caption}.font(scale); }
+QFont caption(double scale) {
+  return ScaledFont{TextStyle::Caption}.font(scale);
+}
 QFont digits(double scale, std::optional<QFont::Weight> weight = std::nullopt) {
   return ScaledFont{TextStyle::Body, weight, false, true}.font(scale);
 }
@@ -54,13 +58,17 @@ QStyleOptionSlider slider_option(const QRect& rect, int level, const QWidget* wi
   return slider;
 }
 
-QStyle* style_of(const QWidget* widget) { return widget ? widget->style() : QApplication::style(); }
+QStyle* style_of(const QWidget* widget) {
+  return widget ? widget->style() : QApplication::style();
+}
 
 // The part of a cell its content takes, the gap to the next column left out.
-QRect inner(const QRect& cell) { return cell.adjusted(kGap / 2, 0, -kGap / 2, 0); }
+QRect inner(const QRect& cell) {
+  return cell.adjusted(kGap / 2, 0, -kGap / 2, 0);
+}
 
-void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, const QString& text,
-               Qt::Alignment align) {
+void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour,
+               const QString& text, Qt::Alignment align) {
   painter->setFont(font);
   painter->setPen(colour);
   const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
@@ -105,8 +113,10 @@ QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
 int DmxSlotDelegate::slider_level_at(const QRect& cell, int x, const QWidget* widget) const {
   const QStyleOptionSlider slider = slider_option(slider_rect(cell), 0, widget);
   QStyle* style = style_of(widget);
-  const QRect groove = style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
-  const QRect handle = style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
+  const QRect groove =
+      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
+  const QRect handle =
+      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
   const int span = std::max(1, groove.width() - handle.width());
   const int position = x - groove.left() - handle.width() / 2;
   return QStyle::sliderValueFromPosition(0, 255, std::clamp(position, 0, span), span);
@@ -115,8 +125,10 @@ int DmxSlotDelegate::slider_level_at(const QRect& cell, int x, const QWidget* wi
 int DmxSlotDelegate::slider_x_of(const QRect& cell, int level, const QWidget* widget) const {
   const QStyleOptionSlider slider = slider_option(slider_rect(cell), 0, widget);
   QStyle* style = style_of(widget);
-  const QRect groove = style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
-  const QRect handle = style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
+  const QRect groove =
+      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
+  const QRect handle =
+      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
   const int span = std::max(1, groove.width() - handle.width());
   return groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(0, 255, level, span);
 }
@@ -138,7 +150,8 @@ QRect DmxSlotDelegate::reset_rect(const QRect& cell) const {
   return {area.left() + 4, area.top() + (area.height() - kResetSide) / 2, kResetSide, kResetSide};
 }
 
-void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
   const auto* table = qobject_cast<const DmxSlotModel*>(index.model());
   if (!table) return;
   const appmodel::DmxRow& row = table->row(index.row());
@@ -150,7 +163,8 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->setClipRect(option.rect);
   switch (index.column()) {
     case DmxSlotModel::Channel:
-      draw_text(painter, area, digits(scale_), primary, QString::number(row.channel), Qt::AlignRight);
+      draw_text(painter, area, digits(scale_), primary, QString::number(row.channel),
+                Qt::AlignRight);
       break;
     case DmxSlotModel::Landing:
       draw_text(painter, area, digits(scale_), secondary, index.data().toString(), Qt::AlignRight);
@@ -166,39 +180,44 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       for (const QString& text : after) after_width += small.horizontalAdvance(text) + 4;
       const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
       const int label_width =
-          std::min(QFontMetrics(body).horizontalAdvance(index.data().toString()), rest.width() - after_width);
-      draw_text(painter, QRect(rest.left(), rest.top(), std::max(0, label_width), rest.height()), body, primary,
-                index.data().toString(), Qt::AlignLeft);
+          std::min(QFontMetrics(body).horizontalAdvance(index.data().toString()),
+                   rest.width() - after_width);
+      draw_text(painter, QRect(rest.left(), rest.top(), std::max(0, label_width), rest.height()),
+                body, primary, index.data().toString(), Qt::AlignLeft);
       int x = rest.left() + std::max(0, label_width) + 4;
       for (const QString& text : after) {
         const int width = small.horizontalAdvance(text);
-        draw_text(painter, QRect(x, rest.top(), width, rest.height()), caption(scale_), secondary, text,
-                  Qt::AlignLeft);
+        draw_text(painter, QRect(x, rest.top(), width, rest.height()), caption(scale_), secondary,
+                  text, Qt::AlignLeft);
         x += width + 4;
       }
       break;
     }
     case DmxSlotModel::Slider: {
-      const QStyleOptionSlider slider = slider_option(slider_rect(option.rect), row.level.value_or(0), option.widget);
-      style_of(option.widget)->drawComplexControl(QStyle::CC_Slider, &slider, painter, option.widget);
+      const QStyleOptionSlider slider =
+          slider_option(slider_rect(option.rect), row.level.value_or(0), option.widget);
+      style_of(option.widget)
+          ->drawComplexControl(QStyle::CC_Slider, &slider, painter, option.widget);
       break;
     }
     case DmxSlotModel::Level: {
       if (!row.level) {
-        draw_text(painter, area, ScaledFont{TextStyle::Body}.font(scale_), secondary, QStringLiteral("—"),
-                  Qt::AlignRight);
+        draw_text(painter, area, ScaledFont{TextStyle::Body}.font(scale_), secondary,
+                  QStringLiteral("—"), Qt::AlignRight);
         break;
       }
       // As LevelText draws it: the level, then its percentage in a 34-wide column.
       const bool raised = differs_from_default(row);
       const int percent_width = scaled(34, scale_);
-      const QRect percent(area.right() - percent_width + 1, area.top(), percent_width, area.height());
-      draw_text(painter, percent, ScaledFont{TextStyle::Caption, std::nullopt, false, true}.font(scale_), secondary,
+      const QRect percent(area.right() - percent_width + 1, area.top(), percent_width,
+                          area.height());
+      draw_text(painter, percent,
+                ScaledFont{TextStyle::Caption, std::nullopt, false, true}.font(scale_), secondary,
                 QStringLiteral("%1%").arg(level_percent(*row.level)), Qt::AlignRight);
       const QRect value(area.left(), area.top(), area.width() - percent_width - 4, area.height());
       draw_text(painter, value, digits(scale_, raised ? QFont::DemiBold : QFont::Normal),
-                raised ? severity_colour(SeverityColour::Caution, colours) : primary, QString::number(*row.level),
-                Qt::AlignRight);
+                raised ? severity_colour(SeverityColour::Caution, colours) : primary,
+                QString::number(*row.level), Qt::AlignRight);
       break;
     }
     case DmxSlotModel::Presets: {
@@ -216,8 +235,8 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       // At its default the arrow is not drawn and does not answer.
       if (differs_from_default(row))
         painter->drawPixmap(reset_rect(option.rect),
-                            symbol_pixmap(QStringLiteral("arrow.uturn.backward"), secondary, kResetSide,
-                                          painter->device()->devicePixelRatioF()));
+                            symbol_pixmap(QStringLiteral("arrow.uturn.backward"), secondary,
+                                          kResetSide, painter->device()->devicePixelRatioF()));
       break;
     case DmxSlotModel::Meaning:
       draw_text(painter, area, caption(scale_), secondary, index.data().toString(), Qt::AlignLeft);

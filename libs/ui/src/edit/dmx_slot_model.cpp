@@ -10,8 +10,9 @@ namespace veltrix::ui {
 namespace {
 
 bool same_channels(const std::vector<appmodel::DmxRow>& a, const std::vector<appmodel::DmxRow>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const appmodel::DmxRow& x, const appmodel::DmxRow& y) { return x.channel == y.channel; });
+  return std::equal(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](const appmodel::DmxRow& x, const appmodel::DmxRow& y) { return x.channel == y.channel; });
 }
 
 }  // namespace
@@ -28,7 +29,8 @@ void DmxSlotModel::set_rows(const std::vector<appmodel::DmxRow>& rows) {
   // Runs of changed rows, each reported once.
   int first = -1;
   for (int i = 0; i <= static_cast<int>(rows.size()); ++i) {
-    const bool changed = i < static_cast<int>(rows.size()) && !(rows_[static_cast<std::size_t>(i)] == rows[static_cast<std::size_t>(i)]);
+    const bool changed = i < static_cast<int>(rows.size()) &&
+                         !(rows_[static_cast<std::size_t>(i)] == rows[static_cast<std::size_t>(i)]);
     if (changed) {
       rows_[static_cast<std::size_t>(i)] = rows[static_cast<std::size_t>(i)];
       if (first < 0) first = i;
@@ -43,7 +45,9 @@ int DmxSlotModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int DmxSlotModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int DmxSlotModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant DmxSlotModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -71,8 +75,10 @@ QVariant DmxSlotModel::data(const QModelIndex& index, int role) const {
           return label_mark_tooltip(r.label_source);
         case Level:
           if (!r.level)
-            return tr("The fixture reported no default for this slot, so nothing is sent for it until you set a "
-                      "level.");
+            return tr(
+                "The fixture reported no default for this slot, so nothing is sent for it until "
+                "you set a "
+                "level.");
           return {};
         case Reset:
           return differs_from_default(r) ? reset_help(r) : QString();
@@ -99,8 +105,8 @@ QVariant DmxSlotModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::TextAlignmentRole:
       if (index.column() == Channel || index.column() == Landing)
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-      return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+      return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
     default:
       return {};
   }
@@ -123,8 +129,9 @@ QVariant DmxSlotModel::headerData(int section, Qt::Orientation orientation, int 
     }
   }
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue((section == Channel || section == Landing ? Qt::AlignRight : Qt::AlignLeft) |
-                               Qt::AlignVCenter);
+    return static_cast<int>(
+        (section == Channel || section == Landing ? Qt::AlignRight : Qt::AlignLeft) |
+        Qt::AlignVCenter);
   return {};
 }
 

@@ -47,7 +47,9 @@ void DmxSlotTable::size_columns(double scale) {
   viewport()->update();
 }
 
-void DmxSlotTable::set_rows(const std::vector<appmodel::DmxRow>& rows) { model_->set_rows(rows); }
+void DmxSlotTable::set_rows(const std::vector<appmodel::DmxRow>& rows) {
+  model_->set_rows(rows);
+}
 
 QPoint DmxSlotTable::slider_point(int row, int level) const {
   const QRect cell = visualRect(model_->index(row, DmxSlotModel::Slider));
@@ -69,7 +71,8 @@ QPoint DmxSlotTable::reset_point(int row) const {
 
 void DmxSlotTable::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
-  if (event->button() != Qt::LeftButton || !index.isValid()) return QTableView::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton || !index.isValid())
+    return QTableView::mousePressEvent(event);
   const appmodel::DmxRow& row = model_->row(index.row());
   const QRect cell = visualRect(index);
   const QPoint at = event->position().toPoint();
@@ -82,10 +85,12 @@ void DmxSlotTable::mousePressEvent(QMouseEvent* event) {
       }
       break;
     case DmxSlotModel::Presets:
-      if (const auto level = delegate_->preset_at(cell, at)) Q_EMIT level_wanted(*level, row.channel);
+      if (const auto level = delegate_->preset_at(cell, at))
+        Q_EMIT level_wanted(*level, row.channel);
       break;
     case DmxSlotModel::Reset:
-      if (differs_from_default(row) && delegate_->reset_rect(cell).adjusted(-4, -4, 4, 4).contains(at))
+      if (differs_from_default(row) &&
+          delegate_->reset_rect(cell).adjusted(-4, -4, 4, 4).contains(at))
         Q_EMIT level_wanted(row.default_value, row.channel);
       break;
     default:
@@ -107,7 +112,9 @@ void DmxSlotTable::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void DmxSlotTable::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void DmxSlotTable::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+}
 
 void DmxSlotTable::keyPressEvent(QKeyEvent* event) {
   const QModelIndex index = currentIndex();
@@ -128,7 +135,8 @@ void DmxSlotTable::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  if (step == 0 || !index.isValid() || index.column() != DmxSlotModel::Slider) return QTableView::keyPressEvent(event);
+  if (step == 0 || !index.isValid() || index.column() != DmxSlotModel::Slider)
+    return QTableView::keyPressEvent(event);
   const appmodel::DmxRow& row = model_->row(index.row());
   Q_EMIT level_wanted(std::clamp(row.level.value_or(0) + step, 0, 255), row.channel);
   event->accept();

@@ -21,7 +21,8 @@ LevelText::LevelText(QWidget* parent) : QWidget(parent) {
   value_ = plain_label(QString(), ScaledFont{TextStyle::Body, std::nullopt, false, true}, this);
   value_->setObjectName(QStringLiteral("levelValue"));
   value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  percent_ = plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, false, true}, this, true);
+  percent_ =
+      plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, false, true}, this, true);
   percent_->setObjectName(QStringLiteral("levelPercent"));
   percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   follow_text_scale(percent_, [this](double scale) {
@@ -37,14 +38,16 @@ void LevelText::set_level(int value, bool raised) {
   if (raised != raised_ || value_->property("raised").isNull()) {
     raised_ = raised;
     value_->setProperty("raised", raised);
-    scale_font(value_, ScaledFont{TextStyle::Body, raised ? QFont::DemiBold : QFont::Normal, false, true});
+    scale_font(value_,
+               ScaledFont{TextStyle::Body, raised ? QFont::DemiBold : QFont::Normal, false, true});
     recolour();
   }
 }
 
 void LevelText::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) recolour();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    recolour();
 }
 
 void LevelText::recolour() {

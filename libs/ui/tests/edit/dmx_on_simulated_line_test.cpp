@@ -35,7 +35,8 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   ContentView view(model, quit, {});
   view.show();
   model.connect_simulated();
-  ASSERT_TRUE(wait_until([&] { return !model.busy() && model.connection().label() == "Simulator"; }, 120s));
+  ASSERT_TRUE(
+      wait_until([&] { return !model.busy() && model.connection().label() == "Simulator"; }, 120s));
   std::string dimmer;
   for (const appmodel::Fixture& row : model.fixtures())
     if (row.identity && row.identity->model_description &&

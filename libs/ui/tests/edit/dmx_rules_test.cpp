@@ -4,10 +4,11 @@
 // height, the channel entry's range and landing slot, and the held levels
 // in short.
 
+#include "veltrix/ui/edit/dmx_rules.hpp"
+
 #include <gtest/gtest.h>
 
 #include "veltrix/ui/edit/channel_entry.hpp"
-#include "veltrix/ui/edit/dmx_rules.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -36,7 +37,9 @@ DmxState sheet_at(std::optional<std::uint16_t> start, std::optional<std::uint16_
   return s;
 }
 
-diagnostics::text::Sentence sentence(const std::string& id, const std::string& text) { return {id, {}, text}; }
+diagnostics::text::Sentence sentence(const std::string& id, const std::string& text) {
+  return {id, {}, text};
+}
 
 TEST(DmxSheetTexts, SubtitleNamesTheSlotsTheUnitTakes) {
   EXPECT_EQ(dmx_subtitle(sheet_at(std::nullopt, 10)), kUid) << "no start address: the bare UID";
@@ -46,22 +49,28 @@ TEST(DmxSheetTexts, SubtitleNamesTheSlotsTheUnitTakes) {
 }
 
 TEST(DmxSheetTexts, UnknownsComeInOrderAndOnlyWhenTheyApply) {
-  const QString no_start = "The report has no start address: channels are the fixture's own, and where they land on "
-                           "the line is unknown.";
-  const QString no_footprint = "The report has no footprint, so the frame cannot end at this fixture's last slot.";
-  const QString unnamed = "The fixture reports no slot table: channels have no names and no defaults, and nothing is "
-                          "sent for one until you set it. Its manual says which to raise — usually a dimmer, and not "
-                          "a macro or strobe channel.";
+  const QString no_start =
+      "The report has no start address: channels are the fixture's own, and where they land on "
+      "the line is unknown.";
+  const QString no_footprint =
+      "The report has no footprint, so the frame cannot end at this fixture's last slot.";
+  const QString unnamed =
+      "The fixture reports no slot table: channels have no names and no defaults, and nothing is "
+      "sent for one until you set it. Its manual says which to raise — usually a dimmer, and not "
+      "a macro or strobe channel.";
   EXPECT_TRUE(dmx_unknowns(sheet_at(1, 10)).isEmpty());
-  EXPECT_EQ(dmx_unknowns(sheet_at(std::nullopt, std::nullopt)), (QStringList{no_start, no_footprint}));
+  EXPECT_EQ(dmx_unknowns(sheet_at(std::nullopt, std::nullopt)),
+            (QStringList{no_start, no_footprint}));
   EXPECT_EQ(dmx_unknowns(sheet_at(1, 0)), QStringList{no_footprint}) << "a footprint of 0 is none";
   EXPECT_EQ(dmx_unknowns(sheet_at(1, 4, DmxRowSource::Footprint, 4)), QStringList{unnamed});
-  EXPECT_TRUE(dmx_unknowns(sheet_at(1, 4, DmxRowSource::Footprint, 0)).isEmpty()) << "no rows: no word on them";
+  EXPECT_TRUE(dmx_unknowns(sheet_at(1, 4, DmxRowSource::Footprint, 0)).isEmpty())
+      << "no rows: no word on them";
 
   DmxState profile = sheet_at(std::nullopt, 8, DmxRowSource::Profile, 8);
   profile.profile_note = "Read from the 2019 manual.";
-  const QString from_file = "The fixture reports no slot table: these names, bands and starting levels are from its "
-                            "model file (%1), written down from the manual — not read from the fixture.";
+  const QString from_file =
+      "The fixture reports no slot table: these names, bands and starting levels are from its "
+      "model file (%1), written down from the manual — not read from the fixture.";
   EXPECT_EQ(dmx_unknowns(profile),
             (QStringList{no_start, from_file.arg("model file"), "Read from the 2019 manual."}));
   profile.profile_file = "acme-spot.json";
@@ -76,10 +85,11 @@ TEST(DmxSheetTexts, LabelsAndCountsFollowTheRowSource) {
     const char* three;
   };
   const Case cases[] = {
-      {DmxRowSource::Fixture, "Every slot at one level, defaults ignored", "Every slot at its default",
-       "3 raised from default"},
+      {DmxRowSource::Fixture, "Every slot at one level, defaults ignored",
+       "Every slot at its default", "3 raised from default"},
       {DmxRowSource::Profile, "Every channel at one level, starting levels ignored",
-       "Every channel at the model file's starting level", "3 moved from the model file's starting level"},
+       "Every channel at the model file's starting level",
+       "3 moved from the model file's starting level"},
       {DmxRowSource::Footprint, "Every channel of this fixture at one level",
        "Nothing set — set the channels this fixture needs to light", "3 set, the rest not sent"},
   };
@@ -95,13 +105,16 @@ TEST(DmxSheetTexts, TheFrameNoteTakesTheFirstThatApplies) {
   HoldReport hold;
   hold.notes = {sentence("dmx-beyond-footprint", "Channel 20 is past the footprint."),
                 sentence("dmx-short-frame", "The frame ends at slot 24.")};
-  const QString ends_at = "The frame ends at slot %1 rather than running to 512, because some units miss RDM requests "
-                          "while a long frame is on the line. Anything patched past slot %1 sees no signal; send a "
-                          "full frame to see what this unit does under one.";
-  const QString general = "The frame ends at the fixture's last slot, read when Hold places its channels, because "
-                          "some units miss RDM requests while a long frame is on the line.";
+  const QString ends_at =
+      "The frame ends at slot %1 rather than running to 512, because some units miss RDM requests "
+      "while a long frame is on the line. Anything patched past slot %1 sees no signal; send a "
+      "full frame to see what this unit does under one.";
+  const QString general =
+      "The frame ends at the fixture's last slot, read when Hold places its channels, because "
+      "some units miss RDM requests while a long frame is on the line.";
 
-  EXPECT_EQ(frame_note(sheet_at(1, 10), std::nullopt), ends_at.arg(24)) << "start 1 footprint 10 ends at 24, not 10";
+  EXPECT_EQ(frame_note(sheet_at(1, 10), std::nullopt), ends_at.arg(24))
+      << "start 1 footprint 10 ends at 24, not 10";
   EXPECT_EQ(frame_note(sheet_at(100, 16), std::nullopt), ends_at.arg(115));
   EXPECT_EQ(frame_note(sheet_at(1, 0), std::nullopt), general);
   EXPECT_EQ(frame_note(sheet_at(std::nullopt, 10), std::nullopt), general);
@@ -112,13 +125,15 @@ TEST(DmxSheetTexts, TheFrameNoteTakesTheFirstThatApplies) {
   EXPECT_EQ(frame_note(held, hold), "The frame ends at slot 24.");
   EXPECT_EQ(frame_note(held, HoldReport{}), ends_at.arg(24)) << "a hold without the note";
   held.full_frame = true;
-  EXPECT_EQ(frame_note(held, hold), "Every slot to 512 is sent. If RDM starts going unanswered with this on and not "
-                                    "with it off, this unit misses requests under a long frame.");
+  EXPECT_EQ(frame_note(held, hold),
+            "Every slot to 512 is sent. If RDM starts going unanswered with this on and not "
+            "with it off, this unit misses requests under a long frame.");
 }
 
 TEST(DmxSheetTexts, ExplanationSwitchesToTheLiveTextWhileHeld) {
   EXPECT_TRUE(dmx_explanation(true).startsWith("Live: every change goes straight to the fixture."));
-  EXPECT_TRUE(dmx_explanation(false).startsWith("The levels stay up while you scan, monitor or walk round the fixture"));
+  EXPECT_TRUE(dmx_explanation(false).startsWith(
+      "The levels stay up while you scan, monitor or walk round the fixture"));
 }
 
 TEST(DmxSheetRules, RowsDifferFromTheirDefaultWithAbsentValuesCounted) {
@@ -127,13 +142,17 @@ TEST(DmxSheetRules, RowsDifferFromTheirDefaultWithAbsentValuesCounted) {
     std::optional<int> fallback;
     bool differs;
   };
-  const Case cases[] = {{std::nullopt, std::nullopt, false}, {7, std::nullopt, true}, {std::nullopt, 7, true},
-                        {7, 7, false},                       {8, 7, true}};
+  const Case cases[] = {{std::nullopt, std::nullopt, false},
+                        {7, std::nullopt, true},
+                        {std::nullopt, 7, true},
+                        {7, 7, false},
+                        {8, 7, true}};
   for (const Case& c : cases) {
     DmxRow row;
     row.level = c.level;
     row.default_value = c.fallback;
-    EXPECT_EQ(differs_from_default(row), c.differs) << c.level.value_or(-1) << " / " << c.fallback.value_or(-1);
+    EXPECT_EQ(differs_from_default(row), c.differs)
+        << c.level.value_or(-1) << " / " << c.fallback.value_or(-1);
   }
 }
 
@@ -180,9 +199,12 @@ TEST(DmxSlotTexts, ResetHelpSaysWhatTheRowGoesBackTo) {
     const char* help;
   };
   const Case cases[] = {
-      {std::nullopt, DmxRow::LabelSource::Profile, "Back to not sent — the model file gives no starting level"},
-      {std::nullopt, DmxRow::LabelSource::Fixture, "Back to not sent — the fixture reported no default"},
-      {std::nullopt, DmxRow::LabelSource::None, "Back to not sent — the fixture reported no default"},
+      {std::nullopt, DmxRow::LabelSource::Profile,
+       "Back to not sent — the model file gives no starting level"},
+      {std::nullopt, DmxRow::LabelSource::Fixture,
+       "Back to not sent — the fixture reported no default"},
+      {std::nullopt, DmxRow::LabelSource::None,
+       "Back to not sent — the fixture reported no default"},
       {40, DmxRow::LabelSource::Profile, "Back to the model file's starting level, 40"},
       {0, DmxRow::LabelSource::Standard, "Back to the fixture's default, 0"},
   };
@@ -195,7 +217,8 @@ TEST(DmxSlotTexts, ResetHelpSaysWhatTheRowGoesBackTo) {
 }
 
 TEST(DmxSlotTexts, LevelsAsPercentagesAndSlidersAsLevels) {
-  const std::pair<int, int> percents[] = {{0, 0}, {2, 1}, {128, 50}, {254, 100}, {255, 100}, {1, 0}, {64, 25}};
+  const std::pair<int, int> percents[] = {{0, 0},     {2, 1}, {128, 50}, {254, 100},
+                                          {255, 100}, {1, 0}, {64, 25}};
   for (const auto& [level, percent] : percents) EXPECT_EQ(level_percent(level), percent) << level;
   EXPECT_EQ(rounded_level(127.5), 128) << "halves away from zero";
   EXPECT_EQ(rounded_level(127.49), 127);
@@ -212,8 +235,9 @@ TEST(DmxSlotTexts, BandsAndNameMarks) {
   EXPECT_EQ(label_mark(DmxRow::LabelSource::Standard), "standard name");
   EXPECT_EQ(label_mark(DmxRow::LabelSource::Profile), "model file");
   EXPECT_EQ(label_mark(DmxRow::LabelSource::Fixture), "");
-  EXPECT_EQ(label_mark_tooltip(DmxRow::LabelSource::Standard),
-            "The fixture gave no description for this slot; this is the E1.20 name for its slot ID.");
+  EXPECT_EQ(
+      label_mark_tooltip(DmxRow::LabelSource::Standard),
+      "The fixture gave no description for this slot; this is the E1.20 name for its slot ID.");
   EXPECT_EQ(label_mark_tooltip(DmxRow::LabelSource::None), "");
 }
 
@@ -227,10 +251,12 @@ TEST(DmxChannelEntry, TypedChannelsAreBroughtIntoRange) {
     int last;
     std::optional<int> stored;
   };
-  const Case cases[] = {{"40", 16, 16},  {"0", 16, 1},   {"5", 16, 5},          {" 12 ", 16, 12},
-                        {"-3", 16, 1},   {"+7", 16, 7},  {"600", 512, 512},     {"99999999999999999999", 16, 16},
-                        {"x", 16, {}},   {"", 16, {}},   {"4x", 16, {}}};
-  for (const Case& c : cases) EXPECT_EQ(ChannelEntry::read_channel(c.typed, c.last), c.stored) << c.typed;
+  const Case cases[] = {
+      {"40", 16, 16}, {"0", 16, 1},  {"5", 16, 5},      {" 12 ", 16, 12},
+      {"-3", 16, 1},  {"+7", 16, 7}, {"600", 512, 512}, {"99999999999999999999", 16, 16},
+      {"x", 16, {}},  {"", 16, {}},  {"4x", 16, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ChannelEntry::read_channel(c.typed, c.last), c.stored) << c.typed;
   EXPECT_EQ(slot_table_note(std::nullopt), "No slot table reported");
   EXPECT_EQ(slot_table_note(16), "No slot table reported · 16 channels");
   EXPECT_EQ(slot_table_note(700), "No slot table reported · 512 channels");
@@ -249,7 +275,8 @@ TEST(DmxHoldLevels, RaisedChannelsFirstThenThoseAtRest) {
   auto channels = [](int first, int last, std::uint8_t value) {
     std::vector<HeldChannel> out;
     for (int ch = first; ch <= last; ++ch)
-      out.push_back(HeldChannel{static_cast<std::uint16_t>(ch + 99), static_cast<std::uint16_t>(ch), value});
+      out.push_back(
+          HeldChannel{static_cast<std::uint16_t>(ch + 99), static_cast<std::uint16_t>(ch), value});
     return out;
   };
   EXPECT_EQ(held_levels_text(channels(1, 12, 255), {9, 10, 11, 12}),

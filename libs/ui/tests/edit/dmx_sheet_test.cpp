@@ -5,6 +5,8 @@
 // Release ends the output; the rows' defaults and counts; the channel entry
 // of a unit without rows; and a unit of 512 channels.
 
+#include "veltrix/ui/edit/dmx_sheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
@@ -20,7 +22,6 @@
 #include "output/output_fixture.hpp"
 #include "veltrix/ui/edit/channel_entry.hpp"
 #include "veltrix/ui/edit/dmx_hold_banner.hpp"
-#include "veltrix/ui/edit/dmx_sheet.hpp"
 #include "veltrix/ui/edit/dmx_slot_model.hpp"
 #include "veltrix/ui/edit/dmx_slot_table.hpp"
 #include "veltrix/ui/edit/level_presets.hpp"
@@ -50,7 +51,8 @@ HoldReport hold_of(const std::string& uid, std::vector<HeldChannel> channels) {
 }
 
 diagnostics::snapshot::SlotReading slot(std::uint16_t offset, std::optional<std::string> label,
-                                        std::optional<std::uint8_t> fallback, std::string kind = "primary") {
+                                        std::optional<std::uint8_t> fallback,
+                                        std::string kind = "primary") {
   diagnostics::snapshot::SlotReading s;
   s.offset = offset;
   s.channel = static_cast<std::uint16_t>(offset + 1);
@@ -93,9 +95,10 @@ class DmxSheetView : public OutputFixture {
   }
   void preset(int row, int level) { click(table()->viewport(), table()->preset_point(row, level)); }
   Levels sent() {
-    return std::get<2>(last("hold_dmx").arguments<std::optional<std::string>, std::optional<std::int64_t>, Levels,
-                                                   std::optional<std::pair<std::int64_t, std::int64_t>>,
-                                                   std::optional<std::int64_t>>());
+    return std::get<2>(last("hold_dmx")
+                           .arguments<std::optional<std::string>, std::optional<std::int64_t>,
+                                      Levels, std::optional<std::pair<std::int64_t, std::int64_t>>,
+                                      std::optional<std::int64_t>>());
   }
   // Opens three unnamed channels, raises the first to Full and holds it.
   void held() {
@@ -110,7 +113,8 @@ class DmxSheetView : public OutputFixture {
     return table()->slot_model()->index(row, column).data(role).toString();
   }
 
-  QuitHandshake quit{[](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
+  QuitHandshake quit{[](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); },
+                     std::chrono::milliseconds(100)};
   std::unique_ptr<ContentView> view;
 };
 
@@ -162,7 +166,8 @@ TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {
   answer_last("hold_dmx", hold_of(kUnit, {HeldChannel{1, 1, 255}, HeldChannel{2, 2, 100}}));
 
   // The reset arrow takes an unnamed channel back to not being sent.
-  EXPECT_EQ(cell(1, DmxSlotModel::Reset, Qt::ToolTipRole), "Back to not sent — the fixture reported no default");
+  EXPECT_EQ(cell(1, DmxSlotModel::Reset, Qt::ToolTipRole),
+            "Back to not sent — the fixture reported no default");
   click(table()->viewport(), table()->reset_point(1));
   EXPECT_EQ(model->dmx()->rows[1].level, std::nullopt);
   EXPECT_EQ(cell(1, DmxSlotModel::Level), "—");
@@ -194,7 +199,8 @@ TEST_F(DmxSheetView, DoneLeavesTheLevelsUpAndAdjustReopensThemLive) {
   EXPECT_EQ(cell(0, DmxSlotModel::Level), "255");
   sheet()->findChild<QToolButton*>("dmxFrameDisclosure")->click();
   EXPECT_TRUE(model->dmx()->show_frame);
-  EXPECT_EQ(sheet()->frame_note()->text(), "The frame ends at slot 24.") << "the hold's own note while held";
+  EXPECT_EQ(sheet()->frame_note()->text(), "The frame ends at slot 24.")
+      << "the hold's own note while held";
   EXPECT_EQ(count("hold_dmx"), 1u) << "reopening sends nothing";
 
   // Release from the sheet: output ends, the sheet stays with the same levels.
@@ -233,12 +239,14 @@ TEST_F(DmxSheetView, TheBannerOffersAdjustOnlyForAListedUnitAndReleasesFromItsel
 
 TEST_F(DmxSheetView, RowsShowTheirDefaultsAndTheCountFollowsThem) {
   auto c = config(1, 3);
-  c.slots = {slot(0, "Dimmer", 0), slot(1, "Dimmer fine", std::nullopt, "fine"), slot(2, "Strobe", 0)};
+  c.slots = {slot(0, "Dimmer", 0), slot(1, "Dimmer fine", std::nullopt, "fine"),
+             slot(2, "Strobe", 0)};
   c.slots[1].modifies = 0;
   ASSERT_TRUE(open(c));
   EXPECT_EQ(model->dmx()->row_source, appmodel::DmxRowSource::Fixture);
   EXPECT_EQ(sheet()->everything_toggle()->text(), "Every slot at one level, defaults ignored");
-  EXPECT_EQ(sheet()->count()->text(), "1 raised from default") << "a row with no default and no level is at it";
+  EXPECT_EQ(sheet()->count()->text(), "1 raised from default")
+      << "a row with no default and no level is at it";
   EXPECT_EQ(cell(0, DmxSlotModel::Level), "0");
   EXPECT_EQ(cell(0, DmxSlotModel::Reset, Qt::ToolTipRole), "") << "no reset at the default";
   EXPECT_EQ(cell(1, DmxSlotModel::Level, Qt::AccessibleTextRole), "No default");
@@ -290,7 +298,8 @@ TEST_F(DmxSheetView, AUnitWithoutRowsChoosesOneChannelWithinItsFootprint) {
     settle();
   };
   type("40");
-  EXPECT_EQ(model->dmx()->channel, 16) << "the keystroke making 40 is kept, then brought into range";
+  EXPECT_EQ(model->dmx()->channel, 16)
+      << "the keystroke making 40 is kept, then brought into range";
   EXPECT_EQ(entry->field()->text(), "16");
   EXPECT_FALSE(entry->step_up()->isEnabled());
   type("0");

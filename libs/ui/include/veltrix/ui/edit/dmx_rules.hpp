@@ -29,9 +29,11 @@ QString everything_label(appmodel::DmxRowSource source);
 QString raised_count(int n, appmodel::DmxRowSource source);
 // Where the frame ends and why: the full frame, a hold's own short-frame
 // note, the slot the frame runs to (never below 24), or the general remark.
-QString frame_note(const appmodel::DmxState& sheet, const std::optional<diagnostics::output::HoldReport>& hold);
+QString frame_note(const appmodel::DmxState& sheet,
+                   const std::optional<diagnostics::output::HoldReport>& hold);
 // The source line's tooltip: the layout's source, then the starting levels'.
-QString source_tooltip(const std::string& layout_source, const std::optional<std::string>& starts_source);
+QString source_tooltip(const std::string& layout_source,
+                       const std::optional<std::string>& starts_source);
 // The line above the buttons: the live text while held, else the editing one.
 QString dmx_explanation(bool held);
 

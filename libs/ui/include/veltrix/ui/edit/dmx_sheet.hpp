@@ -9,7 +9,8 @@
 // is handed to the model (dmx_levels_changed), which sends it only while
 // the levels are held; opening hands nothing. GUI thread.
 //
-//   presenter.add({"dmxSheet", ..., [&](QWidget* host) { return new DmxSheet(model, open_help, host); }, ...});
+//   presenter.add({"dmxSheet", ..., [&](QWidget* host) { return new DmxSheet(model, open_help,
+//   host); }, ...});
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,8 @@ class DmxSheet final : public SheetFrame {
 
  public:
   // `open_help` shows a help topic address in the help window.
-  DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+           QWidget* parent = nullptr);
 
   QCheckBox* everything_toggle() const { return everything_; }
   QWidget* single_level() const { return single_level_; }

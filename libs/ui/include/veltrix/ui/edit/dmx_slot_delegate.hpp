@@ -35,7 +35,8 @@ class DmxSlotDelegate final : public QStyledItemDelegate {
   // Where the reset arrow lies in its cell.
   QRect reset_rect(const QRect& cell) const;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
