@@ -61,7 +61,8 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   const auto held = held_on_line(model);
   ASSERT_TRUE(held);
   ASSERT_FALSE(held->channels.empty());
-  EXPECT_EQ(held->channels.front().fixture_channel, 1);
+  ASSERT_TRUE(model.dmx()->rows.front().landing);
+  EXPECT_EQ(held->channels.front().channel, *model.dmx()->rows.front().landing);
   EXPECT_EQ(held->channels.front().value, 255);
   ASSERT_TRUE(sheet->release_button()->isVisible());
 
@@ -70,7 +71,8 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   EXPECT_FALSE(model.error_message());
   EXPECT_FALSE(held_on_line(model)) << "Release leaves nothing up";
   EXPECT_TRUE(sheet->hold_button()->isVisible()) << "the sheet is back to editing";
-  appmodel::quits_in_time(model);
+  model.disconnect();
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ class DmxSheetView : public OutputFixture {
 
 TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {
   ASSERT_TRUE(open(config(1, 3)));
-  EXPECT_EQ(sheet()->findChild<QLabel*>("sheetHeading")->text(), "Send DMX to 7FF0:00000002");
+  EXPECT_EQ(sheet()->findChild<QLabel*>("sheetHeading")->text(),
+            "Send DMX to " + QString::fromStdString(model->dmx()->title));
   EXPECT_EQ(sheet()->findChild<QLabel*>("sheetUid")->text(), "7FF0:00000002 · DMX 1–3");
   EXPECT_EQ(sheet()->width(), 860);
   EXPECT_EQ(table()->height(), 112);
@@ -245,8 +246,9 @@ TEST_F(DmxSheetView, RowsShowTheirDefaultsAndTheCountFollowsThem) {
   ASSERT_TRUE(open(c));
   EXPECT_EQ(model->dmx()->row_source, appmodel::DmxRowSource::Fixture);
   EXPECT_EQ(sheet()->everything_toggle()->text(), "Every slot at one level, defaults ignored");
-  EXPECT_EQ(sheet()->count()->text(), "1 raised from default")
+  EXPECT_EQ(sheet()->count()->text(), "Every slot at its default")
       << "a row with no default and no level is at it";
+  EXPECT_FALSE(sheet()->reset_all_button()->isVisible());
   EXPECT_EQ(cell(0, DmxSlotModel::Level), "0");
   EXPECT_EQ(cell(0, DmxSlotModel::Reset, Qt::ToolTipRole), "") << "no reset at the default";
   EXPECT_EQ(cell(1, DmxSlotModel::Level, Qt::AccessibleTextRole), "No default");
@@ -254,12 +256,12 @@ TEST_F(DmxSheetView, RowsShowTheirDefaultsAndTheCountFollowsThem) {
 
   preset(2, 128);
   EXPECT_EQ(model->dmx()->rows[2].level, 128);
-  EXPECT_EQ(sheet()->count()->text(), "2 raised from default");
+  EXPECT_EQ(sheet()->count()->text(), "1 raised from default");
   EXPECT_EQ(cell(2, DmxSlotModel::Reset, Qt::ToolTipRole), "Back to the fixture's default, 0");
   EXPECT_EQ(cell(2, DmxSlotModel::Reset, Qt::AccessibleTextRole), "Reset channel 3");
   click(sheet()->reset_all_button());
   EXPECT_EQ(model->dmx()->rows[2].level, 0);
-  EXPECT_EQ(sheet()->count()->text(), "1 raised from default");
+  EXPECT_EQ(sheet()->count()->text(), "Every slot at its default");
 
   // One level for every slot: the table gives way to the single level row.
   sheet()->everything_toggle()->click();
