@@ -46,7 +46,7 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    layout()->replaceWidget(heading, row);
+    delete layout()->replaceWidget(heading, row);  // the heading's old item is ours to delete
     heading->setParent(row);
     line->addWidget(heading);
     line->addStretch(1);
