@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "veltrix/ui/connect/connect_view.hpp"
+#include "veltrix/ui/edit/dmx_sheet.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -168,7 +169,11 @@ void ContentView::build_sheets() {
         [&m] { m.set_template_sheet(std::nullopt); });
   sheet("standardsSheet", "Filed Standards", [&m] { return identity_of(m.standards()); },
         [&m] { m.set_standards(std::nullopt); });
-  sheet("dmxSheet", "Send DMX", [&m] { return identity_of(m.dmx()); }, [&m] { m.set_dmx(std::nullopt); });
+  sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.dmx()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new DmxSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_dmx(std::nullopt); }});
   // The channel walk waits while a mode sweep is up.
   sheet("channelWalkSheet", "Walk Channels",
         [&m] { return m.sweep() ? std::nullopt : identity_of(m.channel_walk()); },

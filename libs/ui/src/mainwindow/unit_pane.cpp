@@ -8,6 +8,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/edit/dmx_hold_banner.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
@@ -74,8 +75,11 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   mode_row->addWidget(report_help_);
   column->addLayout(mode_row);
   column->addWidget(divider(this));
-  // The parameter library, assistant nudge and held-DMX banners take their
-  // place here, each with its divider, as their views land.
+  // The parameter library and assistant nudge banners take their place
+  // here, each with its divider, as their views land; the held-DMX banner
+  // comes last, above the body.
+  hold_banner_ = new DmxHoldBanner(model_, this);
+  column->addWidget(hold_banner_);
 
   bodies_ = new QStackedWidget(this);
   bodies_->setObjectName(QStringLiteral("unitBody"));

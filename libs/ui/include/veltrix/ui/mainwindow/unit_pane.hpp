@@ -24,6 +24,7 @@
 
 namespace veltrix::ui {
 
+class DmxHoldBanner;
 class EmptyState;
 class MonitorView;
 class ReportView;
@@ -41,6 +42,7 @@ class UnitPane final : public QWidget {
   UnitBody body() const { return body_; }
   MonitorView* monitor() const { return monitor_; }
   ReportView* report_view() const { return report_view_; }
+  DmxHoldBanner* hold_banner() const { return hold_banner_; }
 
  private:
   void refresh();
@@ -53,6 +55,7 @@ class UnitPane final : public QWidget {
   QToolButton* report_mode_;
   QToolButton* monitor_mode_;
   QToolButton* report_help_;
+  DmxHoldBanner* hold_banner_;
   QStackedWidget* bodies_;
   MonitorView* monitor_;
   EmptyState* left_alone_;

@@ -35,6 +35,8 @@ class SheetFrame : public QDialog {
   QPushButton* cancel_button() const { return cancel_; }
   // The button that does the sheet's work, placed after Cancel; Return presses it.
   QPushButton* add_default_button(const QString& title);
+  // The button row, for a sheet that puts more in it (counts at its start).
+  QHBoxLayout* button_row() const { return buttons_; }
   // Shows or hides the running indicator.
   void set_running(bool running);
   bool running() const;

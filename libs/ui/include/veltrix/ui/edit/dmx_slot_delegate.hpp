@@ -1,0 +1,46 @@
+#pragma once
+// DmxSlotDelegate: draws the cells of the DMX sheet's slot table, so that a
+// unit of 512 channels needs no widget per row: the name with its indent,
+// kind and source mark; the 0–255 slider; the level with its percentage
+// (raised levels semibold in the caution colour, "—" without a level); the
+// presets "0", "50" and "Full"; the reset arrow (drawn only while the row is
+// off its default); and the meaning of the level's band. Where each control
+// sits in its cell is asked of the delegate, so the table's clicks and drags
+// land where the drawing is. GUI thread.
+
+#include <QtWidgets/QStyledItemDelegate>
+#include <optional>
+
+namespace veltrix::ui {
+
+class DmxSlotDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit DmxSlotDelegate(QObject* parent = nullptr);
+
+  // The text scale the cells are drawn at.
+  void set_scale(double scale) { scale_ = scale; }
+  double scale() const { return scale_; }
+  // The width each column needs at the scale, its 10 between columns included.
+  int column_width(int column) const;
+
+  // Where the slider lies in its cell, and the level at x within it.
+  QRect slider_rect(const QRect& cell) const;
+  int slider_level_at(const QRect& cell, int x, const QWidget* widget) const;
+  // Where the slider's handle centre sits for `level`.
+  int slider_x_of(const QRect& cell, int level, const QWidget* widget) const;
+  // The level of the preset under `pos` in a presets cell; none between them.
+  std::optional<int> preset_at(const QRect& cell, const QPoint& pos) const;
+  // Where the reset arrow lies in its cell.
+  QRect reset_rect(const QRect& cell) const;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  double scale_ = 1.0;
+};
+
+}  // namespace veltrix::ui
