@@ -7,6 +7,7 @@
 // owner builds anew whenever any part changes.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct ReportInputs {
   std::vector<diagnostics::symptom::Symptom> symptoms;
   std::function<void(diagnostics::symptom::Symptom)> on_toggle_symptom;
   std::function<void()> on_clear_complaint;
+  // Opens the web addresses the unit reported (once checked); none: its
+  // links open nothing.
+  std::shared_ptr<appmodel::PlatformServices> platform;
 };
 
 }  // namespace veltrix::ui
