@@ -10,6 +10,7 @@
 
 #include "clear_layout.hpp"
 #include "plain_label.hpp"
+#include "report_text.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
@@ -19,9 +20,7 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
 
 QHBoxLayout* row_of(QWidget* row, int spacing) {
   auto* items = new QHBoxLayout(row);
@@ -56,7 +55,8 @@ QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on
   headline->setText(line.headline);
   lines->addWidget(headline);
   if (line.caption) {
-    QLabel* caption = plain_label(*line.caption, ScaledFont{TextStyle::Caption}, column, true, true);
+    QLabel* caption =
+        plain_label(*line.caption, ScaledFont{TextStyle::Caption}, column, true, true);
     caption->setObjectName(QStringLiteral("deskModeCaption"));
     lines->addWidget(caption);
   }
@@ -76,9 +76,8 @@ QWidget* slot_row_widget(const SlotRowTexts& texts, double scale, QWidget* paren
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("slotRow"));
   QHBoxLayout* items = row_of(row, 8);
-  QLabel* channel =
-      plain_label(texts.channel, ScaledFont{TextStyle::Body, std::nullopt, true}, row,
-                  texts.channel_secondary);
+  QLabel* channel = plain_label(texts.channel, ScaledFont{TextStyle::Body, std::nullopt, true}, row,
+                                texts.channel_secondary);
   channel->setObjectName(QStringLiteral("slotChannel"));
   channel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   channel->setFixedWidth(static_cast<int>(std::lround(36 * scale)));

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
+#include "report_text.hpp"
 #include "veltrix/client/records/dmx_config.hpp"
 #include "veltrix/client/records/slot_reading.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
@@ -12,12 +13,8 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
-QString qs(const std::string& text) {
-  return QString::fromStdString(text);
-}
+using report_text::qs;
+using report_text::tr;
 
 const diagnostics::assess::Finding* first_with_id(const diagnostics::gdtf::GdtfMatch& match,
                                                   std::string_view id) {
@@ -87,8 +84,7 @@ std::optional<DeskModeLine> desk_mode(const diagnostics::gdtf::GdtfMatch& match)
   return line;
 }
 
-SlotRowTexts slot_row(const diagnostics::snapshot::SlotReading& slot,
-                      std::uint16_t start_address) {
+SlotRowTexts slot_row(const diagnostics::snapshot::SlotReading& slot, std::uint16_t start_address) {
   SlotRowTexts row;
   row.channel = QString::number(slot.channel);
   row.channel_secondary = !client::is_primary(slot);

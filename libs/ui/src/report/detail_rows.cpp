@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
+#include "report_text.hpp"
 #include "veltrix/client/records/comms_status.hpp"
 #include "veltrix/client/records/device_extras.hpp"
 #include "veltrix/client/records/fixture_link.hpp"
@@ -17,14 +18,10 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::text::Sentence;
+using report_text::qs;
+using report_text::tr;
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
-QString qs(const std::string& text) {
-  return QString::fromStdString(text);
-}
+using diagnostics::text::Sentence;
 
 DetailCell cell(const QString& label, const std::optional<QString>& value) {
   return {label, field_value(value), std::nullopt};
@@ -61,22 +58,25 @@ QString narrow_list(const QStringList& items) {
 
 std::vector<DetailRow> detail_rows(const diagnostics::snapshot::DeviceExtras& e) {
   std::vector<DetailRow> rows;
-  auto full = [&rows](DetailCell only) { rows.push_back({DetailSpan::FullWidth, {std::move(only)}}); };
+  auto full = [&rows](DetailCell only) {
+    rows.push_back({DetailSpan::FullWidth, {std::move(only)}});
+  };
 
   const auto serial_text = client::serial_text(e);
   const auto serial_source = client::serial_source(e);
   DetailCell serial{tr("Serial"), field_value(serial_text ? qs(*serial_text) : tr("not reported")),
                     serial_source ? qs(*serial_source)
                                   : tr("The unit answered no serial number PID the bench knows")};
-  rows.push_back({DetailSpan::Columns,
-                  {serial,
-                   cell(tr("Unit number"),
-                        mapped(e.unit_number, [](std::uint32_t n) { return QString::number(n); })),
-                   cell(tr("Shipping lock"), e.shipping_lock), cell(tr("Power state"), e.power_state)}});
-  rows.push_back({DetailSpan::Columns,
-                  {cell(tr("Lamp on mode"), e.lamp_on_mode),
-                   cell(tr("Preset playback"), e.preset_playback), cell(tr("Tags"), joined(e.tags)),
-                   cell(tr("Details"), joined(e.product_details))}});
+  rows.push_back(
+      {DetailSpan::Columns,
+       {serial,
+        cell(tr("Unit number"),
+             mapped(e.unit_number, [](std::uint32_t n) { return QString::number(n); })),
+        cell(tr("Shipping lock"), e.shipping_lock), cell(tr("Power state"), e.power_state)}});
+  rows.push_back(
+      {DetailSpan::Columns,
+       {cell(tr("Lamp on mode"), e.lamp_on_mode), cell(tr("Preset playback"), e.preset_playback),
+        cell(tr("Tags"), joined(e.tags)), cell(tr("Details"), joined(e.product_details))}});
   if (e.comms) full(cell(tr("DMX input"), std::optional<std::string>(client::text(*e.comms))));
   if (const auto stream = client::dmx_stream(e)) full(cell(tr("DMX stream"), stream));
   if (e.identify_timeout_s || e.power_off_ready || e.controller_flags || e.queued_sensors) {
@@ -85,18 +85,18 @@ std::vector<DetailRow> detail_rows(const diagnostics::snapshot::DeviceExtras& e)
     };
     rows.push_back(
         {DetailSpan::Columns,
-         {cell(tr("Identify timeout"), mapped(e.identify_timeout_s,
-                                           [](std::uint16_t s) {
-                                             return s == 0 ? tr("never")
-                                                           : tr("%1 s").arg(s);
-                                           })),
+         {cell(tr("Identify timeout"),
+               mapped(e.identify_timeout_s,
+                      [](std::uint16_t s) { return s == 0 ? tr("never") : tr("%1 s").arg(s); })),
           cell(tr("Power-off"),
-               mapped(e.power_off_ready, [](bool ready) { return ready ? tr("ready") : tr("not yet"); })),
+               mapped(e.power_off_ready,
+                      [](bool ready) { return ready ? tr("ready") : tr("not yet"); })),
           cell(tr("Controller flags"), mapped(e.controller_flags,
-                                           [&](const std::vector<std::string>& flags) {
-                                             return none_or(texts(flags));
-                                           })),
-          cell(tr("Queued sensors"), mapped(e.queued_sensors, [&](const std::vector<std::uint8_t>& n) {
+                                              [&](const std::vector<std::string>& flags) {
+                                                return none_or(texts(flags));
+                                              })),
+          cell(tr("Queued sensors"),
+               mapped(e.queued_sensors, [&](const std::vector<std::uint8_t>& n) {
                  QStringList numbers;
                  for (std::uint8_t number : n) numbers << QString::number(number);
                  return none_or(numbers);
@@ -112,22 +112,22 @@ std::vector<DetailRow> detail_rows(const diagnostics::snapshot::DeviceExtras& e)
               std::optional<QString>(uids.isEmpty() ? tr("none") : narrow_list(uids))));
   }
   if (const auto orientation = client::orientation(e)) full(cell(tr("Orientation"), orientation));
-  if (e.lock_state || e.dmx_fail_mode || e.dmx_startup_mode || e.burn_in_hours ||
-      e.identify_mode || e.power_on_self_test || e.preset_merge_mode) {
+  if (e.lock_state || e.dmx_fail_mode || e.dmx_startup_mode || e.burn_in_hours || e.identify_mode ||
+      e.power_on_self_test || e.preset_merge_mode) {
     rows.push_back({DetailSpan::Columns,
                     {cell(tr("Lock"), e.lock_state), cell(tr("On DMX loss"), e.dmx_fail_mode),
                      cell(tr("At start-up"), e.dmx_startup_mode),
                      cell(tr("Preset merge"), e.preset_merge_mode)}});
-    rows.push_back(
-        {DetailSpan::Columns,
-         {cell(tr("Burn-in"), mapped(e.burn_in_hours,
-                                  [](std::uint8_t h) {
-                                    return h == 0 ? tr("idle") : tr("%1 h remaining").arg(int{h});
-                                  })),
-          cell(tr("Identify mode"), e.identify_mode),
-          cell(tr("Power-on test"), mapped(e.power_on_self_test, [](bool on) {
-                 return on ? tr("enabled") : tr("disabled");
-               }))}});
+    rows.push_back({DetailSpan::Columns,
+                    {cell(tr("Burn-in"), mapped(e.burn_in_hours,
+                                                [](std::uint8_t h) {
+                                                  return h == 0 ? tr("idle")
+                                                                : tr("%1 h remaining").arg(int{h});
+                                                })),
+                     cell(tr("Identify mode"), e.identify_mode),
+                     cell(tr("Power-on test"), mapped(e.power_on_self_test, [](bool on) {
+                            return on ? tr("enabled") : tr("disabled");
+                          }))}});
   }
   if (e.preset_info)
     full(cell(tr("Presets"), std::optional<QString>(preset_info_text(*e.preset_info))));
@@ -136,21 +136,21 @@ std::vector<DetailRow> detail_rows(const diagnostics::snapshot::DeviceExtras& e)
     if (const auto timing = client::timing(preset)) programmed << qs(*timing);
     QStringList uses;
     for (const auto& key : preset.referenced_by) uses << preset_use_name(key);
-    rows.push_back({DetailSpan::Halves,
-                    {cell(tr("Scene %1").arg(preset.scene),
-                          std::optional<QString>(narrow_list(programmed))),
-                     cell(tr("Used by"), uses.isEmpty() ? std::nullopt
-                                                        : std::optional<QString>(narrow_list(uses)))}});
+    rows.push_back(
+        {DetailSpan::Halves,
+         {cell(tr("Scene %1").arg(preset.scene), std::optional<QString>(narrow_list(programmed))),
+          cell(tr("Used by"),
+               uses.isEmpty() ? std::nullopt : std::optional<QString>(narrow_list(uses)))}});
   }
   if (e.dmx_block_address) full(cell(tr("Block address"), e.dmx_block_address));
   if (e.dimmer) {
     const auto& d = *e.dimmer;
-    rows.push_back(
-        {DetailSpan::Columns,
-         {cell(tr("Minimum level"), d.minimum_level), cell(tr("Maximum level"), d.maximum_level),
-          cell(tr("Curve"), d.curve),
-          cell(tr("Levels"), mapped(d.level_resolution_bits,
-                                 [](std::uint8_t bits) { return tr("%1-bit").arg(int{bits}); }))}});
+    rows.push_back({DetailSpan::Columns,
+                    {cell(tr("Minimum level"), d.minimum_level),
+                     cell(tr("Maximum level"), d.maximum_level), cell(tr("Curve"), d.curve),
+                     cell(tr("Levels"), mapped(d.level_resolution_bits, [](std::uint8_t bits) {
+                            return tr("%1-bit").arg(int{bits});
+                          }))}});
     rows.push_back({DetailSpan::Columns,
                     {cell(tr("Response time"), d.response_time),
                      cell(tr("Modulation"), d.modulation_frequency)}});

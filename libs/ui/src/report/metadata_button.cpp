@@ -38,8 +38,9 @@ MetadataPopover::MetadataPopover(const diagnostics::snapshot::ParamInfo& param, 
     line->setFrameShadow(QFrame::Sunken);
     column->addWidget(line);
   }
-  QLabel* document = plain_label(QString::fromStdString(param.metadata_json.value_or(std::string())),
-                                 ScaledFont{TextStyle::Body, std::nullopt, true}, content);
+  QLabel* document =
+      plain_label(QString::fromStdString(param.metadata_json.value_or(std::string())),
+                  ScaledFont{TextStyle::Body, std::nullopt, true}, content);
   document->setObjectName(QStringLiteral("metadataJson"));
   document->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   column->addWidget(document);

@@ -27,10 +27,11 @@ MetadataSummary::MetadataSummary(const diagnostics::snapshot::ParamMetadata& met
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  if (lines.name) column->addWidget(plain_label(*lines.name, ScaledFont{TextStyle::Headline}, this));
+  if (lines.name)
+    column->addWidget(plain_label(*lines.name, ScaledFont{TextStyle::Headline}, this));
   if (lines.notes)
-    column->addWidget(selectable(plain_label(*lines.notes, ScaledFont{TextStyle::Body}, this,
-                                             false, true)));
+    column->addWidget(
+        selectable(plain_label(*lines.notes, ScaledFont{TextStyle::Body}, this, false, true)));
   const ScaledFont caption{TextStyle::Caption};
   for (const SummaryField& field : lines.fields) {
     auto* group = new QWidget(this);
@@ -47,7 +48,8 @@ MetadataSummary::MetadataSummary(const diagnostics::snapshot::ParamMetadata& met
     first->addWidget(plain_label(field.kind, caption, group, true));
     first->addStretch(1);
     group_lines->addLayout(first);
-    if (field.labels) group_lines->addWidget(plain_label(*field.labels, caption, group, true, true));
+    if (field.labels)
+      group_lines->addWidget(plain_label(*field.labels, caption, group, true, true));
     if (field.notes) group_lines->addWidget(plain_label(*field.notes, caption, group, true, true));
     column->addWidget(group);
   }

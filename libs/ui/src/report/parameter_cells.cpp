@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
+#include "report_text.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/records/param_info.hpp"
 #include "veltrix/ui/report/detail_rows.hpp"
@@ -13,12 +14,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
-QString qs(const std::string& text) {
-  return QString::fromStdString(text);
-}
+using report_text::qs;
+using report_text::tr;
+
 std::optional<QString> qs(const std::optional<std::string>& text) {
   return text ? std::optional<QString>(qs(*text)) : std::nullopt;
 }

@@ -10,6 +10,7 @@
 
 #include "link_button.hpp"
 #include "plain_label.hpp"
+#include "report_text.hpp"
 #include "veltrix/ui/report/metadata_button.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
 #include "veltrix/ui/report/report_parts.hpp"
@@ -19,9 +20,7 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
 
 // The value cell: the words, two spaces, the hex in the monospaced font
 // (secondary after words, primary alone).
@@ -69,10 +68,12 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   disclosure_->setArrowType(Qt::RightArrow);
   scale_font(disclosure_, ScaledFont{TextStyle::Headline});
-  undescribed_ = plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, true}, this, true);
+  undescribed_ =
+      plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, true}, this, true);
   undescribed_->setObjectName(QStringLiteral("undescribedPids"));
-  undescribed_->setToolTip(tr("Listed by the fixture but not described, and in no PID table — a "
-                              "manual is the only source for these names"));
+  undescribed_->setToolTip(
+      tr("Listed by the fixture but not described, and in no PID table — a "
+         "manual is the only source for these names"));
   export_ = link_button(QString(), this);
   export_->setObjectName(QStringLiteral("exportPids"));
   export_->setToolTip(
@@ -109,8 +110,8 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   header->setSectionsClickable(false);
   header->setMinimumSectionSize(10);
   header->setSectionResizeMode(QHeaderView::Stretch);
-  for (int fixed : {ParametersTableModel::Pid, ParametersTableModel::NamedBy,
-                    ParametersTableModel::Metadata})
+  for (int fixed :
+       {ParametersTableModel::Pid, ParametersTableModel::NamedBy, ParametersTableModel::Metadata})
     header->setSectionResizeMode(fixed, QHeaderView::Fixed);
   table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   table_->hide();
@@ -138,7 +139,8 @@ void ParametersPart::set_inputs(const ReportInputs& inputs) {
   undescribed_->setText(undescribed.value_or(QString()));
   on_export_ = inputs.on_export_pids;
   on_propose_ = inputs.on_propose_pids;
-  const ExportButtons buttons = export_buttons(inputs.pid_export, bool(on_export_), bool(on_propose_));
+  const ExportButtons buttons =
+      export_buttons(inputs.pid_export, bool(on_export_), bool(on_propose_));
   export_->setVisible(buttons.export_title.has_value());
   export_->setText(buttons.export_title.value_or(QString()));
   propose_->setVisible(buttons.propose);

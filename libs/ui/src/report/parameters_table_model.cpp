@@ -29,7 +29,8 @@ QString value_spoken(const ValueCell& value) {
 
 ParametersTableModel::ParametersTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ParametersTableModel::set_parameters(std::vector<diagnostics::snapshot::ParamInfo> parameters) {
+void ParametersTableModel::set_parameters(
+    std::vector<diagnostics::snapshot::ParamInfo> parameters) {
   beginResetModel();
   parameters_ = std::move(parameters);
   endResetModel();
@@ -85,12 +86,18 @@ QVariant ParametersTableModel::headerData(int section, Qt::Orientation orientati
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::DisplayRole) {
     switch (section) {
-      case Pid: return tr("PID");
-      case Name: return tr("Name");
-      case Type: return tr("Type");
-      case Value: return tr("Value");
-      case Metadata: return tr("Metadata");
-      default: return QString();
+      case Pid:
+        return tr("PID");
+      case Name:
+        return tr("Name");
+      case Type:
+        return tr("Type");
+      case Value:
+        return tr("Value");
+      case Metadata:
+        return tr("Metadata");
+      default:
+        return QString();
     }
   }
   if (role == Qt::AccessibleTextRole && section == NamedBy) return tr("Named by");

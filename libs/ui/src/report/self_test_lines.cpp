@@ -5,14 +5,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
+#include "report_text.hpp"
 #include "veltrix/client/records/self_test_entry.hpp"
 
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ SelfTestLines self_test_lines(const diagnostics::snapshot::SelfTestInfo& info) {
   if (info.all_supported.value_or(false)) lines.status += tr(", run-all supported");
   for (const auto& entry : info.available) {
     SelfTestLine line{QStringLiteral("%1  %2").arg(QString::number(entry.number),
-                                                    QString::fromStdString(entry.description)),
+                                                   QString::fromStdString(entry.description)),
                       std::nullopt};
     QStringList notes;
     for (const auto& note : client::notes(entry)) notes << QString::fromStdString(note);

@@ -27,7 +27,8 @@ void fill_self_test(QVBoxLayout* content, const diagnostics::snapshot::SelfTestI
     items->setSpacing(8);
     items->addWidget(plain_label(line.test, ScaledFont{TextStyle::Body, std::nullopt, true}, row));
     if (line.notes)
-      items->addWidget(plain_label(*line.notes, ScaledFont{TextStyle::Caption}, row, true, true), 1);
+      items->addWidget(plain_label(*line.notes, ScaledFont{TextStyle::Caption}, row, true, true),
+                       1);
     else
       items->addStretch(1);
     content->addWidget(row);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "plain_label.hpp"
+#include "report_text.hpp"
 #include "veltrix/client/records/queued_entry.hpp"
 #include "veltrix/client/records/status_entry.hpp"
 #include "veltrix/ui/report/config_section.hpp"
@@ -19,9 +20,7 @@
 namespace veltrix::ui {
 namespace {
 
-QString qs(const std::string& text) {
-  return QString::fromStdString(text);
-}
+using report_text::qs;
 
 int scaled(int points, double scale) {
   return static_cast<int>(std::lround(points * scale));
@@ -60,8 +59,8 @@ void fill_status_section(QVBoxLayout* content, const ReportInputs& inputs) {
     row->setObjectName(QStringLiteral("statusRow"));
     QHBoxLayout* items = row_of(row, 8);
     items->addWidget(new SeverityDot(entry.severity, row), 0, Qt::AlignVCenter);
-    items->addWidget(boxed(qs(entry.status_type), ScaledFont{TextStyle::Caption}, scaled(110, scale),
-                           row, true));
+    items->addWidget(boxed(qs(entry.status_type), ScaledFont{TextStyle::Caption},
+                           scaled(110, scale), row, true));
     items->addWidget(boxed(qs(client::display_name(entry)), kMono, scaled(190, scale), row, false));
     QLabel* text = plain_label(qs(inputs.temperature.text(entry.message, entry.text)),
                                ScaledFont{TextStyle::Body}, row, false, true);
@@ -84,8 +83,8 @@ void fill_queued_section(QVBoxLayout* content, const ReportInputs& inputs) {
     row->setObjectName(QStringLiteral("queuedRow"));
     QHBoxLayout* items = row_of(row, 8);
     items->addWidget(boxed(qs(client::display_name(entry)), kMono, scaled(220, scale), row, false));
-    QLabel* value =
-        plain_label(qs(client::display_value(entry)), ScaledFont{TextStyle::Body}, row, false, true);
+    QLabel* value = plain_label(qs(client::display_value(entry)), ScaledFont{TextStyle::Body}, row,
+                                false, true);
     value->setObjectName(QStringLiteral("queuedValue"));
     items->addWidget(value, 1);
     content->addWidget(row);
@@ -105,9 +104,9 @@ void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const Op
 
     auto* header = new QWidget(block);
     QHBoxLayout* items = row_of(header, 8);
-    QLabel* number = boxed(QCoreApplication::translate("Report", "#%1").arg(report.number),
-                           ScaledFont{TextStyle::Body, QFont::DemiBold, true}, indent, header,
-                           false);
+    QLabel* number =
+        boxed(QCoreApplication::translate("Report", "#%1").arg(report.number),
+              ScaledFont{TextStyle::Body, QFont::DemiBold, true}, indent, header, false);
     number->setObjectName(QStringLiteral("subDeviceNumber"));
     items->addWidget(number);
     QLabel* title = plain_label(sub_device_title(report), ScaledFont{TextStyle::Body}, header);

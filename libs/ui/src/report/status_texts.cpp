@@ -4,14 +4,13 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "report_text.hpp"
 #include "veltrix/client/records/sub_device_report.hpp"
 
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
 
 }  // namespace
 
@@ -29,7 +28,8 @@ std::optional<QString> status_sub_device(const diagnostics::snapshot::StatusEntr
 QString sub_device_title(const diagnostics::snapshot::SubDeviceReport& report) {
   // An empty label names nothing: it is left out like an absent one.
   diagnostics::snapshot::SubDeviceReport named;
-  if (report.device_label && !report.device_label->empty()) named.device_label = report.device_label;
+  if (report.device_label && !report.device_label->empty())
+    named.device_label = report.device_label;
   named.model_description = report.model_description;
   const std::string name = client::display_name(named);
   return QString::fromStdString(name.empty() ? report.product_category : name);

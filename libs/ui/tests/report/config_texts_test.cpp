@@ -53,7 +53,8 @@ TEST(ConfigTexts, FootprintNamesDeviceInfoOnlyWhenItIsNotThePlacingOne) {
 TEST(ConfigTexts, FieldsRowNoAddressPersonalityAndItsId) {
   DmxConfig c = config_of(16, std::nullopt, false);
   c.start_address = 0xFFFF;
-  EXPECT_EQ(config_fields(c), (std::vector<ConfigField>{{"Address", "n/a"}, {"Footprint", "16 ch"}}))
+  EXPECT_EQ(config_fields(c),
+            (std::vector<ConfigField>{{"Address", "n/a"}, {"Footprint", "16 ch"}}))
       << "no personality count: no Personality field";
   c.start_address = 101;
   c.personality = 3;
@@ -81,15 +82,15 @@ TEST(ConfigTexts, SlotRows) {
   speed.channel = 105;
   speed.kind = "speed";
   speed.default_value = 0;
-  EXPECT_EQ(slot_row(speed, 101), (SlotRowTexts{"105", true, "unlabeled", true, QStringLiteral("speed"),
-                                                std::nullopt, QStringLiteral("default 0")}));
+  EXPECT_EQ(slot_row(speed, 101),
+            (SlotRowTexts{"105", true, "unlabeled", true, QStringLiteral("speed"), std::nullopt,
+                          QStringLiteral("default 0")}));
   SlotReading primary;
   primary.channel = 101;
   primary.kind = "primary";
   primary.slot_id = 0x0001;
-  EXPECT_EQ(slot_row(primary, 101),
-            (SlotRowTexts{"101", false, "slot id 0x0001", true, std::nullopt, std::nullopt,
-                          std::nullopt}));
+  EXPECT_EQ(slot_row(primary, 101), (SlotRowTexts{"101", false, "slot id 0x0001", true,
+                                                  std::nullopt, std::nullopt, std::nullopt}));
   EXPECT_EQ(channels_title(12), QStringLiteral("Channels (12)"));
 }
 
@@ -112,9 +113,9 @@ TEST(DeskMode, HeadlineAndCaptionByHowTheModeWasFound) {
   };
   GdtfMatch approximate = match_of("Standard", ModeSource::Rdm, {file});
   approximate.approximate = true;
-  GdtfMatch candidates = match_of(std::nullopt, std::nullopt,
-                                  {file, finding(Severity::Warning, "gdtf-width-ambiguous",
-                                                 "Three modes are 16 wide")});
+  GdtfMatch candidates = match_of(
+      std::nullopt, std::nullopt,
+      {file, finding(Severity::Warning, "gdtf-width-ambiguous", "Three modes are 16 wide")});
   candidates.mode_candidates = {"Basic", "Standard", "Extended"};
   GdtfMatch candidates_only = candidates;
   candidates_only.findings = {file};
@@ -149,8 +150,8 @@ TEST(DeskMode, HeadlineAndCaptionByHowTheModeWasFound) {
 }
 
 TEST(DeskMode, NamesAreEscapedNeverMarkup) {
-  const auto line =
-      desk_mode(match_of("<b>x</b> & y", ModeSource::Rdm, {finding(Severity::Ok, "gdtf-rdm", "ok")}));
+  const auto line = desk_mode(
+      match_of("<b>x</b> & y", ModeSource::Rdm, {finding(Severity::Ok, "gdtf-rdm", "ok")}));
   ASSERT_TRUE(line);
   EXPECT_EQ(line->headline,
             QStringLiteral("On a console this is <b>&lt;b&gt;x&lt;/b&gt; &amp; y</b>"));

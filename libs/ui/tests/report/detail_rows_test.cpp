@@ -23,7 +23,8 @@ QStringList shown(const std::vector<DetailRow>& rows) {
   QStringList lines;
   for (const DetailRow& row : rows) {
     QStringList cells;
-    for (const DetailCell& cell : row.cells) cells << cell.label + QLatin1Char('=') + cell.value.text;
+    for (const DetailCell& cell : row.cells)
+      cells << cell.label + QLatin1Char('=') + cell.value.text;
     lines << cells.join(QStringLiteral(" | "));
   }
   return lines;
@@ -57,7 +58,8 @@ TEST(DeviceDetailRows, EveryConditionalRow) {
     QStringList rows;  // after the two fixed rows
   };
   const Case cases[] = {
-      {"comms clean", [](DeviceExtras& e) { e.comms = rdm::pid::comms::CommsStatus{}; },
+      {"comms clean",
+       [](DeviceExtras& e) { e.comms = rdm::pid::comms::CommsStatus{}; },
        {"DMX input=clean"}},
       {"timeout 0 and only the flags answered empty",
        [](DeviceExtras& e) {
@@ -84,8 +86,7 @@ TEST(DeviceDetailRows, EveryConditionalRow) {
       {"no proxied devices",
        [](DeviceExtras& e) { e.proxied_devices = std::vector<rdm::Uid>{}; },
        {"Proxied devices=none"}},
-      {"orientation", [](DeviceExtras& e) { e.pan_invert = true; },
-       {"Orientation=pan inverted"}},
+      {"orientation", [](DeviceExtras& e) { e.pan_invert = true; }, {"Orientation=pan inverted"}},
       {"only burn-in 0",
        [](DeviceExtras& e) { e.burn_in_hours = 0; },
        {"Lock=— | On DMX loss=— | At start-up=— | Preset merge=—",
@@ -114,7 +115,8 @@ TEST(DeviceDetailRows, EveryConditionalRow) {
        {"Presets=8 scenes", "Scene 2=programmed | Used by=—",
         "Scene 3=programmed, up 1.5 s / down 0.0 s / wait 0.0 s | Used by=preset playback, DMX "
         "fail mode"}},
-      {"block address", [](DeviceExtras& e) { e.dmx_block_address = sentence("r", "513"); },
+      {"block address",
+       [](DeviceExtras& e) { e.dmx_block_address = sentence("r", "513"); },
        {"Block address=513"}},
       {"dimmer",
        [](DeviceExtras& e) {

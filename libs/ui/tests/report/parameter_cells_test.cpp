@@ -64,7 +64,8 @@ TEST(ParameterCells, NamedByTypeAndValue) {
       {param(true, ParamNameSource::Fixture), {"mfr", "The fixture", true}},
       {param(true, ParamNameSource::Unknown), {"mfr", "The fixture", true}},
   };
-  for (const NamedCase& c : named) EXPECT_EQ(named_by(c.param), c.expected) << c.expected.text.toStdString();
+  for (const NamedCase& c : named)
+    EXPECT_EQ(named_by(c.param), c.expected) << c.expected.text.toStdString();
 
   ParamInfo p = param(true, ParamNameSource::Unknown);
   EXPECT_EQ(parameter_name(p), QStringLiteral("(unmapped)"));
@@ -113,8 +114,8 @@ TEST(ParameterCells, MetadataFormAndSummary) {
   EXPECT_EQ(lines.name, QStringLiteral("Fan mode"));
   EXPECT_EQ(lines.leftover, QStringLiteral("3 bytes of the value not described"));
   ASSERT_EQ(lines.fields.size(), 2u);
-  EXPECT_EQ(lines.fields[0], (SummaryField{"?", std::nullopt, "uint8", QStringLiteral("0 off, 1 on"),
-                                           std::nullopt}));
+  EXPECT_EQ(lines.fields[0], (SummaryField{"?", std::nullopt, "uint8",
+                                           QStringLiteral("0 off, 1 on"), std::nullopt}));
   EXPECT_EQ(lines.fields[1], (SummaryField{"Speed", QStringLiteral("1200"), "uint16", std::nullopt,
                                            QStringLiteral("rpm")}));
 }
@@ -150,11 +151,12 @@ TEST(SelfTestLineTexts, StatusLineTestsAndNotes) {
   bare.number = 3;
   bare.description = "Pan";
   info.available = {all, code, bare};
-  EXPECT_EQ(self_test_lines(info).tests,
-            (std::vector<SelfTestLine>{
-                {"1  Lamp", QStringLiteral("passed, OK, restricts DMX while running, must be stopped")},
-                {"2  Fans", QStringLiteral("result code 7")},
-                {"3  Pan", std::nullopt}}));
+  EXPECT_EQ(
+      self_test_lines(info).tests,
+      (std::vector<SelfTestLine>{
+          {"1  Lamp", QStringLiteral("passed, OK, restricts DMX while running, must be stopped")},
+          {"2  Fans", QStringLiteral("result code 7")},
+          {"3  Pan", std::nullopt}}));
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ class ConfigSection final : public QWidget {
 
  public:
   // `open_help` opens a help topic address (the findings' help buttons).
-  explicit ConfigSection(std::function<void(const QString&)> open_help,
-                         QWidget* parent = nullptr);
+  explicit ConfigSection(std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   void set_inputs(const ReportInputs& inputs);
 

@@ -68,8 +68,8 @@ MetadataForm metadata_form(const diagnostics::snapshot::ParamInfo& param);
 
 // The interpreted description, line by line.
 struct SummaryField {
-  QString title;                  // display name, else name, else "?"
-  std::optional<QString> value;   // the field's current value
+  QString title;                 // display name, else name, else "?"
+  std::optional<QString> value;  // the field's current value
   QString kind;
   std::optional<QString> labels;  // "0 off, 1 on"
   std::optional<QString> notes;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
@@ -18,7 +19,6 @@
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 
 namespace veltrix::ui {
 
