@@ -10,6 +10,7 @@
 
 #include "link_button.hpp"
 #include "plain_label.hpp"
+#include "report_table.hpp"
 #include "report_text.hpp"
 #include "veltrix/ui/report/metadata_button.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
@@ -99,21 +100,13 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   table_->setObjectName(QStringLiteral("parameterRows"));
   rows_ = new ParametersTableModel(table_);
   table_->setModel(rows_);
-  table_->setFont(ScaledFont{TextStyle::Body}.font(1.0));
-  table_->setSelectionMode(QAbstractItemView::NoSelection);
-  table_->setSortingEnabled(false);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setWordWrap(false);
-  table_->verticalHeader()->hide();
+  set_up_report_table(table_);
   QHeaderView* header = table_->horizontalHeader();
-  header->setHighlightSections(false);
-  header->setSectionsClickable(false);
   header->setMinimumSectionSize(10);
   header->setSectionResizeMode(QHeaderView::Stretch);
   for (int fixed :
        {ParametersTableModel::Pid, ParametersTableModel::NamedBy, ParametersTableModel::Metadata})
     header->setSectionResizeMode(fixed, QHeaderView::Fixed);
-  table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   table_->hide();
   column->addWidget(table_);
   follow_text_scale(this, [this](double scale) { fit_columns(scale); });
