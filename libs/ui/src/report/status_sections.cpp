@@ -94,7 +94,8 @@ void fill_queued_section(QVBoxLayout* content, const ReportInputs& inputs) {
 void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const OpenHelp& open_help) {
   QWidget* parent = content->parentWidget();
   const double scale = text_scale_of(parent);
-  const int indent = scaled(40, scale);
+  const int number_width = scaled(40, scale);
+  constexpr int kIndent = 40;  // the block's body, not scaled
   for (const auto& report : inputs.snapshot->sub_devices) {
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("subDevice"));
@@ -106,7 +107,7 @@ void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const Op
     QHBoxLayout* items = row_of(header, 8);
     QLabel* number =
         boxed(QCoreApplication::translate("Report", "#%1").arg(report.number),
-              ScaledFont{TextStyle::Body, QFont::DemiBold, true}, indent, header, false);
+              ScaledFont{TextStyle::Body, QFont::DemiBold, true}, number_width, header, false);
     number->setObjectName(QStringLiteral("subDeviceNumber"));
     items->addWidget(number);
     QLabel* title = plain_label(sub_device_title(report), ScaledFont{TextStyle::Body}, header);
@@ -119,7 +120,7 @@ void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const Op
     auto indented = [&](QWidget* widget) {
       auto* holder = new QWidget(block);
       QHBoxLayout* row = row_of(holder, 0);
-      row->setContentsMargins(indent, 0, 0, 0);
+      row->setContentsMargins(kIndent, 0, 0, 0);
       widget->setParent(holder);
       row->addWidget(widget);
       lines->addWidget(holder);
