@@ -72,9 +72,10 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
     };
     EXPECT_EQ(named(ReportPart::Status, "statusRow"),
               static_cast<qsizetype>(snapshot.status.size()));
-    if (!snapshot.sub_devices.empty())
+    if (!snapshot.sub_devices.empty()) {
       EXPECT_EQ(named(ReportPart::SubDevices, "subDevice"),
                 static_cast<qsizetype>(snapshot.sub_devices.size()));
+    }
     EXPECT_EQ(report->parameters()->rows()->rowCount(),
               static_cast<int>(snapshot.parameters.size()));
     if (!snapshot.problems.empty()) {
