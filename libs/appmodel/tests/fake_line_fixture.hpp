@@ -1,7 +1,8 @@
 #pragma once
 // A model on a fake line, with steps to find, answer and count the line's
-// calls; at the end every call still open is failed so that no action stays
-// suspended.
+// calls. At the end the fixture's own tasks are stopped (stop_tasks), the
+// clock is moved past every pause and every call still open is failed, so
+// that no action stays suspended.
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,26 @@ namespace veltrix::appmodel {
 class FakeLineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    model = std::make_unique<AppModel>(env.services());
+    model = std::make_unique<AppModel>(services());
     model->set_client(line);
   }
   void TearDown() override {
-    for (int round = 0; round < 3; ++round) {
-      for (std::size_t i = 0; i < line->asked.size(); ++i)
-        line->asked[i].fail(client::ClientError("the test is over"));
-      for (auto& read : line->snapshots_asked) read.fail(client::ClientError("the test is over"));
+    stop_tasks();
+    for (int round = 0; round < 6; ++round) {
+      env.clock->advance(std::chrono::hours(1));
+      line->fail_open();
       QTest::qWait(5);
     }
     model.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+
+  // The services the model is made with.
+  virtual ModelServices services() { return env.services(); }
+  // Cancels the loops a fixture's tests leave running.
+  virtual void stop_tasks() {}
+  // Runs after each answer the steps below give; nothing by default.
+  virtual void answered() {}
 
   testing::FakeLineClient::Asked& last(const std::string& name) {
     auto* call = line->last(name);
@@ -39,6 +47,15 @@ class FakeLineFixture : public ::testing::Test {
   template <class T>
   void answer_last(const std::string& name, T value) {
     last(name).pending<T>().complete(std::move(value));
+    answered();
+  }
+  void finish_last(const std::string& name) {
+    last(name).pending<void>().complete();
+    answered();
+  }
+  void fail_last(const std::string& name, const std::string& message) {
+    last(name).fail(client::ClientError(message));
+    answered();
   }
   std::size_t count(const std::string& name) const {
     return static_cast<std::size_t>(std::count(line->calls.begin(), line->calls.end(), name));

@@ -13,26 +13,31 @@
 
 namespace veltrix::appmodel {
 
+// The test's services on the system's clock with the timings shrunk ten times.
+inline ModelServices simulated_services(ModelServicesForTest& test) {
+  ModelServices services = test.services();
+  services.clock = std::make_shared<SystemModelClock>();
+  services.timings = Timings{}.shrunk(10);
+  return services;
+}
+
 struct SimulatedBench {
   ModelServicesForTest test;
-  std::unique_ptr<AppModel> model;
-  SimulatedBench() {
-    ModelServices services = test.services();
-    services.clock = std::make_shared<SystemModelClock>();
-    services.timings = Timings{}.shrunk(10);
-    model = std::make_unique<AppModel>(std::move(services));
-  }
+  std::unique_ptr<AppModel> model = std::make_unique<AppModel>(simulated_services(test));
 };
 
-// Releasing for quit finishes within the engine's limit.
-inline void quits_in_time(AppModel& model) {
+// Releases the line for quit; true once done within the engine's limit.
+inline bool released_for_quit(AppModel& model) {
   bool released = false;
   auto quit = [&]() -> QCoro::Task<> {
     co_await model.release_line_for_quit();
     released = true;
   };
   quit();
-  EXPECT_TRUE(testing::wait_until([&] { return released; }, release_limit()));
+  return testing::wait_until([&] { return released; }, release_limit());
 }
+
+// Releasing for quit finishes within the engine's limit.
+inline void quits_in_time(AppModel& model) { EXPECT_TRUE(released_for_quit(model)); }
 
 }  // namespace veltrix::appmodel

@@ -48,10 +48,7 @@ struct AgentBench {
   ~AgentBench() {
     model->stop_agent_server();
     for (int round = 0; round < 3; ++round) {
-      for (std::size_t i = 0; i < line->asked.size(); ++i) {
-        auto fail = line->asked[i].fail;
-        fail(client::ClientError("the test is over"));
-      }
+      line->fail_open();
       QThreadPool::globalInstance()->waitForDone();
       QTest::qWait(10);
     }

@@ -64,7 +64,7 @@ class BackupFixture : public ::testing::Test {
     if (model->backup_from_menu_clear()) model->backup_from_menu_clear()->cancel();
     for (int round = 0; round < 4; ++round) {
       env.clock->advance(std::chrono::hours(2));
-      for (auto& call : line->asked) call.fail(client::ClientError("the test is over"));
+      line->fail_open();
       QTest::qWait(10);
     }
     wait_until([&] { return !model->busy() && !model->scheduled_backup_running(); });

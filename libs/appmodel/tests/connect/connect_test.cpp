@@ -63,17 +63,7 @@ struct ConnectBench {
     for (int round = 0; round < 4; ++round) {
       test.clock->advance(std::chrono::hours(1));
       for (const auto& made : lines_made)
-        if (auto line = made.lock()) {
-          // Copies: failing a call may start another, which grows the lists.
-          for (std::size_t i = 0; i < line->asked.size(); ++i) {
-            auto fail = line->asked[i].fail;
-            fail(client::ClientError("the test is over"));
-          }
-          for (std::size_t i = 0; i < line->snapshots_asked.size(); ++i) {
-            auto read = line->snapshots_asked[i];
-            read.fail(client::ClientError("the test is over"));
-          }
-        }
+        if (auto line = made.lock()) line->fail_open();
       QTest::qWait(10);
     }
     lines_made.clear();

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "model_fixture.hpp"
 #include "pids/answering_platform.hpp"
+#include "simulated_bench.hpp"
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -25,10 +25,8 @@ struct SimBench {
   std::unique_ptr<AppModel> model;
 
   SimBench() {
-    ModelServices services = test.services();
+    ModelServices services = simulated_services(test);
     services.platform = platform;
-    services.clock = std::make_shared<SystemModelClock>();
-    services.timings = Timings{}.shrunk(10);
     model = std::make_unique<AppModel>(std::move(services));
   }
   ~SimBench() {

@@ -7,13 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
-#include "model_fixture.hpp"
-#include "veltrix/testing/qt/fake_line_client.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
+#include "fake_line_fixture.hpp"
 
 namespace veltrix::appmodel::output_test {
 
@@ -48,42 +45,28 @@ inline diagnostics::snapshot::DmxConfig config(std::uint16_t start, std::uint16_
   return c;
 }
 
-class OutputFixture : public ::testing::Test {
+class OutputFixture : public FakeLineFixture {
  protected:
   void SetUp() override {
-    ModelServices services = env.services();
-    services.timings = Timings{};
-    model = std::make_unique<AppModel>(services);
-    model->set_client(line);
+    FakeLineFixture::SetUp();
     model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt},
                          Fixture{kOther, std::nullopt, std::nullopt},
                          Fixture{kThird, std::nullopt, std::nullopt}});
     model->set_selected_uid(std::string(kUnit));
   }
-
-  void TearDown() override {
+  // The model's timings at their real lengths.
+  ModelServices services() override {
+    ModelServices services = env.services();
+    services.timings = Timings{};
+    return services;
+  }
+  void stop_tasks() override {
     if (model->walk() && model->walk()->task) model->walk()->task->cancel();
     model->end_rehold();
     if (model->dmx_watch()) model->dmx_watch()->cancel();
-    for (int round = 0; round < 6; ++round) {
-      env.clock->advance(std::chrono::hours(1));
-      for (std::size_t i = 0; i < line->asked.size(); ++i)
-        line->asked[i].fail(client::ClientError("the test is over"));
-      for (auto& read : line->snapshots_asked) read.fail(client::ClientError("the test is over"));
-      QTest::qWait(5);
-    }
-    model.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  void answered() override { settle(); }
 
-  std::size_t count(const std::string& name) const {
-    return static_cast<std::size_t>(std::count(line->calls.begin(), line->calls.end(), name));
-  }
-  testing::FakeLineClient::Asked& last(const std::string& name) {
-    auto* call = line->last(name);
-    if (!call) throw std::runtime_error("no call of " + name);
-    return *call;
-  }
   // Waits for the `n`th call of `name`; true once it was asked.
   bool asked(const std::string& name, std::size_t n = 1) {
     return wait_until([&] { return count(name) >= n; }, 2s);
@@ -93,19 +76,6 @@ class OutputFixture : public ::testing::Test {
   static void settle() {
     for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
   }
-  template <class T>
-  void answer_last(const std::string& name, T value) {
-    last(name).pending<T>().complete(std::move(value));
-    settle();
-  }
-  void finish_last(const std::string& name) {
-    last(name).pending<void>().complete();
-    settle();
-  }
-  void fail_last(const std::string& name, const std::string& message) {
-    last(name).fail(client::ClientError(message));
-    settle();
-  }
   // Moves the clock on and lets what came due run.
   void advance(std::chrono::milliseconds by) {
     env.clock->advance(by);
@@ -114,10 +84,6 @@ class OutputFixture : public ::testing::Test {
   bool idle() {
     return wait_until([&] { return !model->busy(); }, 2s);
   }
-
-  ModelServicesForTest env;
-  std::shared_ptr<testing::FakeLineClient> line = std::make_shared<testing::FakeLineClient>();
-  std::unique_ptr<AppModel> model;
 };
 
 }  // namespace veltrix::appmodel::output_test

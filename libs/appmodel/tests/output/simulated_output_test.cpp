@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model_fixture.hpp"
+#include "simulated_bench.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -17,10 +17,7 @@ using testing::wait_until;
 class SimulatedOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    ModelServices services = test.services();
-    services.clock = std::make_shared<SystemModelClock>();
-    services.timings = Timings{}.shrunk(10);
-    model = std::make_unique<AppModel>(std::move(services));
+    model = std::make_unique<AppModel>(simulated_services(test));
     model->connect_simulated();
     ASSERT_TRUE(wait_until([&] { return !model->busy() && model->connection().label() == "Simulator"; }));
     ASSERT_FALSE(model->error_message()) << *model->error_message();

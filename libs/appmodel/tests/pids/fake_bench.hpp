@@ -44,16 +44,7 @@ struct FakeBench {
     model->disconnect();
     for (int round = 0; round < 3; ++round) {
       for (auto& check : checks) check.fail(client::ClientError("the test is over"));
-      for (const auto& made : lines) {
-        for (std::size_t i = 0; i < made->asked.size(); ++i) {
-          auto fail = made->asked[i].fail;
-          fail(client::ClientError("the test is over"));
-        }
-        for (std::size_t i = 0; i < made->snapshots_asked.size(); ++i) {
-          auto read = made->snapshots_asked[i];
-          read.fail(client::ClientError("the test is over"));
-        }
-      }
+      for (const auto& made : lines) made->fail_open();
       test.clock->advance(std::chrono::hours(1));
       QTest::qWait(10);
     }

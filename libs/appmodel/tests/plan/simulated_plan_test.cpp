@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "model_fixture.hpp"
+#include "simulated_bench.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -25,10 +25,7 @@ struct SimulatedLine {
   ModelServicesForTest test;
   std::unique_ptr<AppModel> model;
   explicit SimulatedLine(std::vector<std::pair<const char*, std::string>> environment = {}) {
-    ModelServices services = test.services();
-    services.clock = std::make_shared<SystemModelClock>();
-    services.timings = Timings{}.shrunk(10);
-    model = std::make_unique<AppModel>(std::move(services));
+    model = std::make_unique<AppModel>(simulated_services(test));
     for (const auto& [name, value] : environment) ::setenv(name, value.c_str(), 1);
     model->connect_simulated();
     EXPECT_TRUE(wait_until([&] { return !model->busy(); }));

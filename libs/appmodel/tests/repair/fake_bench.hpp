@@ -83,15 +83,7 @@ struct FakeBench {
   }
   ~FakeBench() {
     for (int round = 0; round < 4; ++round) {
-      // Copies: failing a call may start another, which grows the lists.
-      for (std::size_t i = 0; i < line->asked.size(); ++i) {
-        auto fail = line->asked[i].fail;
-        fail(client::ClientError("the test is over"));
-      }
-      for (std::size_t i = 0; i < line->snapshots_asked.size(); ++i) {
-        auto read = line->snapshots_asked[i];
-        read.fail(client::ClientError("the test is over"));
-      }
+      line->fail_open();
       QTest::qWait(5);
     }
     model.reset();

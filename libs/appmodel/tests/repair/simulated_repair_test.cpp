@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "repair/simulated_bench.hpp"
+#include "repair/simulated_repair_bench.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 
 namespace veltrix::appmodel::repair_test {

@@ -75,6 +75,19 @@ FakeLineClient::Asked* FakeLineClient::last(const std::string& name) {
   return nullptr;
 }
 
+void FakeLineClient::fail_open(const std::string& why) {
+  const client::ClientError error(why);
+  // By index, on copies: failing a call may ask another, which grows the lists.
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    auto fail = asked[i].fail;
+    fail(error);
+  }
+  for (std::size_t i = 0; i < snapshots_asked.size(); ++i) {
+    auto read = snapshots_asked[i];
+    read.fail(error);
+  }
+}
+
 QFuture<FakeLineClient::Snapshot> FakeLineClient::snapshot(const std::string& uid) {
   calls.push_back("snapshot");
   snapshots_asked.push_back({uid, Pending<Snapshot>(), snapshots_});

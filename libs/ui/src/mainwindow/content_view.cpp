@@ -219,8 +219,7 @@ void ContentView::refresh_toolbar() {
     action->setIcon(symbol_icon(item.symbol, colour));
     action->setProperty("symbol", item.symbol);
     action->setToolTip(item.tooltip.isEmpty() ? item.title : item.tooltip);
-    // Identifying arrives with the identify work; until then the toggle stands, disabled.
-    action->setEnabled(item.enabled && item.command != ToolbarCommand::Identify);
+    action->setEnabled(item.enabled);
     action->setVisible(true);
     if (auto* button = toolbar_->widgetForAction(action)) {
       button->setProperty("symbol", item.symbol);
@@ -243,6 +242,7 @@ void ContentView::run_toolbar(ToolbarCommand command) {
       model_.take_snapshot();
       break;
     case ToolbarCommand::Identify:
+      model_.toggle_identify(model_.selected_uid());
       break;
     case ToolbarCommand::Disconnect:
       model_.disconnect();

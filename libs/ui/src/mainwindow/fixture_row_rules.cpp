@@ -160,11 +160,9 @@ RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& ui
   }
   facts.busy = model.busy();
   facts.can_send_dmx = model.can_send_dmx();
-  // A load test holds no unit until the load test's work lands.
-  facts.under_load = false;
-  // The address and mode edit and the mode sweep ask the model once their work lands.
-  facts.can_edit_config = false;
-  facts.can_sweep = false;
+  facts.under_load = model.under_load();
+  facts.can_edit_config = model.can_edit_config(uid);
+  facts.can_sweep = model.can_sweep(uid);
   facts.fixtures = model.fixtures().size();
   return facts;
 }

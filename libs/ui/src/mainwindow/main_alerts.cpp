@@ -84,8 +84,6 @@ void MainAlerts::refresh() {
     current_ = make(tr("Veltrix Recorded an Internal Error"), internal_error_text(failure->at_unix_ms), window_);
     current_->setObjectName(QStringLiteral("internalErrorAlert"));
     report_ = current_->addButton(tr("Report a Problem…"), QMessageBox::AcceptRole);
-    // Writing the report arrives with the problem-report work; until then the button stands, disabled.
-    report_->setEnabled(false);
     current_->setEscapeButton(current_->addButton(tr("Not Now"), QMessageBox::RejectRole));
   } else if (const auto& path = model_.problem_report()) {
     current_kind_ = Kind::Report;
@@ -117,10 +115,14 @@ void MainAlerts::finished(Kind kind, QAbstractButton* clicked) {
       if (help && services_.open_help) services_.open_help(QStringLiteral("widget"));
       break;
     }
-    case Kind::Internal:
+    case Kind::Internal: {
+      const bool report = clicked && clicked == report_;
       // Any dismissal forgets the recorded failure, so it is not offered again.
       if (model_.internal_error()) model_.set_internal_error(std::nullopt);
+      // The report goes to the model's own folder; its alert says where.
+      if (report) model_.report_problem(std::nullopt);
       break;
+    }
     case Kind::Report:
       model_.set_problem_report(std::nullopt);
       break;

@@ -156,8 +156,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   row->addLayout(walk_texts);
   row->addStretch(1);
   QPushButton* stop_walk = small_button(tr("Stop"), QStringLiteral("stopWalk"), {}, walk_bar_);
-  // Stopping a walk arrives with the identify walk's work.
-  stop_walk->setEnabled(false);
+  connect(stop_walk, &QPushButton::clicked, this, [this] { model_.stop_walk(); });
   row->addWidget(stop_walk);
   bars->addWidget(walk_bar_);
 
@@ -188,8 +187,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
       tr("End the assistant's load test: output comes down now, what it read so far is kept, and the assistant is "
          "told you stopped it"),
       assistant_banner_);
-  // Stopping an assistant's drive arrives with the assistant server's work.
-  stop_agent->setEnabled(false);
+  connect(stop_agent, &QPushButton::clicked, this, [this] { model_.stop_agent_drive(); });
   row->addWidget(stop_agent);
   bars->addWidget(assistant_banner_);
 
@@ -240,9 +238,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   bars->addWidget(work_row_);
   column->addWidget(footer);
 
-  // Stopping a discovery goes through the model once it offers the stop;
-  // until then the button stands, disabled.
-  stop_discovery_->setEnabled(false);
+  connect(stop_discovery_, &QPushButton::clicked, this, [this] { model_.stop_discovery(); });
   connect(stop_reading_, &QPushButton::clicked, this, [this] {
     if (model_.scanning())
       model_.stop_scan();
@@ -437,22 +433,29 @@ QMenu* SidebarView::row_menu(const std::string& uid, QWidget* parent) {
   for (const RowMenuItem& item : fixture_menu(facts)) {
     QAction* action = menu->addAction(item.title);
     action->setObjectName(QStringLiteral("row%1").arg(static_cast<int>(item.command)));
-    switch (item.command) {
-      case RowCommand::ChooseOrLeaveAlone:
-        action->setEnabled(item.enabled);
-        connect(action, &QAction::triggered, this,
-                [this, uid, choose = facts.left_alone] { model_.set_chosen({uid}, choose); });
-        break;
-      default:
-        // Identify, the label, address and mode, sweep, finish, repair sheet,
-        // DMX, channel walk, match and compare arrive with their own work;
-        // until then the item stands in the menu, disabled.
-        action->setEnabled(false);
-        break;
-    }
+    action->setEnabled(item.enabled);
+    connect(action, &QAction::triggered, this, [this, uid, command = item.command, choose = facts.left_alone] {
+      run_row_command(command, uid, choose);
+    });
     if (item.divider_after) menu->addSeparator();
   }
   return menu;
+}
+
+void SidebarView::run_row_command(RowCommand command, const std::string& uid, bool choose) {
+  switch (command) {
+    case RowCommand::ChooseOrLeaveAlone: model_.set_chosen({uid}, choose); break;
+    case RowCommand::Identify: model_.toggle_identify(uid); break;
+    case RowCommand::SetLabel: model_.edit_label(uid); break;
+    case RowCommand::ChangeAddress: model_.edit_config(uid); break;
+    case RowCommand::SweepModes: model_.open_sweep(uid); break;
+    case RowCommand::FinishRepair: model_.finish_repair(uid); break;
+    case RowCommand::RepairSheet: model_.show_repair_sheet(uid); break;
+    case RowCommand::SendDmx: model_.send_dmx(uid); break;
+    case RowCommand::WalkChannels: model_.walk_channels(uid); break;
+    case RowCommand::MatchOthers: model_.match_others(uid); break;
+    case RowCommand::ComparePrevious: model_.compare_with_previous(uid); break;
+  }
 }
 
 void SidebarView::show_menu(const QPoint& at) {

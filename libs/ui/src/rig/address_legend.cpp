@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
@@ -113,7 +114,7 @@ AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fi
     column->addWidget(button);
   }
   if (!off_strip.isEmpty()) {
-    auto* rest = new QLabel(tr("Not on the strip — no footprint, or not read yet: ") + and_list(off_strip), this);
+    auto* rest = new QLabel(tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip), this);
     rest->setObjectName(QStringLiteral("notOnStrip"));
     rest->setTextFormat(Qt::PlainText);
     rest->setWordWrap(true);

@@ -17,6 +17,7 @@
 
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
@@ -234,7 +235,7 @@ void RigSheet::rebuild() {
     for (const auto& unit : state.unreported) titles << QString::fromStdString(unit.title());
     column->addWidget(caption(tr("Not in the sheet, with no report this session: %1. Read Every Unit for Rig Sheet… "
                                  "reads them.")
-                                  .arg(and_list(titles)),
+                                  .arg(locale_list(titles)),
                               QStringLiteral("unreported"), content_));
   }
   auto* buttons = new QHBoxLayout;

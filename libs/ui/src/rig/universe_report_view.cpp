@@ -228,9 +228,9 @@ void UniverseReportView::rebuild() {
   put_back->setVisible(model_.line_put_back().contains(universe.value_or(0)));
   plan_row->addWidget(put_back);
   plan_row->addStretch(1);
-  // The whole-line plan arrives with the plan's own work; until then its buttons stand, disabled.
-  change->setEnabled(false);
-  put_back->setEnabled(false);
+  change->setEnabled(model_.can_show_line_plan(universe));
+  connect(change, &QPushButton::clicked, this, [this, universe] { model_.show_line_plan(universe); });
+  connect(put_back, &QPushButton::clicked, this, [this, universe] { model_.put_line_back(universe); });
   patch->add(plan);
   column->addWidget(patch);
 

@@ -31,7 +31,11 @@ QString from_icu(const icu::UnicodeString& text) {
 }  // namespace
 
 std::string current_locale_tag() {
-  return QLocale().name().replace(QLatin1Char('_'), QLatin1Char('-')).toStdString();
+  // A desktop with no language set (the C or POSIX locale) reads as US
+  // English, so it gets words rather than ICU's root patterns.
+  const QLocale locale;
+  if (locale.language() == QLocale::C) return "en-US";
+  return locale.name().replace(QLatin1Char('_'), QLatin1Char('-')).toStdString();
 }
 
 QString locale_list(const QStringList& items, ListStyle style) {

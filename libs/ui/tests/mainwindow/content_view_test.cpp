@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
+#include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -90,6 +94,23 @@ TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
   EXPECT_EQ(view->alerts()->current(), nullptr);
 }
 
+TEST_F(ContentViewTest, ReportAProblemWritesTheReportAndSaysWhere) {
+  veltrix::testing::TempDir home;
+  veltrix::testing::EnvVar home_var("HOME", home.path().c_str());
+  diagnostics::applog::Panic panic;
+  panic.at_unix_ms = 1772461800000;
+  model.set_internal_error(panic);
+  QMessageBox* internal = alert();
+  ASSERT_NE(internal, nullptr);
+  button_of(internal, QStringLiteral("Report a Problem…"))->click();
+  ASSERT_TRUE(wait_until([&] { return model.problem_report().has_value(); }, std::chrono::seconds(10)));
+  EXPECT_FALSE(model.internal_error());
+  EXPECT_EQ(std::filesystem::path(*model.problem_report()).parent_path(), home.path());
+  QMessageBox* saved = alert();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->objectName(), QStringLiteral("problemReportAlert"));
+}
+
 TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
   EXPECT_EQ(MainAlerts::problem_report_text(QStringLiteral("/home/tech/Desktop/veltrix-report.zip"),
                                             QStringLiteral("reports@example.org")),
@@ -128,8 +149,14 @@ TEST_F(ContentViewTest, WindowCountersOpenOnChangeOnly) {
 }
 
 TEST_F(ContentViewTest, ChannelWalkWaitsBehindASweepAndEveryCloseWritesBack) {
-  model.set_sweep(appmodel::SweepState{"7FF1:00000001", "Unit"});
-  model.set_channel_walk(appmodel::ChannelWalkState{"7FF1:00000001", "Unit"});
+  appmodel::SweepState sweep;
+  sweep.uid = "7FF1:00000001";
+  sweep.title = "Unit";
+  model.set_sweep(sweep);
+  appmodel::ChannelWalkState walk;
+  walk.uid = "7FF1:00000001";
+  walk.title = "Unit";
+  model.set_channel_walk(walk);
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
   EXPECT_EQ(view->sheets()->current_id(), QStringLiteral("sweepSheet"));
   view->sheets()->current()->reject();  // Escape: the sweep's state is written back

@@ -128,6 +128,11 @@ TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
   EXPECT_TRUE(menu->actions().at(1)->isSeparator());
   std::unique_ptr<QMenu> other(view->sidebar()->row_menu(b, view.get()));
   EXPECT_EQ(other->actions().front()->text(), QStringLiteral("Leave Alone"));
+  // An item acts on its own row's unit, not the selected one.
+  for (QAction* action : other->actions())
+    if (action->text() == QStringLiteral("Set Label…")) action->trigger();
+  ASSERT_TRUE(model.label_edit().has_value());
+  EXPECT_EQ(model.label_edit()->uid, b);
 }
 
 TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {

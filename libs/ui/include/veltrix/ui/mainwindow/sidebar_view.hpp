@@ -17,6 +17,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 
 class QProgressBar;
 
@@ -50,6 +51,8 @@ class SidebarView final : public QWidget {
   void follow_selection();
   void selection_changed();
   void show_menu(const QPoint& at);
+  // `choose`: the row's unit is left alone now, so its first item chooses it.
+  void run_row_command(RowCommand command, const std::string& uid, bool choose);
   // Opens each rig universe's group as the filter and the model say.
   void apply_expansion();
   void expansion_changed(const QModelIndex& index, bool open);

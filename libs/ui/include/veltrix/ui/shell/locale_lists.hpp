@@ -11,7 +11,8 @@
 
 namespace veltrix::ui {
 
-// The application's current locale as the engine's formats take it ("en-US").
+// The application's current locale as the engine's formats take it
+// ("en-US"); US English for the C locale.
 std::string current_locale_tag();
 
 enum class ListStyle { And, Or, NarrowAnd };

@@ -458,6 +458,10 @@ class FakeLineClient final : public client::LineClient {
   void refuse(const std::string& name, const client::ClientError& error);
   // The latest call of `name`; null when there was none.
   Asked* last(const std::string& name);
+  // Fails every call asked so far, snapshots too, with `why`: a test's end,
+  // so that no procedure stays suspended on the line. A failure may ask
+  // again; those calls are failed by the next round.
+  void fail_open(const std::string& why = "the test is over");
 
   // What the at-once calls answer.
   std::optional<session::DiscoverProgress> discovery;

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "repair/fake_bench.hpp"
-#include "veltrix/appmodel/release_limit.hpp"
+#include "simulated_bench.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -23,23 +23,15 @@ struct SimulatedRepairBench {
   std::unique_ptr<AppModel> model;
 
   SimulatedRepairBench() {
-    ModelServices services = env.services();
+    ModelServices services = simulated_services(env);
     services.platform = platform;
-    services.clock = std::make_shared<SystemModelClock>();
-    services.timings = Timings{}.shrunk(10);
     model = std::make_unique<AppModel>(std::move(services));
     model->connect_simulated();
     EXPECT_TRUE(settled());
     EXPECT_FALSE(model->error_message()) << *model->error_message();
   }
   ~SimulatedRepairBench() {
-    bool released = false;
-    auto quit = [&]() -> QCoro::Task<> {
-      co_await model->release_line_for_quit();
-      released = true;
-    };
-    quit();
-    wait_until([&] { return released; }, release_limit());
+    released_for_quit(*model);
     model->disconnect();
   }
 

@@ -1,0 +1,27 @@
+// The at-once stops of reading: the discovery and the snapshot in progress
+// end on the line's flag, past its queue, so a Stop answers while the line
+// is busy. On a rig every universe's line is told.
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+template <class Stop>
+void each_line(const AppModel& model, Stop stop) {
+  if (const LineClientPtr& line = model.client()) stop(*line);
+  for (const auto& [universe, line] : model.rig_lines())
+    if (line) stop(*line);
+}
+
+}  // namespace
+
+void AppModel::stop_discovery() {
+  each_line(*this, [](client::LineClient& line) { line.stop_discovery(); });
+}
+
+void AppModel::cancel_snapshot() {
+  each_line(*this, [](client::LineClient& line) { line.cancel_snapshot(); });
+}
+
+}  // namespace veltrix::appmodel
