@@ -134,8 +134,12 @@ TEST(DeviceDetailRows, EveryConditionalRow) {
     const auto rows = detail_rows(e);
     EXPECT_EQ(shown(rows).mid(2), c.rows);
     for (const DetailRow& row : rows) {
-      if (row.span == DetailSpan::FullWidth) EXPECT_EQ(row.cells.size(), 1u);
-      if (row.span == DetailSpan::Halves) EXPECT_EQ(row.cells.size(), 2u);
+      if (row.span == DetailSpan::FullWidth) {
+        EXPECT_EQ(row.cells.size(), 1u);
+      }
+      if (row.span == DetailSpan::Halves) {
+        EXPECT_EQ(row.cells.size(), 2u);
+      }
     }
   }
 }
