@@ -106,7 +106,8 @@ TEST_F(ReportLowerSectionsTest, ChannelListStartsCollapsedAndKeepsItsStateAcross
 
 TEST_F(ReportLowerSectionsTest, StatusRowsFollowTheTemperatureSettingAndNameTheirSubDevice) {
   auto s = minimal_snapshot();
-  const rdm::pid::status::StatusMessage overheat{3, 0x03, 0x0021, 100, 0};
+  // Sensor 1 at 100 °C.
+  const rdm::pid::status::StatusMessage overheat{3, 0x03, 0x0021, 1, 100};
   s.status = {diagnostics::snapshot::StatusEntry::from_message(overheat, {})};
   ReportInputs inputs = inputs_of(s);
   inputs.temperature = client::TemperatureUnit::Celsius;
@@ -156,7 +157,7 @@ TEST_F(ReportLowerSectionsTest, SubDeviceBlockShowsItsFieldsFindingsAndSensors) 
 
 TEST_F(ReportLowerSectionsTest, OnlyACheckedAddressIsALinkAndItsClickReachesThePlatform) {
   auto s = minimal_snapshot();
-  s.extras.product_url = "HTTPS://x.y/p?<b>";
+  s.extras.product_url = "HTTPS://x.y/p?a=1&b=2";
   s.extras.firmware_url = "http://x.y/f";
   ReportInputs inputs = inputs_of(s);
   auto platform = std::make_shared<testing::NullPlatformServices>();
@@ -170,7 +171,7 @@ TEST_F(ReportLowerSectionsTest, OnlyACheckedAddressIsALinkAndItsClickReachesTheP
   EXPECT_FALSE(link->openExternalLinks());
   QTextDocument title;
   title.setHtml(link->text());
-  EXPECT_EQ(title.toPlainText(), QStringLiteral("HTTPS://x.y/p?<b>"));
+  EXPECT_EQ(title.toPlainText(), QStringLiteral("HTTPS://x.y/p?a=1&b=2"));
   EXPECT_EQ(plain->textFormat(), Qt::PlainText);
   EXPECT_EQ(plain->text(), QStringLiteral("http://x.y/f"));
   EXPECT_TRUE(plain->textInteractionFlags() & Qt::TextSelectableByMouse);
@@ -241,8 +242,9 @@ TEST_F(ReportLowerSectionsTest, ParametersTableRowsAndMetadataPopover) {
   EXPECT_TRUE(json->textInteractionFlags() & Qt::TextSelectableByMouse);
   EXPECT_NE(cell->popover()->findChild<QWidget*>(QStringLiteral("metadataSummary")), nullptr);
 
-  // A click outside closes it; one press opens it again.
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  // A click outside closes it (the open popup takes every click, and one
+  // outside its frame closes it); one press opens it again.
+  QTest::mouseClick(cell->popover(), Qt::LeftButton, {}, QPoint(-20, -20));
   QApplication::processEvents();
   EXPECT_FALSE(cell->popover()->isVisible());
   EXPECT_FALSE(cell->showing());
