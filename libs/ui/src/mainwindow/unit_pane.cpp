@@ -208,6 +208,7 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
   in.symptoms = entry(model_.complaints()).value_or(std::vector<diagnostics::symptom::Symptom>{});
   in.on_toggle_symptom = [this, uid](diagnostics::symptom::Symptom symptom) { model_.toggle_symptom(symptom, uid); };
   in.on_clear_complaint = [this, uid] { model_.set_complaint({}, uid); };
+  in.platform = model_.services().platform;
   return in;
 }
 

@@ -10,15 +10,14 @@
 #include <memory>
 
 #include "icu_locale.hpp"
+#include "report_text.hpp"
 
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::symptom::Section;
+using report_text::tr;
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using diagnostics::symptom::Section;
 
 QString and_list(const QStringList& names, std::string_view locale) {
   UErrorCode status = U_ZERO_ERROR;

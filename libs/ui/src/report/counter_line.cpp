@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "report_text.hpp"
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/knowledge/quirk_report.hpp"
 #include "veltrix/client/records/counters.hpp"
@@ -13,9 +14,7 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
 
 QString written(std::uint32_t count, bool hours, std::string_view locale) {
   const QString number =

@@ -4,12 +4,13 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "report_text.hpp"
+
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
+
 const QString kDash = QStringLiteral("—");
 
 }  // namespace

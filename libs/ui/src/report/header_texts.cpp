@@ -9,13 +9,12 @@
 #include <memory>
 
 #include "icu_locale.hpp"
+#include "report_text.hpp"
 
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "report_text.hpp"
 #include "veltrix/client/knowledge/quirk_report.hpp"
 #include "veltrix/client/records/device_extras.hpp"
 #include "veltrix/ui/report/shown_findings.hpp"
@@ -11,9 +12,7 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
+using report_text::tr;
 
 }  // namespace
 

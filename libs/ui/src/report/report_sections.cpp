@@ -6,6 +6,7 @@
 #include <QtWidgets/QHBoxLayout>
 
 #include "plain_label.hpp"
+#include "report_text.hpp"
 #include "veltrix/client/records/non_printable_text.hpp"
 #include "veltrix/ui/report/complaint_texts.hpp"
 #include "veltrix/ui/report/finding_help_link.hpp"
@@ -18,12 +19,8 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
-QString qs(const std::string& text) {
-  return QString::fromStdString(text);
-}
+using report_text::qs;
+using report_text::tr;
 
 QWidget* column_widget(QWidget* parent, int spacing, QVBoxLayout** lines) {
   auto* block = new QWidget(parent);

@@ -7,10 +7,15 @@
 
 #include "clear_layout.hpp"
 #include "plain_label.hpp"
+#include "veltrix/ui/report/config_section.hpp"
+#include "veltrix/ui/report/device_details.hpp"
+#include "veltrix/ui/report/parameters_part.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/report_sections.hpp"
+#include "veltrix/ui/report/self_test_section.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
+#include "veltrix/ui/report/status_sections.hpp"
 
 namespace veltrix::ui {
 
@@ -44,39 +49,18 @@ ReportView::ReportView(std::function<void(const QString&)> open_help, QWidget* p
   sensors->content()->addWidget(no_sensors_);
   sensor_table_ = new SensorTable(open_help_, sensors);
   sensors->content()->addWidget(sensor_table_);
-  // Their bodies come with the rest of the report; the sections already
-  // take their places, titles and counts.
-  add_section(ReportPart::Config, "sectionConfig");
+  ReportSection* config = add_section(ReportPart::Config, "sectionConfig");
+  config_ = new ConfigSection(open_help_, config);
+  config->content()->addWidget(config_);
   add_section(ReportPart::Status, "sectionStatus");
   add_section(ReportPart::Queued, "sectionQueued");
   add_section(ReportPart::SubDevices, "sectionSubDevices");
   add_section(ReportPart::SelfTest, "sectionSelfTest");
   add_section(ReportPart::DeviceDetails, "sectionDeviceDetails");
 
-  auto* parameters = new QWidget(page_);
-  parameters->setObjectName(QStringLiteral("parameters"));
-  auto* parameters_column = new QVBoxLayout(parameters);
-  parameters_column->setContentsMargins(0, 0, 0, 0);
-  parameters_column->setSpacing(6);
-  disclosure_ = new QToolButton(parameters);
-  disclosure_->setObjectName(QStringLiteral("parametersDisclosure"));
-  disclosure_->setCheckable(true);
-  disclosure_->setAutoRaise(true);
-  disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  disclosure_->setArrowType(Qt::RightArrow);
-  scale_font(disclosure_, ScaledFont{TextStyle::Headline});
-  parameters_body_ = new QWidget(parameters);
-  parameters_body_->setObjectName(QStringLiteral("parametersBody"));
-  parameters_body_->hide();
-  connect(disclosure_, &QToolButton::toggled, this, [this](bool expanded) {
-    show_parameters_ = expanded;
-    disclosure_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    parameters_body_->setVisible(expanded);
-  });
-  parameters_column->addWidget(disclosure_, 0, Qt::AlignLeading);
-  parameters_column->addWidget(parameters_body_);
-  column->addWidget(parameters);
-  parts_[ReportPart::Parameters] = parameters;
+  parameters_ = new ParametersPart(page_);
+  column->addWidget(parameters_);
+  parts_[ReportPart::Parameters] = parameters_;
 
   add_section(ReportPart::NonPrintableText, "sectionNonPrintableText");
   add_section(ReportPart::Problems, "sectionProblems");
@@ -92,6 +76,14 @@ ReportSection* ReportView::add_section(ReportPart part, const char* name) {
   parts_[part] = section;
   sections_[part] = section;
   return section;
+}
+
+bool ReportView::show_parameters() const {
+  return parameters_->expanded();
+}
+
+QToolButton* ReportView::parameters_disclosure() const {
+  return parameters_->disclosure();
 }
 
 ReportSection* ReportView::section(ReportPart part) const {
@@ -116,6 +108,13 @@ void ReportView::set_inputs(ReportInputs inputs) {
   header_->set_inputs(in);
 
   std::map<ReportPart, ReportPartRow> shown;
+  // A shown section's body, emptied and filled anew.
+  auto refill = [&shown, this](ReportPart part, const auto& fill) {
+    if (!shown.contains(part)) return;
+    QVBoxLayout* content = section(part)->content();
+    clear_layout(content);
+    fill(content);
+  };
   for (ReportPartRow& row : report_parts(in)) shown.emplace(row.part, row);
   for (const auto& [part, widget] : parts_) widget->setVisible(shown.contains(part));
   for (const auto& [part, row] : shown) {
@@ -124,7 +123,7 @@ void ReportView::set_inputs(ReportInputs inputs) {
       box->set_count(row.count);
     }
   }
-  disclosure_->setText(parameters_heading(s));
+  parameters_->set_inputs(in);
 
   if (shown.contains(ReportPart::Complaint)) {
     QVBoxLayout* content = section(ReportPart::Complaint)->content();
@@ -139,6 +138,18 @@ void ReportView::set_inputs(ReportInputs inputs) {
   no_sensors_->setVisible(s.sensors.empty());
   sensor_table_->setVisible(!s.sensors.empty());
   sensor_table_->set_readings(s.sensors, SensorLocale::user(in.temperature));
+  config_->set_inputs(in);
+  refill(ReportPart::Status, [&](QVBoxLayout* content) { fill_status_section(content, in); });
+  refill(ReportPart::Queued, [&](QVBoxLayout* content) { fill_queued_section(content, in); });
+  refill(ReportPart::SubDevices,
+         [&](QVBoxLayout* content) { fill_sub_devices(content, in, open_help_); });
+  refill(ReportPart::SelfTest,
+         [&](QVBoxLayout* content) { fill_self_test(content, s.self_test, open_help_); });
+  refill(ReportPart::DeviceDetails, [&](QVBoxLayout* content) {
+    fill_device_details(content, s.extras, [platform = in.platform](const QUrl& address) {
+      if (platform) platform->open_url(address);
+    });
+  });
   if (shown.contains(ReportPart::NonPrintableText)) {
     QVBoxLayout* content = section(ReportPart::NonPrintableText)->content();
     clear_layout(content);

@@ -4,17 +4,17 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "report_text.hpp"
 #include "user_locale.hpp"
 #include "veltrix/client/format/format.hpp"
 
 namespace veltrix::ui {
 namespace {
 
+using report_text::tr;
+
 using client::TemperatureUnit;
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("Report", text);
-}
 const QString kDash = QStringLiteral("—");
 const QString kEnDash = QStringLiteral("–");
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "clear_layout.hpp"
+#include "report_table.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 
@@ -22,27 +23,17 @@ SensorTable::SensorTable(std::function<void(const QString&)> open_help, QWidget*
   table_->setObjectName(QStringLiteral("sensorRows"));
   rows_ = new SensorTableModel(table_);
   table_->setModel(rows_);
-  // Pixel fonts, unscaled: the fixed row height holds them at every text size.
-  table_->setFont(ScaledFont{TextStyle::Body}.font(1.0));
-  table_->setSelectionMode(QAbstractItemView::NoSelection);
-  table_->setSortingEnabled(false);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setWordWrap(false);
-  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  table_->verticalHeader()->hide();
+  set_up_report_table(table_);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
   table_->verticalHeader()->setMinimumSectionSize(kRowHeight);
   QHeaderView* header = table_->horizontalHeader();
-  header->setHighlightSections(false);
-  header->setSectionsClickable(false);
   header->setMinimumSectionSize(kStatusWidth);
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
   header->setSectionResizeMode(SensorTableModel::Sensor, QHeaderView::Interactive);
   header->setSectionResizeMode(SensorTableModel::Status, QHeaderView::Fixed);
   header->resizeSection(SensorTableModel::Status, kStatusWidth);
   header->setStretchLastSection(true);
-  table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   table_->setFixedHeight(table_height(0));
   column->addWidget(table_);
   // "Sensor" is at least 170 wide at scale 1, and grows with the text.

@@ -7,6 +7,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/report/parameters_part.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/report_view.hpp"
@@ -64,6 +65,19 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
     EXPECT_EQ(report->header()->complaint_row()->isVisible(), !model.symptom_options().empty());
     EXPECT_EQ(report->sensor_table()->rows()->rowCount(),
               static_cast<int>(snapshot.sensors.size()));
+    // The lower sections: a row per status entry, a block per sub-device, a
+    // table row per supported parameter.
+    auto named = [&](ReportPart part, const char* name) {
+      return report->section(part)->findChildren<QWidget*>(QString::fromLatin1(name)).size();
+    };
+    EXPECT_EQ(named(ReportPart::Status, "statusRow"),
+              static_cast<qsizetype>(snapshot.status.size()));
+    if (!snapshot.sub_devices.empty()) {
+      EXPECT_EQ(named(ReportPart::SubDevices, "subDevice"),
+                static_cast<qsizetype>(snapshot.sub_devices.size()));
+    }
+    EXPECT_EQ(report->parameters()->rows()->rowCount(),
+              static_cast<int>(snapshot.parameters.size()));
     if (!snapshot.problems.empty()) {
       EXPECT_EQ(report->section(ReportPart::Problems)
                     ->findChildren<QLabel*>(QStringLiteral("problem"))

@@ -7,9 +7,11 @@
 // owner builds anew whenever any part changes.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
@@ -17,7 +19,6 @@
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 
 namespace veltrix::ui {
 
@@ -41,6 +42,9 @@ struct ReportInputs {
   std::vector<diagnostics::symptom::Symptom> symptoms;
   std::function<void(diagnostics::symptom::Symptom)> on_toggle_symptom;
   std::function<void()> on_clear_complaint;
+  // Opens the web addresses the unit reported (once checked); none: its
+  // links open nothing.
+  std::shared_ptr<appmodel::PlatformServices> platform;
 };
 
 }  // namespace veltrix::ui

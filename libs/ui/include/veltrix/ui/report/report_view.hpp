@@ -22,6 +22,8 @@
 
 namespace veltrix::ui {
 
+class ConfigSection;
+class ParametersPart;
 class ReportHeader;
 class ReportSection;
 class SensorTable;
@@ -37,12 +39,14 @@ class ReportView final : public QScrollArea {
   const std::optional<ReportInputs>& inputs() const { return inputs_; }
 
   // Whether the parameters list is expanded; starts false.
-  bool show_parameters() const { return show_parameters_; }
+  bool show_parameters() const;
 
   ReportHeader* header() const { return header_; }
   // The boxed section of a part; null for the header and the parameters.
   ReportSection* section(ReportPart part) const;
-  QToolButton* parameters_disclosure() const { return disclosure_; }
+  QToolButton* parameters_disclosure() const;
+  ParametersPart* parameters() const { return parameters_; }
+  ConfigSection* config() const { return config_; }
   SensorTable* sensor_table() const { return sensor_table_; }
   // The parts shown now, top to bottom.
   std::vector<ReportPart> shown_parts() const;
@@ -52,15 +56,14 @@ class ReportView final : public QScrollArea {
 
   std::function<void(const QString&)> open_help_;
   std::optional<ReportInputs> inputs_;
-  bool show_parameters_ = false;
   QWidget* page_;
   std::map<ReportPart, QWidget*> parts_;
   std::map<ReportPart, ReportSection*> sections_;
   ReportHeader* header_;
   QLabel* no_sensors_;
   SensorTable* sensor_table_;
-  QToolButton* disclosure_;
-  QWidget* parameters_body_;
+  ConfigSection* config_;
+  ParametersPart* parameters_;
 };
 
 }  // namespace veltrix::ui

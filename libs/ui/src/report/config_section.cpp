@@ -1,0 +1,177 @@
+// The DMX configuration section's body.
+
+#include "veltrix/ui/report/config_section.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <algorithm>
+#include <cmath>
+
+#include "clear_layout.hpp"
+#include "plain_label.hpp"
+#include "report_text.hpp"
+#include "veltrix/ui/report/field_cell.hpp"
+#include "veltrix/ui/report/field_value.hpp"
+#include "veltrix/ui/report/finding_row.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using report_text::tr;
+
+QHBoxLayout* row_of(QWidget* row, int spacing) {
+  auto* items = new QHBoxLayout(row);
+  items->setContentsMargins(0, 0, 0, 0);
+  items->setSpacing(spacing);
+  return items;
+}
+
+// The dot beside the first line of `beside`, as in a finding row.
+QWidget* dot_beside(diagnostics::assess::Severity severity, const QLabel* beside, QWidget* parent) {
+  auto* holder = new QWidget(parent);
+  auto* column = new QVBoxLayout(holder);
+  const int lift = std::max(0, (beside->fontMetrics().height() - SeverityDot::kSide) / 2);
+  column->setContentsMargins(0, lift, 0, 0);
+  column->addWidget(new SeverityDot(severity, holder));
+  return holder;
+}
+
+QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on_show_gdtf,
+                       QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("deskMode"));
+  QHBoxLayout* items = row_of(row, 8);
+  auto* column = new QWidget(row);
+  auto* lines = new QVBoxLayout(column);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(2);
+  QLabel* headline = plain_label(QString(), ScaledFont{TextStyle::Body}, column, false, true);
+  headline->setObjectName(QStringLiteral("deskModeHeadline"));
+  // Only the headline naming a mode is rich text, its names escaped.
+  headline->setTextFormat(line.rich ? Qt::RichText : Qt::PlainText);
+  headline->setText(line.headline);
+  lines->addWidget(headline);
+  if (line.caption) {
+    QLabel* caption =
+        plain_label(*line.caption, ScaledFont{TextStyle::Caption}, column, true, true);
+    caption->setObjectName(QStringLiteral("deskModeCaption"));
+    lines->addWidget(caption);
+  }
+  items->addWidget(dot_beside(line.severity, headline, row), 0, Qt::AlignTop);
+  items->addWidget(column, 1);
+  if (on_show_gdtf) {
+    auto* modes = new QPushButton(tr("Console Modes…"), row);
+    modes->setObjectName(QStringLiteral("consoleModes"));
+    modes->setToolTip(tr("Every personality of this firmware and the console's name for it"));
+    QObject::connect(modes, &QPushButton::clicked, row, [on_show_gdtf] { on_show_gdtf(); });
+    items->addWidget(modes, 0, Qt::AlignTop);
+  }
+  return row;
+}
+
+QWidget* slot_row_widget(const SlotRowTexts& texts, double scale, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("slotRow"));
+  QHBoxLayout* items = row_of(row, 8);
+  QLabel* channel = plain_label(texts.channel, ScaledFont{TextStyle::Body, std::nullopt, true}, row,
+                                texts.channel_secondary);
+  channel->setObjectName(QStringLiteral("slotChannel"));
+  channel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  channel->setFixedWidth(static_cast<int>(std::lround(36 * scale)));
+  items->addWidget(channel);
+  QLabel* label = plain_label(texts.label, ScaledFont{TextStyle::Body}, row, texts.label_secondary);
+  label->setObjectName(QStringLiteral("slotLabel"));
+  items->addWidget(label);
+  auto caption = [&](const std::optional<QString>& text, const char* name) {
+    if (!text) return;
+    QLabel* said = plain_label(*text, ScaledFont{TextStyle::Caption}, row, true);
+    said->setObjectName(QString::fromLatin1(name));
+    items->addWidget(said);
+  };
+  caption(texts.kind, "slotKind");
+  caption(texts.modifies, "slotModifies");
+  items->addStretch(1);
+  caption(texts.default_value, "slotDefault");
+  return row;
+}
+
+}  // namespace
+
+QWidget* fields_row(const std::vector<ConfigField>& fields, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("configFields"));
+  QHBoxLayout* items = row_of(row, 24);
+  for (const ConfigField& field : fields)
+    items->addWidget(new FieldCell(field.label, field_value(field.value), row), 0,
+                     Qt::AlignVCenter);
+  items->addStretch(1);
+  return row;
+}
+
+ConfigSection::ConfigSection(std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), open_help_(std::move(open_help)) {
+  setObjectName(QStringLiteral("configSection"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  top_ = new QVBoxLayout;
+  top_->setContentsMargins(0, 0, 0, 0);
+  top_->setSpacing(6);
+  column->addLayout(top_);
+
+  channel_part_ = new QWidget(this);
+  auto* channel_column = new QVBoxLayout(channel_part_);
+  channel_column->setContentsMargins(0, 0, 0, 0);
+  channel_column->setSpacing(4);
+  channels_ = new QToolButton(channel_part_);
+  channels_->setObjectName(QStringLiteral("channelsDisclosure"));
+  channels_->setCheckable(true);
+  channels_->setAutoRaise(true);
+  channels_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  channels_->setArrowType(Qt::RightArrow);
+  channel_rows_ = new QWidget(channel_part_);
+  channel_rows_->setObjectName(QStringLiteral("channelRows"));
+  auto* rows = new QVBoxLayout(channel_rows_);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(2);
+  channel_rows_->hide();
+  connect(channels_, &QToolButton::toggled, this, [this](bool expanded) {
+    channels_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    channel_rows_->setVisible(expanded);
+  });
+  channel_column->addWidget(channels_, 0, Qt::AlignLeading);
+  channel_column->addWidget(channel_rows_);
+  column->addWidget(channel_part_);
+}
+
+void ConfigSection::set_inputs(const ReportInputs& inputs) {
+  const auto& config = inputs.snapshot->config;
+  clear_layout(top_);
+  QWidget* fields = fields_row(config_fields(config), this);
+  if (inputs.on_edit_config) {
+    auto* change = new QPushButton(tr("Change…"), fields);
+    change->setObjectName(QStringLiteral("changeConfig"));
+    change->setToolTip(tr("Set this unit's DMX address or personality"));
+    connect(change, &QPushButton::clicked, this, [on_edit = inputs.on_edit_config] { on_edit(); });
+    static_cast<QHBoxLayout*>(fields->layout())->addWidget(change, 0, Qt::AlignVCenter);
+  }
+  top_->addWidget(fields);
+  for (const auto& finding : config.findings)
+    top_->addWidget(new FindingRow(finding, open_help_, this));
+  if (inputs.gdtf_match)
+    if (const auto line = desk_mode(*inputs.gdtf_match))
+      top_->addWidget(desk_mode_row(*line, inputs.on_show_gdtf, this));
+
+  channel_part_->setVisible(!config.slots.empty());
+  channels_->setText(channels_title(config.slots.size()));
+  clear_layout(channel_rows_->layout());
+  const double scale = text_scale_of(this);
+  for (const auto& slot : config.slots)
+    channel_rows_->layout()->addWidget(
+        slot_row_widget(slot_row(slot, config.start_address), scale, channel_rows_));
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,154 @@
+// The parameters disclosure: heading row and table.
+
+#include "veltrix/ui/report/parameters_part.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QVBoxLayout>
+#include <cmath>
+
+#include "link_button.hpp"
+#include "plain_label.hpp"
+#include "report_table.hpp"
+#include "report_text.hpp"
+#include "veltrix/ui/report/metadata_button.hpp"
+#include "veltrix/ui/report/parameter_cells.hpp"
+#include "veltrix/ui/report/report_parts.hpp"
+#include "veltrix/ui/shell/fixed_table.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using report_text::tr;
+
+// The value cell: the words, two spaces, the hex in the monospaced font
+// (secondary after words, primary alone).
+QWidget* value_widget(const ValueCell& value, QWidget* parent) {
+  auto* cell = new QWidget(parent);
+  cell->setObjectName(QStringLiteral("valueCell"));
+  auto* row = new QHBoxLayout(cell);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->setSpacing(0);
+  auto add = [&](const QString& text, const QFont& font, bool secondary, const char* name) {
+    auto* label = new QLabel(cell);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    if (secondary) use_secondary_text(label);
+    row->addWidget(label, 0, Qt::AlignVCenter);
+  };
+  const QFont mono = ScaledFont{TextStyle::Body, std::nullopt, true}.font(1.0);
+  if (value.words) {
+    add(*value.words + QStringLiteral("  "), ScaledFont{TextStyle::Body}.font(1.0), false,
+        "valueWords");
+    if (!value.hex.isEmpty()) add(value.hex, mono, true, "valueHex");
+  } else if (!value.hex.isEmpty()) {
+    add(value.hex, mono, false, "valueHex");
+  }
+  row->addStretch(1);
+  return cell;
+}
+
+}  // namespace
+
+ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("parameters"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+
+  auto* heading = new QHBoxLayout;
+  heading->setSpacing(12);
+  disclosure_ = new QToolButton(this);
+  disclosure_->setObjectName(QStringLiteral("parametersDisclosure"));
+  disclosure_->setCheckable(true);
+  disclosure_->setAutoRaise(true);
+  disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  disclosure_->setArrowType(Qt::RightArrow);
+  scale_font(disclosure_, ScaledFont{TextStyle::Headline});
+  undescribed_ =
+      plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, true}, this, true);
+  undescribed_->setObjectName(QStringLiteral("undescribedPids"));
+  undescribed_->setToolTip(
+      tr("Listed by the fixture but not described, and in no PID table — a "
+         "manual is the only source for these names"));
+  export_ = link_button(QString(), this);
+  export_->setObjectName(QStringLiteral("exportPids"));
+  export_->setToolTip(
+      tr("Save what the fixture said about its private PIDs as a manufacturer-pids/ file"));
+  propose_ = link_button(tr("Propose…"), this);
+  propose_->setObjectName(QStringLiteral("proposePids"));
+  propose_->setToolTip(
+      tr("Open a prefilled pull request on the public PID library carrying the capture"));
+  connect(export_, &QPushButton::clicked, this, [this] {
+    if (on_export_) on_export_();
+  });
+  connect(propose_, &QPushButton::clicked, this, [this] {
+    if (on_propose_) on_propose_();
+  });
+  heading->addWidget(disclosure_, 0, Qt::AlignVCenter);
+  heading->addWidget(undescribed_, 0, Qt::AlignVCenter);
+  heading->addStretch(1);
+  heading->addWidget(export_, 0, Qt::AlignVCenter);
+  heading->addWidget(propose_, 0, Qt::AlignVCenter);
+  column->addLayout(heading);
+
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("parameterRows"));
+  rows_ = new ParametersTableModel(table_);
+  table_->setModel(rows_);
+  set_up_report_table(table_);
+  QHeaderView* header = table_->horizontalHeader();
+  header->setMinimumSectionSize(10);
+  header->setSectionResizeMode(QHeaderView::Stretch);
+  for (int fixed :
+       {ParametersTableModel::Pid, ParametersTableModel::NamedBy, ParametersTableModel::Metadata})
+    header->setSectionResizeMode(fixed, QHeaderView::Fixed);
+  table_->hide();
+  column->addWidget(table_);
+  follow_text_scale(this, [this](double scale) { fit_columns(scale); });
+
+  connect(disclosure_, &QToolButton::toggled, this, [this](bool open) {
+    disclosure_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    table_->setVisible(open);
+  });
+}
+
+void ParametersPart::fit_columns(double scale) {
+  auto width = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
+  table_->setColumnWidth(ParametersTableModel::Pid, width(kPidWidth));
+  table_->setColumnWidth(ParametersTableModel::NamedBy, width(kNamedByWidth));
+  table_->setColumnWidth(ParametersTableModel::Metadata, width(kMetadataWidth));
+}
+
+void ParametersPart::set_inputs(const ReportInputs& inputs) {
+  const auto& s = *inputs.snapshot;
+  disclosure_->setText(parameters_heading(s));
+  const auto undescribed = inputs.pid_export ? undescribed_text(*inputs.pid_export) : std::nullopt;
+  undescribed_->setVisible(undescribed.has_value());
+  undescribed_->setText(undescribed.value_or(QString()));
+  on_export_ = inputs.on_export_pids;
+  on_propose_ = inputs.on_propose_pids;
+  const ExportButtons buttons =
+      export_buttons(inputs.pid_export, bool(on_export_), bool(on_propose_));
+  export_->setVisible(buttons.export_title.has_value());
+  export_->setText(buttons.export_title.value_or(QString()));
+  propose_->setVisible(buttons.propose);
+
+  rows_->set_parameters(s.parameters);
+  for (int r = 0; r < rows_->rowCount(); ++r) {
+    const auto& param = rows_->parameters()[static_cast<std::size_t>(r)];
+    table_->setIndexWidget(rows_->index(r, ParametersTableModel::Value),
+                           value_widget(value_cell(param), table_));
+    table_->setIndexWidget(rows_->index(r, ParametersTableModel::Metadata),
+                           new MetadataButton(param, table_));
+  }
+  fix_table_height(table_);
+  table_->horizontalHeader()->setFixedHeight(32 - 2 * table_->frameWidth());
+  fit_columns(text_scale_of(this));
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,140 @@
+// The status, queued and sub-device sections' bodies.
+
+#include "veltrix/ui/report/status_sections.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <cmath>
+
+#include "plain_label.hpp"
+#include "report_text.hpp"
+#include "veltrix/client/records/queued_entry.hpp"
+#include "veltrix/client/records/status_entry.hpp"
+#include "veltrix/ui/report/config_section.hpp"
+#include "veltrix/ui/report/finding_row.hpp"
+#include "veltrix/ui/report/sensor_table.hpp"
+#include "veltrix/ui/report/status_texts.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using report_text::qs;
+
+int scaled(int points, double scale) {
+  return static_cast<int>(std::lround(points * scale));
+}
+
+QHBoxLayout* row_of(QWidget* row, int spacing) {
+  auto* items = new QHBoxLayout(row);
+  items->setContentsMargins(0, 0, 0, 0);
+  items->setSpacing(spacing);
+  return items;
+}
+
+// A label in a box of fixed width, aligned leading.
+QLabel* boxed(const QString& text, ScaledFont font, int width, QWidget* row, bool secondary) {
+  QLabel* label = plain_label(text, font, row, secondary);
+  label->setFixedWidth(width);
+  label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+  return label;
+}
+
+const ScaledFont kMono{TextStyle::Body, std::nullopt, true};
+
+}  // namespace
+
+void fill_status_section(QVBoxLayout* content, const ReportInputs& inputs) {
+  QWidget* parent = content->parentWidget();
+  const auto& s = *inputs.snapshot;
+  if (const auto note = status_note(s)) {
+    QLabel* said = plain_label(*note, ScaledFont{TextStyle::Body}, parent, true, true);
+    said->setObjectName(QStringLiteral("statusNote"));
+    content->addWidget(said);
+  }
+  const double scale = text_scale_of(parent);
+  for (const auto& entry : s.status) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("statusRow"));
+    QHBoxLayout* items = row_of(row, 8);
+    items->addWidget(new SeverityDot(entry.severity, row), 0, Qt::AlignVCenter);
+    items->addWidget(boxed(qs(entry.status_type), ScaledFont{TextStyle::Caption},
+                           scaled(110, scale), row, true));
+    items->addWidget(boxed(qs(client::display_name(entry)), kMono, scaled(190, scale), row, false));
+    QLabel* text = plain_label(qs(inputs.temperature.text(entry.message, entry.text)),
+                               ScaledFont{TextStyle::Body}, row, false, true);
+    text->setObjectName(QStringLiteral("statusText"));
+    items->addWidget(text, 1);
+    if (const auto sub_device = status_sub_device(entry)) {
+      QLabel* caption = plain_label(*sub_device, ScaledFont{TextStyle::Caption}, row, true);
+      caption->setObjectName(QStringLiteral("statusSubDevice"));
+      items->addWidget(caption);
+    }
+    content->addWidget(row);
+  }
+}
+
+void fill_queued_section(QVBoxLayout* content, const ReportInputs& inputs) {
+  QWidget* parent = content->parentWidget();
+  const double scale = text_scale_of(parent);
+  for (const auto& entry : inputs.snapshot->queued) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("queuedRow"));
+    QHBoxLayout* items = row_of(row, 8);
+    items->addWidget(boxed(qs(client::display_name(entry)), kMono, scaled(220, scale), row, false));
+    QLabel* value = plain_label(qs(client::display_value(entry)), ScaledFont{TextStyle::Body}, row,
+                                false, true);
+    value->setObjectName(QStringLiteral("queuedValue"));
+    items->addWidget(value, 1);
+    content->addWidget(row);
+  }
+}
+
+void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const OpenHelp& open_help) {
+  QWidget* parent = content->parentWidget();
+  const double scale = text_scale_of(parent);
+  const int number_width = scaled(40, scale);
+  constexpr int kIndent = 40;  // the block's body, not scaled
+  for (const auto& report : inputs.snapshot->sub_devices) {
+    auto* block = new QWidget(parent);
+    block->setObjectName(QStringLiteral("subDevice"));
+    auto* lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 4, 0, 4);
+    lines->setSpacing(4);
+
+    auto* header = new QWidget(block);
+    QHBoxLayout* items = row_of(header, 8);
+    QLabel* number =
+        boxed(QCoreApplication::translate("Report", "#%1").arg(report.number),
+              ScaledFont{TextStyle::Body, QFont::DemiBold, true}, number_width, header, false);
+    number->setObjectName(QStringLiteral("subDeviceNumber"));
+    items->addWidget(number);
+    QLabel* title = plain_label(sub_device_title(report), ScaledFont{TextStyle::Body}, header);
+    title->setObjectName(QStringLiteral("subDeviceTitle"));
+    items->addWidget(title);
+    items->addStretch(1);
+    items->addWidget(new SeverityBadge(report.rollup, scale, header));
+    lines->addWidget(header);
+
+    auto indented = [&](QWidget* widget) {
+      auto* holder = new QWidget(block);
+      QHBoxLayout* row = row_of(holder, 0);
+      row->setContentsMargins(kIndent, 0, 0, 0);
+      widget->setParent(holder);
+      row->addWidget(widget);
+      lines->addWidget(holder);
+    };
+    indented(fields_row(sub_device_fields(report), block));
+    for (const auto& finding : sub_device_findings(report))
+      indented(new FindingRow(finding, open_help, block));
+    if (!report.sensors.empty()) {
+      auto* sensors = new SensorTable(open_help, block);
+      sensors->set_readings(report.sensors, SensorLocale::user(inputs.temperature));
+      indented(sensors);
+    }
+    content->addWidget(block);
+  }
+}
+
+}  // namespace veltrix::ui

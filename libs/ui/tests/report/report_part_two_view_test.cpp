@@ -1,0 +1,263 @@
+// The report's lower sections offscreen: the desk-mode headline's escaping
+// and buttons, the channel list's state across redraws, status texts in the
+// chosen temperature unit, sub-device blocks, links handed to the platform,
+// and the parameters table with its metadata popover.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QTextDocument>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+
+#include "report_records.hpp"
+#include "veltrix/testing/qt/null_platform_services.hpp"
+#include "veltrix/ui/report/config_section.hpp"
+#include "veltrix/ui/report/field_cell.hpp"
+#include "veltrix/ui/report/metadata_button.hpp"
+#include "veltrix/ui/report/parameters_part.hpp"
+#include "veltrix/ui/report/report_section.hpp"
+#include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/ui/report/sensor_table.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using diagnostics::assess::Severity;
+using report_test::finding;
+using report_test::inputs_of;
+using report_test::minimal_snapshot;
+
+class ReportLowerSectionsTest : public ::testing::Test {
+ protected:
+  ReportView view{[](const QString&) {}};
+
+  void SetUp() override {
+    view.resize(1000, 800);
+    view.show();
+  }
+  void show(ReportInputs inputs) {
+    view.set_inputs(std::move(inputs));
+    QApplication::processEvents();
+  }
+  template <typename T = QLabel>
+  T* named(ReportPart part, const char* name) {
+    return view.section(part)->findChild<T*>(QString::fromLatin1(name));
+  }
+};
+
+TEST_F(ReportLowerSectionsTest, DeskModeHeadlineShowsAModeNameAsTextAndCallsItsButtons) {
+  ReportInputs inputs = inputs_of(minimal_snapshot());
+  inputs.gdtf_match = diagnostics::gdtf::GdtfMatch{};
+  inputs.gdtf_match->mode = "<b>x</b>";
+  inputs.gdtf_match->mode_source = diagnostics::gdtf::ModeSource::Rdm;
+  inputs.gdtf_match->findings = {finding(Severity::Ok, "gdtf-mode-rdm", "Matched")};
+  show(inputs);
+  auto* headline = named(ReportPart::Config, "deskModeHeadline");
+  ASSERT_NE(headline, nullptr);
+  EXPECT_EQ(headline->textFormat(), Qt::RichText);
+  QTextDocument shown;
+  shown.setHtml(headline->text());
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("On a console this is <b>x</b>"));
+  EXPECT_EQ(named<QPushButton>(ReportPart::Config, "consoleModes"), nullptr);
+  EXPECT_EQ(named<QPushButton>(ReportPart::Config, "changeConfig"), nullptr);
+
+  int shown_modes = 0;
+  int edited = 0;
+  inputs.on_show_gdtf = [&] { ++shown_modes; };
+  inputs.on_edit_config = [&] { ++edited; };
+  show(inputs);
+  QTest::mouseClick(named<QPushButton>(ReportPart::Config, "consoleModes"), Qt::LeftButton);
+  QTest::mouseClick(named<QPushButton>(ReportPart::Config, "changeConfig"), Qt::LeftButton);
+  EXPECT_EQ(shown_modes, 1);
+  EXPECT_EQ(edited, 1);
+
+  inputs.gdtf_match->findings.clear();
+  show(inputs);
+  EXPECT_EQ(named(ReportPart::Config, "deskModeHeadline"), nullptr) << "no findings: no line";
+}
+
+TEST_F(ReportLowerSectionsTest, ChannelListStartsCollapsedAndKeepsItsStateAcrossRedraws) {
+  auto s = minimal_snapshot();
+  s.config.start_address = 101;
+  s.config.slots.resize(2);
+  s.config.slots[0].channel = 101;
+  s.config.slots[0].kind = "primary";
+  s.config.slots[1].offset = 1;
+  s.config.slots[1].channel = 102;
+  s.config.slots[1].kind = "fine";
+  s.config.slots[1].modifies = 0;
+  show(inputs_of(s));
+  QToolButton* channels = view.config()->channels_disclosure();
+  EXPECT_TRUE(channels->isVisible());
+  EXPECT_EQ(channels->text(), QStringLiteral("Channels (2)"));
+  EXPECT_FALSE(view.config()->show_channels());
+  EXPECT_FALSE(named<QWidget>(ReportPart::Config, "channelRows")->isVisible());
+  channels->click();
+  s.taken_at_unix_ms += 60'000;
+  show(inputs_of(s));
+  EXPECT_TRUE(view.config()->show_channels());
+  EXPECT_TRUE(named<QWidget>(ReportPart::Config, "channelRows")->isVisible());
+  EXPECT_EQ(named(ReportPart::Config, "slotModifies")->text(), QStringLiteral("→ ch 101"));
+  s.config.slots.clear();
+  show(inputs_of(s));
+  EXPECT_FALSE(channels->isVisible()) << "no slots: no disclosure";
+}
+
+TEST_F(ReportLowerSectionsTest, StatusRowsFollowTheTemperatureSettingAndNameTheirSubDevice) {
+  auto s = minimal_snapshot();
+  // Sensor 1 at 100 °C.
+  const rdm::pid::status::StatusMessage overheat{3, 0x03, 0x0021, 1, 100};
+  s.status = {diagnostics::snapshot::StatusEntry::from_message(overheat, {})};
+  ReportInputs inputs = inputs_of(s);
+  inputs.temperature = client::TemperatureUnit::Celsius;
+  show(inputs);
+  EXPECT_EQ(named(ReportPart::Status, "statusNote"), nullptr);
+  const QString celsius = named(ReportPart::Status, "statusText")->text();
+  EXPECT_TRUE(celsius.contains(QStringLiteral("100"))) << celsius.toStdString();
+  EXPECT_EQ(named(ReportPart::Status, "statusSubDevice")->text(), QStringLiteral("sub-device 3"));
+  inputs.temperature = client::TemperatureUnit::Fahrenheit;
+  show(inputs);
+  const QString fahrenheit = named(ReportPart::Status, "statusText")->text();
+  EXPECT_TRUE(fahrenheit.contains(QStringLiteral("212"))) << fahrenheit.toStdString();
+
+  s.status.front().sub_device = 0;
+  s.queued = {diagnostics::snapshot::QueuedEntry{0x8123, std::nullopt, std::nullopt, "01 02"}};
+  show(inputs_of(s));
+  EXPECT_EQ(named(ReportPart::Status, "statusSubDevice"), nullptr) << "the root names none";
+  EXPECT_EQ(named(ReportPart::Queued, "queuedValue")->text(), QStringLiteral("01 02"));
+}
+
+TEST_F(ReportLowerSectionsTest, SubDeviceBlockShowsItsFieldsFindingsAndSensors) {
+  auto s = minimal_snapshot();
+  diagnostics::snapshot::SubDeviceReport module;
+  module.number = 4;
+  module.product_category = "Dimmer";
+  module.config.start_address = 7;
+  module.config.footprint = 1;
+  module.status_threshold = "advisory";
+  module.config.findings = {finding(Severity::Ok, "config-address-fits", "fits")};
+  module.sensors = {report_test::sensor(1, "Module temp", "°C", 40)};
+  diagnostics::snapshot::SubDeviceReport bare = module;
+  bare.number = 5;
+  bare.sensors.clear();
+  s.sub_devices = {module, bare};
+  show(inputs_of(s));
+  ReportSection* section = view.section(ReportPart::SubDevices);
+  EXPECT_EQ(section->count(), std::optional<std::size_t>(2));
+  EXPECT_EQ(named(ReportPart::SubDevices, "subDeviceNumber")->text(), QStringLiteral("#4"));
+  EXPECT_EQ(named(ReportPart::SubDevices, "subDeviceTitle")->text(), QStringLiteral("Dimmer"));
+  QStringList cells;
+  for (const FieldCell* cell : section->findChildren<FieldCell*>()) cells << cell->accessibleName();
+  EXPECT_TRUE(cells.contains(QStringLiteral("Reports, advisory and up")));
+  EXPECT_TRUE(cells.contains(QStringLiteral("Address, 7")));
+  EXPECT_EQ(section->findChildren<SensorTable*>().size(), 1u) << "the bare module shows no table";
+  EXPECT_TRUE(section->findChildren<QWidget*>(QStringLiteral("findingRow")).isEmpty());
+}
+
+TEST_F(ReportLowerSectionsTest, OnlyACheckedAddressIsALinkAndItsClickReachesThePlatform) {
+  auto s = minimal_snapshot();
+  s.extras.product_url = "HTTPS://x.y/p?a=1&b=2";
+  s.extras.firmware_url = "http://x.y/f";
+  ReportInputs inputs = inputs_of(s);
+  auto platform = std::make_shared<testing::NullPlatformServices>();
+  inputs.platform = platform;
+  show(inputs);
+  const auto texts = view.section(ReportPart::DeviceDetails)->findChildren<QLabel*>("linkText");
+  ASSERT_EQ(texts.size(), 2);
+  QLabel* link = texts[0];
+  QLabel* plain = texts[1];
+  EXPECT_EQ(link->textFormat(), Qt::RichText);
+  EXPECT_FALSE(link->openExternalLinks());
+  QTextDocument title;
+  title.setHtml(link->text());
+  EXPECT_EQ(title.toPlainText(), QStringLiteral("HTTPS://x.y/p?a=1&b=2"));
+  EXPECT_EQ(plain->textFormat(), Qt::PlainText);
+  EXPECT_EQ(plain->text(), QStringLiteral("http://x.y/f"));
+  EXPECT_TRUE(plain->textInteractionFlags() & Qt::TextSelectableByMouse);
+  // Whatever the anchor says, the checked address is what opens.
+  Q_EMIT link->linkActivated(QStringLiteral("file:///etc/passwd"));
+  ASSERT_EQ(platform->opened.size(), 1u);
+  EXPECT_EQ(platform->opened[0].scheme(), QStringLiteral("https"));
+  EXPECT_EQ(platform->opened[0].host(), QStringLiteral("x.y"));
+  EXPECT_EQ(platform->opened[0].path(), QStringLiteral("/p"));
+}
+
+TEST_F(ReportLowerSectionsTest, ParametersTableRowsAndMetadataPopover) {
+  auto s = minimal_snapshot();
+  diagnostics::snapshot::ParamInfo described;
+  described.pid = 0x8001;
+  described.manufacturer_specific = true;
+  described.metadata_json = "{\"name\": \"<fan>\"}";
+  described.metadata = diagnostics::snapshot::ParamMetadata{};
+  described.metadata->name = "Fan";
+  diagnostics::snapshot::ParamInfo standard;
+  standard.pid = 0x0060;
+  standard.value_hex = "00 01";
+  s.parameters = {described, standard};
+  ReportInputs inputs = inputs_of(s);
+  int exported = 0;
+  int proposed = 0;
+  inputs.pid_export = diagnostics::export_::PidExport{};
+  inputs.pid_export->file.pids.resize(1);
+  inputs.on_export_pids = [&] { ++exported; };
+  inputs.on_propose_pids = [&] { ++proposed; };
+  show(inputs);
+  ParametersPart* part = view.parameters();
+  EXPECT_FALSE(part->table()->isVisible());
+  QTest::mouseClick(part->export_button(), Qt::LeftButton);
+  QTest::mouseClick(part->propose_button(), Qt::LeftButton);
+  EXPECT_EQ(exported, 1);
+  EXPECT_EQ(proposed, 1);
+  EXPECT_EQ(part->export_button()->text(), QStringLiteral("Export 1 described PIDs…"));
+
+  part->disclosure()->click();
+  QApplication::processEvents();
+  QTableView* table = part->table();
+  EXPECT_EQ(table->height(), 2 * 26 + 32);
+  EXPECT_EQ(table->columnWidth(ParametersTableModel::Pid), 70);
+  EXPECT_EQ(table->columnWidth(ParametersTableModel::NamedBy), 40);
+  EXPECT_EQ(table->columnWidth(ParametersTableModel::Metadata), 80);
+  EXPECT_EQ(part->rows()->index(0, ParametersTableModel::NamedBy).data().toString(),
+            QStringLiteral("mfr"));
+  auto* hex = table->indexWidget(part->rows()->index(1, ParametersTableModel::Value))
+                  ->findChild<QLabel*>(QStringLiteral("valueHex"));
+  EXPECT_EQ(hex->text(), QStringLiteral("00 01"));
+
+  auto* cell = qobject_cast<MetadataButton*>(
+      table->indexWidget(part->rows()->index(0, ParametersTableModel::Metadata)));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->button(), nullptr);
+  EXPECT_EQ(cell->button()->text(), QStringLiteral("JSON"));
+  QTest::mouseClick(cell->button(), Qt::LeftButton);
+  ASSERT_NE(cell->popover(), nullptr);
+  EXPECT_TRUE(cell->showing());
+  EXPECT_TRUE(cell->popover()->isVisible());
+  EXPECT_TRUE(cell->popover()->windowFlags().testFlag(Qt::Popup));
+  EXPECT_GE(cell->popover()->width(), 360);
+  EXPECT_GE(cell->popover()->height(), 200);
+  auto* json = cell->popover()->findChild<QLabel*>(QStringLiteral("metadataJson"));
+  EXPECT_EQ(json->textFormat(), Qt::PlainText);
+  EXPECT_EQ(json->text(), QStringLiteral("{\"name\": \"<fan>\"}"));
+  EXPECT_TRUE(json->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_NE(cell->popover()->findChild<QWidget*>(QStringLiteral("metadataSummary")), nullptr);
+
+  // A click outside closes it (the open popup takes every click, and one
+  // outside its frame closes it); one press opens it again.
+  QTest::mouseClick(cell->popover(), Qt::LeftButton, {}, QPoint(-20, -20));
+  QApplication::processEvents();
+  EXPECT_FALSE(cell->popover()->isVisible());
+  EXPECT_FALSE(cell->showing());
+  QTest::mouseClick(cell->button(), Qt::LeftButton);
+  EXPECT_TRUE(cell->showing());
+  EXPECT_TRUE(cell->popover()->isVisible());
+  QTest::mouseClick(cell->button(), Qt::LeftButton);
+  EXPECT_FALSE(cell->showing()) << "the button closes it too";
+
+  auto* none = qobject_cast<MetadataButton*>(
+      table->indexWidget(part->rows()->index(1, ParametersTableModel::Metadata)));
+  EXPECT_EQ(none->button(), nullptr);
+}
+
+}  // namespace
+}  // namespace veltrix::ui
