@@ -35,6 +35,10 @@ class SheetFrame : public QDialog {
   QPushButton* cancel_button() const { return cancel_; }
   // The button that does the sheet's work, placed after Cancel; Return presses it.
   QPushButton* add_default_button(const QString& title);
+  // A further button after those added so far, never the default.
+  QPushButton* add_button(const QString& title);
+  // A button at the left end of the row, before the flexible space.
+  QPushButton* add_leading_button(const QString& title);
   // Shows or hides the running indicator.
   void set_running(bool running);
   bool running() const;
@@ -47,6 +51,7 @@ class SheetFrame : public QDialog {
   QHBoxLayout* buttons_;
   QPushButton* cancel_;
   QProgressBar* running_;
+  int leading_ = 0;
 };
 
 }  // namespace veltrix::ui
