@@ -8,6 +8,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "report/plain_label.hpp"
+#include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/edit/apply_result_rules.hpp"
 #include "veltrix/ui/edit/change_row.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
@@ -22,9 +23,7 @@ QWidget* unit_block(const diagnostics::template_::UnitResult& unit, bool dry_run
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("resultUnit"));
   block->setProperty("uid", QString::fromStdString(unit.uid.to_string()));
-  auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
+  QVBoxLayout* column = stack_in(block, 3);
   const ScaledFont callout{TextStyle::Callout};
 
   auto* header = new QHBoxLayout;
@@ -71,9 +70,7 @@ ApplyResultView::ApplyResultView(const diagnostics::template_::ApplyReport& repo
                                  const appmodel::TemplateState& state, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("applyResult"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
+  QVBoxLayout* column = stack_in(this, 10);
   for (const auto& unit : report.units) column->addWidget(unit_block(unit, report.dry_run, state, this));
   column->addSpacing(4);
   QLabel* totals = plain_label(result_totals(report), ScaledFont{TextStyle::Callout}, this);

@@ -25,13 +25,6 @@ std::optional<QString> uid_of(const appmodel::AppModel& model) {
   return state ? std::optional<QString>(QString::fromStdString(state->uid)) : std::nullopt;
 }
 
-QVBoxLayout* column_of(QWidget* widget, int spacing) {
-  auto* column = new QVBoxLayout(widget);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  return column;
-}
-
 }  // namespace
 
 ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
@@ -39,7 +32,7 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   // The form: the address, the personality, the hint.
   form_ = new QWidget(this);
   form_->setObjectName(QStringLiteral("configForm"));
-  QVBoxLayout* form_column = column_of(form_, 12);
+  QVBoxLayout* form_column = stack_in(form_, 12);
   fields_ = new QFormLayout;
   address_ = new QLineEdit(form_);
   address_->setObjectName(QStringLiteral("addressField"));
@@ -78,7 +71,7 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   // The confirmation: what changes, and what that does to the patch.
   confirm_ = new QWidget(this);
   confirm_->setObjectName(QStringLiteral("configConfirm"));
-  QVBoxLayout* confirm_column = column_of(confirm_, 12);
+  QVBoxLayout* confirm_column = stack_in(confirm_, 12);
   QLabel* question = plain_label(tr("Change %1?").arg(QString::fromStdString(
                                      model_.config_edit() ? model_.config_edit()->title : std::string())),
                                  ScaledFont{TextStyle::Body}, confirm_);
@@ -98,7 +91,7 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   // The results: one line per setting written.
   results_ = new QWidget(this);
   results_->setObjectName(QStringLiteral("configResults"));
-  QVBoxLayout* results_column = column_of(results_, 12);
+  QVBoxLayout* results_column = stack_in(results_, 12);
   address_left_ = plain_label(tr("The address was left as it was."), ScaledFont{TextStyle::Caption}, results_, true,
                               true);
   address_left_->setObjectName(QStringLiteral("addressLeft"));
@@ -221,7 +214,7 @@ void ConfigEditSheet::refresh_results(const appmodel::ConfigEdit& state) {
   delete reports_;
   reports_ = new QWidget(results_);
   reports_->setObjectName(QStringLiteral("configReports"));
-  QVBoxLayout* lines = column_of(reports_, 6);
+  QVBoxLayout* lines = stack_in(reports_, 6);
   for (const auto& report : state.results) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);

@@ -16,6 +16,13 @@ void EditSheet::reject() {
   SheetFrame::reject();
 }
 
+QVBoxLayout* stack_in(QWidget* widget, int spacing) {
+  auto* column = new QVBoxLayout(widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  return column;
+}
+
 bool is_return_press(const QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<const QKeyEvent*>(event)->key();

@@ -16,9 +16,7 @@ namespace veltrix::ui {
 FinishResultView::FinishResultView(const diagnostics::finish::FinishReport& report, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("finishResult"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
+  QVBoxLayout* column = stack_in(this, 6);
   const ScaledFont callout{TextStyle::Callout};
   for (const auto& reset : report.reset)
     column->addWidget(symbol_line(QStringLiteral("arrow.counterclockwise"), counter_reset_line(reset), callout,

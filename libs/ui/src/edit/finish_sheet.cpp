@@ -10,6 +10,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "report/plain_label.hpp"
+#include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/edit/finish_result_view.hpp"
 
 namespace veltrix::ui {
@@ -34,9 +35,7 @@ FinishSheet::FinishSheet(appmodel::AppModel& model, QWidget* parent)
     : EditSheet(heading_of(model), uid_of(model), parent, 460), model_(model) {
   form_ = new QWidget(this);
   form_->setObjectName(QStringLiteral("finishForm"));
-  auto* column = new QVBoxLayout(form_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
+  QVBoxLayout* column = stack_in(form_, 12);
   const ScaledFont caption{TextStyle::Caption};
   new_lamp_ = new QCheckBox(tr("New lamp fitted — reset lamp hours and strikes to 0"), form_);
   new_lamp_->setObjectName(QStringLiteral("newLamp"));

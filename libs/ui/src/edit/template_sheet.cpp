@@ -23,18 +23,11 @@ QString heading_of(const appmodel::AppModel& model) {
   return state ? TemplateSheet::tr("Match other units to %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
-QVBoxLayout* column_of(QWidget* widget, int spacing) {
-  auto* column = new QVBoxLayout(widget);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  return column;
-}
-
 // A box whose one child is replaced as the state changes.
 QWidget* box_in(QWidget* parent, const QString& name) {
   auto* box = new QWidget(parent);
   box->setObjectName(name);
-  column_of(box, 0);
+  stack_in(box, 0);
   return box;
 }
 
@@ -78,10 +71,10 @@ TemplateSheet::TemplateSheet(appmodel::AppModel& model, QWidget* parent)
 
   form_ = new QWidget(this);
   form_->setObjectName(QStringLiteral("templateForm"));
-  QVBoxLayout* form = column_of(form_, 12);
+  QVBoxLayout* form = stack_in(form_, 12);
   sources_ = new QWidget(form_);
   sources_->setObjectName(QStringLiteral("templateSources"));
-  QVBoxLayout* source_column = column_of(sources_, 6);
+  QVBoxLayout* source_column = stack_in(sources_, 6);
   source_column->addWidget(plain_label(tr("Settings from"), ScaledFont{TextStyle::Body}, sources_));
   source_box_ = box_in(sources_, QStringLiteral("sourceChoices"));
   source_column->addWidget(source_box_);
@@ -171,7 +164,7 @@ void TemplateSheet::refresh_sources(const appmodel::TemplateState& state) {
   if (shown_filed_ != state.filed) {
     shown_filed_ = state.filed;
     auto* choices = new QWidget(source_box_);
-    QVBoxLayout* column = column_of(choices, 2);
+    QVBoxLayout* column = stack_in(choices, 2);
     source_group_ = new QButtonGroup(choices);
     source_group_->setExclusive(true);
     const auto add = [&](const QString& text, const std::string& key) {
@@ -203,7 +196,7 @@ void TemplateSheet::refresh_settings(const appmodel::TemplateState& state) {
   shown_template_ = state.template_;
   const auto& offered = *state.template_;
   auto* settings = new QWidget(settings_box_);
-  QVBoxLayout* column = column_of(settings, 12);
+  QVBoxLayout* column = stack_in(settings, 12);
   if (!offered.settings.empty()) {
     QLabel* heading = subheading(tr("Settings to copy (%1)").arg(static_cast<qulonglong>(offered.settings.size())), settings);
     heading->setObjectName(QStringLiteral("settingsHeading"));
@@ -243,7 +236,7 @@ void TemplateSheet::refresh_candidates(const appmodel::TemplateState& state) {
   if (shown_candidates_ != shapes(state.candidates)) {
     shown_candidates_ = shapes(state.candidates);
     auto* list = new QWidget(candidates_box_);
-    QVBoxLayout* column = column_of(list, 6);
+    QVBoxLayout* column = stack_in(list, 6);
     if (state.candidates.empty()) {
       QLabel* none = plain_label(tr("No other units are on the line."), ScaledFont{TextStyle::Body}, list, true);
       none->setObjectName(QStringLiteral("noCandidates"));

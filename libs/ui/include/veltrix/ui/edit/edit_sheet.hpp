@@ -10,6 +10,7 @@
 
 #include <QtGui/QColor>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/ui/shell/text_size.hpp"
@@ -24,6 +25,9 @@ class EditSheet : public SheetFrame {
 
   void reject() override;
 };
+
+// A vertical stack filling `widget`, without margins, `spacing` apart.
+QVBoxLayout* stack_in(QWidget* widget, int spacing);
 
 // The event is a press of Return or Enter.
 bool is_return_press(const QEvent* event);
