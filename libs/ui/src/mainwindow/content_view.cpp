@@ -7,7 +7,11 @@
 #include <QtWidgets/QToolButton>
 
 #include "veltrix/ui/connect/connect_view.hpp"
+#include "veltrix/ui/edit/config_edit_sheet.hpp"
 #include "veltrix/ui/edit/dmx_sheet.hpp"
+#include "veltrix/ui/edit/finish_sheet.hpp"
+#include "veltrix/ui/edit/label_sheet.hpp"
+#include "veltrix/ui/edit/template_sheet.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -157,16 +161,20 @@ void ContentView::build_sheets() {
         [&m] { m.set_show_recovery(false); });
   sheet("profileSheet", "Model File Capture", [&m] { return identity_of(m.profile_offer()); },
         [&m] { m.set_profile_offer(std::nullopt); });
-  sheet("labelSheet", "Set Label", [&m] { return identity_of(m.label_edit()); },
-        [&m] { m.set_label_edit(std::nullopt); });
-  sheet("configEditSheet", "Change Address and Mode", [&m] { return identity_of(m.config_edit()); },
-        [&m] { m.set_config_edit(std::nullopt); });
-  sheet("finishSheet", "Finish Repair", [&m] { return identity_of(m.finish()); },
-        [&m] { m.set_finish(std::nullopt); });
+  sheets_->add({QStringLiteral("labelSheet"), [&m] { return identity_of(m.label_edit()); },
+                [&m](QWidget* host) -> QDialog* { return new LabelSheet(m, host); },
+                [&m] { m.set_label_edit(std::nullopt); }});
+  sheets_->add({QStringLiteral("configEditSheet"), [&m] { return identity_of(m.config_edit()); },
+                [&m](QWidget* host) -> QDialog* { return new ConfigEditSheet(m, host); },
+                [&m] { m.set_config_edit(std::nullopt); }});
+  sheets_->add({QStringLiteral("finishSheet"), [&m] { return identity_of(m.finish()); },
+                [&m](QWidget* host) -> QDialog* { return new FinishSheet(m, host); },
+                [&m] { m.set_finish(std::nullopt); }});
   sheet("repairSheet", "Repair Sheet", [&m] { return identity_of(m.repair_sheet()); },
         [&m] { m.set_repair_sheet(std::nullopt); });
-  sheet("templateSheet", "Match Other Units", [&m] { return identity_of(m.template_sheet()); },
-        [&m] { m.set_template_sheet(std::nullopt); });
+  sheets_->add({QStringLiteral("templateSheet"), [&m] { return identity_of(m.template_sheet()); },
+                [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m, host); },
+                [&m] { m.set_template_sheet(std::nullopt); }});
   sheet("standardsSheet", "Filed Standards", [&m] { return identity_of(m.standards()); },
         [&m] { m.set_standards(std::nullopt); });
   sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.dmx()); },

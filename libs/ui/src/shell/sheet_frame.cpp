@@ -59,6 +59,20 @@ QPushButton* SheetFrame::add_default_button(const QString& title) {
   return button;
 }
 
+QPushButton* SheetFrame::add_button(const QString& title) {
+  auto* button = new QPushButton(title, this);
+  button->setAutoDefault(false);
+  buttons_->addWidget(button);
+  return button;
+}
+
+QPushButton* SheetFrame::add_leading_button(const QString& title) {
+  auto* button = new QPushButton(title, this);
+  button->setAutoDefault(false);
+  buttons_->insertWidget(leading_++, button);
+  return button;
+}
+
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }
 
 bool SheetFrame::running() const { return !running_->isHidden(); }

@@ -37,6 +37,10 @@ class SheetFrame : public QDialog {
   QPushButton* add_default_button(const QString& title);
   // The button row, for a sheet that puts more in it (counts at its start).
   QHBoxLayout* button_row() const { return buttons_; }
+  // A further button after those added so far, never the default.
+  QPushButton* add_button(const QString& title);
+  // A button at the left end of the row, before the flexible space.
+  QPushButton* add_leading_button(const QString& title);
   // Shows or hides the running indicator.
   void set_running(bool running);
   bool running() const;
@@ -49,6 +53,7 @@ class SheetFrame : public QDialog {
   QHBoxLayout* buttons_;
   QPushButton* cancel_;
   QProgressBar* running_;
+  int leading_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -1,0 +1,65 @@
+// Config edit rules: the hint, Continue…, the confirmation rows and the results' note.
+
+#include "veltrix/ui/edit/config_edit_rules.hpp"
+
+#include <QtCore/QCoreApplication>
+
+#include "veltrix/client/changes/edit_report.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QString text(const char* source) { return QCoreApplication::translate("ConfigEditSheet", source); }
+
+}  // namespace
+
+AddressHint address_hint(const appmodel::ConfigEdit& edit) {
+  const std::int64_t footprint = edit.new_footprint();
+  const std::int64_t last = edit.last_address();
+  // A footprint past 512 fits nowhere: there is no range to offer.
+  if (last < 1)
+    return {text("Not an address this unit can take: its %1 channels do not fit in one universe.").arg(footprint),
+            true};
+  if (edit.parsed_address())
+    return {text("%1 channels: a start address of 1–%2 ends on or before 512.").arg(footprint).arg(last), false};
+  return {text("Not an address this unit can take: its %1 channels need a start address of 1–%2.")
+              .arg(footprint)
+              .arg(last),
+          true};
+}
+
+bool address_changes(const appmodel::ConfigEdit& edit) {
+  const auto parsed = edit.parsed_address();
+  return parsed && *parsed != edit.address;
+}
+
+bool personality_changes(const appmodel::ConfigEdit& edit) { return edit.new_personality != edit.personality; }
+
+bool can_continue(const appmodel::ConfigEdit& edit) {
+  return edit.parsed_address() && (address_changes(edit) || personality_changes(edit));
+}
+
+std::vector<ConfirmRow> confirm_rows(const appmodel::ConfigEdit& edit) {
+  std::vector<ConfirmRow> rows;
+  if (personality_changes(edit))
+    rows.push_back({text("Personality"), QString::fromStdString(edit.describe(edit.personality)),
+                    QString::fromStdString(edit.describe(edit.new_personality))});
+  if (address_changes(edit))
+    rows.push_back({text("DMX address"), QString::number(edit.address), QString::number(*edit.parsed_address())});
+  return rows;
+}
+
+QString confirm_value_html(const ConfirmRow& row) {
+  return QStringLiteral("<span style=\"white-space: pre-wrap\">%1  →  <b>%2</b></span>")
+      .arg(row.old_value.toHtmlEscaped(), row.new_value.toHtmlEscaped());
+}
+
+QString confirm_value_text(const ConfirmRow& row) { return row.old_value + QStringLiteral("  →  ") + row.new_value; }
+
+bool address_left_alone(const appmodel::ConfigEdit& edit) {
+  return address_changes(edit) && edit.results.size() == 1 &&
+         edit.results.front().setting == diagnostics::edit::EditSetting::Personality &&
+         !client::took(edit.results.front());
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,44 @@
+// Finish rules: the counter, recorded and rating lines.
+
+#include "veltrix/ui/edit/finish_rules.hpp"
+
+#include <QtCore/QCoreApplication>
+
+#include "veltrix/client/tasks/counter_reset.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QString text(const char* source) { return QCoreApplication::translate("FinishSheet", source); }
+
+}  // namespace
+
+QString counter_reset_line(const diagnostics::finish::CounterReset& reset) {
+  QString line = QString::fromStdString(client::title(reset)) + QStringLiteral(": ") + QString::number(reset.after);
+  if (reset.before) line += text(" (was %1)").arg(*reset.before);
+  return line;
+}
+
+QString recorded_line(const diagnostics::finish::Recorded& recorded) {
+  const unsigned root = recorded.root_sensors;
+  const unsigned modules = recorded.sub_devices;
+  if (root != 0 && modules != 0) return text("%1 sensors recorded, and every sensor on %2 modules").arg(root).arg(modules);
+  if (root != 0) return text("%1 sensors recorded").arg(root);
+  if (modules != 0) return text("Sensors recorded on %1 modules").arg(modules);
+  return text("No sensors to record");
+}
+
+QString rating_line(diagnostics::assess::Severity rollup) {
+  using diagnostics::assess::Severity;
+  switch (rollup) {
+    case Severity::Ok:
+      return text("Leaves the bench rated OK.");
+    case Severity::Warning:
+      return text("Leaves the bench rated WARNING.");
+    case Severity::Error:
+      break;
+  }
+  return text("Leaves the bench rated ERROR.");
+}
+
+}  // namespace veltrix::ui
