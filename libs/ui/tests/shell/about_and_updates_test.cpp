@@ -10,17 +10,12 @@
 #include <QtWidgets/QPushButton>
 
 #include "model_fixture.hpp"
+#include "updater_options.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
 
 namespace veltrix::ui {
 namespace {
-
-appmodel::AppUpdater::Options of_version(appmodel::AppVersion version) {
-  appmodel::AppUpdater::Options options;
-  options.current = std::move(version);
-  return options;
-}
 
 using Outcome = appmodel::AppUpdater::Outcome;
 

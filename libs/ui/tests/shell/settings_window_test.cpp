@@ -14,18 +14,13 @@
 #include <QtWidgets/QTabWidget>
 
 #include "model_fixture.hpp"
+#include "updater_options.hpp"
 #include "veltrix/ui/shell/general_settings_view.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 
 namespace veltrix::ui {
 namespace {
-
-appmodel::AppUpdater::Options of_version(appmodel::AppVersion version) {
-  appmodel::AppUpdater::Options options;
-  options.current = std::move(version);
-  return options;
-}
 
 using Tab = appmodel::SettingsTab;
 
