@@ -7,7 +7,9 @@
 //   veltrix --simulated   connected to the simulated bench once the window shows
 //
 // VELTRIX_REPORT_START=1 prints when the main window first showed;
-// VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after.
+// VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after;
+// VELTRIX_APP_FEED_URL replaces the update feed's address for every check;
+// VELTRIX_AUTO_UPDATE (not "" or "0") checks for updates a second after start.
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +17,7 @@
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -25,8 +28,15 @@
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/ui/help/help_router.hpp"
+#include "veltrix/ui/help/help_window.hpp"
+#include "veltrix/ui/help/model_help_source.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
+#include "veltrix/ui/shell/licenses_view.hpp"
+#include "veltrix/ui/shell/settings_window.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/termination_signals.hpp"
 #include "veltrix/ui/rig/rig_sheet.hpp"
@@ -82,28 +92,65 @@ int run(int argc, char** argv) {
   QObject::connect(&signals_, &veltrix::ui::TerminationSignals::received, &quit,
                    &veltrix::ui::QuitHandshake::request);
 
+  // The update checks: the release feed, never an installer.
+  veltrix::appmodel::AppUpdater updater(model.services().settings, model.services().clock,
+                                        veltrix::appmodel::AppUpdater::feed_check(),
+                                        veltrix::appmodel::AppUpdater::options_from_environment());
+
   // The auxiliary windows, opened by identifier; each gets its own view as it lands.
   veltrix::ui::WindowRegistry windows;
-  for (const char* id : {"help", "line-plan", "wire-log", "compare", "licenses"}) {
+  for (const char* id : {"line-plan", "wire-log", "compare"}) {
     const QString name = QString::fromLatin1(id);
     windows.set_content(name, [name] { return placeholder_window(name); });
   }
   windows.set_content(QStringLiteral("rig-sheet"), [&model] { return new veltrix::ui::RigSheet(model); });
+  const veltrix::ui::ModelHelpSource help(model);
+  auto* platform = model.services().platform.get();
+  windows.set_content(QStringLiteral("help"), [&help, platform] {
+    return new veltrix::ui::HelpWindow(help, veltrix::ui::HelpRouter::shared(),
+                                       [platform](const QUrl& url) { platform->open_url(url); });
+  });
+  windows.set_content(QStringLiteral("licenses"),
+                      [] { return new veltrix::ui::LicensesView(veltrix::ui::notices_path()); });
+
+  // One settings window, made when first asked for and again after it closed.
+  QPointer<veltrix::ui::SettingsWindow> settings_window;
+  std::unique_ptr<veltrix::ui::AboutPanel> about;
+  const auto open_help = [&windows](const QString& address) {
+    veltrix::ui::HelpRouter::shared().set_request(address);
+    windows.open(QStringLiteral("help"));
+  };
+  const auto open_settings = [&] {
+    if (!settings_window) {
+      settings_window = new veltrix::ui::SettingsWindow(model, &updater, {{}, {}, open_help});
+      settings_window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    settings_window->show();
+    settings_window->raise();
+    settings_window->activateWindow();
+  };
   veltrix::ui::ContentView window(model, quit,
                                   {[&windows](const QString& id) { windows.open(id); },
-                                   // The report address joins the alert with the problem-report work.
-                                   {}});
+                                   [&model] { return model.report_address(); }, open_settings,
+                                   [&about] {
+                                     if (about) about->show();
+                                   },
+                                   &updater});
+  about = std::make_unique<veltrix::ui::AboutPanel>(model, veltrix::appmodel::app_version(), &window);
   QObject::connect(&window, &veltrix::ui::MainWindow::first_shown, &window, [&] {
     if (qEnvironmentVariableIsSet("VELTRIX_REPORT_START"))
       std::fprintf(stderr, "main window shown after %lld ms\n", static_cast<long long>(since_start.elapsed()));
     // A picture of the window once it has settled, for looking at it without a desktop.
     if (const QString grab = qEnvironmentVariable("VELTRIX_GRAB_WINDOW"); !grab.isEmpty())
       QTimer::singleShot(1500, &window, [&window, grab] { window.grab().save(grab); });
+    updater.start();
     // As "Use Simulator" does: through the model, which discovers the line.
     if (parser.isSet(simulated)) model.connect_simulated();
   });
   window.show();
-  return app.exec();
+  const int status = app.exec();
+  delete settings_window;
+  return status;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
@@ -100,6 +101,9 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
                            {[this](const QString& address) { open_help(address); }, services_.report_address});
   // The error alert comes over a sheet that is up; the next sheet waits for it.
   connect(sheets_, &SheetPresenter::current_changed, alerts_, &MainAlerts::refresh);
+
+  menus_ = new CommandMenus(model_, services_.updater, menuBar(), app_menu(), view_menu(),
+                            {services_.open_window, services_.open_settings, services_.show_about}, this);
 
   watch_counter(&appmodel::AppModel::line_plan_window_request_changed,
                 &appmodel::AppModel::line_plan_window_request, QStringLiteral("line-plan"));

@@ -27,15 +27,19 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   frame->setObjectName(QStringLiteral("content"));
   setCentralWidget(frame);
 
-  QMenu* file = menuBar()->addMenu(tr("File"));
-  QAction* quit_action = file->addAction(tr("Quit Veltrix"));
+  // Linux has no global menu: the application's menu is the window's first.
+  app_menu_ = menuBar()->addMenu(tr("Veltrix"));
+  app_menu_->setObjectName(QStringLiteral("appMenu"));
+  QAction* quit_action = app_menu_->addAction(tr("Quit Veltrix"));
   quit_action->setObjectName(QStringLiteral("quit"));
   quit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   quit_action->setShortcutContext(Qt::ApplicationShortcut);
   connect(quit_action, &QAction::triggered, &quit_, &QuitHandshake::request);
   connect(&quit_, &QuitHandshake::approved, this, [] { QApplication::quit(); });
 
-  QMenu* view = menuBar()->addMenu(tr("View"));
+  view_menu_ = menuBar()->addMenu(tr("View"));
+  view_menu_->setObjectName(QStringLiteral("viewMenu"));
+  QMenu* view = view_menu_;
   auto* text_size = new TextSizeCommands(*model_.services().settings, this);
   view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
   // Every window of the application, this one first, follows the one scale.

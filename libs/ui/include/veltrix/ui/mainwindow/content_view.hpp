@@ -19,11 +19,13 @@
 #include <QtWidgets/QToolBar>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 #include "veltrix/ui/shell/main_window.hpp"
 
 namespace veltrix::ui {
 
+class CommandMenus;
 class EmptyState;
 class MainAlerts;
 class SheetPresenter;
@@ -41,6 +43,11 @@ class ContentView final : public MainWindow {
     std::function<void(const QString& id)> open_window;
     // Where problem reports go, for the problem-report alert.
     std::function<std::string()> report_address;
+    // The settings window and the About panel, from the application menu.
+    std::function<void()> open_settings = {};
+    std::function<void()> show_about = {};
+    // The update checks; none: updates are unavailable.
+    appmodel::AppUpdater* updater = nullptr;
   };
 
   ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services, QWidget* parent = nullptr);
@@ -51,6 +58,7 @@ class ContentView final : public MainWindow {
   UnitPane* unit_pane() const { return unit_pane_; }
   SheetPresenter* sheets() const { return sheets_; }
   MainAlerts* alerts() const { return alerts_; }
+  CommandMenus* menus() const { return menus_; }
   QToolBar* toolbar() const { return toolbar_; }
   QSplitter* splitter() const { return splitter_; }
   // Shows the help window at a topic address.
@@ -79,6 +87,7 @@ class ContentView final : public MainWindow {
   std::vector<QAction*> toolbar_actions_;  // by ToolbarCommand
   SheetPresenter* sheets_;
   MainAlerts* alerts_;
+  CommandMenus* menus_;
   QString subtitle_;
 };
 

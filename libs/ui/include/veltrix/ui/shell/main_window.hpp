@@ -1,11 +1,12 @@
 #pragma once
 // MainWindow: the application's main window (an empty frame for now, with
-// the line's state in its status bar), the Quit command, the text size
-// items and the text size root that every window follows. Closing it, Ctrl+Q and the termination signals all ask
+// the line's state in its status bar), its "Veltrix" menu with the Quit
+// command, the View menu's text size items and the text size root that every window follows. Closing it, Ctrl+Q and the termination signals all ask
 // the one quit handshake; the window closes and the application ends only on
 // its answer. Each showing hands the handshake the model.
 
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
@@ -17,6 +18,10 @@ class MainWindow : public QMainWindow {
 
  public:
   MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* parent = nullptr);
+
+  // The application's menu (Quit last) and the View menu, for the commands to join.
+  QMenu* app_menu() const { return app_menu_; }
+  QMenu* view_menu() const { return view_menu_; }
 
  Q_SIGNALS:
   // The window's first showing: where start-up work that needs a window begins.
@@ -30,6 +35,8 @@ class MainWindow : public QMainWindow {
   appmodel::AppModel& model_;
   QuitHandshake& quit_;
   bool shown_ = false;
+  QMenu* app_menu_ = nullptr;
+  QMenu* view_menu_ = nullptr;
 };
 
 }  // namespace veltrix::ui

@@ -1,0 +1,16 @@
+#pragma once
+// The installed parameter library's version as the settings window shows
+// it, asked of the engine through the model's library settings.
+
+#include <optional>
+#include <string>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+// "YYYYMMDD.N"; none without library settings, without a version-stamped
+// library, or when the engine fails. One engine call; GUI thread.
+std::optional<std::string> pid_library_installed(const AppModel& model);
+
+}  // namespace veltrix::appmodel

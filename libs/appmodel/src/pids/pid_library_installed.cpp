@@ -1,0 +1,15 @@
+// The installed parameter library's version, for the settings window.
+
+#include "veltrix/appmodel/pids/pid_library_installed.hpp"
+
+namespace veltrix::appmodel {
+
+std::optional<std::string> pid_library_installed(const AppModel& model) {
+  const std::optional<client::PidLibrary> library = model.pid_library();
+  if (!library) return std::nullopt;
+  const auto version = library->installed();
+  if (!version) return std::nullopt;
+  return version->to_string();
+}
+
+}  // namespace veltrix::appmodel

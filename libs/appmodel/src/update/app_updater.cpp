@@ -1,0 +1,127 @@
+// AppUpdater: the feed's address, the daily rule and the checks.
+
+#include "veltrix/appmodel/update/app_updater.hpp"
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <cmath>
+
+#include "veltrix/session/error.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+constexpr std::chrono::hours kDay(24);
+constexpr double kFeedTimeoutS = 20.0;
+
+std::optional<std::string> environment(const char* name) {
+  if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+  return qEnvironmentVariable(name).toStdString();
+}
+
+}  // namespace
+
+AppUpdater::AppUpdater(std::shared_ptr<Settings> settings, std::shared_ptr<ModelClock> clock, Check check,
+                       Options options, QObject* parent)
+    : QObject(parent),
+      settings_(std::move(settings)),
+      clock_(std::move(clock)),
+      check_(std::move(check)),
+      options_(std::move(options)) {
+  daily_.setInterval(options_.look_every);
+  connect(&daily_, &QTimer::timeout, this, &AppUpdater::look);
+}
+
+AppUpdater::Check AppUpdater::feed_check() {
+  return [](const std::string& url) {
+    return QtConcurrent::run([url]() -> Answer {
+      try {
+        return {session::app_feed_check(url, kFeedTimeoutS), {}};
+      } catch (const session::Error& error) {
+        return {std::nullopt, error.message()};
+      } catch (const std::exception& error) {
+        return {std::nullopt, error.what()};
+      }
+    });
+  };
+}
+
+AppUpdater::Options AppUpdater::options_from_environment() {
+  Options options;
+  options.current = app_version();
+  options.feed_override = environment("VELTRIX_APP_FEED_URL");
+  options.auto_update = environment("VELTRIX_AUTO_UPDATE");
+  return options;
+}
+
+void AppUpdater::start() {
+  if (!available()) return;
+  daily_.start();
+  look();
+  if (auto_update_wanted(options_.auto_update))
+    QTimer::singleShot(options_.auto_delay, this, [this] { check(true); });
+}
+
+std::string AppUpdater::feed_url() const {
+  if (options_.feed_override) return *options_.feed_override;
+  return settings_->text(kFeedKey).value_or(std::string());
+}
+
+std::string AppUpdater::feed_host() const {
+  const std::string url = feed_url();
+  if (url.empty()) return "no update feed set";
+  const QString host = QUrl(QString::fromStdString(url)).host();
+  return host.isEmpty() ? url : host.toStdString();
+}
+
+bool AppUpdater::automatically_checks() const {
+  return available() && settings_->flag(kAutomaticKey).value_or(true);
+}
+
+void AppUpdater::set_automatically_checks(bool on) {
+  if (!available() || on == automatically_checks()) return;
+  settings_->set(kAutomaticKey, on);
+  Q_EMIT changed();
+  if (on) look();
+}
+
+std::optional<std::chrono::system_clock::time_point> AppUpdater::checked_at() const {
+  const std::optional<double> seconds = settings_->number(kCheckedKey);
+  if (!seconds || !std::isfinite(*seconds) || *seconds <= 0) return std::nullopt;
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(*seconds)));
+}
+
+void AppUpdater::look() {
+  if (!automatically_checks() || checking_) return;
+  const auto last = checked_at();
+  if (last && clock_->now() - *last < kDay) return;
+  check(false);
+}
+
+QCoro::Task<> AppUpdater::check(bool manual) {
+  if (!can_check()) co_return;
+  checking_ = true;
+  Q_EMIT changed();
+  QPointer<AppUpdater> self(this);
+  QFuture<Answer> asked = check_(feed_url());
+  Answer answer = co_await asked;
+  if (!self) co_return;
+  checking_ = false;
+  const double now =
+      std::chrono::duration<double>(clock_->now().time_since_epoch()).count();
+  settings_->set(kCheckedKey, now);
+  Outcome outcome = Outcome::Failed;
+  last_release_ = answer.release;
+  last_failure_ = answer.failure;
+  if (answer.release)
+    outcome = is_newer({answer.release->version, answer.release->build}, options_.current) ? Outcome::Newer
+                                                                                           : Outcome::Current;
+  Q_EMIT changed();
+  Q_EMIT checked(outcome, manual);
+}
+
+}  // namespace veltrix::appmodel

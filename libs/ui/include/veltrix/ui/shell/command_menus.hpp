@@ -1,0 +1,74 @@
+#pragma once
+// CommandMenus: the menu bar's commands. Into the main window's "Veltrix"
+// menu (About, Settings…, Update PID Library…, Check for Updates…, before
+// Quit) and its View menu's neighbours (File and Fixture before it, Help
+// after it) it puts one action per command, and after every change of a
+// value the menus read it applies `menu_state`: titles, which of two items
+// stands, enabling. File and Fixture shortcuts act in the main window only
+// (a sheet window keeps its own Ctrl+S); the application menu's, View's and
+// Help's act in every window. GUI thread.
+
+#include <array>
+#include <functional>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/ui/help/model_help_source.hpp"
+#include "veltrix/ui/shell/menu_state.hpp"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace veltrix::ui {
+
+class HelpMenuSearch;
+class UpdateOffer;
+
+class CommandMenus final : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Actions {
+    std::function<void(const QString& id)> open_window;  // "help", "licenses"
+    std::function<void()> open_settings;
+    std::function<void()> show_about;
+  };
+
+  // `app_menu` holds the Quit action, which stays last; `view_menu` is the
+  // text-size menu. `updater` may be null: updates are then unavailable.
+  CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* updater, QMenuBar* bar, QMenu* app_menu,
+               QMenu* view_menu, Actions actions, QObject* parent = nullptr);
+  ~CommandMenus() override;
+
+  QAction* action(MenuCommand command) const { return actions_[static_cast<std::size_t>(command)]; }
+  QMenu* file_menu() const { return file_; }
+  QMenu* fixture_menu() const { return fixture_; }
+  QMenu* help_menu() const { return help_; }
+  HelpMenuSearch* help_search() const { return search_; }
+  // Applies the current state now (also done after every change).
+  void refresh();
+
+ private:
+  QAction* add(QMenu* menu, MenuCommand command, const char* name, QAction* before = nullptr);
+  void trigger(MenuCommand command);
+  void watch_loops();
+
+  appmodel::AppModel& model_;
+  QPointer<appmodel::AppUpdater> updater_;
+  Actions do_;
+  std::array<QAction*, kMenuCommandCount> actions_{};
+  QAction* recovery_divider_ = nullptr;
+  QMenu* file_ = nullptr;
+  QMenu* fixture_ = nullptr;
+  QMenu* help_ = nullptr;
+  ModelHelpSource help_source_;
+  HelpMenuSearch* search_ = nullptr;
+  UpdateOffer* offer_ = nullptr;
+  std::vector<QMetaObject::Connection> loop_watches_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,57 @@
+#pragma once
+// GeneralSettingsView: the settings window's General tab, 520 wide and as
+// tall as its content: the temperature unit ("temperatureUnit"), the shop's
+// line on repair sheets ("repairSheetShop"), the app's update checks with its
+// version and "Check Now", the PID library check ("checkPidLibraryUpdates")
+// with the installed version and when it was last checked, and "Show PID
+// Library…". Every control writes its setting at once; the installed version
+// is asked of the engine again each time the tab shows. GUI thread.
+
+#include <functional>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/update/app_updater.hpp"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace veltrix::ui {
+
+class GeneralSettingsView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `updater` may be null (updates unavailable); `open_help` shows a topic address.
+  GeneralSettingsView(appmodel::AppModel& model, appmodel::AppUpdater* updater,
+                      std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+
+  // Reads the installed version and the last check again.
+  void refresh();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* section(const QString& title, const QString& topic);
+  void refresh_updates();
+
+  appmodel::AppModel& model_;
+  QPointer<appmodel::AppUpdater> updater_;
+  std::function<void(const QString&)> open_help_;
+  QComboBox* temperature_;
+  QPlainTextEdit* shop_;
+  QCheckBox* automatic_;
+  QLabel* automatic_caption_;
+  QLabel* feed_;
+  QPushButton* check_now_;
+  QLabel* installed_;
+  QLabel* checked_;
+};
+
+}  // namespace veltrix::ui

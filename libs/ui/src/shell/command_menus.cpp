@@ -1,0 +1,342 @@
+// CommandMenus: one action per command, kept to the menu rules.
+
+#include "veltrix/ui/shell/command_menus.hpp"
+
+#include <map>
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include "veltrix/ui/help/help_menu_search.hpp"
+#include "veltrix/ui/help/help_router.hpp"
+#include "veltrix/ui/shell/update_offer.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using C = MenuCommand;
+
+constexpr std::string_view kBackupFolderKey = "backupFolder";
+
+}  // namespace
+
+CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* updater, QMenuBar* bar,
+                           QMenu* app_menu, QMenu* view_menu, Actions actions, QObject* parent)
+    : QObject(parent), model_(model), updater_(updater), do_(std::move(actions)), help_source_(model) {
+  // Veltrix: the new items go before Quit, which stays last.
+  QAction* quit = nullptr;
+  for (QAction* each : app_menu->actions())
+    if (each->objectName() == QStringLiteral("quit")) quit = each;
+  actions_[static_cast<std::size_t>(C::Quit)] = quit;
+  add(app_menu, C::About, "menuAbout", quit);
+  app_menu->insertSeparator(quit);
+  add(app_menu, C::Settings, "menuSettings", quit);
+  add(app_menu, C::UpdatePidLibrary, "menuUpdatePidLibrary", quit);
+  add(app_menu, C::CheckForUpdates, "menuCheckForUpdates", quit);
+  app_menu->insertSeparator(quit);
+
+  QAction* view = view_menu->menuAction();
+  file_ = new QMenu(tr("File"), bar);
+  file_->setObjectName(QStringLiteral("fileMenu"));
+  bar->insertMenu(view, file_);
+  add(file_, C::BackUpNow, "menuBackUpNow");
+  add(file_, C::BackUpBenchData, "menuBackUpBenchData");
+  add(file_, C::RestoreFromBackup, "menuRestoreFromBackup");
+  recovery_divider_ = file_->addSeparator();
+  add(file_, C::InterruptedWork, "menuInterruptedWork");
+
+  fixture_ = new QMenu(tr("Fixture"), bar);
+  fixture_->setObjectName(QStringLiteral("fixtureMenu"));
+  bar->insertMenu(view, fixture_);
+  const std::pair<C, const char*> fixture_items[] = {
+      {C::Connect, "menuConnect"},
+      {C::Disconnect, "menuDisconnect"},
+      {C::Rediscover, nullptr},  // a divider first
+      {C::TakeSnapshot, "menuTakeSnapshot"},
+      {C::ScanAll, "menuScanAll"},
+      {C::ChooseFixture, "menuChooseFixture"},
+      {C::LeaveFixtureAlone, "menuLeaveFixtureAlone"},
+      {C::StopReading, "menuStopReading"},
+      {C::StopAgentDrive, "menuStopAgentDrive"},
+      {C::ExportRigSheet, "menuExportRigSheet"},
+      {C::ReadEveryUnit, "menuReadEveryUnit"},
+      {C::ConsoleModes, "menuConsoleModes"},
+      {C::GdtfLibrary, "menuGdtfLibrary"},
+      {C::GdtfShare, "menuGdtfShare"},
+      {C::CheckBehaviour, "menuCheckBehaviour"},
+      {C::WireLog, "menuWireLog"},
+      {C::CompareWithPrevious, "menuCompareWithPrevious"},
+      {C::ContributeModel, "menuContributeModel"},
+      {C::FinishRepair, "menuFinishRepair"},
+      {C::RepairSheet, "menuRepairSheet"},
+      {C::MatchOthers, "menuMatchOthers"},
+      {C::FiledStandards, "menuFiledStandards"},
+      {C::PidLibrary, "menuPidLibrary"},
+      {C::ReleaseDmx, "menuReleaseDmx"},
+      {C::SendDmx, "menuSendDmx"},
+      {C::WalkChannels, "menuWalkChannels"},
+      {C::LoadTest, "menuLoadTest"},
+      {C::SetLabel, nullptr},  // a divider first
+      {C::ChangeAddressAndMode, "menuChangeAddressAndMode"},
+      {C::SweepModes, "menuSweepModes"},
+      {C::ChangeAddressesOnLine, "menuChangeAddressesOnLine"},
+      {C::StopIdentifyWalk, "menuStopIdentifyWalk"},
+      {C::IdentifyEach, "menuIdentifyEach"},
+      {C::IdentifyUnlabelled, "menuIdentifyUnlabelled"},
+      {C::StopMonitoring, nullptr},  // a divider first
+      {C::StartMonitoring, "menuStartMonitoring"},
+      {C::WatchWholeLine, "menuWatchWholeLine"},
+  };
+  for (const auto& [command, name] : fixture_items) {
+    if (!name) {
+      fixture_->addSeparator();
+      static const std::map<C, const char*> after_divider = {
+          {C::Rediscover, "menuRediscover"}, {C::SetLabel, "menuSetLabel"}, {C::StopMonitoring, "menuStopMonitoring"}};
+      add(fixture_, command, after_divider.at(command));
+    } else {
+      add(fixture_, command, name);
+    }
+  }
+
+  // Help: the search field first, then the three items.
+  help_ = new QMenu(tr("Help"), bar);
+  help_->setObjectName(QStringLiteral("helpMenu"));
+  bar->addMenu(help_);
+  add(help_, C::VeltrixHelp, "menuVeltrixHelp");
+  help_->addSeparator();
+  add(help_, C::ReportProblem, "menuReportProblem");
+  add(help_, C::ShowLicenses, "menuShowLicenses");
+  search_ = new HelpMenuSearch(help_source_, HelpRouter::shared(), 10, this);
+  search_->register_open([this] {
+    if (do_.open_window) do_.open_window(QStringLiteral("help"));
+  });
+  search_->install(help_);
+
+  if (updater_) {
+    offer_ = new UpdateOffer(*updater_, *model_.services().platform, bar->window());
+    connect(updater_, &appmodel::AppUpdater::changed, this, &CommandMenus::refresh);
+  }
+
+  using M = appmodel::AppModel;
+  for (auto signal :
+       {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed, &M::snapshots_changed,
+        &M::fixtures_changed, &M::left_alone_changed, &M::scanning_changed, &M::reading_changed,
+        &M::agent_driving_changed, &M::ended_wire_log_changed, &M::can_send_dmx_changed, &M::dmx_hold_changed,
+        &M::pid_library_offer_changed, &M::backup_changed, &M::scheduled_backup_running_changed,
+        &M::recovery_changed, &M::show_recovery_changed, &M::selected_universe_changed, &M::line_plan_changed,
+        &M::channel_walk_changed})
+    connect(&model_, signal, this, &CommandMenus::refresh);
+  for (auto signal : {&M::walk_changed, &M::monitor_changed, &M::line_monitor_changed})
+    connect(&model_, signal, this, &CommandMenus::watch_loops);
+  // The backup folder is a setting the Backups tab writes: looked at again as the File menu opens.
+  connect(file_, &QMenu::aboutToShow, this, &CommandMenus::refresh);
+  watch_loops();
+}
+
+CommandMenus::~CommandMenus() = default;
+
+QAction* CommandMenus::add(QMenu* menu, MenuCommand command, const char* name, QAction* before) {
+  auto* action = new QAction(menu);
+  action->setObjectName(QString::fromLatin1(name));
+  const MenuGroup group = menu_group(command);
+  action->setShortcutContext(group == MenuGroup::File || group == MenuGroup::Fixture ? Qt::WindowShortcut
+                                                                                   : Qt::ApplicationShortcut);
+  if (command == C::Settings) action->setMenuRole(QAction::PreferencesRole);
+  if (command == C::About) action->setMenuRole(QAction::AboutRole);
+  menu->insertAction(before, action);
+  connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
+  actions_[static_cast<std::size_t>(command)] = action;
+  return action;
+}
+
+void CommandMenus::watch_loops() {
+  // Whether a walk or a monitor runs, and a monitor's load, live on the loop's own state.
+  for (const auto& each : loop_watches_) disconnect(each);
+  loop_watches_.clear();
+  const auto watch = [this](const appmodel::LoopState* loop) {
+    if (loop)
+      loop_watches_.push_back(connect(loop, &appmodel::LoopState::running_changed, this, &CommandMenus::refresh));
+  };
+  watch(model_.walk().get());
+  watch(model_.monitor().get());
+  watch(model_.line_monitor().get());
+  if (const auto& monitor = model_.monitor())
+    loop_watches_.push_back(
+        connect(monitor.get(), &appmodel::MonitorState::load_changed, this, &CommandMenus::refresh));
+  refresh();
+}
+
+void CommandMenus::refresh() {
+  const bool folder_set = !model_.services().settings->text(kBackupFolderKey).value_or(std::string()).empty();
+  const MenuState state = menu_state(menu_facts(model_, updater_ && updater_->available(),
+                                                updater_ && updater_->can_check(), folder_set));
+  for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
+    QAction* action = actions_[i];
+    if (!action) continue;
+    const MenuItemState& item = state[static_cast<MenuCommand>(i)];
+    action->setText(item.title);
+    action->setShortcuts(QList<QKeySequence>(item.shortcuts.begin(), item.shortcuts.end()));
+    action->setVisible(item.shown);
+    action->setEnabled(item.enabled);
+  }
+  recovery_divider_->setVisible(state[C::InterruptedWork].shown);
+}
+
+void CommandMenus::trigger(MenuCommand command) {
+  auto& m = model_;
+  const auto uid = m.selected_uid();
+  switch (command) {
+    case C::About:
+      if (do_.show_about) do_.show_about();
+      break;
+    case C::Settings:
+      if (do_.open_settings) do_.open_settings();
+      break;
+    case C::UpdatePidLibrary:
+      m.check_pid_library_now();
+      break;
+    case C::CheckForUpdates:
+      if (updater_) updater_->check_now();
+      break;
+    case C::Quit:
+      break;  // the window's own action asks the quit handshake
+    case C::BackUpNow:
+      m.back_up_now_from_menu();
+      break;
+    case C::BackUpBenchData:
+      m.back_up_bench_data();
+      break;
+    case C::RestoreFromBackup:
+      m.restore_from_backup();
+      break;
+    case C::InterruptedWork:
+      m.set_show_recovery(true);
+      break;
+    case C::Connect:
+      m.set_show_connect(true);
+      break;
+    case C::Disconnect:
+      m.disconnect();
+      break;
+    case C::Rediscover:
+      m.rediscover();
+      break;
+    case C::TakeSnapshot:
+      m.take_snapshot();
+      break;
+    case C::ScanAll:
+      m.scan_all();
+      break;
+    case C::ChooseFixture:
+    case C::LeaveFixtureAlone:
+      if (uid) m.set_chosen({*uid}, command == C::ChooseFixture);
+      break;
+    case C::StopReading:
+      if (m.scanning())
+        m.stop_scan();
+      else
+        m.cancel_reads();
+      break;
+    case C::StopAgentDrive:
+      m.stop_agent_drive();
+      break;
+    case C::ExportRigSheet:
+      m.export_rig();
+      break;
+    case C::ReadEveryUnit:
+      m.read_every_unit_for_rig_sheet();
+      break;
+    case C::ConsoleModes:
+      m.show_gdtf(std::nullopt);
+      break;
+    case C::GdtfLibrary:
+      m.show_gdtf_library(std::nullopt);
+      break;
+    case C::GdtfShare:
+      m.show_share(std::nullopt);
+      break;
+    case C::CheckBehaviour:
+      m.show_behaviour(std::nullopt);
+      break;
+    case C::WireLog:
+      m.show_wire_log();
+      break;
+    case C::CompareWithPrevious:
+      m.compare_with_previous(std::string());
+      break;
+    case C::ContributeModel:
+      m.contribute_profile(std::nullopt);
+      break;
+    case C::FinishRepair:
+      m.finish_repair(std::string());
+      break;
+    case C::RepairSheet:
+      m.show_repair_sheet(std::string());
+      break;
+    case C::MatchOthers:
+      m.match_others(std::string());
+      break;
+    case C::FiledStandards:
+      m.show_standards();
+      break;
+    case C::PidLibrary:
+      m.show_pid_library();
+      break;
+    case C::ReleaseDmx:
+      m.release_dmx();
+      break;
+    case C::SendDmx:
+      m.send_dmx(std::nullopt);
+      break;
+    case C::WalkChannels:
+      m.walk_channels(std::string());
+      break;
+    case C::LoadTest:
+      m.load_test();
+      break;
+    case C::SetLabel:
+      m.edit_label();
+      break;
+    case C::ChangeAddressAndMode:
+      m.edit_config();
+      break;
+    case C::SweepModes:
+      m.open_sweep(std::string());
+      break;
+    case C::ChangeAddressesOnLine:
+      m.show_line_plan(current_universe(m.selected_universe(), m.fixtures(), uid));
+      break;
+    case C::StopIdentifyWalk:
+      m.stop_walk();
+      break;
+    case C::IdentifyEach:
+      m.identify_each(3000ms);
+      break;
+    case C::IdentifyUnlabelled:
+      m.identify_unlabelled();
+      break;
+    case C::StopMonitoring:
+      m.stop_monitor();
+      break;
+    case C::StartMonitoring:
+      if (m.mode() != appmodel::DetailMode::Monitor) m.set_mode(appmodel::DetailMode::Monitor);
+      m.start_monitor(2000ms);
+      break;
+    case C::WatchWholeLine:
+      m.start_line_monitor(2000ms, false);
+      break;
+    case C::VeltrixHelp:
+      if (do_.open_window) do_.open_window(QStringLiteral("help"));
+      break;
+    case C::ReportProblem:
+      m.report_problem(std::nullopt);
+      break;
+    case C::ShowLicenses:
+      if (do_.open_window) do_.open_window(QStringLiteral("licenses"));
+      break;
+  }
+}
+
+}  // namespace veltrix::ui

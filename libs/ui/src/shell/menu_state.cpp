@@ -1,0 +1,156 @@
+// The menu bar's rules: titles, shortcuts, presence and enabling.
+
+#include "veltrix/ui/shell/menu_state.hpp"
+
+#include <QtCore/QCoreApplication>
+
+namespace veltrix::ui {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Menus", text); }
+
+QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+QKeySequence ctrl_shift(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); }
+QKeySequence ctrl_alt(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); }
+QKeySequence ctrl_meta(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::META | key); }
+
+}  // namespace
+
+MenuGroup menu_group(MenuCommand command) {
+  if (command <= MenuCommand::Quit) return MenuGroup::Application;
+  if (command <= MenuCommand::InterruptedWork) return MenuGroup::File;
+  if (command <= MenuCommand::WatchWholeLine) return MenuGroup::Fixture;
+  return MenuGroup::Help;
+}
+
+MenuState menu_state(const MenuFacts& f) {
+  using C = MenuCommand;
+  using Kind = appmodel::Connection::Kind;
+  MenuState s;
+  const auto set = [&s](C command, const char* title, std::vector<QKeySequence> keys, bool enabled,
+                        bool shown = true) {
+    s[command] = {tr(title), std::move(keys), shown, enabled};
+  };
+  const bool connected = f.connection == Kind::Connected;
+  const bool unit = f.selected_uid.has_value();
+  const bool snapshot = f.selected_config.has_value();
+  const bool listed = f.fixture_count > 0;
+  const bool idle = !f.busy;
+  const bool dmx_free = f.can_send_dmx && idle && !f.under_load;
+
+  set(C::About, "About Veltrix", {}, true);
+  set(C::Settings, "Settings…", {ctrl(Qt::Key_Comma)}, true);
+  set(C::UpdatePidLibrary, "Update PID Library…", {}, !f.pid_library_offer);
+  set(C::CheckForUpdates, "Check for Updates…", {}, f.updater_available && f.updater_can_check);
+  set(C::Quit, "Quit Veltrix", {ctrl(Qt::Key_Q)}, true);
+
+  // With a scheduled-backup folder the item writes there at once; without,
+  // it asks for a folder, so it carries the ellipsis.
+  if (f.backup_folder_set)
+    set(C::BackUpNow, "Back Up Now", {ctrl(Qt::Key_B)}, !f.backup_open && !f.scheduled_backup_running);
+  else
+    set(C::BackUpNow, "Back Up Now…", {ctrl(Qt::Key_B)}, idle && !f.backup_open && !f.scheduled_backup_running);
+  set(C::BackUpBenchData, "Back Up Bench Data…", {}, idle && !f.backup_open);
+  set(C::RestoreFromBackup, "Restore from Backup…", {}, idle && !f.backup_open);
+  set(C::InterruptedWork, "Interrupted Work…", {}, !f.show_recovery, f.recovery_pending);
+
+  set(C::Connect, "Connect…", {ctrl(Qt::Key_K)}, idle);
+  set(C::Disconnect, "Disconnect", {}, connected || f.connection == Kind::Waiting);
+  set(C::Rediscover, "Rediscover", {ctrl(Qt::Key_R)}, connected);
+  set(C::TakeSnapshot, "Take Snapshot", {ctrl(Qt::Key_S)}, unit);
+  set(C::ScanAll, "Scan All Fixtures", {ctrl_shift(Qt::Key_S)}, f.any_unit_chosen && idle);
+  const bool choose = unit && f.selected_left_alone;
+  set(C::ChooseFixture, "Choose Fixture", {}, true, choose);
+  set(C::LeaveFixtureAlone, "Leave Fixture Alone", {}, unit, !choose);
+  set(C::StopReading, "Stop Reading", {ctrl(Qt::Key_Period)}, f.scanning || f.reading);
+  set(C::StopAgentDrive, "Stop Assistant's Drive", {}, f.agent_driving);
+  set(C::ExportRigSheet, "Export Rig Sheet…", {ctrl_shift(Qt::Key_E)}, listed && idle);
+  set(C::ReadEveryUnit, "Read Every Unit for Rig Sheet…", {}, listed && idle);
+  set(C::ConsoleModes, "Console Modes…", {ctrl_shift(Qt::Key_G)}, snapshot && idle);
+  set(C::GdtfLibrary, "GDTF Library…", {ctrl_alt(Qt::Key_G)}, connected && idle);
+  set(C::GdtfShare, "GDTF Share…", {ctrl_meta(Qt::Key_G)}, connected && idle);
+  set(C::CheckBehaviour, "Check Behavior…", {ctrl_shift(Qt::Key_B)}, unit && idle);
+  set(C::WireLog, "Wire Log…", {ctrl_alt(Qt::Key_L)}, connected || f.ended_wire_log);
+  set(C::CompareWithPrevious, "Compare with Previous Visit…", {ctrl(Qt::Key_D)}, snapshot && idle);
+  set(C::ContributeModel, "Contribute Model…", {}, unit && idle);
+  set(C::FinishRepair, "Finish Repair…", {ctrl_shift(Qt::Key_F)}, snapshot && idle);
+  set(C::RepairSheet, "Repair Sheet…", {}, unit && idle);
+  set(C::MatchOthers, "Match Other Units to This…", {ctrl_shift(Qt::Key_T)},
+      snapshot && f.fixture_count >= 2 && idle);
+  set(C::FiledStandards, "Filed Standards…", {ctrl_alt(Qt::Key_T)}, connected && idle);
+  set(C::PidLibrary, "PID Library…", {ctrl_alt(Qt::Key_P)}, idle);
+  set(C::ReleaseDmx, "Release DMX Output", {ctrl_shift(Qt::Key_K)}, true, f.dmx_held);
+  set(C::SendDmx, "Send DMX…", {ctrl_shift(Qt::Key_K)}, unit && dmx_free, !f.dmx_held);
+  // An absent snapshot disables the walk before its footprint is looked at.
+  const bool walkable = snapshot && f.selected_config->placing_footprint() != 0;
+  set(C::WalkChannels, "Walk Channels…", {}, walkable && dmx_free);
+  set(C::LoadTest, "Load Test…", {ctrl_shift(Qt::Key_L)},
+      unit && dmx_free && !f.dmx_held && !f.line_monitor_running);
+  set(C::SetLabel, "Set Label…", {ctrl(Qt::Key_L)}, unit && idle);
+  set(C::ChangeAddressAndMode, "Change Address and Mode…", {}, f.can_edit_config);
+  set(C::SweepModes, "Sweep Modes…", {}, f.can_sweep);
+  set(C::ChangeAddressesOnLine, "Change Addresses and Modes on Line…", {}, f.can_show_line_plan);
+  set(C::StopIdentifyWalk, "Stop Identify Walk", {ctrl_shift(Qt::Key_I)}, true, f.walk_running);
+  set(C::IdentifyEach, "Identify Each in Turn", {ctrl_shift(Qt::Key_I)}, listed && idle, !f.walk_running);
+  set(C::IdentifyUnlabelled, "Identify All Unlabeled", {}, listed && idle);
+  const bool monitoring = f.monitor_running || f.line_monitor_running;
+  set(C::StopMonitoring, "Stop Monitoring", {ctrl(Qt::Key_M)}, true, monitoring);
+  set(C::StartMonitoring, "Start Monitoring", {ctrl(Qt::Key_M)}, unit, !monitoring);
+  set(C::WatchWholeLine, "Watch Whole Line", {ctrl_shift(Qt::Key_M)}, listed && idle, !monitoring);
+
+  set(C::VeltrixHelp, "Veltrix Help", {QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)}, true);
+  set(C::ReportProblem, "Report a Problem…", {}, true);
+  set(C::ShowLicenses, "Show Software Licenses…", {}, true);
+  return s;
+}
+
+std::optional<std::uint16_t> current_universe(const std::optional<std::uint16_t>& selected_universe,
+                                              const std::vector<appmodel::Fixture>& fixtures,
+                                              const std::optional<std::string>& selected_uid) {
+  if (selected_universe) return selected_universe;
+  if (!selected_uid) return std::nullopt;
+  for (const appmodel::Fixture& unit : fixtures)
+    if (unit.uid == *selected_uid) return unit.universe;
+  return std::nullopt;
+}
+
+MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bool updater_can_check,
+                     bool backup_folder_set) {
+  MenuFacts f;
+  f.connection = model.connection().kind;
+  f.busy = model.busy();
+  f.selected_uid = model.selected_uid();
+  if (const auto snapshot = model.selected_snapshot(); snapshot && *snapshot) f.selected_config = (*snapshot)->config;
+  f.fixture_count = model.fixtures().size();
+  for (const appmodel::Fixture& unit : model.fixtures())
+    if (!model.left_alone().contains(unit.uid)) {
+      f.any_unit_chosen = true;
+      break;
+    }
+  f.selected_left_alone = f.selected_uid && model.left_alone().contains(*f.selected_uid);
+  f.scanning = model.scanning();
+  f.reading = !model.reading().empty();
+  f.agent_driving = model.agent_driving();
+  f.ended_wire_log = model.ended_wire_log().has_value();
+  f.can_send_dmx = model.can_send_dmx();
+  f.dmx_held = model.dmx_hold().has_value();
+  f.under_load = model.under_load();
+  f.walk_running = model.walk() && model.walk()->running();
+  f.monitor_running = model.monitor() && model.monitor()->running();
+  f.line_monitor_running = model.line_monitor() && model.line_monitor()->running();
+  f.pid_library_offer = model.pid_library_offer().has_value();
+  f.backup_open = model.backup().has_value();
+  f.scheduled_backup_running = model.scheduled_backup_running();
+  f.recovery_pending = model.recovery().pending();
+  f.show_recovery = model.show_recovery();
+  f.can_edit_config = model.can_edit_config();
+  f.can_sweep = model.can_sweep(std::string());
+  f.can_show_line_plan =
+      model.can_show_line_plan(current_universe(model.selected_universe(), model.fixtures(), f.selected_uid));
+  f.updater_available = updater_available;
+  f.updater_can_check = updater_can_check;
+  f.backup_folder_set = backup_folder_set;
+  return f;
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,56 @@
+// SettingsWindow: three tabs bound to the model's settings tab.
+
+#include "veltrix/ui/shell/settings_window.hpp"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/shell/general_settings_view.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QWidget* not_here_yet(const QString& what) {
+  auto* label = new QLabel(what);
+  label->setAlignment(Qt::AlignCenter);
+  label->setMinimumSize(520, 160);
+  return label;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(appmodel::AppModel& model, appmodel::AppUpdater* updater, Tabs tabs, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(model) {
+  setObjectName(QStringLiteral("settings"));
+  setWindowTitle(tr("Settings"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("settingsTabs"));
+  layout->addWidget(tabs_);
+  const QColor ink = palette().color(QPalette::WindowText);
+  general_ = new GeneralSettingsView(model_, updater, tabs.open_help, tabs_);
+  tabs_->addTab(general_, symbol_icon(QStringLiteral("gearshape"), ink), tr("General"));
+  tabs_->addTab(tabs.backups ? tabs.backups() : not_here_yet(tr("Backup settings come with the backup schedule.")),
+                symbol_icon(QStringLiteral("externaldrive.badge.timemachine"), ink), tr("Backups"));
+  tabs_->addTab(tabs.assistant ? tabs.assistant()
+                               : not_here_yet(tr("Assistant settings come with the assistant connections.")),
+                symbol_icon(QStringLiteral("sparkles"), ink), tr("AI Assistant"));
+
+  follow_model();
+  connect(&model_, &appmodel::AppModel::settings_tab_changed, this, &SettingsWindow::follow_model);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (following_ || index < 0) return;
+    model_.set_settings_tab(static_cast<appmodel::SettingsTab>(index));
+  });
+}
+
+void SettingsWindow::follow_model() {
+  following_ = true;
+  tabs_->setCurrentIndex(static_cast<int>(model_.settings_tab()));
+  following_ = false;
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,91 @@
+// The About panel's words and window, and what an update check's outcome
+// tells the technician: a newer release offered with its page, the current
+// one or a failure only when asked for.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include "model_fixture.hpp"
+#include "updater_options.hpp"
+#include "veltrix/ui/shell/about_panel.hpp"
+#include "veltrix/ui/shell/update_offer.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using Outcome = appmodel::AppUpdater::Outcome;
+
+TEST(AboutPanelText, CreditsAndVersion) {
+  EXPECT_EQ(about_credits(QStringLiteral("0.14.0"), QStringLiteral("reports@example.org")),
+            QStringLiteral("DMX/RDM fixture diagnostics for the repair bench.\nCore 0.14.0\n\n"
+                           "Problems and security reports: reports@example.org\n\n"
+                           "Art-Net™ Designed by and Copyright Artistic Licence Holdings Ltd"));
+  EXPECT_EQ(about_version({"1.4.0", "212"}), QStringLiteral("Version 1.4.0 (212)"));
+  EXPECT_EQ(about_version({"2.0", "?"}), QStringLiteral("Version 2.0 (?)"));
+}
+
+TEST(AboutPanelWindow, ShowsOnceWithTheEnginesWords) {
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model{services.services()};
+  QWidget host;
+  AboutPanel about(model, {"2.0", "?"}, &host);
+  about.show();
+  QDialog* panel = about.dialog();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->windowTitle(), QStringLiteral("About Veltrix"));
+  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(), QStringLiteral("Version 2.0 (?)"));
+  const QString credits = panel->findChild<QLabel*>(QStringLiteral("aboutCredits"))->text();
+  EXPECT_TRUE(credits.contains(QStringLiteral("Core ") + QString::fromStdString(model.core_version())));
+  EXPECT_TRUE(credits.contains(QString::fromStdString(model.report_address())));
+  about.show();
+  EXPECT_EQ(about.dialog(), panel) << "the open panel comes forward";
+}
+
+TEST(UpdateMessages, SayWhatTheCheckFound) {
+  const session::AppRelease newer{"0.2.0", "9", "https://example.org/get"};
+  const appmodel::AppVersion ours{"0.1.0", "5"};
+  const auto offer = update_message(Outcome::Newer, false, newer, {}, ours);
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(offer->title, QStringLiteral("Veltrix 0.2.0 is available"));
+  EXPECT_EQ(offer->page, QStringLiteral("https://example.org/get"));
+  EXPECT_TRUE(offer->text.contains(QStringLiteral("0.1.0 (5)"))) << offer->text.toStdString();
+  EXPECT_TRUE(offer->text.contains(QStringLiteral("0.2.0 (9)")));
+
+  EXPECT_EQ(update_message(Outcome::Current, false, newer, {}, ours), std::nullopt) << "a daily check keeps quiet";
+  EXPECT_EQ(update_message(Outcome::Failed, false, std::nullopt, "gone", ours), std::nullopt);
+  const auto current = update_message(Outcome::Current, true, newer, {}, ours);
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->title, QStringLiteral("Veltrix is up to date"));
+  EXPECT_EQ(current->page, std::nullopt);
+  const auto failed = update_message(Outcome::Failed, true, std::nullopt, "the update feed at x could not be fetched: y",
+                                     ours);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->title, QStringLiteral("Couldn't check for updates"));
+  EXPECT_EQ(failed->text, QStringLiteral("the update feed at x could not be fetched: y"));
+}
+
+TEST(UpdateOfferDialog, OpensTheDownloadPage) {
+  appmodel::ModelServicesForTest services;
+  services.settings->set(appmodel::AppUpdater::kFeedKey, "https://updates.example.org/release.json");
+  appmodel::AppUpdater updater(services.settings, services.clock,
+                               [](const std::string&) {
+                                 return QtFuture::makeReadyFuture(appmodel::AppUpdater::Answer{
+                                     session::AppRelease{"9.0", "1", "https://example.org/get"}, {}});
+                               },
+                               of_version({"0.1.0", "5"}));
+  QWidget host;
+  UpdateOffer offer(updater, *services.platform, &host);
+  updater.check_now();
+  ASSERT_NE(offer.dialog(), nullptr);
+  EXPECT_FALSE(offer.dialog()->isModal());
+  offer.dialog()->findChild<QPushButton*>(QStringLiteral("openDownloadPage"))->click();
+  ASSERT_EQ(services.platform->opened.size(), 1u);
+  EXPECT_EQ(services.platform->opened[0], QUrl(QStringLiteral("https://example.org/get")));
+}
+
+}  // namespace
+}  // namespace veltrix::ui

@@ -1,0 +1,113 @@
+// The menu bar on the main window: its menus in order, items that follow the
+// model as it changes, shortcuts that reach the main window's items but leave
+// another window's own Ctrl+S alone, and the items that open windows.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QAction>
+#include <QtGui/QShortcut>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
+
+#include "../mainwindow/view_fixture.hpp"
+#include "veltrix/ui/help/help_menu_search.hpp"
+#include "veltrix/ui/shell/command_menus.hpp"
+
+#include <QtWidgets/QLineEdit>
+
+namespace veltrix::ui {
+namespace {
+
+QStringList titles(const QList<QAction*>& actions) {
+  QStringList out;
+  for (QAction* action : actions) out << (action->isSeparator() ? QStringLiteral("—") : action->text());
+  return out;
+}
+
+using MenuBarTest = MainWindowTest;
+
+TEST_F(MenuBarTest, MenusInOrderWithTheApplicationMenuFirst) {
+  QStringList menus;
+  for (QAction* menu : view->menuBar()->actions()) menus << menu->text();
+  EXPECT_EQ(menus, (QStringList{"Veltrix", "File", "Fixture", "View", "Help"}));
+  EXPECT_EQ(titles(view->app_menu()->actions()),
+            (QStringList{"About Veltrix", "—", "Settings…", "Update PID Library…", "Check for Updates…", "—",
+                         "Quit Veltrix"}));
+  CommandMenus* menus_ = view->menus();
+  const QList<QAction*> help = menus_->help_menu()->actions();
+  ASSERT_GE(help.size(), 4);
+  EXPECT_EQ(menus_->help_search()->field()->parent(), menus_->help_menu()) << "the search field comes first";
+  EXPECT_EQ(titles(help.mid(1)),
+            (QStringList{"Veltrix Help", "—", "Report a Problem…", "Show Software Licenses…"}));
+  EXPECT_EQ(menus_->action(MenuCommand::Quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  EXPECT_EQ(menus_->action(MenuCommand::TakeSnapshot)->shortcutContext(), Qt::WindowShortcut);
+  EXPECT_EQ(menus_->action(MenuCommand::VeltrixHelp)->shortcutContext(), Qt::ApplicationShortcut);
+  EXPECT_FALSE(menus_->action(MenuCommand::CheckForUpdates)->isEnabled()) << "no updater, no update checks";
+}
+
+TEST_F(MenuBarTest, ItemsFollowTheModel) {
+  CommandMenus* menus_ = view->menus();
+  QAction* snapshot = menus_->action(MenuCommand::TakeSnapshot);
+  QAction* send = menus_->action(MenuCommand::SendDmx);
+  QAction* release = menus_->action(MenuCommand::ReleaseDmx);
+  EXPECT_FALSE(snapshot->isEnabled());
+  model.set_fixtures({unit("7a70:00000001")});
+  model.set_selected_uid(std::string("7a70:00000001"));
+  EXPECT_TRUE(snapshot->isEnabled());
+  EXPECT_TRUE(send->isVisible());
+  EXPECT_FALSE(release->isVisible());
+  model.set_dmx_hold(diagnostics::output::HoldReport{});
+  EXPECT_FALSE(send->isVisible());
+  EXPECT_TRUE(release->isVisible());
+  EXPECT_EQ(release->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+  model.set_busy(true);
+  EXPECT_FALSE(menus_->action(MenuCommand::Connect)->isEnabled());
+  model.set_busy(false);
+  EXPECT_TRUE(menus_->action(MenuCommand::Connect)->isEnabled());
+
+  QAction* recovery = menus_->action(MenuCommand::InterruptedWork);
+  EXPECT_FALSE(recovery->isVisible());
+  model.services().settings->set("backupFolder", "/tmp/backups");
+  Q_EMIT menus_->file_menu()->aboutToShow();
+  EXPECT_EQ(menus_->action(MenuCommand::BackUpNow)->text(), QStringLiteral("Back Up Now"));
+}
+
+TEST_F(MenuBarTest, CtrlSSnapshotsInTheMainWindowOnly) {
+  model.set_fixtures({unit("7a70:00000001")});
+  model.set_selected_uid(std::string("7a70:00000001"));
+  QSignalSpy snapshot(view->menus()->action(MenuCommand::TakeSnapshot), &QAction::triggered);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(snapshot.count(), 1);
+
+  // Another window with its own Ctrl+S keeps it.
+  QWidget other;
+  auto* save = new QShortcut(QKeySequence::Save, &other);
+  save->setContext(Qt::WindowShortcut);
+  QSignalSpy saved(save, &QShortcut::activated);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QTest::keyClick(&other, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saved.count(), 1);
+  EXPECT_EQ(snapshot.count(), 1);
+  // The application-wide items work there too.
+  QTest::keyClick(&other, Qt::Key_F1);
+  EXPECT_TRUE(opened.contains(QStringLiteral("help")));
+  model.dismiss_error();
+}
+
+TEST_F(MenuBarTest, HelpItemsOpenTheirWindows) {
+  view->menus()->action(MenuCommand::ShowLicenses)->trigger();
+  view->menus()->action(MenuCommand::VeltrixHelp)->trigger();
+  EXPECT_EQ(opened, (QStringList{"licenses", "help"}));
+  view->menus()->action(MenuCommand::InterruptedWork)->trigger();
+  EXPECT_TRUE(model.show_recovery());
+  model.set_show_recovery(false);
+}
+
+}  // namespace
+}  // namespace veltrix::ui

@@ -1,0 +1,90 @@
+// The licences window: an empty file is an empty text, not the placeholder;
+// a file that is not UTF-8 or is missing is the placeholder; the font
+// follows the text scale and keeps the selection; the find bar finds.
+
+#include "veltrix/ui/shell/licenses_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+class LicensesViewTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  QString write(const std::string& bytes) {
+    const auto path = dir.path() / "Licenses.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return QString::fromStdString(path.string());
+  }
+};
+
+TEST_F(LicensesViewTest, TextOrPlaceholder) {
+  {
+    LicensesView empty(write(""));
+    ASSERT_NE(empty.text(), nullptr) << "an empty file is an empty text";
+    EXPECT_TRUE(empty.text()->toPlainText().isEmpty());
+    EXPECT_TRUE(empty.text()->isReadOnly());
+  }
+  for (const std::optional<QString>& path :
+       {std::optional<QString>(write("libfoo \xff\xfe licence")), std::optional<QString>(),
+        std::optional<QString>(QString::fromStdString((dir.path() / "missing.txt").string()))}) {
+    LicensesView view(path);
+    EXPECT_EQ(view.text(), nullptr);
+    ASSERT_NE(view.placeholder(), nullptr);
+    EXPECT_EQ(view.placeholder()->title(), QStringLiteral("No License Notices in This Build"));
+    EXPECT_EQ(view.placeholder()->description(),
+              QStringLiteral("They are added when the app is built by its CMake project."));
+  }
+  LicensesView notices(write("Qt — licence ©\n"));
+  EXPECT_EQ(notices.text()->toPlainText(), QStringLiteral("Qt — licence ©\n"));
+}
+
+TEST_F(LicensesViewTest, TheFontFollowsTheScaleAndKeepsTheSelection) {
+  EXPECT_EQ(notices_font_size(1.0), 11);
+  EXPECT_EQ(notices_font_size(1.3), 14);
+  EXPECT_EQ(notices_font_size(1.5), 17) << "16.5 rounds away from zero";
+  appmodel::Settings settings(dir.path() / "settings.json");
+  TextSizeRoot root(settings);
+  LicensesView view(write("alpha beta gamma\n"));
+  view.show();
+  EXPECT_EQ(view.text()->font().pixelSize(), 11);
+  QTextCursor selection = view.text()->textCursor();
+  selection.setPosition(6);
+  selection.setPosition(10, QTextCursor::KeepAnchor);
+  view.text()->setTextCursor(selection);
+  settings.set("textScale", 1.3);
+  root.refresh();
+  EXPECT_EQ(view.text()->font().pixelSize(), 14);
+  EXPECT_EQ(view.text()->textCursor().selectedText(), QStringLiteral("beta"));
+  EXPECT_EQ(view.text()->toPlainText(), QStringLiteral("alpha beta gamma\n"));
+}
+
+TEST_F(LicensesViewTest, TheFindBarFinds) {
+  LicensesView view(write("MIT licence\nGPL licence\nLGPL licence\n"));
+  view.show();
+  EXPECT_FALSE(view.find_bar()->isVisible());
+  view.show_find();
+  EXPECT_TRUE(view.find_bar()->isVisible());
+  QTest::keyClicks(view.find_field(), QStringLiteral("GPL"));
+  EXPECT_EQ(view.text()->textCursor().selectionStart(), 12) << "found as typed";
+  EXPECT_TRUE(view.find_next());
+  EXPECT_EQ(view.text()->textCursor().selectionStart(), 25);
+  EXPECT_TRUE(view.find_next()) << "round from the start";
+  EXPECT_EQ(view.text()->textCursor().selectionStart(), 12);
+  view.find_field()->setText(QStringLiteral("BSD"));
+  EXPECT_FALSE(view.find_next());
+}
+
+}  // namespace
+}  // namespace veltrix::ui

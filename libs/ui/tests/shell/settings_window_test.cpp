@@ -1,0 +1,160 @@
+// The settings window: its tab and the model's, both ways; the General tab's
+// words as tables; its controls writing their settings at once; the update
+// controls with and without a feed; "Show PID Library…" closing the window
+// before the sheet opens.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+#include "model_fixture.hpp"
+#include "updater_options.hpp"
+#include "veltrix/ui/shell/general_settings_view.hpp"
+#include "veltrix/ui/shell/settings_texts.hpp"
+#include "veltrix/ui/shell/settings_window.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using Tab = appmodel::SettingsTab;
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model{services.services()};
+  std::vector<std::string> asked;
+  appmodel::AppUpdater updater{services.settings, services.clock,
+                               [this](const std::string& url) {
+                                 asked.push_back(url);
+                                 return QtFuture::makeReadyFuture(appmodel::AppUpdater::Answer{});
+                               },
+                               of_version({"1.4.0", "212"})};
+  template <class T>
+  T* find(QWidget& in, const char* name) {
+    auto* found = in.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+};
+
+TEST_F(SettingsWindowTest, TheTabIsTheModelsBothWays) {
+  model.set_settings_tab(Tab::Assistant);
+  SettingsWindow window(model, &updater, {});
+  EXPECT_EQ(window.tabs()->currentIndex(), 2) << "a view chose the tab before the window opened";
+  EXPECT_EQ(window.tabs()->tabText(0), QStringLiteral("General"));
+  EXPECT_EQ(window.tabs()->tabText(1), QStringLiteral("Backups"));
+  EXPECT_EQ(window.tabs()->tabText(2), QStringLiteral("AI Assistant"));
+  window.tabs()->setCurrentIndex(1);
+  EXPECT_EQ(model.settings_tab(), Tab::Backups);
+  model.set_settings_tab(Tab::General);
+  EXPECT_EQ(window.tabs()->currentIndex(), 0);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Settings"));
+  EXPECT_FALSE(window.isModal());
+}
+
+TEST_F(SettingsWindowTest, HooksFillTheirTabs) {
+  auto* backups = new QLabel(QStringLiteral("backups here"));
+  SettingsWindow window(model, &updater, {[backups] { return backups; }, {}, {}});
+  EXPECT_EQ(window.tabs()->widget(1), backups);
+}
+
+TEST(SettingsTexts, TemperatureChoicesAndCheckedLine) {
+  using T = client::TemperatureUnit;
+  for (const bool fahrenheit : {false, true}) {
+    const auto choices = temperature_choices(fahrenheit);
+    ASSERT_EQ(choices.size(), 3u);
+    EXPECT_EQ(choices[0], std::make_pair(T(T::System), fahrenheit ? QStringLiteral("System (°F)")
+                                                                   : QStringLiteral("System (°C)")));
+    EXPECT_EQ(choices[1], std::make_pair(T(T::Celsius), QStringLiteral("Celsius (°C)")));
+    EXPECT_EQ(choices[2], std::make_pair(T(T::Fahrenheit), QStringLiteral("Fahrenheit (°F)")));
+  }
+  for (const std::optional<double> none :
+       {std::optional<double>(), std::optional<double>(0.0), std::optional<double>(-5.0),
+        std::optional<double>(std::numeric_limits<double>::quiet_NaN()), std::optional<double>(1e300)})
+    EXPECT_EQ(checked_line(none), std::nullopt);
+  const auto line = checked_line(1'700'000'000.0);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->startsWith(QStringLiteral("checked "))) << line->toStdString();
+  EXPECT_TRUE(line->contains(QStringLiteral("2023"))) << line->toStdString();
+  EXPECT_EQ(installed_text(std::nullopt), QStringLiteral("no version stamped (the app's own tables)"));
+  EXPECT_EQ(installed_text("20261102.2"), QStringLiteral("20261102.2"));
+  EXPECT_EQ(app_update_caption(QStringLiteral("updates.example.org")),
+            QStringLiteral("Once a day, one request to updates.example.org for the list of Veltrix versions. A "
+                           "newer one is offered with its download page, never installed by Veltrix, and the "
+                           "list is checked against Veltrix's signature first."));
+  EXPECT_TRUE(pid_update_caption(QStringLiteral("raw.example.org"))
+                  .contains(QStringLiteral("Downloaded tables go to ~/.local/share/Veltrix/manufacturer-pids ")));
+}
+
+TEST_F(SettingsWindowTest, ControlsWriteTheirSettingsAtOnce) {
+  services.settings->set("temperatureUnit", "fahrenheit");
+  services.settings->set("checkedPidLibraryAt", 1'700'000'000.0);
+  SettingsWindow window(model, &updater, {});
+  auto* temperature = find<QComboBox>(window, "temperatureUnit");
+  EXPECT_EQ(temperature->currentIndex(), 2);
+  temperature->setCurrentIndex(1);
+  EXPECT_EQ(services.settings->text("temperatureUnit"), "celsius");
+
+  auto* shop = find<QPlainTextEdit>(window, "repairSheetShop");
+  shop->setPlainText(QStringLiteral("Bench & Co\n1\n2\n3\n4\n5"));
+  EXPECT_EQ(services.settings->text("repairSheetShop"), "Bench & Co\n1\n2\n3\n4\n5");
+  const int six = shop->height();
+  shop->setPlainText(QStringLiteral("Bench & Co\n1\n2\n3\n4"));
+  EXPECT_EQ(shop->height(), six) << "five lines at most show; more scroll";
+
+  auto* check_pid = find<QCheckBox>(window, "checkPidLibraryUpdates");
+  EXPECT_TRUE(check_pid->isChecked()) << "on unless set off";
+  check_pid->setChecked(false);
+  EXPECT_EQ(services.settings->flag("checkPidLibraryUpdates"), false);
+
+  window.show();
+  EXPECT_EQ(find<QLabel>(window, "pidLibraryVersion")->text(),
+            QStringLiteral("no version stamped (the app's own tables)"));
+  EXPECT_TRUE(find<QLabel>(window, "pidLibraryChecked")->text().startsWith(QStringLiteral("checked ")));
+  EXPECT_EQ(find<QLabel>(window, "appVersion")->text(), QStringLiteral("1.4.0 (212)"));
+}
+
+TEST_F(SettingsWindowTest, UpdateControlsNeedAFeed) {
+  {
+    SettingsWindow window(model, &updater, {});
+    EXPECT_FALSE(find<QCheckBox>(window, "automaticUpdates")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>(window, "automaticUpdates")->isChecked());
+    EXPECT_FALSE(find<QPushButton>(window, "checkNow")->isEnabled());
+    EXPECT_EQ(find<QLabel>(window, "updateFeed")->text(), QStringLiteral("no update feed set"));
+    EXPECT_FALSE(find<QLabel>(window, "pidLibraryChecked")->isVisibleTo(&window)) << "never checked";
+  }
+  services.settings->set(appmodel::AppUpdater::kFeedKey, "https://updates.example.org/linux/release.json");
+  SettingsWindow window(model, &updater, {});
+  auto* automatic = find<QCheckBox>(window, "automaticUpdates");
+  EXPECT_TRUE(automatic->isEnabled());
+  EXPECT_TRUE(automatic->isChecked());
+  EXPECT_TRUE(find<QLabel>(window, "automaticUpdatesCaption")->text().contains(QStringLiteral("updates.example.org")));
+  services.settings->set(appmodel::AppUpdater::kCheckedKey, 1.0);  // long ago: checking again is due
+  automatic->setChecked(false);
+  EXPECT_EQ(services.settings->flag(appmodel::AppUpdater::kAutomaticKey), false);
+  find<QPushButton>(window, "checkNow")->click();
+  EXPECT_EQ(asked, std::vector<std::string>{"https://updates.example.org/linux/release.json"});
+}
+
+TEST_F(SettingsWindowTest, ShowPidLibraryClosesTheWindowFirst) {
+  SettingsWindow window(model, &updater, {});
+  window.show();
+  bool closed_first = false;
+  QObject::connect(&model, &appmodel::AppModel::pid_library_sheet_changed, &window,
+                   [&] { closed_first = !window.isVisible(); });
+  find<QPushButton>(window, "showPidLibrary")->click();
+  EXPECT_FALSE(window.isVisible());
+  if (model.pid_library_sheet()) {
+    EXPECT_TRUE(closed_first);
+  }
+  model.set_pid_library_sheet(std::nullopt);
+}
+
+}  // namespace
+}  // namespace veltrix::ui
