@@ -204,7 +204,7 @@ TEST(MenuState, TitlesAndPortableShortcuts) {
       {C::ExportRigSheet, {"Export Rig Sheet…", "Ctrl+Shift+E"}},
       {C::ConsoleModes, {"Console Modes…", "Ctrl+Shift+G"}},
       {C::GdtfLibrary, {"GDTF Library…", "Ctrl+Alt+G"}},
-      {C::GdtfShare, {"GDTF Share…", "Ctrl+Meta+G"}},
+      {C::GdtfShare, {"GDTF Share…", "Meta+Ctrl+G"}},  // Qt writes Meta first
       {C::CheckBehaviour, {"Check Behavior…", "Ctrl+Shift+B"}},
       {C::WireLog, {"Wire Log…", "Ctrl+Alt+L"}},
       {C::CompareWithPrevious, {"Compare with Previous Visit…", "Ctrl+D"}},
