@@ -24,6 +24,11 @@ inline ModelServices simulated_services(ModelServicesForTest& test) {
 struct SimulatedBench {
   ModelServicesForTest test;
   std::unique_ptr<AppModel> model = std::make_unique<AppModel>(simulated_services(test));
+  // The line's watches (presence, assistant scans) end with it.
+  ~SimulatedBench() {
+    model->disconnect();
+    QTest::qWait(20);
+  }
 };
 
 // Releases the line for quit; true once done within the engine's limit.

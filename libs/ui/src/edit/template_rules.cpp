@@ -42,7 +42,7 @@ TemplateControls template_controls(const appmodel::TemplateState& state) {
       controls.cancel = {true, true};
       break;
     case TemplateStep::Form:
-      controls.source = {!state.filed.empty(), idle};
+      controls.source = {!state.filed.empty(), idle && !state.filed.empty()};
       controls.file = {true, idle && has_settings};
       controls.cancel = {true, idle};
       controls.preview = {true, idle && any_chosen && has_settings};

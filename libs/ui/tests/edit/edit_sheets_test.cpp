@@ -58,7 +58,7 @@ TEST_F(EditSheetsTest, ReturnInTheLabelFieldSavesWhatWasTypedOnce) {
   ASSERT_NE(sheet, nullptr);
   auto* field = named<QLineEdit>(sheet, "labelField");
   EXPECT_EQ(field->text(), QStringLiteral("Truss 1"));
-  EXPECT_TRUE(named<QWidget>(sheet, "labelNote")->isHidden());
+  EXPECT_FALSE(named<QWidget>(sheet, "labelNote")->isVisibleTo(sheet));
   field->selectAll();
   // Longer than the unit keeps: passed on as typed.
   const QString typed = QStringLiteral("Truss 2 #4, stage left, second from the wall");
