@@ -18,7 +18,6 @@
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
-#include "veltrix/session/session.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/line_summary_view.hpp"
