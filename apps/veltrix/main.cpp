@@ -5,7 +5,10 @@
 //
 //   veltrix               the main window, not connected
 //   veltrix --simulated   connected to the simulated bench once the window shows
+//                         (as VELTRIX_AUTO_SIM=1 does, unless that names something else)
 //
+// When the main window first shows, the start-up gets the bench its first
+// line and runs the scripted run's VELTRIX_AUTO_* variables.
 // VELTRIX_REPORT_START=1 prints when the main window first showed;
 // VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after;
 // VELTRIX_APP_FEED_URL replaces the update feed's address for every check;
@@ -28,6 +31,7 @@
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/every_task.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/help/help_window.hpp"
@@ -42,6 +46,7 @@
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/ui/startup/startup.hpp"
 
 namespace {
 
@@ -144,11 +149,16 @@ int run(int argc, char** argv) {
     if (const QString grab = qEnvironmentVariable("VELTRIX_GRAB_WINDOW"); !grab.isEmpty())
       QTimer::singleShot(1500, &window, [&window, grab] { window.grab().save(grab); });
     updater.start();
-    // As "Use Simulator" does: through the model, which discovers the line.
-    if (parser.isSet(simulated)) model.connect_simulated();
+    veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
+    if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));
+    veltrix::ui::run_startup(window, veltrix::ui::standard_steps(), environment);
   });
   window.show();
   const int status = app.exec();
+  // The line is released; the model's background tasks (watches, polls, the
+  // backup scheduler) end now rather than be left waiting as the program ends.
+  veltrix::appmodel::cancel_every_task();
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
   delete settings_window;
   return status;
 }
