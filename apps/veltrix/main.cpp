@@ -4,6 +4,10 @@
 // which has the model release the line first.
 //
 //   veltrix               the main window, not connected
+//   veltrix --bench-run DIR   a whole visit to the simulated bench with no one at
+//                         the keyboard (offscreen without a display): every unit
+//                         read, the first one's repair sheet and a picture of the
+//                         window written into DIR, a line per unit printed
 //   veltrix --simulated   connected to the simulated bench once the window shows
 //                         (as VELTRIX_AUTO_SIM=1 does, unless that names something else)
 //
@@ -15,6 +19,7 @@
 // VELTRIX_AUTO_UPDATE (not "" or "0") checks for updates a second after start.
 
 #include <cstdio>
+#include <string_view>
 #include <exception>
 #include <memory>
 
@@ -46,6 +51,7 @@
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 
 namespace {
@@ -78,12 +84,21 @@ QWidget* placeholder_window(const QString& id) {
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
+  // A bench run needs no display: without one it draws offscreen.
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--bench-run" && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrix"));
   QCommandLineParser parser;
   parser.addHelpOption();
   const QCommandLineOption simulated(QStringLiteral("simulated"), QStringLiteral("Connect to the simulated bench."));
   parser.addOption(simulated);
+  const QCommandLineOption bench_run(QStringLiteral("bench-run"),
+                                     QStringLiteral("Visit the simulated bench and write its results into <folder>."),
+                                     QStringLiteral("folder"));
+  parser.addOption(bench_run);
   parser.process(app);
 
   auto clients = std::make_shared<veltrix::appmodel::SessionLineClientFactory>();
@@ -134,6 +149,7 @@ int run(int argc, char** argv) {
     settings_window->raise();
     settings_window->activateWindow();
   };
+  bool bench_failed = false;
   veltrix::ui::ContentView window(model, quit,
                                   {[&windows](const QString& id) { windows.open(id); },
                                    [&model] { return model.report_address(); }, open_settings,
@@ -151,7 +167,13 @@ int run(int argc, char** argv) {
     updater.start();
     veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
     if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));
+    if (parser.isSet(bench_run)) veltrix::ui::BenchRun::environment(environment);
     veltrix::ui::run_startup(window, veltrix::ui::standard_steps(), environment);
+    if (parser.isSet(bench_run))
+      new veltrix::ui::BenchRun(window, parser.value(bench_run), [&](bool done) {
+        bench_failed = !done;
+        quit.request();
+      });
   });
   window.show();
   const int status = app.exec();
@@ -160,7 +182,7 @@ int run(int argc, char** argv) {
   veltrix::appmodel::cancel_every_task();
   for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
   delete settings_window;
-  return status;
+  return bench_failed ? 1 : status;
 }
 
 }  // namespace

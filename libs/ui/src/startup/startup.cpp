@@ -14,6 +14,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
+#include "veltrix/ui/startup/repair_steps.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -93,6 +94,7 @@ const ScriptSteps& standard_steps() {
   static const ScriptSteps steps = [] {
     ScriptSteps all;
     add_line_steps(all);
+    add_repair_steps(all);
     return all;
   }();
   return steps;
