@@ -104,6 +104,7 @@ class SheetWriter {
   SheetWriter(QTextDocument& document, RepairSheetDocument::Medium medium)
       : cursor_(&document),
         point_(RepairSheetDocument::point_length(medium)),
+        indent_point_(indent_point(document, medium)),
         // A screen point is a pixel; font sizes stay in points.
         font_scale_(medium == RepairSheetDocument::Medium::Screen ? 72.0 / qt_defaultDpiY() : 1.0) {}
 
@@ -130,8 +131,8 @@ class SheetWriter {
   // a little, then the text; wrapped lines start under its first character.
   void bullet(const QString& text, std::optional<diagnostics::assess::Severity> dot) {
     QTextBlockFormat block = spacing(0, 3);
-    block.setLeftMargin(kBulletIndent * point_);
-    block.setTextIndent(-kBulletIndent * point_);
+    block.setLeftMargin(kBulletIndent * indent_point_);
+    block.setTextIndent(-kBulletIndent * indent_point_);
     block.setTabPositions({QTextOption::Tab(kBulletIndent * point_, QTextOption::LeftTab)});
     const QTextCharFormat words = characters(body(), ink());
     begin(block, words);
@@ -168,8 +169,18 @@ class SheetWriter {
   // Line breaks inside a text break its line, not its paragraph.
   static QString one_paragraph(QString text) { return text.replace(line_breaks(), QString(QChar::LineSeparator)); }
 
+  // Qt's layout scales vertical spacings and tab stops to the device it lays
+  // out for, but takes left margins and first-line indents in the device's
+  // own units: on paper they are measured in the device's points.
+  static double indent_point(const QTextDocument& document, RepairSheetDocument::Medium medium) {
+    const QPaintDevice* device = document.documentLayout()->paintDevice();
+    if (medium == RepairSheetDocument::Medium::Screen || !device) return RepairSheetDocument::point_length(medium);
+    return device->logicalDpiX() / 72.0;
+  }
+
   QTextCursor cursor_;
   double point_;
+  double indent_point_;
   double font_scale_;
   bool first_ = true;
 };
@@ -364,8 +375,8 @@ void RepairSheetDocument::set_up(QPrinter& printer) {
 
 bool RepairSheetDocument::print(const rs::RepairSheet& sheet, QPrinter& printer) {
   QTextDocument document;
-  build(document, sheet, Medium::Paper);
   document.documentLayout()->setPaintDevice(&printer);
+  build(document, sheet, Medium::Paper);
   document.setDocumentMargin(0);
   // The text width is the page's less its margins, in the printer's own units.
   const QRectF page = printer.pageRect(QPrinter::DevicePixel);

@@ -19,7 +19,10 @@
 #include <QtCore/QLocale>
 #include <QtGui/QFontInfo>
 #include <QtGui/QTextBlock>
+#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
+#include <QtPrintSupport/QPrinter>
 
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/testing/command_output.hpp"
@@ -409,6 +412,46 @@ TEST_F(RepairSheetDocumentTest, BulletsHangFourteenPointsWithARaisedDot) {
   ASSERT_TRUE(shown.isValid());
   EXPECT_DOUBLE_EQ(shown.blockFormat().leftMargin(), 14);
   EXPECT_NEAR(QFontInfo(shown.begin().fragment().charFormat().font()).pixelSize(), 8, 0.5);
+}
+
+// Wrapped lines of a bullet start 14 points in, under its text's first
+// character, on screen and on a high-resolution printer's page alike.
+TEST_F(RepairSheetDocumentTest, WrappedBulletLinesHangUnderTheirFirstCharacter) {
+  rs::RepairSheet sheet = plain_sheet();
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "Lamp strikes fail again. ";
+  sheet.found = {evidence(Severity::Error, words)};
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  RepairSheetDocument::set_up(printer);
+  struct Case {
+    const char* medium_name;
+    QPaintDevice* device;
+    RepairSheetDocument::Medium medium;
+    double width;
+    double points;  // device units a point
+  } cases[] = {
+      {"screen", nullptr, RepairSheetDocument::Medium::Screen, 468, 1},
+      {"paper", &printer, RepairSheetDocument::Medium::Paper, printer.pageRect(QPrinter::DevicePixel).width(),
+       printer.logicalDpiX() / 72.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.medium_name);
+    QTextDocument document;
+    if (c.device) document.documentLayout()->setPaintDevice(c.device);
+    RepairSheetDocument::build(document, sheet, c.medium);
+    document.setDocumentMargin(0);
+    document.setTextWidth(c.width);
+    QTextBlock bullet = document.begin();
+    while (bullet.isValid() && !bullet.text().startsWith(QChar(0x25CF))) bullet = bullet.next();
+    ASSERT_TRUE(bullet.isValid());
+    document.documentLayout()->blockBoundingRect(bullet);
+    const QTextLayout* lines = bullet.layout();
+    ASSERT_GE(lines->lineCount(), 2);
+    EXPECT_NEAR(lines->lineAt(0).x(), 0, 0.5);
+    EXPECT_NEAR(lines->lineAt(0).cursorToX(2), 14 * c.points, 0.5);
+    EXPECT_NEAR(lines->lineAt(1).x(), 14 * c.points, 0.5);
+  }
 }
 
 TEST(RepairSheetFileName, TitleWithoutSlashesOrColonsAndTheClosingDayInUtc) {

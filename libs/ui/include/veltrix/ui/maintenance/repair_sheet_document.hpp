@@ -30,9 +30,11 @@ class RepairSheetDocument {
   // views, so the page looks as the printed page does.
   enum class Medium { Paper, Screen };
 
-  // Empties `document` and writes the whole sheet into it. Fonts carry
-  // their sizes in points; margins, indents and tab stops are lengths of
-  // the document's layout (point_length(medium) each sheet point).
+  // Empties `document` and writes the whole sheet into it, for the paint
+  // device its layout has (set it first). Fonts carry their sizes in
+  // points; spacings and tab stops are lengths of the document's layout
+  // (point_length(medium) each sheet point), and so are indents unless the
+  // layout is for a device of its own, whose points they are then measured in.
   static void build(QTextDocument& document, const diagnostics::repair_sheet::RepairSheet& sheet,
                     Medium medium = Medium::Paper);
   // The layout length of one sheet point on the medium.
