@@ -14,6 +14,7 @@
 
 #include "mainwindow/view_fixture.hpp"
 #include "model_fixture.hpp"
+#include "repair/fake_bench.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/maintenance/repair_sheet_view.hpp"
@@ -27,37 +28,6 @@ namespace rs = diagnostics::repair_sheet;
 using veltrix::testing::wait_until;
 
 constexpr const char* kUnit = "7FF0:00000002";
-
-// The desktop's own PDF writing, with the save panel answered by the test
-// and the file manager and printer only noted.
-class SavingDesktop final : public appmodel::PlatformServices {
- public:
-  std::optional<QString> choose_save_file(const QString& title, const QString& suggested_name,
-                                          const QString&) override {
-    panels.emplace_back(title, suggested_name);
-    return answer;
-  }
-  QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
-  std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
-  void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
-  void open_url(const QUrl&) override {}
-  void copy_to_clipboard(const QString&) override {}
-  std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
-  void end_sleep_inhibit(quint32) override {}
-  bool print_html(const QString&, const QString&) override { return false; }
-  bool write_pdf(const QString&, const QString&) override { return false; }
-  bool write_repair_sheet_pdf(const rs::RepairSheet& sheet, const QString& path) override {
-    return desktop.write_repair_sheet_pdf(sheet, path);
-  }
-  void print_repair_sheet(const rs::RepairSheet&) override { ++printed; }
-
-  DesktopServices desktop{QDBusConnection(QStringLiteral("none-session")),
-                          QDBusConnection(QStringLiteral("none-system"))};
-  std::optional<QString> answer;
-  std::vector<std::pair<QString, QString>> panels;  // title, proposed name
-  std::vector<QString> revealed;
-  int printed = 0;
-};
 
 rs::RepairSheet sheet_of_unit() {
   rs::RepairSheet sheet;
@@ -73,7 +43,12 @@ rs::RepairSheet sheet_of_unit() {
 class RepairSheetViewTest : public ::testing::Test {
  protected:
   appmodel::ModelServicesForTest env;
-  std::shared_ptr<SavingDesktop> desktop = std::make_shared<SavingDesktop>();
+  // The save panel answered by the test, printing and the file manager only
+  // noted, and PDFs written by the Linux desktop's services.
+  std::shared_ptr<appmodel::repair_test::SheetPlatform> desktop =
+      std::make_shared<appmodel::repair_test::SheetPlatform>();
+  DesktopServices linux_desktop{QDBusConnection(QStringLiteral("none-session")),
+                                QDBusConnection(QStringLiteral("none-system"))};
   std::unique_ptr<appmodel::AppModel> model;
   QStringList help;
   std::unique_ptr<RepairSheetView> view;
@@ -81,6 +56,9 @@ class RepairSheetViewTest : public ::testing::Test {
   void SetUp() override {
     appmodel::ModelServices services = env.services();
     services.platform = desktop;
+    desktop->writer = [this](const rs::RepairSheet& sheet, const QString& path) {
+      return linux_desktop.write_repair_sheet_pdf(sheet, path);
+    };
     model = std::make_unique<appmodel::AppModel>(services);
   }
   void open(const std::string& title, std::optional<rs::RepairSheet> sheet = std::nullopt) {
@@ -123,7 +101,7 @@ TEST_F(RepairSheetViewTest, WhileReadingOnlyDoneActsThenThePageComesWithTheButto
   EXPECT_FALSE(hint_shown()) << "never while the record is read";
   QTest::mouseClick(print, Qt::LeftButton);
   QTest::mouseClick(save, Qt::LeftButton);
-  EXPECT_EQ(desktop->printed, 0);
+  EXPECT_TRUE(desktop->printed.empty());
   EXPECT_TRUE(desktop->panels.empty());
 
   model->set_repair_sheet(appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit()});
@@ -134,7 +112,7 @@ TEST_F(RepairSheetViewTest, WhileReadingOnlyDoneActsThenThePageComesWithTheButto
   EXPECT_EQ(page->document()->documentMargin(), 36);
   EXPECT_TRUE(hint_shown());
   QTest::mouseClick(print, Qt::LeftButton);
-  EXPECT_EQ(desktop->printed, 1);
+  EXPECT_EQ(desktop->printed.size(), 1u);
 
   // The help button and Return, which presses Done.
   QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("sheetHelp")), Qt::LeftButton);
@@ -163,8 +141,8 @@ TEST_F(RepairSheetViewTest, SaveWritesThePdfAndShowsItOrReportsThePath) {
   desktop->answer = path;
   QTest::mouseClick(named<QPushButton>("repairSheetSave"), Qt::LeftButton);
   ASSERT_EQ(desktop->panels.size(), 1u);
-  EXPECT_EQ(desktop->panels[0], std::make_pair(QStringLiteral("Save Repair Sheet"),
-                                               QStringLiteral("Repair sheet Acme Spot 2-3 2026-06-17.pdf")));
+  EXPECT_EQ(desktop->panels[0].title, QStringLiteral("Save Repair Sheet"));
+  EXPECT_EQ(desktop->panels[0].name, QStringLiteral("Repair sheet Acme Spot 2-3 2026-06-17.pdf"));
   EXPECT_EQ(desktop->revealed, std::vector<QString>{path});
   const std::string text = testing::command_output("pdftotext '" + path.toStdString() + "' -").value_or("");
   EXPECT_NE(text.find("Acme Spot 2"), std::string::npos) << text;
