@@ -27,6 +27,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -181,6 +182,9 @@ int run(int argc, char** argv) {
   // backup scheduler) end now rather than be left waiting as the program ends.
   veltrix::appmodel::cancel_every_task();
   for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  // Engine calls still running on background threads end before the
+  // program's own objects go.
+  QThreadPool::globalInstance()->waitForDone(3000);
   delete settings_window;
   return bench_failed ? 1 : status;
 }

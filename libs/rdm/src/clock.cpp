@@ -19,8 +19,10 @@ void SystemClock::sleep(Duration duration) {
 }
 
 Clock& system_clock() {
-  static SystemClock clock;  // no state: sharing it is safe
-  return clock;
+  // No state, so sharing it is safe; never destroyed, so a line's thread
+  // still reading the time while the program ends finds it there.
+  static SystemClock* const clock = new SystemClock;
+  return *clock;
 }
 
 }  // namespace veltrix::rdm

@@ -41,7 +41,7 @@ fs::path program() {
 }
 
 AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
-               std::chrono::seconds limit)
+               std::chrono::seconds limit, const std::vector<std::string>& arguments)
     : folder_(artefacts_root() / scenario), deadline_(std::chrono::steady_clock::now() + limit) {
   fs::remove_all(folder_);
   for (const char* sub : {"home", "config", "data", "state", "cache", "runtime", "captures", "logs", "running", "gdtf",
@@ -67,6 +67,7 @@ AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::str
   env["VELTRIX_SERVER_FILE"] = (folder_ / "server.json").string();
   env["VELTRIX_PID_LIBRARY_URL"] = std::string(kClosed) + "/pids/";
   env["VELTRIX_APP_FEED_URL"] = std::string(kClosed) + "/feed.json";
+  if (!env.contains("UBSAN_OPTIONS")) env["UBSAN_OPTIONS"] = "print_stacktrace=1";
   env["QT_QPA_PLATFORM"] = "offscreen";
   env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:";
   env["VELTRIX_GRAB_WINDOW"] = (folder_ / "main-window.png").string();
@@ -89,8 +90,10 @@ AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::str
     if (out_fd < 0 || err_fd < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(127);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    ::execve(path.c_str(), argv, envp.data());
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execve(path.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   EXPECT_GT(pid_, 0) << "the program could not be started";
@@ -104,6 +107,21 @@ AppRun::~AppRun() {
 }
 
 std::string AppRun::output() const { return read_all(folder_ / "stderr.txt"); }
+
+std::string AppRun::printed() const { return read_all(folder_ / "stdout.txt"); }
+
+std::optional<int> AppRun::wait_for_exit() {
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline_) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  ADD_FAILURE() << "the program did not end within the scenario's time\n" << output();
+  return std::nullopt;
+}
 
 bool AppRun::wait_for(const std::string& what, const std::function<bool()>& ready) {
   while (std::chrono::steady_clock::now() < deadline_) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class AppRun {
  public:
   // Starts the program with the scenario's variables over the isolated ones.
   AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
-         std::chrono::seconds limit = std::chrono::seconds(90));
+         std::chrono::seconds limit = std::chrono::seconds(90), const std::vector<std::string>& arguments = {});
   ~AppRun();
   AppRun(const AppRun&) = delete;
   AppRun& operator=(const AppRun&) = delete;
@@ -43,8 +44,12 @@ class AppRun {
   bool wait_for(const std::string& what, const std::function<bool()>& ready);
   // The files below the captures folder whose names end with `suffix`.
   std::vector<std::filesystem::path> files(const std::string& suffix) const;
-  // The program's standard error so far.
+  // The program's standard error and standard output so far.
   std::string output() const;
+  std::string printed() const;
+  // For a program that ends by itself: its exit status, none when it did
+  // not end within the scenario's time (it is then killed).
+  std::optional<int> wait_for_exit();
 
   // SIGTERM, then the checks of a clean end; failures are reported to the test.
   void end(const std::vector<std::string>& expected_errors = {});

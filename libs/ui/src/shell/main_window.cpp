@@ -35,7 +35,10 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   quit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   quit_action->setShortcutContext(Qt::ApplicationShortcut);
   connect(quit_action, &QAction::triggered, &quit_, &QuitHandshake::request);
-  connect(&quit_, &QuitHandshake::approved, this, [] { QApplication::quit(); });
+  // Once the line is released the program ends, whatever sheet is open:
+  // quit() would first ask every window to close, and a sheet that holds
+  // its place while its work runs would cancel the quit.
+  connect(&quit_, &QuitHandshake::approved, this, [] { QCoreApplication::exit(0); });
 
   view_menu_ = menuBar()->addMenu(tr("View"));
   view_menu_->setObjectName(QStringLiteral("viewMenu"));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "fake_line_fixture.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
@@ -86,6 +88,46 @@ TEST_F(RepairStepsTest, IdentifyActsAtItsFixedTimeWhateverTheModelDoes) {
   pass(20ms);
   EXPECT_EQ(count("set_identify_lit"), 1u);
   model->set_busy(false);
+}
+
+}  // namespace
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace {
+
+// The label step on the simulated line: the label written and read back.
+TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
+  const auto pump = [&](const std::function<bool()>& until) {
+    // The model's clock moves on while the engine works on its own threads.
+    for (int turn = 0; turn < 30000 && !until(); ++turn) {
+      test.clock->advance(10ms);
+      QTest::qWait(1);
+    }
+    return until();
+  };
+  constexpr const char* kDimmer = "7FF1:00000042";
+  model.connect_simulated();
+  ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
+  model.select(std::string(kDimmer));
+  ASSERT_TRUE(pump([&] { return model.snapshots().contains(kDimmer) && !model.busy(); }));
+
+  ScriptSteps steps;
+  add_repair_steps(steps);
+  StepContext context;
+  context.value = QStringLiteral("save:Stage left");
+  (*steps.find(QStringLiteral("VELTRIX_AUTO_LABEL")))(StepHost{&model, nullptr}, context);
+  const auto label = [&]() -> std::string {
+    for (const auto& fixture : model.fixtures())
+      if (fixture.uid == kDimmer && fixture.identity && fixture.identity->device_label)
+        return fixture.identity->device_label->shown;
+    return {};
+  };
+  ASSERT_TRUE(pump([&] { return label() == "Stage left"; })) << label();
+  model.disconnect();
+  pump([&] { return !model.busy(); });
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The everyday repair road driven end to end on the simulated line: the
+// address and the label changed on the unit, the complaint, the finish and
+// the repair sheet as a PDF, and the whole bench visit of `--bench-run`.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app_run.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/json/json.hpp"
+
+namespace veltrix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using diagnostics::snapshot::DiagnosticSnapshot;
+
+constexpr const char* kDimmer = "7FF1:00000042";
+constexpr const char* kDimmerFolder = "7FF1-00000042";
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<DiagnosticSnapshot> snapshots_of(const AppRun& app, const std::string& folder) {
+  std::vector<DiagnosticSnapshot> found;
+  for (const fs::path& file : app.files("-snapshot.json"))
+    if (file.parent_path().filename() == folder)
+      if (auto snapshot = json::read<DiagnosticSnapshot>(read_all(file))) found.push_back(std::move(snapshot).value());
+  return found;
+}
+
+// What pdftotext reads in the file; empty when it reads nothing.
+std::string pdf_text(const fs::path& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+// The label's read-back shows in the window only (no reading is filed after
+// it); the label step on the simulated line is checked in the views' tests.
+TEST(EndToEnd, AddressChangesTheSimulatedUnit) {
+  AppRun app("repair-config", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer},
+                               {"VELTRIX_AUTO_CONFIG", "apply:100"}});
+  ASSERT_TRUE(app.wait_for("reading of the unit at its new address", [&] {
+    for (const auto& snapshot : snapshots_of(app, kDimmerFolder))
+      if (snapshot.config.start_address == 100) return true;
+    return false;
+  }));
+  app.end();
+}
+
+TEST(EndToEnd, ComplaintFinishAndTheRepairSheetAsPdf) {
+  AppRun app("repair-finish-sheet", {{"VELTRIX_AUTO_SIM", "1"},
+                                     {"VELTRIX_AUTO_UID", kDimmer},
+                                     {"VELTRIX_AUTO_COMPLAINT", "flickers,dim"},
+                                     {"VELTRIX_AUTO_FINISH", "Lamp replaced, output steady"},
+                                     {"VELTRIX_AUTO_REPAIR_SHEET", "pdf:repair-sheet.pdf"}});
+  // The path is taken relative to the program's working folder (its home here).
+  const fs::path pdf = app.folder() / "home" / "repair-sheet.pdf";
+  ASSERT_TRUE(app.wait_for("repair sheet PDF", [&] { return fs::exists(pdf) && !pdf_text(pdf).empty(); }));
+  EXPECT_FALSE(app.files("-note.json").empty()) << "the complaint is filed as the unit's note";
+  EXPECT_FALSE(app.files("-finish.json").empty()) << "the finish is filed";
+  const std::string text = pdf_text(pdf);
+  EXPECT_NE(text.find(kDimmer), std::string::npos) << text;
+  EXPECT_NE(text.find("Lamp replaced, output steady"), std::string::npos) << text;
+  app.end();
+}
+
+TEST(EndToEnd, BenchRunVisitsTheWholeSimulatedLine) {
+  AppRun app("bench-run", {}, std::chrono::seconds(150), {"--bench-run", "results"});
+  const auto status = app.wait_for_exit();
+  ASSERT_EQ(status, 0) << app.output();
+  const fs::path results = app.folder() / "home" / "results";
+  EXPECT_TRUE(fs::exists(results / "repair-sheet.pdf"));
+  EXPECT_TRUE(fs::exists(results / "main-window.png"));
+  const std::string printed = app.printed();
+  for (const char* uid : {"4D50:0A1B2C3D", kDimmer, "7FF1:00000100"})
+    EXPECT_NE(printed.find(uid), std::string::npos) << uid << " in:\n" << printed;
+  EXPECT_NE(printed.find("snapshot: " + app.captures().string()), std::string::npos) << printed;
+}
+
+}  // namespace
+}  // namespace veltrix::e2e
