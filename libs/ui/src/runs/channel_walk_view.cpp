@@ -20,6 +20,7 @@
 
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
+#include "runs/small_wait.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/runs/flow_levels.hpp"
 #include "veltrix/ui/runs/walk_texts.hpp"
@@ -39,16 +40,6 @@ constexpr int kMostSummaryHeight = 320;
 
 QString text_of(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// A small indeterminate progress indicator.
-QProgressBar* small_wait(QWidget* parent) {
-  auto* wait = new QProgressBar(parent);
-  wait->setRange(0, 0);
-  wait->setTextVisible(false);
-  wait->setFixedWidth(60);
-  wait->setMaximumHeight(12);
-  return wait;
 }
 
 QPushButton* button(const QString& title, const char* name, QWidget* parent) {

@@ -17,6 +17,7 @@
 
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
+#include "runs/small_wait.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/runs/channel_walk_view.hpp"
@@ -50,15 +51,6 @@ QString heading_of(const appmodel::AppModel& model) {
 std::optional<QString> uid_of(const appmodel::AppModel& model) {
   const auto& sweep = model.sweep();
   return sweep ? std::optional(text_of(sweep->uid)) : std::nullopt;
-}
-
-QProgressBar* small_wait(QWidget* parent) {
-  auto* wait = new QProgressBar(parent);
-  wait->setRange(0, 0);
-  wait->setTextVisible(false);
-  wait->setFixedWidth(60);
-  wait->setMaximumHeight(12);
-  return wait;
 }
 
 // A cell of the comparison table: its dot, then its text in its tone.

@@ -68,18 +68,7 @@ class SweepSheetView : public RunsFixture {
     return c;
   }
   // Answers the re-read of the unit after the sweep.
-  void reread() {
-    ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, std::chrono::seconds(2)));
-    line->answer("quirks", diagnostics::quirks::QuirkReport{});
-    line->answer("profile_slots", diagnostics::profile::ProfileSlots{});
-    line->answer("gdtf_match", diagnostics::gdtf::GdtfMatch{});
-    line->refuse("export_pids", client::ClientError("nothing known"));
-    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
-    line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
-    line->snapshots_asked.back().complete(snapshot_with(kUnit, config(17, 3, 3)));
-    settle();
-  }
+  void reread() { answer_reread(snapshot_with(kUnit, config(17, 3, 3))); }
 };
 
 TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
