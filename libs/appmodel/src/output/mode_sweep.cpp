@@ -17,6 +17,12 @@ namespace veltrix::appmodel {
 
 namespace {
 
+// The hold per mode under load, in seconds. The sheet's stepper keeps to 5
+// to 600, but the state is written by others too; the engine takes the hold
+// unsigned, so a negative or huge one would hold the unit lit for years.
+constexpr int kLeastHold = 1;
+constexpr int kMostHold = 600;
+
 // Whether the sweep sheet of `uid` is still open.
 auto sweep_of(const std::string& uid) {
   return [uid](const AppModel& model) { return model.sweep() && model.sweep()->uid == uid; };
@@ -129,8 +135,8 @@ void AppModel::run_sweep() {
         return progress_loop(self, model, uid, line, clock, every);
       });
   run(
-      [this, line, uid, order, check = sheet.check, seconds = sheet.seconds,
-       progress]() -> QCoro::Task<> {
+      [this, line, uid, order, check = sheet.check,
+       seconds = std::clamp(sheet.seconds, kLeastHold, kMostHold), progress]() -> QCoro::Task<> {
         Guard held = guard();
         diagnostics::sweep::SweepRecord record;
         std::exception_ptr failure;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "output_fixture.hpp"
+#include "veltrix/appmodel/output/sweep_stop.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace {
@@ -47,17 +50,7 @@ class ModeSweep : public OutputFixture {
     ASSERT_TRUE(idle());
   }
   // Answers the re-read the sweep asks for at its end.
-  void reread() {
-    ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, 2s));
-    line->answer("quirks", diagnostics::quirks::QuirkReport{});
-    line->answer("profile_slots", diagnostics::profile::ProfileSlots{});
-    line->answer("gdtf_match", diagnostics::gdtf::GdtfMatch{});
-    line->refuse("export_pids", client::ClientError("nothing known"));
-    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
-    line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
-    line->snapshots_asked.back().complete(snapshot_with(kUnit, config(17, 12, 3)));
-  }
+  void reread() { answer_reread(snapshot_with(kUnit, config(17, 12, 3))); }
 };
 
 TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
@@ -170,6 +163,43 @@ TEST_F(ModeSweep, AWholeSweepPollsItsProgressAndRereadsTheUnit) {
   EXPECT_NE(model->sweep()->progress, line->sweeping) << "the progress poll ended";
   model->close_sweep();
   EXPECT_FALSE(model->sweep());
+}
+
+TEST_F(ModeSweep, TheHoldUnderLoadReachesTheLineWithinOneToSixHundredSeconds) {
+  opened();
+  const std::vector<std::pair<int, std::int64_t>> holds = {
+      {-3, 1}, {0, 1}, {1, 1}, {45, 45}, {600, 600}, {601, 600}, {std::numeric_limits<int>::max(), 600}};
+  std::size_t sweeps = 0;
+  for (const auto& [written, sent] : holds) {
+    SCOPED_TRACE(written);
+    SweepState sheet = *model->sweep();
+    sheet.check = SweepCheck::Load;
+    sheet.seconds = written;
+    model->set_sweep(sheet);
+    model->run_sweep();
+    ASSERT_TRUE(asked("sweep", ++sweeps));
+    EXPECT_EQ(std::get<3>(last("sweep").arguments<std::string, std::vector<std::int64_t>, SweepCheck,
+                                                   std::int64_t>()),
+              sent);
+    fail_last("sweep", "stopped");  // back to setup for the next hold
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->sweep()->seconds, written) << "the sheet keeps what was written";
+  }
+}
+
+TEST_F(ModeSweep, StopAsksTheLineAtOnceWhileItsSweepCallIsStillOpen) {
+  stop_sweep(*model);
+  EXPECT_EQ(count("cancel_sweep"), 0u) << "no sweep open";
+  opened();
+  model->run_sweep();
+  ASSERT_TRUE(asked("sweep"));
+  stop_sweep(*model);
+  EXPECT_EQ(count("cancel_sweep"), 1u) << "not queued behind the open sweep call";
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Running) << "the record ends the sweep";
+  answer_last("sweep", SweepRecord{});
+  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
+  reread();
+  ASSERT_TRUE(idle());
 }
 
 TEST_F(ModeSweep, AFailedSweepMovesTheBannerIntoTheSheetAndGoesBackToSetup) {

@@ -84,6 +84,20 @@ class OutputFixture : public FakeLineFixture {
   bool idle() {
     return wait_until([&] { return !model->busy(); }, 2s);
   }
+  // Answers the reading of a unit the model takes after a run (a sweep):
+  // every call its refresh makes, then the snapshot itself.
+  void answer_reread(Snapshot taken) {
+    ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, 2s));
+    line->answer("quirks", diagnostics::quirks::QuirkReport{});
+    line->answer("profile_slots", diagnostics::profile::ProfileSlots{});
+    line->answer("gdtf_match", diagnostics::gdtf::GdtfMatch{});
+    line->refuse("export_pids", client::ClientError("nothing known"));
+    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+    line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
+    line->snapshots_asked.back().complete(std::move(taken));
+    settle();
+  }
 };
 
 }  // namespace veltrix::appmodel::output_test

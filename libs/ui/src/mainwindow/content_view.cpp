@@ -22,6 +22,8 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/ui/runs/channel_walk_sheet.hpp"
+#include "veltrix/ui/runs/sweep_sheet.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
@@ -190,11 +192,18 @@ void ContentView::build_sheets() {
                   return new DmxSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.set_dmx(std::nullopt); }});
-  // The channel walk waits while a mode sweep is up.
-  sheet("channelWalkSheet", "Walk Channels",
-        [&m] { return m.sweep() ? std::nullopt : identity_of(m.channel_walk()); },
-        [&m] { m.set_channel_walk(std::nullopt); });
-  sheet("sweepSheet", "Sweep Modes", [&m] { return identity_of(m.sweep()); }, [&m] { m.set_sweep(std::nullopt); });
+  // The channel walk waits while a mode sweep is up: the sweep shows it in its own place.
+  sheets_->add({QStringLiteral("channelWalkSheet"),
+                [&m] { return m.sweep() ? std::nullopt : identity_of(m.channel_walk()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new ChannelWalkSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_channel_walk(std::nullopt); }});
+  sheets_->add({QStringLiteral("sweepSheet"), [&m] { return identity_of(m.sweep()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new SweepSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_sweep(std::nullopt); }});
   sheet("gdtfSheet", "GDTF Match", [&m] { return identity_of(m.gdtf()); }, [&m] { m.set_gdtf(std::nullopt); });
   sheet("gdtfLibrarySheet", "GDTF Library", [&m] { return identity_of(m.gdtf_library()); },
         [&m] { m.set_gdtf_library(std::nullopt); });

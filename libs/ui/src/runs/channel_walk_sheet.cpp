@@ -1,0 +1,30 @@
+// ChannelWalkSheet: the walk's content in a sheet of its own.
+
+#include "veltrix/ui/runs/channel_walk_sheet.hpp"
+
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/runs/channel_walk_view.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kWidth = 760;
+
+}  // namespace
+
+ChannelWalkSheet::ChannelWalkSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                                   QWidget* parent)
+    : QDialog(parent) {
+  setWindowModality(Qt::WindowModal);
+  setFixedWidth(kWidth);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 20, 20, 20);
+  view_ = new ChannelWalkView(model, std::move(open_help), this);
+  column->addWidget(view_);
+  column->addStretch(1);
+  // The sheet fits what the walk shows now: the landing, the walk or the summary.
+  connect(&model, &appmodel::AppModel::channel_walk_changed, this, [this] { adjustSize(); });
+}
+
+}  // namespace veltrix::ui
