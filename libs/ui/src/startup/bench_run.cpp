@@ -107,10 +107,13 @@ QCoro::Task<> BenchRun::run() {
     const auto& snapshot = now.snapshots().at(fixture.uid);
     const auto& config = snapshot->config;
     const auto filed = appmodel::saved_snapshot(fixture.uid);
-    std::fprintf(out_, "%s  %s%s  DMX %u, %u channel%s  worst: %s  snapshot: %s\n", fixture.uid.c_str(),
-                 snapshot->manufacturer ? (*snapshot->manufacturer + " · ").c_str() : "", fixture.title().c_str(),
-                 unsigned{config.start_address}, unsigned{config.footprint}, config.footprint == 1 ? "" : "s",
-                 std::string(diagnostics::assess::json_name(snapshot->rollup)).c_str(),
+    // The title names the manufacturer and the model; a unit with no slots has no address.
+    const std::string dmx = config.footprint == 0
+                                ? std::string("no DMX")
+                                : "DMX " + std::to_string(config.start_address) + ", " +
+                                      std::to_string(config.footprint) + (config.footprint == 1 ? " channel" : " channels");
+    std::fprintf(out_, "%s  %s  %s  worst: %s  snapshot: %s\n", fixture.uid.c_str(), fixture.title().c_str(),
+                 dmx.c_str(), std::string(diagnostics::assess::json_name(snapshot->rollup)).c_str(),
                  filed ? filed->c_str() : "not filed");
   }
   std::fflush(out_);
