@@ -15,6 +15,7 @@
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
+#include "veltrix/ui/startup/run_steps.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -95,6 +96,7 @@ const ScriptSteps& standard_steps() {
     ScriptSteps all;
     add_line_steps(all);
     add_repair_steps(all);
+    add_run_steps(all);
     return all;
   }();
   return steps;

@@ -1,0 +1,88 @@
+// Runs a technician watches, driven end to end on the simulated line: a
+// mode sweep walked by eye through every mode, and a channel walk filed
+// with its summary.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app_run.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/diagnostics/sweep/sweep_record.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/json/json.hpp"
+
+namespace veltrix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace walk = diagnostics::walk;
+
+template <class Record>
+std::vector<Record> records(const AppRun& app, const std::string& suffix) {
+  std::vector<Record> found;
+  for (const fs::path& file : app.files(suffix)) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto record = json::read<Record>(text.str())) found.push_back(std::move(record).value());
+  }
+  return found;
+}
+
+TEST(EndToEnd, SweepWalkedThroughEveryModeAndPutBack) {
+  constexpr const char* kAura = "4D50:0A1B2C3D";  // three personalities
+  AppRun app("sweep-walk", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kAura}, {"VELTRIX_AUTO_SWEEP", "walk"}},
+             std::chrono::seconds(150));
+  std::vector<diagnostics::sweep::SweepRecord> filed;
+  ASSERT_TRUE(app.wait_for("mode sweep record", [&] {
+    filed = records<diagnostics::sweep::SweepRecord>(app, "-sweep.json");
+    return !filed.empty();
+  }));
+  const auto& sweep = filed.front();
+  ASSERT_EQ(sweep.columns.size(), sweep.personality_count);
+  ASSERT_TRUE(sweep.columns.front().walk.has_value());
+  bool failed = false;
+  for (const auto& channel : sweep.columns.front().walk->channels)
+    failed = failed || channel.verdict == walk::Verdict::Fail;
+  EXPECT_TRUE(failed) << "the first walked mode holds a failed channel";
+  EXPECT_TRUE(sweep.restored);
+  ASSERT_TRUE(app.wait_for("reading after the sweep back at the original mode and address", [&] {
+    for (const fs::path& file : app.files("-snapshot.json")) {
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      auto snapshot = json::read<diagnostics::snapshot::DiagnosticSnapshot>(text.str());
+      if (snapshot && snapshot->uid.to_string() == kAura && snapshot->taken_at_unix_ms >= sweep.ended_at_unix_ms &&
+          snapshot->config.personality == sweep.original.personality &&
+          snapshot->config.start_address == sweep.original.address)
+        return true;
+    }
+    return false;
+  }));
+  app.end();
+}
+
+TEST(EndToEnd, ChannelWalkFiledWithItsSummary) {
+  AppRun app("channel-walk", {{"VELTRIX_AUTO_SIM", "1"},
+                              {"VELTRIX_AUTO_UID", "7FF1:00000042"},
+                              {"VELTRIX_AUTO_CHANNEL_WALK", "summary"}});
+  std::vector<walk::WalkRecord> filed;
+  ASSERT_TRUE(app.wait_for("channel walk record", [&] {
+    filed = records<walk::WalkRecord>(app, "-walk.json");
+    return !filed.empty();
+  }));
+  bool passed = false, failed_with_note = false;
+  for (const auto& channel : filed.front().channels) {
+    passed = passed || channel.verdict == walk::Verdict::Pass;
+    failed_with_note = failed_with_note || (channel.verdict == walk::Verdict::Fail &&
+                                            channel.note == std::optional<std::string>("Sticks between red and blue"));
+  }
+  EXPECT_TRUE(passed);
+  EXPECT_TRUE(failed_with_note);
+  app.end();
+}
+
+}  // namespace
+}  // namespace veltrix::e2e

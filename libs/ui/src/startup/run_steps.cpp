@@ -1,0 +1,126 @@
+#include "veltrix/ui/startup/run_steps.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/startup/script_values.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+using appmodel::SweepState;
+using diagnostics::sweep::SweepCheck;
+
+bool idle_with_snapshot(AppModel& m) { return !m.busy() && m.selected_snapshot().has_value(); }
+
+QCoro::Task<> sweep_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  auto ready = clock.until(idle_with_snapshot, 100ms);
+  if (!co_await ready) co_return;
+  clock.model()->open_sweep(std::string());
+  auto listed = clock.until(
+      [](AppModel& m) { return !m.busy() && m.sweep() && m.sweep()->personalities.has_value(); }, 100ms);
+  if (!co_await listed) co_return;
+
+  const QStringList parts = script_list(context.value, QLatin1Char('@'));
+  const QString first = parts.value(0);
+  if (first == QLatin1String("setup")) co_return;
+  AppModel& model = *clock.model();
+  if (auto sheet = model.sweep()) {
+    if (first == QLatin1String("load")) {
+      sheet->check = SweepCheck::Load;
+      if (parts.size() >= 2)
+        if (auto seconds = script_integer(parts.at(1)))
+          // The sheet's own field; what reaches the engine is kept to 1–600 s by the model.
+          sheet->seconds = static_cast<int>(std::clamp<std::int64_t>(*seconds, INT_MIN, INT_MAX));
+    } else if (first == QLatin1String("walk") || first == QLatin1String("walk-open")) {
+      sheet->check = SweepCheck::Walk;
+    } else {
+      sheet->check = SweepCheck::Snapshot;
+    }
+    model.set_sweep(sheet);
+  }
+  auto paused = clock.sleep(300ms);
+  if (!co_await paused) co_return;
+  clock.model()->run_sweep();
+  if (!clock.model()->sweep() || clock.model()->sweep()->check != SweepCheck::Walk) co_return;
+
+  int moved_on = 0;
+  for (;;) {
+    if (!clock.model()) co_return;
+    if (auto sheet = clock.model()->sweep(); sheet && sheet->phase == SweepState::Phase::Done) co_return;
+    auto looked = clock.sleep(200ms);
+    if (!co_await looked) co_return;
+    AppModel& now = *clock.model();
+    const auto& sheet = now.sweep();
+    const auto& walk = now.channel_walk();
+    if (!sheet || sheet->phase != SweepState::Phase::Walking || !walk || walk->running || !walk->view || now.busy())
+      continue;
+    if (context.value == QLatin1String("walk-open")) co_return;
+    now.walk_mark(moved_on == 0 ? "fail" : "pass");
+    if (now.channel_walk() && now.channel_walk()->pass_warned) now.walk_mark("pass");
+    auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+    if (!co_await idle) co_return;
+    ++moved_on;
+    clock.model()->next_sweep_mode();
+    auto idle_again = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+    if (!co_await idle_again) co_return;
+  }
+}
+
+// Up to 40 looks, 0.1 s apart, for an open walk that is not running on an idle model.
+QCoro::Task<bool> settle(StepClock& clock) {
+  auto settled = clock.until(
+      [](AppModel& m) { return m.channel_walk() && !m.channel_walk()->running && !m.busy(); }, 100ms, 40);
+  co_await settled;
+  co_return clock.model() != nullptr;
+}
+
+QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto slept = clock.sleep(1s);
+  if (!co_await slept) co_return;
+  // Up to 40 looks, 0.25 s apart, for the selected unit's reading.
+  auto read = clock.until(
+      [](AppModel& m) { return m.selected_uid() && m.snapshots().contains(*m.selected_uid()); }, 250ms, 40);
+  co_await read;
+  if (!clock.model()) co_return;
+  clock.model()->walk_channels(std::string());
+  auto opened = settle(clock);
+  if (!co_await opened) co_return;
+  if (context.value == QLatin1String("open")) co_return;
+  clock.model()->walk_mark("pass");
+  if (context.value == QLatin1String("warned")) co_return;
+  clock.model()->walk_mark("pass");
+  auto confirmed = settle(clock);
+  if (!co_await confirmed) co_return;
+  AppModel& model = *clock.model();
+  if (auto walk = model.channel_walk()) {
+    walk->note = "Sticks between red and blue";
+    model.set_channel_walk(walk);
+  }
+  model.walk_mark("fail");
+  auto failed = settle(clock);
+  if (!co_await failed) co_return;
+  clock.model()->walk_next_level();
+  auto next = settle(clock);
+  if (!co_await next) co_return;
+  if (context.value == QLatin1String("summary")) clock.model()->finish_channel_walk();
+}
+
+template <QCoro::Task<> (*Step)(StepHost, StepContext)>
+StepBody body() {
+  return [](StepHost host, StepContext context) { Step(std::move(host), std::move(context)); };
+}
+
+}  // namespace
+
+void add_run_steps(ScriptSteps& steps) {
+  steps.add(QStringLiteral("VELTRIX_AUTO_SWEEP"), body<sweep_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_CHANNEL_WALK"), body<channel_walk_step>());
+}
+
+}  // namespace veltrix::ui
