@@ -41,27 +41,7 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   uid_ = sheet.uid;
   signature_ = sheet.plan_signature();
 
-  // The heading row: the heading, a spacer, the help link.
-  if (auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading"))) {
-    auto* row = new QWidget(this);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    delete layout()->replaceWidget(heading, row);  // the heading's old item is ours to delete
-    heading->setParent(row);
-    line->addWidget(heading);
-    line->addStretch(1);
-    auto* help = new QToolButton(row);
-    help->setObjectName(QStringLiteral("dmxHelp"));
-    help->setAutoRaise(true);
-    help->setIcon(
-        symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
-    help->setProperty("symbol", QStringLiteral("questionmark.circle"));
-    help->setToolTip(tr("Help"));
-    connect(help, &QToolButton::clicked, this, [open_help] {
-      if (open_help) open_help(QStringLiteral("send-dmx"));
-    });
-    line->addWidget(help);
-  }
+  set_help(QStringLiteral("send-dmx"), open_help);
 
   QVBoxLayout* column = body();
   // What the report leaves unknown; fixed while the sheet is open.

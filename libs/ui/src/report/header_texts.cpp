@@ -18,10 +18,6 @@ using report_text::tr;
 
 }  // namespace
 
-QString hex4(std::uint32_t value) {
-  return QStringLiteral("0x") + QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 QString rdm_version(std::uint16_t protocol_version) {
   return QStringLiteral("%1.%2").arg(protocol_version >> 8).arg(protocol_version & 0xFF);
 }

@@ -4,7 +4,9 @@
 #include <unicode/measfmt.h>
 #include <unicode/measunit.h>
 #include <unicode/measure.h>
+#include <unicode/plurrule.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,59 @@ QString wide_duration(double seconds) {
   format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), out, position, status);
   if (U_FAILURE(status)) return QString::number(whole) + QStringLiteral(" s");
   return from_icu(out);
+}
+
+QString short_duration(double seconds) {
+  const double rounded = std::isfinite(seconds) && seconds > 0 ? std::round(seconds) : 0.0;
+  const auto whole = static_cast<long long>(std::min(rounded, 9.0e15));
+  const long long parts[] = {whole / 86400, whole / 3600 % 24, whole / 60 % 60, whole % 60};
+
+  UErrorCode status = U_ZERO_ERROR;
+  icu::MeasureFormat format(current_locale(), UMEASFMT_WIDTH_NARROW, status);
+  std::vector<icu::Measure> measures;
+  for (int index = 0; index < 4 && measures.size() < 2; ++index) {
+    if (parts[index] == 0) continue;
+    icu::MeasureUnit* unit = index == 0   ? icu::MeasureUnit::createDay(status)
+                             : index == 1 ? icu::MeasureUnit::createHour(status)
+                             : index == 2 ? icu::MeasureUnit::createMinute(status)
+                                          : icu::MeasureUnit::createSecond(status);
+    measures.emplace_back(icu::Formattable(static_cast<int64_t>(parts[index])), unit, status);
+  }
+  if (measures.empty())
+    measures.emplace_back(icu::Formattable(static_cast<int64_t>(0)), icu::MeasureUnit::createSecond(status), status);
+  icu::UnicodeString out;
+  icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+  format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), out, position, status);
+  if (U_FAILURE(status)) return QString::number(whole) + QStringLiteral("s");
+  return from_icu(out);
+}
+
+QString inflected(long long count, const QString& one, const QString& other) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(current_locale(), status));
+  if (U_FAILURE(status) || !rules) return count == 1 ? one : other;
+  const icu::UnicodeString keyword = rules->select(static_cast<double>(count));
+  return keyword == icu::UnicodeString(u"one") ? one : other;
+}
+
+QString byte_count(long long bytes) {
+  const QLocale locale;
+  if (bytes <= 0) return QCoreApplication::translate("Formats", "Zero KB");
+  if (bytes < 1000)
+    return bytes == 1 ? QCoreApplication::translate("Formats", "1 byte")
+                      : QCoreApplication::translate("Formats", "%1 bytes").arg(bytes);
+  if (bytes < 1000 * 1000) {
+    const auto kilobytes = static_cast<long long>(std::llround(static_cast<double>(bytes) / 1000.0));
+    if (kilobytes < 1000) return QCoreApplication::translate("Formats", "%1 KB").arg(kilobytes);
+  }
+  static const char* const units[] = {"MB", "GB", "TB", "PB", "EB"};
+  double value = static_cast<double>(bytes) / 1.0e6;
+  int unit = 0;
+  while (std::round(value * 10.0) / 10.0 >= 1000.0 && unit < 4) {
+    value /= 1000.0;
+    ++unit;
+  }
+  return QStringLiteral("%1 %2").arg(locale.toString(value, 'f', 1), QLatin1String(units[unit]));
 }
 
 }  // namespace veltrix::ui

@@ -3,8 +3,10 @@
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QToolButton>
 
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
 
@@ -21,7 +23,9 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
   title->setObjectName(QStringLiteral("sheetHeading"));
   title->setTextFormat(Qt::PlainText);
   title->setFont(view_font(TextStyle::Headline));
-  column->addWidget(title);
+  heading_row_ = new QHBoxLayout;
+  heading_row_->addWidget(title, 1);
+  column->addLayout(heading_row_);
   if (uid) {
     auto* line = new QLabel(*uid, this);
     line->setObjectName(QStringLiteral("sheetUid"));
@@ -71,6 +75,21 @@ QPushButton* SheetFrame::add_leading_button(const QString& title) {
   button->setAutoDefault(false);
   buttons_->insertWidget(leading_++, button);
   return button;
+}
+
+void SheetFrame::set_help(const QString& topic, std::function<void(const QString&)> open_help) {
+  auto* help = new QToolButton(this);
+  help->setObjectName(QStringLiteral("sheetHelp"));
+  help->setAutoRaise(true);
+  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  help->setProperty("symbol", QStringLiteral("questionmark.circle"));
+  help->setProperty("topic", topic);
+  help->setToolTip(tr("Help"));
+  help->setAccessibleName(tr("Help"));
+  connect(help, &QToolButton::clicked, this, [topic, open_help = std::move(open_help)] {
+    if (open_help) open_help(topic);
+  });
+  heading_row_->addWidget(help, 0, Qt::AlignTop);
 }
 
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }

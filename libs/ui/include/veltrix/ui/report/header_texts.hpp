@@ -13,11 +13,10 @@
 
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 
 namespace veltrix::ui {
 
-// "0x" and at least four upper-case hexadecimal digits.
-QString hex4(std::uint32_t value);
 // The high byte, a full stop and the low byte, both in decimal.
 QString rdm_version(std::uint16_t protocol_version);
 // The unit's category name when it gave one, else the category code as hex4.

@@ -11,6 +11,7 @@
 //   sheet->body()->addWidget(field);
 //   QPushButton* save = sheet->add_default_button(tr("Save"));
 
+#include <functional>
 #include <optional>
 
 #include <QtWidgets/QDialog>
@@ -41,6 +42,9 @@ class SheetFrame : public QDialog {
   QPushButton* add_button(const QString& title);
   // A button at the left end of the row, before the flexible space.
   QPushButton* add_leading_button(const QString& title);
+  // Ends the heading with a help button (symbol "questionmark.circle") that
+  // opens `topic` through `open_help`.
+  void set_help(const QString& topic, std::function<void(const QString&)> open_help);
   // Shows or hides the running indicator.
   void set_running(bool running);
   bool running() const;
@@ -49,6 +53,7 @@ class SheetFrame : public QDialog {
   void reject() override;
 
  private:
+  QHBoxLayout* heading_row_;
   QVBoxLayout* body_;
   QHBoxLayout* buttons_;
   QPushButton* cancel_;

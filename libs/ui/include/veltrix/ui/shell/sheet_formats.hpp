@@ -1,0 +1,45 @@
+#pragma once
+// The small formats every sheet shares: identifiers in upper-case hex
+// ("0x%04X" for manufacturer and model ids, "0x%08X" for software
+// versions), plan addresses with three digits ("%03d"), the height of a
+// sheet's table (24 a row plus 31, up to its cap), widths that grow with the
+// window's text scale, and a line of inline Markdown whose links open
+// through the desktop.
+//
+//   table->setFixedHeight(sheet_table_height(rows, 260));
+//   fix_scaled_width(name_column_label, 140);
+//   body->addWidget(markdown_label(tr("See [the library](https://…)."), open_url, this));
+
+#include <cstdint>
+#include <functional>
+
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+class QLabel;
+class QWidget;
+
+namespace veltrix::ui {
+
+// "0x" and at least four (eight) upper-case hexadecimal digits; never cut.
+QString hex4(std::uint32_t id);
+QString hex8(quint32 id);
+QString address3(int address);
+
+// 24 × rows + 31, never more than `cap` (the table scrolls beyond it).
+constexpr int sheet_table_height(int rows, int cap) {
+  const int height = 24 * (rows < 0 ? 0 : rows) + 31;
+  return height < cap ? height : cap;
+}
+
+// Fixes `widget`'s width at `points` times its window's text scale, now and
+// whenever that scale changes.
+void fix_scaled_width(QWidget* widget, int points);
+
+// Inline Markdown (links "[text](address)", "**bold**", "*italic*",
+// "`code`") as the label's rich text; everything else is escaped.
+QString markdown_inline_html(const QString& markdown);
+// A word-wrapped label of the Markdown whose links call `open`.
+QLabel* markdown_label(const QString& markdown, std::function<void(const QUrl&)> open, QWidget* parent = nullptr);
+
+}  // namespace veltrix::ui
