@@ -5,6 +5,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
 
@@ -31,7 +32,7 @@ ChannelMap::ChannelMap(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, 
   digits.setPixelSize(9);
   digits.setStyleHint(QFont::Monospace);
   for (int row = 0; row < kMapRows; ++row) {
-    auto* label = new QLabel(QStringLiteral("%1").arg(row * 32 + 1, 3, 10, QLatin1Char('0')), this);
+    auto* label = new QLabel(address3(row * 32 + 1), this);
     label->setObjectName(QStringLiteral("mapRowLabel"));
     label->setFont(digits);
     label->setFixedHeight(kMapCell);

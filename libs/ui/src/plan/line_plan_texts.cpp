@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 
 #include "veltrix/client/changes/line_plan.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 
 namespace veltrix::ui {
 
@@ -15,7 +16,6 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("LinePlanWindow", text); }
 QString number(std::int64_t n) { return QString::number(static_cast<qlonglong>(n)); }
-QString three(std::int64_t n) { return QStringLiteral("%1").arg(static_cast<qlonglong>(n), 3, 10, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -73,8 +73,8 @@ std::vector<std::int64_t> stack_row_numbers(const diagnostics::edit::plan::PlanS
 }
 
 QString slot_range(const diagnostics::edit::plan::Setting& setting) {
-  if (!setting.footprint || *setting.footprint <= 0) return three(setting.address);
-  return QStringLiteral("%1–%2").arg(three(setting.address), three(setting.address + *setting.footprint - 1));
+  if (!setting.footprint || *setting.footprint <= 0) return address3(setting.address);
+  return QStringLiteral("%1–%2").arg(address3(setting.address), address3(setting.address + *setting.footprint - 1));
 }
 
 QString row_prefix(const appmodel::LinePlanState& plan, const std::string& uid) {

@@ -356,8 +356,9 @@ QWidget* LinePlanWindow::build_done() {
 bool LinePlanWindow::maps_side_by_side() const { return maps_row_->direction() == QBoxLayout::LeftToRight; }
 
 void LinePlanWindow::place_maps() {
+  // The window's width less its insets, whether the maps show yet or not.
   const int wanted = current_->sizeHint().width() + proposed_->sizeHint().width() + 24;
-  const bool side = maps_->width() >= wanted || (maps_->width() == 0 && width() - 40 >= wanted);
+  const bool side = width() - 40 >= wanted;
   maps_row_->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   maps_row_->setSpacing(side ? 24 : 12);
 }

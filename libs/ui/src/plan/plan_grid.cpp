@@ -2,7 +2,6 @@
 
 #include "veltrix/ui/plan/plan_grid.hpp"
 
-#include <cmath>
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -12,6 +11,7 @@
 
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
 
@@ -37,10 +37,7 @@ QWidget* grid_header(QWidget* parent) {
     title->setAlignment(column.align | Qt::AlignVCenter);
     scale_font(title, ScaledFont{TextStyle::Caption, QFont::DemiBold});
     use_secondary_text(title);
-    const int width = column.width;
-    follow_text_scale(title, [title, width](double scale) {
-      title->setFixedWidth(static_cast<int>(std::lround(width * scale)));
-    });
+    fix_scaled_width(title, column.width);
     line->addWidget(title);
   }
   line->addStretch(1);

@@ -3,7 +3,6 @@
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -16,6 +15,7 @@
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
@@ -30,12 +30,6 @@ constexpr int kUnitWidth = 220;
 constexpr int kNowWidth = 170;
 constexpr int kAddressWidth = 80;
 constexpr int kModeWidth = 230;
-
-void scaled_width(QWidget* widget, int points) {
-  follow_text_scale(widget, [widget, points](double scale) {
-    widget->setFixedWidth(static_cast<int>(std::lround(points * scale)));
-  });
-}
 
 QLabel* secondary_label(const QString& text, const QString& name, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -64,7 +58,7 @@ PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo
   auto* number = secondary_label(QString::number(row), QStringLiteral("rowNumber"), this);
   number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   scale_font(number, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  scaled_width(number, kNumberWidth);
+  fix_scaled_width(number, kNumberWidth);
   line->addWidget(number);
 
   auto* names = new QWidget(this);
@@ -80,25 +74,25 @@ PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo
     scale_font(uid, ScaledFont{TextStyle::Caption, std::nullopt, true});
     names_column->addWidget(uid);
   }
-  scaled_width(names, kUnitWidth);
+  fix_scaled_width(names, kUnitWidth);
   line->addWidget(names);
 
   now_ = secondary_label({}, QStringLiteral("now"), this);
   scale_font(now_, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
-  scaled_width(now_, kNowWidth);
+  fix_scaled_width(now_, kNowWidth);
   line->addWidget(now_);
 
   address_ = new QLineEdit(this);
   address_->setObjectName(QStringLiteral("address"));
   address_->setAccessibleName(tr("Address for row %1, %2").arg(row).arg(name_));
   scale_font(address_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  scaled_width(address_, kAddressWidth);
+  fix_scaled_width(address_, kAddressWidth);
   connect(address_, &QLineEdit::textEdited, this, &PlanGridRow::address_edited);
   line->addWidget(address_);
   no_address_ = secondary_label(QStringLiteral("—"), QStringLiteral("noAddress"), this);
   no_address_->setAccessibleName(tr("No DMX footprint"));
   no_address_->setToolTip(tr("This unit takes no DMX address"));
-  scaled_width(no_address_, kAddressWidth);
+  fix_scaled_width(no_address_, kAddressWidth);
   line->addWidget(no_address_);
 
   QWidget* mode = nullptr;
@@ -117,7 +111,7 @@ PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo
                               : QString::fromStdString(appmodel::LinePlanState::describe(unit, unit.personality)),
         QStringLiteral("modeText"), this);
   }
-  scaled_width(mode, kModeWidth);
+  fix_scaled_width(mode, kModeWidth);
   line->addWidget(mode);
 
   mark_ = new SymbolImage({}, std::nullopt, 14, this);
@@ -154,39 +148,47 @@ void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
     if (index >= 0 && mode_->currentIndex() != index) mode_->setCurrentIndex(index);
   }
 
-  const RowMarks marks = row_marks(plan, uid_);
-  const QPalette& colours = palette();
-  switch (marks.mark) {
-    case RowMark::Problems:
-      mark_->set_symbol(QStringLiteral("exclamationmark.triangle.fill"),
-                        severity_colour(SeverityColour::FaultMark, colours));
-      mark_->setToolTip(marks.problems.join(QLatin1Char('\n')));
-      mark_->setAccessibleName(marks.problems.join(QLatin1Char(' ')));
-      break;
-    case RowMark::Stacked:
-      mark_->set_symbol(QStringLiteral("square.stack.3d.up.fill"), secondary_text(colours));
-      mark_->setToolTip(marks.stacked.join(QLatin1Char('\n')));
-      mark_->setAccessibleName(marks.stacked.join(QLatin1Char(' ')));
-      break;
-    case RowMark::Changes:
-      mark_->set_symbol(QStringLiteral("arrow.right.circle.fill"), colours.color(QPalette::Highlight));
-      mark_->setToolTip(tr("Changes"));
-      mark_->setAccessibleName(tr("Changes"));
-      break;
-    case RowMark::None:
-      mark_->set_symbol({}, std::nullopt);
-      mark_->setToolTip({});
-      mark_->setAccessibleName({});
-      break;
+  const GridMarks marks = grid_marks(plan, uid_);
+  const QStringList& said = marks.mark == GridMark::Problems ? marks.problems : marks.stacked;
+  if (marks.mark != shown_mark_ || said != shown_notes_) {
+    shown_mark_ = marks.mark;
+    shown_notes_ = said;
+    const QPalette& colours = palette();
+    switch (marks.mark) {
+      case GridMark::Problems:
+      case GridMark::Stacked: {
+        const bool problems = marks.mark == GridMark::Problems;
+        mark_->set_symbol(problems ? QStringLiteral("exclamationmark.triangle.fill")
+                                   : QStringLiteral("square.stack.3d.up.fill"),
+                          problems ? severity_colour(SeverityColour::FaultMark, colours) : secondary_text(colours));
+        mark_->setToolTip(said.join(QLatin1Char('\n')));
+        mark_->setAccessibleName(said.join(QLatin1Char(' ')));
+        break;
+      }
+      case GridMark::Changes:
+        mark_->set_symbol(QStringLiteral("arrow.right.circle.fill"), colours.color(QPalette::Highlight));
+        mark_->setToolTip(tr("Changes"));
+        mark_->setAccessibleName(tr("Changes"));
+        break;
+      case GridMark::None:
+        mark_->set_symbol({}, std::nullopt);
+        mark_->setToolTip({});
+        mark_->setAccessibleName({});
+        break;
+    }
   }
 
   const bool lit = model_.identifying().contains(uid_);
-  identify_->setIcon(symbol_icon(lit ? QStringLiteral("light.beacon.max.fill") : QStringLiteral("light.beacon.max"),
-                                 lit ? severity_colour(SeverityColour::CautionMark, colours) : secondary_text(colours)));
-  identify_->setToolTip(lit ? tr("Stop this unit identifying")
-                            : tr("Make this unit identify itself, to find it on the truss"));
-  identify_->setAccessibleName(lit ? tr("Stop Identify, row %1, %2").arg(row_).arg(name_)
-                                   : tr("Identify row %1, %2").arg(row_).arg(name_));
+  if (lit != shown_lit_) {
+    shown_lit_ = lit;
+    identify_->setIcon(symbol_icon(lit ? QStringLiteral("light.beacon.max.fill") : QStringLiteral("light.beacon.max"),
+                                   lit ? severity_colour(SeverityColour::CautionMark, palette())
+                                       : secondary_text(palette())));
+    identify_->setToolTip(lit ? tr("Stop this unit identifying")
+                              : tr("Make this unit identify itself, to find it on the truss"));
+    identify_->setAccessibleName(lit ? tr("Stop Identify, row %1, %2").arg(row_).arg(name_)
+                                     : tr("Identify row %1, %2").arg(row_).arg(name_));
+  }
   identify_->setEnabled(!model_.busy());
 
   const bool hovered = plan.hovered == uid_;
@@ -231,6 +233,15 @@ void PlanGridRow::leaveEvent(QEvent* event) {
   appmodel::LinePlanState plan = *model_.line_plan();
   plan.hovered.reset();
   model_.set_line_plan(plan);
+}
+
+void PlanGridRow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Light or dark: the mark and the button take the new colours.
+  if (event->type() != QEvent::PaletteChange || !model_.line_plan() || !model_.line_plan()->unit(uid_)) return;
+  shown_mark_.reset();
+  shown_lit_.reset();
+  refresh(*model_.line_plan());
 }
 
 void PlanGridRow::address_edited(const QString& text) {

@@ -36,8 +36,8 @@ bool takes_no_address(const diagnostics::edit::plan::UnitCheck* check) {
   return check && check->from && check->from->footprint && *check->from->footprint == 0;
 }
 
-RowMarks row_marks(const appmodel::LinePlanState& plan, const std::string& uid) {
-  RowMarks marks;
+GridMarks grid_marks(const appmodel::LinePlanState& plan, const std::string& uid) {
+  GridMarks marks;
   if (const auto* check = plan.check_of(uid))
     for (const auto& refusal : check->refusals) marks.problems << QString::fromStdString(refusal.text());
   if (plan.checked)
@@ -46,11 +46,11 @@ RowMarks row_marks(const appmodel::LinePlanState& plan, const std::string& uid) 
       (overlap.stacked ? marks.stacked : marks.problems) << QString::fromStdString(overlap.sentence.text());
     }
   if (!marks.problems.isEmpty())
-    marks.mark = RowMark::Problems;
+    marks.mark = GridMark::Problems;
   else if (!marks.stacked.isEmpty())
-    marks.mark = RowMark::Stacked;
+    marks.mark = GridMark::Stacked;
   else if (unit_changes(plan, uid))
-    marks.mark = RowMark::Changes;
+    marks.mark = GridMark::Changes;
   return marks;
 }
 

@@ -2,7 +2,6 @@
 
 #include "veltrix/ui/plan/plan_lines.hpp"
 
-#include <cmath>
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -10,6 +9,7 @@
 
 #include "veltrix/ui/plan/line_plan_texts.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
@@ -35,12 +35,6 @@ QWidget* marked_line(QWidget* mark, QLabel* text, QWidget* line) {
   row->addWidget(mark, 0, Qt::AlignTop);
   row->addWidget(text, 1);
   return line;
-}
-
-void fixed_scaled(QWidget* widget, int points) {
-  follow_text_scale(widget, [widget, points](double scale) {
-    widget->setFixedWidth(static_cast<int>(std::lround(points * scale)));
-  });
 }
 
 }  // namespace
@@ -92,7 +86,7 @@ QWidget* change_line(const appmodel::LinePlanState& plan, const diagnostics::edi
   row_label->setWordWrap(false);
   row_label->setAlignment(Qt::AlignRight | Qt::AlignTop);
   scale_font(row_label, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
-  fixed_scaled(row_label, 28);
+  fix_scaled_width(row_label, 28);
   row->addWidget(row_label, 0, Qt::AlignTop);
 
   auto* names = new QWidget(line);
@@ -110,7 +104,7 @@ QWidget* change_line(const appmodel::LinePlanState& plan, const diagnostics::edi
     use_secondary_text(id);
     name_column->addWidget(id);
   }
-  fixed_scaled(names, 180);
+  fix_scaled_width(names, 180);
   row->addWidget(names, 0, Qt::AlignTop);
 
   auto* changes = new QVBoxLayout;

@@ -140,18 +140,18 @@ TEST(PlanGridRules, ProblemsComeBeforeStacksBeforeChanges) {
   checked.overlaps = {overlap(kA, kB, 1, 12, true, "stacked with row 2"),
                       overlap(kC, "1A2B:000000FF", 60, 62, false, "overlaps on 60 to 62")};
   plan.checked = checked;
-  auto a = row_marks(plan, kA);
-  EXPECT_EQ(a.mark, RowMark::Problems);
+  auto a = grid_marks(plan, kA);
+  EXPECT_EQ(a.mark, GridMark::Problems);
   EXPECT_EQ(a.problems, QStringList{"locked"});
   EXPECT_EQ(a.stacked, QStringList{"stacked with row 2"});
-  EXPECT_EQ(row_marks(plan, kB).mark, RowMark::Stacked);
-  EXPECT_EQ(row_marks(plan, kC).mark, RowMark::Problems) << "a clash is a problem, change or not";
+  EXPECT_EQ(grid_marks(plan, kB).mark, GridMark::Stacked);
+  EXPECT_EQ(grid_marks(plan, kC).mark, GridMark::Problems) << "a clash is a problem, change or not";
   checked.units[0].refusals.clear();
   checked.overlaps.pop_back();
   plan.checked = checked;
-  EXPECT_EQ(row_marks(plan, kA).mark, RowMark::Stacked) << "the stack mark shows once the problems are gone";
-  EXPECT_EQ(row_marks(plan, kC).mark, RowMark::Changes);
-  EXPECT_EQ(row_marks(plan, "1A2B:000000EE").mark, RowMark::None);
+  EXPECT_EQ(grid_marks(plan, kA).mark, GridMark::Stacked) << "the stack mark shows once the problems are gone";
+  EXPECT_EQ(grid_marks(plan, kC).mark, GridMark::Changes);
+  EXPECT_EQ(grid_marks(plan, "1A2B:000000EE").mark, GridMark::None);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ class LinePlanWindowTest : public appmodel::plan_test::PlanFixture {
 
 TEST_F(LinePlanWindowTest, ShownWithoutAPlanItClosesAtOnce) {
   show();
-  EXPECT_TRUE(wait_until([&] { return !window->isVisible(); }));
+  EXPECT_TRUE(wait_until([&] { return !window || !window->isVisible(); }));
 }
 
 TEST_F(LinePlanWindowTest, ReadingThenEditing) {
@@ -284,3 +284,4 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
 
 }  // namespace
 }  // namespace veltrix::ui
+

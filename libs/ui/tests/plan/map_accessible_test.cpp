@@ -57,7 +57,7 @@ TEST_F(MapAccessibility, AReadOnlyMapSpeaksItsSummary) {
   EXPECT_EQ(map_element->text(QAccessible::Name), "Proposed");
   EXPECT_EQ(map_element->childCount(), 0);
   EXPECT_EQ(map_element->text(QAccessible::Value),
-            "no overlaps; row 1 on 1 to 12; row 2 on 40 to 51, identifying; row 3 on 40 to 51, identifying");
+            "no overlaps; row 1 on 1 to 12; row 2 on 40 to 51; row 3 on 40 to 51, identifying");
 }
 
 TEST_F(MapAccessibility, EachMovableBlockIsAnAdjustableElement) {

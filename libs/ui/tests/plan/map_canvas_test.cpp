@@ -39,9 +39,11 @@ class MapDrawing : public ::testing::Test {
   }
   static void expect_colour(const QColor& seen, const QColor& wanted, int alpha = 255, const char* what = "") {
     SCOPED_TRACE(what);
-    EXPECT_NEAR(seen.red(), wanted.red(), 2);
-    EXPECT_NEAR(seen.green(), wanted.green(), 2);
-    EXPECT_NEAR(seen.blue(), wanted.blue(), 2);
+    // A faint fill keeps little of its colour's precision.
+    const int near = alpha < 64 ? 12 : 2;
+    EXPECT_NEAR(seen.red(), wanted.red(), near);
+    EXPECT_NEAR(seen.green(), wanted.green(), near);
+    EXPECT_NEAR(seen.blue(), wanted.blue(), near);
     EXPECT_NEAR(seen.alpha(), alpha, 2);
   }
   static MapUnit unit(std::string uid, std::int64_t row, Span slots, std::optional<std::string> stack = {},
@@ -98,7 +100,9 @@ TEST_F(MapDrawing, ChangeAndHoverDimTheOthers) {
   expect_colour(at(image, 67), unit_colour(2, false), dimmed, "unchanged beside a change");
   expect_colour(at(image, 99, true), unit_colour(3, false), 255, "a stack is not dimmed by a change");
 
-  map.show_units("Proposed", units, std::string("b"), std::nullopt, false);
+  std::vector<MapUnit> unchanged = units;
+  unchanged.front().changed = false;
+  map.show_units("Proposed", unchanged, std::string("b"), std::nullopt, false);
   image = drawn();
   expect_colour(at(image, 35), unit_colour(1, false), dimmed);
   expect_colour(at(image, 67), unit_colour(2, false));
@@ -106,7 +110,9 @@ TEST_F(MapDrawing, ChangeAndHoverDimTheOthers) {
   expect_colour(at(image, 131), severity_colour(SeverityColour::FaultMark, map.canvas()->palette()), 255,
                 "an overlap is never dimmed");
 
-  map.show_units("Proposed", units, std::string("s2"), std::nullopt, false);
+  map.show_units("Proposed", units, std::string("b"), std::nullopt, false);
+  expect_colour(at(drawn(), 67), unit_colour(2, false), dimmed, "hovered but unchanged beside a change");
+  map.show_units("Proposed", unchanged, std::string("s2"), std::nullopt, false);
   expect_colour(at(drawn(), 99, true), unit_colour(3, false), 255, "hovering one of a stack keeps it bright");
 }
 

@@ -108,12 +108,14 @@ TEST_F(MapEditing, ADragMovesTheBlockByItsGrabOffsetAsOneUndoStep) {
 
 TEST_F(MapEditing, DragsThatMoveNothingRecordNothing) {
   open_line();
-  drag({centre(9), centre(12), centre(9)});
+  drag({centre(9), centre(9) + QPointF(4, 4)});
   EXPECT_EQ(planned(kA), 5);
   EXPECT_TRUE(sink.done.empty()) << "released where it began";
+  EXPECT_EQ(selected(), kA) << "a drag selects what it takes";
   drag({centre(200), centre(9), centre(40)});
   EXPECT_EQ(planned(kA), 5) << "a drag from an empty slot takes nothing along";
   EXPECT_TRUE(sink.done.empty());
+  click(200);
   drag({centre(9), centre(9) + QPointF(2, 0)});
   EXPECT_EQ(planned(kA), 5) << "under 3 points it is a click";
   EXPECT_EQ(selected(), kA);
@@ -210,6 +212,7 @@ TEST_F(MapEditing, ReturnAndEscapeClearTheSelectionOnlyWhenThereIsOne) {
 
 TEST_F(MapEditing, TabWalksTheMovableBlocksAndLeavesAtEitherEnd) {
   open_line();
+  after->setFocus(Qt::OtherFocusReason);
   map->canvas()->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(selected(), kA) << "taking the focus selects the first block";
   model->select_plan_unit(std::nullopt, false);
@@ -230,6 +233,7 @@ TEST_F(MapEditing, TabWalksTheMovableBlocksAndLeavesAtEitherEnd) {
 
   map->canvas()->setFocus(Qt::BacktabFocusReason);
   model->select_plan_unit(std::nullopt, false);
+  ASSERT_TRUE(map->canvas()->hasFocus());
   QTest::keyClick(map->canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(selected(), "7FF0:00000004") << "back-tab with nothing selected: the last block";
   model->select_plan_unit(std::string(kA), false);

@@ -83,8 +83,9 @@ TEST_F(PlanGridTest, EveryRowShowsItsUnitAndWhereItIsNow) {
   EXPECT_EQ(in<QComboBox>(kB, "mode")->accessibleName(), "Mode for row 2, 7FF0:00000002");
   EXPECT_EQ(in<QComboBox>(kB, "mode")->itemText(1), "2 Extended — 16 ch");
   EXPECT_EQ(in<QLabel>(kC, "now")->text(), "no DMX");
-  EXPECT_FALSE(in<QLineEdit>(kC, "address")->isVisible()) << "footprint 0: no address to type";
-  EXPECT_TRUE(in<QLabel>(kC, "noAddress")->isVisible());
+  EXPECT_TRUE(in<QLineEdit>(kC, "address")->isHidden()) << "footprint 0: no address to type";
+  EXPECT_FALSE(in<QLabel>(kC, "noAddress")->isHidden());
+  EXPECT_TRUE(in<QLabel>(kA, "noAddress")->isHidden());
   EXPECT_EQ(in<QLabel>(kC, "noAddress")->text(), "—");
   EXPECT_EQ(in<QLabel>(kC, "modeText")->text(), "—");
   EXPECT_EQ(in<QToolButton>(kB, "identify")->accessibleName(), "Identify row 2, 7FF0:00000002");
@@ -127,17 +128,20 @@ TEST_F(PlanGridTest, ChangesOnlyKeepsTheRowNumbers) {
 TEST_F(PlanGridTest, AModeChoiceGoesToTheModel) {
   open_line();
   QComboBox* mode = in<QComboBox>(kB, "mode");
+  EXPECT_EQ(mode->currentIndex(), 0) << "the unit's own mode";
+  grid->findChild<QCheckBox*>("reflow")->click();
+  EXPECT_TRUE(model->line_plan()->reflow);
   mode->setCurrentIndex(1);
   Q_EMIT mode->activated(1);
   EXPECT_EQ(model->line_plan()->modes.at(kB), 2);
+  EXPECT_EQ(sink.names(), QStringList{"Change Mode"}) << "a reflowing change is one undo step";
   EXPECT_EQ(in<QLabel>(kB, "now")->text(), "013–024 · mode 1") << "now is where it is";
 
   grid->findChild<QCheckBox*>("reflow")->click();
-  EXPECT_TRUE(model->line_plan()->reflow);
   mode->setCurrentIndex(0);
   Q_EMIT mode->activated(0);
   EXPECT_EQ(model->line_plan()->modes.at(kB), 1);
-  EXPECT_EQ(sink.names(), QStringList{"Change Mode"}) << "a reflowing change is one undo step";
+  EXPECT_EQ(sink.names(), QStringList{"Change Mode"}) << "without reflow, no step";
 }
 
 TEST_F(PlanGridTest, HoverAndTheHeldBlockShowOnTheRows) {

@@ -9,6 +9,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/plan/plan_grid_rules.hpp"
 
 class QComboBox;
 class QLabel;
@@ -37,6 +38,7 @@ class PlanGridRow final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void address_edited(const QString& text);
@@ -55,6 +57,11 @@ class PlanGridRow final : public QWidget {
   QToolButton* identify_;
   bool hovered_ = false;
   bool marked_ = false;
+  // What the mark and the identify button show now, so that a hover does
+  // not draw them again.
+  std::optional<GridMark> shown_mark_;
+  QStringList shown_notes_;
+  std::optional<bool> shown_lit_;
 };
 
 }  // namespace veltrix::ui

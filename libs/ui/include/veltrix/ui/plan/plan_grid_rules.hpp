@@ -33,13 +33,13 @@ QString now_text(const diagnostics::edit::plan::UnitCheck* check, const diagnost
 // The check has the unit on a footprint of exactly 0: no address to type.
 bool takes_no_address(const diagnostics::edit::plan::UnitCheck* check);
 
-enum class RowMark { None, Problems, Stacked, Changes };
+enum class GridMark { None, Problems, Stacked, Changes };
 
-struct RowMarks {
-  RowMark mark = RowMark::None;
+struct GridMarks {
+  GridMark mark = GridMark::None;
   QStringList problems;  // refusals, then the clashes it is part of
   QStringList stacked;   // the stacks it is part of
 };
-RowMarks row_marks(const appmodel::LinePlanState& plan, const std::string& uid);
+GridMarks grid_marks(const appmodel::LinePlanState& plan, const std::string& uid);
 
 }  // namespace veltrix::ui
