@@ -30,8 +30,11 @@ QWidget* grid_header(QWidget* parent) {
     const char* title;
     int width;
     Qt::Alignment align;
-  } columns[] = {{"#", 32, Qt::AlignRight},   {"Unit", 220, Qt::AlignLeft},   {"Now", 170, Qt::AlignLeft},
-                 {"Address", 80, Qt::AlignLeft}, {"Mode", 230, Qt::AlignLeft}};
+  } columns[] = {{QT_TR_NOOP("#"), kGridNumberWidth, Qt::AlignRight},
+                 {QT_TR_NOOP("Unit"), kGridUnitWidth, Qt::AlignLeft},
+                 {QT_TR_NOOP("Now"), kGridNowWidth, Qt::AlignLeft},
+                 {QT_TR_NOOP("Address"), kGridAddressWidth, Qt::AlignLeft},
+                 {QT_TR_NOOP("Mode"), kGridModeWidth, Qt::AlignLeft}};
   for (const auto& column : columns) {
     auto* title = new QLabel(PlanGrid::tr(column.title), header);
     title->setAlignment(column.align | Qt::AlignVCenter);

@@ -24,13 +24,6 @@ namespace veltrix::ui {
 
 namespace {
 
-// The column widths the grid's header shares, in points at text scale 1.
-constexpr int kNumberWidth = 32;
-constexpr int kUnitWidth = 220;
-constexpr int kNowWidth = 170;
-constexpr int kAddressWidth = 80;
-constexpr int kModeWidth = 230;
-
 QLabel* secondary_label(const QString& text, const QString& name, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -58,7 +51,7 @@ PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo
   auto* number = secondary_label(QString::number(row), QStringLiteral("rowNumber"), this);
   number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   scale_font(number, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  fix_scaled_width(number, kNumberWidth);
+  fix_scaled_width(number, kGridNumberWidth);
   line->addWidget(number);
 
   auto* names = new QWidget(this);
@@ -74,25 +67,25 @@ PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo
     scale_font(uid, ScaledFont{TextStyle::Caption, std::nullopt, true});
     names_column->addWidget(uid);
   }
-  fix_scaled_width(names, kUnitWidth);
+  fix_scaled_width(names, kGridUnitWidth);
   line->addWidget(names);
 
   now_ = secondary_label({}, QStringLiteral("now"), this);
   scale_font(now_, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
-  fix_scaled_width(now_, kNowWidth);
+  fix_scaled_width(now_, kGridNowWidth);
   line->addWidget(now_);
 
   address_ = new QLineEdit(this);
   address_->setObjectName(QStringLiteral("address"));
   address_->setAccessibleName(tr("Address for row %1, %2").arg(row).arg(name_));
   scale_font(address_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  fix_scaled_width(address_, kAddressWidth);
+  fix_scaled_width(address_, kGridAddressWidth);
   connect(address_, &QLineEdit::textEdited, this, &PlanGridRow::address_edited);
   line->addWidget(address_);
   no_address_ = secondary_label(QStringLiteral("—"), QStringLiteral("noAddress"), this);
   no_address_->setAccessibleName(tr("No DMX footprint"));
   no_address_->setToolTip(tr("This unit takes no DMX address"));
-  fix_scaled_width(no_address_, kAddressWidth);
+  fix_scaled_width(no_address_, kGridAddressWidth);
   line->addWidget(no_address_);
 
   QWidget* mode = nullptr;
@@ -111,7 +104,7 @@ PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo
                               : QString::fromStdString(appmodel::LinePlanState::describe(unit, unit.personality)),
         QStringLiteral("modeText"), this);
   }
-  fix_scaled_width(mode, kModeWidth);
+  fix_scaled_width(mode, kGridModeWidth);
   line->addWidget(mode);
 
   mark_ = new SymbolImage({}, std::nullopt, 14, this);

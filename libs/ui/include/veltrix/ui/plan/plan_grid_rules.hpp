@@ -16,6 +16,14 @@
 
 namespace veltrix::ui {
 
+// The widths of the grid's columns in points at text scale 1, which its
+// titles and its rows share so that each title stands over its column.
+inline constexpr int kGridNumberWidth = 32;
+inline constexpr int kGridUnitWidth = 220;
+inline constexpr int kGridNowWidth = 170;
+inline constexpr int kGridAddressWidth = 80;
+inline constexpr int kGridModeWidth = 230;
+
 // A row of the grid: the unit's 1-based row in the whole line, and the unit.
 struct GridRow {
   std::int64_t row = 0;
