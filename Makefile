@@ -23,10 +23,11 @@ debug: setup
 	cmake --build $(DEBUG) -j $(JOBS)
 
 # With a display the desktop application on the simulated bench; without
-# one the console scan of the simulated line.
+# one the same program offscreen through a whole bench visit, its results
+# (repair sheet PDF, a picture of the window) in build/run/.
 run: release
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(RELEASE)/apps/veltrix/veltrix --simulated; \
-	else $(RELEASE)/apps/veltrix-scan/veltrix-scan; fi
+	else $(RELEASE)/apps/veltrix/veltrix --bench-run build/run/; fi
 
 test: debug
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)

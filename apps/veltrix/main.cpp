@@ -4,14 +4,22 @@
 // which has the model release the line first.
 //
 //   veltrix               the main window, not connected
+//   veltrix --bench-run DIR   a whole visit to the simulated bench with no one at
+//                         the keyboard (offscreen without a display): every unit
+//                         read, the first one's repair sheet and a picture of the
+//                         window written into DIR, a line per unit printed
 //   veltrix --simulated   connected to the simulated bench once the window shows
+//                         (as VELTRIX_AUTO_SIM=1 does, unless that names something else)
 //
+// When the main window first shows, the start-up gets the bench its first
+// line and runs the scripted run's VELTRIX_AUTO_* variables.
 // VELTRIX_REPORT_START=1 prints when the main window first showed;
 // VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after;
 // VELTRIX_APP_FEED_URL replaces the update feed's address for every check;
 // VELTRIX_AUTO_UPDATE (not "" or "0") checks for updates a second after start.
 
 #include <cstdio>
+#include <string_view>
 #include <exception>
 #include <memory>
 
@@ -28,6 +36,7 @@
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/every_task.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/help/help_window.hpp"
@@ -43,6 +52,8 @@
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/ui/startup/bench_run.hpp"
+#include "veltrix/ui/startup/startup.hpp"
 
 namespace {
 
@@ -74,12 +85,21 @@ QWidget* placeholder_window(const QString& id) {
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
+  // A bench run needs no display: without one it draws offscreen.
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--bench-run" && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrix"));
   QCommandLineParser parser;
   parser.addHelpOption();
   const QCommandLineOption simulated(QStringLiteral("simulated"), QStringLiteral("Connect to the simulated bench."));
   parser.addOption(simulated);
+  const QCommandLineOption bench_run(QStringLiteral("bench-run"),
+                                     QStringLiteral("Visit the simulated bench and write its results into <folder>."),
+                                     QStringLiteral("folder"));
+  parser.addOption(bench_run);
   parser.process(app);
 
   auto clients = std::make_shared<veltrix::appmodel::SessionLineClientFactory>();
@@ -131,6 +151,7 @@ int run(int argc, char** argv) {
     settings_window->raise();
     settings_window->activateWindow();
   };
+  bool bench_failed = false;
   veltrix::ui::ContentView window(model, quit,
                                   {[&windows](const QString& id) { windows.open(id); },
                                    [&model] { return model.report_address(); }, open_settings,
@@ -146,13 +167,24 @@ int run(int argc, char** argv) {
     if (const QString grab = qEnvironmentVariable("VELTRIX_GRAB_WINDOW"); !grab.isEmpty())
       QTimer::singleShot(1500, &window, [&window, grab] { window.grab().save(grab); });
     updater.start();
-    // As "Use Simulator" does: through the model, which discovers the line.
-    if (parser.isSet(simulated)) model.connect_simulated();
+    veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
+    if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));
+    if (parser.isSet(bench_run)) veltrix::ui::BenchRun::environment(environment);
+    veltrix::ui::run_startup(window, veltrix::ui::standard_steps(), environment);
+    if (parser.isSet(bench_run))
+      new veltrix::ui::BenchRun(window, parser.value(bench_run), [&](bool done) {
+        bench_failed = !done;
+        quit.request();
+      });
   });
   window.show();
   const int status = app.exec();
+  // The line is released; the model's background tasks (watches, polls, the
+  // backup scheduler) end now rather than be left waiting as the program ends.
+  veltrix::appmodel::cancel_every_task();
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
   delete settings_window;
-  return status;
+  return bench_failed ? 1 : status;
 }
 
 }  // namespace

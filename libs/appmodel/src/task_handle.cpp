@@ -1,4 +1,5 @@
 #include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/appmodel/every_task.hpp"
 
 #include <qcoro/qcorofuture.h>
 
@@ -40,6 +41,12 @@ QFuture<void> TaskHandle::done() const {
 
 namespace {
 
+// The tasks started and not yet ended, for cancel_every_task (GUI thread).
+std::vector<std::weak_ptr<TaskHandle::State>>& running_tasks() {
+  static std::vector<std::weak_ptr<TaskHandle::State>> tasks;
+  return tasks;
+}
+
 QCoro::Task<> run_task(std::function<QCoro::Task<>(TaskHandle)> body, TaskHandle handle,
                        std::shared_ptr<TaskHandle::State> state) {
   try {
@@ -54,8 +61,19 @@ QCoro::Task<> run_task(std::function<QCoro::Task<>(TaskHandle)> body, TaskHandle
 
 TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body) {
   TaskHandle handle;
+  auto& tasks = running_tasks();
+  std::erase_if(tasks, [](const std::weak_ptr<TaskHandle::State>& task) { return task.expired(); });
+  tasks.push_back(handle.state_);
   run_task(std::move(body), handle, handle.state_);
   return handle;
+}
+
+void cancel_every_task() {
+  for (const auto& weak : running_tasks())
+    if (auto state = weak.lock()) {
+      state->cancelled = true;
+      state->wake_all();
+    }
 }
 
 QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,

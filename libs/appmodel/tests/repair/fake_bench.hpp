@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,8 @@ class SheetPlatform final : public PlatformServices {
 
   std::optional<QString> answer;  // the save panel's file; none: cancelled
   bool writes = true;             // whether a PDF gets written
+  // The PDF writer itself, when the test gives one (then it answers, not `writes`).
+  std::function<bool(const diagnostics::repair_sheet::RepairSheet&, const QString&)> writer;
   std::vector<Panel> panels;
   std::vector<Written> written;
   std::vector<diagnostics::repair_sheet::RepairSheet> printed;
@@ -57,7 +60,7 @@ class SheetPlatform final : public PlatformServices {
   bool write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet& sheet,
                               const QString& path) override {
     written.push_back({sheet, path});
-    return writes;
+    return writer ? writer(sheet, path) : writes;
   }
   void print_repair_sheet(const diagnostics::repair_sheet::RepairSheet& sheet) override {
     printed.push_back(sheet);

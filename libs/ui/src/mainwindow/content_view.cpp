@@ -20,6 +20,7 @@
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
@@ -174,8 +175,11 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("finishSheet"), [&m] { return identity_of(m.finish()); },
                 [&m](QWidget* host) -> QDialog* { return new FinishSheet(m, host); },
                 [&m] { m.set_finish(std::nullopt); }});
-  sheet("repairSheet", "Repair Sheet", [&m] { return identity_of(m.repair_sheet()); },
-        [&m] { m.set_repair_sheet(std::nullopt); });
+  sheets_->add({QStringLiteral("repairSheet"), [&m] { return identity_of(m.repair_sheet()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new RepairSheetView(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_repair_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("templateSheet"), [&m] { return identity_of(m.template_sheet()); },
                 [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m, host); },
                 [&m] { m.set_template_sheet(std::nullopt); }});

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
@@ -19,6 +18,9 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QFileDialog>
+
+#include "veltrix/ui/maintenance/repair_sheet_document.hpp"
+#include "veltrix/ui/shell/pdf_file.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -125,13 +127,25 @@ bool DesktopServices::print_html(const QString& title, const QString& html) {
 }
 
 bool DesktopServices::write_pdf(const QString& html, const QString& path) {
-  if (!QFileInfo(path).absoluteDir().exists()) return false;
+  return write_pdf_file(path, [&html](QPrinter& printer) {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    print_document(html, printer);
+    return true;  // the document's printing reports nothing; the draft is checked whole
+  });
+}
+
+bool DesktopServices::write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet& sheet,
+                                             const QString& path) {
+  return RepairSheetDocument::write_pdf(sheet, path);
+}
+
+void DesktopServices::print_repair_sheet(const diagnostics::repair_sheet::RepairSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  print_document(html, printer);
-  return QFileInfo(path).size() > 0;
+  RepairSheetDocument::set_up(printer);
+  QPrintDialog dialog(&printer);
+  dialog.setWindowTitle(printer.docName());
+  if (dialog.exec() != QDialog::Accepted) return;
+  RepairSheetDocument::print(sheet, printer);
 }
 
 }  // namespace veltrix::ui

@@ -53,6 +53,7 @@ class ContentView final : public MainWindow {
   ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services, QWidget* parent = nullptr);
   ~ContentView() override;
 
+  appmodel::AppModel& model() const { return model_; }
   QString subtitle() const { return subtitle_; }
   SidebarView* sidebar() const { return sidebar_; }
   UnitPane* unit_pane() const { return unit_pane_; }
@@ -63,6 +64,13 @@ class ContentView final : public MainWindow {
   QSplitter* splitter() const { return splitter_; }
   // Shows the help window at a topic address.
   void open_help(const QString& address);
+  // Opens an auxiliary window by identifier, and the settings window.
+  void open_window(const QString& id) const {
+    if (services_.open_window) services_.open_window(id);
+  }
+  void open_settings() const {
+    if (services_.open_settings) services_.open_settings();
+  }
 
  Q_SIGNALS:
   void subtitle_changed();

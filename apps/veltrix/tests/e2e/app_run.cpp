@@ -1,0 +1,177 @@
+#include "app_run.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace veltrix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A loopback address where nothing listens (the discard port, never served here).
+constexpr const char* kClosed = "http://127.0.0.1:9";
+
+fs::path artefacts_root() {
+  if (const char* set = std::getenv("VELTRIX_E2E_ARTEFACTS"); set && *set) return set;
+  return fs::temp_directory_path() / "veltrix-e2e";
+}
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+fs::path program() {
+  const char* set = std::getenv("VELTRIX_PROGRAM");
+  return set ? fs::path(set) : fs::path("veltrix");
+}
+
+AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
+               std::chrono::seconds limit)
+    : folder_(artefacts_root() / scenario), deadline_(std::chrono::steady_clock::now() + limit) {
+  fs::remove_all(folder_);
+  for (const char* sub : {"home", "config", "data", "state", "cache", "runtime", "captures", "logs", "running", "gdtf",
+                          "share-cache"})
+    fs::create_directories(folder_ / sub);
+  fs::permissions(folder_ / "runtime", fs::perms::owner_all);
+
+  std::map<std::string, std::string> env;
+  // What the program needs of the machine's environment, and nothing else.
+  for (const char* keep : {"PATH", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* value = std::getenv(keep)) env[keep] = value;
+  env["HOME"] = (folder_ / "home").string();
+  env["XDG_CONFIG_HOME"] = (folder_ / "config").string();
+  env["XDG_DATA_HOME"] = (folder_ / "data").string();
+  env["XDG_STATE_HOME"] = (folder_ / "state").string();
+  env["XDG_CACHE_HOME"] = (folder_ / "cache").string();
+  env["XDG_RUNTIME_DIR"] = (folder_ / "runtime").string();
+  env["VELTRIX_CAPTURES_DIR"] = captures().string();
+  env["VELTRIX_LOG_DIR"] = logs().string();
+  env["VELTRIX_RUNNING_DIR"] = (folder_ / "running").string();
+  env["VELTRIX_GDTF_DIR"] = (folder_ / "gdtf").string();
+  env["VELTRIX_SHARE_CACHE"] = (folder_ / "share-cache").string();
+  env["VELTRIX_SERVER_FILE"] = (folder_ / "server.json").string();
+  env["VELTRIX_PID_LIBRARY_URL"] = std::string(kClosed) + "/pids/";
+  env["VELTRIX_APP_FEED_URL"] = std::string(kClosed) + "/feed.json";
+  env["QT_QPA_PLATFORM"] = "offscreen";
+  env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:";
+  env["VELTRIX_GRAB_WINDOW"] = (folder_ / "main-window.png").string();
+  for (const auto& [key, value] : variables) env[key] = value;
+
+  std::vector<std::string> entries;
+  for (const auto& [key, value] : env) entries.push_back(key + "=" + value);
+  std::vector<char*> envp;
+  for (auto& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const std::string path = program().string();
+  const std::string out = (folder_ / "stdout.txt").string();
+  const std::string err = (folder_ / "stderr.txt").string();
+  const std::string cwd = (folder_ / "home").string();
+
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_fd < 0 || err_fd < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    ::dup2(out_fd, 1);
+    ::dup2(err_fd, 2);
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    ::execve(path.c_str(), argv, envp.data());
+    ::_exit(127);
+  }
+  EXPECT_GT(pid_, 0) << "the program could not be started";
+}
+
+AppRun::~AppRun() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::string AppRun::output() const { return read_all(folder_ / "stderr.txt"); }
+
+bool AppRun::wait_for(const std::string& what, const std::function<bool()>& ready) {
+  while (std::chrono::steady_clock::now() < deadline_) {
+    if (ready()) return true;
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      ADD_FAILURE() << "the program ended (status " << status << ") before " << what << "\n" << output();
+      return false;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  ADD_FAILURE() << "no " << what << " within the scenario's time; the program said:\n" << output();
+  return false;
+}
+
+std::vector<fs::path> AppRun::files(const std::string& suffix) const {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(captures(), ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_regular_file() && name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      found.push_back(it->path());
+  }
+  return found;
+}
+
+void AppRun::end(const std::vector<std::string>& expected_errors) {
+  ASSERT_GT(pid_, 0) << "the program is not running";
+  ::kill(pid_, SIGTERM);
+  int status = -1;
+  const auto limit = std::chrono::steady_clock::now() + 7s;
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < limit) {
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  if (!ended) {
+    ADD_FAILURE() << "the program did not end within 7 s of SIGTERM\n" << output();
+    return;  // the destructor kills it
+  }
+  pid_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output();
+
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(logs(), ec))
+    EXPECT_EQ(entry.path().filename().string().find("panic"), std::string::npos)
+        << "an internal failure was recorded: " << read_all(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder_ / "running", ec))
+    EXPECT_NE(entry.path().extension(), ".json") << "a running-task marker was left: " << entry.path();
+  for (const auto& entry : fs::directory_iterator(logs(), ec)) {
+    if (entry.path().extension() != ".log") continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      std::string when, level;
+      fields >> when >> level;
+      if (level != "ERROR") continue;
+      bool expected = false;
+      for (const auto& part : expected_errors) expected = expected || line.find(part) != std::string::npos;
+      EXPECT_TRUE(expected) << "an unexpected error in the log: " << line;
+    }
+  }
+}
+
+}  // namespace veltrix::e2e

@@ -1,0 +1,61 @@
+#pragma once
+// AppRun: the real veltrix program, run once for one end-to-end scenario in
+// a folder of its own: HOME, the XDG folders and every data folder of the
+// engine point inside it, network services at a closed loopback port, no
+// session bus, Qt offscreen. The scenario waits for files the program
+// writes (each wait bounded by the scenario's limit), then ends the program
+// with SIGTERM as a scripted run is ended, and checks the exit: status 0
+// within 7 s, no internal-failure record, no running-task marker left, and
+// no ERROR line in the application log beyond those the scenario expects.
+// The folder is kept for looking at afterwards (and as CI's artefacts).
+//
+//   AppRun app("uid-and-scan", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_SCAN_ALL", "1"}});
+//   ASSERT_TRUE(app.wait_for("the discovery record", [&] { return !app.files("-discovery.json").empty(); }));
+//   app.end();
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace veltrix::e2e {
+
+class AppRun {
+ public:
+  // Starts the program with the scenario's variables over the isolated ones.
+  AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
+         std::chrono::seconds limit = std::chrono::seconds(90));
+  ~AppRun();
+  AppRun(const AppRun&) = delete;
+  AppRun& operator=(const AppRun&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path captures() const { return folder_ / "captures"; }
+  std::filesystem::path logs() const { return folder_ / "logs"; }
+
+  // Looks every 100 ms until `ready` holds; false (with a note of `what`
+  // and the program's output) when the scenario's time ran out or the
+  // program ended first.
+  bool wait_for(const std::string& what, const std::function<bool()>& ready);
+  // The files below the captures folder whose names end with `suffix`.
+  std::vector<std::filesystem::path> files(const std::string& suffix) const;
+  // The program's standard error so far.
+  std::string output() const;
+
+  // SIGTERM, then the checks of a clean end; failures are reported to the test.
+  void end(const std::vector<std::string>& expected_errors = {});
+
+ private:
+  std::filesystem::path folder_;
+  pid_t pid_ = -1;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
+// Where the program under test is (VELTRIX_PROGRAM, set by the build).
+std::filesystem::path program();
+
+}  // namespace veltrix::e2e

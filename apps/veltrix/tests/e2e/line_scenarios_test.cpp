@@ -1,0 +1,78 @@
+// The program driven end to end by its scripted run on the simulated line
+// and rig: the first line, selecting a unit, reading every unit, and a
+// universe row of the rig selected.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app_run.hpp"
+#include "veltrix/diagnostics/captures/line_record.hpp"
+#include "veltrix/json/json.hpp"
+
+namespace veltrix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using diagnostics::captures::LineRecord;
+
+std::optional<LineRecord> line_record(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto record = json::read<LineRecord>(text.str());
+  if (!record) return std::nullopt;
+  return std::move(record).value();
+}
+
+// The UIDs with at least one snapshot filed under their folder.
+std::set<std::string> snapshotted(const AppRun& app) {
+  std::set<std::string> uids;
+  for (const fs::path& file : app.files("-snapshot.json")) {
+    std::string folder = file.parent_path().filename().string();
+    std::replace(folder.begin(), folder.end(), '-', ':');
+    uids.insert(folder);
+  }
+  return uids;
+}
+
+TEST(EndToEnd, SimulatedLineSelectsAUnitAndReadsThemAll) {
+  AppRun app("simulated-line-scan",
+             {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", "7FF1:00000042"}, {"VELTRIX_AUTO_SCAN_ALL", "1"}});
+  std::optional<LineRecord> line;
+  ASSERT_TRUE(app.wait_for("line discovery record", [&] {
+    const auto records = app.files("-discovery.json");
+    if (!records.empty()) line = line_record(records.front());
+    return line.has_value();
+  }));
+  ASSERT_FALSE(line->uids.empty());
+  ASSERT_TRUE(app.wait_for("snapshot of every unit", [&] {
+    const auto have = snapshotted(app);
+    for (const auto& uid : line->uids)
+      if (!have.contains(uid.to_string())) return false;
+    return true;
+  }));
+  ASSERT_TRUE(app.wait_for("picture of the main window", [&] { return fs::exists(app.folder() / "main-window.png"); }));
+  app.end();
+}
+
+TEST(EndToEnd, SimulatedRigSelectsUniverseTwo) {
+  AppRun app("simulated-rig-universe", {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UNIVERSE", "2"}});
+  std::set<int> universes;
+  ASSERT_TRUE(app.wait_for("discovery records per universe", [&] {
+    for (const fs::path& file : app.files(".json")) {
+      const std::string name = file.filename().string();
+      if (name.find("-discovery.u") == std::string::npos) continue;
+      if (auto record = line_record(file); record && record->universe) universes.insert(record->universe->value());
+    }
+    return universes.size() >= 2;
+  }));
+  EXPECT_TRUE(universes.contains(2)) << "the rig has a universe 2";
+  ASSERT_TRUE(app.wait_for("picture of the main window", [&] { return fs::exists(app.folder() / "main-window.png"); }));
+  app.end();
+}
+
+}  // namespace
+}  // namespace veltrix::e2e

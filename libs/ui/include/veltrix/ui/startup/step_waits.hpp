@@ -1,0 +1,46 @@
+#pragma once
+// The waits of the scripted steps: sleeps on the model's clock (a test's
+// settable clock ends them when it moves its time on), and looks at the
+// model at fixed intervals until what a step needs is there. A step never
+// subscribes to changes. Each wait answers whether the model is still there
+// afterwards; a step that finds it gone ends.
+//
+//   StepClock clock(host);
+//   if (!co_await clock.sleep(500ms)) co_return;
+//   if (!co_await clock.until([](AppModel& m) { return !m.busy(); }, 100ms)) co_return;
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "veltrix/ui/startup/script_step.hpp"
+
+namespace veltrix::appmodel {
+class ModelClock;
+}
+
+namespace veltrix::ui {
+
+class StepClock {
+ public:
+  explicit StepClock(const StepHost& host);
+
+  // Sleeps; true while the model is still there (a negative time is none).
+  QCoro::Task<bool> sleep(std::chrono::milliseconds duration);
+  // Looks at once and then after every `every` until `ready` holds (without
+  // limit when `looks` is none; else after that many looks it gives up).
+  // True when `ready` held; false when the model went or the looks ran out.
+  QCoro::Task<bool> until(std::function<bool(appmodel::AppModel&)> ready, std::chrono::milliseconds every,
+                          std::optional<int> looks = std::nullopt);
+
+  appmodel::AppModel* model() const { return model_.data(); }
+
+ private:
+  QPointer<appmodel::AppModel> model_;
+  std::shared_ptr<appmodel::ModelClock> clock_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,120 @@
+#include "veltrix/ui/startup/bench_run.hpp"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/saved_snapshot.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/startup/repair_steps.hpp"
+#include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+
+// Every listed unit read, nothing running.
+bool all_read(AppModel& m) {
+  if (m.fixtures().empty() || m.busy() || m.scanning() || !m.reading().empty()) return false;
+  for (const auto& fixture : m.fixtures())
+    if (!m.snapshots().contains(fixture.uid)) return false;
+  return true;
+}
+
+}  // namespace
+
+void BenchRun::environment(ScriptEnvironment& environment) {
+  environment[QStringLiteral("VELTRIX_AUTO_SIM")] = QStringLiteral("1");
+  environment[QStringLiteral("VELTRIX_AUTO_SCAN_ALL")] = QStringLiteral("1");
+}
+
+BenchRun::BenchRun(ContentView& window, QString folder, std::function<void(bool)> finished,
+                   std::chrono::seconds limit, std::FILE* out, std::FILE* err)
+    : QObject(&window), window_(&window), folder_(std::move(folder)), finished_(std::move(finished)),
+      limit_(limit), out_(out), err_(err) {
+  run();
+}
+
+void BenchRun::fail(const char* what) {
+  std::fprintf(err_, "veltrix: %s did not come within %lld s.\n", what, static_cast<long long>(limit_.count()));
+  std::fflush(err_);
+  if (finished_) finished_(false);
+}
+
+QCoro::Task<> BenchRun::run() {
+  QPointer<BenchRun> self(this);
+  StepHost host{&window_->model(), window_};
+  StepClock clock(host);
+  const int looks = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limit_) / 100ms);
+  int used = 0;
+  const auto within = [&](std::function<bool(AppModel&)> ready) {
+    return clock.until(
+        [&used, ready = std::move(ready)](AppModel& m) {
+          ++used;
+          return ready(m);
+        },
+        100ms, std::max(1, looks - used));
+  };
+
+  if (!QDir().mkpath(folder_)) {
+    std::fprintf(err_, "veltrix: the folder %s could not be made.\n", qPrintable(folder_));
+    if (finished_) finished_(false);
+    co_return;
+  }
+  auto read = within(all_read);
+  const bool every_unit_read = co_await read;
+  if (!self) co_return;
+  if (!every_unit_read) {
+    fail("A snapshot of every unit on the simulated line");
+    co_return;
+  }
+
+  AppModel& model = *clock.model();
+  const std::string first = model.fixtures().front().uid;
+  model.select(first);
+  const QString pdf = QDir(folder_).absoluteFilePath(QStringLiteral("repair-sheet.pdf"));
+  QFile::remove(pdf);
+  StepContext sheet;
+  sheet.value = QStringLiteral("pdf:") + pdf;
+  (*standard_steps().find(QStringLiteral("VELTRIX_AUTO_REPAIR_SHEET")))(host, sheet);
+  auto written = within([&pdf](AppModel& m) { return QFileInfo::exists(pdf) || m.error_message().has_value(); });
+  const bool sheet_done = co_await written;
+  if (!self) co_return;
+  if (sheet_done && !QFileInfo::exists(pdf)) {
+    // The model said why (the sheet could not be built or written).
+    std::fprintf(err_, "veltrix: %s\n", clock.model()->error_message().value_or("no repair sheet").c_str());
+    if (finished_) finished_(false);
+    co_return;
+  }
+  if (!sheet_done) {
+    fail("The repair sheet PDF");
+    co_return;
+  }
+
+  const QString png = QDir(folder_).absoluteFilePath(QStringLiteral("main-window.png"));
+  if (!window_ || !window_->grab().save(png)) {
+    fail("The picture of the main window");
+    co_return;
+  }
+
+  std::fprintf(out_, "repair sheet: %s\n", qPrintable(pdf));
+  std::fprintf(out_, "main window:  %s\n", qPrintable(png));
+  AppModel& now = *clock.model();
+  for (const auto& fixture : now.fixtures()) {
+    const auto& snapshot = now.snapshots().at(fixture.uid);
+    const auto& config = snapshot->config;
+    const auto filed = appmodel::saved_snapshot(fixture.uid);
+    std::fprintf(out_, "%s  %s%s  DMX %u, %u channel%s  worst: %s  snapshot: %s\n", fixture.uid.c_str(),
+                 snapshot->manufacturer ? (*snapshot->manufacturer + " · ").c_str() : "", fixture.title().c_str(),
+                 unsigned{config.start_address}, unsigned{config.footprint}, config.footprint == 1 ? "" : "s",
+                 std::string(diagnostics::assess::json_name(snapshot->rollup)).c_str(),
+                 filed ? filed->c_str() : "not filed");
+  }
+  std::fflush(out_);
+  if (finished_) finished_(true);
+}
+
+}  // namespace veltrix::ui

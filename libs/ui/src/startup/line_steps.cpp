@@ -1,0 +1,134 @@
+// Each step looks before its first sleep where it has no settle delay, so a
+// state that already holds is acted on at once.
+
+#include "veltrix/ui/startup/line_steps.hpp"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "veltrix/ui/rig/rig_filter_bar.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+
+QCoro::Task<> rig_selection(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto listed = clock.until([](AppModel& m) { return !m.universes().empty(); }, 100ms);
+  if (!co_await listed) co_return;
+  // A universe past what a rig numbers selects nothing, rather than another row.
+  if (context.universe && *context.universe >= 0 && *context.universe <= 0xFFFF)
+    clock.model()->select_universe(static_cast<std::uint16_t>(*context.universe));
+  if (!host.window) co_return;
+  RigFilterBar* bar = host.window->sidebar()->rig_filter_bar();
+  if (context.rig_filter == QLatin1String("problems"))
+    bar->problems_only()->setChecked(true);
+  else if (!context.rig_filter.isEmpty())
+    bar->field()->setText(context.rig_filter);
+}
+
+QCoro::Task<> line_overview(StepHost host, StepContext) {
+  StepClock clock(host);
+  auto ready = clock.until([](AppModel& m) { return m.fixtures().size() >= 2 && !m.busy(); }, 100ms);
+  if (!co_await ready) co_return;
+  clock.model()->set_shows_line(true);
+  clock.model()->set_selected_uid(std::nullopt);
+}
+
+QCoro::Task<> select_unit(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto slept = clock.sleep(500ms);
+  if (!co_await slept) co_return;
+  clock.model()->select(context.value.toStdString());
+}
+
+QCoro::Task<> stop_agent(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto slept = clock.sleep(context.seconds.value_or(0ms));
+  if (!co_await slept) co_return;
+  auto driving = clock.until([](AppModel& m) { return m.agent_driving(); }, 200ms);
+  if (!co_await driving) co_return;
+  clock.model()->stop_agent_drive();
+}
+
+QCoro::Task<> leave_alone(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto listed = clock.until([](AppModel& m) { return !m.fixtures().empty(); }, 100ms);
+  if (!co_await listed) co_return;
+  auto slept = clock.sleep(context.seconds.value_or(0ms));
+  if (!co_await slept) co_return;
+  AppModel& model = *clock.model();
+  std::vector<std::string> uids;
+  if (context.argument == QLatin1String("all")) {
+    for (const auto& fixture : model.fixtures()) uids.push_back(fixture.uid);
+    model.set_chosen(uids, true);
+    co_return;
+  }
+  for (const QString& uid : context.argument.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    uids.push_back(uid.toStdString());
+  model.set_chosen(uids, false);
+}
+
+QCoro::Task<> scan_all(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  if (!co_await idle) co_return;
+  clock.model()->scan_all();
+  if (context.value != QLatin1String("stop")) co_return;
+  auto slept = clock.sleep(300ms);
+  if (!co_await slept) co_return;
+  clock.model()->stop_scan();
+}
+
+QCoro::Task<> read_stop(StepHost host, StepContext) {
+  StepClock clock(host);
+  // Up to 200 looks, a pause after each that finds nothing read.
+  for (int look = 0; look < 200; ++look) {
+    if (!clock.model()) co_return;
+    if (!clock.model()->reading().empty()) break;
+    auto paused = clock.sleep(50ms);
+    if (!co_await paused) co_return;
+  }
+  auto slept = clock.sleep(500ms);
+  if (!co_await slept) co_return;
+  AppModel& model = *clock.model();
+  if (model.scanning())
+    model.stop_scan();
+  else
+    model.cancel_reads();
+}
+
+QCoro::Task<> discovery_stop(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto slept = clock.sleep(context.seconds.value_or(0ms));
+  if (!co_await slept) co_return;
+  clock.model()->stop_discovery();
+}
+
+template <QCoro::Task<> (*Step)(StepHost, StepContext)>
+StepBody body() {
+  return [](StepHost host, StepContext context) { Step(std::move(host), std::move(context)); };
+}
+
+}  // namespace
+
+void add_line_steps(ScriptSteps& steps) {
+  steps.add(QStringLiteral("VELTRIX_AUTO_SIM"), body<rig_selection>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_UNIVERSE"), body<line_overview>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_UID"), body<select_unit>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_AGENT_STOP"), body<stop_agent>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_LEAVE"), body<leave_alone>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_SCAN_ALL"), body<scan_all>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_READ_STOP"), body<read_stop>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_DISCOVERY_STOP"), body<discovery_stop>());
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,189 @@
+// Steps that act at fixed times (identify, the walk, the unlabelled units,
+// finishing) do not wait for the model: the operation they call decides
+// whether there is anything to do.
+
+#include "veltrix/ui/startup/repair_steps.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/startup/script_values.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+namespace symptom = diagnostics::symptom;
+
+bool idle_with_snapshot(AppModel& m) { return !m.busy() && m.selected_snapshot().has_value(); }
+
+QCoro::Task<> config_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  auto ready = clock.until(idle_with_snapshot, 100ms);
+  if (!co_await ready) co_return;
+  clock.model()->edit_config();
+  const ConfigValue value = config_value(context.value);
+  auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  if (!co_await idle) co_return;
+  AppModel& model = *clock.model();
+  if (auto edit = model.config_edit()) {
+    if (!value.pieces.isEmpty()) edit->new_address = value.pieces.at(0).toStdString();
+    if (value.pieces.size() >= 2)
+      if (auto personality = script_integer(value.pieces.at(1))) edit->new_personality = *personality;
+    model.set_config_edit(edit);
+  }
+  if (value.verb == QLatin1String("open")) co_return;
+  auto paused = clock.sleep(300ms);
+  if (!co_await paused) co_return;
+  if (auto edit = clock.model()->config_edit()) {
+    edit->confirming = true;
+    clock.model()->set_config_edit(edit);
+  }
+  if (value.verb != QLatin1String("apply")) co_return;
+  auto before_apply = clock.sleep(500ms);
+  if (!co_await before_apply) co_return;
+  clock.model()->apply_config_edit();
+}
+
+QCoro::Task<> label_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  auto ready = clock.until([](AppModel& m) { return !m.busy() && m.selected_uid().has_value(); }, 100ms);
+  if (!co_await ready) co_return;
+  AppModel& model = *clock.model();
+  model.edit_label();
+  const bool save = context.value.startsWith(QLatin1String("save:"));
+  if (auto edit = model.label_edit()) {
+    edit->label = (save ? context.value.mid(5) : context.value).toStdString();
+    model.set_label_edit(edit);
+  }
+  if (!save) co_return;
+  auto paused = clock.sleep(1s);
+  if (!co_await paused) co_return;
+  clock.model()->save_label();
+}
+
+QCoro::Task<> complaint_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  const QString fixed = context.environment.count(QStringLiteral("VELTRIX_AUTO_UID"))
+                            ? context.environment.at(QStringLiteral("VELTRIX_AUTO_UID"))
+                            : QString();
+  std::optional<std::string> unit;
+  for (;;) {
+    auto paused = clock.sleep(200ms);
+    if (!co_await paused) co_return;
+    AppModel& model = *clock.model();
+    unit = fixed.isEmpty() ? model.selected_uid() : std::optional<std::string>(fixed.toStdString());
+    if (unit && model.snapshots().contains(*unit)) break;
+  }
+  std::vector<symptom::Symptom> symptoms;
+  for (const std::string& name : complaint_symptoms(context.value))
+    for (symptom::Symptom each : symptom::kSymptoms)
+      if (symptom::json_name(each) == name) symptoms.push_back(each);
+  clock.model()->set_complaint(symptoms, *unit);
+}
+
+QCoro::Task<> identify_step(StepHost host, StepContext) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  clock.model()->toggle_identify(std::nullopt);
+}
+
+QCoro::Task<> walk_step(StepHost host, StepContext) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  clock.model()->identify_each(60s);
+}
+
+QCoro::Task<> unlabelled_step(StepHost host, StepContext) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  clock.model()->identify_unlabelled();
+  auto paused = clock.sleep(1s);
+  if (!co_await paused) co_return;
+  clock.model()->edit_label();
+}
+
+QCoro::Task<> finish_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  AppModel& model = *clock.model();
+  model.finish_repair(std::string());
+  if (auto finish = model.finish()) {
+    finish->new_lamp = true;
+    finish->note = context.value.toStdString();
+    model.set_finish(finish);
+  }
+  auto paused = clock.sleep(500ms);
+  if (!co_await paused) co_return;
+  clock.model()->run_finish();
+}
+
+QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  const auto finish = context.environment.find(QStringLiteral("VELTRIX_AUTO_FINISH"));
+  const bool finish_wanted = finish != context.environment.end() && !finish->second.isEmpty();
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  auto ready = clock.until(idle_with_snapshot, 100ms);
+  if (!co_await ready) co_return;
+  if (finish_wanted) {
+    auto finished = clock.until(
+        [](AppModel& m) { return m.finish() && m.finish()->result && !m.finish()->running; }, 100ms);
+    if (!co_await finished) co_return;
+    clock.model()->set_finish(std::nullopt);
+    auto paused = clock.sleep(500ms);
+    if (!co_await paused) co_return;
+  }
+  clock.model()->show_repair_sheet(std::string());
+  if (!context.value.startsWith(QLatin1String("pdf:"))) co_return;
+  auto built = clock.until([](AppModel& m) { return !m.repair_sheet() || m.repair_sheet()->sheet.has_value(); }, 100ms);
+  if (!co_await built) co_return;
+  AppModel& model = *clock.model();
+  if (!model.repair_sheet() || !model.repair_sheet()->sheet) co_return;
+  // Used as written: relative to the working folder, "~" not expanded.
+  const QString path = context.value.mid(4);
+  if (!model.services().platform->write_repair_sheet_pdf(*model.repair_sheet()->sheet, path))
+    model.fail(appmodel::ClientError(QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
+}
+
+template <QCoro::Task<> (*Step)(StepHost, StepContext)>
+StepBody body() {
+  return [](StepHost host, StepContext context) { Step(std::move(host), std::move(context)); };
+}
+
+}  // namespace
+
+std::vector<std::string> complaint_symptoms(const QString& value) {
+  std::vector<std::string> names;
+  for (const QString& piece : script_list(value))
+    for (symptom::Symptom each : symptom::kSymptoms)
+      if (piece.toStdString() == symptom::json_name(each)) names.push_back(piece.toStdString());
+  return names;
+}
+
+ConfigValue config_value(const QString& value) {
+  const auto verb = verb_value(value);
+  if (!verb) return {QStringLiteral("open"), script_list(value)};
+  return {verb->verb, script_list(verb->argument)};
+}
+
+void add_repair_steps(ScriptSteps& steps) {
+  steps.add(QStringLiteral("VELTRIX_AUTO_CONFIG"), body<config_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_LABEL"), body<label_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_COMPLAINT"), body<complaint_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_IDENTIFY"), body<identify_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_WALK"), body<walk_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_UNLABELLED"), body<unlabelled_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_FINISH"), body<finish_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_REPAIR_SHEET"), body<repair_sheet_step>());
+}
+
+}  // namespace veltrix::ui

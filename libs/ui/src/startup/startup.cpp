@@ -1,0 +1,122 @@
+#include "veltrix/ui/startup/startup.hpp"
+
+#include <QtCore/QTimer>
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleFactory>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/ui/help/help_menu_search.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/shell/command_menus.hpp"
+#include "veltrix/ui/startup/line_steps.hpp"
+#include "veltrix/ui/startup/repair_steps.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using appmodel::AppModel;
+
+// The dispatch's target in the program: the model and the main window.
+class WindowTarget final : public ScriptTarget {
+ public:
+  explicit WindowTarget(ContentView& window, AppModel& model) : window_(window), model_(model) {}
+
+  void set_appearance(Appearance appearance) override { apply_appearance(appearance); }
+  void show_connect() override { model_.set_show_connect(true); }
+  void connect_path(const QString& path) override { model_.connect_path(path.toStdString()); }
+  void connect_replay(const QStringList& logs) override {
+    std::vector<std::string> paths;
+    for (const QString& log : logs) paths.push_back(log.toStdString());
+    model_.connect_replay(paths);
+  }
+  void connect_simulated() override { model_.connect_simulated(); }
+  void connect_simulated_rig() override { model_.connect_simulated_rig({}); }
+  void set_presence_every(std::chrono::milliseconds every) override { model_.set_presence_every(every); }
+  void show_monitor_view() override { model_.set_mode(appmodel::DetailMode::Monitor); }
+  void store_temperature_unit(const QString& name) override {
+    model_.services().settings->set(client::TemperatureUnit::kKey, name.toStdString());
+  }
+  void show_pid_library_stale() override { model_.show_pid_library_stale_for_capture(); }
+  bool showing_recovery() const override { return model_.show_recovery(); }
+  std::vector<std::vector<Task>> interrupted() const override {
+    static const char* const kinds[] = {"monitor", "walk", "load", "output", "sweep"};
+    std::vector<std::vector<Task>> runs;
+    for (const auto& run : model_.recovery().runs) {
+      auto& tasks = runs.emplace_back();
+      for (const auto& task : run.tasks) tasks.push_back({task.id, kinds[static_cast<int>(task.kind)]});
+    }
+    return runs;
+  }
+  void start(const StepBody& body, StepContext context) override {
+    // The step begins after the start-up has returned, on the event loop.
+    StepHost host{&model_, &window_};
+    QTimer::singleShot(0, &model_, [body, host, context = std::move(context)] { body(host, context); });
+  }
+
+ private:
+  ContentView& window_;
+  AppModel& model_;
+};
+
+}  // namespace
+
+void apply_appearance(ScriptTarget::Appearance appearance) {
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  QPalette palette = QApplication::style()->standardPalette();
+  if (appearance == ScriptTarget::Appearance::Dark) {
+    const QColor window(0x2B, 0x2B, 0x2B), base(0x1E, 0x1E, 0x1E), text(0xEC, 0xEC, 0xEC);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8E, 0x8E, 0x93));
+    palette.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x40, 0x9C, 0xFF));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+  }
+  QApplication::setPalette(palette);
+}
+
+const ScriptSteps& standard_steps() {
+  static const ScriptSteps steps = [] {
+    ScriptSteps all;
+    add_line_steps(all);
+    add_repair_steps(all);
+    return all;
+  }();
+  return steps;
+}
+
+void run_startup(ContentView& window, const ScriptSteps& steps, const ScriptEnvironment& environment) {
+  AppModel& model = window.model();
+  if (CommandMenus* menus = window.menus())
+    if (HelpMenuSearch* search = menus->help_search())
+      search->register_open([target = QPointer<ContentView>(&window)] {
+        if (target) target->open_window(QStringLiteral("help"));
+      });
+  model.read_interrupted();
+  appmodel::start_app_log(model);
+  model.start_backup_scheduler();
+
+  WindowTarget target(window, model);
+  const ScriptRun run(environment, steps);
+  const ScriptRun::Outcome outcome = run.dispatch(target);
+  if (outcome == ScriptRun::Outcome::Ended) return;
+  if (outcome == ScriptRun::Outcome::Unscripted) appmodel::connect_first_line(model);
+  run.dispatch_late(target);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,92 @@
+// The repair road's scripted steps: their value forms as tables, and their
+// timing and what they write into the sheets' states, on the model's clock.
+
+#include <gtest/gtest.h>
+
+#include "fake_line_fixture.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/startup/repair_steps.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(RepairStepValues, ConfigVerbsAndPieces) {
+  struct Row {
+    const char* value;
+    const char* verb;
+    QStringList pieces;
+  };
+  const Row rows[] = {
+      {"300,4", "open", {"300", "4"}},    {"apply:1,2", "apply", {"1", "2"}}, {"apply:", "apply", {}},
+      {"x:,5", "x", {"5"}},               {"a:b:c", "a", {"b:c"}},            {":", "", {}},
+      {"check:100,x", "check", {"100", "x"}},
+  };
+  for (const Row& row : rows) {
+    const ConfigValue value = config_value(row.value);
+    EXPECT_EQ(value.verb, row.verb) << row.value;
+    EXPECT_EQ(value.pieces, row.pieces) << row.value;
+  }
+}
+
+TEST(RepairStepValues, ComplaintSymptomsInTheValuesOrder) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(complaint_symptoms("dim,flickers,,dim"), (Names{"dim", "flickers", "dim"}));
+  EXPECT_EQ(complaint_symptoms("Dim, flickers,wrong-colors,smoke"), Names{"wrong-colors"});
+  EXPECT_EQ(complaint_symptoms(""), Names{});
+}
+
+class RepairStepsTest : public appmodel::FakeLineFixture {
+ protected:
+  ScriptSteps steps;
+  void SetUp() override {
+    FakeLineFixture::SetUp();
+    add_repair_steps(steps);
+  }
+  void run(const QString& variable, const char* value) {
+    StepContext context;
+    context.value = QString::fromLatin1(value);
+    (*steps.find(variable))(StepHost{model.get(), nullptr}, std::move(context));
+  }
+  void pass(std::chrono::milliseconds time) {
+    for (auto left = time; left > 0ms; left -= 10ms) {
+      env.clock->advance(std::min(left, 10ms));
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+};
+
+TEST_F(RepairStepsTest, LabelWaitsForASelectionAndSavesASecondLater) {
+  appmodel::Fixture unit;
+  unit.uid = "7FF0:00000002";
+  model->set_fixtures({unit});
+  run("VELTRIX_AUTO_LABEL", "save:Stage left");
+  pass(1500ms);
+  EXPECT_FALSE(model->label_edit()) << "no unit selected yet";
+  model->set_selected_uid(unit.uid);
+  pass(110ms);
+  ASSERT_TRUE(model->label_edit());
+  EXPECT_EQ(model->label_edit()->label, "Stage left");
+  EXPECT_EQ(count("set_device_label"), 0u);
+  pass(1000ms);
+  EXPECT_EQ(count("set_device_label"), 1u);
+}
+
+TEST_F(RepairStepsTest, IdentifyActsAtItsFixedTimeWhateverTheModelDoes) {
+  appmodel::Fixture unit;
+  unit.uid = "7FF0:00000002";
+  model->set_fixtures({unit});
+  model->set_selected_uid(unit.uid);
+  model->set_busy(true);
+  run("VELTRIX_AUTO_IDENTIFY", "1");
+  pass(990ms);
+  EXPECT_EQ(count("set_identify_lit"), 0u);
+  pass(20ms);
+  EXPECT_EQ(count("set_identify_lit"), 1u);
+  model->set_busy(false);
+}
+
+}  // namespace
+}  // namespace veltrix::ui
