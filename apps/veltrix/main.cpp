@@ -49,6 +49,7 @@
 #include "veltrix/ui/shell/settings_window.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/termination_signals.hpp"
+#include "veltrix/ui/plan/line_plan_window.hpp"
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
@@ -120,11 +121,12 @@ int run(int argc, char** argv) {
 
   // The auxiliary windows, opened by identifier; each gets its own view as it lands.
   veltrix::ui::WindowRegistry windows;
-  for (const char* id : {"line-plan", "wire-log", "compare"}) {
+  for (const char* id : {"wire-log", "compare"}) {
     const QString name = QString::fromLatin1(id);
     windows.set_content(name, [name] { return placeholder_window(name); });
   }
   windows.set_content(QStringLiteral("rig-sheet"), [&model] { return new veltrix::ui::RigSheet(model); });
+  windows.set_content(QStringLiteral("line-plan"), [&model] { return new veltrix::ui::LinePlanWindow(model); });
   const veltrix::ui::ModelHelpSource help(model);
   auto* platform = model.services().platform.get();
   windows.set_content(QStringLiteral("help"), [&help, platform] {

@@ -9,6 +9,7 @@
 
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/plan/map_steps.hpp"
 
 namespace veltrix::appmodel {
 
@@ -76,22 +77,7 @@ void AppModel::nudge_plan_unit(MapMove::Direction direction, bool flush, PlanUnd
     if (!flushed) return;
     to = *flushed;
   } else {
-    switch (direction) {
-      case MapMove::Direction::Left:
-        to = a - 1;
-        break;
-      case MapMove::Direction::Right:
-        to = a + 1;
-        break;
-      case MapMove::Direction::Up:
-        to = a - MapMove::columns;
-        break;
-      case MapMove::Direction::Down:
-        to = a + MapMove::columns;
-        break;
-    }
-    if (to < 1) return;
-    if (to > 512) to = a;
+    to = map_stepped(a, direction);
   }
   if (to == a) return;
 

@@ -1,0 +1,32 @@
+// Stop and identify from the line plan window.
+
+#include "veltrix/appmodel/plan/line_plan_actions.hpp"
+
+#include <QtCore/QCoreApplication>
+
+#include "failure_text.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+void stop_line_plan(AppModel& model) {
+  const auto& plan = model.line_plan();
+  if (!plan || plan->phase != LinePlanState::Phase::Applying) return;
+  if (LineClientPtr line = model.plan_client(plan->universe)) line->cancel_plan();
+}
+
+void identify_plan_unit(AppModel& model, const std::string& uid) {
+  QPointer<AppModel> self(&model);
+  model.toggle_identify(uid, [self, uid](const ClientError& error) {
+    if (!self || !self->line_plan()) return;
+    LinePlanState plan = *self->line_plan();
+    const std::string text = failure_text(self->temperature_unit(), std::make_exception_ptr(error));
+    plan.problem = QCoreApplication::translate("LinePlan", "Identify on row %1: %2")
+                       .arg(static_cast<qlonglong>(plan.row_of(uid).value_or(0)))
+                       .arg(QString::fromStdString(text))
+                       .toStdString();
+    self->set_line_plan(plan);
+  });
+}
+
+}  // namespace veltrix::appmodel

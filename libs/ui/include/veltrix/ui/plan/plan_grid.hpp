@@ -1,0 +1,55 @@
+#pragma once
+// PlanGrid: the table half of the line plan window: the "Changes only" and
+// "Move the units after a mode change" toggles, the column titles, and a
+// scrolling column of PlanGridRow, one per unit (or per changing unit),
+// which scrolls to the unit the map selects. It shows the model's plan and
+// keeps nothing of its own; with no plan it is empty. GUI thread.
+
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+
+class QCheckBox;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace veltrix::ui {
+
+class PlanGridRow;
+
+class PlanGrid final : public QWidget {
+  Q_OBJECT
+
+ public:
+  PlanGrid(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent = nullptr);
+
+  // Shows the model's plan as it is now.
+  void refresh();
+
+  std::vector<PlanGridRow*> rows() const { return rows_; }
+  PlanGridRow* row(const std::string& uid) const;
+  QScrollArea* scroll() const { return scroll_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void toggle(bool appmodel::LinePlanState::*field, bool on);
+  void place_empty_note();
+
+  appmodel::AppModel& model_;
+  appmodel::PlanUndoSink* undo_;
+  QCheckBox* changes_only_;
+  QCheckBox* reflow_;
+  QScrollArea* scroll_;
+  QWidget* body_;
+  QVBoxLayout* body_rows_;
+  QLabel* empty_;
+  std::vector<PlanGridRow*> rows_;
+  std::vector<std::string> shown_;
+  std::optional<std::string> selected_;
+  bool seen_plan_ = false;
+};
+
+}  // namespace veltrix::ui

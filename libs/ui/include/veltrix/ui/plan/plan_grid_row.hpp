@@ -1,0 +1,67 @@
+#pragma once
+// PlanGridRow: one unit of the plan grid: its row number, name and UID,
+// where it is now, its address field (or "—" for a unit that takes no
+// address), its mode picker, the mark of what the check says of it and its
+// identify button. Hovering it marks the unit on the maps too; the held
+// units (or the selected one) have a border. Every address keystroke is
+// written to the plan and checked again. GUI thread.
+
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/plan/plan_grid_rules.hpp"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace veltrix::ui {
+
+class SymbolImage;
+
+class PlanGridRow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, std::int64_t row,
+              const diagnostics::edit::plan::LineUnit& unit, QWidget* parent = nullptr);
+
+  const std::string& uid() const { return uid_; }
+  // Shows the plan as it is now.
+  void refresh(const appmodel::LinePlanState& plan);
+
+  bool hovered() const { return hovered_; }
+  bool marked() const { return marked_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void address_edited(const QString& text);
+  void mode_chosen(int index);
+
+  appmodel::AppModel& model_;
+  appmodel::PlanUndoSink* undo_;
+  std::string uid_;
+  QString name_;
+  std::int64_t row_;
+  QLabel* now_;
+  QLineEdit* address_;
+  QLabel* no_address_;
+  QComboBox* mode_ = nullptr;
+  SymbolImage* mark_;
+  QToolButton* identify_;
+  bool hovered_ = false;
+  bool marked_ = false;
+  // What the mark and the identify button show now, so that a hover does
+  // not draw them again.
+  std::optional<GridMark> shown_mark_;
+  QStringList shown_notes_;
+  std::optional<bool> shown_lit_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,53 @@
+#pragma once
+// The plan grid's rules: which units show as rows (all, or only those the
+// check says change, each keeping its row number), what a row says of where
+// the unit is now ("001–012 · mode 3"), whether it takes an address at
+// all, and the mark it carries (the check's refusals and clashes, else its
+// stack notes, else whether it changes). Pure functions.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include "veltrix/appmodel/states/line_plan_state.hpp"
+
+namespace veltrix::ui {
+
+// The widths of the grid's columns in points at text scale 1, which its
+// titles and its rows share so that each title stands over its column.
+inline constexpr int kGridNumberWidth = 32;
+inline constexpr int kGridUnitWidth = 220;
+inline constexpr int kGridNowWidth = 170;
+inline constexpr int kGridAddressWidth = 80;
+inline constexpr int kGridModeWidth = 230;
+
+// A row of the grid: the unit's 1-based row in the whole line, and the unit.
+struct GridRow {
+  std::int64_t row = 0;
+  const diagnostics::edit::plan::LineUnit* unit = nullptr;
+};
+
+// Every unit, or with "Changes only" the units the check changes (none
+// before the first check).
+std::vector<GridRow> grid_rows(const appmodel::LinePlanState& plan);
+// The check has the unit at both ends with another address or personality.
+bool unit_changes(const appmodel::LinePlanState& plan, const std::string& uid);
+// "" without a check or its `from`; "no DMX" without a footprint; else the
+// slots, with " · mode {n}" for a unit with personalities.
+QString now_text(const diagnostics::edit::plan::UnitCheck* check, const diagnostics::edit::plan::LineUnit& unit);
+// The check has the unit on a footprint of exactly 0: no address to type.
+bool takes_no_address(const diagnostics::edit::plan::UnitCheck* check);
+
+enum class GridMark { None, Problems, Stacked, Changes };
+
+struct GridMarks {
+  GridMark mark = GridMark::None;
+  QStringList problems;  // refusals, then the clashes it is part of
+  QStringList stacked;   // the stacks it is part of
+};
+GridMarks grid_marks(const appmodel::LinePlanState& plan, const std::string& uid);
+
+}  // namespace veltrix::ui

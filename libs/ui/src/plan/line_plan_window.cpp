@@ -1,0 +1,577 @@
+// LinePlanWindow: the plan's steps, its maps and its lifecycle.
+
+#include "veltrix/ui/plan/line_plan_window.hpp"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAccessible>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+
+#include "veltrix/appmodel/plan/line_plan_actions.hpp"
+#include "veltrix/client/changes/line_plan.hpp"
+#include "veltrix/ui/plan/channel_map.hpp"
+#include "veltrix/ui/plan/line_plan_texts.hpp"
+#include "veltrix/ui/plan/map_unit.hpp"
+#include "veltrix/ui/plan/plan_grid.hpp"
+#include "veltrix/ui/plan/plan_lines.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+namespace {
+
+using Phase = appmodel::LinePlanState::Phase;
+
+enum Step { kReading, kEditing, kConfirming, kApplying, kDone };
+
+QLabel* text_label(const QString& name, QWidget* parent, TextStyle style = TextStyle::Callout, bool secondary = true) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  scale_font(label, ScaledFont{style});
+  if (secondary) use_secondary_text(label);
+  return label;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+// A symbol before a wrapping text, both in one colour.
+QWidget* symbol_line(const QString& symbol, const QColor& colour, QLabel* text, QWidget* parent) {
+  auto* line = new QWidget(parent);
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  row->addWidget(new SymbolImage(symbol, colour, 14, line), 0, Qt::AlignTop);
+  QPalette p = text->palette();
+  p.setColor(QPalette::WindowText, colour);
+  text->setPalette(p);
+  row->addWidget(text, 1);
+  return line;
+}
+
+QWidget* result_line(const appmodel::LinePlanState& plan, const diagnostics::edit::plan::RowResult& row,
+                     QWidget* parent) {
+  return dot_line(client::took(row) ? Severity::Ok : Severity::Warning,
+                  row_prefix(plan, row.uid.to_string()) + QString::fromStdString(row.sentence.text()), parent);
+}
+
+std::vector<QWidget*> result_lines(const appmodel::LinePlanState& plan,
+                                   const std::vector<diagnostics::edit::plan::RowResult>& rows, QWidget* parent) {
+  std::vector<QWidget*> lines;
+  for (const auto& row : rows) lines.push_back(result_line(plan, row, parent));
+  return lines;
+}
+
+std::vector<QWidget*> stack_lines(const appmodel::LinePlanState& plan, QWidget* parent) {
+  std::vector<QWidget*> lines;
+  if (plan.checked)
+    for (const auto& stack : plan.checked->stacks)
+      lines.push_back(stack_line(stack_row_numbers(stack, plan), QString::fromStdString(stack.sentence.text()), parent));
+  return lines;
+}
+
+// The plan as its lists show it: without the pointer and the selection.
+appmodel::LinePlanState listed(appmodel::LinePlanState plan) {
+  plan.hovered.reset();
+  plan.selected.reset();
+  plan.held.reset();
+  plan.addresses.clear();
+  return plan;
+}
+
+}  // namespace
+
+LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), had_plan_(model.line_plan().has_value()) {
+  setObjectName(QStringLiteral("line-plan"));
+  setMinimumSize(980 + 40, 760 + 40);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(20, 20, 20, 20);
+  root->setSpacing(12);
+
+  header_ = text_label(QStringLiteral("planHeader"), this);
+  root->addWidget(header_);
+
+  maps_ = new QWidget(this);
+  maps_->setObjectName(QStringLiteral("planMaps"));
+  maps_row_ = new QBoxLayout(QBoxLayout::LeftToRight, maps_);
+  maps_row_->setContentsMargins(0, 0, 0, 0);
+  current_ = new ChannelMap(model_, &undo_, maps_);
+  current_->setObjectName(QStringLiteral("currentMap"));
+  proposed_ = new ChannelMap(model_, &undo_, maps_);
+  proposed_->setObjectName(QStringLiteral("proposedMap"));
+  maps_row_->addWidget(current_, 0, Qt::AlignTop | Qt::AlignLeft);
+  maps_row_->addWidget(proposed_, 0, Qt::AlignTop | Qt::AlignLeft);
+  maps_row_->addStretch(1);
+  root->addWidget(maps_);
+
+  steps_ = new QStackedWidget(this);
+  steps_->setObjectName(QStringLiteral("planSteps"));
+  steps_->addWidget(build_reading());
+  steps_->addWidget(build_editing());
+  steps_->addWidget(build_confirming());
+  steps_->addWidget(build_applying());
+  steps_->addWidget(build_done());
+  root->addWidget(steps_, 1);
+
+  auto* undo = undo_stack_.createUndoAction(this, tr("Undo"));
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  undo->setShortcutContext(Qt::WindowShortcut);
+  addAction(undo);
+  auto* redo = undo_stack_.createRedoAction(this, tr("Redo"));
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  redo->setShortcutContext(Qt::WindowShortcut);
+  addAction(redo);
+
+  // Qt has no announcement call: what the model says of a move goes out as an
+  // alert of a label no one sees.
+  auto* spoken = new QLabel(this);
+  spoken->setObjectName(QStringLiteral("planAnnouncement"));
+  spoken->hide();
+  connect(&model_, &appmodel::AppModel::announce, spoken, [spoken](const QString& text) {
+    spoken->setText(text);
+    spoken->setAccessibleName(text);
+    QAccessibleEvent alert(spoken, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+  });
+
+  connect(&model_, &appmodel::AppModel::line_plan_changed, this, &LinePlanWindow::plan_changed);
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::busy_changed, &M::line_put_back_changed, &M::dmx_hold_changed, &M::channel_walk_changed,
+                      &M::sweep_changed, &M::monitor_changed, &M::line_monitor_changed})
+    connect(&model_, signal, this, &LinePlanWindow::refresh);
+  refresh();
+}
+
+QWidget* LinePlanWindow::build_reading() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("readingStep"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* centre = new QWidget(page);
+  centre->setMinimumHeight(200);
+  auto* row = new QHBoxLayout(centre);
+  row->setSpacing(8);
+  row->addStretch(1);
+  auto* spinner = new QProgressBar(centre);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setFixedWidth(60);
+  row->addWidget(spinner);
+  auto* words = text_label(QStringLiteral("readingText"), centre, TextStyle::Body);
+  words->setWordWrap(false);
+  words->setText(tr("Reading each unit's modes…"));
+  row->addWidget(words);
+  row->addStretch(1);
+  column->addWidget(centre);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* cancel = button(tr("Cancel"), QStringLiteral("readingCancel"), page);
+  connect(cancel, &QPushButton::clicked, this, &LinePlanWindow::close_plan);
+  buttons->addWidget(cancel);
+  column->addLayout(buttons);
+  column->addStretch(1);
+  return page;
+}
+
+QWidget* LinePlanWindow::build_editing() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("editingStep"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  grid_ = new PlanGrid(model_, &undo_, page);
+  column->addWidget(grid_, 1);
+
+  problem_ = text_label(QStringLiteral("planProblem"), page, TextStyle::Callout, false);
+  auto* problem_line = symbol_line(QStringLiteral("exclamationmark.octagon.fill"),
+                                   severity_colour(SeverityColour::Fault, palette()), problem_, page);
+  problem_line->setObjectName(QStringLiteral("planProblemLine"));
+  column->addWidget(problem_line);
+  problems_ = new LineList(QStringLiteral("planProblems"), page);
+  problems_->set_height_cap(90);
+  column->addWidget(problems_);
+
+  auto* footer = new QHBoxLayout;
+  footer_ = text_label(QStringLiteral("editingFooter"), page);
+  footer->addWidget(footer_, 1);
+  auto* cancel = button(tr("Cancel"), QStringLiteral("editingCancel"), page);
+  connect(cancel, &QPushButton::clicked, this, &LinePlanWindow::close_plan);
+  footer->addWidget(cancel);
+  continue_ = button(tr("Continue…"), QStringLiteral("continue"), page);
+  connect(continue_, &QPushButton::clicked, this, &LinePlanWindow::continue_to_confirm);
+  footer->addWidget(continue_);
+  column->addLayout(footer);
+  return page;
+}
+
+QWidget* LinePlanWindow::build_confirming() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("confirmStep"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  headline_ = text_label(QStringLiteral("confirmHeadline"), page, TextStyle::Headline, false);
+  column->addWidget(headline_);
+  changes_ = new LineList(QStringLiteral("changeList"), page);
+  changes_->setMinimumHeight(80);
+  column->addWidget(changes_, 1);
+
+  const auto block = [&](const QString& name, const QString& text, LineList*& list) {
+    auto* holder = new QWidget(page);
+    holder->setObjectName(name);
+    auto* lines = new QVBoxLayout(holder);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto* words = text_label(name + QStringLiteral("Text"), holder, TextStyle::Callout, false);
+    words->setText(text);
+    lines->addWidget(words);
+    list = new LineList(name + QStringLiteral("List"), holder);
+    list->set_height_cap(96);
+    lines->addWidget(list);
+    column->addWidget(holder);
+    return holder;
+  };
+  stacks_block_ = block(QStringLiteral("confirmStacks"),
+                        tr("These units will be stacked, on exactly the same channels in the same mode, so the "
+                           "console drives them as one:"),
+                        stacks_);
+  overlaps_block_ = block(QStringLiteral("confirmOverlaps"),
+                          tr("These units were on the same channels before the first plan, and putting them back "
+                             "puts them there again:"),
+                          overlaps_);
+
+  blocked_ = text_label(QStringLiteral("planBlocked"), page, TextStyle::Body, false);
+  auto* blocked_line = symbol_line(QStringLiteral("exclamationmark.triangle.fill"),
+                                   severity_colour(SeverityColour::Caution, palette()), blocked_, page);
+  blocked_line->setObjectName(QStringLiteral("planBlockedLine"));
+  column->addWidget(blocked_line);
+
+  auto* explanation = text_label(QStringLiteral("confirmExplanation"), page, TextStyle::Caption);
+  explanation->setText(tr("Each unit is read again just before it is sent, changed a mode first and then an address, "
+                          "and read back. The first that does not take stops the plan, and the units after it are "
+                          "left as they are. Whatever is patched for the old values stops driving these units as it "
+                          "did."));
+  column->addWidget(explanation);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  back_ = button(tr("Back"), QStringLiteral("confirmBack"), page);
+  connect(back_, &QPushButton::clicked, this, [this] {
+    if (!model_.line_plan()) return;
+    if (model_.line_plan()->putting_back) return close_plan();
+    appmodel::LinePlanState plan = *model_.line_plan();
+    plan.phase = Phase::Editing;
+    model_.set_line_plan(plan);
+  });
+  buttons->addWidget(back_);
+  send_ = button(tr("Change Units"), QStringLiteral("send"), page);
+  connect(send_, &QPushButton::clicked, this, [this] { model_.apply_line_plan(); });
+  buttons->addWidget(send_);
+  column->addLayout(buttons);
+  return page;
+}
+
+QWidget* LinePlanWindow::build_applying() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("applyingStep"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  auto* bar_block = new QVBoxLayout;
+  bar_block->setSpacing(6);
+  progress_ = new QProgressBar(page);
+  progress_->setObjectName(QStringLiteral("sendProgress"));
+  progress_->setTextVisible(false);
+  bar_block->addWidget(progress_);
+  sending_ = text_label(QStringLiteral("sendingLine"), page);
+  bar_block->addWidget(sending_);
+  column->addLayout(bar_block);
+  progress_rows_ = new LineList(QStringLiteral("progressResults"), page);
+  progress_rows_->setMinimumHeight(60);
+  column->addWidget(progress_rows_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* stop = button(tr("Stop"), QStringLiteral("stop"), page);
+  stop->setToolTip(tr("Send nothing after the unit being sent to now"));
+  connect(stop, &QPushButton::clicked, this, [this] { appmodel::stop_line_plan(model_); });
+  buttons->addWidget(stop);
+  column->addLayout(buttons);
+  return page;
+}
+
+QWidget* LinePlanWindow::build_done() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("doneStep"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  applied_line_ = new QWidget(page);
+  applied_line_->setObjectName(QStringLiteral("appliedSummary"));
+  auto* summary = new QVBoxLayout(applied_line_);
+  summary->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(applied_line_);
+  results_ = new LineList(QStringLiteral("appliedResults"), page);
+  results_->setMinimumHeight(60);
+  column->addWidget(results_, 1);
+  unfinished_ = text_label(QStringLiteral("planUnfinished"), page, TextStyle::Body);
+  unfinished_->setText(tr("The plan did not finish. The right-hand map is empty until the line is read again."));
+  column->addWidget(unfinished_);
+  auto* buttons = new QHBoxLayout;
+  done_busy_ = new QProgressBar(page);
+  done_busy_->setObjectName(QStringLiteral("doneBusy"));
+  done_busy_->setRange(0, 0);
+  done_busy_->setTextVisible(false);
+  done_busy_->setFixedWidth(60);
+  buttons->addWidget(done_busy_);
+  buttons->addStretch(1);
+  put_back_ = button(tr("Put Them Back…"), QStringLiteral("putBack"), page);
+  put_back_->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
+  connect(put_back_, &QPushButton::clicked, this, [this] {
+    if (model_.line_plan()) model_.put_line_back(model_.line_plan()->universe);
+  });
+  buttons->addWidget(put_back_);
+  done_ = button(tr("Done"), QStringLiteral("done"), page);
+  connect(done_, &QPushButton::clicked, this, &LinePlanWindow::close_plan);
+  buttons->addWidget(done_);
+  column->addLayout(buttons);
+  column->addStretch(0);
+  return page;
+}
+
+bool LinePlanWindow::maps_side_by_side() const { return maps_row_->direction() == QBoxLayout::LeftToRight; }
+
+void LinePlanWindow::place_maps() {
+  // The window's width less its insets, whether the maps show yet or not.
+  const int wanted = current_->sizeHint().width() + proposed_->sizeHint().width() + 24;
+  const bool side = width() - 40 >= wanted;
+  maps_row_->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  maps_row_->setSpacing(side ? 24 : 12);
+}
+
+void LinePlanWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place_maps();
+}
+
+void LinePlanWindow::plan_changed() {
+  const bool has = model_.line_plan().has_value();
+  if (had_plan_ && !has) {
+    had_plan_ = false;
+    close();
+    return;
+  }
+  had_plan_ = has;
+  refresh();
+}
+
+void LinePlanWindow::refresh() {
+  setWindowTitle(plan_title(model_.line_plan()));
+  const auto& held = model_.line_plan();
+  maps_->setVisible(held && held->phase != Phase::Reading);
+  steps_->setVisible(held.has_value());
+  header_->setVisible(held.has_value());
+  if (!held) return;
+  const appmodel::LinePlanState& plan = *held;
+  header_->setText(plan_header(plan));
+  refresh_maps(plan);
+  switch (plan.phase) {
+    case Phase::Reading:
+      steps_->setCurrentIndex(kReading);
+      break;
+    case Phase::Editing:
+      steps_->setCurrentIndex(kEditing);
+      refresh_editing(plan);
+      break;
+    case Phase::Confirming:
+      steps_->setCurrentIndex(kConfirming);
+      refresh_confirming(plan);
+      break;
+    case Phase::Applying:
+      steps_->setCurrentIndex(kApplying);
+      refresh_applying(plan);
+      break;
+    case Phase::Done:
+      steps_->setCurrentIndex(kDone);
+      refresh_done(plan);
+      break;
+  }
+  listed_ = listed(plan);
+}
+
+void LinePlanWindow::refresh_maps(const appmodel::LinePlanState& plan) {
+  const bool editing = plan.phase == Phase::Editing;
+  current_->show_units(tr("Current"), map_units(plan.checked, plan, MapSide::Current), plan.hovered, plan.selected,
+                       false);
+  if (plan.read_back)
+    proposed_->show_units(tr("Read back"), read_back_units(*plan.read_back, plan.checked, plan), plan.hovered,
+                          plan.selected, editing);
+  else if (plan.phase == Phase::Done && !plan.applied)
+    proposed_->show_units(tr("Proposed"), {}, plan.hovered, plan.selected, false);
+  else
+    proposed_->show_units(tr("Proposed"), map_units(plan.checked, plan, MapSide::Proposed), plan.hovered,
+                          plan.selected, editing);
+}
+
+void LinePlanWindow::refresh_editing(const appmodel::LinePlanState& plan) {
+  problem_->parentWidget()->setVisible(plan.problem.has_value());
+  problem_->setText(QString::fromStdString(plan.problem.value_or("")));
+  footer_->setText(editing_footer(plan));
+  continue_->setEnabled(change_count(plan) > 0 && plan_ok(plan));
+  if (listed_ == listed(plan)) return;
+  std::vector<QWidget*> lines;
+  if (plan.checked) {
+    for (const auto& check : plan.checked->units)
+      for (const auto& refusal : check.refusals)
+        lines.push_back(dot_line(Severity::Error,
+                                 row_prefix(plan, check.uid.to_string()) + QString::fromStdString(refusal.text()),
+                                 problems_));
+    for (const auto& clash : client::clashes(*plan.checked))
+      lines.push_back(dot_line(Severity::Error,
+                               row_prefix(plan, clash.a.to_string()) + QString::fromStdString(clash.sentence.text()),
+                               problems_));
+    for (QWidget* line : stack_lines(plan, problems_)) lines.push_back(line);
+  }
+  problems_->setVisible(!lines.empty());
+  problems_->set_lines(lines);
+}
+
+void LinePlanWindow::refresh_confirming(const appmodel::LinePlanState& plan) {
+  const std::size_t n = change_count(plan);
+  const auto count = static_cast<qulonglong>(n);
+  headline_->setText(plan.putting_back ? tr("Put %1 units back as they were before the first plan?").arg(count)
+                                       : tr("Change %1 units?").arg(count));
+  back_->setText(plan.putting_back ? tr("Cancel") : tr("Back"));
+  send_->setText(plan.putting_back ? tr("Put Them Back") : tr("Change %1 Units").arg(count));
+  const auto blocked = model_.line_plan_blocked();
+  send_->setEnabled(plan_ok(plan) && n > 0 && !blocked);
+  blocked_->parentWidget()->setVisible(blocked && !model_.busy());
+  blocked_->setText(QString::fromStdString(blocked.value_or("")));
+  stacks_block_->setVisible(plan.checked && !plan.putting_back && !plan.checked->stacks.empty());
+  overlaps_block_->setVisible(plan.checked && plan.putting_back && !plan.checked->overlaps.empty());
+  if (listed_ == listed(plan)) return;
+  std::vector<QWidget*> lines;
+  if (plan.checked)
+    for (const auto& change : client::changes(*plan.checked)) {
+      const auto* unit = plan.unit(change.uid.to_string());
+      if (unit && change.from && change.to)
+        lines.push_back(change_line(plan, *unit, *change.from, *change.to, changes_));
+    }
+  changes_->set_lines(lines);
+  stacks_->set_lines(stack_lines(plan, stacks_));
+  std::vector<QWidget*> overlaps;
+  if (plan.checked)
+    for (const auto& overlap : plan.checked->overlaps)
+      overlaps.push_back(dot_line(Severity::Warning, QString::fromStdString(overlap.sentence.text()), overlaps_));
+  overlaps_->set_lines(overlaps);
+}
+
+void LinePlanWindow::refresh_applying(const appmodel::LinePlanState& plan) {
+  const auto [done, total] = send_progress(plan);
+  progress_->setRange(0, static_cast<int>(total));
+  progress_->setValue(static_cast<int>(std::min(done, total)));
+  const auto sending = sending_line(plan);
+  sending_->setVisible(sending.has_value());
+  sending_->setText(sending.value_or(QString()));
+  if (listed_ == listed(plan)) return;
+  progress_rows_->set_lines(plan.progress ? result_lines(plan, plan.progress->rows, progress_rows_)
+                                          : std::vector<QWidget*>{});
+}
+
+void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
+  const bool busy = model_.busy();
+  done_busy_->setVisible(busy);
+  put_back_->setVisible(model_.line_put_back().contains(plan.universe.value_or(0)));
+  put_back_->setEnabled(!busy);
+  done_->setEnabled(!busy);
+  unfinished_->setVisible(!plan.applied);
+  results_->setVisible(plan.applied.has_value());
+  applied_line_->setVisible(plan.applied.has_value());
+  if (listed_ == listed(plan)) return;
+  auto* summary = applied_line_->layout();
+  while (QLayoutItem* item = summary->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  if (plan.applied) {
+    summary->addWidget(dot_line(
+        plan.applied->outcome == diagnostics::edit::plan::PlanOutcome::All ? Severity::Ok : Severity::Warning,
+        QString::fromStdString(plan.applied->sentence.text()), applied_line_));
+    results_->set_lines(result_lines(plan, plan.applied->rows, results_));
+  } else {
+    results_->set_lines({});
+  }
+}
+
+void LinePlanWindow::close_plan() { model_.set_line_plan(std::nullopt); }
+
+void LinePlanWindow::continue_to_confirm() {
+  if (!model_.line_plan() || !continue_->isEnabled()) return;
+  model_.select_plan_unit(std::nullopt, false);
+  appmodel::LinePlanState plan = *model_.line_plan();
+  plan.phase = Phase::Confirming;
+  model_.set_line_plan(plan);
+}
+
+void LinePlanWindow::keyPressEvent(QKeyEvent* event) {
+  const auto& plan = model_.line_plan();
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool escape = event->key() == Qt::Key_Escape;
+  if (!plan || (!enter && !escape) || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
+  QPushButton* target = nullptr;
+  switch (plan->phase) {
+    case Phase::Reading:
+      if (escape) close_plan();
+      return event->accept();
+    case Phase::Editing:
+      if (plan->selected) return event->ignore();
+      if (escape) close_plan();
+      else if (continue_->isEnabled()) continue_to_confirm();
+      return event->accept();
+    case Phase::Confirming:
+      target = escape ? back_ : send_;
+      break;
+    case Phase::Applying:
+      return event->ignore();
+    case Phase::Done:
+      if (enter) target = done_;
+      break;
+  }
+  if (target && target->isEnabled()) target->click();
+  event->accept();
+}
+
+void LinePlanWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  place_maps();
+  if (!model_.line_plan())
+    QTimer::singleShot(0, this, [this] {
+      if (!model_.line_plan()) close();
+    });
+}
+
+void LinePlanWindow::closeEvent(QCloseEvent* event) {
+  // The moves' undo steps act on the model: they go with the window.
+  undo_stack_.clear();
+  if (model_.line_plan() && model_.line_plan()->phase != Phase::Applying) {
+    had_plan_ = false;
+    close_plan();
+  }
+  QWidget::closeEvent(event);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,167 @@
+// PlanGrid: the toggles, the column titles and the rows of the plan grid.
+
+#include "veltrix/ui/plan/plan_grid.hpp"
+
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
+#include "veltrix/ui/plan/plan_grid_row.hpp"
+#include "veltrix/ui/plan/plan_grid_rules.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+namespace {
+
+// The column titles, over the rows' columns of the same widths.
+QWidget* grid_header(QWidget* parent) {
+  auto* header = new QWidget(parent);
+  header->setObjectName(QStringLiteral("gridHeader"));
+  auto* line = new QHBoxLayout(header);
+  line->setContentsMargins(6, 0, 6, 0);
+  line->setSpacing(10);
+  const struct {
+    const char* title;
+    int width;
+    Qt::Alignment align;
+  } columns[] = {{QT_TR_NOOP("#"), kGridNumberWidth, Qt::AlignRight},
+                 {QT_TR_NOOP("Unit"), kGridUnitWidth, Qt::AlignLeft},
+                 {QT_TR_NOOP("Now"), kGridNowWidth, Qt::AlignLeft},
+                 {QT_TR_NOOP("Address"), kGridAddressWidth, Qt::AlignLeft},
+                 {QT_TR_NOOP("Mode"), kGridModeWidth, Qt::AlignLeft}};
+  for (const auto& column : columns) {
+    auto* title = new QLabel(PlanGrid::tr(column.title), header);
+    title->setAlignment(column.align | Qt::AlignVCenter);
+    scale_font(title, ScaledFont{TextStyle::Caption, QFont::DemiBold});
+    use_secondary_text(title);
+    fix_scaled_width(title, column.width);
+    line->addWidget(title);
+  }
+  line->addStretch(1);
+  return header;
+}
+
+}  // namespace
+
+PlanGrid::PlanGrid(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent)
+    : QWidget(parent), model_(model), undo_(undo) {
+  setObjectName(QStringLiteral("planGrid"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+
+  auto* toggles = new QHBoxLayout;
+  changes_only_ = new QCheckBox(tr("Changes only"), this);
+  changes_only_->setObjectName(QStringLiteral("changesOnly"));
+  connect(changes_only_, &QCheckBox::toggled, this,
+          [this](bool on) { toggle(&appmodel::LinePlanState::changes_only, on); });
+  toggles->addWidget(changes_only_);
+  reflow_ = new QCheckBox(tr("Move the units after a mode change"), this);
+  reflow_->setObjectName(QStringLiteral("reflow"));
+  reflow_->setToolTip(tr("A mode with fewer or more channels moves every unit placed after it by the difference, "
+                         "keeping the gaps between them"));
+  connect(reflow_, &QCheckBox::toggled, this, [this](bool on) { toggle(&appmodel::LinePlanState::reflow, on); });
+  toggles->addWidget(reflow_);
+  toggles->addStretch(1);
+  column->addLayout(toggles);
+  column->addWidget(grid_header(this));
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("planRows"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setMinimumHeight(120);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  body_ = new QWidget(scroll_);
+  body_rows_ = new QVBoxLayout(body_);
+  body_rows_->setContentsMargins(0, 0, 0, 0);
+  body_rows_->setSpacing(0);
+  body_rows_->addStretch(1);
+  scroll_->setWidget(body_);
+  column->addWidget(scroll_, 1);
+
+  empty_ = new QLabel(tr("No unit changes yet."), scroll_);
+  empty_->setObjectName(QStringLiteral("noChanges"));
+  use_secondary_text(empty_);
+  empty_->hide();
+
+  for (auto signal : {&appmodel::AppModel::line_plan_changed, &appmodel::AppModel::identifying_changed,
+                      &appmodel::AppModel::busy_changed})
+    connect(&model_, signal, this, &PlanGrid::refresh);
+  refresh();
+}
+
+PlanGridRow* PlanGrid::row(const std::string& uid) const {
+  for (PlanGridRow* row : rows_)
+    if (row->uid() == uid) return row;
+  return nullptr;
+}
+
+void PlanGrid::toggle(bool appmodel::LinePlanState::*field, bool on) {
+  if (!model_.line_plan() || (*model_.line_plan()).*field == on) return;
+  appmodel::LinePlanState plan = *model_.line_plan();
+  plan.*field = on;
+  model_.set_line_plan(plan);
+}
+
+void PlanGrid::refresh() {
+  const auto& plan = model_.line_plan();
+  std::vector<GridRow> wanted;
+  if (plan) wanted = grid_rows(*plan);
+  std::vector<std::string> uids;
+  for (const GridRow& row : wanted) uids.push_back(row.unit->uid.to_string());
+  if (uids != shown_) {
+    // The row that asked for this may be one that goes: hide it now, delete it later.
+    for (PlanGridRow* row : rows_) {
+      body_rows_->removeWidget(row);
+      row->hide();
+      row->deleteLater();
+    }
+    rows_.clear();
+    for (const GridRow& row : wanted) {
+      auto* widget = new PlanGridRow(model_, undo_, row.row, *row.unit, body_);
+      body_rows_->insertWidget(body_rows_->count() - 1, widget);
+      rows_.push_back(widget);
+    }
+    shown_ = std::move(uids);
+  }
+  changes_only_->setEnabled(plan.has_value());
+  reflow_->setEnabled(plan.has_value());
+  if (!plan) {
+    empty_->hide();
+    seen_plan_ = false;
+    selected_.reset();
+    return;
+  }
+  const QSignalBlocker quiet_changes(changes_only_);
+  const QSignalBlocker quiet_reflow(reflow_);
+  changes_only_->setChecked(plan->changes_only);
+  reflow_->setChecked(plan->reflow);
+  for (PlanGridRow* row : rows_) row->refresh(*plan);
+  empty_->setVisible(rows_.empty());
+  place_empty_note();
+
+  // A unit the map selects scrolls into view; not when the grid first shows.
+  if (seen_plan_ && plan->selected && plan->selected != selected_)
+    if (PlanGridRow* shown = row(*plan->selected)) scroll_->ensureWidgetVisible(shown, 0, 0);
+  selected_ = plan->selected;
+  seen_plan_ = true;
+}
+
+void PlanGrid::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place_empty_note();
+}
+
+void PlanGrid::place_empty_note() {
+  empty_->adjustSize();
+  empty_->move((scroll_->width() - empty_->width()) / 2, (scroll_->height() - empty_->height()) / 2);
+  empty_->raise();
+}
+
+}  // namespace veltrix::ui

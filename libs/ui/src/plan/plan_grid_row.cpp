@@ -1,0 +1,253 @@
+// PlanGridRow: one unit's row of the plan grid.
+
+#include "veltrix/ui/plan/plan_grid_row.hpp"
+
+#include <algorithm>
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include "veltrix/appmodel/plan/line_plan_actions.hpp"
+#include "veltrix/ui/plan/plan_grid_rules.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+namespace {
+
+QLabel* secondary_label(const QString& text, const QString& name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  use_secondary_text(label);
+  return label;
+}
+
+}  // namespace
+
+PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, std::int64_t row,
+                         const diagnostics::edit::plan::LineUnit& unit, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      undo_(undo),
+      uid_(unit.uid.to_string()),
+      name_(QString::fromStdString(unit.label ? *unit.label : uid_)),
+      row_(row) {
+  setObjectName(QStringLiteral("planRow"));
+  setAttribute(Qt::WA_Hover);
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(6, 3, 6, 3);
+  line->setSpacing(10);
+
+  auto* number = secondary_label(QString::number(row), QStringLiteral("rowNumber"), this);
+  number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  scale_font(number, ScaledFont{TextStyle::Body, std::nullopt, false, true});
+  fix_scaled_width(number, kGridNumberWidth);
+  line->addWidget(number);
+
+  auto* names = new QWidget(this);
+  auto* names_column = new QVBoxLayout(names);
+  names_column->setContentsMargins(0, 0, 0, 0);
+  names_column->setSpacing(0);
+  auto* name = new QLabel(name_, names);
+  name->setObjectName(QStringLiteral("unitName"));
+  name->setTextFormat(Qt::PlainText);
+  names_column->addWidget(name);
+  if (unit.label) {
+    auto* uid = secondary_label(QString::fromStdString(uid_), QStringLiteral("unitUid"), names);
+    scale_font(uid, ScaledFont{TextStyle::Caption, std::nullopt, true});
+    names_column->addWidget(uid);
+  }
+  fix_scaled_width(names, kGridUnitWidth);
+  line->addWidget(names);
+
+  now_ = secondary_label({}, QStringLiteral("now"), this);
+  scale_font(now_, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
+  fix_scaled_width(now_, kGridNowWidth);
+  line->addWidget(now_);
+
+  address_ = new QLineEdit(this);
+  address_->setObjectName(QStringLiteral("address"));
+  address_->setAccessibleName(tr("Address for row %1, %2").arg(row).arg(name_));
+  scale_font(address_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
+  fix_scaled_width(address_, kGridAddressWidth);
+  connect(address_, &QLineEdit::textEdited, this, &PlanGridRow::address_edited);
+  line->addWidget(address_);
+  no_address_ = secondary_label(QStringLiteral("—"), QStringLiteral("noAddress"), this);
+  no_address_->setAccessibleName(tr("No DMX footprint"));
+  no_address_->setToolTip(tr("This unit takes no DMX address"));
+  fix_scaled_width(no_address_, kGridAddressWidth);
+  line->addWidget(no_address_);
+
+  QWidget* mode = nullptr;
+  if (!unit.personalities.empty()) {
+    mode_ = new QComboBox(this);
+    mode_->setObjectName(QStringLiteral("mode"));
+    mode_->setAccessibleName(tr("Mode for row %1, %2").arg(row).arg(name_));
+    for (const auto& choice : unit.personalities)
+      mode_->addItem(QString::fromStdString(appmodel::LinePlanState::describe(unit, choice.number)),
+                     static_cast<int>(choice.number));
+    connect(mode_, &QComboBox::activated, this, &PlanGridRow::mode_chosen);
+    mode = mode_;
+  } else {
+    mode = secondary_label(
+        unit.personality == 0 ? QStringLiteral("—")
+                              : QString::fromStdString(appmodel::LinePlanState::describe(unit, unit.personality)),
+        QStringLiteral("modeText"), this);
+  }
+  fix_scaled_width(mode, kGridModeWidth);
+  line->addWidget(mode);
+
+  mark_ = new SymbolImage({}, std::nullopt, 14, this);
+  mark_->setObjectName(QStringLiteral("changeMark"));
+  mark_->setFixedWidth(20);
+  mark_->setAlignment(Qt::AlignCenter);
+  line->addWidget(mark_);
+
+  identify_ = new QToolButton(this);
+  identify_->setObjectName(QStringLiteral("identify"));
+  identify_->setAutoRaise(true);
+  identify_->setFixedWidth(24);
+  connect(identify_, &QToolButton::clicked, this, [this] { appmodel::identify_plan_unit(model_, uid_); });
+  line->addWidget(identify_);
+  line->addStretch(1);
+}
+
+void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
+  const auto* check = plan.check_of(uid_);
+  now_->setText(now_text(check, *plan.unit(uid_)));
+
+  const bool no_address = takes_no_address(check);
+  address_->setVisible(!no_address);
+  no_address_->setVisible(no_address);
+  const auto typed = plan.addresses.find(uid_);
+  const QString text = typed != plan.addresses.end() ? QString::fromStdString(typed->second)
+                                                      : QString::number(plan.unit(uid_)->address);
+  if (address_->text() != text) address_->setText(text);
+
+  if (mode_) {
+    const auto planned = plan.modes.find(uid_);
+    const int number = planned != plan.modes.end() ? static_cast<int>(planned->second) : plan.unit(uid_)->personality;
+    const int index = mode_->findData(number);
+    if (index >= 0 && mode_->currentIndex() != index) mode_->setCurrentIndex(index);
+  }
+
+  const GridMarks marks = grid_marks(plan, uid_);
+  const QStringList& said = marks.mark == GridMark::Problems ? marks.problems : marks.stacked;
+  if (marks.mark != shown_mark_ || said != shown_notes_) {
+    shown_mark_ = marks.mark;
+    shown_notes_ = said;
+    const QPalette& colours = palette();
+    switch (marks.mark) {
+      case GridMark::Problems:
+      case GridMark::Stacked: {
+        const bool problems = marks.mark == GridMark::Problems;
+        mark_->set_symbol(problems ? QStringLiteral("exclamationmark.triangle.fill")
+                                   : QStringLiteral("square.stack.3d.up.fill"),
+                          problems ? severity_colour(SeverityColour::FaultMark, colours) : secondary_text(colours));
+        mark_->setToolTip(said.join(QLatin1Char('\n')));
+        mark_->setAccessibleName(said.join(QLatin1Char(' ')));
+        break;
+      }
+      case GridMark::Changes:
+        mark_->set_symbol(QStringLiteral("arrow.right.circle.fill"), colours.color(QPalette::Highlight));
+        mark_->setToolTip(tr("Changes"));
+        mark_->setAccessibleName(tr("Changes"));
+        break;
+      case GridMark::None:
+        mark_->set_symbol({}, std::nullopt);
+        mark_->setToolTip({});
+        mark_->setAccessibleName({});
+        break;
+    }
+  }
+
+  const bool lit = model_.identifying().contains(uid_);
+  if (lit != shown_lit_) {
+    shown_lit_ = lit;
+    identify_->setIcon(symbol_icon(lit ? QStringLiteral("light.beacon.max.fill") : QStringLiteral("light.beacon.max"),
+                                   lit ? severity_colour(SeverityColour::CautionMark, palette())
+                                       : secondary_text(palette())));
+    identify_->setToolTip(lit ? tr("Stop this unit identifying")
+                              : tr("Make this unit identify itself, to find it on the truss"));
+    identify_->setAccessibleName(lit ? tr("Stop Identify, row %1, %2").arg(row_).arg(name_)
+                                     : tr("Identify row %1, %2").arg(row_).arg(name_));
+  }
+  identify_->setEnabled(!model_.busy());
+
+  const bool hovered = plan.hovered == uid_;
+  bool marked = false;
+  if (plan.held)
+    marked = std::find(plan.held->uids.begin(), plan.held->uids.end(), uid_) != plan.held->uids.end();
+  else
+    marked = plan.selected == uid_;
+  if (hovered != hovered_ || marked != marked_) {
+    hovered_ = hovered;
+    marked_ = marked;
+    update();
+  }
+}
+
+void PlanGridRow::paintEvent(QPaintEvent*) {
+  if (!hovered_ && !marked_) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor accent = palette().color(QPalette::Highlight);
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+  if (hovered_) {
+    QColor fill = accent;
+    fill.setAlphaF(0.15f);
+    painter.fillPath(shape, fill);
+  }
+  if (marked_) painter.strokePath(shape, QPen(accent, 2));
+}
+
+void PlanGridRow::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (!model_.line_plan() || model_.line_plan()->hovered == uid_) return;
+  appmodel::LinePlanState plan = *model_.line_plan();
+  plan.hovered = uid_;
+  model_.set_line_plan(plan);
+}
+
+void PlanGridRow::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (!model_.line_plan() || model_.line_plan()->hovered != uid_) return;
+  appmodel::LinePlanState plan = *model_.line_plan();
+  plan.hovered.reset();
+  model_.set_line_plan(plan);
+}
+
+void PlanGridRow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Light or dark: the mark and the button take the new colours.
+  if (event->type() != QEvent::PaletteChange || !model_.line_plan() || !model_.line_plan()->unit(uid_)) return;
+  shown_mark_.reset();
+  shown_lit_.reset();
+  refresh(*model_.line_plan());
+}
+
+void PlanGridRow::address_edited(const QString& text) {
+  if (!model_.line_plan()) return;
+  appmodel::LinePlanState plan = *model_.line_plan();
+  plan.addresses[uid_] = text.toStdString();
+  model_.set_line_plan(plan);
+  model_.recheck_line_plan();
+}
+
+void PlanGridRow::mode_chosen(int index) {
+  if (!model_.line_plan() || index < 0) return;
+  model_.set_plan_mode(uid_, mode_->itemData(index).toInt(), undo_);
+}
+
+}  // namespace veltrix::ui

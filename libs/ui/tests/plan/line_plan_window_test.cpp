@@ -1,0 +1,287 @@
+// The line plan window through its steps on a fake line whose plan check is
+// the engine's: reading, editing (footer, problems, Continue), confirming
+// (changes, stacks, put-back), applying (progress, Stop), done (results, the
+// failed send), and the window's own lifecycle.
+
+#include "veltrix/ui/plan/line_plan_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+
+#include "plan/plan_fixture.hpp"
+#include "veltrix/ui/plan/channel_map.hpp"
+#include "veltrix/ui/plan/plan_lines.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using appmodel::plan_test::unit;
+using diagnostics::edit::plan::AppliedPlan;
+using diagnostics::edit::plan::LineUnit;
+using diagnostics::edit::plan::PlanOutcome;
+using diagnostics::edit::plan::RowOutcome;
+using diagnostics::edit::plan::RowResult;
+using Phase = appmodel::LinePlanState::Phase;
+using veltrix::testing::wait_until;
+
+constexpr const char* kA = "7FF0:00000001";
+constexpr const char* kB = "7FF0:00000002";
+constexpr const char* kC = "7FF0:00000003";
+
+class LinePlanWindowTest : public appmodel::plan_test::PlanFixture {
+ protected:
+  void TearDown() override {
+    delete window.data();
+    PlanFixture::TearDown();
+  }
+  void show() {
+    window = new LinePlanWindow(*model);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(1100, 900);
+    window->show();
+  }
+  // A on 1, B on 13, C on 25, read and in editing.
+  void editing() {
+    show();
+    opened({unit(kA, 1, "Spot left"), unit(kB, 13), unit(kC, 25)});
+  }
+  void type(const char* uid, const std::string& text) {
+    edit([&](appmodel::LinePlanState& p) { p.addresses[uid] = text; });
+    model->recheck_line_plan();
+  }
+  template <class W = QWidget>
+  W* find(const char* name) const {
+    return window->findChild<W*>(QString::fromLatin1(name));
+  }
+  QString text(const char* name) const { return find<QLabel>(name)->text(); }
+  QString step() const { return find<QStackedWidget>("planSteps")->currentWidget()->objectName(); }
+  static QStringList lines(LineList* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+      for (auto* label : list->line(i)->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) out << label->text();
+    return out;
+  }
+  static RowResult row(const char* uid, RowOutcome outcome, const std::string& said) {
+    RowResult r;
+    r.uid = rdm::Uid::parse(uid).value();
+    r.outcome = outcome;
+    r.sentence = diagnostics::text::Sentence("t", {}, said);
+    return r;
+  }
+  bool key(int code) {
+    QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(window.data(), &event);
+    return event.isAccepted();
+  }
+
+  QPointer<LinePlanWindow> window;
+};
+
+TEST_F(LinePlanWindowTest, ShownWithoutAPlanItClosesAtOnce) {
+  show();
+  EXPECT_TRUE(wait_until([&] { return !window || !window->isVisible(); }));
+}
+
+TEST_F(LinePlanWindowTest, ReadingThenEditing) {
+  model->set_fixtures({appmodel::Fixture{kA, {}, {}}, appmodel::Fixture{kB, {}, {}}});
+  show();
+  model->open_line_plan(std::nullopt);
+  EXPECT_EQ(step(), "readingStep");
+  EXPECT_EQ(text("planHeader"), "This line · units chosen: 0");
+  EXPECT_EQ(window->windowTitle(), "Addresses and Modes");
+  EXPECT_FALSE(find("planMaps")->isVisible());
+  answer_last("plan_line", std::vector<LineUnit>{unit(kA, 1), unit(kB, 13)});
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_EQ(step(), "editingStep");
+  EXPECT_EQ(text("planHeader"), "This line · units chosen: 2");
+  EXPECT_TRUE(find("planMaps")->isVisible());
+  EXPECT_TRUE(window->maps_side_by_side());
+  EXPECT_EQ(text("editingFooter"), "No changes yet");
+  EXPECT_FALSE(find<QPushButton>("continue")->isEnabled());
+  EXPECT_EQ(window->current_map()->title(), "Current");
+  EXPECT_EQ(window->proposed_map()->title(), "Proposed");
+  EXPECT_TRUE(window->proposed_map()->canvas()->editable());
+  EXPECT_FALSE(window->current_map()->canvas()->editable());
+}
+
+TEST_F(LinePlanWindowTest, TheFooterAndProblemsFollowTheCheck) {
+  editing();
+  type(kA, "10");  // over B
+  EXPECT_EQ(text("editingFooter"), "Units changing: 1. Fix what is marked before continuing.");
+  EXPECT_FALSE(find<QPushButton>("continue")->isEnabled());
+  const QStringList problems = lines(find<LineList>("planProblems"));
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_TRUE(problems[0].startsWith("1. ")) << problems[0].toStdString();
+
+  type(kA, "40");
+  EXPECT_EQ(text("editingFooter"), "Units changing: 1. Nothing has been sent.");
+  EXPECT_TRUE(find<QPushButton>("continue")->isEnabled());
+  EXPECT_TRUE(lines(find<LineList>("planProblems")).isEmpty());
+  EXPECT_FALSE(find("planProblems")->isVisible());
+  EXPECT_FALSE(find("planProblemLine")->isVisible());
+
+  edit([](appmodel::LinePlanState& p) { p.problem = "the check failed"; });
+  EXPECT_TRUE(find("planProblemLine")->isVisible());
+  EXPECT_EQ(text("planProblem"), "the check failed");
+}
+
+TEST_F(LinePlanWindowTest, ReturnAndEscapeReachTheButtonsOnlyWithNothingSelected) {
+  editing();
+  type(kA, "40");
+  model->select_plan_unit(std::string(kA), false);
+  EXPECT_FALSE(key(Qt::Key_Return));
+  EXPECT_FALSE(key(Qt::Key_Escape));
+  EXPECT_EQ(model->line_plan()->phase, Phase::Editing);
+  model->select_plan_unit(std::nullopt, false);
+  key(Qt::Key_Return);
+  EXPECT_EQ(model->line_plan()->phase, Phase::Confirming);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(model->line_plan()->phase, Phase::Editing) << "Back";
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(model->line_plan()) << "Cancel";
+}
+
+TEST_F(LinePlanWindowTest, ConfirmingListsTheChangesAndStacks) {
+  editing();
+  type(kA, "40");
+  type(kC, "13");  // stacked with B
+  find<QPushButton>("continue")->click();
+  EXPECT_EQ(step(), "confirmStep");
+  EXPECT_EQ(text("confirmHeadline"), "Change 2 units?");
+  EXPECT_EQ(find<QPushButton>("send")->text(), "Change 2 Units");
+  EXPECT_TRUE(find<QPushButton>("send")->isEnabled());
+  const QStringList changes = lines(find<LineList>("changeList"));
+  EXPECT_TRUE(changes.contains("Spot left"));
+  EXPECT_TRUE(changes.contains(kA)) << "the uid under the label";
+  EXPECT_TRUE(changes.contains("<span style=\"white-space:pre\">Address 001–012  →  <b>040–051</b></span>"))
+      << changes.join(" | ").toStdString();
+  EXPECT_TRUE(find("confirmStacks")->isVisible());
+  const QStringList stacks = lines(find<LineList>("confirmStacksList"));
+  ASSERT_EQ(stacks.size(), 1);
+  EXPECT_TRUE(stacks[0].startsWith("Rows 2–3. ")) << stacks[0].toStdString();
+  EXPECT_FALSE(find("planBlockedLine")->isVisible());
+
+  model->set_sweep(appmodel::SweepState{});
+  EXPECT_TRUE(find("planBlockedLine")->isVisible());
+  EXPECT_EQ(text("planBlocked"), "A mode sweep is open. Close it before sending the plan.");
+  EXPECT_FALSE(find<QPushButton>("send")->isEnabled());
+  model->set_sweep(std::nullopt);
+  model->set_busy(true);
+  EXPECT_FALSE(find("planBlockedLine")->isVisible()) << "busy: no reason shown";
+  EXPECT_FALSE(find<QPushButton>("send")->isEnabled()) << "but nothing can be sent";
+  model->set_busy(false);
+  find<QPushButton>("confirmBack")->click();
+  EXPECT_EQ(step(), "editingStep");
+}
+
+TEST_F(LinePlanWindowTest, SendingShowsProgressStopsAndEndsWithTheResults) {
+  editing();
+  type(kA, "40");
+  type(kB, "60");
+  find<QPushButton>("continue")->click();
+  find<QPushButton>("send")->click();
+  EXPECT_EQ(step(), "applyingStep");
+  auto* bar = find<QProgressBar>("sendProgress");
+  EXPECT_EQ(bar->maximum(), 2);
+  EXPECT_EQ(bar->value(), 0);
+  session::PlanProgress progress;
+  progress.of = 2;
+  progress.sending = rdm::Uid::parse(kB).value();
+  progress.rows = {row(kA, RowOutcome::Done, "Row took")};
+  line->plan = progress;
+  env.clock->advance(std::chrono::milliseconds(150));
+  ASSERT_TRUE(wait_until([&] { return model->line_plan()->progress == progress; }));
+  EXPECT_EQ(bar->value(), 1);
+  EXPECT_EQ(text("sendingLine"), "Sending 2 of 2: 2. 7FF0:00000002");
+  EXPECT_EQ(lines(find<LineList>("progressResults")), QStringList{"1. Row took"});
+
+  find<QPushButton>("stop")->click();
+  EXPECT_EQ(count("cancel_plan"), 1u);
+  AppliedPlan applied;
+  applied.outcome = PlanOutcome::Part;
+  applied.sentence = diagnostics::text::Sentence("t", {}, "1 of 2 changed");
+  applied.rows = {row(kA, RowOutcome::Done, "Row took"), row(kB, RowOutcome::NotReached, "Not reached")};
+  line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
+  answer_last("plan_apply", applied);
+  ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
+  answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40, "Spot left"), unit(kB, 13), unit(kC, 25)});
+  ASSERT_TRUE(wait_until([&] { return model->line_plan()->phase == Phase::Done; }));
+  EXPECT_EQ(step(), "doneStep");
+  EXPECT_EQ(window->proposed_map()->title(), "Read back");
+  EXPECT_FALSE(window->proposed_map()->canvas()->editable());
+  EXPECT_EQ(lines(find<LineList>("appliedResults")), (QStringList{"1. Row took", "2. Not reached"}));
+  EXPECT_EQ(find("appliedSummary")->findChild<QLabel*>("lineText")->text(), "1 of 2 changed");
+  EXPECT_TRUE(find<QPushButton>("putBack")->isVisible());
+  EXPECT_FALSE(find<QPushButton>("done")->isEnabled()) << "busy with the fresh snapshots";
+  for (auto& asked : line->snapshots_asked) asked.fail(client::ClientError("no reply"));
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_TRUE(find<QPushButton>("done")->isEnabled());
+  find<QPushButton>("stop")->click();
+  EXPECT_EQ(count("cancel_plan"), 1u) << "Stop after the send does nothing";
+  find<QPushButton>("done")->click();
+  EXPECT_FALSE(model->line_plan());
+  EXPECT_TRUE(wait_until([&] { return !window; })) << "the window goes with the plan";
+}
+
+TEST_F(LinePlanWindowTest, AFailedSendLeavesTheRightHandMapEmpty) {
+  editing();
+  type(kA, "40");
+  find<QPushButton>("continue")->click();
+  find<QPushButton>("send")->click();
+  last("plan_apply").fail(client::ClientError("the line went quiet"));
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_EQ(step(), "doneStep");
+  EXPECT_TRUE(find("planUnfinished")->isVisible());
+  EXPECT_FALSE(find("appliedResults")->isVisible());
+  EXPECT_EQ(window->proposed_map()->title(), "Proposed");
+  EXPECT_TRUE(window->proposed_map()->canvas()->units().empty());
+  EXPECT_EQ(window->current_map()->canvas()->units().size(), 3u) << "the line where it was";
+  EXPECT_FALSE(find<QPushButton>("putBack")->isVisible()) << "nothing to put back";
+}
+
+TEST_F(LinePlanWindowTest, ClosingDropsAPlanBeingEditedButNotOneBeingSent) {
+  editing();
+  model->select_plan_unit(std::string(kA), false);
+  PlanUndoStack(window->undo_stack()).add("Move Unit", [] { return true; });
+  ASSERT_EQ(window->undo_stack().count(), 1);
+  window->close();
+  EXPECT_FALSE(model->line_plan());
+  EXPECT_EQ(window->undo_stack().count(), 0) << "the window's undo steps go with it";
+
+  editing();
+  type(kA, "40");
+  find<QPushButton>("continue")->click();
+  find<QPushButton>("send")->click();
+  window->close();
+  ASSERT_TRUE(model->line_plan());
+  EXPECT_EQ(model->line_plan()->phase, Phase::Applying) << "the send goes on";
+  show();
+  EXPECT_EQ(step(), "applyingStep") << "opened again, it shows the send where it is";
+}
+
+TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
+  diagnostics::edit::plan::Plan back{{{unit(kA, 0).uid, 10, 1}}, true};
+  opened({unit(kA, 1), unit(kB, 13)}, back);
+  show();
+  EXPECT_EQ(step(), "confirmStep");
+  EXPECT_EQ(window->windowTitle(), "Put Them Back");
+  EXPECT_EQ(text("confirmHeadline"), "Put 1 units back as they were before the first plan?");
+  EXPECT_EQ(find<QPushButton>("send")->text(), "Put Them Back");
+  EXPECT_EQ(find<QPushButton>("confirmBack")->text(), "Cancel");
+  EXPECT_TRUE(find("confirmOverlaps")->isVisible());
+  EXPECT_FALSE(find("confirmStacks")->isVisible());
+  EXPECT_EQ(lines(find<LineList>("confirmOverlapsList")).size(), 1);
+  find<QPushButton>("confirmBack")->click();
+  EXPECT_FALSE(model->line_plan());
+}
+
+}  // namespace
+}  // namespace veltrix::ui
+

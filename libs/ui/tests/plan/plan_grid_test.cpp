@@ -1,0 +1,184 @@
+// The plan grid offscreen on a fake line whose plan check is the engine's:
+// typed addresses, "Changes only", units without a footprint, modes,
+// identify, and the hover and held highlights shared with the maps.
+
+#include "veltrix/ui/plan/plan_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include "plan/plan_fixture.hpp"
+#include "veltrix/ui/plan/plan_grid_row.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using appmodel::plan_test::RecordingSink;
+using appmodel::plan_test::unit;
+using veltrix::testing::wait_until;
+
+constexpr const char* kA = "7FF0:00000001";
+constexpr const char* kB = "7FF0:00000002";
+constexpr const char* kC = "7FF0:00000003";
+
+class PlanGridTest : public appmodel::plan_test::PlanFixture {
+ protected:
+  void SetUp() override {
+    PlanFixture::SetUp();
+    grid = std::make_unique<PlanGrid>(*model, &sink);
+    grid->resize(1000, 400);
+    grid->show();
+  }
+  void TearDown() override {
+    grid.reset();
+    PlanFixture::TearDown();
+  }
+  // A "Spot" on 1, B on 13, C on 25; C takes no DMX.
+  void open_line() {
+    auto c = unit(kC, 25);
+    c.footprint = 0;
+    c.personalities.clear();
+    c.personality = 0;
+    opened({unit(kA, 1, "Spot"), unit(kB, 13), c});
+  }
+  template <class W>
+  W* in(const char* uid, const char* name) {
+    PlanGridRow* row = grid->row(uid);
+    return row ? row->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+  }
+  QStringList numbers() {
+    QStringList out;
+    for (PlanGridRow* row : grid->rows()) out << row->findChild<QLabel*>("rowNumber")->text();
+    return out;
+  }
+
+  RecordingSink sink;
+  std::unique_ptr<PlanGrid> grid;
+};
+
+TEST_F(PlanGridTest, WithoutAPlanTheGridIsEmptyAndItsTogglesDoNothing) {
+  EXPECT_TRUE(grid->rows().empty());
+  EXPECT_FALSE(grid->findChild<QCheckBox*>("changesOnly")->isEnabled());
+  grid->findChild<QCheckBox*>("changesOnly")->setChecked(true);
+  EXPECT_FALSE(model->line_plan());
+}
+
+TEST_F(PlanGridTest, EveryRowShowsItsUnitAndWhereItIsNow) {
+  open_line();
+  EXPECT_EQ(numbers(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(in<QLabel>(kA, "unitName")->text(), "Spot");
+  EXPECT_EQ(in<QLabel>(kA, "unitUid")->text(), kA);
+  EXPECT_FALSE(in<QLabel>(kB, "unitUid")) << "no label, no second line";
+  EXPECT_EQ(in<QLabel>(kA, "now")->text(), "001–012 · mode 1");
+  EXPECT_EQ(in<QLineEdit>(kA, "address")->text(), "1");
+  EXPECT_EQ(in<QLineEdit>(kA, "address")->accessibleName(), "Address for row 1, Spot");
+  EXPECT_EQ(in<QComboBox>(kB, "mode")->accessibleName(), "Mode for row 2, 7FF0:00000002");
+  EXPECT_EQ(in<QComboBox>(kB, "mode")->itemText(1), "2 Extended — 16 ch");
+  EXPECT_EQ(in<QLabel>(kC, "now")->text(), "no DMX");
+  EXPECT_TRUE(in<QLineEdit>(kC, "address")->isHidden()) << "footprint 0: no address to type";
+  EXPECT_FALSE(in<QLabel>(kC, "noAddress")->isHidden());
+  EXPECT_TRUE(in<QLabel>(kA, "noAddress")->isHidden());
+  EXPECT_EQ(in<QLabel>(kC, "noAddress")->text(), "—");
+  EXPECT_EQ(in<QLabel>(kC, "modeText")->text(), "—");
+  EXPECT_EQ(in<QToolButton>(kB, "identify")->accessibleName(), "Identify row 2, 7FF0:00000002");
+}
+
+TEST_F(PlanGridTest, TypedAddressesAreKeptAsTypedAndCheckedOnEveryKey) {
+  open_line();
+  QLineEdit* address = in<QLineEdit>(kA, "address");
+  address->selectAll();
+  QTest::keyClicks(address, "4x");
+  EXPECT_EQ(address->text(), "4x");
+  EXPECT_EQ(model->line_plan()->addresses.at(kA), "4x");
+  EXPECT_EQ(planned(kA), 0) << "not a number: address 0, which the check refuses";
+  ASSERT_TRUE(model->line_plan()->check_of(kA));
+  EXPECT_FALSE(model->line_plan()->check_of(kA)->refusals.empty());
+  EXPECT_EQ(in<SymbolImage>(kA, "changeMark")->symbol(), "exclamationmark.triangle.fill");
+  QTest::keyClick(address, Qt::Key_Backspace);
+  QTest::keyClick(address, Qt::Key_Backspace);
+  QTest::keyClicks(address, "40");
+  EXPECT_EQ(planned(kA), 40);
+  EXPECT_EQ(in<SymbolImage>(kA, "changeMark")->symbol(), "arrow.right.circle.fill");
+  EXPECT_EQ(in<SymbolImage>(kA, "changeMark")->accessibleName(), "Changes");
+  EXPECT_EQ(in<SymbolImage>(kB, "changeMark")->symbol(), "");
+}
+
+TEST_F(PlanGridTest, ChangesOnlyKeepsTheRowNumbers) {
+  open_line();
+  auto* only = grid->findChild<QCheckBox*>("changesOnly");
+  only->click();
+  EXPECT_TRUE(model->line_plan()->changes_only);
+  EXPECT_TRUE(grid->rows().empty());
+  EXPECT_TRUE(grid->findChild<QLabel*>("noChanges")->isVisible());
+  EXPECT_EQ(grid->findChild<QLabel*>("noChanges")->text(), "No unit changes yet.");
+  edit([](appmodel::LinePlanState& p) { p.addresses[kB] = "60"; });
+  model->recheck_line_plan();
+  EXPECT_EQ(numbers(), QStringList{"2"});
+  EXPECT_FALSE(grid->findChild<QLabel*>("noChanges")->isVisible());
+}
+
+TEST_F(PlanGridTest, AModeChoiceGoesToTheModel) {
+  open_line();
+  QComboBox* mode = in<QComboBox>(kB, "mode");
+  EXPECT_EQ(mode->currentIndex(), 0) << "the unit's own mode";
+  grid->findChild<QCheckBox*>("reflow")->click();
+  EXPECT_TRUE(model->line_plan()->reflow);
+  mode->setCurrentIndex(1);
+  Q_EMIT mode->activated(1);
+  EXPECT_EQ(model->line_plan()->modes.at(kB), 2);
+  EXPECT_EQ(sink.names(), QStringList{"Change Mode"}) << "a reflowing change is one undo step";
+  EXPECT_EQ(in<QLabel>(kB, "now")->text(), "013–024 · mode 1") << "now is where it is";
+
+  grid->findChild<QCheckBox*>("reflow")->click();
+  mode->setCurrentIndex(0);
+  Q_EMIT mode->activated(0);
+  EXPECT_EQ(model->line_plan()->modes.at(kB), 1);
+  EXPECT_EQ(sink.names(), QStringList{"Change Mode"}) << "without reflow, no step";
+}
+
+TEST_F(PlanGridTest, HoverAndTheHeldBlockShowOnTheRows) {
+  open_line();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(grid->row(kA), &enter);
+  EXPECT_EQ(model->line_plan()->hovered, kA);
+  EXPECT_TRUE(grid->row(kA)->hovered());
+  edit([](appmodel::LinePlanState& p) { p.hovered = kB; });
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(grid->row(kA), &leave);
+  EXPECT_EQ(model->line_plan()->hovered, kB) << "another unit hovered stays hovered";
+
+  edit([](appmodel::LinePlanState& p) { p.addresses[kB] = "1"; });
+  model->recheck_line_plan();  // A and B a stack on 1
+  model->select_plan_unit(std::string(kA), false);
+  EXPECT_TRUE(grid->row(kA)->marked());
+  EXPECT_TRUE(grid->row(kB)->marked());
+  EXPECT_FALSE(grid->row(kC)->marked());
+  EXPECT_EQ(in<SymbolImage>(kA, "changeMark")->symbol(), "square.stack.3d.up.fill");
+}
+
+TEST_F(PlanGridTest, IdentifyFailsIntoTheProblemAndWaitsWhileBusy) {
+  open_line();
+  QToolButton* identify = in<QToolButton>(kB, "identify");
+  identify->click();
+  fail_last("set_identify_lit", "no reply");
+  ASSERT_TRUE(wait_until([&] { return model->line_plan()->problem.has_value(); }));
+  EXPECT_EQ(model->line_plan()->problem, "Identify on row 2: no reply");
+  EXPECT_FALSE(model->error_message()) << "not the banner";
+  model->set_busy(true);
+  EXPECT_FALSE(identify->isEnabled());
+  model->set_busy(false);
+  model->set_identifying({kB});
+  EXPECT_EQ(identify->accessibleName(), "Stop Identify, row 2, 7FF0:00000002");
+  EXPECT_EQ(identify->toolTip(), "Stop this unit identifying");
+}
+
+}  // namespace
+}  // namespace veltrix::ui
