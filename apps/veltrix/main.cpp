@@ -107,7 +107,8 @@ int run(int argc, char** argv) {
   AppModel model({std::make_shared<veltrix::ui::DesktopServices>(),
                   std::make_shared<veltrix::appmodel::Settings>(veltrix::appmodel::Settings::default_path()),
                   std::make_shared<veltrix::appmodel::SystemModelClock>(), veltrix::appmodel::Timings{}, clients,
-                  veltrix::appmodel::engine_log()});
+                  veltrix::appmodel::engine_log(),
+                  /*pid_library_check: the library's own check over the network*/ {}});
 
   veltrix::ui::QuitHandshake quit(release_line, veltrix::ui::QuitHandshake::engine_release_limit());
   veltrix::ui::TerminationSignals signals_;

@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 using appmodel::AppModel;
 namespace symptom = diagnostics::symptom;
 
-bool idle_with_snapshot(AppModel& m) { return !m.busy() && m.selected_snapshot().has_value(); }
-
 QCoro::Task<> config_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
@@ -154,11 +152,6 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
     model.fail(appmodel::ClientError(QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
 }
 
-template <QCoro::Task<> (*Step)(StepHost, StepContext)>
-StepBody body() {
-  return [](StepHost host, StepContext context) { Step(std::move(host), std::move(context)); };
-}
-
 }  // namespace
 
 std::vector<std::string> complaint_symptoms(const QString& value) {
@@ -176,14 +169,14 @@ ConfigValue config_value(const QString& value) {
 }
 
 void add_repair_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_CONFIG"), body<config_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_LABEL"), body<label_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_COMPLAINT"), body<complaint_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_IDENTIFY"), body<identify_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_WALK"), body<walk_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_UNLABELLED"), body<unlabelled_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_FINISH"), body<finish_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_REPAIR_SHEET"), body<repair_sheet_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_CONFIG"), step_body<config_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_LABEL"), step_body<label_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_COMPLAINT"), step_body<complaint_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_IDENTIFY"), step_body<identify_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_WALK"), step_body<walk_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_UNLABELLED"), step_body<unlabelled_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_FINISH"), step_body<finish_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_REPAIR_SHEET"), step_body<repair_sheet_step>());
 }
 
 }  // namespace veltrix::ui

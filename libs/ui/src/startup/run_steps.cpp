@@ -12,8 +12,6 @@ using appmodel::AppModel;
 using appmodel::SweepState;
 using diagnostics::sweep::SweepCheck;
 
-bool idle_with_snapshot(AppModel& m) { return !m.busy() && m.selected_snapshot().has_value(); }
-
 QCoro::Task<> sweep_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
@@ -111,16 +109,11 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   if (context.value == QLatin1String("summary")) clock.model()->finish_channel_walk();
 }
 
-template <QCoro::Task<> (*Step)(StepHost, StepContext)>
-StepBody body() {
-  return [](StepHost host, StepContext context) { Step(std::move(host), std::move(context)); };
-}
-
 }  // namespace
 
 void add_run_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_SWEEP"), body<sweep_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_CHANNEL_WALK"), body<channel_walk_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_SWEEP"), step_body<sweep_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_CHANNEL_WALK"), step_body<channel_walk_step>());
 }
 
 }  // namespace veltrix::ui

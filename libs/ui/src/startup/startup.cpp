@@ -14,6 +14,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
+#include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 #include "veltrix/ui/startup/run_steps.hpp"
 
@@ -97,6 +98,7 @@ const ScriptSteps& standard_steps() {
     add_line_steps(all);
     add_repair_steps(all);
     add_run_steps(all);
+    add_plan_steps(all);
     return all;
   }();
   return steps;

@@ -29,4 +29,6 @@ QCoro::Task<bool> StepClock::until(std::function<bool(appmodel::AppModel&)> read
   }
 }
 
+bool idle_with_snapshot(appmodel::AppModel& model) { return !model.busy() && model.selected_snapshot().has_value(); }
+
 }  // namespace veltrix::ui

@@ -43,4 +43,14 @@ class StepClock {
   std::shared_ptr<appmodel::ModelClock> clock_;
 };
 
+// The condition most steps wait for: no user action running and the selected
+// unit read.
+bool idle_with_snapshot(appmodel::AppModel& model);
+
+// A step's coroutine as the body registered for its variable.
+template <QCoro::Task<> (*Step)(StepHost, StepContext)>
+StepBody step_body() {
+  return [](StepHost host, StepContext context) { Step(std::move(host), std::move(context)); };
+}
+
 }  // namespace veltrix::ui

@@ -1,0 +1,123 @@
+#include "veltrix/ui/startup/plan_steps.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+using appmodel::LinePlanState;
+using diagnostics::edit::plan::LineUnit;
+
+// Writes one planned address and has the plan checked again.
+void plan_address(AppModel& model, const LineUnit& unit, const std::string& address) {
+  auto plan = model.line_plan();
+  if (!plan) return;
+  plan->addresses[unit.uid.to_string()] = address;
+  model.set_line_plan(plan);
+  model.recheck_line_plan();
+}
+
+void sequence(AppModel& model, const std::vector<LineUnit>& units) {
+  int next = 1;
+  for (const LineUnit& unit : units) {
+    int footprint = unit.footprint;
+    for (const auto& choice : unit.personalities)
+      if (choice.number == unit.personality) {
+        if (choice.footprint) footprint = *choice.footprint;
+        break;
+      }
+    if (footprint == 0) continue;
+    plan_address(model, unit, std::to_string(next));
+    next += footprint;
+  }
+}
+
+void pick_up_and_move_down(AppModel& model, const LineUnit& unit) {
+  model.select_plan_unit(unit.uid.to_string(), false);
+  model.nudge_plan_unit(appmodel::MapMove::Direction::Down, false, nullptr);
+}
+
+void arrange(AppModel& model, const QString& word, const std::vector<LineUnit>& units) {
+  const bool laid_out = word == QLatin1String("sequence") || word == QLatin1String("reflow") ||
+                        word == QLatin1String("stack") || word == QLatin1String("stackheld") ||
+                        word == QLatin1String("held");
+  if (laid_out) sequence(model, units);
+  if (word == QLatin1String("overlap") && units.size() >= 2)
+    plan_address(model, units[1], std::to_string(units[0].address));
+  if (word == QLatin1String("reflow") && !units.empty() && units[0].personalities.size() >= 2) {
+    if (auto plan = model.line_plan()) {
+      plan->reflow = true;
+      model.set_line_plan(plan);
+    }
+    model.set_plan_mode(units[0].uid.to_string(), units[0].personalities.front().number, nullptr);
+  }
+  if ((word == QLatin1String("stack") || word == QLatin1String("stackheld")) && units.size() >= 3)
+    if (const auto& plan = model.line_plan()) {
+      auto second = plan->addresses.find(units[1].uid.to_string());
+      if (second != plan->addresses.end()) plan_address(model, units[2], second->second);
+    }
+  if (word == QLatin1String("stackheld") && units.size() >= 3) pick_up_and_move_down(model, units[1]);
+  if (word == QLatin1String("held") && units.size() >= 3) pick_up_and_move_down(model, units[2]);
+}
+
+QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  auto idle = clock.until(
+      [](AppModel& m) { return !m.busy() && !m.scanning() && m.reading().empty() && !m.fixtures().empty(); }, 100ms);
+  if (!co_await idle) co_return;
+  const PlanValue words = plan_value(context.value);
+
+  AppModel& model = *clock.model();
+  std::optional<std::uint16_t> universe = model.selected_universe();
+  if (!universe && model.selected_uid())
+    for (const auto& fixture : model.fixtures())
+      if (fixture.uid == *model.selected_uid()) {
+        universe = fixture.universe;
+        break;
+      }
+  model.open_line_plan(universe);
+  auto read = clock.until(
+      [](AppModel& m) { return !m.line_plan() || m.line_plan()->phase != LinePlanState::Phase::Reading; }, 100ms);
+  if (!co_await read) co_return;
+  if (!clock.model()->line_plan()) co_return;
+  const std::vector<LineUnit> units = clock.model()->line_plan()->units;
+  arrange(*clock.model(), words.arrangement, units);
+
+  if (words.action == QLatin1String("open")) co_return;
+  auto paused = clock.sleep(300ms);
+  if (!co_await paused) co_return;
+  if (auto plan = clock.model()->line_plan()) {
+    plan->phase = LinePlanState::Phase::Confirming;
+    clock.model()->set_line_plan(plan);
+  }
+  if (words.action != QLatin1String("apply") && words.action != QLatin1String("putback")) co_return;
+  auto before_send = clock.sleep(500ms);
+  if (!co_await before_send) co_return;
+  clock.model()->apply_line_plan();
+  if (words.action != QLatin1String("putback")) co_return;
+  auto sent = clock.until(
+      [](AppModel& m) { return m.line_plan() && m.line_plan()->phase == LinePlanState::Phase::Done && !m.busy(); },
+      100ms);
+  if (!co_await sent) co_return;
+  clock.model()->put_line_back(universe);
+}
+
+}  // namespace
+
+PlanValue plan_value(const QString& value) {
+  const qsizetype colon = value.indexOf(QLatin1Char(':'));
+  if (colon >= 0) return {value.left(colon), value.mid(colon + 1)};
+  if (value == QLatin1String("putback")) return {QStringLiteral("putback"), QStringLiteral("sequence")};
+  return {QStringLiteral("open"), value};
+}
+
+void add_plan_steps(ScriptSteps& steps) {
+  steps.add(QStringLiteral("VELTRIX_AUTO_LINE_PLAN"), step_body<line_plan_step>());
+}
+
+}  // namespace veltrix::ui

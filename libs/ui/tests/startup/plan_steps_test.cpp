@@ -1,0 +1,73 @@
+// The scripted line plan: its words as a table, and "apply:sequence" sent on
+// the simulated line and read back at the addresses laid out in sequence.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+#include "model_fixture.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/startup/plan_steps.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(PlanStepValues, ActionAndArrangementWords) {
+  const std::tuple<const char*, const char*, const char*> rows[] = {
+      {"sequence", "open", "sequence"}, {"putback", "putback", "sequence"}, {"apply:stack", "apply", "stack"},
+      {"apply:", "apply", ""},          {"check:held:x", "check", "held:x"}, {"", "open", ""},
+      {"Putback", "open", "Putback"},
+  };
+  for (const auto& [value, action, arrangement] : rows) {
+    const PlanValue words = plan_value(value);
+    EXPECT_EQ(words.action, action) << value;
+    EXPECT_EQ(words.arrangement, arrangement) << value;
+  }
+}
+
+TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
+  const auto pump = [&](const std::function<bool()>& until) {
+    // The model's clock moves on while the engine works on its own threads.
+    for (int turn = 0; turn < 60000 && !until(); ++turn) {
+      test.clock->advance(10ms);
+      QTest::qWait(1);
+    }
+    return until();
+  };
+  model.connect_simulated();
+  ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
+
+  ScriptSteps steps;
+  add_plan_steps(steps);
+  StepContext context;
+  context.value = QStringLiteral("apply:sequence");
+  (*steps.find(QStringLiteral("VELTRIX_AUTO_LINE_PLAN")))(StepHost{&model, nullptr}, context);
+  ASSERT_TRUE(pump([&] {
+    return model.line_plan() && model.line_plan()->phase == appmodel::LinePlanState::Phase::Done && !model.busy();
+  }));
+  const auto& plan = *model.line_plan();
+  ASSERT_TRUE(plan.read_back);
+  // Laid out from 1 in the plan's order, each after the one before; a unit
+  // without slots keeps no place.
+  int next = 1;
+  for (const auto& unit : plan.units) {
+    if (unit.footprint == 0) continue;
+    bool found = false;
+    for (const auto& check : plan.read_back->units)
+      if (check.uid == unit.uid && check.from) {
+        EXPECT_EQ(check.from->address, next) << unit.uid.to_string();
+        found = true;
+      }
+    EXPECT_TRUE(found) << unit.uid.to_string();
+    next += unit.footprint;
+  }
+  model.disconnect();
+  pump([&] { return !model.busy(); });
+}
+
+}  // namespace
+}  // namespace veltrix::ui
