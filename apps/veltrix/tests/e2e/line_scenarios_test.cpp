@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -71,6 +72,36 @@ TEST(EndToEnd, SimulatedRigSelectsUniverseTwo) {
   }));
   EXPECT_TRUE(universes.contains(2)) << "the rig has a universe 2";
   ASSERT_TRUE(app.wait_for("picture of the main window", [&] { return fs::exists(app.folder() / "main-window.png"); }));
+  app.end();
+}
+
+// What `unzip -l` lists of an archive.
+std::string zip_listing(const fs::path& zip) {
+  const std::string command = "unzip -l '" + zip.string() + "' 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST(EndToEnd, ProblemReportWrittenIntoTheNamedFolder) {
+  AppRun app("problem-report", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_REPORT_PROBLEM", "reports"}});
+  const fs::path folder = app.folder() / "home" / "reports";  // the program's working folder is its home
+  fs::path zip;
+  ASSERT_TRUE(app.wait_for("problem report", [&] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("veltrix-problem-") && name.ends_with(".zip") && !zip_listing(entry.path()).empty())
+        zip = entry.path();
+    }
+    return !zip.empty();
+  }));
+  const std::string listing = zip_listing(zip);
+  for (const char* part : {"report", ".log", "wire"}) EXPECT_NE(listing.find(part), std::string::npos) << part << "\n" << listing;
   app.end();
 }
 

@@ -17,6 +17,7 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 #include "veltrix/ui/startup/run_steps.hpp"
+#include "veltrix/ui/startup/window_steps.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -99,6 +100,7 @@ const ScriptSteps& standard_steps() {
     add_repair_steps(all);
     add_run_steps(all);
     add_plan_steps(all);
+    add_window_steps(all);
     return all;
   }();
   return steps;

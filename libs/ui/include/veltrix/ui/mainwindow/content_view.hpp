@@ -71,6 +71,9 @@ class ContentView final : public MainWindow {
   void open_settings() const {
     if (services_.open_settings) services_.open_settings();
   }
+  void show_about() const {
+    if (services_.show_about) services_.show_about();
+  }
 
  Q_SIGNALS:
   void subtitle_changed();
