@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "app_run.hpp"
+#include "veltrix/testing/command_output.hpp"
 #include "veltrix/diagnostics/captures/line_record.hpp"
 #include "veltrix/json/json.hpp"
 
@@ -78,13 +78,7 @@ TEST(EndToEnd, SimulatedRigSelectsUniverseTwo) {
 // What `unzip -l` lists of an archive.
 std::string zip_listing(const fs::path& zip) {
   const std::string command = "unzip -l '" + zip.string() + "' 2>/dev/null";
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
+  return testing::command_output(command).value_or(std::string());
 }
 
 TEST(EndToEnd, ProblemReportWrittenIntoTheNamedFolder) {

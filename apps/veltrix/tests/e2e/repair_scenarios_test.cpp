@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app_run.hpp"
+#include "veltrix/testing/command_output.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 
@@ -39,13 +39,7 @@ std::vector<DiagnosticSnapshot> snapshots_of(const AppRun& app, const std::strin
 // What pdftotext reads in the file; empty when it reads nothing.
 std::string pdf_text(const fs::path& pdf) {
   const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
+  return testing::command_output(command).value_or(std::string());
 }
 
 // The label's read-back shows in the window only (no reading is filed after

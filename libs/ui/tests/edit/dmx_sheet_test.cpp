@@ -19,7 +19,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
 
-#include "output/output_fixture.hpp"
+#include "output_view_fixture.hpp"
 #include "veltrix/ui/edit/channel_entry.hpp"
 #include "veltrix/ui/edit/dmx_hold_banner.hpp"
 #include "veltrix/ui/edit/dmx_slot_model.hpp"
@@ -62,19 +62,8 @@ diagnostics::snapshot::SlotReading slot(std::uint16_t offset, std::optional<std:
   return s;
 }
 
-class DmxSheetView : public OutputFixture {
+class DmxSheetView : public OutputViewFixture {
  protected:
-  void SetUp() override {
-    OutputFixture::SetUp();
-    view = std::make_unique<ContentView>(*model, quit, ContentView::Services{});
-    view->resize(1200, 800);
-    view->show();
-  }
-  void TearDown() override {
-    view.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    OutputFixture::TearDown();
-  }
 
   // Opens the sheet of kUnit on a unit at 1 with `config`'s slots.
   DmxSheet* open(const diagnostics::snapshot::DmxConfig& c) {
@@ -113,9 +102,6 @@ class DmxSheetView : public OutputFixture {
     return table()->slot_model()->index(row, column).data(role).toString();
   }
 
-  QuitHandshake quit{[](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); },
-                     std::chrono::milliseconds(100)};
-  std::unique_ptr<ContentView> view;
 };
 
 TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {

@@ -10,7 +10,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <memory>
 
-#include "output/output_fixture.hpp"
+#include "output_view_fixture.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
@@ -58,19 +58,8 @@ inline WalkView view_of(const WalkChannel& channel, std::size_t step, std::size_
   return v;
 }
 
-class RunsFixture : public OutputFixture {
+class RunsFixture : public OutputViewFixture {
  protected:
-  void SetUp() override {
-    OutputFixture::SetUp();
-    view = std::make_unique<ContentView>(*model, quit, ContentView::Services{});
-    view->resize(1200, 800);
-    view->show();
-  }
-  void TearDown() override {
-    view.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    OutputFixture::TearDown();
-  }
 
   template <class Sheet>
   Sheet* sheet() const {
@@ -94,8 +83,6 @@ class RunsFixture : public OutputFixture {
     settle();
   }
 
-  QuitHandshake quit{[](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
-  std::unique_ptr<ContentView> view;
 };
 
 }  // namespace veltrix::ui::runs_test
