@@ -257,3 +257,38 @@ TEST_F(LineStepsTest, LineOverviewOnceTwoUnitsAreListedAndTheModelIsIdle) {
 
 }  // namespace
 }  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace {
+
+// The leave-alone step on the simulated line: the named unit is left alone
+// once the line lists its units, the others stay chosen.
+TEST(LineStepsOnTheSimulatedLine, LeaveOneUnitAlone) {
+  appmodel::ModelServicesForTest test;
+  AppModel model(test.services());
+  const auto pump = [&](const std::function<bool()>& until) {
+    // The model's clock moves on while the engine works on its own threads.
+    for (int turn = 0; turn < 30000 && !until(); ++turn) {
+      test.clock->advance(10ms);
+      QTest::qWait(1);
+    }
+    return until();
+  };
+  constexpr const char* kRack = "7FF1:00000100";
+  ScriptSteps steps;
+  add_line_steps(steps);
+  StepContext leave;
+  leave.value = QString::fromLatin1(kRack);
+  leave.argument = leave.value;
+  leave.seconds = 0ms;
+  (*steps.find(QStringLiteral("VELTRIX_AUTO_LEAVE")))(StepHost{&model, nullptr}, leave);
+  model.connect_simulated();
+  ASSERT_TRUE(pump([&] { return model.fixtures().size() == 3 && !model.busy(); }));
+  ASSERT_TRUE(pump([&] { return model.chosen({kRack}).empty() && !model.busy(); }));
+  EXPECT_EQ(model.chosen({"4D50:0A1B2C3D", "7FF1:00000042"}).size(), 2u);
+  model.disconnect();
+  pump([&] { return !model.busy(); });
+}
+
+}  // namespace
+}  // namespace veltrix::ui
