@@ -69,5 +69,31 @@ TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
   pump([&] { return !model.busy(); });
 }
 
+TEST(PlanStepsOnTheSimulatedLine, PutBackLeavesThePutBackPlanAtItsConfirmation) {
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
+  const auto pump = [&](const std::function<bool()>& until) {
+    for (int turn = 0; turn < 60000 && !until(); ++turn) {
+      test.clock->advance(10ms);
+      QTest::qWait(1);
+    }
+    return until();
+  };
+  model.connect_simulated();
+  ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
+
+  ScriptSteps steps;
+  add_plan_steps(steps);
+  StepContext context;
+  context.value = QStringLiteral("putback");
+  (*steps.find(QStringLiteral("VELTRIX_AUTO_LINE_PLAN")))(StepHost{&model, nullptr}, context);
+  ASSERT_TRUE(pump([&] {
+    return model.line_plan() && model.line_plan()->putting_back &&
+           model.line_plan()->phase == appmodel::LinePlanState::Phase::Confirming && !model.busy();
+  }));
+  model.disconnect();
+  pump([&] { return !model.busy(); });
+}
+
 }  // namespace
 }  // namespace veltrix::ui
