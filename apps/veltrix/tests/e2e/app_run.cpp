@@ -26,14 +26,14 @@ fs::path artefacts_root() {
   return fs::temp_directory_path() / "veltrix-e2e";
 }
 
+}  // namespace
+
 std::string read_all(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
-
-}  // namespace
 
 fs::path program() {
   const char* set = std::getenv("VELTRIX_PROGRAM");

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/json/json.hpp"
+
 namespace veltrix::e2e {
 
 class AppRun {
@@ -62,5 +64,18 @@ class AppRun {
 
 // Where the program under test is (VELTRIX_PROGRAM, set by the build).
 std::filesystem::path program();
+
+// A file's whole text; empty when it does not read.
+std::string read_all(const std::filesystem::path& path);
+
+// The documents below the program's captures folder whose names end with
+// `suffix`, read as the engine's records (those that do not read left out).
+template <class Record>
+std::vector<Record> records(const AppRun& app, const std::string& suffix) {
+  std::vector<Record> found;
+  for (const auto& file : app.files(suffix))
+    if (auto record = json::read<Record>(read_all(file))) found.push_back(std::move(record).value());
+  return found;
+}
 
 }  // namespace veltrix::e2e

@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 using diagnostics::captures::LineRecord;
 
 std::optional<LineRecord> line_record(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto record = json::read<LineRecord>(text.str());
+  auto record = json::read<LineRecord>(read_all(path));
   if (!record) return std::nullopt;
   return std::move(record).value();
 }

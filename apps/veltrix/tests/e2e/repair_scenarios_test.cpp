@@ -19,20 +19,11 @@ namespace fs = std::filesystem;
 using diagnostics::snapshot::DiagnosticSnapshot;
 
 constexpr const char* kDimmer = "7FF1:00000042";
-constexpr const char* kDimmerFolder = "7FF1-00000042";
 
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<DiagnosticSnapshot> snapshots_of(const AppRun& app, const std::string& folder) {
+std::vector<DiagnosticSnapshot> snapshots_of(const AppRun& app, const std::string& uid) {
   std::vector<DiagnosticSnapshot> found;
-  for (const fs::path& file : app.files("-snapshot.json"))
-    if (file.parent_path().filename() == folder)
-      if (auto snapshot = json::read<DiagnosticSnapshot>(read_all(file))) found.push_back(std::move(snapshot).value());
+  for (auto& snapshot : records<DiagnosticSnapshot>(app, "-snapshot.json"))
+    if (snapshot.uid.to_string() == uid) found.push_back(std::move(snapshot));
   return found;
 }
 
@@ -48,7 +39,7 @@ TEST(EndToEnd, AddressChangesTheSimulatedUnit) {
   AppRun app("repair-config", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer},
                                {"VELTRIX_AUTO_CONFIG", "apply:100"}});
   ASSERT_TRUE(app.wait_for("reading of the unit at its new address", [&] {
-    for (const auto& snapshot : snapshots_of(app, kDimmerFolder))
+    for (const auto& snapshot : snapshots_of(app, kDimmer))
       if (snapshot.config.start_address == 100) return true;
     return false;
   }));

@@ -19,18 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace walk = diagnostics::walk;
 
-template <class Record>
-std::vector<Record> records(const AppRun& app, const std::string& suffix) {
-  std::vector<Record> found;
-  for (const fs::path& file : app.files(suffix)) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto record = json::read<Record>(text.str())) found.push_back(std::move(record).value());
-  }
-  return found;
-}
-
 TEST(EndToEnd, SweepWalkedThroughEveryModeAndPutBack) {
   constexpr const char* kAura = "4D50:0A1B2C3D";  // three personalities
   AppRun app("sweep-walk", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kAura}, {"VELTRIX_AUTO_SWEEP", "walk"}},
@@ -49,16 +37,11 @@ TEST(EndToEnd, SweepWalkedThroughEveryModeAndPutBack) {
   EXPECT_TRUE(failed) << "the first walked mode holds a failed channel";
   EXPECT_TRUE(sweep.restored);
   ASSERT_TRUE(app.wait_for("reading after the sweep back at the original mode and address", [&] {
-    for (const fs::path& file : app.files("-snapshot.json")) {
-      std::ifstream in(file);
-      std::stringstream text;
-      text << in.rdbuf();
-      auto snapshot = json::read<diagnostics::snapshot::DiagnosticSnapshot>(text.str());
-      if (snapshot && snapshot->uid.to_string() == kAura && snapshot->taken_at_unix_ms >= sweep.ended_at_unix_ms &&
-          snapshot->config.personality == sweep.original.personality &&
-          snapshot->config.start_address == sweep.original.address)
+    for (const auto& snapshot : records<diagnostics::snapshot::DiagnosticSnapshot>(app, "-snapshot.json"))
+      if (snapshot.uid.to_string() == kAura && snapshot.taken_at_unix_ms >= sweep.ended_at_unix_ms &&
+          snapshot.config.personality == sweep.original.personality &&
+          snapshot.config.start_address == sweep.original.address)
         return true;
-    }
     return false;
   }));
   app.end();

@@ -7,6 +7,7 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 #include "veltrix/ui/startup/plan_steps.hpp"
 
 namespace veltrix::ui {
@@ -30,14 +31,7 @@ TEST(PlanStepValues, ActionAndArrangementWords) {
 TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
   appmodel::ModelServicesForTest test;
   appmodel::AppModel model(test.services());
-  const auto pump = [&](const std::function<bool()>& until) {
-    // The model's clock moves on while the engine works on its own threads.
-    for (int turn = 0; turn < 60000 && !until(); ++turn) {
-      test.clock->advance(10ms);
-      QTest::qWait(1);
-    }
-    return until();
-  };
+  const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
   model.connect_simulated();
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
 
@@ -72,13 +66,7 @@ TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
 TEST(PlanStepsOnTheSimulatedLine, PutBackLeavesThePutBackPlanAtItsConfirmation) {
   appmodel::ModelServicesForTest test;
   appmodel::AppModel model(test.services());
-  const auto pump = [&](const std::function<bool()>& until) {
-    for (int turn = 0; turn < 60000 && !until(); ++turn) {
-      test.clock->advance(10ms);
-      QTest::qWait(1);
-    }
-    return until();
-  };
+  const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
   model.connect_simulated();
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
 

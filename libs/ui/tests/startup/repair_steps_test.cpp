@@ -7,6 +7,7 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 
 namespace veltrix::ui {
@@ -51,13 +52,7 @@ class RepairStepsTest : public appmodel::FakeLineFixture {
     context.value = QString::fromLatin1(value);
     (*steps.find(variable))(StepHost{model.get(), nullptr}, std::move(context));
   }
-  void pass(std::chrono::milliseconds time) {
-    for (auto left = time; left > 0ms; left -= 10ms) {
-      env.clock->advance(std::min(left, 10ms));
-      QCoreApplication::processEvents();
-      QCoreApplication::processEvents();
-    }
-  }
+  void pass(std::chrono::milliseconds time) { ui::pass(*env.clock, time); }
 };
 
 TEST_F(RepairStepsTest, LabelWaitsForASelectionAndSavesASecondLater) {
@@ -100,14 +95,7 @@ namespace {
 TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
   appmodel::ModelServicesForTest test;
   appmodel::AppModel model(test.services());
-  const auto pump = [&](const std::function<bool()>& until) {
-    // The model's clock moves on while the engine works on its own threads.
-    for (int turn = 0; turn < 30000 && !until(); ++turn) {
-      test.clock->advance(10ms);
-      QTest::qWait(1);
-    }
-    return until();
-  };
+  const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
   constexpr const char* kDimmer = "7FF1:00000042";
   model.connect_simulated();
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));

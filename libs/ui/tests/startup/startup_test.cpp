@@ -12,11 +12,13 @@
 #include "fake_line_fixture.hpp"
 #include "model_fixture.hpp"
 #include "recovery/dead_run.hpp"
+#include "veltrix/appmodel/every_task.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 
@@ -59,6 +61,9 @@ class StartupTest : public ::testing::Test {
     for (auto& listing : factory->listings) listing.fail(client::ClientError("the test is over"));
     for (auto& opened : factory->opened) opened.result.fail(client::ClientError("the test is over"));
     testing::wait_until([&] { return !model->busy(); });
+    // The start-up's backup scheduler waits on the test's clock; it ends as at quit.
+    appmodel::cancel_every_task();
+    QTest::qWait(5);
     model.reset();
   }
   void start(const ScriptEnvironment& environment = {}) {
@@ -144,13 +149,7 @@ class LineStepsTest : public appmodel::FakeLineFixture {
     (*steps.find(variable))(StepHost{model.get(), nullptr}, std::move(context));
   }
   // Moves the clock on in small strides, letting each woken step run.
-  void pass(std::chrono::milliseconds time) {
-    for (auto left = time; left > 0ms; left -= 10ms) {
-      env.clock->advance(std::min(left, 10ms));
-      QCoreApplication::processEvents();
-      QCoreApplication::processEvents();
-    }
-  }
+  void pass(std::chrono::milliseconds time) { ui::pass(*env.clock, time); }
   static StepContext valued(const char* value) {
     StepContext context;
     context.value = QString::fromLatin1(value);
@@ -266,14 +265,7 @@ namespace {
 TEST(LineStepsOnTheSimulatedLine, LeaveOneUnitAlone) {
   appmodel::ModelServicesForTest test;
   AppModel model(test.services());
-  const auto pump = [&](const std::function<bool()>& until) {
-    // The model's clock moves on while the engine works on its own threads.
-    for (int turn = 0; turn < 30000 && !until(); ++turn) {
-      test.clock->advance(10ms);
-      QTest::qWait(1);
-    }
-    return until();
-  };
+  const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
   constexpr const char* kRack = "7FF1:00000100";
   ScriptSteps steps;
   add_line_steps(steps);

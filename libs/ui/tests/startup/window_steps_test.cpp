@@ -10,6 +10,7 @@
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
+#include "virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -29,12 +30,7 @@ TEST(WindowSteps, OpenTheirWindowsASecondAfterTheStart) {
   const auto run = [&](const char* variable, StepContext context) {
     (*steps.find(QString::fromLatin1(variable)))(StepHost{&model, &window}, std::move(context));
   };
-  const auto pass = [&](std::chrono::milliseconds time) {
-    for (auto left = time; left > 0ms; left -= 10ms) {
-      services.clock->advance(std::min(left, 10ms));
-      QCoreApplication::processEvents();
-    }
-  };
+  const auto pass = [&](std::chrono::milliseconds time) { ui::pass(*services.clock, time); };
 
   StepContext settings;
   settings.value = QStringLiteral("backups");
