@@ -14,7 +14,9 @@
 // When the main window first shows, the start-up gets the bench its first
 // line and runs the scripted run's VELTRIX_AUTO_* variables.
 // VELTRIX_REPORT_START=1 prints when the main window first showed;
-// VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after;
+// VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after (VELTRIX_GRAB_AFTER
+// milliseconds, 1500 unless set), and of every other window then shown (its
+// sheets, auxiliary windows) beside it as FILE-1.png, FILE-2.png, ...;
 // VELTRIX_APP_FEED_URL replaces the update feed's address for every check;
 // VELTRIX_AUTO_UPDATE (not "" or "0") checks for updates a second after start.
 
@@ -167,7 +169,17 @@ int run(int argc, char** argv) {
       std::fprintf(stderr, "main window shown after %lld ms\n", static_cast<long long>(since_start.elapsed()));
     // A picture of the window once it has settled, for looking at it without a desktop.
     if (const QString grab = qEnvironmentVariable("VELTRIX_GRAB_WINDOW"); !grab.isEmpty())
-      QTimer::singleShot(1500, &window, [&window, grab] { window.grab().save(grab); });
+      QTimer::singleShot(qEnvironmentVariableIntValue("VELTRIX_GRAB_AFTER") > 0
+                             ? qEnvironmentVariableIntValue("VELTRIX_GRAB_AFTER")
+                             : 1500,
+                         &window, [&window, grab] {
+                           window.grab().save(grab);
+                           const QString stem = grab.endsWith(QLatin1String(".png")) ? grab.chopped(4) : grab;
+                           int n = 0;
+                           for (QWidget* other : QApplication::topLevelWidgets())
+                             if (other != &window && other->isVisible())
+                               other->grab().save(QStringLiteral("%1-%2.png").arg(stem).arg(++n));
+                         });
     updater.start();
     veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
     if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));
