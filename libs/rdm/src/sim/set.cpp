@@ -19,7 +19,9 @@ constexpr std::uint16_t kBurnInRunning = 0x8001;
 // DMX_START_ADDRESS of a unit with no DMX footprint.
 constexpr std::uint16_t kNoStartAddress = 0xFFFF;
 
-const Answer kOk = Bytes{};
+// A fresh empty answer each time: a simulated node's thread may still be
+// answering while the program ends, after any static answer is destroyed.
+Answer ok() { return Bytes{}; }
 
 // Stores one byte after a check; NR_FORMAT_ERROR unless exactly one byte.
 template <class Check>
@@ -27,7 +29,7 @@ Answer store_byte(std::optional<std::uint8_t>& field, Data data, Check allowed) 
   if (data.size() != 1) return nack(NR_FORMAT_ERROR);
   if (!allowed(data[0])) return nack(NR_DATA_OUT_OF_RANGE);
   field = data[0];
-  return kOk;
+  return ok();
 }
 Answer store_any_byte(std::optional<std::uint8_t>& field, Data data) {
   return store_byte(field, data, [](std::uint8_t) { return true; });
@@ -38,7 +40,7 @@ Answer select(std::uint8_t& current, std::size_t count, Data data) {
   if (data.size() != 1) return nack(NR_FORMAT_ERROR);
   if (data[0] < 1 || data[0] > count) return nack(NR_DATA_OUT_OF_RANGE);
   current = data[0];
-  return kOk;
+  return ok();
 }
 
 // Data read as a big-endian unsigned number is below `limit`.
@@ -66,7 +68,7 @@ Answer SimDevice::custom_set(std::uint16_t pid, Data data) {
     return nack(NR_DATA_OUT_OF_RANGE);
   }
   p->value.assign(data.begin(), data.end());
-  return kOk;
+  return ok();
 }
 
 Answer SimDevice::set(std::uint16_t pid, std::span<const std::uint8_t> data) {
@@ -96,7 +98,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (std::any_of(kept.begin(), kept.end(), [](std::uint8_t b) { return b < 0x20 || b > 0x7E; }))
         return nack(NR_DATA_OUT_OF_RANGE);
       device_label.assign(kept.begin(), kept.end());
-      return kOk;
+      return ok();
     }
 
     // One-byte settings.
@@ -116,7 +118,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       } else {
         return nack(NR_DATA_OUT_OF_RANGE);
       }
-      return kOk;
+      return ok();
     }
     case ids::kLampOnMode:
       if (!lamp_on_mode) return fallback();
@@ -148,13 +150,13 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (data.size() != 1) return nack(NR_FORMAT_ERROR);
       if (data[0] > 1) return nack(NR_DATA_OUT_OF_RANGE);
       field = data[0] == 1;
-      return kOk;
+      return ok();
     }
     case ids::kPowerOnSelfTest:
       if (!power_on_self_test) return fallback();
       if (data.size() != 1) return nack(NR_FORMAT_ERROR);
       power_on_self_test = data[0] != 0;
-      return kOk;
+      return ok();
 
     // Counters.
     case ids::kDeviceHours:
@@ -173,7 +175,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       }
       if (data.size() != 4) return nack(NR_FORMAT_ERROR);
       field = be32(data);
-      return kOk;
+      return ok();
     }
 
     // Selectors.
@@ -198,7 +200,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (!comms_status) return fallback();
       if (!data.empty()) return nack(NR_FORMAT_ERROR);
       comms_status = codec::comms::CommsStatus{};
-      return kOk;
+      return ok();
     case ids::kCommsStatusNsc:
       if (!comms_status_nsc) return fallback();
       if (!data.empty()) return nack(NR_FORMAT_ERROR);
@@ -211,7 +213,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
         if (c.max_slot_count) c.max_slot_count = 0;
         if (c.error_count) c.error_count = 0;
       }
-      return kOk;
+      return ok();
     case ids::kClearStatusId: {
       if (!data.empty()) return nack(NR_FORMAT_ERROR);
       status_messages.clear();
@@ -221,7 +223,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
         sub.reassert_sensor_status();
         lift_sub_device_status(number);
       }
-      return kOk;
+      return ok();
     }
     case ids::kQueuedMessageSensorSubscribe:
       if (!sensor_subscriptions) return fallback();
@@ -240,7 +242,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       const std::uint16_t address = be16(data);
       if (address == 0 || address > 512) return nack(NR_DATA_OUT_OF_RANGE);
       dmx_start_address = address;
-      return kOk;
+      return ok();
     }
     case ids::kDmxBlockAddress:
       if (!block_address) return fallback();
@@ -252,7 +254,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (!field) return fallback();
       if (data.size() != 7) return nack(NR_FORMAT_ERROR);
       field = *codec::e1_37_1::NoSignalMode::decode(data);
-      return kOk;
+      return ok();
     }
     case ids::kRecordSensors: {
       if (sensors.empty()) return fallback();
@@ -265,7 +267,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
           s.recorded = s.value;
         }
       }
-      return kOk;
+      return ok();
     }
     case ids::kMinimumLevel: {
       if (!dimmer || !dimmer->minimum_level) return fallback();
@@ -279,7 +281,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       level.decreasing = dimmer->info.split_levels ? be16(data, 2) : increasing;
       level.on_below_minimum = data[4] != 0;
       dimmer->minimum_level = level;
-      return kOk;
+      return ok();
     }
     case ids::kMaximumLevel: {
       if (!dimmer || !dimmer->maximum_level) return fallback();
@@ -289,7 +291,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
         return nack(NR_DATA_OUT_OF_RANGE);
       }
       dimmer->maximum_level = level;
-      return kOk;
+      return ok();
     }
     case ids::kLockPin: {
       if (!lock) return fallback();
@@ -298,7 +300,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (next > 9999) return nack(NR_FORMAT_ERROR);
       if (be16(data, 2) != lock->pin) return nack(NR_DATA_OUT_OF_RANGE);
       lock->pin = next;
-      return kOk;
+      return ok();
     }
     case ids::kLockState: {
       if (!lock) return fallback();
@@ -306,7 +308,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (be16(data) != lock->pin) return nack(NR_DATA_OUT_OF_RANGE);
       if (data[2] > lock->states.size()) return nack(NR_DATA_OUT_OF_RANGE);
       lock->state = data[2];
-      return kOk;
+      return ok();
     }
     case ids::kAddTag:
     case ids::kRemoveTag: {
@@ -318,22 +320,22 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       } else {
         std::erase(*tags, *tag);
       }
-      return kOk;
+      return ok();
     }
     case ids::kClearTags:
       if (!tags) return fallback();
       tags->clear();
-      return kOk;
+      return ok();
     case ids::kIdentifyDevice:
       if (data.size() != 1) return nack(NR_FORMAT_ERROR);
       if (data[0] > 1) return nack(NR_DATA_OUT_OF_RANGE);
       if (!misbehaviour.breaks(Rule::IdentifyStored)) identify = data[0] == 1;
-      return kOk;
+      return ok();
     case ids::kResetDevice:
       if (data.size() != 1) return nack(NR_FORMAT_ERROR);
       if (data[0] != 0x01 && data[0] != 0xFF) return nack(NR_DATA_OUT_OF_RANGE);
       reset(data[0] == 0xFF);
-      return kOk;
+      return ok();
     case ids::kPerformSelftest: {
       if (self_test_descriptions.empty()) return fallback();
       if (data.size() != 1) return nack(NR_FORMAT_ERROR);
@@ -342,7 +344,7 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
         return nack(NR_DATA_OUT_OF_RANGE);
       }
       running_self_test = n;
-      return kOk;
+      return ok();
     }
     case ids::kCapturePreset: {
       if (!preset_playback) return fallback();
@@ -354,13 +356,13 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       }
       if (read_only_scenes.count(scene)) return nack(NR_WRITE_PROTECT);
       presets.insert_or_assign(scene, *preset);
-      return kOk;
+      return ok();
     }
     case ids::kPresetPlayback:
       if (!preset_playback) return fallback();
       if (data.size() != 3) return nack(NR_FORMAT_ERROR);
       preset_playback = *codec::config::PresetPlayback::decode(data);
-      return kOk;
+      return ok();
     case ids::kPresetStatus: {
       if (!preset_info) return fallback();
       if (data.size() != 9) return nack(NR_FORMAT_ERROR);
@@ -370,17 +372,17 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (data[8] != 0) {
         if (read_only_scenes.count(scene)) return nack(NR_WRITE_PROTECT);
         presets.erase(scene);
-        return kOk;
+        return ok();
       }
       if (it == presets.end()) return nack(NR_DATA_OUT_OF_RANGE);
       it->second.timing = codec::config::PresetTiming{be16(data, 2), be16(data, 4), be16(data, 6)};
-      return kOk;
+      return ok();
     }
     case ids::kIdentifyTimeout:
       if (!identify_timeout) return fallback();
       if (data.size() != 2) return nack(NR_FORMAT_ERROR);
       identify_timeout = be16(data);
-      return kOk;
+      return ok();
     default:
       return fallback();
   }
