@@ -41,6 +41,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/every_task.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/ui/assistant/assistant_settings_view.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/help/help_window.hpp"
 #include "veltrix/ui/help/model_help_source.hpp"
@@ -148,7 +149,9 @@ int run(int argc, char** argv) {
   };
   const auto open_settings = [&] {
     if (!settings_window) {
-      settings_window = new veltrix::ui::SettingsWindow(model, &updater, {{}, {}, open_help});
+      settings_window = new veltrix::ui::SettingsWindow(
+          model, &updater,
+          {{}, [&model, open_help] { return new veltrix::ui::AssistantSettingsView(model, open_help); }, open_help});
       settings_window->setAttribute(Qt::WA_DeleteOnClose);
     }
     settings_window->show();

@@ -113,6 +113,10 @@ QList<QWidget*> AssistantSettingsView::rows() const {
   return found;
 }
 
+SnippetSheet* AssistantSettingsView::snippet_sheet() const { return snippet_sheet_; }
+
+QMessageBox* AssistantSettingsView::alert() const { return alert_; }
+
 void AssistantSettingsView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!connections_.server()) return;

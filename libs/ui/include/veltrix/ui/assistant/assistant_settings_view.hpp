@@ -39,8 +39,8 @@ class AssistantSettingsView final : public QWidget {
   // The rows shown, in order; the hint when it shows.
   QList<QWidget*> rows() const;
   QWidget* hint() const { return hint_; }
-  SnippetSheet* snippet_sheet() const { return snippet_sheet_; }
-  QMessageBox* alert() const { return alert_; }
+  SnippetSheet* snippet_sheet() const;
+  QMessageBox* alert() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
