@@ -42,7 +42,7 @@ TEST(EndToEnd, SettingsAssistantTabListsTheAssistants) {
 }
 
 TEST(EndToEnd, HelpTopicOpensTheHelpWindow) {
-  AppRun app("help-topic", pictured_after("4000", {{"VELTRIX_AUTO_HELP", "assistants"}}));
+  AppRun app("help-topic", pictured_after("4000", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_HELP", "assistants"}}));
   ASSERT_TRUE(app.wait_for("the help window's picture", [&] { return !other_windows(app).empty(); }));
   app.end();
 }
