@@ -5,7 +5,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/assistant/assistant_nudge_banner.hpp"
 #include "veltrix/ui/connect/connect_view.hpp"
 #include "veltrix/ui/edit/config_edit_sheet.hpp"
 #include "veltrix/ui/edit/dmx_sheet.hpp"
@@ -75,7 +77,14 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   splitter_->addWidget(sidebar_);
   connect(sidebar_->delegate(), &FixtureRowDelegate::help_requested, this, &ContentView::open_help);
 
-  detail_ = new QStackedWidget(splitter_);
+  // The detail column: the assistant nudge (while it is offered) over what is shown.
+  auto* detail_column = new QWidget(splitter_);
+  auto* detail_stack = new QVBoxLayout(detail_column);
+  detail_stack->setContentsMargins(0, 0, 0, 0);
+  detail_stack->setSpacing(0);
+  detail_stack->addWidget(new AssistantNudgeBanner(model_, [this] { open_settings(); }, detail_column));
+  detail_ = new QStackedWidget(detail_column);
+  detail_stack->addWidget(detail_, 1);
   detail_->setObjectName(QStringLiteral("detail"));
   placeholder_ = new EmptyState(QStringLiteral("cable.connector"), {}, {}, detail_);
   placeholder_->setObjectName(QStringLiteral("detailPlaceholder"));
@@ -85,7 +94,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   detail_->addWidget(line_report_);
   unit_pane_ = new UnitPane(model_, [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(unit_pane_);
-  splitter_->addWidget(detail_);
+  splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   const int total = width() > 0 ? width() : window_table().front().default_size.width();

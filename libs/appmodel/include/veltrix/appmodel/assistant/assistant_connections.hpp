@@ -1,0 +1,160 @@
+#pragma once
+// AssistantConnections: the application's one record of the assistant
+// applications that can be pointed at the bench's standalone server
+// (veltrix-mcp): which are installed and connected, which one is being
+// connected or disconnected, what connecting asks of the technician (a link
+// or file opened, a snippet to paste, nothing, or a step inside the
+// assistant), and whether to invite the technician to connect one (the
+// nudge). It lives as a child of the model's AssistantModel, which keeps the
+// two errors the assistant views show; reach it with
+// assistant_connections(model.assistants()). GUI thread; the registration's
+// calls run as background jobs and are awaited.
+//
+//   AssistantConnections& assistants = assistant_connections(model.assistants());
+//   assistants.connect(assistants::Assistant::Cursor);   // busy() = Cursor until it ends
+//
+// Without a located server (locate_assistant_server) every operation does
+// nothing and the nudge is never offered. "assistantNudgeAnswered" in the
+// settings store, once true, keeps the nudge away for good.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QProperty>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/assistants/assistant.hpp"
+#include "veltrix/assistants/status.hpp"
+#include "veltrix/assistants/step.hpp"
+#include "veltrix/client/services/assistant_server.hpp"
+
+namespace veltrix::appmodel {
+
+class AppModel;
+
+// The three registration calls, each a background job; by default the
+// server's own (tests answer them).
+struct AssistantRegistration {
+  std::function<QFuture<std::vector<assistants::Status>>()> status;
+  std::function<QFuture<assistants::Step>(assistants::Assistant)> connect;
+  std::function<QFuture<assistants::Step>(assistants::Assistant)> disconnect;
+
+  static AssistantRegistration of(const client::AssistantServer& server);
+};
+
+inline constexpr const char* kNudgeAnsweredKey = "assistantNudgeAnswered";
+
+class AssistantConnections final : public QObject {
+  Q_OBJECT
+
+ public:
+  // `owner` is the model's AssistantModel; its parent, the AppModel, gives
+  // the settings store, the desktop's services and the temperature unit
+  // failures are written in.
+  AssistantConnections(AssistantModel& owner, std::optional<client::AssistantServer> server,
+                       AssistantRegistration registration);
+
+  // Fixed for the object's life; none: this build has no assistant server.
+  const std::optional<client::AssistantServer>& server() const { return server_; }
+
+  // ==== Observed members, each with its signal; an equal write stays silent.
+  // the last status list the engine returned, in its order
+  const std::vector<assistants::Status>& statuses() const { return statuses_.value(); }
+  void set_statuses(const std::vector<assistants::Status>& value) { statuses_.setValue(value); }
+  // the assistant whose connect or disconnect runs
+  const std::optional<assistants::Assistant>& busy() const { return busy_.value(); }
+  void set_busy(const std::optional<assistants::Assistant>& value) { busy_.setValue(value); }
+  // a configuration snippet to show (the snippet sheet)
+  const std::optional<std::string>& snippet() const { return snippet_.value(); }
+  void set_snippet(const std::optional<std::string>& value) { snippet_.setValue(value); }
+  // the assistant only removable inside itself (the "Disconnect in the assistant" alert)
+  const std::optional<assistants::Assistant>& manual_disconnect() const { return manual_disconnect_.value(); }
+  void set_manual_disconnect(const std::optional<assistants::Assistant>& value) {
+    manual_disconnect_.setValue(value);
+  }
+  // the assistant connected last in this run (the first-question hint)
+  const std::optional<assistants::Assistant>& just_connected() const { return just_connected_.value(); }
+  void set_just_connected(const std::optional<assistants::Assistant>& value) { just_connected_.setValue(value); }
+  // why the last status refresh failed
+  const std::optional<std::string>& status_error() const { return status_error_.value(); }
+  void set_status_error(const std::optional<std::string>& value) { status_error_.setValue(value); }
+  // whether the main window shows the nudge banner
+  bool show_nudge() const { return show_nudge_.value(); }
+  void set_show_nudge(bool value) { show_nudge_.setValue(value); }
+
+  // ==== Reads of the statuses.
+  // The installed entries, in order.
+  std::vector<assistants::Status> shown() const;
+  // Some entry is connected (one of kind Other counts).
+  bool any_connected() const;
+  // Some entry other than Other is installed.
+  bool any_installed() const;
+  // The first entry of that kind.
+  std::optional<assistants::Status> status_of(assistants::Assistant kind) const;
+
+  // ==== Operations.
+  // Fetches the status list; a failure goes to status_error, the list stays.
+  QCoro::Task<> refresh();
+  // Both return at once; busy() holds the kind until the work ends (one kind
+  // only: a second action replaces it, whichever ends first clears it). A
+  // failure goes to the AssistantModel's error_message.
+  void connect(assistants::Assistant kind);
+  void disconnect(assistants::Assistant kind);
+  // After each stored snapshot: refreshes, then shows the nudge when an
+  // assistant application is installed and none connected, or marks the
+  // nudge answered when one is connected already.
+  void note_scan();
+  // Either answer of the nudge banner: hidden, and answered for good.
+  void answer_nudge();
+  // An `open` step's text: "/..." is a file, anything else a URL; a text
+  // that is no URL sets error_message "Could not open <text>.".
+  void open(const std::string& text);
+
+ Q_SIGNALS:
+  void statuses_changed();
+  void busy_changed();
+  void snippet_changed();
+  void manual_disconnect_changed();
+  void just_connected_changed();
+  void status_error_changed();
+  void show_nudge_changed();
+
+ private:
+  void run(assistants::Assistant kind, std::function<QCoro::Task<>()> work);
+  std::string failure_text(const std::exception_ptr& failure) const;
+
+  AssistantModel& owner_;
+  AppModel* model_;  // the owner's parent
+  std::optional<client::AssistantServer> server_;
+  AssistantRegistration registration_;
+
+  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::vector<assistants::Status>, statuses_,
+                             &AssistantConnections::statuses_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<assistants::Assistant>, busy_,
+                             &AssistantConnections::busy_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<std::string>, snippet_,
+                             &AssistantConnections::snippet_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<assistants::Assistant>, manual_disconnect_,
+                             &AssistantConnections::manual_disconnect_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<assistants::Assistant>, just_connected_,
+                             &AssistantConnections::just_connected_changed)
+  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<std::string>, status_error_,
+                             &AssistantConnections::status_error_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AssistantConnections, bool, show_nudge_, false,
+                                       &AssistantConnections::show_nudge_changed)
+};
+
+// The AssistantModel's connections, made on first use with the server found
+// beside this program (locate_assistant_server) and its registration.
+AssistantConnections& assistant_connections(AssistantModel& owner);
+// Replaces them with these (a test's registration, or a build's own server).
+AssistantConnections& install_assistant_connections(AssistantModel& owner,
+                                                    std::optional<client::AssistantServer> server,
+                                                    AssistantRegistration registration);
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,41 @@
+#pragma once
+// AssistantNudgeBanner: the strip across the detail column inviting the
+// technician to let an assistant read the saved scans, with its divider
+// below; shown while the connections' show_nudge holds. "Set Up…" answers
+// the nudge, turns the settings window to the AI Assistant tab and opens
+// it (or brings it forward); "Not Now" only answers it. GUI thread.
+
+#include <functional>
+#include <vector>
+
+#include <QtWidgets/QWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/assistant/assistant_connections.hpp"
+
+class QLabel;
+
+namespace veltrix::ui {
+
+// "Want to ask <name> about this fixture?" when exactly one listed
+// assistant application (not the hand-set one) is installed, else the
+// generic question.
+QString nudge_headline(const std::vector<assistants::Status>& statuses);
+
+class AssistantNudgeBanner final : public QWidget {
+  Q_OBJECT
+
+ public:
+  AssistantNudgeBanner(appmodel::AppModel& model, std::function<void()> open_settings, QWidget* parent = nullptr);
+
+  QLabel* headline() const { return headline_; }
+
+ private:
+  void refresh();
+
+  appmodel::AppModel& model_;
+  appmodel::AssistantConnections& connections_;
+  QLabel* headline_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,131 @@
+// AdvancedAssistantAccess: the remote-access section of the AI Assistant tab.
+
+#include "veltrix/ui/assistant/advanced_assistant_access.hpp"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/assistant/assistant_password.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr std::string_view kAllowRemoteKey = "allowRemoteAssistants";
+constexpr int kRemotePort = 8120;
+
+QLabel* caption(const char* name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  scale_font(label, ScaledFont{TextStyle::Caption});
+  return label;
+}
+
+}  // namespace
+
+bool advanced_starts_expanded(const std::optional<QString>& value) {
+  return !value || !(value->isEmpty() || *value == QLatin1String("0"));
+}
+
+AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("advancedAssistantAccess"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  disclosure_ = new QToolButton(this);
+  disclosure_->setObjectName(QStringLiteral("advancedDisclosure"));
+  disclosure_->setText(tr("Advanced"));
+  disclosure_->setCheckable(true);
+  disclosure_->setAutoRaise(true);
+  disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  scale_font(disclosure_, ScaledFont{TextStyle::Callout});
+  column->addWidget(disclosure_, 0, Qt::AlignLeft);
+
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("advancedContent"));
+  auto* items = new QVBoxLayout(content_);
+  items->setContentsMargins(0, 6, 0, 0);
+  items->setSpacing(8);
+  server_error_ = caption("serverError", content_);
+  QPalette fault = server_error_->palette();
+  fault.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault));
+  server_error_->setPalette(fault);
+  items->addWidget(server_error_);
+  allow_remote_ = new QCheckBox(tr("Also let assistants on other computers connect"), content_);
+  allow_remote_->setObjectName(QStringLiteral("allowRemoteAssistants"));
+  scale_font(allow_remote_, ScaledFont{TextStyle::Callout});
+  allow_remote_->setChecked(model_.services().settings->flag(kAllowRemoteKey).value_or(false));
+  connect(allow_remote_, &QCheckBox::toggled, this,
+          [this](bool on) { model_.services().settings->set(kAllowRemoteKey, on); });
+  items->addWidget(allow_remote_);
+  QLabel* explained = caption("remoteExplained", content_);
+  explained->setText(tr("Off, only assistants on this computer can reach Veltrix. On, it listens on your network at "
+                        "port %1, and an assistant on another computer needs the password shown here. It takes "
+                        "effect the next time you connect.")
+                         .arg(QString::number(kRemotePort)));
+  use_secondary_text(explained);
+  items->addWidget(explained);
+  address_ = caption("serverAddress", content_);
+  scale_font(address_, ScaledFont{TextStyle::Caption, std::nullopt, true});
+  address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  use_secondary_text(address_);
+  items->addWidget(address_);
+  password_place_ = new QVBoxLayout;
+  password_place_->setContentsMargins(0, 0, 0, 0);
+  items->addLayout(password_place_);
+  column->addWidget(content_);
+
+  connect(disclosure_, &QToolButton::toggled, this, [this](bool on) {
+    disclosure_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+    content_->setVisible(on);
+  });
+  const QByteArray name = "VELTRIX_AUTO_ADVANCED";
+  set_expanded(advanced_starts_expanded(qEnvironmentVariableIsSet(name.constData())
+                                            ? std::optional<QString>(qEnvironmentVariable(name.constData()))
+                                            : std::nullopt));
+  disclosure_->setArrowType(expanded() ? Qt::DownArrow : Qt::RightArrow);
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::agent_server_url_changed, &M::agent_server_password_changed, &M::agent_server_remote_changed})
+    connect(&model_, signal, this, &AdvancedAssistantAccess::refresh);
+  connect(&model_.assistants(), &appmodel::AssistantModel::server_error_changed, this,
+          &AdvancedAssistantAccess::refresh);
+  refresh();
+}
+
+bool AdvancedAssistantAccess::expanded() const { return disclosure_->isChecked(); }
+
+void AdvancedAssistantAccess::set_expanded(bool expanded) {
+  disclosure_->setChecked(expanded);
+  content_->setVisible(expanded);
+}
+
+void AdvancedAssistantAccess::refresh() {
+  const auto& failure = model_.assistants().server_error();
+  server_error_->setVisible(failure.has_value());
+  if (failure)
+    server_error_->setText(tr("The bench's server did not start: %1 Saved scans can still be read; scanning from an "
+                              "assistant cannot.")
+                               .arg(QString::fromStdString(*failure)));
+  const bool remote = model_.agent_server_remote();
+  const auto& url = model_.agent_server_url();
+  address_->setVisible(url.has_value());
+  if (url)
+    address_->setText((remote ? tr("On another computer, point the assistant at %1") : tr("Serving at %1"))
+                          .arg(QString::fromStdString(*url)));
+  delete password_;
+  password_ = nullptr;
+  if (const auto& password = model_.agent_server_password()) {
+    password_ = new AssistantPassword(model_, QString::fromStdString(*password), remote, content_);
+    password_place_->addWidget(password_);
+  }
+}
+
+}  // namespace veltrix::ui

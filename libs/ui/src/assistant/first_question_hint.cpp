@@ -1,0 +1,42 @@
+// FirstQuestionHint: the first question to ask a newly connected assistant.
+
+#include "veltrix/ui/assistant/first_question_hint.hpp"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+
+QString first_question_text(const QString& name, assistants::Assistant kind) {
+  if (kind == assistants::Assistant::ClaudeCode)
+    return FirstQuestionHint::tr(
+        "Connected. In a terminal, run `claude` and ask: “What's wrong with the last fixture I scanned?”");
+  return FirstQuestionHint::tr("Connected. In %1, ask: “What's wrong with the last fixture I scanned?”").arg(name);
+}
+
+FirstQuestionHint::FirstQuestionHint(const QString& name, assistants::Assistant kind, QWidget* parent)
+    : QFrame(parent) {
+  setObjectName(QStringLiteral("firstQuestionHint"));
+  QColor fill = system_green(palette());
+  fill.setAlphaF(0.08);
+  setStyleSheet(QStringLiteral("QFrame#firstQuestionHint { background: %1; border-radius: 6px; }")
+                    .arg(fill.name(QColor::HexArgb)));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 10, 10, 10);
+  row->setSpacing(8);
+  auto* mark = new SymbolImage(QStringLiteral("checkmark.circle.fill"), severity_colour(SeverityColour::PassMark), 14,
+                               this);
+  row->addWidget(mark, 0, Qt::AlignTop);
+  auto* text = new QLabel(first_question_text(name, kind), this);
+  text->setObjectName(QStringLiteral("hintText"));
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  scale_font(text, ScaledFont{TextStyle::Callout});
+  row->addWidget(text, 1);
+}
+
+}  // namespace veltrix::ui

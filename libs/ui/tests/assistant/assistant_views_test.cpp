@@ -1,0 +1,268 @@
+// The assistant views offscreen: each row's words and buttons per status,
+// the busy row, the first-question hint, the refresh while the tab shows,
+// the snippet sheet and the alerts, the remote-access section (its
+// disclosure, the running server's address and password, the concealed
+// copy) and the nudge banner.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+
+#include "assistant/fake_registration.hpp"
+#include "model_fixture.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/ui/assistant/advanced_assistant_access.hpp"
+#include "veltrix/ui/assistant/assistant_nudge_banner.hpp"
+#include "veltrix/ui/assistant/assistant_password.hpp"
+#include "veltrix/ui/assistant/assistant_row.hpp"
+#include "veltrix/ui/assistant/assistant_settings_view.hpp"
+#include "veltrix/ui/assistant/first_question_hint.hpp"
+#include "veltrix/ui/assistant/snippet_sheet.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using appmodel::assistant_entry;
+using appmodel::FakeRegistration;
+using assistants::Assistant;
+namespace step = assistants::step;
+
+QString text_of(QWidget& in, const char* name) {
+  auto* label = in.findChild<QLabel*>(QString::fromLatin1(name));
+  return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+class AssistantViewsTest : public ::testing::Test {
+ protected:
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model{services.services()};
+  FakeRegistration fake;
+  appmodel::AssistantConnections& connections = fake.install(model.assistants());
+};
+
+TEST_F(AssistantViewsTest, EachRowSaysWhatItDoesAndOffersItsButtons) {
+  struct Case {
+    assistants::Status status;
+    QString state;
+    QStringList buttons;
+  };
+  const std::vector<Case> cases = {
+      {assistant_entry(Assistant::Other, true, true),
+       "A configuration snippet to paste, for an assistant not listed here.", {"showConfiguration"}},
+      {assistant_entry(Assistant::ClaudeDesktop, true, true, true), "Connected to another copy of Veltrix.",
+       {"update", "disconnect"}},
+      {assistant_entry(Assistant::ClaudeDesktop, true, true), "Connected. The Veltrix extension is installed.",
+       {"disconnect"}},
+      {assistant_entry(Assistant::Cursor, true, true), "Connected.", {"disconnect"}},
+      {assistant_entry(Assistant::ClaudeCode, true, std::nullopt), "Adds Veltrix to your Claude Code settings.",
+       {"connect"}},
+      {assistant_entry(Assistant::Vscode, true),
+       "Opens Visual Studio Code to add Veltrix; it will ask you to confirm.", {"connect"}},
+      {assistant_entry(Assistant::ClaudeDesktop, true),
+       "Installs the Veltrix extension; Claude Desktop will ask you to confirm.", {"connect"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state.toStdString());
+    AssistantRow row(connections, c.status);
+    EXPECT_EQ(text_of(row, "assistantState"), c.state);
+    EXPECT_EQ(row.buttons(), c.buttons);
+  }
+  AssistantRow stale(connections, assistant_entry(Assistant::Cursor, true, true, true));
+  EXPECT_EQ(stale.findChild<QPushButton*>("update")->toolTip(), "Point it at this copy of Veltrix");
+}
+
+TEST_F(AssistantViewsTest, TheTabListsInstalledAssistantsAndOnlyTheBusyRowWaits) {
+  fake.listed = {assistant_entry(Assistant::ClaudeDesktop, false), assistant_entry(Assistant::Cursor, true),
+                 assistant_entry(Assistant::Vscode, true), assistant_entry(Assistant::Other, true, std::nullopt)};
+  AssistantSettingsView view(model, {});
+  view.show();
+  EXPECT_TRUE(view.refresh_timer().isActive());
+  FakeRegistration::settle();
+  QStringList shown;
+  for (QWidget* row : view.rows()) shown << row->objectName();
+  EXPECT_EQ(shown, (QStringList{"assistantRow-cursor", "assistantRow-vscode", "assistantRow-other"}));
+
+  const auto row = [&](int index) { return view.rows().at(index); };
+  row(0)->findChild<QPushButton*>("connect")->click();
+  row(1)->findChild<QPushButton*>("connect")->click();
+  EXPECT_TRUE(row(0)->findChild<QPushButton*>("connect")->isEnabled());
+  EXPECT_TRUE(row(0)->findChild<QProgressBar*>("rowBusy")->isHidden());
+  EXPECT_FALSE(row(1)->findChild<QPushButton*>("connect")->isEnabled());
+  EXPECT_FALSE(row(1)->findChild<QProgressBar*>("rowBusy")->isHidden());
+  EXPECT_TRUE(row(2)->findChild<QPushButton*>("showConfiguration")->isEnabled());
+  fake.answer(0, step::Manual{});
+  fake.answer(1, step::Manual{});
+
+  fake.status_failure = "no home directory";
+  connections.refresh();
+  FakeRegistration::settle();
+  EXPECT_EQ(text_of(view, "statusError"), "no home directory");
+  EXPECT_EQ(view.rows().size(), 3) << "the list keeps the last statuses";
+  view.hide();
+  EXPECT_FALSE(view.refresh_timer().isActive());
+}
+
+TEST_F(AssistantViewsTest, TheFirstQuestionHintFollowsTheConnectedAssistant) {
+  EXPECT_EQ(first_question_text("Claude Code", Assistant::ClaudeCode),
+            "Connected. In a terminal, run `claude` and ask: “What's wrong with the last fixture I scanned?”");
+  fake.listed = {assistant_entry(Assistant::Cursor, true, true)};
+  AssistantSettingsView view(model, {});
+  view.show();
+  connections.connect(Assistant::Cursor);
+  fake.answer(0, step::Done{});
+  ASSERT_NE(view.hint(), nullptr);
+  EXPECT_EQ(text_of(*view.hint(), "hintText"),
+            "Connected. In Cursor, ask: “What's wrong with the last fixture I scanned?”");
+  fake.listed = {assistant_entry(Assistant::Vscode, true)};
+  connections.refresh();
+  FakeRegistration::settle();
+  EXPECT_EQ(view.hint(), nullptr) << "no entry of its kind any more";
+  fake.listed = {assistant_entry(Assistant::Cursor, true, true)};
+  connections.refresh();
+  FakeRegistration::settle();
+  ASSERT_NE(view.hint(), nullptr);
+  connections.disconnect(Assistant::Cursor);
+  fake.answer(1, step::Done{});
+  EXPECT_EQ(view.hint(), nullptr);
+}
+
+TEST_F(AssistantViewsTest, TheSnippetSheetAndTheAlertsClearWhatPresentedThem) {
+  fake.listed = {assistant_entry(Assistant::Other, true, std::nullopt)};
+  AssistantSettingsView view(model, {});
+  view.show();
+  for (int round = 0; round < 2; ++round) {
+    connections.connect(Assistant::Other);
+    fake.answer(fake.calls.size() - 1, step::Snippet{"{\"mcpServers\": {}}"});
+    ASSERT_NE(view.snippet_sheet(), nullptr) << round;
+    EXPECT_EQ(view.snippet_sheet()->editor()->toPlainText(), "{\"mcpServers\": {}}");
+    view.snippet_sheet()->copy_button()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "{\"mcpServers\": {}}");
+    view.snippet_sheet()->done_button()->click();
+    FakeRegistration::settle();
+    EXPECT_EQ(connections.snippet(), std::nullopt);
+    EXPECT_EQ(view.snippet_sheet(), nullptr);
+  }
+
+  connections.set_manual_disconnect(Assistant::ClaudeDesktop);
+  model.assistants().set_error_message("Cursor is not installed on this machine");
+  ASSERT_NE(view.alert(), nullptr);
+  EXPECT_EQ(view.alert()->windowTitle(), "Disconnect in the assistant");
+  view.alert()->reject();
+  FakeRegistration::settle();
+  EXPECT_EQ(connections.manual_disconnect(), std::nullopt);
+  ASSERT_NE(view.alert(), nullptr) << "the error comes next";
+  EXPECT_EQ(view.alert()->windowTitle(), "Veltrix");
+  EXPECT_EQ(view.alert()->text(), "Cursor is not installed on this machine");
+  view.alert()->reject();
+  FakeRegistration::settle();
+  EXPECT_EQ(model.assistants().error_message(), std::nullopt);
+}
+
+TEST_F(AssistantViewsTest, WithoutAServerTheTabSaysSoAlone) {
+  fake.install(model.assistants(), std::nullopt);
+  AssistantSettingsView view(model, {});
+  view.show();
+  EXPECT_EQ(text_of(view, "noAssistantServer"),
+            "This build of Veltrix has no assistant server. Put veltrix-mcp beside the veltrix program, or name it "
+            "in VELTRIX_MCP_BIN.");
+  EXPECT_TRUE(view.rows().isEmpty());
+  EXPECT_EQ(view.findChild<AdvancedAssistantAccess*>(), nullptr);
+  EXPECT_FALSE(view.refresh_timer().isActive());
+}
+
+TEST(AdvancedAssistantAccessStart, CollapsedOnlyForZeroOrEmpty) {
+  const std::vector<std::pair<std::optional<QString>, bool>> cases = {
+      {std::nullopt, true}, {"1", true}, {"yes", true}, {"0", false}, {"", false}};
+  for (const auto& [value, expanded] : cases)
+    EXPECT_EQ(advanced_starts_expanded(value), expanded) << (value ? value->toStdString() : "unset");
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model(services.services());
+  testing::EnvVar closed("VELTRIX_AUTO_ADVANCED", "0");
+  EXPECT_FALSE(AdvancedAssistantAccess(model).expanded());
+}
+
+TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswordConcealed) {
+  AdvancedAssistantAccess section(model);
+  EXPECT_EQ(section.findChild<AssistantPassword*>(), nullptr);
+  EXPECT_TRUE(section.findChild<QLabel*>("serverAddress")->isHidden());
+  model.set_agent_server_url("http://127.0.0.1:40111/mcp");
+  model.set_agent_server_password("loop-secret");
+  EXPECT_EQ(text_of(section, "serverAddress"), "Serving at http://127.0.0.1:40111/mcp");
+  // The toggle is for the next start; the running server is still on loopback.
+  section.allow_remote()->setChecked(true);
+  EXPECT_EQ(services.settings->flag("allowRemoteAssistants"), true);
+  auto* run = section.findChild<AssistantPassword*>();
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->objectName(), "runPassword");
+  EXPECT_EQ(run->new_button(), nullptr);
+  EXPECT_EQ(text_of(*run, "passwordText"), "Password: loop-secret");
+
+  model.set_agent_server_remote(true);
+  model.set_agent_server_url("http://0.0.0.0:8120/mcp");
+  model.set_agent_server_password("remote-secret");
+  EXPECT_EQ(text_of(section, "serverAddress"), "On another computer, point the assistant at http://0.0.0.0:8120/mcp");
+  auto* remote = section.findChild<AssistantPassword*>();
+  ASSERT_NE(remote, nullptr);
+  EXPECT_EQ(remote->objectName(), "remotePassword");
+  ASSERT_NE(remote->new_button(), nullptr);
+  remote->copy_button()->click();
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->text(), "remote-secret");
+  EXPECT_TRUE(copied->hasFormat("org.nspasteboard.ConcealedType"));
+  EXPECT_TRUE(copied->data("org.nspasteboard.ConcealedType").isEmpty());
+  EXPECT_EQ(copied->data("x-kde-passwordManagerHint"), "secret");
+  // Confirming a new password with no line hosting a server does nothing.
+  remote->new_button()->click();
+  auto* ask = section.findChild<QMessageBox*>("newPasswordConfirmation");
+  ASSERT_NE(ask, nullptr);
+  ask->findChild<QPushButton*>("confirmNewPassword")->click();
+  FakeRegistration::settle();
+  EXPECT_EQ(model.agent_server_password(), "remote-secret");
+  EXPECT_EQ(model.assistants().error_message(), std::nullopt);
+
+  model.assistants().set_server_error("port 8120 is in use");
+  EXPECT_EQ(text_of(section, "serverError"),
+            "The bench's server did not start: port 8120 is in use Saved scans can still be read; scanning from an "
+            "assistant cannot.");
+}
+
+TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEndIt) {
+  const std::vector<std::pair<std::vector<assistants::Status>, QString>> headlines = {
+      {{assistant_entry(Assistant::ClaudeDesktop, true), assistant_entry(Assistant::Other, true, std::nullopt)},
+       "Want to ask Claude Desktop about this fixture?"},
+      {{assistant_entry(Assistant::Cursor, true), assistant_entry(Assistant::Vscode, true)},
+       "Want to ask an AI assistant about this fixture?"},
+      {{assistant_entry(Assistant::Other, true, std::nullopt)}, "Want to ask an AI assistant about this fixture?"},
+  };
+  for (const auto& [statuses, headline] : headlines) EXPECT_EQ(nudge_headline(statuses), headline);
+
+  int opened = 0;
+  AssistantNudgeBanner banner(model, [&] { ++opened; });
+  EXPECT_TRUE(banner.isHidden());
+  connections.set_statuses(headlines[0].first);
+  connections.set_show_nudge(true);
+  EXPECT_FALSE(banner.isHidden());
+  EXPECT_EQ(banner.headline()->text(), "Want to ask Claude Desktop about this fixture?");
+  banner.findChild<QPushButton*>("nudgeNotNow")->click();
+  EXPECT_TRUE(banner.isHidden());
+  EXPECT_EQ(services.settings->flag(appmodel::kNudgeAnsweredKey), true);
+  EXPECT_EQ(opened, 0);
+
+  connections.set_show_nudge(true);
+  banner.findChild<QPushButton*>("nudgeSetUp")->click();
+  EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Assistant);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(banner.isHidden());
+}
+
+}  // namespace
+}  // namespace veltrix::ui

@@ -1,0 +1,49 @@
+// The model-file step on the model's clock: a second after the start it
+// captures the selected unit's model file and offers it; with no unit
+// selected it asks the line for nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pids/fake_bench.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/startup/assistant_steps.hpp"
+#include "virtual_time.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(AssistantSteps, TheModelFileStepCapturesTheSelectedUnitASecondAfterTheStart) {
+  appmodel::FakeBench bench;
+  appmodel::AppModel& model = *bench.model;
+  ScriptSteps steps;
+  add_assistant_steps(steps);
+  const auto run = [&] { (*steps.find(QStringLiteral("VELTRIX_AUTO_MODEL")))(StepHost{&model, nullptr}, {}); };
+  const auto captures = [&] {
+    return std::count(bench.line_ref().calls.begin(), bench.line_ref().calls.end(), "capture_profile");
+  };
+
+  run();
+  pass(*bench.test.clock, 1100ms);
+  EXPECT_EQ(captures(), 0) << "no unit selected";
+  EXPECT_FALSE(model.busy());
+
+  bench.list({"7FF1:00000042"});
+  model.set_selected_uid("7FF1:00000042");
+  run();
+  pass(*bench.test.clock, 990ms);
+  EXPECT_EQ(captures(), 0);
+  pass(*bench.test.clock, 20ms);
+  appmodel::ProfileCapture capture;
+  capture.export_.model = "Dimmer 4, software 2.1";
+  capture.file = "{\"model\": \"Dimmer 4\"}\n";
+  bench.asked("capture_profile")->pending<appmodel::ProfileCapture>().complete(capture);
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(model.profile_offer(), capture);
+}
+
+}  // namespace
+}  // namespace veltrix::ui
