@@ -32,7 +32,6 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QLabel>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -53,8 +52,9 @@
 #include "veltrix/ui/shell/termination_signals.hpp"
 #include "veltrix/ui/plan/line_plan_window.hpp"
 #include "veltrix/ui/rig/rig_sheet.hpp"
+#include "veltrix/ui/share/compare_window.hpp"
+#include "veltrix/ui/share/wire_log_window.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
-#include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 
@@ -74,15 +74,6 @@ QFuture<void> release_line(AppModel& model) {
   QFuture<void> future = released->future();
   release_then_finish(model, released);
   return future;
-}
-
-// An auxiliary window whose own view is not built yet: its title, and room.
-QWidget* placeholder_window(const QString& id) {
-  auto* content = new QLabel;
-  content->setAlignment(Qt::AlignCenter);
-  content->setTextFormat(Qt::PlainText);
-  content->setText(QString::fromUtf8(veltrix::ui::find_window(id)->title));
-  return content;
 }
 
 int run(int argc, char** argv) {
@@ -122,12 +113,9 @@ int run(int argc, char** argv) {
                                         veltrix::appmodel::AppUpdater::feed_check(),
                                         veltrix::appmodel::AppUpdater::options_from_environment());
 
-  // The auxiliary windows, opened by identifier; each gets its own view as it lands.
+  // The auxiliary windows, opened by identifier.
   veltrix::ui::WindowRegistry windows;
-  for (const char* id : {"wire-log", "compare"}) {
-    const QString name = QString::fromLatin1(id);
-    windows.set_content(name, [name] { return placeholder_window(name); });
-  }
+  windows.set_content(QStringLiteral("compare"), [&model] { return new veltrix::ui::CompareWindow(model); });
   windows.set_content(QStringLiteral("rig-sheet"), [&model] { return new veltrix::ui::RigSheet(model); });
   windows.set_content(QStringLiteral("line-plan"), [&model] { return new veltrix::ui::LinePlanWindow(model); });
   const veltrix::ui::ModelHelpSource help(model);
@@ -146,6 +134,8 @@ int run(int argc, char** argv) {
     veltrix::ui::HelpRouter::shared().set_request(address);
     windows.open(QStringLiteral("help"));
   };
+  windows.set_content(QStringLiteral("wire-log"),
+                      [&model, &open_help] { return new veltrix::ui::WireLogWindow(model, open_help); });
   const auto open_settings = [&] {
     if (!settings_window) {
       settings_window = new veltrix::ui::SettingsWindow(model, &updater, {{}, {}, open_help});
