@@ -115,7 +115,7 @@ WireLogWindow::WireLogWindow(appmodel::AppModel& model, std::function<void(const
   root->addWidget(build_buttons());
 
   follow_timer_.setInterval(1000);
-  connect(&follow_timer_, &QTimer::timeout, this, [this] { model_.follow_wire_log(); });
+  connect(&follow_timer_, &QTimer::timeout, this, &WireLogWindow::follow_tick);
   connect(&model_, &appmodel::AppModel::wire_log_changed, this, &WireLogWindow::log_changed);
   for (auto signal : {&appmodel::AppModel::ended_wire_log_changed, &appmodel::AppModel::connection_changed,
                       &appmodel::AppModel::universes_changed})
@@ -326,6 +326,8 @@ QWidget* WireLogWindow::build_buttons() {
   row->addWidget(export_);
   return bar;
 }
+
+void WireLogWindow::follow_tick() { model_.follow_wire_log(); }
 
 void WireLogWindow::log_changed() {
   const bool has = model_.wire_log().has_value();

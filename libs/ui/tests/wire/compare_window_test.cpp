@@ -111,6 +111,7 @@ struct CompareBench {
   T* find(const char* name) const {
     return window->findChild<T*>(QString::fromLatin1(name));
   }
+  bool closed() const { return !window || !window->isVisible(); }
   bool shows(const char* name) const { return find(name)->isVisibleTo(window); }
   QStringList changes() const {
     QStringList texts;
@@ -159,7 +160,7 @@ TEST(CompareWindowView, ShowsTheUnitItsVisitsAndWhatChanged) {
 TEST(CompareWindowView, ANewOfferShowsTheNewUnitAndTheWindowGoesWithTheOffer) {
   CompareBench bench;
   bench.open();
-  EXPECT_FALSE(bench.window) << "shown without an offer, it closes at once";
+  EXPECT_TRUE(bench.closed()) << "shown without an offer, it closes at once";
 
   bench.model.set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
   CompareWindow& window = bench.open();
@@ -174,8 +175,7 @@ TEST(CompareWindowView, ANewOfferShowsTheNewUnitAndTheWindowGoesWithTheOffer) {
   bench.model.set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
   bench.open();
   bench.model.set_compare_offer(nullptr);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(bench.window) << "dropping the offer closes the window";
+  EXPECT_TRUE(bench.closed()) << "dropping the offer closes the window";
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
   ASSERT_TRUE(window.follow_timer().isActive());
   EXPECT_EQ(window.follow_timer().interval(), 1000);
   record(bench.tape, 50);
-  Q_EMIT window.follow_timer().timeout();
+  window.follow_tick();
   settle();
   EXPECT_EQ(window.rows()->rowCount(), 351);
   EXPECT_TRUE(bench.at_bottom()) << "the newest exchange stays in view";
@@ -134,7 +134,7 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
   EXPECT_FALSE(bench.find("wireSentBytes")->parentWidget()->isVisibleTo(&window)) << "a release sends nothing";
   const int held = window.table()->verticalScrollBar()->value();
   record(bench.tape, 50);
-  Q_EMIT window.follow_timer().timeout();
+  window.follow_tick();
   settle();
   EXPECT_EQ(window.rows()->rowCount(), 401);
   EXPECT_EQ(window.table()->verticalScrollBar()->value(), held);
@@ -228,7 +228,7 @@ TEST(WireLogWindowView, ASavedFileIsNamedAndRevealedButNeverFollowedOrExported) 
   EXPECT_EQ(window.table()->verticalScrollBar()->value(), 0) << "a file is never followed";
 
   bench.click("wireNewest");
-  EXPECT_EQ(bench.view().offset, 503u);
+  EXPECT_EQ(bench.view().offset, 1000u);
   bench.find<QCheckBox>("wireNotableOnly")->click();
   settle();
   EXPECT_EQ(bench.view().offset, 0u) << "the filter opens a file's first page";

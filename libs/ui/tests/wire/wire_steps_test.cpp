@@ -10,8 +10,9 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
-#include "virtual_time.hpp"
+#include "startup/virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -50,9 +51,12 @@ struct StepBench {
     model.set_connection(appmodel::Connection::connected("Simulator"));
   }
   ~StepBench() {
-    line->fail_open();
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
+    // Each round fails the calls the previous one's answers led to.
+    for (int round = 0; round < 4; ++round) {
+      line->fail_open();
+      QThreadPool::globalInstance()->waitForDone();
+      QCoreApplication::processEvents();
+    }
   }
   void run(const char* variable, StepContext context) {
     (*steps.find(QString::fromLatin1(variable)))(StepHost{&model, nullptr}, std::move(context));

@@ -42,8 +42,10 @@ class WireLogWindow final : public QWidget {
 
   QTableView* table() const { return table_; }
   WireRowsModel* rows() const { return rows_; }
-  // The timer that asks the model to follow the live log.
-  QTimer& follow_timer() { return follow_timer_; }
+  // The timer that asks the model to follow the live log, and what it does
+  // on each of its seconds.
+  const QTimer& follow_timer() const { return follow_timer_; }
+  void follow_tick();
 
   QSize sizeHint() const override { return {980, 760}; }
 
