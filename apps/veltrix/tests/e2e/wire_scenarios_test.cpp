@@ -59,15 +59,13 @@ TEST(EndToEnd, WireLogOfABehaviourCheck) {
                                 {"VELTRIX_AUTO_WIRE", "behaviour"},
                                 {"VELTRIX_GRAB_AFTER", "25000"}});
   ASSERT_TRUE(app.wait_for("the check's stored wire log", [&] { return !app.files("-behaviour-wire.jsonl").empty(); }));
-  ASSERT_TRUE(app.wait_for("pictures of the windows", [&] { return fs::exists(app.folder() / "main-window.png"); }));
-  EXPECT_TRUE(pictured(app, kWireLog)) << "the wire log window is open";
+  EXPECT_TRUE(app.wait_for("a picture of the wire log window", [&] { return pictured(app, kWireLog); }));
   app.end();
 }
 
 TEST(EndToEnd, WireLogOfTheLineOpened) {
-  AppRun app("wire-open", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_WIRE", "open"}, {"VELTRIX_GRAB_AFTER", "8000"}});
-  ASSERT_TRUE(app.wait_for("pictures of the windows", [&] { return fs::exists(app.folder() / "main-window.png"); }));
-  EXPECT_TRUE(pictured(app, kWireLog)) << "the wire log window is open";
+  AppRun app("wire-open", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_WIRE", "open"}, {"VELTRIX_GRAB_AFTER", "15000"}});
+  EXPECT_TRUE(app.wait_for("a picture of the wire log window", [&] { return pictured(app, kWireLog); }));
   app.end();
 }
 
@@ -93,8 +91,7 @@ TEST(EndToEnd, CompareWithTheEarlierReport) {
                                {"VELTRIX_GRAB_AFTER", "12000"}});
   // The earlier visit's reports, filed before the program reads its unit.
   fs::copy(earlier, app.captures(), fs::copy_options::recursive | fs::copy_options::skip_existing);
-  ASSERT_TRUE(app.wait_for("pictures of the windows", [&] { return fs::exists(app.folder() / "main-window.png"); }));
-  EXPECT_TRUE(pictured(app, kCompare)) << "the compare window is open";
+  EXPECT_TRUE(app.wait_for("a picture of the compare window", [&] { return pictured(app, kCompare); }));
   app.end();
 }
 

@@ -104,13 +104,16 @@ WireLogWindow::WireLogWindow(appmodel::AppModel& model, std::function<void(const
   root->setContentsMargins(20, 20, 20, 20);
   root->setSpacing(12);
   root->addWidget(build_header());
-  loading_ = new QProgressBar(this);
+  // While the first page is read: a busy bar across the width, room above and below.
+  loading_ = new QWidget(this);
   loading_->setObjectName(QStringLiteral("wireLoading"));
-  loading_->setRange(0, 0);
-  loading_->setTextVisible(false);
-  root->addSpacing(32);
+  auto* loading = new QVBoxLayout(loading_);
+  loading->setContentsMargins(0, 32, 0, 32);
+  auto* busy = new QProgressBar(loading_);
+  busy->setRange(0, 0);
+  busy->setTextVisible(false);
+  loading->addWidget(busy);
   root->addWidget(loading_);
-  root->addSpacing(32);
   root->addWidget(build_page(), 1);
   root->addWidget(build_buttons());
 

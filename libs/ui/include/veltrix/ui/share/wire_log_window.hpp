@@ -24,7 +24,6 @@
 
 class QCheckBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTableView;
 
@@ -88,7 +87,7 @@ class WireLogWindow final : public QWidget {
   QLabel* ended_this_ = nullptr;     // the note of the ended log itself
   QLabel* simulated_ = nullptr;
 
-  QProgressBar* loading_ = nullptr;
+  QWidget* loading_ = nullptr;
   QWidget* page_ = nullptr;
   QLabel* exchanges_ = nullptr;
   QLabel* unanswered_ = nullptr;
