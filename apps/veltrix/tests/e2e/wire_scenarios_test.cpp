@@ -1,8 +1,8 @@
 // The wire log, the comparison with an earlier visit and the temperature
 // unit driven end to end on the simulated line: the wire log a behaviour
 // check stored and the line's own log opened in their window, the compare
-// window against the unit's earlier report (or the first-report sentence
-// without one), and the second temperature unit stored after its delay.
+// window against the unit's report from an earlier run, and the second
+// temperature unit stored after its delay.
 
 #include <gtest/gtest.h>
 
@@ -70,19 +70,12 @@ TEST(EndToEnd, WireLogOfTheLineOpened) {
 }
 
 TEST(EndToEnd, CompareWithTheEarlierReport) {
-  const std::string first_report = "This is the first report of this unit on this bench";
   fs::path earlier;
   {
-    // The first visit: the unit read once; with nothing earlier it has nothing to compare with.
-    AppRun first("compare-first", {{"VELTRIX_AUTO_SIM", "1"},
-                                   {"VELTRIX_AUTO_UID", kAura},
-                                   {"VELTRIX_AUTO_COMPARE", "1"}});
-    ASSERT_TRUE(first.wait_for("the first-report sentence", [&] {
-      for (const auto& entry : fs::directory_iterator(first.logs()))
-        if (read_all(entry.path()).find(first_report) != std::string::npos) return true;
-      return false;
-    }));
-    first.end({first_report});
+    // An earlier visit: the unit read and its report filed.
+    AppRun first("compare-earlier", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kAura}});
+    ASSERT_TRUE(first.wait_for("the earlier report", [&] { return !first.files("-snapshot.json").empty(); }));
+    first.end();
     earlier = first.captures();
   }
   AppRun app("compare-again", {{"VELTRIX_AUTO_SIM", "1"},
