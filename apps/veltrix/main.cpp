@@ -27,7 +27,6 @@
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -40,21 +39,11 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/every_task.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
-#include "veltrix/ui/help/help_router.hpp"
-#include "veltrix/ui/help/help_window.hpp"
-#include "veltrix/ui/help/model_help_source.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
-#include "veltrix/ui/shell/about_panel.hpp"
+#include "veltrix/ui/shell/app_windows.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
-#include "veltrix/ui/shell/licenses_view.hpp"
-#include "veltrix/ui/shell/settings_window.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/termination_signals.hpp"
-#include "veltrix/ui/plan/line_plan_window.hpp"
-#include "veltrix/ui/rig/rig_sheet.hpp"
-#include "veltrix/ui/share/compare_window.hpp"
-#include "veltrix/ui/share/wire_log_window.hpp"
-#include "veltrix/ui/shell/window_registry.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 
@@ -113,47 +102,11 @@ int run(int argc, char** argv) {
                                         veltrix::appmodel::AppUpdater::feed_check(),
                                         veltrix::appmodel::AppUpdater::options_from_environment());
 
-  // The auxiliary windows, opened by identifier.
-  veltrix::ui::WindowRegistry windows;
-  windows.set_content(QStringLiteral("compare"), [&model] { return new veltrix::ui::CompareWindow(model); });
-  windows.set_content(QStringLiteral("rig-sheet"), [&model] { return new veltrix::ui::RigSheet(model); });
-  windows.set_content(QStringLiteral("line-plan"), [&model] { return new veltrix::ui::LinePlanWindow(model); });
-  const veltrix::ui::ModelHelpSource help(model);
-  auto* platform = model.services().platform.get();
-  windows.set_content(QStringLiteral("help"), [&help, platform] {
-    return new veltrix::ui::HelpWindow(help, veltrix::ui::HelpRouter::shared(),
-                                       [platform](const QUrl& url) { platform->open_url(url); });
-  });
-  windows.set_content(QStringLiteral("licenses"),
-                      [] { return new veltrix::ui::LicensesView(veltrix::ui::notices_path()); });
-
-  // One settings window, made when first asked for and again after it closed.
-  QPointer<veltrix::ui::SettingsWindow> settings_window;
-  std::unique_ptr<veltrix::ui::AboutPanel> about;
-  const auto open_help = [&windows](const QString& address) {
-    veltrix::ui::HelpRouter::shared().set_request(address);
-    windows.open(QStringLiteral("help"));
-  };
-  windows.set_content(QStringLiteral("wire-log"),
-                      [&model, &open_help] { return new veltrix::ui::WireLogWindow(model, open_help); });
-  const auto open_settings = [&] {
-    if (!settings_window) {
-      settings_window = new veltrix::ui::SettingsWindow(model, &updater, {{}, {}, open_help});
-      settings_window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    settings_window->show();
-    settings_window->raise();
-    settings_window->activateWindow();
-  };
+  // Every window of the program: the main window, the auxiliary windows by
+  // identifier, the settings window and About.
+  veltrix::ui::AppWindows windows(model, quit, &updater);
+  veltrix::ui::ContentView& window = windows.main_window();
   bool bench_failed = false;
-  veltrix::ui::ContentView window(model, quit,
-                                  {[&windows](const QString& id) { windows.open(id); },
-                                   [&model] { return model.report_address(); }, open_settings,
-                                   [&about] {
-                                     if (about) about->show();
-                                   },
-                                   &updater});
-  about = std::make_unique<veltrix::ui::AboutPanel>(model, veltrix::appmodel::app_version(), &window);
   QObject::connect(&window, &veltrix::ui::MainWindow::first_shown, &window, [&] {
     if (qEnvironmentVariableIsSet("VELTRIX_REPORT_START"))
       std::fprintf(stderr, "main window shown after %lld ms\n", static_cast<long long>(since_start.elapsed()));
@@ -190,7 +143,6 @@ int run(int argc, char** argv) {
   // Engine calls still running on background threads end before the
   // program's own objects go.
   QThreadPool::globalInstance()->waitForDone(3000);
-  delete settings_window;
   return bench_failed ? 1 : status;
 }
 

@@ -104,6 +104,9 @@ QCoro::Task<> AppModel::apply_locale() {
   }
   if (!guard.holds()) co_return;
   load_symptom_options();
+  // What the views show of the readings (temperatures above all) follows the
+  // unit just set: they redraw as on a new reading.
+  snapshots_.notify();
 }
 
 }  // namespace veltrix::appmodel

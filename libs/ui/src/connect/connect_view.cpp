@@ -15,6 +15,8 @@
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
@@ -39,6 +41,25 @@ QLabel* caption(const QString& text, QWidget* parent, bool wrap = false) {
   return label;
 }
 
+// A port's mark: the accent for a likely widget, quiet for another port, and
+// the selection's own text colour on a selected row, where the accent would
+// vanish into the selection.
+QColor mark_colour(const QPalette& palette, bool likely, bool selected) {
+  if (selected) return palette.color(QPalette::HighlightedText);
+  return likely ? palette.color(QPalette::Highlight) : secondary_text(palette);
+}
+
+// Every port row's mark drawn for its row's selection.
+void recolour_marks(QTreeWidget* list) {
+  for (QTreeWidgetItemIterator it(list); *it; ++it) {
+    QWidget* row = list->itemWidget(*it, 0);
+    auto* mark = row ? row->findChild<SymbolImage*>(QStringLiteral("portMark")) : nullptr;
+    if (!mark) continue;
+    mark->set_symbol(mark->symbol(),
+                     mark_colour(list->palette(), mark->property("likely").toBool(), (*it)->isSelected()));
+  }
+}
+
 // One port: its symbol, its display name over its device path, "likely widget".
 QWidget* port_row(const session::PortInfo& port, QWidget* parent) {
   auto* row = new QWidget(parent);
@@ -46,10 +67,11 @@ QWidget* port_row(const session::PortInfo& port, QWidget* parent) {
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(4, 3, 8, 3);
   line->setSpacing(8);
-  const QColor colour = port.likely_widget ? row->palette().color(QPalette::Highlight) : secondary_text(row->palette());
   auto* mark = new SymbolImage(
-      port.likely_widget ? QStringLiteral("cable.connector.horizontal") : QStringLiteral("circle.dotted"), colour, 16,
-      row);
+      port.likely_widget ? QStringLiteral("cable.connector.horizontal") : QStringLiteral("circle.dotted"),
+      mark_colour(row->palette(), port.likely_widget, false), 16, row);
+  mark->setObjectName(QStringLiteral("portMark"));
+  mark->setProperty("likely", port.likely_widget);
   mark->setAccessibleName(port.likely_widget ? ConnectView::tr("Looks like a DMX widget")
                                              : ConnectView::tr("Another serial port"));
   line->addWidget(mark);
@@ -166,6 +188,7 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   ports_grid->addWidget(no_ports_, 0, 0);
   part_->addWidget(ports);
   connect(port_list_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    recolour_marks(port_list_);
     if (filling_) return;
     const auto selected = port_list_->selectedItems();
     if (!selected.isEmpty() && selected.front()->data(0, kNameRole).isValid())

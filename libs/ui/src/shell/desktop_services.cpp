@@ -18,6 +18,8 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
 
 #include "veltrix/ui/maintenance/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/pdf_file.hpp"
@@ -50,6 +52,26 @@ DesktopServices::~DesktopServices() {
 std::optional<QString> DesktopServices::choose_save_file(const QString& title, const QString& suggested_name,
                                                          const QString& filter) {
   const QString chosen = QFileDialog::getSaveFileName(nullptr, title, suggested_name, filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QString> DesktopServices::choose_save_file_explained(const QString& title, const QString& message,
+                                                                   const QString& suggested_name,
+                                                                   const QString& filter) {
+  if (message.isEmpty()) return choose_save_file(title, suggested_name, filter);
+  QFileDialog dialog(nullptr, title, suggested_name, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  auto* said = new QLabel(message, &dialog);
+  said->setObjectName(QStringLiteral("saveMessage"));
+  said->setWordWrap(true);
+  said->setTextFormat(Qt::PlainText);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(said, grid->rowCount(), 0, 1, grid->columnCount());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().constFirst();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
 }

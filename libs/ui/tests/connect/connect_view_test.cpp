@@ -13,6 +13,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/connect/connect_view.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -98,7 +99,29 @@ TEST_F(ConnectViewTest, FirstOpeningSelectsTheFirstLikelyWidgetAndConnectsIt) {
   EXPECT_TRUE(list->topLevelItem(0)->isSelected());
   EXPECT_FALSE(find<EmptyState>("noPorts")->isVisible());
 
+  // A likely widget's accent mark takes the selection's text colour on its
+  // selected row, where the accent would vanish into the selection.
+  const auto ink = [list](int row) {
+    auto* mark = list->itemWidget(list->topLevelItem(row), 0)->findChild<SymbolImage*>("portMark");
+    const QImage image = mark->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRgb densest = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > qAlpha(densest)) densest = image.pixel(x, y);
+    return QColor(densest);
+  };
+  const auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+  };
+  const QColor accent = list->palette().color(QPalette::Highlight);
+  const QColor on_selection = list->palette().color(QPalette::HighlightedText);
+  EXPECT_TRUE(near(ink(0), on_selection)) << ink(0).name().toStdString();
+  EXPECT_TRUE(near(ink(1), accent)) << ink(1).name().toStdString();
+
   list->setCurrentItem(list->topLevelItem(1));
+  EXPECT_TRUE(near(ink(0), accent)) << ink(0).name().toStdString();
+  EXPECT_TRUE(near(ink(1), on_selection)) << ink(1).name().toStdString();
   EXPECT_EQ(dialog->selected_port(), kWidgetB.name);
   QTest::mouseClick(connect_button(), Qt::LeftButton);
   ASSERT_EQ(factory->opened.size(), 1u);

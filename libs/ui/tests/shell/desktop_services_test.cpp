@@ -15,7 +15,11 @@
 #include <QtDBus/QDBusContext>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
+#include <QtCore/QTimer>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 
 #include "shell/private_bus.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -226,6 +230,30 @@ TEST(DesktopServicesPdf, PdfIntoAMissingFolderFails) {
   testing::TempDir dir;
   auto services = without_buses();
   EXPECT_FALSE(services.write_pdf(QStringLiteral("<p>x</p>"), local(dir.path() / "no" / "such" / "x.pdf")));
+}
+
+// The panel that says what will be saved shows its message and hands back
+// the file typed into it; cancelled, it hands back nothing.
+TEST(DesktopServicesPanels, ExplainedSavePanelShowsItsMessage) {
+  testing::TempDir dir;
+  auto services = without_buses();
+  const QString target = local(dir.path() / "pids.json");
+  for (const bool accept : {true, false}) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(panel, nullptr);
+      if (auto* said = panel->findChild<QLabel*>(QStringLiteral("saveMessage"))) shown = said->text();
+      if (!accept) return panel->reject();
+      panel->selectFile(target);
+      static_cast<QDialog*>(panel)->accept();  // the panel's own accept, reached through QDialog's public one
+    });
+    const auto chosen = services.choose_save_file_explained(
+        QStringLiteral("Export"), QStringLiteral("12 parameters of the Aura"), local(dir.path() / "x.json"),
+        QStringLiteral("JSON (*.json)"));
+    EXPECT_EQ(shown, QStringLiteral("12 parameters of the Aura"));
+    EXPECT_EQ(chosen, accept ? std::optional<QString>(target) : std::nullopt);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ class DesktopServices final : public appmodel::PlatformServices {
 
   std::optional<QString> choose_save_file(const QString& title, const QString& suggested_name,
                                           const QString& filter) override;
+  // The save panel with the message under its fields (Qt's own panel, which
+  // takes a widget of ours; a desktop's native one has no place for it).
+  std::optional<QString> choose_save_file_explained(const QString& title, const QString& message,
+                                                    const QString& suggested_name, const QString& filter) override;
   QStringList choose_open_files(const QString& title, const QString& filter, bool several) override;
   std::optional<QString> choose_folder(const QString& title, const QString& start) override;
   void reveal_in_file_manager(const QString& path) override;

@@ -1,0 +1,30 @@
+// A changed temperature unit reaches the engine and every view of the
+// readings at once, not at the next reading.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+#include "fake_line_fixture.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+using testing::wait_until;
+
+class LocaleTest : public FakeLineFixture {};
+
+TEST_F(LocaleTest, ANewTemperatureUnitRedrawsTheReadings) {
+  line->answer("set_locale");
+  line->refuse("symptoms", client::ClientError("none"));
+  QSignalSpy redrawn(model.get(), &AppModel::snapshots_changed);
+  model->services().settings->set(client::TemperatureUnit::kKey, "fahrenheit");
+  model->apply_locale();
+  ASSERT_TRUE(wait_until([&] { return redrawn.count() == 1; }));
+  ASSERT_NE(line->last("set_locale"), nullptr);
+  EXPECT_EQ(std::get<0>(line->last("set_locale")->arguments<std::string>()), model->temperature_unit().core_tag());
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
