@@ -17,6 +17,7 @@
 #include "veltrix/ui/shell/settings_window.hpp"
 
 namespace veltrix::ui {
+
 AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel::AppUpdater* updater)
     : model_(model), updater_(updater), help_(std::make_unique<ModelHelpSource>(model)) {
   windows_.set_content(QStringLiteral("wire-log"), [this, &model] {
