@@ -2,8 +2,6 @@
 
 #include "veltrix/ui/shell/app_windows.hpp"
 
-#include <QtWidgets/QLabel>
-
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
@@ -13,31 +11,20 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/plan/line_plan_window.hpp"
 #include "veltrix/ui/rig/rig_sheet.hpp"
+#include "veltrix/ui/share/compare_window.hpp"
+#include "veltrix/ui/share/wire_log_window.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/licenses_view.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
-#include "veltrix/ui/shell/window_table.hpp"
 
 namespace veltrix::ui {
-namespace {
-
-// An auxiliary window whose own view is not built yet: its title, and room.
-QWidget* placeholder_window(const QString& id) {
-  auto* content = new QLabel;
-  content->setAlignment(Qt::AlignCenter);
-  content->setTextFormat(Qt::PlainText);
-  content->setText(QString::fromUtf8(find_window(id)->title));
-  return content;
-}
-
-}  // namespace
 
 AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel::AppUpdater* updater)
     : model_(model), updater_(updater), help_(std::make_unique<ModelHelpSource>(model)) {
-  for (const char* id : {"wire-log", "compare"}) {
-    const QString name = QString::fromLatin1(id);
-    windows_.set_content(name, [name] { return placeholder_window(name); });
-  }
+  windows_.set_content(QStringLiteral("wire-log"), [this, &model] {
+    return new WireLogWindow(model, [this](const QString& address) { open_help(address); });
+  });
+  windows_.set_content(QStringLiteral("compare"), [&model] { return new CompareWindow(model); });
   windows_.set_content(QStringLiteral("rig-sheet"), [&model] { return new RigSheet(model); });
   windows_.set_content(QStringLiteral("line-plan"), [&model] { return new LinePlanWindow(model); });
   auto* platform = model.services().platform.get();

@@ -19,6 +19,7 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
 #include "veltrix/ui/startup/assistant_steps.hpp"
+#include "veltrix/ui/startup/wire_steps.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -103,6 +104,7 @@ const ScriptSteps& standard_steps() {
     add_plan_steps(all);
     add_window_steps(all);
     add_assistant_steps(all);
+    add_wire_steps(all);
     return all;
   }();
   return steps;

@@ -1,0 +1,42 @@
+#pragma once
+// WireRowsModel: the wire-log window's table over one page of exchanges
+// (at most a thousand rows, oldest first), six columns: "#", "Time",
+// "Took", "Sent", "To", "Came back". Rows are known by their exchange's
+// number, which never changes. Cell texts are the wire-log rows' wording;
+// "#" and "Took" are secondary, "Came back" takes the answer's colour and
+// "To" the monospaced caption. GUI thread.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QtCore/QAbstractTableModel>
+
+#include "veltrix/diagnostics/wire/view.hpp"
+
+namespace veltrix::ui {
+
+class WireRowsModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { Number, Time, Took, Sent, To, CameBack, ColumnCount };
+
+  explicit WireRowsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+  // Replaces the page (a model reset: the view's selection goes with it).
+  void set_rows(std::vector<diagnostics::wire::WireRow> rows);
+  const std::vector<diagnostics::wire::WireRow>& rows() const { return rows_; }
+  // The table row of the exchange numbered `number`; none when it is not on this page.
+  std::optional<int> row_of(std::uint64_t number) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<diagnostics::wire::WireRow> rows_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,81 @@
+// The wire-log window's table of one page.
+
+#include "veltrix/ui/share/wire_rows_model.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+
+#include "veltrix/ui/share/wire_rows.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+
+namespace veltrix::ui {
+
+void WireRowsModel::set_rows(std::vector<diagnostics::wire::WireRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+std::optional<int> WireRowsModel::row_of(std::uint64_t number) const {
+  for (std::size_t row = 0; row < rows_.size(); ++row)
+    if (rows_[row].number == number) return static_cast<int>(row);
+  return std::nullopt;
+}
+
+int WireRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int WireRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant WireRowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const auto& row = rows_[static_cast<std::size_t>(index.row())];
+  const auto column = static_cast<Column>(index.column());
+  switch (role) {
+    case Qt::DisplayRole:
+      switch (column) {
+        case Number:
+          return QString::number(row.number);
+        case Time:
+          return wire_seconds(row.at_us);
+        case Took:
+          return wire_millis(row.elapsed_us);
+        case Sent:
+          return wire_sent(row);
+        case To:
+          return wire_target(row);
+        case CameBack:
+          return wire_answer(row);
+        case ColumnCount:
+          break;
+      }
+      break;
+    case Qt::ForegroundRole:
+      if (column == Number || column == Took) return secondary_text(QGuiApplication::palette());
+      if (column == CameBack)
+        if (const auto colour = wire_answer_colour(row)) return severity_colour(*colour);
+      break;
+    case Qt::FontRole:
+      if (column == To) return view_font(TextStyle::Caption, std::nullopt, true);
+      if (column == Number || column == Time || column == Took) return view_font(TextStyle::Body, std::nullopt, false, true);
+      break;
+    case Qt::TextAlignmentRole:
+      if (column == Number || column == Time || column == Took)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+QVariant WireRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  static const char* const titles[] = {"#", "Time", "Took", "Sent", "To", "Came back"};
+  if (section < 0 || section >= ColumnCount) return {};
+  return QCoreApplication::translate("WireLog", titles[section]);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,76 @@
+#include "veltrix/ui/startup/wire_steps.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+
+QCoro::Task<> wire_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  if (!co_await idle) co_return;
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  if (context.value == QLatin1String("behaviour")) {
+    clock.model()->show_behaviour(std::nullopt);
+    auto checked = clock.until(
+        [](AppModel& m) { return !m.busy() && !(m.behaviour() && !m.behaviour()->report); }, 100ms);
+    if (!co_await checked) co_return;
+    if (const auto& behaviour = clock.model()->behaviour(); behaviour && behaviour->saved)
+      clock.model()->show_wire_log_file(behaviour->saved->wire.string());
+  } else {
+    clock.model()->show_wire_log();
+  }
+  auto paged = clock.until([](AppModel& m) { return !m.wire_log() || m.wire_log()->view; }, 100ms);
+  if (!co_await paged) co_return;
+  if (context.value == QLatin1String("open")) co_return;
+  AppModel& model = *clock.model();
+  auto state = model.wire_log();
+  if (!state || !state->view) co_return;
+  state->selection = first_notable_or_last(state->view->rows);
+  model.set_wire_log(state);
+}
+
+QCoro::Task<> compare_step(StepHost host, StepContext) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  if (clock.model()->selected_uid()) clock.model()->take_snapshot();
+  auto reading = clock.sleep(1s);
+  if (!co_await reading) co_return;
+  clock.model()->compare_with_previous(std::string());
+}
+
+QCoro::Task<> temperature_step(StepHost host, StepContext context) {
+  if (context.units.size() < 2) co_return;
+  StepClock clock(host);
+  auto delay = clock.sleep(context.seconds.value_or(10s));
+  if (!co_await delay) co_return;
+  AppModel& model = *clock.model();
+  model.services().settings->set(client::TemperatureUnit::kKey, context.units.at(1).toStdString());
+  auto applied = model.apply_locale();
+  co_await applied;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> first_notable_or_last(const std::vector<diagnostics::wire::WireRow>& rows) {
+  for (const auto& row : rows)
+    if (row.notable) return row.number;
+  if (rows.empty()) return std::nullopt;
+  return rows.back().number;
+}
+
+void add_wire_steps(ScriptSteps& steps) {
+  steps.add(QStringLiteral("VELTRIX_AUTO_WIRE"), step_body<wire_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_COMPARE"), step_body<compare_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_TEMPERATURE"), step_body<temperature_step>());
+}
+
+}  // namespace veltrix::ui
