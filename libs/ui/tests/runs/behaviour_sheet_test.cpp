@@ -95,13 +95,14 @@ TEST_F(BehaviourSheetView, RunningThenReportedWithVerdictDetailsAndNotes) {
 
   click(up()->copy_button());
   ASSERT_EQ(env.platform->copied.size(), 1);
-  EXPECT_EQ(env.platform->copied.front(),
+  EXPECT_EQ(env.platform->copied.front().toStdString(),
             QString::fromUtf8("7FF0:00000002 — RDM behavior check\n\n"
                               "The unit broke what it broke.\nIts model is on file as failing one rule.\n\n"
                               "PASS §a  rule a\n"
                               "FAIL §b  rule b\n       did b\n       model fails b\n       source: maker's notes\n"
-                              "SKIP §c  rule c\n       did c\n       model fails c\n       source: forum\n"
-                              "       identify inverted\n       source: bench"));
+                              "--   §c  rule c\n       did c\n       model fails c\n       source: forum\n"
+                              "       identify inverted\n       source: bench")
+                .toStdString());
   click(up()->done_button());
   EXPECT_FALSE(model->behaviour());
 }
@@ -119,7 +120,7 @@ TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
   EXPECT_EQ(up()->reveal_button()->text(), QStringLiteral("Reveal in File Manager"));
   click(up()->reveal_button());
   EXPECT_EQ(env.platform->revealed,
-            (QStringList{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"}));
+            (std::vector<QString>{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"}));
   const int requests = model->wire_log_window_request();
   click(up()->wire_log_button());
   EXPECT_EQ(model->wire_log_window_request(), requests + 1);

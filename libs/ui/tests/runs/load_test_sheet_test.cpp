@@ -62,7 +62,7 @@ TEST_F(LoadTestSheetView, OnlyTheNewestRequestsAnswerIsShownAndEnablesTheStart) 
   EXPECT_EQ(up()->level_slider()->value(), 255);
   EXPECT_EQ(up()->hold_picker()->currentText(), QStringLiteral("2 minutes"));
   ASSERT_EQ(plans().size(), 1u);
-  EXPECT_EQ(plans()[0]->arguments<std::int64_t, std::int64_t, client::LevelPairs>(),
+  EXPECT_EQ((plans()[0]->arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
             (PlanArgs{255, 120, client::LevelPairs{}}));
 
   type("9=0");
@@ -112,7 +112,7 @@ TEST_F(LoadTestSheetView, OnlyTheNewestRequestsAnswerIsShownAndEnablesTheStart) 
 
 TEST_F(LoadTestSheetView, ThePlanSectionShowsOneStateAndTheStartWaitsForAllItNeeds) {
   ASSERT_TRUE(up());
-  EXPECT_EQ(up()->unit_line()->text(), QString::fromLatin1(kUnit));
+  EXPECT_EQ(up()->unit_line()->text(), QString::fromStdString(model->fixtures().front().title()));
   answer(plans()[0], "ready");
   EXPECT_TRUE(up()->start_button()->isEnabled());
   EXPECT_EQ(up()->preview_sentence()->text(), QStringLiteral("Every channel at 255."));

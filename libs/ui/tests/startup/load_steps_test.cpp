@@ -10,6 +10,7 @@
 
 #include "monitor/monitor_fixture.hpp"
 #include "output/output_fixture.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 
 namespace veltrix::ui {
@@ -182,7 +183,9 @@ TEST_F(DmxSteps, BehaviourWaitsForTheNamedUnitThenASecond) {
   pass(3s);
   EXPECT_FALSE(model->behaviour()) << "another unit is selected";
   model->set_selected_uid(std::string(kOther));
-  pass(1050ms);
+  pass(1000ms);
+  EXPECT_FALSE(model->behaviour()) << "a second after the look that saw it";
+  pass(110ms);
   ASSERT_TRUE(model->behaviour());
   EXPECT_EQ(model->behaviour()->uid, kOther);
 }
