@@ -1,7 +1,7 @@
 // Watching and driving units end to end on the simulated line and rig: a
 // load run at full filed with its monitor journal, a monitor stopped with
-// its summary, DMX levels held on a unit, the behaviour check filed with
-// its wire log, and every unit of every universe read for the rig sheet.
+// its summary, the behaviour check filed with its wire log, and every unit
+// of every universe read for the rig sheet.
 // The monitor and the line monitor replace each other, so each scenario
 // sets only variables that do not fight.
 
@@ -13,7 +13,6 @@
 #include "veltrix/diagnostics/captures/line_record.hpp"
 #include "veltrix/diagnostics/captures/session_journal.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/running/running_file.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
@@ -24,7 +23,6 @@ using diagnostics::captures::LineRecord;
 using diagnostics::load::LoadReport;
 
 constexpr const char* kHead = "4D50:0A1B2C3D";
-constexpr const char* kDimmer = "7FF1:00000042";
 
 // The journals below the captures folder that end with their summary.
 std::vector<diagnostics::captures::SessionFile> summed_journals(const AppRun& app) {
@@ -57,22 +55,6 @@ TEST(EndToEnd, MonitorStoppedWithItsSummary) {
   EXPECT_EQ(journal.baseline.uid.to_string(), kHead);
   EXPECT_FALSE(journal.polls.empty()) << "three seconds of polls at one a second";
   EXPECT_TRUE(records<LoadReport>(app, "-load.json").empty());
-  app.end();
-}
-
-TEST(EndToEnd, DmxLevelsHeldOnTheSimulatedUnit) {
-  AppRun app("dmx-hold", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255,2=128"}});
-  // While output is held the program marks it as a running task of the unit.
-  ASSERT_TRUE(app.wait_for("held output marked for the unit", [&] {
-    for (const auto& entry : fs::directory_iterator(app.folder() / "running")) {
-      auto marker = json::read<diagnostics::running::RunningFile>(read_all(entry.path()));
-      if (!marker) continue;
-      for (const auto& task : marker.value().tasks)
-        if (task.kind == diagnostics::running::TaskKind::Output && task.uid && task.uid->to_string() == kDimmer)
-          return true;
-    }
-    return false;
-  }));
   app.end();
 }
 

@@ -403,9 +403,6 @@ void MonitorView::show_summary() {
                                 });
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   summary_sheet_ = sheet;
-  connect(sheet, &QObject::destroyed, this, [this, sheet] {
-    if (summary_sheet_ == sheet) summary_sheet_ = nullptr;
-  });
   sheet->open();
 }
 
@@ -416,9 +413,6 @@ void MonitorView::show_line_summary() {
   auto* sheet = new LineSummaryView(*line->summary(), line, model_.temperature_unit(), this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   summary_sheet_ = sheet;
-  connect(sheet, &QObject::destroyed, this, [this, sheet] {
-    if (summary_sheet_ == sheet) summary_sheet_ = nullptr;
-  });
   sheet->open();
 }
 
