@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
+
 #include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
@@ -13,6 +15,26 @@ namespace veltrix::appmodel {
 namespace {
 
 constexpr std::chrono::milliseconds kMonitorInterval{2000};
+
+// The engine holds a level as a byte and a hold in unsigned seconds: what a
+// caller asks is brought into 0–255 and 1–600 s first, so a level of 300 is
+// full, never 44, and a hold of -5 s or a day is one second or ten minutes.
+constexpr std::int64_t kShortestHold = 1;
+constexpr std::int64_t kLongestHold = 600;
+
+std::int64_t level_of(std::int64_t level) {
+  return std::clamp<std::int64_t>(level, 0, 255);
+}
+
+std::int64_t hold_of(std::int64_t seconds) {
+  return std::clamp(seconds, kShortestHold, kLongestHold);
+}
+
+client::LevelPairs levels_of(const client::LevelPairs& slots) {
+  client::LevelPairs out;
+  for (const auto& [channel, level] : slots) out.emplace_back(channel, level_of(level));
+  return out;
+}
 
 }  // namespace
 
@@ -30,7 +52,8 @@ QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> AppModel::load_plan(
     std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots) {
   LineClientPtr line = monitor_client() ? monitor_client() : client();
   if (!line) co_return std::nullopt;
-  co_return co_await line->monitor_load_plan(level, seconds, slots);
+  auto planned = line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots));
+  co_return co_await planned;
 }
 
 void AppModel::start_load(std::int64_t level, std::int64_t seconds,
@@ -40,8 +63,9 @@ void AppModel::start_load(std::int64_t level, std::int64_t seconds,
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->running()) return;
   set_load_result(std::nullopt);
-  run([line, record, level, seconds, slots]() -> QCoro::Task<> {
-    diagnostics::load::LoadHold hold = co_await line->monitor_load_start(level, seconds, slots);
+  run([line, record, level = level_of(level), seconds = hold_of(seconds), slots = levels_of(slots)]() -> QCoro::Task<> {
+    auto started = line->monitor_load_start(level, seconds, slots);
+    diagnostics::load::LoadHold hold = co_await started;
     // A monitor stopped meanwhile ended the run with it in the engine; the
     // ended record must not take a load nothing will clear.
     if (!record->ended()) record->set_load(hold);

@@ -1,5 +1,6 @@
 #include "veltrix/appmodel/states/dmx_state.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "veltrix/client/knowledge/slot_meaning.hpp"
@@ -13,16 +14,25 @@ std::optional<std::string> DmxRow::meaning() const {
   return client::meaning_of(slot, *level);
 }
 
+namespace {
+
+// A level as the engine takes it, a byte: 300 is full, never 44.
+std::int64_t byte_level(std::int64_t level) {
+  return std::clamp<std::int64_t>(level, 0, 255);
+}
+
+}  // namespace
+
 client::LevelPairs DmxState::row_levels() const {
   client::LevelPairs out;
   for (const DmxRow& row : rows)
-    if (row.level) out.emplace_back(row.channel, *row.level);
+    if (row.level) out.emplace_back(row.channel, byte_level(*row.level));
   return out;
 }
 
 DmxPlan DmxState::plan() const {
   // std::llround rounds halves away from zero: 127.5 gives 128.
-  const std::int64_t level = std::llround(value);
+  const std::int64_t level = byte_level(std::isfinite(value) ? std::llround(std::clamp(value, -1.0, 256.0)) : 0);
   if (everything) return {level, {}};
   if (!rows.empty()) return {std::nullopt, row_levels()};
   return {std::nullopt, {{channel, level}}};

@@ -27,6 +27,12 @@ QCoro::Task<> ask_plan(AppModel& model, PlanAsked& asked) {
 }
 using diagnostics::load::LoadReport;
 
+QCoro::Task<> ask_wide_plan(AppModel& model, bool& done) {
+  auto asked = model.load_plan(999, -3, {{9, 300}});
+  co_await asked;
+  done = true;
+}
+
 TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
   struct Case {
     const char* what;
@@ -94,6 +100,39 @@ TEST_F(LoadTestTest, ARunStartsOnlyOnARunningMonitorAndItsHoldKeepsTheComputerAw
   record->set_running(false);  // a failed monitor takes no run
   model->start_load(200, 10, {});
   EXPECT_EQ(count("monitor_load_start"), 1u);
+}
+
+TEST_F(LoadTestTest, LevelsAndHoldsAreBroughtIntoWhatTheEngineHolds) {
+  // Levels are bytes and holds unsigned seconds in the engine: nothing may wrap.
+  struct Case {
+    std::int64_t level, seconds, slot_level;
+    std::int64_t sent_level, sent_seconds, sent_slot_level;
+  };
+  const std::vector<Case> cases = {
+      {300, 30, 300, 255, 30, 255},
+      {-1, -5, -1, 0, 1, 0},
+      {128, 0, 7, 128, 1, 7},
+      {255, 99999999999, 256, 255, 600, 255},
+      {0, 600, 0, 0, 600, 0},
+  };
+  started();
+  for (const auto& c : cases) {
+    const std::size_t before = count("monitor_load_start");
+    model->start_load(c.level, c.seconds, {{9, c.slot_level}});
+    ASSERT_TRUE(wait_until([&] { return count("monitor_load_start") > before; }));
+    EXPECT_EQ((last("monitor_load_start").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
+              std::make_tuple(c.sent_level, c.sent_seconds, client::LevelPairs{{9, c.sent_slot_level}}));
+    fail_last("monitor_load_start", "refused");
+    ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+    model->set_error_message(std::nullopt);
+  }
+  bool planned = false;
+  ask_wide_plan(*model, planned);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_load_plan") == 1; }));
+  EXPECT_EQ((last("monitor_load_plan").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
+            std::make_tuple(std::int64_t{255}, std::int64_t{1}, client::LevelPairs{{9, 255}}));
+  answer_last("monitor_load_plan", diagnostics::load::LoadPlanned{});
+  ASSERT_TRUE(wait_until([&] { return planned; }));
 }
 
 TEST_F(LoadTestTest, AHoldArrivingAfterTheMonitorStoppedIsNotTaken) {

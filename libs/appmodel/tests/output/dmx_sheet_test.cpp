@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "output/dmx_rows.hpp"
 #include "output_fixture.hpp"
 
@@ -128,6 +131,27 @@ DmxRow level_row(int channel, std::optional<int> level, std::optional<int> rest)
   row.level = level;
   row.default_value = rest;
   return row;
+}
+
+TEST(DmxPlanOfASheet, LevelsOutsideAByteAreBroughtIntoIt) {
+  // The engine's levels are bytes: 300 must be full, never 300 - 256 = 44.
+  struct Case {
+    double value;
+    std::optional<int> row_level;
+    std::int64_t sent;
+  };
+  const std::vector<Case> cases = {{300, 300, 255}, {-5, -5, 0}, {255.4, 256, 255}, {1e300, 99999, 255},
+                                   {-1e300, -99999, 0}, {std::nan(""), 7, 0}};
+  for (const auto& c : cases) {
+    DmxState sheet;
+    sheet.value = c.value;
+    EXPECT_EQ(sheet.plan().levels, (client::LevelPairs{{1, c.sent}})) << c.value;
+    sheet.everything = true;
+    if (std::isfinite(c.value)) EXPECT_EQ(sheet.plan().all, c.sent) << c.value;
+    sheet.everything = false;
+    sheet.rows = {level_row(1, c.row_level, std::nullopt)};
+    EXPECT_EQ(sheet.plan().levels, (client::LevelPairs{{1, std::clamp<std::int64_t>(*c.row_level, 0, 255)}}));
+  }
 }
 
 TEST(DmxPlanOfASheet, RoundingAllLevelsRowsAndTheSignature) {

@@ -24,7 +24,9 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/ui/runs/behaviour_sheet.hpp"
 #include "veltrix/ui/runs/channel_walk_sheet.hpp"
+#include "veltrix/ui/runs/load_test_sheet.hpp"
 #include "veltrix/ui/runs/sweep_sheet.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
@@ -213,14 +215,23 @@ void ContentView::build_sheets() {
                   return new SweepSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.set_sweep(std::nullopt); }});
+  // The load test of the monitored unit, a fresh form at every showing.
+  sheets_->add({QStringLiteral("loadTestSheet"), [&m] { return identity_of(m.show_load_test()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new LoadTestSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_show_load_test(false); }});
   sheet("gdtfSheet", "GDTF Match", [&m] { return identity_of(m.gdtf()); }, [&m] { m.set_gdtf(std::nullopt); });
   sheet("gdtfLibrarySheet", "GDTF Library", [&m] { return identity_of(m.gdtf_library()); },
         [&m] { m.set_gdtf_library(std::nullopt); });
   sheet("shareSheet", "GDTF Share", [&m] { return identity_of(m.share()); }, [&m] { m.set_share(std::nullopt); });
   sheet("pidLibrarySheet", "PID Library", [&m] { return identity_of(m.pid_library_sheet()); },
         [&m] { m.set_pid_library_sheet(std::nullopt); });
-  sheet("behaviourSheet", "Behaviour Check", [&m] { return identity_of(m.behaviour()); },
-        [&m] { m.set_behaviour(std::nullopt); });
+  sheets_->add({QStringLiteral("behaviourSheet"), [&m] { return identity_of(m.behaviour()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new BehaviourSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_behaviour(std::nullopt); }});
   sheet("backupSheet", "Backup and Restore", [&m] { return identity_of(m.backup()); },
         [&m] { m.set_backup(std::nullopt); });
 
@@ -229,7 +240,8 @@ void ContentView::build_sheets() {
                       &M::label_edit_changed, &M::config_edit_changed, &M::finish_changed, &M::repair_sheet_changed,
                       &M::template_sheet_changed, &M::standards_changed, &M::dmx_changed, &M::channel_walk_changed,
                       &M::sweep_changed, &M::gdtf_changed, &M::gdtf_library_changed, &M::share_changed,
-                      &M::pid_library_sheet_changed, &M::behaviour_changed, &M::backup_changed})
+                      &M::pid_library_sheet_changed, &M::behaviour_changed, &M::backup_changed,
+                      &M::show_load_test_changed})
     connect(&model_, signal, sheets_, &SheetPresenter::refresh);
 }
 

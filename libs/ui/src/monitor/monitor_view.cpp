@@ -23,6 +23,7 @@
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/runs/load_report_section.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -394,12 +395,14 @@ void MonitorView::show_summary() {
   auto unit = state();
   if (!unit || !unit->summary()) return;
   if (summary_sheet_) summary_sheet_->close();
-  auto* sheet = new SummaryView(*unit->summary(), unit, model_.temperature_unit(), this);
+  auto* sheet = new SummaryView(*unit->summary(), unit, model_.temperature_unit(), this,
+                                [temperature = model_.temperature_unit()](const diagnostics::load::LoadReport& report,
+                                                                          std::uint64_t since, QWidget* parent) {
+                                  return new LoadReportSection(report, static_cast<std::int64_t>(since), temperature,
+                                                               parent);
+                                });
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   summary_sheet_ = sheet;
-  connect(sheet, &QObject::destroyed, this, [this, sheet] {
-    if (summary_sheet_ == sheet) summary_sheet_ = nullptr;
-  });
   sheet->open();
 }
 
@@ -410,14 +413,11 @@ void MonitorView::show_line_summary() {
   auto* sheet = new LineSummaryView(*line->summary(), line, model_.temperature_unit(), this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   summary_sheet_ = sheet;
-  connect(sheet, &QObject::destroyed, this, [this, sheet] {
-    if (summary_sheet_ == sheet) summary_sheet_ = nullptr;
-  });
   sheet->open();
 }
 
-// The run's report on its own sheet. The full before-and-after section
-// arrives with the load test's own views; until then the engine's summary.
+// The run's report on its own sheet, its times counted from the open
+// monitor's baseline reading, else from the run's own start.
 void MonitorView::show_load_report(const diagnostics::load::LoadReport& report) {
   auto* sheet = new QDialog(this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -425,10 +425,10 @@ void MonitorView::show_load_report(const diagnostics::load::LoadReport& report) 
   auto* layout = new QVBoxLayout(sheet);
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(12);
-  auto* text = new QLabel(QString::fromStdString(report.summary.text()), sheet);
-  text->setTextFormat(Qt::PlainText);
-  text->setWordWrap(true);
-  layout->addWidget(text);
+  const auto unit = state();
+  const std::int64_t since = unit && unit->baseline() ? static_cast<std::int64_t>(unit->baseline()->taken_at_unix_ms)
+                                                      : static_cast<std::int64_t>(report.started_ms);
+  layout->addWidget(new LoadReportSection(report, since, model_.temperature_unit(), sheet));
   add_close_row(sheet, layout);
   sheet->open();
 }

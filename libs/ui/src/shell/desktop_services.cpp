@@ -88,9 +88,11 @@ std::optional<QString> DesktopServices::choose_folder(const QString& title, cons
   return chosen;
 }
 
-void DesktopServices::reveal_in_file_manager(const QString& path) {
-  const QFileInfo file(path);
-  const QUrl folder = QUrl::fromLocalFile(file.absolutePath());
+void DesktopServices::reveal_in_file_manager(const QString& path) { reveal_items({path}); }
+
+void DesktopServices::reveal_items(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  const QUrl folder = QUrl::fromLocalFile(QFileInfo(paths.front()).absolutePath());
   if (!session_bus_.isConnected()) {
     QDesktopServices::openUrl(folder);
     return;
@@ -98,15 +100,27 @@ void DesktopServices::reveal_in_file_manager(const QString& path) {
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-  // File managers take the item as a URI: spaces, "#" and letters beyond ASCII percent-encoded.
-  call << QStringList{QString::fromLatin1(QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded())} << QString();
+  // File managers take the items as URIs: spaces, "#" and letters beyond ASCII percent-encoded.
+  QStringList items;
+  for (const QString& path : paths)
+    items << QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded());
+  call << items << QString();
   // The file manager may first have to start: its answer is awaited off the
-  // event loop, and any failure (none on the bus, an error, no answer) opens the folder.
+  // event loop, and any failure (none on the bus, an error, no answer) opens
+  // the first item's folder.
   auto* answer = new QDBusPendingCallWatcher(session_bus_.asyncCall(call, kRevealTimeoutMs));
   QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, [folder](QDBusPendingCallWatcher* done) {
     if (done->isError()) QDesktopServices::openUrl(folder);
     done->deleteLater();
   });
+}
+
+void reveal_files(appmodel::PlatformServices& platform, const QStringList& paths) {
+  if (auto* desktop = dynamic_cast<DesktopServices*>(&platform)) {
+    desktop->reveal_items(paths);
+    return;
+  }
+  for (const QString& path : paths) platform.reveal_in_file_manager(path);
 }
 
 void DesktopServices::open_url(const QUrl& url) { QDesktopServices::openUrl(url); }

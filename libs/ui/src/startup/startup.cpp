@@ -14,6 +14,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
+#include "veltrix/ui/startup/load_steps.hpp"
 #include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 #include "veltrix/ui/startup/run_steps.hpp"
@@ -105,6 +106,7 @@ const ScriptSteps& standard_steps() {
     add_window_steps(all);
     add_assistant_steps(all);
     add_wire_steps(all);
+    add_load_steps(all);
     return all;
   }();
   return steps;

@@ -7,6 +7,7 @@
 // its own choices (scope, interval, sensors toggle, charted sensor) when
 // another unit is selected. Every change to a session is one model call.
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -101,7 +102,8 @@ class MonitorView final : public QWidget {
   LiveSensors* sensors_;
   EventsColumn* events_;
   EmptyState* empty_;
-  QWidget* summary_sheet_ = nullptr;
+  // Cleared by Qt when the sheet goes, also while this view is being torn down.
+  QPointer<QWidget> summary_sheet_;
 };
 
 }  // namespace veltrix::ui

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtDBus/QDBusConnection>
 
 #include "veltrix/appmodel/platform_services.hpp"
@@ -32,6 +33,8 @@ class DesktopServices final : public appmodel::PlatformServices {
   QStringList choose_open_files(const QString& title, const QString& filter, bool several) override;
   std::optional<QString> choose_folder(const QString& title, const QString& start) override;
   void reveal_in_file_manager(const QString& path) override;
+  // One file manager window with every file selected (ShowItems takes several).
+  void reveal_items(const QStringList& paths);
   void open_url(const QUrl& url) override;
   void copy_to_clipboard(const QString& text) override;
   std::optional<quint32> inhibit_sleep(const QString& reason) override;
@@ -49,5 +52,9 @@ class DesktopServices final : public appmodel::PlatformServices {
   std::map<quint32, int> inhibitors_;  // cookie -> logind's descriptor
   quint32 next_cookie_ = 1;
 };
+
+// Shows the files selected together: in one window on this desktop, else
+// each through the platform's reveal.
+void reveal_files(appmodel::PlatformServices& platform, const QStringList& paths);
 
 }  // namespace veltrix::ui
