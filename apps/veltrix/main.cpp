@@ -45,6 +45,7 @@
 #include "veltrix/ui/help/help_window.hpp"
 #include "veltrix/ui/help/model_help_source.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/maintenance/backup_settings_view.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/shell/licenses_view.hpp"
@@ -148,7 +149,9 @@ int run(int argc, char** argv) {
   };
   const auto open_settings = [&] {
     if (!settings_window) {
-      settings_window = new veltrix::ui::SettingsWindow(model, &updater, {{}, {}, open_help});
+      settings_window = new veltrix::ui::SettingsWindow(
+          model, &updater,
+          {[&model, open_help] { return new veltrix::ui::BackupSettingsView(model, open_help); }, {}, open_help});
       settings_window->setAttribute(Qt::WA_DeleteOnClose);
     }
     settings_window->show();
