@@ -169,7 +169,9 @@ void BackupSheet::refresh() {
   if (content_) {
     content_->hide();
     delete body()->replaceWidget(content_, fresh);
-    content_->deleteLater();  // a switch inside it may be the one that changed the state
+    // Out of the sheet at once; deleted later, as a switch inside it may be the one that changed the state.
+    content_->setParent(nullptr);
+    content_->deleteLater();
   } else {
     body()->addWidget(fresh);
   }

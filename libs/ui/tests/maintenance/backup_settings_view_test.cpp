@@ -133,6 +133,8 @@ TEST_F(BackupSettingsViewTest, EachScheduleChangeRestartsTheSchedulerOnceButKeep
   EXPECT_EQ(platform->asked.back(), "Folder for Scheduled Backups");
   EXPECT_EQ(named<QPushButton>("backupChooseFolder")->text(), QString::fromUtf8("Change…"));
   EXPECT_EQ(named<ElidedPathLabel>("backupFolderPath")->full_text(), "~/backups");
+  // The check the weekly schedule began runs on; the button waits for it.
+  ASSERT_TRUE(wait_until([&] { return !model->scheduled_backup_running(); }));
   EXPECT_TRUE(named<QPushButton>("backupNow")->isEnabled());
 }
 

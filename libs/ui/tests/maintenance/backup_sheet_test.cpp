@@ -141,7 +141,7 @@ TEST_F(BackupSheetTest, ConfirmOffersRestoreOnlyWhenSomethingWouldBeRestored) {
   EXPECT_TRUE(shown("backupCancel"));
   EXPECT_FALSE(shown("backupDone"));
   EXPECT_FALSE(shown("backupReveal"));
-  EXPECT_TRUE(shown("backupNothingNew")) << "nothing new, no settings; the unsigned file waits for the switch";
+  EXPECT_FALSE(named<QWidget>("backupNothingNew")) << "the unsigned file is there to restore";
   EXPECT_FALSE(named<QWidget>("backupSize")) << "no size when nothing is added";
   EXPECT_EQ(text("backupSettingsNote"), "Its settings are the same as this computer's.");
   QTest::keyClick(sheet.get(), Qt::Key_Return);
@@ -236,6 +236,8 @@ TEST(ElidedPath, ShortenedInTheMiddleNeverAtItsEnds) {
   const QString path = "/media/technician/very-long-volume-name/backups/of/the/bench/in/the/back/room";
   ElidedPathLabel label(path);
   label.resize(160, 20);
+  label.show();
+  QCoreApplication::processEvents();
   const QString shown = label.text();
   EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
   EXPECT_TRUE(shown.startsWith("/media")) << shown.toStdString();

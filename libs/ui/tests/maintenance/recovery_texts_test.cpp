@@ -60,13 +60,17 @@ TEST(RecoveryTexts, TheUnitOfATitle) {
   appmodel::Fixture named;
   named.uid = kNamed;
   ASSERT_NE(named.title(), named.uid) << "a manufacturer the table names";
+  // A manufacturer code the table does not name: the title is the UID.
   appmodel::Fixture bare;
-  bare.uid = "7FF1:00000042";
+  for (const char* uid : {"7A7A:00000042", "6B6B:00000042", "5C5C:00000042"}) {
+    bare.uid = uid;
+    if (bare.title() == bare.uid) break;
+  }
   ASSERT_EQ(bare.title(), bare.uid);
   const std::vector<appmodel::Fixture> fixtures{named, bare};
   EXPECT_EQ(recovery_unit(task_of(Kind::Walk), fixtures), "no fixture");
   EXPECT_EQ(recovery_unit(task_of(Kind::Walk, "7FF1:00000099"), fixtures), "7FF1:00000099");
-  EXPECT_EQ(recovery_unit(task_of(Kind::Walk, "7FF1:00000042"), fixtures), "7FF1:00000042");
+  EXPECT_EQ(recovery_unit(task_of(Kind::Walk, bare.uid), fixtures), QString::fromStdString(bare.uid));
   EXPECT_EQ(recovery_unit(task_of(Kind::Walk, kNamed), fixtures),
             QString::fromStdString(named.title()) + " (" + kNamed + ")");
 }

@@ -82,9 +82,9 @@ TEST_F(BackupStepTest, WriteWaitsForTheConnectionDialogAtMostAboutTenSeconds) {
   const auto folder = home.path() / "backups";
   std::filesystem::create_directories(folder);
   start(*model, "VELTRIX_AUTO_BACKUP", QString::fromStdString("write:" + folder.string()));
-  pass(*env.clock, 10'900ms);
+  pass(*env.clock, 10'850ms);
   EXPECT_FALSE(model->backup());
-  pass(*env.clock, 300ms);
+  pass(*env.clock, 100ms);
   ASSERT_TRUE(model->backup());
   EXPECT_TRUE(model->show_connect()) << "the dialog stays";
   const auto* written = await_phase<BackupState::Written>();
