@@ -41,9 +41,9 @@ fs::path program() {
 }
 
 AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
-               std::chrono::seconds limit, const std::vector<std::string>& arguments)
+               std::chrono::seconds limit, const std::vector<std::string>& arguments, Folder folder)
     : folder_(artefacts_root() / scenario), deadline_(std::chrono::steady_clock::now() + limit) {
-  fs::remove_all(folder_);
+  if (folder == Folder::Fresh) fs::remove_all(folder_);
   for (const char* sub : {"home", "config", "data", "state", "cache", "runtime", "captures", "logs", "running", "gdtf",
                           "share-cache"})
     fs::create_directories(folder_ / sub);
@@ -149,6 +149,13 @@ std::vector<fs::path> AppRun::files(const std::string& suffix) const {
       found.push_back(it->path());
   }
   return found;
+}
+
+void AppRun::kill() {
+  ASSERT_GT(pid_, 0) << "the program is not running";
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 void AppRun::end(const std::vector<std::string>& expected_errors) {

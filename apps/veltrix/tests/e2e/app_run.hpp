@@ -4,7 +4,7 @@
 // engine point inside it, network services at a closed loopback port, no
 // session bus, Qt offscreen. The scenario waits for files the program
 // writes (each wait bounded by the scenario's limit), then ends the program
-// with SIGTERM as a scripted run is ended, and checks the exit: status 0
+// with SIGTERM as a scripted run is ended (or SIGKILL, as a crash), and checks the exit: status 0
 // within 7 s, no internal-failure record, no running-task marker left, and
 // no ERROR line in the application log beyond those the scenario expects.
 // The folder is kept for looking at afterwards (and as CI's artefacts).
@@ -29,9 +29,14 @@ namespace veltrix::e2e {
 
 class AppRun {
  public:
+  // Whether the scenario's folder starts empty, or is the one an earlier
+  // run of the same scenario left (the next start after a crash).
+  enum class Folder { Fresh, Again };
+
   // Starts the program with the scenario's variables over the isolated ones.
   AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
-         std::chrono::seconds limit = std::chrono::seconds(90), const std::vector<std::string>& arguments = {});
+         std::chrono::seconds limit = std::chrono::seconds(90), const std::vector<std::string>& arguments = {},
+         Folder folder = Folder::Fresh);
   ~AppRun();
   AppRun(const AppRun&) = delete;
   AppRun& operator=(const AppRun&) = delete;
@@ -53,6 +58,8 @@ class AppRun {
   // not end within the scenario's time (it is then killed).
   std::optional<int> wait_for_exit();
 
+  // SIGKILL, as a crash ends it: nothing of the program runs after it.
+  void kill();
   // SIGTERM, then the checks of a clean end; failures are reported to the test.
   void end(const std::vector<std::string>& expected_errors = {});
 

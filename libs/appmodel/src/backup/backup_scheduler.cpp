@@ -9,6 +9,7 @@
 #include "off_thread.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
+#include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 #include "veltrix/appmodel/backup/scheduler_wait.hpp"
 
 namespace veltrix::appmodel {
@@ -53,11 +54,7 @@ std::optional<ScheduledBackupResult> AppModel::backup_notice() const {
 
 void AppModel::close_backup() {
   set_backup(std::nullopt);
-  if (std::optional<TaskHandle> loop = backup_scheduler()) {
-    loop->cancel();
-    set_backup_scheduler(std::nullopt);
-  }
-  start_backup_scheduler();
+  restart_backup_scheduler(*this);
 }
 
 void AppModel::start_backup_scheduler() {

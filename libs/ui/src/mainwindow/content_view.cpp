@@ -22,6 +22,8 @@
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/maintenance/backup_sheet.hpp"
+#include "veltrix/ui/maintenance/recovery_sheet.hpp"
 #include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/runs/behaviour_sheet.hpp"
@@ -174,9 +176,10 @@ void ContentView::build_sheets() {
                   return new ConnectView(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.set_show_connect(false); }});
-  // Closing the interrupted-work sheet ends in the model's own close once recovery's work lands.
-  sheet("recoverySheet", "Interrupted Work", [&m] { return identity_of(m.show_recovery()); },
-        [&m] { m.set_show_recovery(false); });
+  // Any close of the interrupted-work sheet is the model's close.
+  sheets_->add({QStringLiteral("recoverySheet"), [&m] { return identity_of(m.show_recovery()); },
+                [&m](QWidget* host) -> QDialog* { return new RecoverySheet(m, host); },
+                [&m] { m.close_recovery(); }});
   sheet("profileSheet", "Model File Capture", [&m] { return identity_of(m.profile_offer()); },
         [&m] { m.set_profile_offer(std::nullopt); });
   sheets_->add({QStringLiteral("labelSheet"), [&m] { return identity_of(m.label_edit()); },
@@ -232,8 +235,16 @@ void ContentView::build_sheets() {
                   return new BehaviourSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.set_behaviour(std::nullopt); }});
-  sheet("backupSheet", "Backup and Restore", [&m] { return identity_of(m.backup()); },
-        [&m] { m.set_backup(std::nullopt); });
+  // Keyed by the backup state's own identity: each backup or restore gets a sheet of its own.
+  sheets_->add({QStringLiteral("backupSheet"),
+                [&m]() -> std::optional<QString> {
+                  if (!m.backup()) return std::nullopt;
+                  return m.backup()->id.toString();
+                },
+                [this](QWidget* host) -> QDialog* {
+                  return new BackupSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_backup(std::nullopt); }});
 
   using M = appmodel::AppModel;
   for (auto signal : {&M::show_connect_changed, &M::show_recovery_changed, &M::profile_offer_changed,

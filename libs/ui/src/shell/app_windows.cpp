@@ -5,6 +5,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
+#include "veltrix/ui/maintenance/backup_settings_view.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/help/help_window.hpp"
 #include "veltrix/ui/help/model_help_source.hpp"
@@ -50,7 +51,8 @@ void AppWindows::open_settings() {
   if (!settings_) {
     const auto help = [this](const QString& address) { open_help(address); };
     settings_ = new SettingsWindow(model_, updater_,
-                                   {{}, [this, help] { return new AssistantSettingsView(model_, help); }, help});
+                                   {[this, help] { return new BackupSettingsView(model_, help); },
+                                    [this, help] { return new AssistantSettingsView(model_, help); }, help});
     settings_->setAttribute(Qt::WA_DeleteOnClose);
   }
   settings_->show();
