@@ -13,6 +13,7 @@
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
+#include "veltrix/ui/startup/library_steps.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
 #include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
@@ -101,6 +102,7 @@ const ScriptSteps& standard_steps() {
     add_run_steps(all);
     add_plan_steps(all);
     add_window_steps(all);
+    add_library_steps(all);
     return all;
   }();
   return steps;

@@ -1,0 +1,77 @@
+// What the bench knows about models, end to end on the simulated line: a
+// unit's settings filed as a standard into the templates folder, and a
+// template from one dimmer previewed (nothing sent) or applied to its twin.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app_run.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+
+namespace veltrix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using diagnostics::snapshot::DiagnosticSnapshot;
+
+constexpr const char* kDimmer = "7FF1:00000042";
+constexpr const char* kTwin = "7FF1:00000043";  // the same model, set otherwise
+
+std::vector<DiagnosticSnapshot> snapshots_of(const AppRun& app, const std::string& uid) {
+  std::vector<DiagnosticSnapshot> found;
+  for (auto& snapshot : records<DiagnosticSnapshot>(app, "-snapshot.json"))
+    if (snapshot.uid.to_string() == uid) found.push_back(std::move(snapshot));
+  return found;
+}
+
+std::vector<fs::path> standards(const AppRun& app) {
+  std::vector<fs::path> found;
+  for (const auto& file : app.files(".json"))
+    if (file.parent_path().filename() == "templates") found.push_back(file);
+  return found;
+}
+
+TEST(EndToEnd, StandardFiledFromTheSelectedUnit) {
+  AppRun app("library-standard-file",
+             {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_STANDARDS", "file"}});
+  ASSERT_TRUE(app.wait_for("a standard in the templates folder", [&] { return !standards(app).empty(); }));
+  const std::string text = read_all(standards(app).front());
+  EXPECT_NE(text.find("\"settings\""), std::string::npos) << text;
+  app.end();
+}
+
+// The twin's first reading shows its own personality; what the template
+// does to it shows in the readings that follow.
+TEST(EndToEnd, TemplatePreviewChangesNothingAndApplySetsTheTwin) {
+  for (const char* value : {"preview", "apply"}) {
+    SCOPED_TRACE(value);
+    const bool applies = std::string(value) == "apply";
+    AppRun app(std::string("library-template-") + value, {{"VELTRIX_AUTO_SIM", "1"},
+                                                          {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
+                                                          {"VELTRIX_AUTO_UID", kDimmer},
+                                                          {"VELTRIX_AUTO_SCAN_ALL", "1"},
+                                                          {"VELTRIX_AUTO_TEMPLATE", value}});
+    ASSERT_TRUE(app.wait_for("readings of both dimmers", [&] {
+      return !snapshots_of(app, kDimmer).empty() && !snapshots_of(app, kTwin).empty();
+    }));
+    const int reference = snapshots_of(app, kDimmer).front().config.personality;
+    ASSERT_NE(snapshots_of(app, kTwin).front().config.personality, reference) << "the twin starts set otherwise";
+    if (applies) {
+      EXPECT_TRUE(app.wait_for("a reading of the twin set like the reference", [&] {
+        for (const auto& snapshot : snapshots_of(app, kTwin))
+          if (snapshot.config.personality == reference) return true;
+        return false;
+      }));
+    } else {
+      // Long enough for the step (a second and the template's reading) to have run.
+      std::this_thread::sleep_for(std::chrono::seconds(6));
+      for (const auto& snapshot : snapshots_of(app, kTwin)) EXPECT_NE(snapshot.config.personality, reference);
+      for (const auto& snapshot : snapshots_of(app, kDimmer)) EXPECT_EQ(snapshot.config.personality, reference);
+    }
+    app.end();
+  }
+}
+
+}  // namespace
+}  // namespace veltrix::e2e
