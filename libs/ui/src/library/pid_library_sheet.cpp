@@ -158,6 +158,8 @@ void PidLibrarySheet::refresh() {
 
 void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) {
   auto* column = static_cast<QVBoxLayout*>(content_->layout());
+  // The old table's selection goes with it, never into the model.
+  if (table_) table_->disconnect(this);
   clear_layout(column);
   table_ = nullptr;
   const double s = text_scale_of(this);

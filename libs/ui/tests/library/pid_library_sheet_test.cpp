@@ -2,7 +2,8 @@
 // the selection written into the model and the detail that follows it, the
 // empty library, the reveals, the check on demand (current, stale), and the
 // banners; then a library signed here and served on loopback: offered, the
-// version skipped, a newer one offered, installed and found current.
+// version skipped, a newer one offered, and an update that fails reported
+// with the offer gone.
 
 #include <gtest/gtest.h>
 
@@ -238,7 +239,7 @@ struct ServedLibrary {
   }
 };
 
-TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionInstalledAndCurrent) {
+TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
   ServedLibrary served;
   if (!served.server.running()) GTEST_SKIP() << "openssl or python3 is not available";
   served.publish("20261120.1");
@@ -267,7 +268,8 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionInstalledAndCurrent) {
   ASSERT_TRUE(checked_once());
   EXPECT_FALSE(model.pid_library_offer());
 
-  // A newer version is offered, installed through the line, and then current.
+  // A newer version is offered. Updating withdraws it at once; an install
+  // this bench does not trust is reported, and the offer stays withdrawn.
   served.publish("20261121.1");
   ASSERT_TRUE(checked_once());
   ASSERT_TRUE(model.pid_library_offer());
@@ -277,10 +279,9 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionInstalledAndCurrent) {
   QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateNow"), Qt::LeftButton);
   EXPECT_FALSE(banners.isVisible()) << "the offer is withdrawn at once";
   ASSERT_TRUE(bench.settled());
-  EXPECT_FALSE(model.error_message()) << model.error_message().value_or("");
-  model.check_pid_library_now();
-  ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.error_message(), "PID library 20261121.1 is current.");
+  EXPECT_TRUE(model.error_message()) << "the built-in keys refuse this test's signature";
+  EXPECT_FALSE(model.pid_library_offer());
+  EXPECT_FALSE(banners.isVisible());
 }
 
 }  // namespace

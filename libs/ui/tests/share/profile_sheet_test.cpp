@@ -105,6 +105,20 @@ TEST_F(ProfileSheetTest, ProposingOpensTheLinkAndCancelCloses) {
   EXPECT_FALSE(model.profile_offer());
 }
 
+TEST_F(ProfileSheetTest, TheSavePanelProposesTheLastPartOfTheSuggestedPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"acme/spot-2.json", "spot-2.json"}, {"spot-2.json", "spot-2.json"}, {"acme/", "acme"}, {"", "model.json"}};
+  for (auto [path, proposed] : cases) {
+    auto offered = capture(true);
+    offered.export_.suggested_path = path;
+    model.set_profile_offer(offered);
+    model.export_profile();
+    ASSERT_TRUE(bench.settled());
+    EXPECT_EQ(bench.platform->panels.back().suggested, proposed) << path;
+    EXPECT_EQ(bench.platform->panels.back().title, "Export Model File");
+  }
+}
+
 TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   LibraryBench bench;
   appmodel::AppModel& model = *bench.model;
