@@ -101,6 +101,7 @@ PidLibrarySheet::PidLibrarySheet(appmodel::AppModel& model, std::function<void(c
                                        severity_colour(SeverityColour::Caution, palette()), 14, stale_),
                        0, Qt::AlignTop);
   stale_text_ = caution_label(QString(), ScaledFont{TextStyle::Callout}, stale_, true);
+  stale_text_->setObjectName(QStringLiteral("pidStaleNotice"));
   stale_row->addWidget(stale_text_, 1);
   body()->addWidget(stale_);
 
@@ -220,7 +221,6 @@ void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) 
   detail_->setObjectName(QStringLiteral("pidDetail"));
   auto* detail_column = new QVBoxLayout(detail_);
   detail_column->setContentsMargins(0, 0, 0, 0);
-  detail_->setVisible(!inventory.tables.empty());
   column->addWidget(detail_);
 
   // Model files.
@@ -295,6 +295,9 @@ void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) 
   folder_line(tr("downloaded"), inventory.user_dir,
               has_downloaded_tables(inventory) ? QString() : tr("nothing downloaded yet"));
   column->addLayout(folders);
+  // Made while the sheet shows: each part is shown now, not on a later turn.
+  for (QWidget* part : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) part->show();
+  detail_->setVisible(!inventory.tables.empty());
 }
 
 void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
@@ -313,6 +316,7 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
     QLabel* hint = plain_label(tr("Select a table to see the parameters it names."), kCaption, detail_, true);
     hint->setObjectName(QStringLiteral("pidSelectHint"));
     column->addWidget(hint);
+    hint->show();
     return;
   }
   auto* panel = new QFrame(detail_);
@@ -366,6 +370,7 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   inside->addWidget(scroll);
   if (auto wanted = wanted_text(*table)) inside->addWidget(plain_label(*wanted, kCaption, panel, true, true));
   column->addWidget(panel);
+  panel->show();
 }
 
 void PidLibrarySheet::select_from_table() {

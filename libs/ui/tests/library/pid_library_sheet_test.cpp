@@ -128,7 +128,7 @@ TEST_F(PidLibrarySheetTest, ListingShowsProgressThenTheTablesWhoseSelectionTheMo
   tables->selectRow(1);
   EXPECT_EQ(model.pid_library_sheet()->expanded, "/home/acme.json");
   EXPECT_FALSE(shown("pidSelectHint"));
-  EXPECT_EQ(named<QScrollArea>("pidGrid")->height(), 130);
+  EXPECT_EQ(named<QScrollArea>("pidGrid")->height(), 132) << "30 parameters: eight rows, capped";
   QTest::mouseClick(named<QPushButton>("pidDetailReveal"), Qt::LeftButton);
   QTest::mouseClick(named<QPushButton>("pidReveal"), Qt::LeftButton);
   EXPECT_EQ(bench.platform->revealed, (std::vector<QString>{"/home/acme.json", "/home/acme.json"}));
@@ -178,7 +178,7 @@ TEST_F(PidLibrarySheetTest, CheckingOnDemandReportsCurrentAndTheStaleNotice) {
   EXPECT_FALSE(shown("pidStale"));
   model.show_pid_library_stale_for_capture();
   EXPECT_TRUE(shown("pidStale"));
-  EXPECT_FALSE(named<QLabel>("pidStale")->findChildren<QLabel*>().isEmpty());
+  EXPECT_FALSE(named<QLabel>("pidStaleNotice")->text().isEmpty());
   model.set_pid_library_offer(appmodel::PidLibraryOffer{});
   EXPECT_FALSE(named<QPushButton>("pidUpdate")->isEnabled()) << "an offer is taken up from its banner";
 }
@@ -192,7 +192,7 @@ TEST(PidLibraryBannersView, OfferFirstThenTheStaleNoticeUntilLater) {
   const auto visible = [&](const char* name) {
     return banners.findChild<QWidget*>(QLatin1String(name))->isVisibleTo(&banners);
   };
-  EXPECT_FALSE(banners.isVisible());
+  EXPECT_FALSE(visible("pidUpdateBanner") || visible("pidStaleBanner"));
   model.show_pid_library_stale_for_capture();
   EXPECT_TRUE(visible("pidStaleBanner"));
   EXPECT_FALSE(banners.findChild<QLabel*>("pidStaleText")->text().isEmpty());
