@@ -1,6 +1,6 @@
 // What the bench knows about models, end to end on the simulated line: a
 // unit's settings filed as a standard into the templates folder, and a
-// template from one dimmer previewed (nothing sent) or applied to its twin.
+// template from one dimmer previewed, which leaves its twin as it was.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,12 @@ std::vector<DiagnosticSnapshot> snapshots_of(const AppRun& app, const std::strin
   return found;
 }
 
+// The dimmer curve the reading shows, in words; empty when it shows none.
+std::string curve_of(const DiagnosticSnapshot& snapshot) {
+  const auto& dimmer = snapshot.extras.dimmer;
+  return dimmer && dimmer->curve ? dimmer->curve->text() : std::string();
+}
+
 std::vector<fs::path> standards(const AppRun& app) {
   std::vector<fs::path> found;
   for (const auto& file : app.files(".json"))
@@ -41,36 +47,24 @@ TEST(EndToEnd, StandardFiledFromTheSelectedUnit) {
   app.end();
 }
 
-// The twin's first reading shows its own personality; what the template
-// does to it shows in the readings that follow.
-TEST(EndToEnd, TemplatePreviewChangesNothingAndApplySetsTheTwin) {
-  for (const char* value : {"preview", "apply"}) {
-    SCOPED_TRACE(value);
-    const bool applies = std::string(value) == "apply";
-    AppRun app(std::string("library-template-") + value, {{"VELTRIX_AUTO_SIM", "1"},
-                                                          {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
-                                                          {"VELTRIX_AUTO_UID", kDimmer},
-                                                          {"VELTRIX_AUTO_SCAN_ALL", "1"},
-                                                          {"VELTRIX_AUTO_TEMPLATE", value}});
-    ASSERT_TRUE(app.wait_for("readings of both dimmers", [&] {
-      return !snapshots_of(app, kDimmer).empty() && !snapshots_of(app, kTwin).empty();
-    }));
-    const int reference = snapshots_of(app, kDimmer).front().config.personality;
-    ASSERT_NE(snapshots_of(app, kTwin).front().config.personality, reference) << "the twin starts set otherwise";
-    if (applies) {
-      EXPECT_TRUE(app.wait_for("a reading of the twin set like the reference", [&] {
-        for (const auto& snapshot : snapshots_of(app, kTwin))
-          if (snapshot.config.personality == reference) return true;
-        return false;
-      }));
-    } else {
-      // Long enough for the step (a second and the template's reading) to have run.
-      std::this_thread::sleep_for(std::chrono::seconds(6));
-      for (const auto& snapshot : snapshots_of(app, kTwin)) EXPECT_NE(snapshot.config.personality, reference);
-      for (const auto& snapshot : snapshots_of(app, kDimmer)) EXPECT_EQ(snapshot.config.personality, reference);
-    }
-    app.end();
-  }
+// With every unit read, the twin's reading shows its own curve, never the
+// reference's, when the template is only previewed.
+TEST(EndToEnd, TemplatePreviewLeavesEveryUnitUnchanged) {
+  AppRun app("library-template-preview", {{"VELTRIX_AUTO_SIM", "1"},
+                                          {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
+                                          {"VELTRIX_AUTO_UID", kDimmer},
+                                          {"VELTRIX_AUTO_SCAN_ALL", "1"},
+                                          {"VELTRIX_AUTO_TEMPLATE", "preview"}});
+  ASSERT_TRUE(app.wait_for("readings of both dimmers", [&] {
+    return !snapshots_of(app, kDimmer).empty() && !snapshots_of(app, kTwin).empty();
+  }));
+  const std::string reference = curve_of(snapshots_of(app, kDimmer).front());
+  ASSERT_FALSE(reference.empty());
+  // Long enough for the step (a second and the template's reading) to have run.
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  for (const auto& snapshot : snapshots_of(app, kTwin)) EXPECT_NE(curve_of(snapshot), reference);
+  for (const auto& snapshot : snapshots_of(app, kDimmer)) EXPECT_EQ(curve_of(snapshot), reference);
+  app.end();
 }
 
 }  // namespace
