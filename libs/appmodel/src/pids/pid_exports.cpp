@@ -15,6 +15,7 @@
 #include "pids/saved_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/pids/contribution.hpp"
+#include "veltrix/appmodel/pids/pid_library_repository.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
 
@@ -27,12 +28,6 @@ using diagnostics::export_::PidExport;
 QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
 
 const QString kJsonFilter = QStringLiteral("JSON (*.json)");
-
-// The library's repository page, fixed by the engine.
-const QUrl& repository() {
-  static const QUrl address(QString::fromStdString(client::PidLibrary::repository()));
-  return address;
-}
 
 // Puts a text too long for a link on the clipboard instead.
 Contribution::Overflow to_clipboard(const std::shared_ptr<PlatformServices>& platform) {
@@ -128,7 +123,7 @@ void AppModel::propose_pids(const std::string& uid) {
     if (!self) co_return;
     std::optional<std::string> existing;
     if (auto library = pid_library()) existing = library->file_for(pids.manufacturer_id);
-    QUrl link = Contribution::url(pids, text, repository(), Contribution::route(pids, existing),
+    QUrl link = Contribution::url(pids, text, pid_library_repository(), Contribution::route(pids, existing),
                                   to_clipboard(services_.platform));
     services_.platform->open_url(link);
     mark_answered(client::offer_key(pids));
@@ -169,7 +164,7 @@ void AppModel::export_profile() {
 void AppModel::propose_profile() {
   if (!profile_offer() || !client::is_proposable(profile_offer()->export_)) return;
   QUrl link = Contribution::profile_url(profile_offer()->export_, profile_offer()->file,
-                                        repository(), to_clipboard(services_.platform));
+                                        pid_library_repository(), to_clipboard(services_.platform));
   services_.platform->open_url(link);
   set_profile_offer(std::nullopt);
 }

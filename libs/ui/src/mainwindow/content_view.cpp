@@ -15,6 +15,8 @@
 #include "veltrix/ui/edit/label_sheet.hpp"
 #include "veltrix/ui/edit/template_sheet.hpp"
 #include "veltrix/ui/help/help_router.hpp"
+#include "veltrix/ui/library/pid_library_sheet.hpp"
+#include "veltrix/ui/library/standards_sheet.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
@@ -30,6 +32,7 @@
 #include "veltrix/ui/runs/channel_walk_sheet.hpp"
 #include "veltrix/ui/runs/load_test_sheet.hpp"
 #include "veltrix/ui/runs/sweep_sheet.hpp"
+#include "veltrix/ui/share/profile_sheet.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
@@ -180,8 +183,9 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("recoverySheet"), [&m] { return identity_of(m.show_recovery()); },
                 [&m](QWidget* host) -> QDialog* { return new RecoverySheet(m, host); },
                 [&m] { m.close_recovery(); }});
-  sheet("profileSheet", "Model File Capture", [&m] { return identity_of(m.profile_offer()); },
-        [&m] { m.set_profile_offer(std::nullopt); });
+  sheets_->add({QStringLiteral("profileSheet"), [&m] { return identity_of(m.profile_offer()); },
+                [&m](QWidget* host) -> QDialog* { return new ProfileSheet(m, host); },
+                [&m] { m.set_profile_offer(std::nullopt); }});
   sheets_->add({QStringLiteral("labelSheet"), [&m] { return identity_of(m.label_edit()); },
                 [&m](QWidget* host) -> QDialog* { return new LabelSheet(m, host); },
                 [&m] { m.set_label_edit(std::nullopt); }});
@@ -199,8 +203,9 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("templateSheet"), [&m] { return identity_of(m.template_sheet()); },
                 [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m, host); },
                 [&m] { m.set_template_sheet(std::nullopt); }});
-  sheet("standardsSheet", "Filed Standards", [&m] { return identity_of(m.standards()); },
-        [&m] { m.set_standards(std::nullopt); });
+  sheets_->add({QStringLiteral("standardsSheet"), [&m] { return identity_of(m.standards()); },
+                [&m](QWidget* host) -> QDialog* { return new StandardsSheet(m, host); },
+                [&m] { m.set_standards(std::nullopt); }});
   sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.dmx()); },
                 [this](QWidget* host) -> QDialog* {
                   return new DmxSheet(model_, [this](const QString& address) { open_help(address); }, host);
@@ -228,8 +233,11 @@ void ContentView::build_sheets() {
   sheet("gdtfLibrarySheet", "GDTF Library", [&m] { return identity_of(m.gdtf_library()); },
         [&m] { m.set_gdtf_library(std::nullopt); });
   sheet("shareSheet", "GDTF Share", [&m] { return identity_of(m.share()); }, [&m] { m.set_share(std::nullopt); });
-  sheet("pidLibrarySheet", "PID Library", [&m] { return identity_of(m.pid_library_sheet()); },
-        [&m] { m.set_pid_library_sheet(std::nullopt); });
+  sheets_->add({QStringLiteral("pidLibrarySheet"), [&m] { return identity_of(m.pid_library_sheet()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new PidLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_pid_library_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("behaviourSheet"), [&m] { return identity_of(m.behaviour()); },
                 [this](QWidget* host) -> QDialog* {
                   return new BehaviourSheet(model_, [this](const QString& address) { open_help(address); }, host);

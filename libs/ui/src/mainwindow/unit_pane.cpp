@@ -9,10 +9,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/edit/dmx_hold_banner.hpp"
+#include "veltrix/ui/library/pid_library_banners.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/ui/share/pid_capture_banner.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -75,9 +77,13 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   mode_row->addWidget(report_help_);
   column->addLayout(mode_row);
   column->addWidget(divider(this));
-  // The parameter library and assistant nudge banners take their place
-  // here, each with its divider, as their views land; the held-DMX banner
-  // comes last, above the body.
+  // The parameter library banners, the unit's capture offer and the
+  // assistant nudge take their place here, each with its divider, as their
+  // views land; the held-DMX banner comes last, above the body.
+  library_banners_ = new PidLibraryBanners(model_, open_help, this);
+  column->addWidget(library_banners_);
+  capture_banner_ = new PidCaptureBanner(model_, this);
+  column->addWidget(capture_banner_);
   hold_banner_ = new DmxHoldBanner(model_, this);
   column->addWidget(hold_banner_);
 
@@ -215,6 +221,7 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
 void UnitPane::set_uid(const std::string& uid) {
   uid_ = uid;
   monitor_->set_uid(uid);
+  capture_banner_->set_uid(uid);
   refresh();
 }
 

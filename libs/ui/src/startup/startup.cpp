@@ -14,6 +14,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/backup_steps.hpp"
+#include "veltrix/ui/startup/library_steps.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
 #include "veltrix/ui/startup/load_steps.hpp"
 #include "veltrix/ui/startup/plan_steps.hpp"
@@ -109,6 +110,7 @@ const ScriptSteps& standard_steps() {
     add_wire_steps(all);
     add_load_steps(all);
     add_backup_steps(all);
+    add_library_steps(all);
     return all;
   }();
   return steps;

@@ -27,6 +27,8 @@ namespace veltrix::ui {
 class DmxHoldBanner;
 class EmptyState;
 class MonitorView;
+class PidCaptureBanner;
+class PidLibraryBanners;
 class ReportView;
 
 class UnitPane final : public QWidget {
@@ -55,6 +57,8 @@ class UnitPane final : public QWidget {
   QToolButton* report_mode_;
   QToolButton* monitor_mode_;
   QToolButton* report_help_;
+  PidLibraryBanners* library_banners_;
+  PidCaptureBanner* capture_banner_;
   DmxHoldBanner* hold_banner_;
   QStackedWidget* bodies_;
   MonitorView* monitor_;

@@ -1,0 +1,71 @@
+// What the bench knows about models, end to end on the simulated line: a
+// unit's settings filed as a standard into the templates folder, and a
+// template from one dimmer previewed, which leaves its twin as it was.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app_run.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+
+namespace veltrix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using diagnostics::snapshot::DiagnosticSnapshot;
+
+constexpr const char* kDimmer = "7FF1:00000042";
+constexpr const char* kTwin = "7FF1:00000043";  // the same model, set otherwise
+
+std::vector<DiagnosticSnapshot> snapshots_of(const AppRun& app, const std::string& uid) {
+  std::vector<DiagnosticSnapshot> found;
+  for (auto& snapshot : records<DiagnosticSnapshot>(app, "-snapshot.json"))
+    if (snapshot.uid.to_string() == uid) found.push_back(std::move(snapshot));
+  return found;
+}
+
+// The dimmer curve the reading shows, in words; empty when it shows none.
+std::string curve_of(const DiagnosticSnapshot& snapshot) {
+  const auto& dimmer = snapshot.extras.dimmer;
+  return dimmer && dimmer->curve ? dimmer->curve->text() : std::string();
+}
+
+std::vector<fs::path> standards(const AppRun& app) {
+  std::vector<fs::path> found;
+  for (const auto& file : app.files(".json"))
+    if (file.parent_path().filename() == "templates") found.push_back(file);
+  return found;
+}
+
+TEST(EndToEnd, StandardFiledFromTheSelectedUnit) {
+  AppRun app("library-standard-file",
+             {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_STANDARDS", "file"}});
+  ASSERT_TRUE(app.wait_for("a standard in the templates folder", [&] { return !standards(app).empty(); }));
+  const std::string text = read_all(standards(app).front());
+  EXPECT_NE(text.find("\"settings\""), std::string::npos) << text;
+  app.end();
+}
+
+// With every unit read, the twin's reading shows its own curve, never the
+// reference's, when the template is only previewed.
+TEST(EndToEnd, TemplatePreviewLeavesEveryUnitUnchanged) {
+  AppRun app("library-template-preview", {{"VELTRIX_AUTO_SIM", "1"},
+                                          {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
+                                          {"VELTRIX_AUTO_UID", kDimmer},
+                                          {"VELTRIX_AUTO_SCAN_ALL", "1"},
+                                          {"VELTRIX_AUTO_TEMPLATE", "preview"}});
+  ASSERT_TRUE(app.wait_for("readings of both dimmers", [&] {
+    return !snapshots_of(app, kDimmer).empty() && !snapshots_of(app, kTwin).empty();
+  }));
+  const std::string reference = curve_of(snapshots_of(app, kDimmer).front());
+  ASSERT_FALSE(reference.empty());
+  // Long enough for the step (a second and the template's reading) to have run.
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  for (const auto& snapshot : snapshots_of(app, kTwin)) EXPECT_NE(curve_of(snapshot), reference);
+  for (const auto& snapshot : snapshots_of(app, kDimmer)) EXPECT_EQ(curve_of(snapshot), reference);
+  app.end();
+}
+
+}  // namespace
+}  // namespace veltrix::e2e

@@ -1,0 +1,50 @@
+#pragma once
+// StandardsSheet: the settings filed on this bench as standards, each what
+// every unit of one model on one firmware should be set to, listed against
+// the units on the line: "Match units…" opens Match Other Units to This… on
+// a unit of the same model and firmware, a unit of the model on other
+// firmware is warned about, the trash button asks "Forget this standard?"
+// (a confirmation opened, never run modally) and the folder can be
+// revealed. Built from the model's StandardsState, redrawn when it or the
+// line's units change; it writes only the state's `deleting` and its
+// closing. GUI thread.
+
+#include <functional>
+#include <optional>
+
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTableWidget>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
+
+namespace veltrix::ui {
+
+class StandardsSheet final : public SheetFrame {
+  Q_OBJECT
+
+ public:
+  explicit StandardsSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+
+  // The confirmation while one is asked; none otherwise.
+  QMessageBox* confirmation() const { return confirm_; }
+
+ private:
+  void refresh();
+  void rebuild_table(const appmodel::StandardsState& state);
+  void refresh_confirmation(const appmodel::StandardsState& state);
+  void set_deleting(std::optional<diagnostics::captures::SavedTemplate> standard);
+
+  appmodel::AppModel& model_;
+  QWidget* loading_;
+  QWidget* empty_;
+  QTableWidget* table_;
+  QLabel* note_;
+  QLabel* folder_;
+  QPushButton* reveal_;
+  QMessageBox* confirm_ = nullptr;
+  std::optional<std::vector<diagnostics::captures::SavedTemplate>> shown_filed_;
+  std::optional<std::vector<appmodel::Fixture>> shown_fixtures_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,126 @@
+// PidLibraryBanners: the update banner, else the stale banner.
+
+#include "veltrix/ui/library/pid_library_banners.hpp"
+
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "library/banner_strip.hpp"
+#include "report/plain_label.hpp"
+#include "veltrix/ui/library/library_banner_texts.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QPushButton* quiet_button(const QString& title, const char* name, QWidget* parent) {
+  auto* button = new QPushButton(title, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setFlat(true);
+  use_secondary_text(button);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, secondary_text(palette));
+  button->setPalette(palette);
+  return button;
+}
+
+// The banner and its divider, shown and hidden together.
+QWidget* with_divider(QWidget* parent, const char* name, QWidget** strip) {
+  auto* holder = new QWidget(parent);
+  holder->setObjectName(QString::fromLatin1(name));
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  *strip = new QWidget(holder);
+  (*strip)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Strip"));
+  column->addWidget(*strip);
+  column->addWidget(divider(holder));
+  return holder;
+}
+
+}  // namespace
+
+PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                                     QWidget* parent)
+    : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("pidLibraryBanners"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  QWidget* strip = nullptr;
+  update_banner_ = with_divider(this, "pidUpdateBanner", &strip);
+  QColor accent = palette().color(QPalette::Highlight);
+  QColor ground = accent;
+  ground.setAlphaF(0.08f);
+  QHBoxLayout* row = banner_strip(strip, ground, QStringLiteral("arrow.down.circle"), accent);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  headline_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
+  headline_->setObjectName(QStringLiteral("pidUpdateHeadline"));
+  detail_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, strip, true, true);
+  detail_->setObjectName(QStringLiteral("pidUpdateDetail"));
+  texts->addWidget(headline_);
+  texts->addWidget(detail_);
+  row->addLayout(texts, 1);
+  update_ = new QPushButton(tr("Update"), strip);
+  update_->setObjectName(QStringLiteral("pidUpdateNow"));
+  update_->setToolTip(tr("Download the changed tables and model files into your data folder (~/.local/share/Veltrix); "
+                         "the app's own copy is untouched"));
+  row->addWidget(update_);
+  QPushButton* later = quiet_button(tr("Later"), "pidUpdateLater", strip);
+  row->addWidget(later);
+  QPushButton* skip = quiet_button(tr("Skip This Version"), "pidUpdateSkip", strip);
+  row->addWidget(skip);
+  connect(update_, &QPushButton::clicked, &model_, [m = &model_] { m->update_pid_library(); });
+  connect(later, &QPushButton::clicked, &model_, [m = &model_] { m->set_pid_library_offer(std::nullopt); });
+  connect(skip, &QPushButton::clicked, &model_, [m = &model_] { m->skip_pid_library(); });
+  column->addWidget(update_banner_);
+
+  stale_banner_ = with_divider(this, "pidStaleBanner", &strip);
+  QColor orange = system_orange(palette());
+  orange.setAlphaF(0.08f);
+  row = banner_strip(strip, orange, QStringLiteral("clock.badge.exclamationmark"),
+                     severity_colour(SeverityColour::CautionMark, palette()));
+  stale_text_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
+  stale_text_->setObjectName(QStringLiteral("pidStaleText"));
+  row->addWidget(stale_text_, 1);
+  auto* help = new QToolButton(strip);
+  help->setObjectName(QStringLiteral("pidStaleHelp"));
+  help->setAutoRaise(true);
+  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  help->setToolTip(tr("Help"));
+  help->setAccessibleName(tr("Help"));
+  connect(help, &QToolButton::clicked, this, [open_help] {
+    if (open_help) open_help(QStringLiteral("pid-library"));
+  });
+  row->addWidget(help);
+  QPushButton* stale_later = quiet_button(tr("Later"), "pidStaleLater", strip);
+  row->addWidget(stale_later);
+  connect(stale_later, &QPushButton::clicked, &model_, [m = &model_] { m->set_pid_library_stale_hidden(true); });
+  column->addWidget(stale_banner_);
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::pid_library_offer_changed, &M::pid_library_stale_changed,
+                      &M::pid_library_stale_hidden_changed, &M::busy_changed})
+    connect(&model_, signal, this, &PidLibraryBanners::refresh);
+  refresh();
+}
+
+void PidLibraryBanners::refresh() {
+  const auto& offer = model_.pid_library_offer();
+  const auto stale = model_.pid_library_stale_text();
+  const LibraryBanner shown = library_banner(offer.has_value(), stale, model_.pid_library_stale_hidden());
+  update_banner_->setVisible(shown == LibraryBanner::Update);
+  stale_banner_->setVisible(shown == LibraryBanner::Stale);
+  setVisible(shown != LibraryBanner::None);
+  if (offer) {
+    headline_->setText(update_headline(offer->update));
+    detail_->setText(update_detail(offer->update));
+  }
+  update_->setEnabled(!model_.busy());
+  stale_text_->setText(stale ? QString::fromStdString(*stale) : QString());
+}
+
+}  // namespace veltrix::ui

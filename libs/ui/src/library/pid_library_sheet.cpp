@@ -1,0 +1,394 @@
+// PidLibrarySheet: header, stale notice, tables and detail, model files,
+// left-out and unreadable files, source, folders and buttons.
+
+#include "veltrix/ui/library/pid_library_sheet.hpp"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+
+#include "library/sheet_heading.hpp"
+#include "library/table_cell.hpp"
+#include "report/clear_layout.hpp"
+#include "report/link_button.hpp"
+#include "report/plain_label.hpp"
+#include "veltrix/appmodel/pids/pid_library_repository.hpp"
+#include "veltrix/ui/library/pid_library_texts.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kWidth = 940;
+const ScaledFont kCaption{TextStyle::Caption};
+const ScaledFont kCaptionBold{TextStyle::Caption, QFont::DemiBold};
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+void use_caution(QWidget* widget) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Caution, palette));
+  palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+  widget->setPalette(palette);
+}
+
+QLabel* caution_label(const QString& text, ScaledFont font, QWidget* parent, bool wraps = false) {
+  QLabel* label = plain_label(text, font, parent, false, wraps);
+  use_caution(label);
+  return label;
+}
+
+// A leading stack of a semibold caption title and what follows it.
+QVBoxLayout* section(QVBoxLayout* into, const QString& title, const char* name, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  column->addWidget(plain_label(title, kCaptionBold, box));
+  into->addWidget(box);
+  return column;
+}
+
+
+}  // namespace
+
+PidLibrarySheet::PidLibrarySheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                                 QWidget* parent)
+    : SheetFrame(tr("PID Library"), std::nullopt, parent, kWidth), model_(model) {
+  setObjectName(QStringLiteral("pidLibrarySheet"));
+  QHBoxLayout* header = symbol_heading(
+      this, QStringLiteral("tablecells"),
+      tr("Names for the manufacturer parameters fixtures don't describe themselves. One file per brand."));
+  auto* lines = new QVBoxLayout;
+  lines->setSpacing(2);
+  version_ = plain_label(QString(), ScaledFont{TextStyle::Callout, std::nullopt, false, true}, this);
+  version_->setObjectName(QStringLiteral("pidVersionLine"));
+  version_->setAlignment(Qt::AlignRight);
+  check_ = plain_label(QString(), kCaption, this, true);
+  check_->setObjectName(QStringLiteral("pidCheckLine"));
+  check_->setAlignment(Qt::AlignRight);
+  lines->addWidget(version_);
+  lines->addWidget(check_);
+  header->addLayout(lines);
+  set_help(QStringLiteral("pid-library"), std::move(open_help));
+
+  loading_ = new QWidget(this);
+  loading_->setObjectName(QStringLiteral("pidLoading"));
+  auto* loading_row = new QHBoxLayout(loading_);
+  loading_row->setContentsMargins(0, 24, 0, 24);
+  auto* spinner = new QProgressBar(loading_);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setFixedWidth(60);
+  loading_row->addStretch(1);
+  loading_row->addWidget(spinner);
+  loading_row->addStretch(1);
+  body()->addWidget(loading_);
+
+  stale_ = new QWidget(this);
+  stale_->setObjectName(QStringLiteral("pidStale"));
+  auto* stale_row = new QHBoxLayout(stale_);
+  stale_row->setContentsMargins(0, 0, 0, 0);
+  stale_row->setSpacing(6);
+  stale_row->addWidget(new SymbolImage(QStringLiteral("clock.badge.exclamationmark"),
+                                       severity_colour(SeverityColour::Caution, palette()), 14, stale_),
+                       0, Qt::AlignTop);
+  stale_text_ = caution_label(QString(), ScaledFont{TextStyle::Callout}, stale_, true);
+  stale_text_->setObjectName(QStringLiteral("pidStaleNotice"));
+  stale_row->addWidget(stale_text_, 1);
+  body()->addWidget(stale_);
+
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("pidContent"));
+  auto* content_column = new QVBoxLayout(content_);
+  content_column->setContentsMargins(0, 0, 0, 0);
+  content_column->setSpacing(12);
+  body()->addWidget(content_);
+
+  cancel_button()->hide();
+  update_ = add_leading_button(tr("Update PID Library…"));
+  update_->setObjectName(QStringLiteral("pidUpdate"));
+  reveal_ = add_leading_button(tr("Reveal in File Manager"));
+  reveal_->setObjectName(QStringLiteral("pidReveal"));
+  counts_ = plain_label(QString(), kCaption, this, true);
+  counts_->setObjectName(QStringLiteral("pidCounts"));
+  button_row()->insertWidget(3, counts_);  // after the leading buttons and the flexible space
+  QPushButton* done = add_default_button(tr("Done"));
+  done->setObjectName(QStringLiteral("pidDone"));
+  connect(update_, &QPushButton::clicked, &model_, [model = &model_] { model->check_pid_library_now(); });
+  connect(reveal_, &QPushButton::clicked, this, &PidLibrarySheet::reveal_selected_or_folder);
+  connect(done, &QPushButton::clicked, &model_, [model = &model_] { model->set_pid_library_sheet(std::nullopt); });
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::pid_library_sheet_changed, &M::pid_library_stale_changed, &M::pid_library_offer_changed,
+                      &M::busy_changed})
+    connect(&model_, signal, this, &PidLibrarySheet::refresh);
+  refresh();
+}
+
+void PidLibrarySheet::refresh() {
+  const auto& state = model_.pid_library_sheet();
+  if (!state) return;
+  version_->setText(pid_version_line(state->inventory));
+  check_->setText(pid_check_line(state->checked_at));
+  const bool loaded = state->inventory.has_value();
+  loading_->setVisible(!loaded);
+  const auto stale = model_.pid_library_stale_text();
+  stale_->setVisible(loaded && stale.has_value());
+  stale_text_->setText(stale ? text_of(*stale) : QString());
+  content_->setVisible(loaded);
+  if (loaded && state->inventory != shown_) {
+    shown_ = state->inventory;
+    shown_expanded_.reset();
+    rebuild(*shown_);
+  }
+  if (loaded && (state->expanded != shown_expanded_ || !detail_->layout()->count())) refresh_detail(*state);
+  update_->setEnabled(!model_.busy() && !model_.pid_library_offer());
+  reveal_->setEnabled(loaded);
+  const auto counts = loaded ? pid_counts_text(*state->inventory) : std::nullopt;
+  counts_->setVisible(counts.has_value());
+  counts_->setText(counts.value_or(QString()));
+}
+
+void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) {
+  auto* column = static_cast<QVBoxLayout*>(content_->layout());
+  // The old table's selection goes with it, never into the model.
+  if (table_) table_->disconnect(this);
+  clear_layout(column);
+  table_ = nullptr;
+  const double s = text_scale_of(this);
+  const QColor secondary = secondary_text(palette());
+  const QColor caution = severity_colour(SeverityColour::Caution, palette());
+
+  if (!inventory.tables.empty()) {
+    table_ = new QTableWidget(static_cast<int>(inventory.tables.size()), 6, content_);
+    table_->setObjectName(QStringLiteral("pidTables"));
+    table_->setHorizontalHeaderLabels({tr("Brand"), tr("ID"), tr("File"), tr("Where"), tr("PIDs"), tr("In effect")});
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(24);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setFixedHeight(pid_tables_height(static_cast<int>(inventory.tables.size())));
+    const int widths[] = {220, 64, 200, 90, 48, 170};
+    for (int c = 0; c < 6; ++c) table_->setColumnWidth(c, static_cast<int>(widths[c] * s));
+    table_->horizontalHeader()->setStretchLastSection(true);
+    const QFont caption = kCaption.font(s);
+    const QFont mono = ScaledFont{TextStyle::Caption, std::nullopt, true}.font(s);
+    for (int r = 0; r < static_cast<int>(inventory.tables.size()); ++r) {
+      const auto& t = inventory.tables[static_cast<std::size_t>(r)];
+      table_->setItem(r, 0, table_cell(text_of(t.manufacturer), source_help(t.source)));
+      table_->setItem(r, 1, table_cell(hex4(t.manufacturer_id), {}, secondary, mono));
+      table_->setItem(r, 2, table_cell(text_of(t.file), text_of(t.path)));
+      if (t.origin == diagnostics::library::TableOrigin::Downloaded)
+        table_->setItem(r, 3,
+                        table_cell(origin_text(t.origin),
+                             tr("In your data folder (~/.local/share/Veltrix) — fetched by an update, or put there by "
+                                "hand. Loaded over the app's own copy."),
+                             std::nullopt, caption));
+      else
+        table_->setItem(r, 3,
+                        table_cell(origin_text(t.origin),
+                             tr("Shipped inside the app. Read-only, and overridden by a downloaded file of the same "
+                                "brand."),
+                             secondary, caption));
+      table_->setItem(r, 4, table_cell(QString::number(t.pids.size()), {}, secondary));
+      const InEffect effect = in_effect(t);
+      table_->setItem(r, 5, table_cell(effect.text, effect.help, effect.caution ? caution : secondary, caption));
+    }
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &PidLibrarySheet::select_from_table);
+    column->addWidget(table_);
+  } else {
+    auto* empty = new QWidget(content_);
+    empty->setObjectName(QStringLiteral("pidNoTables"));
+    auto* texts = new QVBoxLayout(empty);
+    texts->setContentsMargins(0, 20, 0, 20);
+    texts->setSpacing(4);
+    texts->addWidget(plain_label(tr("No PID tables on this bench."), ScaledFont{TextStyle::Body}, empty));
+    texts->addWidget(plain_label(tr("Every manufacturer parameter will show as raw hex unless the fixture describes "
+                                    "it itself. Update PID Library fetches it."),
+                                 kCaption, empty, true, true));
+    column->addWidget(empty);
+  }
+  detail_ = new QWidget(content_);
+  detail_->setObjectName(QStringLiteral("pidDetail"));
+  auto* detail_column = new QVBoxLayout(detail_);
+  detail_column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(detail_);
+
+  // Model files.
+  QVBoxLayout* models = section(column, tr("Model files"), "pidModelFiles", content_);
+  if (inventory.profiles.empty())
+    models->addWidget(plain_label(tr("None on this bench. Model files record what particular models are known to "
+                                     "get wrong; Update PID Library fetches them with the tables."),
+                                  kCaption, content_, true, true));
+  for (const auto& profile : inventory.profiles) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    QLabel* title = plain_label(profile_title(profile), ScaledFont{TextStyle::Caption}, content_);
+    title->setObjectName(QStringLiteral("pidModelTitle"));
+    title->setToolTip(source_help(profile.source));
+    row->addWidget(title);
+    row->addWidget(plain_label(profile_ids(profile), ScaledFont{TextStyle::Caption, std::nullopt, true}, content_, true));
+    QLabel* file = plain_label(text_of(profile.file), kCaption, content_, true);
+    file->setToolTip(text_of(profile.path));
+    row->addWidget(file);
+    row->addWidget(plain_label(origin_text(profile.origin), kCaption, content_, true));
+    const auto [quirks, caution_quirks] = profile_quirks(profile);
+    row->addWidget(caution_quirks ? caution_label(quirks, kCaption, content_) : plain_label(quirks, kCaption, content_, true));
+    if (profile.overridden) {
+      QLabel* wins = caution_label(tr("— a later file wins"), kCaption, content_);
+      wins->setToolTip(tr("A file loaded after this one is for the same model, so this one is not read."));
+      row->addWidget(wins);
+    }
+    row->addStretch(1);
+    models->addLayout(row);
+  }
+
+  if (!inventory.not_for_this_bench.empty()) {
+    QVBoxLayout* left_out = section(column, tr("Not loaded on a real line"), "pidLeftOut", content_);
+    left_out->addWidget(plain_label(not_for_this_bench_text(inventory.not_for_this_bench), kCaption, content_, true, true));
+  }
+  if (!inventory.problems.empty()) {
+    QVBoxLayout* unreadable = section(column, tr("Could not be read"), "pidUnreadable", content_);
+    for (const auto& problem : inventory.problems) {
+      auto* row = new QHBoxLayout;
+      row->setSpacing(8);
+      row->addWidget(new SeverityDot(Severity::Warning, content_), 0, Qt::AlignTop);
+      row->addWidget(plain_label(text_of(problem.text()), kCaption, content_, false, true), 1);
+      unreadable->addLayout(row);
+    }
+  }
+
+  auto platform = model_.services().platform;
+  QLabel* source = markdown_label(pid_source_markdown(appmodel::pid_library_repository()),
+                                  [platform](const QUrl& url) { platform->open_url(url); }, content_);
+  source->setObjectName(QStringLiteral("pidSource"));
+  scale_font(source, kCaption);
+  use_secondary_text(source);
+  column->addWidget(source);
+
+  auto* folders = new QVBoxLayout;
+  folders->setSpacing(2);
+  const auto folder_line = [&](const QString& label, const std::string& path, const QString& note) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* mark = new SymbolImage(QStringLiteral("folder"), secondary, 12, content_);
+    mark->setAccessibleName(QString());
+    row->addWidget(mark);
+    row->addWidget(plain_label(label, kCaption, content_, true));
+    QLabel* where = plain_label(text_of(path), kCaption, content_, true);
+    where->setObjectName(QStringLiteral("pidFolder"));
+    row->addWidget(where);
+    if (!note.isEmpty()) row->addWidget(plain_label(QStringLiteral("· ") + note, kCaption, content_, true));
+    row->addStretch(1);
+    folders->addLayout(row);
+  };
+  if (inventory.bundled_dir) folder_line(tr("bundled"), *inventory.bundled_dir, {});
+  folder_line(tr("downloaded"), inventory.user_dir,
+              has_downloaded_tables(inventory) ? QString() : tr("nothing downloaded yet"));
+  column->addLayout(folders);
+  // Made while the sheet shows: each part is shown now, not on a later turn.
+  for (QWidget* part : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) part->show();
+  detail_->setVisible(!inventory.tables.empty());
+}
+
+void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
+  shown_expanded_ = state.expanded;
+  auto* column = static_cast<QVBoxLayout*>(detail_->layout());
+  clear_layout(column);
+  const diagnostics::library::LoadedTable* table = expanded_table(state);
+  if (table_) {
+    // The table follows the model's selection without writing it back.
+    QSignalBlocker quiet(table_);
+    table_->clearSelection();
+    if (table && state.inventory)
+      table_->selectRow(static_cast<int>(table - state.inventory->tables.data()));
+  }
+  if (!table) {
+    QLabel* hint = plain_label(tr("Select a table to see the parameters it names."), kCaption, detail_, true);
+    hint->setObjectName(QStringLiteral("pidSelectHint"));
+    column->addWidget(hint);
+    hint->show();
+    return;
+  }
+  auto* panel = new QFrame(detail_);
+  panel->setObjectName(QStringLiteral("pidPanel"));
+  QColor ground = secondary_text(palette());
+  ground.setAlphaF(0.06f);
+  panel->setStyleSheet(QStringLiteral("QFrame#pidPanel { background: %1; border-radius: 6px; }")
+                           .arg(ground.name(QColor::HexArgb)));
+  auto* inside = new QVBoxLayout(panel);
+  inside->setContentsMargins(10, 10, 10, 10);
+  inside->setSpacing(6);
+  auto* title_row = new QHBoxLayout;
+  title_row->addWidget(plain_label(QStringLiteral("%1 — %2").arg(text_of(table->manufacturer), text_of(table->file)),
+                                   kCaptionBold, panel));
+  title_row->addStretch(1);
+  QPushButton* reveal = link_button(tr("Reveal in File Manager"), panel);
+  reveal->setObjectName(QStringLiteral("pidDetailReveal"));
+  const QString path = text_of(table->path);
+  auto platform = model_.services().platform;
+  connect(reveal, &QPushButton::clicked, this, [platform, path] { platform->reveal_in_file_manager(path); });
+  title_row->addWidget(reveal);
+  inside->addLayout(title_row);
+  if (table->source)
+    inside->addWidget(plain_label(tr("Source: %1").arg(text_of(*table->source)), kCaption, panel, true, true));
+
+  auto* scroll = new QScrollArea(panel);
+  scroll->setObjectName(QStringLiteral("pidGrid"));
+  scroll->setFixedHeight(pid_grid_height(static_cast<int>(table->pids.size())));
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* grid_host = new QWidget(scroll);
+  auto* grid = new QGridLayout(grid_host);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(2);
+  grid->setHorizontalSpacing(8);
+  for (std::size_t i = 0; i < table->pids.size(); ++i) {
+    const auto& entry = table->pids[i];
+    auto* cell_row = new QHBoxLayout;
+    cell_row->setSpacing(6);
+    cell_row->addWidget(plain_label(hex4(entry.pid), ScaledFont{TextStyle::Caption, std::nullopt, true}, grid_host, true));
+    cell_row->addWidget(plain_label(text_of(entry.name), ScaledFont{TextStyle::Caption}, grid_host));
+    if (std::find(table->overridden.begin(), table->overridden.end(), entry.pid) != table->overridden.end())
+      cell_row->addWidget(caution_label(tr("overridden"), ScaledFont{TextStyle::Caption2}, grid_host));
+    cell_row->addStretch(1);
+    grid->addLayout(cell_row, static_cast<int>(i / 4), static_cast<int>(i % 4));
+  }
+  for (int c = 0; c < 4; ++c) grid->setColumnMinimumWidth(c, 210);
+  scroll->setWidget(grid_host);
+  inside->addWidget(scroll);
+  if (auto wanted = wanted_text(*table)) inside->addWidget(plain_label(*wanted, kCaption, panel, true, true));
+  column->addWidget(panel);
+  panel->show();
+}
+
+void PidLibrarySheet::select_from_table() {
+  auto state = model_.pid_library_sheet();
+  if (!state || !state->inventory || !table_) return;
+  const auto rows = table_->selectionModel()->selectedRows();
+  if (rows.isEmpty())
+    state->expanded.reset();
+  else
+    state->expanded = state->inventory->tables.at(static_cast<std::size_t>(rows.front().row())).path;
+  model_.set_pid_library_sheet(state);
+}
+
+void PidLibrarySheet::reveal_selected_or_folder() {
+  const auto& state = model_.pid_library_sheet();
+  if (!state || !state->inventory) return;
+  const auto* table = expanded_table(*state);
+  model_.services().platform->reveal_in_file_manager(text_of(table ? table->path : state->inventory->user_dir));
+}
+
+}  // namespace veltrix::ui

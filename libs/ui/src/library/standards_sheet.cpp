@@ -1,0 +1,236 @@
+// StandardsSheet: the header, the standards against the line, the folder
+// line and the buttons, and the forget confirmation.
+
+#include "veltrix/ui/library/standards_sheet.hpp"
+
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "library/sheet_heading.hpp"
+#include "library/table_cell.hpp"
+#include "report/link_button.hpp"
+#include "report/plain_label.hpp"
+#include "veltrix/ui/library/standards_texts.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// Cells of a table without selection.
+QTableWidgetItem* cell(const QString& text, const QString& help = {}, std::optional<QColor> colour = std::nullopt,
+                       std::optional<QFont> font = std::nullopt) {
+  return table_cell(text, help, colour, font, false);
+}
+
+constexpr int kWidth = 1000;
+const ScaledFont kCaption{TextStyle::Caption};
+
+
+}  // namespace
+
+StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
+    : SheetFrame(tr("Filed Standards"), std::nullopt, parent, kWidth), model_(model) {
+  setObjectName(QStringLiteral("standardsSheet"));
+  symbol_heading(this, QStringLiteral("checklist"),
+                 tr("What this bench says every unit of a model should be set to. Filed from a known-good unit in "
+                    "“Match Other Units to This…”."));
+
+  loading_ = new QWidget(this);
+  loading_->setObjectName(QStringLiteral("standardsLoading"));
+  auto* loading_row = new QHBoxLayout(loading_);
+  loading_row->setContentsMargins(0, 24, 0, 24);
+  auto* spinner = new QProgressBar(loading_);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  loading_row->addWidget(spinner);
+  body()->addWidget(loading_);
+
+  empty_ = new QWidget(this);
+  empty_->setObjectName(QStringLiteral("standardsEmpty"));
+  auto* empty_column = new QVBoxLayout(empty_);
+  empty_column->setContentsMargins(0, 20, 0, 20);
+  empty_column->setSpacing(4);
+  empty_column->addWidget(plain_label(tr("Nothing filed yet."), ScaledFont{TextStyle::Body}, empty_));
+  empty_column->addWidget(plain_label(tr("Open “Match Other Units to This…” on a unit that is set the way you want "
+                                         "every unit of its model set, and use File as Standard."),
+                                      kCaption, empty_, true, true));
+  body()->addWidget(empty_);
+
+  table_ = new QTableWidget(0, 7, this);
+  table_->setObjectName(QStringLiteral("standardsTable"));
+  table_->setHorizontalHeaderLabels(
+      {tr("Standard"), tr("Fixture"), tr("Firmware"), tr("Settings"), tr("Read from"), tr("On the line"), QString()});
+  table_->horizontalHeaderItem(6)->setData(Qt::AccessibleTextRole, tr("Forget"));
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(24);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSortingEnabled(false);
+  const double s = text_scale_of(this);
+  const int widths[] = {200, 150, 92, 58, 170, 150, 28};
+  for (int c = 0; c < 7; ++c) table_->setColumnWidth(c, static_cast<int>(widths[c] * s));
+  body()->addWidget(table_);
+  note_ = new QLabel(markdown_inline_html(tr("A standard is offered to a unit only when the model **and** the firmware "
+                                             "match — a firmware can renumber personalities and curves. A unit on "
+                                             "other firmware sees no standard offered, even when one is filed for its "
+                                             "model; it is filed again from a unit on that firmware.")),
+                     this);
+  note_->setObjectName(QStringLiteral("standardsNote"));
+  note_->setTextFormat(Qt::RichText);
+  note_->setWordWrap(true);
+  scale_font(note_, kCaption);
+  use_secondary_text(note_);
+  body()->addWidget(note_);
+
+  auto* folder_row = new QHBoxLayout;
+  folder_row->setSpacing(6);
+  auto* mark = new SymbolImage(QStringLiteral("folder"), secondary_text(palette()), 12, this);
+  mark->setAccessibleName(QString());
+  folder_row->addWidget(mark);
+  folder_ = plain_label(QString(), kCaption, this, true);
+  folder_->setObjectName(QStringLiteral("standardsFolder"));
+  folder_row->addWidget(folder_, 1);
+  body()->addLayout(folder_row);
+
+  cancel_button()->hide();
+  reveal_ = add_leading_button(tr("Reveal in File Manager"));
+  reveal_->setObjectName(QStringLiteral("standardsReveal"));
+  QPushButton* done = add_default_button(tr("Done"));
+  done->setObjectName(QStringLiteral("standardsDone"));
+  connect(reveal_, &QPushButton::clicked, &model_, [m = &model_] { m->reveal_standards_folder(); });
+  connect(done, &QPushButton::clicked, &model_, [m = &model_] { m->set_standards(std::nullopt); });
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&M::standards_changed, &M::fixtures_changed, &M::busy_changed})
+    connect(&model_, signal, this, &StandardsSheet::refresh);
+  refresh();
+}
+
+void StandardsSheet::refresh() {
+  const auto& state = model_.standards();
+  if (!state) return;
+  const bool loading = state->loading;
+  loading_->setVisible(loading);
+  empty_->setVisible(!loading && state->filed.empty());
+  table_->setVisible(!loading && !state->filed.empty());
+  note_->setVisible(table_->isVisibleTo(this));
+  if (state->filed != shown_filed_ || model_.fixtures() != shown_fixtures_) rebuild_table(*state);
+  // The match buttons follow the model's busy flag.
+  for (auto* match : table_->findChildren<QPushButton*>(QStringLiteral("standardsMatch")))
+    match->setEnabled(!model_.busy());
+  const auto folder = state->folder();
+  folder_->setText(folder ? QString::fromStdString(*folder) : tr("no folder"));
+  reveal_->setEnabled(folder.has_value());
+  refresh_confirmation(*state);
+}
+
+void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
+  shown_filed_ = state.filed;
+  shown_fixtures_ = model_.fixtures();
+  const auto& fixtures = *shown_fixtures_;
+  const double s = text_scale_of(this);
+  const QColor secondary = secondary_text(palette());
+  const QFont mono = ScaledFont{TextStyle::Caption, std::nullopt, true}.font(s);
+  const QFont caption = kCaption.font(s);
+  table_->clearContents();
+  table_->setRowCount(static_cast<int>(state.filed.size()));
+  table_->setFixedHeight(sheet_table_height(static_cast<int>(state.filed.size()), 300));
+  for (int r = 0; r < static_cast<int>(state.filed.size()); ++r) {
+    const auto& standard = state.filed[static_cast<std::size_t>(r)];
+    const auto& t = standard.template_;
+    table_->setItem(r, 0, cell(QString::fromStdString(standard.name), QString::fromStdString(standard.path.string())));
+    table_->setItem(r, 1, cell(standard_fixture(t)));
+    table_->setItem(r, 2,
+                    cell(standard_firmware(t), tr("A standard is offered only to units of this model running this "
+                                                  "firmware."),
+                         secondary, mono));
+    table_->setItem(r, 3, cell(QString::number(t.settings.size()), {}, secondary));
+    table_->setItem(r, 4, cell(standard_read_from(t), {}, secondary, caption));
+
+    const OnTheLine found = on_the_line(t, fixtures);
+    if (found.kind == OnTheLine::Kind::SameFirmware) {
+      const auto& unit = fixtures[found.unit];
+      QPushButton* match = link_button(tr("Match units…"), table_, kCaption, false);
+      match->setObjectName(QStringLiteral("standardsMatch"));
+      match->setToolTip(tr("%1 is on this firmware: open Match Other Units to This… on it")
+                            .arg(QString::fromStdString(unit.title())));
+      match->setEnabled(!model_.busy());
+      const std::string uid = unit.uid;
+      connect(match, &QPushButton::clicked, &model_, [m = &model_, uid] { m->match_others(uid); });
+      table_->setCellWidget(r, 5, match);
+    } else if (found.kind == OnTheLine::Kind::OtherFirmware) {
+      auto* item = cell(other_firmware(fixtures[found.unit]),
+                        tr("This standard is not offered to that unit: it was read from another firmware. File one "
+                           "from a unit running that firmware."),
+                        severity_colour(SeverityColour::Caution, palette()), caption);
+      item->setIcon(symbol_icon(QStringLiteral("exclamationmark.triangle"),
+                                severity_colour(SeverityColour::Caution, palette())));
+      table_->setItem(r, 5, item);
+    } else {
+      auto* none = cell(QStringLiteral("—"), {}, secondary);
+      none->setData(Qt::AccessibleTextRole, tr("None"));
+      table_->setItem(r, 5, none);
+    }
+
+    auto* forget = new QToolButton(table_);
+    forget->setObjectName(QStringLiteral("standardsForget"));
+    forget->setAutoRaise(true);
+    forget->setIcon(symbol_icon(QStringLiteral("trash"), palette().color(QPalette::WindowText)));
+    forget->setText(tr("Forget"));
+    forget->setAccessibleName(tr("Forget"));
+    forget->setToolTip(tr("Remove this filed standard from the bench"));
+    connect(forget, &QToolButton::clicked, this, [this, standard] { set_deleting(standard); });
+    table_->setCellWidget(r, 6, forget);
+  }
+}
+
+void StandardsSheet::set_deleting(std::optional<diagnostics::captures::SavedTemplate> standard) {
+  auto state = model_.standards();
+  if (!state) return;  // a change while the sheet is closed is dropped
+  state->deleting = std::move(standard);
+  model_.set_standards(state);
+}
+
+void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state) {
+  if (!state.deleting) {
+    if (confirm_) {
+      QMessageBox* box = confirm_;
+      confirm_ = nullptr;
+      box->close();
+      box->deleteLater();
+    }
+    return;
+  }
+  if (confirm_) return;
+  const auto standard = *state.deleting;
+  confirm_ = new QMessageBox(QMessageBox::Warning, tr("Forget this standard?"), tr("Forget this standard?"),
+                             QMessageBox::NoButton, this);
+  confirm_->setObjectName(QStringLiteral("standardsConfirm"));
+  confirm_->setInformativeText(tr("The file is removed from the bench's templates folder. Units already set from "
+                                  "it are not changed, and the settings can be filed again from a known-good "
+                                  "unit."));
+  QPushButton* forget =
+      confirm_->addButton(tr("Forget %1").arg(QString::fromStdString(standard.name)), QMessageBox::DestructiveRole);
+  forget->setObjectName(QStringLiteral("standardsConfirmForget"));
+  QPushButton* cancel = confirm_->addButton(QMessageBox::Cancel);
+  cancel->setObjectName(QStringLiteral("standardsConfirmCancel"));
+  confirm_->setDefaultButton(cancel);
+  confirm_->setEscapeButton(cancel);
+  connect(confirm_, &QMessageBox::finished, this, [this, box = confirm_, forget, standard] {
+    if (confirm_ != box) return;  // closed because the model cleared the question
+    const bool forgetting = box->clickedButton() == forget;
+    confirm_ = nullptr;
+    box->deleteLater();
+    if (forgetting)
+      model_.delete_standard(standard.path.string());
+    else
+      set_deleting(std::nullopt);  // Cancel, Escape or any other dismissal
+  });
+  confirm_->open();
+}
+
+}  // namespace veltrix::ui

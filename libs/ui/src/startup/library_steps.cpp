@@ -1,0 +1,102 @@
+// The template step acts a second after it starts without waiting for the
+// model to be idle; the standards step waits for the standards to load; the
+// library step waits, at most about ten seconds, for the connection dialog
+// to go and the model to be idle before it opens the sheet.
+
+#include "veltrix/ui/startup/library_steps.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+
+bool template_running(AppModel& model) { return model.template_sheet() && model.template_sheet()->running; }
+
+// Opens Match Other Units to This… on the selected unit; nothing without one.
+void match_selected(AppModel& model) {
+  if (const auto uid = model.selected_uid()) model.match_others(*uid);
+}
+
+QCoro::Task<> template_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  match_selected(*clock.model());
+  auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
+  if (!co_await read) co_return;
+  auto paused = clock.sleep(300ms);
+  if (!co_await paused) co_return;
+  AppModel& model = *clock.model();
+  if (context.value == QLatin1String("open")) co_return;
+  if (context.value == QLatin1String("file"))
+    model.file_template_as_standard();
+  else
+    model.run_template(context.value == QLatin1String("preview"));
+}
+
+QCoro::Task<> standards_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  if (context.value == QLatin1String("file")) {
+    match_selected(*clock.model());
+    auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
+    if (!co_await read) co_return;
+    clock.model()->file_template_as_standard();
+    auto filed = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
+    if (!co_await filed) co_return;
+    clock.model()->set_template_sheet(std::nullopt);
+  }
+  clock.model()->show_standards();
+  auto loaded = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  if (!co_await loaded) co_return;
+  AppModel& model = *clock.model();
+  if (context.value != QLatin1String("forget")) co_return;
+  if (auto sheet = model.standards(); sheet && !sheet->filed.empty()) {
+    sheet->deleting = sheet->filed.front();
+    model.set_standards(sheet);
+  }
+}
+
+QCoro::Task<> pids_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto settled = clock.sleep(1s);
+  if (!co_await settled) co_return;
+  // At most 100 looks; after them the step goes on all the same.
+  auto started = clock.until([](AppModel& m) { return !m.show_connect() && !m.busy(); }, 100ms, 100);
+  co_await started;
+  if (!clock.model()) co_return;
+  clock.model()->show_pid_library();
+  auto listed = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  if (!co_await listed) co_return;
+  if (context.value != QLatin1String("expand")) co_return;
+  AppModel& model = *clock.model();
+  auto sheet = model.pid_library_sheet();
+  if (!sheet || !sheet->inventory) co_return;
+  if (auto path = fullest_table(*sheet->inventory)) {
+    sheet->expanded = *path;
+    model.set_pid_library_sheet(sheet);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> fullest_table(const diagnostics::library::Inventory& inventory) {
+  const diagnostics::library::LoadedTable* fullest = nullptr;
+  for (const auto& table : inventory.tables)
+    if (!fullest || table.pids.size() > fullest->pids.size()) fullest = &table;
+  if (!fullest) return std::nullopt;
+  return fullest->path;
+}
+
+void add_library_steps(ScriptSteps& steps) {
+  steps.add(QStringLiteral("VELTRIX_AUTO_TEMPLATE"), step_body<template_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_STANDARDS"), step_body<standards_step>());
+  steps.add(QStringLiteral("VELTRIX_AUTO_PIDS"), step_body<pids_step>());
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,288 @@
+// The parameter library sheet offscreen: the listing state, the tables with
+// the selection written into the model and the detail that follows it, the
+// empty library, the reveals, the check on demand (current, stale), and the
+// banners; then a library signed here and served on loopback: offered, the
+// version skipped, a newer one offered, and an update that fails reported
+// with the offer gone.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTableWidget>
+
+#include "../../../diagnostics/tests/library/local_https.hpp"
+#include "../../../diagnostics/tests/library/publisher.hpp"
+#include "library/library_fixture.hpp"
+#include "veltrix/ui/library/pid_library_banners.hpp"
+#include "veltrix/ui/library/pid_library_sheet.hpp"
+#include "veltrix/ui/library/pid_library_texts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::wait_until;
+
+library::LoadedTable table(const char* brand, const char* path, int pids, library::TableOrigin origin,
+                           std::vector<std::uint16_t> overridden = {}) {
+  library::LoadedTable t;
+  t.file = fs::path(path).filename().string();
+  t.path = path;
+  t.origin = origin;
+  t.manufacturer = brand;
+  t.manufacturer_id = 0x4D50;
+  for (int i = 0; i < pids; ++i) {
+    diagnostics::manufacturer_pids::PidEntry entry;
+    entry.pid = static_cast<std::uint16_t>(0x8000 + i);
+    entry.name = "P" + std::to_string(i);
+    t.pids.push_back(entry);
+  }
+  t.overridden = std::move(overridden);
+  return t;
+}
+
+library::Inventory inventory() {
+  library::Inventory inv;
+  inv.installed = library::Version{20261102, 2};
+  inv.bundled_dir = "/opt/veltrix/share/veltrix/manufacturer-pids";
+  inv.user_dir = "/home/tech/.local/share/Veltrix/manufacturer-pids";
+  inv.tables = {table("Acme", "/opt/acme.json", 12, library::TableOrigin::Bundled, {0x8001, 0x8002, 0x8003}),
+                table("Acme", "/home/acme.json", 30, library::TableOrigin::Downloaded)};
+  inv.tables[1].source = "Acme's manual";
+  inv.tables[1].wanted = {0x81F0};
+  inv.profiles.resize(1);
+  inv.profiles[0].manufacturer = "Acme";
+  inv.profiles[0].model_id = 0x12;
+  inv.not_for_this_bench = {"simulated.json"};
+  inv.problems.emplace_back("library-unreadable", diagnostics::text::Args{}, "broken.json could not be read.");
+  return inv;
+}
+
+class PidLibrarySheetTest : public ::testing::Test {
+ protected:
+  LibraryBench bench;
+  appmodel::AppModel& model = *bench.model;
+  QStringList help;
+  std::unique_ptr<PidLibrarySheet> sheet;
+
+  void open(std::optional<library::Inventory> listed = std::nullopt) {
+    appmodel::PidLibraryState state;
+    state.id = QUuid::createUuid();
+    state.inventory = std::move(listed);
+    model.set_pid_library_sheet(state);
+    sheet = std::make_unique<PidLibrarySheet>(model, [this](const QString& topic) { help << topic; });
+    sheet->show();
+  }
+  void list(library::Inventory listed) {
+    auto state = *model.pid_library_sheet();
+    state.inventory = std::move(listed);
+    model.set_pid_library_sheet(state);
+  }
+  template <class W>
+  W* named(const char* name) const {
+    return sheet->findChild<W*>(QLatin1String(name));
+  }
+  bool shown(const char* name) const {
+    auto* widget = named<QWidget>(name);
+    return widget && widget->isVisibleTo(sheet.get());
+  }
+  QStringList folders() const {
+    QStringList out;
+    for (auto* label : sheet->findChildren<QLabel*>(QStringLiteral("pidFolder")))
+      if (label->isVisibleTo(sheet.get())) out << label->text();
+    return out;
+  }
+};
+
+TEST_F(PidLibrarySheetTest, ListingShowsProgressThenTheTablesWhoseSelectionTheModelKeeps) {
+  open();
+  EXPECT_EQ(sheet->width(), 940);
+  EXPECT_EQ(named<QLabel>("pidVersionLine")->text(), "No version stamped");
+  EXPECT_EQ(named<QLabel>("pidCheckLine")->text(), "never checked for updates");
+  EXPECT_TRUE(shown("pidLoading"));
+  EXPECT_FALSE(named<QPushButton>("pidReveal")->isEnabled());
+  EXPECT_FALSE(shown("pidCounts"));
+  EXPECT_TRUE(folders().isEmpty());
+
+  list(inventory());
+  EXPECT_FALSE(shown("pidLoading"));
+  EXPECT_EQ(named<QLabel>("pidVersionLine")->text(), "Version 20261102.2");
+  auto* tables = named<QTableWidget>("pidTables");
+  ASSERT_TRUE(tables);
+  EXPECT_EQ(tables->rowCount(), 2);
+  EXPECT_EQ(tables->height(), 79);
+  EXPECT_EQ(tables->item(0, 5)->text(), "9 of 12");
+  EXPECT_EQ(tables->item(1, 5)->text(), "all");
+  EXPECT_EQ(tables->item(0, 0)->toolTip(), "This file names no source.");
+  EXPECT_EQ(named<QLabel>("pidCounts")->text(), "2 files · 39 parameters named · 1 model file");
+  EXPECT_EQ(folders(), (QStringList{"/opt/veltrix/share/veltrix/manufacturer-pids",
+                                    "/home/tech/.local/share/Veltrix/manufacturer-pids"}));
+  EXPECT_TRUE(shown("pidLeftOut"));
+  EXPECT_TRUE(shown("pidUnreadable"));
+  EXPECT_TRUE(shown("pidSelectHint"));
+
+  // Selecting a row writes the model, whose state the detail follows.
+  tables->selectRow(1);
+  EXPECT_EQ(model.pid_library_sheet()->expanded, "/home/acme.json");
+  EXPECT_FALSE(shown("pidSelectHint"));
+  EXPECT_EQ(named<QScrollArea>("pidGrid")->height(), 132) << "30 parameters: eight rows, capped";
+  QTest::mouseClick(named<QPushButton>("pidDetailReveal"), Qt::LeftButton);
+  QTest::mouseClick(named<QPushButton>("pidReveal"), Qt::LeftButton);
+  EXPECT_EQ(bench.platform->revealed, (std::vector<QString>{"/home/acme.json", "/home/acme.json"}));
+
+  // A later listing without that file shows the hint again.
+  auto later = inventory();
+  later.tables.pop_back();
+  list(later);
+  EXPECT_TRUE(shown("pidSelectHint"));
+  EXPECT_EQ(named<QTableWidget>("pidTables")->selectionModel()->selectedRows().size(), 0);
+
+  // The source line opens the repository; help; Done closes through the model.
+  EXPECT_TRUE(named<QLabel>("pidSource")->text().contains("the Veltrix PID library"));
+  QTest::mouseClick(named<QWidget>("sheetHelp"), Qt::LeftButton);
+  EXPECT_EQ(help, QStringList{"pid-library"});
+  QTest::mouseClick(named<QPushButton>("pidDone"), Qt::LeftButton);
+  EXPECT_FALSE(model.pid_library_sheet());
+}
+
+TEST_F(PidLibrarySheetTest, AnEmptyLibraryStillShowsModelFilesAndRevealsTheDownloadFolder) {
+  library::Inventory empty;
+  empty.user_dir = "/home/tech/pids";
+  open(empty);
+  EXPECT_TRUE(shown("pidNoTables"));
+  EXPECT_FALSE(named<QTableWidget>("pidTables"));
+  EXPECT_TRUE(shown("pidModelFiles"));
+  EXPECT_FALSE(shown("pidCounts"));
+  EXPECT_FALSE(shown("pidLeftOut"));
+  EXPECT_EQ(folders(), QStringList{"/home/tech/pids"});
+  bool noted = false;
+  for (auto* label : sheet->findChildren<QLabel*>())
+    noted = noted || label->text() == QStringLiteral("· nothing downloaded yet");
+  EXPECT_TRUE(noted);
+  QTest::mouseClick(named<QPushButton>("pidReveal"), Qt::LeftButton);
+  EXPECT_EQ(bench.platform->revealed, std::vector<QString>{"/home/tech/pids"});
+}
+
+TEST_F(PidLibrarySheetTest, CheckingOnDemandReportsCurrentAndTheStaleNotice) {
+  open(library::Inventory{});
+  const auto now = bench.test.clock->now();
+  QTest::mouseClick(named<QPushButton>("pidUpdate"), Qt::LeftButton);
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(model.error_message(), "The PID library is current.") << "nothing installed, nothing newer";
+  EXPECT_EQ(bench.test.settings->number("checkedPidLibraryAt"),
+            std::chrono::duration<double>(now.time_since_epoch()).count());
+
+  EXPECT_FALSE(shown("pidStale"));
+  model.show_pid_library_stale_for_capture();
+  EXPECT_TRUE(shown("pidStale"));
+  EXPECT_FALSE(named<QLabel>("pidStaleNotice")->text().isEmpty());
+  model.set_pid_library_offer(appmodel::PidLibraryOffer{});
+  EXPECT_FALSE(named<QPushButton>("pidUpdate")->isEnabled()) << "an offer is taken up from its banner";
+}
+
+TEST(PidLibraryBannersView, OfferFirstThenTheStaleNoticeUntilLater) {
+  LibraryBench bench;
+  appmodel::AppModel& model = *bench.model;
+  QStringList help;
+  PidLibraryBanners banners(model, [&](const QString& topic) { help << topic; });
+  banners.show();
+  const auto visible = [&](const char* name) {
+    return banners.findChild<QWidget*>(QLatin1String(name))->isVisibleTo(&banners);
+  };
+  EXPECT_FALSE(visible("pidUpdateBanner") || visible("pidStaleBanner"));
+  model.show_pid_library_stale_for_capture();
+  EXPECT_TRUE(visible("pidStaleBanner"));
+  EXPECT_FALSE(banners.findChild<QLabel*>("pidStaleText")->text().isEmpty());
+  appmodel::PidLibraryOffer offer;
+  offer.update.available.version = library::Version{20261201, 1};
+  offer.update.fetch_profiles = {"acme/a.json"};
+  model.set_pid_library_offer(offer);
+  EXPECT_TRUE(visible("pidUpdateBanner"));
+  EXPECT_FALSE(visible("pidStaleBanner")) << "the offer hides the stale notice";
+  EXPECT_EQ(banners.findChild<QLabel*>("pidUpdateDetail")->text(),
+            "1 model files to download from the Veltrix repository. What particular models are known to get wrong.");
+  QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateLater"), Qt::LeftButton);
+  EXPECT_FALSE(model.pid_library_offer());
+  EXPECT_FALSE(bench.test.settings->text("skippedPidLibraryVersion")) << "Later remembers nothing";
+  EXPECT_TRUE(visible("pidStaleBanner"));
+  QTest::mouseClick(banners.findChild<QWidget*>("pidStaleHelp"), Qt::LeftButton);
+  EXPECT_EQ(help, QStringList{"pid-library"});
+  QTest::mouseClick(banners.findChild<QPushButton*>("pidStaleLater"), Qt::LeftButton);
+  EXPECT_FALSE(banners.isVisible());
+  model.show_pid_library_stale_for_capture();  // a new stale failure brings it back
+  EXPECT_TRUE(visible("pidStaleBanner"));
+}
+
+// A library signed here, on the tests' HTTPS server on 127.0.0.1.
+struct ServedLibrary {
+  testing::TempDir work;
+  library_test::LocalHttps server{work.path(), "libs/diagnostics/tests/library/https_server.py"};
+  library_test::Publisher publisher;
+
+  void publish(const std::string& version) {
+    publisher.version = version;
+    publisher.tables = {{"acme.json", library_test::table("Acme")}};
+    const fs::path at = server.root() / "tables";
+    const std::string m = publisher.manifest(), t = publisher.timestamp(m);
+    fs::create_directories(at);
+    std::ofstream(at / "manifest.json", std::ios::binary) << m;
+    std::ofstream(at / "manifest.json.sig", std::ios::binary) << publisher.manifest_key.sign(m);
+    std::ofstream(at / "timestamp.json", std::ios::binary) << t;
+    std::ofstream(at / "timestamp.json.sig", std::ios::binary) << publisher.timestamp_key.sign(t);
+    std::ofstream(at / "acme.json", std::ios::binary) << publisher.tables["acme.json"];
+  }
+  session::LibraryTrust trust() const {
+    return {{publisher.manifest_key.key()}, {publisher.timestamp_key.key()}, server.cert()};
+  }
+};
+
+TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
+  ServedLibrary served;
+  if (!served.server.running()) GTEST_SKIP() << "openssl or python3 is not available";
+  served.publish("20261120.1");
+  testing::EnvVar url("VELTRIX_PID_LIBRARY_URL", served.server.url("tables/").c_str());
+  LibraryBench bench([&served](const client::PidLibrary& library) { return library.check(served.trust()); });
+  appmodel::AppModel& model = *bench.model;
+  PidLibraryBanners banners(model, {});
+  banners.show();
+
+  // On demand, with nothing installed: the offer, in the banner.
+  model.check_pid_library_now();
+  ASSERT_TRUE(bench.settled());
+  ASSERT_TRUE(model.pid_library_offer()) << model.error_message().value_or("");
+  EXPECT_EQ(banners.findChild<QLabel*>("pidUpdateHeadline")->text(), "PID library 20261120.1 available.");
+  EXPECT_EQ(banners.findChild<QLabel*>("pidUpdateDetail")->text().left(9), "1 tables ");
+
+  // Skipped: the automatic check no longer offers it.
+  QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateSkip"), Qt::LeftButton);
+  EXPECT_EQ(bench.test.settings->text("skippedPidLibraryVersion"), "20261120.1");
+  const auto checked_once = [&] {
+    bench.test.clock->advance(std::chrono::seconds(10));
+    const auto at = std::chrono::duration<double>(bench.test.clock->now().time_since_epoch()).count();
+    model.check_pid_library();
+    return wait_until([&] { return bench.test.settings->number("checkedPidLibraryAt") == at; });
+  };
+  ASSERT_TRUE(checked_once());
+  EXPECT_FALSE(model.pid_library_offer());
+
+  // A newer version is offered. Updating withdraws it at once; an install
+  // this bench does not trust is reported, and the offer stays withdrawn.
+  served.publish("20261121.1");
+  ASSERT_TRUE(checked_once());
+  ASSERT_TRUE(model.pid_library_offer());
+  EXPECT_EQ(model.pid_library_offer()->update.available.version, (library::Version{20261121, 1}));
+  bench.line->answer("load_pid_library", std::uint32_t{1});
+  model.set_client(bench.line);
+  QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateNow"), Qt::LeftButton);
+  EXPECT_FALSE(banners.isVisible()) << "the offer is withdrawn at once";
+  ASSERT_TRUE(bench.settled());
+  EXPECT_TRUE(model.error_message()) << "the built-in keys refuse this test's signature";
+  EXPECT_FALSE(model.pid_library_offer());
+  EXPECT_FALSE(banners.isVisible());
+}
+
+}  // namespace
+}  // namespace veltrix::ui
