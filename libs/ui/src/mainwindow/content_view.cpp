@@ -13,6 +13,8 @@
 #include "veltrix/ui/edit/label_sheet.hpp"
 #include "veltrix/ui/edit/template_sheet.hpp"
 #include "veltrix/ui/help/help_router.hpp"
+#include "veltrix/ui/library/gdtf_library_sheet.hpp"
+#include "veltrix/ui/library/gdtf_sheet.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
@@ -24,6 +26,7 @@
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/runs/channel_walk_sheet.hpp"
 #include "veltrix/ui/runs/sweep_sheet.hpp"
+#include "veltrix/ui/share/share_sheet.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
@@ -204,10 +207,22 @@ void ContentView::build_sheets() {
                   return new SweepSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.set_sweep(std::nullopt); }});
-  sheet("gdtfSheet", "GDTF Match", [&m] { return identity_of(m.gdtf()); }, [&m] { m.set_gdtf(std::nullopt); });
-  sheet("gdtfLibrarySheet", "GDTF Library", [&m] { return identity_of(m.gdtf_library()); },
-        [&m] { m.set_gdtf_library(std::nullopt); });
-  sheet("shareSheet", "GDTF Share", [&m] { return identity_of(m.share()); }, [&m] { m.set_share(std::nullopt); });
+  sheets_->add({QStringLiteral("gdtfSheet"), [&m] { return identity_of(m.gdtf()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new GdtfSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_gdtf(std::nullopt); }});
+  // Closing the library sheet any way brings back the match sheet it came from.
+  sheets_->add({QStringLiteral("gdtfLibrarySheet"), [&m] { return identity_of(m.gdtf_library()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new GdtfLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.close_gdtf_library(); }});
+  sheets_->add({QStringLiteral("shareSheet"), [&m] { return identity_of(m.share()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new ShareSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.close_share(); }});
   sheet("pidLibrarySheet", "PID Library", [&m] { return identity_of(m.pid_library_sheet()); },
         [&m] { m.set_pid_library_sheet(std::nullopt); });
   sheet("behaviourSheet", "Behaviour Check", [&m] { return identity_of(m.behaviour()); },
