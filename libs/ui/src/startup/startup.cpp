@@ -17,6 +17,7 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 #include "veltrix/ui/startup/run_steps.hpp"
+#include "veltrix/ui/startup/gdtf_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
 
 namespace veltrix::ui {
@@ -101,6 +102,7 @@ const ScriptSteps& standard_steps() {
     add_run_steps(all);
     add_plan_steps(all);
     add_window_steps(all);
+    add_gdtf_steps(all);
     return all;
   }();
   return steps;
