@@ -3,6 +3,7 @@
 #include "veltrix/ui/share/share_sheet.hpp"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -167,6 +168,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   user_->setPlaceholderText(tr("Username"));
   user_->setAccessibleName(tr("Username"));
   fix_scaled_width(user_, 220);
+  user_->installEventFilter(this);
   connect(user_, &QLineEdit::textEdited, this,
           [this](const QString& text) { edit([&](appmodel::ShareState& s) { s.user = text.toStdString(); }); });
   fields_row->addWidget(user_);
@@ -178,7 +180,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   fix_scaled_width(password_, 220);
   connect(password_, &QLineEdit::textEdited, this,
           [this](const QString& text) { edit([&](appmodel::ShareState& s) { s.password = text.toStdString(); }); });
-  connect(password_, &QLineEdit::returnPressed, this, [this] { model_.share_sign_in(); });
+  password_->installEventFilter(this);
   fields_row->addWidget(password_);
   sign_in_ = new QPushButton(tr("Sign In"), fields);
   sign_in_->setObjectName(QStringLiteral("shareSignIn"));
@@ -268,7 +270,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   search_field_->setAccessibleName(tr("Search the catalog by name"));
   connect(search_field_, &QLineEdit::textEdited, this,
           [this](const QString& text) { edit([&](appmodel::ShareState& s) { s.search = text.toStdString(); }); });
-  connect(search_field_, &QLineEdit::returnPressed, this, [this] { model_.share_search(); });
+  search_field_->installEventFilter(this);
   search_row->addWidget(search_field_, 1);
   search_ = new QPushButton(tr("Search"), search_line);
   search_->setObjectName(QStringLiteral("shareSearch"));
@@ -303,6 +305,19 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
 
   connect(&model_, &appmodel::AppModel::share_changed, this, &ShareSheet::refresh);
   refresh();
+}
+
+bool ShareSheet::eventFilter(QObject* watched, QEvent* event) {
+  // Return in a field is the field's own: it never reaches the sheet's default button.
+  if (event->type() == QEvent::KeyPress && (watched == user_ || watched == password_ || watched == search_field_)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == password_) model_.share_sign_in();
+      if (watched == search_field_) model_.share_search();
+      return true;
+    }
+  }
+  return SheetFrame::eventFilter(watched, event);
 }
 
 void ShareSheet::reject() {

@@ -3,7 +3,9 @@
 // contents; "Add Sample Files" only on the simulated line; a drag of file
 // locations drawing the accent outline until it leaves; a drop of "A.GDTF"
 // with "b.txt" copying only the GDTF file and reading the folder again; and
-// a drop of a file that already lies in the folder leaving it whole.
+// a drop of a file that already lies in the folder leaving it whole; the
+// sample files written, read and every unit matched again, and nothing
+// done without a line.
 
 #include "veltrix/ui/library/gdtf_library_sheet.hpp"
 
@@ -19,6 +21,7 @@
 #include <sstream>
 
 #include "gdtf/sim_bench.hpp"
+#include "model_fixture.hpp"
 #include "veltrix/diagnostics/gdtf/samples.hpp"
 
 namespace veltrix::ui {
@@ -104,6 +107,34 @@ TEST_F(GdtfLibrarySheetTest, FirstReadingThenTheFolder) {
 
   bench.model->set_is_simulated(false);
   EXPECT_FALSE(sheet->samples_button()->isVisible());
+}
+
+TEST_F(GdtfLibrarySheetTest, SampleFilesWrittenThenReadAndEveryUnitMatchedAgain) {
+  ASSERT_TRUE(bench.settled());
+  bench.model->set_gdtf_matches({});
+  sheet->samples_button()->click();
+  ASSERT_TRUE(bench.settled());
+  std::size_t written = 0;
+  for (const auto& entry : fs::directory_iterator(folder())) written += entry.path().extension() == ".gdtf";
+  EXPECT_GE(written, 1u);
+  ASSERT_TRUE(sheet->table()) << "read on the simulated line";
+  EXPECT_GE(sheet->table()->rowCount(), 1);
+  EXPECT_FALSE(bench.model->gdtf_matches().empty()) << "the units read were matched again";
+}
+
+TEST(GdtfLibrarySheetNoLine, SampleFilesNeedALine) {
+  appmodel::ModelServicesForTest env;
+  appmodel::AppModel model(env.services());
+  model.set_is_simulated(true);
+  appmodel::GdtfLibraryState state;
+  state.id = QUuid::createUuid();
+  state.loading = false;
+  model.set_gdtf_library(state);
+  GdtfLibrarySheet sheet(model, nullptr);
+  sheet.show();
+  sheet.samples_button()->click();
+  EXPECT_FALSE(model.busy());
+  EXPECT_EQ(model.gdtf_library(), state);
 }
 
 TEST_F(GdtfLibrarySheetTest, ADragDrawsTheOutlineUntilItLeaves) {

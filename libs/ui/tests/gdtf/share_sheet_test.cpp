@@ -122,6 +122,7 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
   QTest::keyClicks(sheet.search_field(), "dimmer");
   QTest::keyClick(sheet.search_field(), Qt::Key_Return);  // Return searches whatever runs
   ASSERT_EQ(count("share_search"), 1u);
+  ASSERT_TRUE(model->share()) << "Return searched; it did not press Done";
 
   diagnostics::share::Fetched fetched;
   fetched.rid = 5;

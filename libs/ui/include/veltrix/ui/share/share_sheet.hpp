@@ -58,6 +58,11 @@ class ShareSheet final : public SheetFrame {
   // Escape: the same as "Done".
   void reject() override;
 
+ protected:
+  // Return in the password field signs in, in the search field searches,
+  // in the user-name field does nothing; never "Done".
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void refresh();
   void refresh_account(const appmodel::ShareState& state, bool signed_in);
