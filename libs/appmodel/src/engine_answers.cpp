@@ -52,5 +52,6 @@ std::optional<std::string> AppModel::help_page(const std::string& id, bool show_
 std::string AppModel::core_version() const { return session::version(); }
 
 std::string AppModel::report_address() const { return session::report_address(); }
+std::string AppModel::share_site() const { return session::share_site(); }
 
 }  // namespace veltrix::appmodel

@@ -168,7 +168,7 @@ void AppModel::choose_gdtf_folder() {
 void AppModel::choose_gdtf_files() {
   run([this]() -> QCoro::Task<> {
     QStringList chosen = services_.platform->choose_open_files(
-        translated("Add GDTF Files"), QStringLiteral("GDTF (*.gdtf *.GDTF)"), true);
+        translated("Add GDTF Files"), translated("GDTF files (*.gdtf)"), true);
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
     if (!paths.empty()) add_gdtf_files(paths);

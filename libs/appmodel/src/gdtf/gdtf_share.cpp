@@ -2,13 +2,16 @@
 // catalogue, a shortlist of entries for the sheet's unit, search, and
 // downloads into the GDTF folder. Each step runs on the line's client with
 // its own progress text; its failure shows in the sheet, never in the
-// banner. Every answer lands only in the opening of the sheet it was asked
-// for. The typed password goes to the engine and is cleared once signed in.
+// banner. Steps may overlap: the sheet stays busy until the last one ends.
+// Every answer lands only in the opening of the sheet it was asked for. The
+// typed password goes to the engine and is cleared once signed in.
 
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <map>
+#include <vector>
 
 #include "line_answer.hpp"
 #include "listed_title.hpp"
@@ -46,7 +49,41 @@ void edit_sheet(AppModel& model, const QUuid& id, Edit edit) {
   model.set_share(sheet);
 }
 
-QCoro::Task<> run_step(QPointer<AppModel> model, QUuid id, LineClientPtr line, Work work) {
+// The steps running on each opening of the sheet, oldest first, with their
+// progress texts. Steps can overlap (Return in a field starts one whatever
+// runs), so the sheet stays busy until the last of them ends and shows the
+// text of the newest still running.
+struct RunningStep {
+  std::uint64_t token;
+  std::string progress;
+};
+std::map<QUuid, std::vector<RunningStep>>& running_steps() {
+  static std::map<QUuid, std::vector<RunningStep>> running;
+  return running;
+}
+
+std::uint64_t step_started(const QUuid& id, const std::string& progress) {
+  static std::uint64_t next = 0;
+  const std::uint64_t token = ++next;
+  running_steps()[id].push_back({token, progress});
+  return token;
+}
+
+// The progress text still to show once the step `token` ended; none when no
+// step of the opening runs any more.
+std::optional<std::string> step_ended(const QUuid& id, std::uint64_t token) {
+  auto found = running_steps().find(id);
+  if (found == running_steps().end()) return std::nullopt;
+  std::erase_if(found->second, [token](const RunningStep& step) { return step.token == token; });
+  if (found->second.empty()) {
+    running_steps().erase(found);
+    return std::nullopt;
+  }
+  return found->second.back().progress;
+}
+
+QCoro::Task<> run_step(QPointer<AppModel> model, QUuid id, std::uint64_t token, LineClientPtr line,
+                       Work work) {
   std::optional<std::string> failure;
   try {
     auto working = work(line);
@@ -54,10 +91,11 @@ QCoro::Task<> run_step(QPointer<AppModel> model, QUuid id, LineClientPtr line, W
   } catch (...) {
     failure = ClientError::from_current_exception().message();
   }
+  const std::optional<std::string> still = step_ended(id, token);
   if (!model) co_return;
   edit_sheet(*model, id, [&](ShareState& sheet) {
     if (failure) sheet.error = failure;
-    sheet.busy = std::nullopt;
+    sheet.busy = still;
   });
 }
 
@@ -67,11 +105,12 @@ void share_step(AppModel& model, const QString& progress, Work work) {
   LineClientPtr line = model.client();
   auto id = opening(model);
   if (!line || !id) return;
+  const std::string text = progress.toStdString();
   edit_sheet(model, *id, [&](ShareState& sheet) {
-    sheet.busy = progress.toStdString();
+    sheet.busy = text;
     sheet.error = std::nullopt;
   });
-  run_step(&model, *id, line, std::move(work));
+  run_step(&model, *id, step_started(*id, text), line, std::move(work));
 }
 
 // The shortlist of the sheet's unit; a failure shows in the sheet and the

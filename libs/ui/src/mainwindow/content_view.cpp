@@ -17,6 +17,8 @@
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/library/pid_library_sheet.hpp"
 #include "veltrix/ui/library/standards_sheet.hpp"
+#include "veltrix/ui/library/gdtf_library_sheet.hpp"
+#include "veltrix/ui/library/gdtf_sheet.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
@@ -33,6 +35,7 @@
 #include "veltrix/ui/runs/load_test_sheet.hpp"
 #include "veltrix/ui/runs/sweep_sheet.hpp"
 #include "veltrix/ui/share/profile_sheet.hpp"
+#include "veltrix/ui/share/share_sheet.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
@@ -59,16 +62,6 @@ std::optional<QString> identity_of(const std::optional<T>& state) {
 
 std::optional<QString> identity_of(bool shown) {
   return shown ? std::optional<QString>(QStringLiteral("open")) : std::nullopt;
-}
-
-// A sheet whose own view is not built yet: its name, the unit, and Done.
-// Closing it any way writes the state back, so the flow goes on.
-QDialog* placeholder_sheet(const QString& heading, const std::optional<QString>& uid, QWidget* host) {
-  const bool named = uid && *uid != QStringLiteral("open");
-  auto* sheet = new SheetFrame(heading, named ? uid : std::nullopt, host, 420);
-  QPushButton* done = sheet->add_default_button(QCoreApplication::translate("Sheets", "Done"));
-  QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
-  return sheet;
 }
 
 }  // namespace
@@ -165,14 +158,7 @@ void ContentView::watch_counter(void (appmodel::AppModel::*changed)(), int (appm
 
 void ContentView::build_sheets() {
   auto& m = model_;
-  const auto sheet = [this](const char* id, const char* heading, std::function<std::optional<QString>()> identity,
-                            std::function<void()> write_back) {
-    const QString title = QCoreApplication::translate("Sheets", heading);
-    sheets_->add({QString::fromLatin1(id), identity,
-                  [title, identity](QWidget* host) { return placeholder_sheet(title, identity(), host); },
-                  std::move(write_back)});
-  };
-  // In table order. Each sheet's own view replaces its placeholder as it lands.
+  // In table order.
   // The connect dialog is made afresh at each presentation.
   sheets_->add({QStringLiteral("connectSheet"), [&m] { return identity_of(m.show_connect()); },
                 [this](QWidget* host) -> QDialog* {
@@ -229,10 +215,22 @@ void ContentView::build_sheets() {
                   return new LoadTestSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.set_show_load_test(false); }});
-  sheet("gdtfSheet", "GDTF Match", [&m] { return identity_of(m.gdtf()); }, [&m] { m.set_gdtf(std::nullopt); });
-  sheet("gdtfLibrarySheet", "GDTF Library", [&m] { return identity_of(m.gdtf_library()); },
-        [&m] { m.set_gdtf_library(std::nullopt); });
-  sheet("shareSheet", "GDTF Share", [&m] { return identity_of(m.share()); }, [&m] { m.set_share(std::nullopt); });
+  sheets_->add({QStringLiteral("gdtfSheet"), [&m] { return identity_of(m.gdtf()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new GdtfSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.set_gdtf(std::nullopt); }});
+  // Closing the library sheet any way brings back the match sheet it came from.
+  sheets_->add({QStringLiteral("gdtfLibrarySheet"), [&m] { return identity_of(m.gdtf_library()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new GdtfLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.close_gdtf_library(); }});
+  sheets_->add({QStringLiteral("shareSheet"), [&m] { return identity_of(m.share()); },
+                [this](QWidget* host) -> QDialog* {
+                  return new ShareSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                },
+                [&m] { m.close_share(); }});
   sheets_->add({QStringLiteral("pidLibrarySheet"), [&m] { return identity_of(m.pid_library_sheet()); },
                 [this](QWidget* host) -> QDialog* {
                   return new PidLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);

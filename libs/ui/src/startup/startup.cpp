@@ -20,6 +20,7 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 #include "veltrix/ui/startup/run_steps.hpp"
+#include "veltrix/ui/startup/gdtf_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
 #include "veltrix/ui/startup/assistant_steps.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
@@ -111,6 +112,7 @@ const ScriptSteps& standard_steps() {
     add_load_steps(all);
     add_backup_steps(all);
     add_library_steps(all);
+    add_gdtf_steps(all);
     return all;
   }();
   return steps;

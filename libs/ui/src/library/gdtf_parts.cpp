@@ -1,0 +1,118 @@
+// The GDTF sheets' small parts.
+
+#include "library/gdtf_parts.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QResizeEvent>
+#include <algorithm>
+
+#include "report/plain_label.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// A label that shows its text shortened at the head when it does not fit.
+class HeadElidedLabel final : public QLabel {
+ public:
+  explicit HeadElidedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  void set_full(const QString& text) {
+    full_ = text;
+    setToolTip(text);
+    elide();
+  }
+  QString full() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    elide();
+  }
+
+ private:
+  void elide() { setText(fontMetrics().elidedText(full_, Qt::ElideLeft, std::max(0, width()))); }
+  QString full_;
+};
+
+}  // namespace
+
+QWidget* severity_line(Severity severity, const QString& text, ScaledFont font, QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setObjectName(QStringLiteral("severityLine"));
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addWidget(new SeverityDot(severity, line), 0, Qt::AlignTop);
+  QLabel* words = plain_label(text, font, line, false, true);
+  words->setObjectName(QStringLiteral("lineText"));
+  row->addWidget(words, 1);
+  return line;
+}
+
+QWidget* folder_line(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setObjectName(QStringLiteral("folderLine"));
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  auto* symbol = new SymbolImage(QStringLiteral("folder"), secondary_text(parent->palette()), 12, line);
+  symbol->setAccessibleName({});
+  row->addWidget(symbol);
+  auto* path = new HeadElidedLabel(line);
+  path->setObjectName(QStringLiteral("folderPath"));
+  scale_font(path, ScaledFont{TextStyle::Caption});
+  use_secondary_text(path);
+  row->addWidget(path, 1);
+  row->addWidget(plain_label(QStringLiteral("·"), ScaledFont{TextStyle::Caption}, line, true));
+  QLabel* count = plain_label({}, ScaledFont{TextStyle::Caption}, line, true);
+  count->setObjectName(QStringLiteral("folderCount"));
+  row->addWidget(count);
+  return line;
+}
+
+void set_folder_line(QWidget* line, const std::optional<std::string>& dir, const QString& count) {
+  auto* path = static_cast<HeadElidedLabel*>(line->findChild<QLabel*>(QStringLiteral("folderPath")));
+  path->set_full(dir ? QString::fromStdString(*dir) : QCoreApplication::translate("GdtfSheets", "no folder"));
+  line->findChild<QLabel*>(QStringLiteral("folderCount"))->setText(count);
+}
+
+QProgressBar* small_progress(QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  bar->setFixedWidth(60);
+  bar->setMaximumHeight(12);
+  return bar;
+}
+
+QHBoxLayout* heading_row_of(SheetFrame* frame) {
+  // The frame's column starts with its heading row.
+  return static_cast<QHBoxLayout*>(frame->layout()->itemAt(0)->layout());
+}
+
+void heading_symbol(SheetFrame* frame, const QString& symbol) {
+  const int side = ScaledFont{TextStyle::Title2}.font(1.0).pixelSize();
+  auto* image = new SymbolImage(symbol, frame->palette().color(QPalette::Highlight), side > 0 ? side : 22, frame);
+  image->setObjectName(QStringLiteral("sheetSymbol"));
+  image->setAccessibleName({});
+  heading_row_of(frame)->insertWidget(0, image, 0, Qt::AlignTop);
+}
+
+void empty_layout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->setParent(nullptr);  // gone from the sheet now, deleted once the event ends
+      widget->deleteLater();
+    }
+    if (QLayout* inner = item->layout()) empty_layout(inner);  // the item is the inner layout
+    delete item;
+  }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,41 @@
+#pragma once
+// Small parts the GDTF and GDTF Share sheets are built from: a line of a
+// severity dot and a wrapping text, the folder line (symbol, the folder
+// shortened at its head, a dot and a count), a symbol beside its word, a
+// small indeterminate progress bar, the heading row of a sheet's frame to
+// put more beside the heading, and emptying a part that is built anew
+// (its widgets go once the event that asked for it has ended).
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QWidget>
+
+#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/shell/text_size.hpp"
+
+namespace veltrix::ui {
+
+// A top-aligned row, 8 apart, of the severity's dot and the text (plain, wrapping).
+QWidget* severity_line(Severity severity, const QString& text, ScaledFont font, QWidget* parent);
+
+// The folder line: "folder", the folder (or "no folder"), "·" and a count,
+// all in the secondary caption. Set its texts with set_folder_line.
+QWidget* folder_line(QWidget* parent);
+void set_folder_line(QWidget* line, const std::optional<std::string>& dir, const QString& count);
+
+// A small indeterminate progress bar.
+QProgressBar* small_progress(QWidget* parent);
+
+// The row of the frame's heading, where a sheet adds what stands beside it
+// (before the help button when added before set_help).
+QHBoxLayout* heading_row_of(SheetFrame* frame);
+// Puts the sheet's symbol, in the accent colour at the title2 size, before its heading.
+void heading_symbol(SheetFrame* frame, const QString& symbol);
+
+// Hides and lets go of every item of `layout`; the widgets are deleted
+// later, so a button may empty the part it sits in.
+void empty_layout(QLayout* layout);
+
+}  // namespace veltrix::ui

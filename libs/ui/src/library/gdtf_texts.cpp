@@ -1,0 +1,120 @@
+// The GDTF sheets' texts, counts and columns.
+
+#include "veltrix/ui/library/gdtf_texts.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <set>
+
+#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("GdtfSheets", text); }
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QString gdtf_firmware(const diagnostics::gdtf::GdtfProfile& profile) {
+  if (!profile.rdm) return QStringLiteral("—");
+  if (profile.rdm->placeholder_firmware) return tr("placeholder");
+  if (profile.rdm->versions.empty()) return tr("none listed");
+  QStringList versions;
+  for (const auto& version : profile.rdm->versions) versions << hex8(version.software_version_id);
+  return versions.join(QStringLiteral(", "));
+}
+
+QString gdtf_firmware_help(const diagnostics::gdtf::GdtfProfile& profile) {
+  if (!profile.rdm) return {};
+  if (profile.rdm->placeholder_firmware)
+    return tr("The file's one software version is a placeholder: it tracks no firmware, so its mode mapping "
+              "covers whatever a unit is running.");
+  if (profile.rdm->versions.empty())
+    return tr("The file declares no firmware at all, so it has no personality → mode mapping to look a unit up in.");
+  return tr("A unit running a firmware outside these is matched to the nearest one below it, and the report says so.");
+}
+
+std::optional<QString> gdtf_rdm_ids(const diagnostics::gdtf::GdtfProfile& profile) {
+  if (!profile.rdm) return std::nullopt;
+  return hex4(profile.rdm->manufacturer_id) + QLatin1Char(':') + hex4(profile.rdm->model_id);
+}
+
+GdtfCounts gdtf_counts(const diagnostics::gdtf::GdtfLibrary& library) {
+  std::set<std::string> files;
+  for (const auto& profile : library.profiles) files.insert(profile.file);
+  return {static_cast<int>(library.profiles.size()), static_cast<int>(files.size())};
+}
+
+QString gdtf_counts_line(GdtfCounts counts) {
+  return tr("%1 fixture types in %2 files").arg(counts.types).arg(counts.files);
+}
+
+QString gdtf_types_line(int count) { return tr("%1 fixture types").arg(count); }
+
+GdtfContents gdtf_contents(bool loading, const diagnostics::gdtf::GdtfLibrary& library) {
+  if (loading) return GdtfContents::Progress;
+  if (!library.profiles.empty()) return GdtfContents::Table;
+  if (library.problems.empty() && library.ignored.empty()) return GdtfContents::Empty;
+  return GdtfContents::NotRead;
+}
+
+QString gdtf_name_list(const std::vector<std::string>& names) {
+  QStringList items;
+  for (const auto& name : names) items << text_of(name);
+  return locale_list(items, ListStyle::And);
+}
+
+QString gdtf_samples_note(const std::vector<std::string>& names) {
+  return tr("%1 describe invented fixtures, so they are left out on a real line. They are read when you run the "
+            "simulator.")
+      .arg(gdtf_name_list(names));
+}
+
+std::optional<GdtfAnswer> gdtf_answer(const std::optional<diagnostics::gdtf::GdtfMatch>& match) {
+  if (!match) return std::nullopt;
+  if (match->mode) {
+    const bool by_width = match->mode_source == diagnostics::gdtf::ModeSource::Width;
+    return GdtfAnswer{text_of(*match->mode), by_width ? tr("suggested — matched on width, not on the profile")
+                                                      : tr("the console's name for this mode")};
+  }
+  if (!match->mode_candidates.empty()) {
+    QStringList candidates;
+    for (const auto& candidate : match->mode_candidates) candidates << text_of(candidate);
+    return GdtfAnswer{locale_list(candidates, ListStyle::Or), tr("one of these — the file does not say which")};
+  }
+  return std::nullopt;
+}
+
+QString gdtf_file_line(const diagnostics::gdtf::GdtfRef& file) {
+  const QString revision = file.revision ? QStringLiteral(", ") + text_of(*file.revision) : QString();
+  return tr("%1 — %2%3").arg(text_of(file.name), text_of(file.manufacturer), revision);
+}
+
+QString gdtf_also_line(const diagnostics::gdtf::GdtfRef& file) {
+  return tr("Also describes this model: %1").arg(text_of(file.file));
+}
+
+QString gdtf_not_this_model(int count) {
+  if (count < 1) return {};
+  const QString noun = inflected(count, tr("%1 fixture type"), tr("%1 fixture types")).arg(count);
+  return tr("%1 in this folder, none of them this model — Manage Library… to see what is there.").arg(noun);
+}
+
+std::vector<ColumnWidth> gdtf_library_columns(double scale) {
+  std::vector<ColumnWidth> columns{ColumnWidth::between(140, 240), ColumnWidth::between(100, 140),
+                                   ColumnWidth::between(80, 110),  ColumnWidth::fixed_at(112),
+                                   ColumnWidth::between(96, 100),  ColumnWidth::fixed_at(50)};
+  for (auto& column : columns) column = column.scaled(scale);
+  return columns;
+}
+
+std::vector<ColumnWidth> gdtf_mode_columns(double scale) {
+  std::vector<ColumnWidth> columns{ColumnWidth::fixed_at(16), ColumnWidth::fixed_at(74), ColumnWidth::flexible(),
+                                   ColumnWidth::fixed_at(48), ColumnWidth::flexible()};
+  for (auto& column : columns) column = column.scaled(scale);
+  return columns;
+}
+
+}  // namespace veltrix::ui
