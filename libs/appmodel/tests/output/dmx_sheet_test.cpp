@@ -147,7 +147,9 @@ TEST(DmxPlanOfASheet, LevelsOutsideAByteAreBroughtIntoIt) {
     sheet.value = c.value;
     EXPECT_EQ(sheet.plan().levels, (client::LevelPairs{{1, c.sent}})) << c.value;
     sheet.everything = true;
-    if (std::isfinite(c.value)) EXPECT_EQ(sheet.plan().all, c.sent) << c.value;
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(sheet.plan().all, c.sent) << c.value;
+    }
     sheet.everything = false;
     sheet.rows = {level_row(1, c.row_level, std::nullopt)};
     EXPECT_EQ(sheet.plan().levels, (client::LevelPairs{{1, std::clamp<std::int64_t>(*c.row_level, 0, 255)}}));
