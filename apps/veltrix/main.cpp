@@ -28,6 +28,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPromise>
+#include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -116,12 +117,19 @@ int run(int argc, char** argv) {
                              ? qEnvironmentVariableIntValue("VELTRIX_GRAB_AFTER")
                              : 1500,
                          &window, [&window, grab] {
-                           window.grab().save(grab);
+                           // Each picture is written whole under its name (a
+                           // reader never sees half a file), the main window's
+                           // last: once it stands, the others do.
+                           const auto save = [](QWidget* shown, const QString& path) {
+                             QSaveFile file(path);
+                             if (file.open(QIODevice::WriteOnly) && shown->grab().save(&file, "PNG")) file.commit();
+                           };
                            const QString stem = grab.endsWith(QLatin1String(".png")) ? grab.chopped(4) : grab;
                            int n = 0;
                            for (QWidget* other : QApplication::topLevelWidgets())
                              if (other != &window && other->isVisible())
-                               other->grab().save(QStringLiteral("%1-%2.png").arg(stem).arg(++n));
+                               save(other, QStringLiteral("%1-%2.png").arg(stem).arg(++n));
+                           save(&window, grab);
                          });
     updater.start();
     veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
