@@ -110,27 +110,26 @@ QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
   return {area.left(), area.top() + (area.height() - 20) / 2, kSliderWidth, 20};
 }
 
-int DmxSlotDelegate::slider_level_at(const QRect& cell, int x, const QWidget* widget) const {
+// Where level 0 sits on the cell's slider and how many pixels the handle's
+// centre travels up to 255, as the style lays the slider out.
+DmxSlotDelegate::Track DmxSlotDelegate::slider_track(const QRect& cell, const QWidget* widget) const {
   const QStyleOptionSlider slider = slider_option(slider_rect(cell), 0, widget);
   QStyle* style = style_of(widget);
   const QRect groove =
       style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
   const QRect handle =
       style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
-  const int span = std::max(1, groove.width() - handle.width());
-  const int position = x - groove.left() - handle.width() / 2;
-  return QStyle::sliderValueFromPosition(0, 255, std::clamp(position, 0, span), span);
+  return {groove.left() + handle.width() / 2, std::max(1, groove.width() - handle.width())};
+}
+
+int DmxSlotDelegate::slider_level_at(const QRect& cell, int x, const QWidget* widget) const {
+  const Track track = slider_track(cell, widget);
+  return QStyle::sliderValueFromPosition(0, 255, std::clamp(x - track.start, 0, track.span), track.span);
 }
 
 int DmxSlotDelegate::slider_x_of(const QRect& cell, int level, const QWidget* widget) const {
-  const QStyleOptionSlider slider = slider_option(slider_rect(cell), 0, widget);
-  QStyle* style = style_of(widget);
-  const QRect groove =
-      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
-  const QRect handle =
-      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
-  const int span = std::max(1, groove.width() - handle.width());
-  return groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(0, 255, level, span);
+  const Track track = slider_track(cell, widget);
+  return track.start + QStyle::sliderPositionFromValue(0, 255, level, track.span);
 }
 
 std::optional<int> DmxSlotDelegate::preset_at(const QRect& cell, const QPoint& pos) const {

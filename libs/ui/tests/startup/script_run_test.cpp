@@ -8,6 +8,7 @@
 
 #include "veltrix/ui/startup/script_run.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
+#include "veltrix/ui/startup/startup.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -248,6 +249,37 @@ TEST(ScriptRun, RecoveryStartsOnTheFirstTaskOfItsKinds) {
   none.runs = {{{1, "load"}}};
   dispatched({{"VELTRIX_AUTO_RECOVER", "close"}}, none);
   EXPECT_TRUE(none.started.empty());
+}
+
+// Every variable of the scripted run that starts a step has its body
+// registered in the program's own table: each alone, on the simulated line,
+// with a value its step accepts, reaches the target.
+TEST(ScriptRun, EveryStepVariableHasItsBodyRegistered) {
+  const std::pair<const char*, const char*> accepted[] = {
+      {"UID", "4D50:0A1B2C3D"}, {"AGENT_STOP", "1"}, {"LEAVE", "4D50:0A1B2C3D"}, {"SCAN_ALL", "1"},
+      {"READ_STOP", "1"}, {"DISCOVERY_STOP", "0"}, {"IDENTIFY", "1"}, {"WALK", "1"}, {"UNLABELLED", "1"},
+      {"LABEL", "Spot"}, {"SETTINGS", "1"}, {"ABOUT", "1"}, {"HELP", "report"}, {"REPORT_PROBLEM", "/tmp/x"},
+      {"LICENSES", "1"}, {"MODEL", "1"}, {"COMPLAINT", "overheats"}, {"FINISH", "done"}, {"CONFIG", "2"},
+      {"LINE_PLAN", "open"}, {"SWEEP", "setup"}, {"REPAIR_SHEET", "1"}, {"RIG", "every"}, {"BEHAVIOUR", "1"},
+      {"WIRE", "open"}, {"GDTF", "library"}, {"SHARE", "1"}, {"TEMPLATE", "open"}, {"STANDARDS", "file"},
+      {"CHANNEL_WALK", "1"}, {"DMX", "1=255"}, {"COMPARE", "1"}, {"TEMPERATURE", "celsius,fahrenheit@2"},
+      {"MONITOR", "1"}, {"LOAD", "sheet"}, {"MONITOR_LINE", "1"}, {"UNIVERSE", "line"}, {"BACKUP", "now:x"},
+      {"PIDS", "expand"}, {"RECOVER", "file"},
+  };
+  for (const auto& [name, value] : accepted) {
+    const QString variable = QStringLiteral("VELTRIX_AUTO_") + name;
+    RecordingTarget target;
+    target.recovering = true;
+    target.runs = {{{1, "walk"}}};
+    const ScriptRun run({{"VELTRIX_AUTO_SIM", "1"}, {variable, value}}, standard_steps());
+    if (run.dispatch(target) != ScriptRun::Outcome::Ended) run.dispatch_late(target);
+    EXPECT_TRUE(target.said.contains(QStringLiteral("step ") + name)) << name << ": " << target.said.join(", ").toStdString();
+  }
+  // The simulated rig's own step.
+  RecordingTarget rig;
+  const ScriptRun run({{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UNIVERSE", "2"}}, standard_steps());
+  run.dispatch(rig);
+  EXPECT_TRUE(rig.said.contains("step SIM")) << rig.said.join(", ").toStdString();
 }
 
 }  // namespace

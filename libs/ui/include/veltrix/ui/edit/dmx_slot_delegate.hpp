@@ -40,6 +40,12 @@ class DmxSlotDelegate final : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
+  struct Track {
+    int start;  // x of the handle's centre at level 0
+    int span;   // pixels it travels up to 255, at least 1
+  };
+  Track slider_track(const QRect& cell, const QWidget* widget) const;
+
   double scale_ = 1.0;
 };
 
