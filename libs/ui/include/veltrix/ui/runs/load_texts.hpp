@@ -17,7 +17,7 @@
 #include <string>
 
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/client/line/task_requests.hpp"
+#include "veltrix/appmodel/states/dmx_state.hpp"  // level pairs as the model hands them over
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/load/sensor_movement.hpp"
 

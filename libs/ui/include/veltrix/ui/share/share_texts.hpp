@@ -13,7 +13,7 @@
 
 #include "veltrix/diagnostics/share/fetch.hpp"
 #include "veltrix/diagnostics/share/shortlist.hpp"
-#include "veltrix/session/share_records.hpp"
+#include "veltrix/appmodel/states/share_state.hpp"  // the Share records as the model hands them over
 #include "veltrix/ui/shell/column_width.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 
