@@ -118,9 +118,13 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   EXPECT_FALSE(model.share()->fetched->path) << "discarded";
 
   model.set_gdtf_matches({});
+  // The folder's answer may already be there when the read is awaited, so
+  // the whole read can end before close_share returns: watch busy rise.
+  bool reread = false;
+  QObject::connect(&model, &AppModel::busy_changed, &model, [&] { reread = reread || model.busy(); });
   model.close_share();
   EXPECT_FALSE(model.share());
-  EXPECT_TRUE(model.busy()) << "the earlier download placed a file: the folder is read again";
+  EXPECT_TRUE(reread) << "the earlier download placed a file: the folder is read again";
   ASSERT_TRUE(bench.settled());
   EXPECT_TRUE(model.gdtf_matches().contains(unit)) << "and every unit read matched again";
 }
