@@ -28,7 +28,16 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                    [this] { log_shown(connect_error()); });
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() {
+  // The model's background tasks end with it: a sleeping one wakes, finds the
+  // model gone and returns. Left asleep, a task whose clock never fires again
+  // (a test's) kept its frame for good.
+  for (const std::optional<TaskHandle>* task :
+       {&pid_library_check(), &dmx_rehold(), &monitor_stopping(), &dmx_watch(), &widget_watch(),
+        &replug_watch(), &presence_watch(), &agent_scan_task(), &backup_scheduler(),
+        &backup_from_menu_clear()})
+    if (*task) (*task)->cancel();
+}
 
 void AppModel::log_shown(const std::optional<std::string>& text) {
   if (!text) return;

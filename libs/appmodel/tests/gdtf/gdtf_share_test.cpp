@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 std::string gdtf_of(const std::string& model) {
   const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <GDTF DataVersion="1.2"><FixtureType Name="Spot" Manufacturer="Acme" FixtureTypeID="0A0A0000-0000-4000-8000-000000000001" RevisionText="r1">
-<Protocols><FTRDM ManufacturerID="0x1234" DeviceModelID=")" + model + R"("><SoftwareVersionID Value="0x00000100">
+<Protocols><FTRDM ManufacturerID="0x1234" DeviceModelID=")" +
+                          model + R"("><SoftwareVersionID Value="0x00000100">
 <DMXPersonality Value="0x01" DMXMode="Basic"/></SoftwareVersionID></FTRDM></Protocols>
 <DMXModes><DMXMode Name="Basic" Geometry="Base"><DMXChannels><DMXChannel Offset="1" Geometry="Base"/>
 </DMXChannels></DMXMode></DMXModes></FixtureType></GDTF>
@@ -95,7 +96,10 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   EXPECT_TRUE(model.share()->catalogue);
   EXPECT_TRUE(model.share()->shortlist);
 
-  edit([](ShareState& s) { s.search = " \t "; s.hits = std::vector<session::ShareSearchHit>{}; });
+  edit([](ShareState& s) {
+    s.search = " \t ";
+    s.hits = std::vector<session::ShareSearchHit>{};
+  });
   model.share_search();
   EXPECT_FALSE(model.share()->hits) << "a blank search clears the results";
   EXPECT_FALSE(model.share()->busy) << "and asks nothing";
@@ -121,7 +125,8 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   // The folder's answer may already be there when the read is awaited, so
   // the whole read can end before close_share returns: watch busy rise.
   bool reread = false;
-  QObject::connect(&model, &AppModel::busy_changed, &model, [&] { reread = reread || model.busy(); });
+  QObject::connect(&model, &AppModel::busy_changed, &model,
+                   [&] { reread = reread || model.busy(); });
   model.close_share();
   EXPECT_FALSE(model.share());
   EXPECT_TRUE(reread) << "the earlier download placed a file: the folder is read again";

@@ -21,7 +21,9 @@ class NullPlatformServices final : public appmodel::PlatformServices {
     open_titles.push_back(title);
     return open_answer;
   }
-  std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
+  std::optional<QString> choose_folder(const QString&, const QString&) override {
+    return folder_answer;
+  }
   void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
   void open_url(const QUrl& url) override { opened.push_back(url); }
   void copy_to_clipboard(const QString& text) override { copied.push_back(text); }
@@ -31,9 +33,10 @@ class NullPlatformServices final : public appmodel::PlatformServices {
   bool write_pdf(const QString&, const QString&) override { return false; }
   void system_log(const QString& line) override { system_logged.push_back(line); }
 
-  std::optional<QString> save_answer;  // what the save panel answers
-  QStringList open_answer;             // what the open panel answers
-  std::vector<QString> suggested;      // the names the save panel proposed
+  std::optional<QString> save_answer;    // what the save panel answers
+  QStringList open_answer;               // what the open panel answers
+  std::optional<QString> folder_answer;  // what the folder chooser answers
+  std::vector<QString> suggested;        // the names the save panel proposed
   std::vector<QString> open_titles;
   std::vector<QString> revealed;
   std::vector<QUrl> opened;
