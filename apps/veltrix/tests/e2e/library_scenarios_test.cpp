@@ -1,6 +1,7 @@
 // What the bench knows about models, end to end on the simulated line: a
 // unit's settings filed as a standard into the templates folder, and a
-// template from one dimmer previewed, which leaves its twin as it was.
+// template from one dimmer previewed, which leaves its twin as it was, or
+// applied, after which the twin is read again with the reference's curve.
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,11 @@ std::vector<fs::path> standards(const AppRun& app) {
 }
 
 TEST(EndToEnd, StandardFiledFromTheSelectedUnit) {
-  AppRun app("library-standard-file",
-             {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_STANDARDS", "file"}});
-  ASSERT_TRUE(app.wait_for("a standard in the templates folder", [&] { return !standards(app).empty(); }));
+  AppRun app("library-standard-file", {{"VELTRIX_AUTO_SIM", "1"},
+                                       {"VELTRIX_AUTO_UID", kDimmer},
+                                       {"VELTRIX_AUTO_STANDARDS", "file"}});
+  ASSERT_TRUE(
+      app.wait_for("a standard in the templates folder", [&] { return !standards(app).empty(); }));
   const std::string text = read_all(standards(app).front());
   EXPECT_NE(text.find("\"settings\""), std::string::npos) << text;
   app.end();
@@ -64,6 +67,24 @@ TEST(EndToEnd, TemplatePreviewLeavesEveryUnitUnchanged) {
   std::this_thread::sleep_for(std::chrono::seconds(6));
   for (const auto& snapshot : snapshots_of(app, kTwin)) EXPECT_NE(curve_of(snapshot), reference);
   for (const auto& snapshot : snapshots_of(app, kDimmer)) EXPECT_EQ(curve_of(snapshot), reference);
+  app.end();
+}
+
+TEST(EndToEnd, TemplateAppliedGivesTheTwinTheReferenceCurve) {
+  AppRun app("library-template-apply", {{"VELTRIX_AUTO_SIM", "1"},
+                                        {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
+                                        {"VELTRIX_AUTO_UID", kDimmer},
+                                        {"VELTRIX_AUTO_SCAN_ALL", "1"},
+                                        {"VELTRIX_AUTO_TEMPLATE", "apply"}});
+  ASSERT_TRUE(app.wait_for("a reading of the reference dimmer",
+                           [&] { return !snapshots_of(app, kDimmer).empty(); }));
+  const std::string reference = curve_of(snapshots_of(app, kDimmer).front());
+  ASSERT_FALSE(reference.empty());
+  EXPECT_TRUE(app.wait_for("the twin read again with the reference's curve", [&] {
+    for (const auto& snapshot : snapshots_of(app, kTwin))
+      if (curve_of(snapshot) == reference) return true;
+    return false;
+  }));
   app.end();
 }
 

@@ -126,7 +126,7 @@ GdtfLibrarySheet::GdtfLibrarySheet(appmodel::AppModel& model, std::function<void
   setObjectName(QStringLiteral("gdtfLibrarySheet"));
   if (model_.gdtf_library()) id_ = model_.gdtf_library()->id;
   setAcceptDrops(true);
-  heading_symbol(this, QStringLiteral("books.vertical"));
+  set_symbol(QStringLiteral("books.vertical"), palette().color(QPalette::Highlight));
   set_help(QStringLiteral("console-mode#the-gdtf-folder"), std::move(open_help));
   QLabel* intro = plain_label(
       tr("The console's fixture files, as this bench reads them. Drop .gdtf files here to add them."),

@@ -90,19 +90,6 @@ QProgressBar* small_progress(QWidget* parent) {
   return bar;
 }
 
-QHBoxLayout* heading_row_of(SheetFrame* frame) {
-  // The frame's column starts with its heading row.
-  return static_cast<QHBoxLayout*>(frame->layout()->itemAt(0)->layout());
-}
-
-void heading_symbol(SheetFrame* frame, const QString& symbol) {
-  const int side = ScaledFont{TextStyle::Title2}.font(1.0).pixelSize();
-  auto* image = new SymbolImage(symbol, frame->palette().color(QPalette::Highlight), side > 0 ? side : 22, frame);
-  image->setObjectName(QStringLiteral("sheetSymbol"));
-  image->setAccessibleName({});
-  heading_row_of(frame)->insertWidget(0, image, 0, Qt::AlignTop);
-}
-
 void empty_layout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {

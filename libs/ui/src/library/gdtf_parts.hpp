@@ -28,12 +28,6 @@ void set_folder_line(QWidget* line, const std::optional<std::string>& dir, const
 // A small indeterminate progress bar.
 QProgressBar* small_progress(QWidget* parent);
 
-// The row of the frame's heading, where a sheet adds what stands beside it
-// (before the help button when added before set_help).
-QHBoxLayout* heading_row_of(SheetFrame* frame);
-// Puts the sheet's symbol, in the accent colour at the title2 size, before its heading.
-void heading_symbol(SheetFrame* frame, const QString& symbol);
-
 // Hides and lets go of every item of `layout`; the widgets are deleted
 // later, so a button may empty the part it sits in.
 void empty_layout(QLayout* layout);

@@ -76,7 +76,7 @@ GdtfSheet::GdtfSheet(appmodel::AppModel& model, std::function<void(const QString
       uid_(opened(model).uid) {
   setObjectName(QStringLiteral("gdtfSheet"));
 
-  heading_symbol(this, QStringLiteral("slider.horizontal.below.rectangle"));
+  set_symbol(QStringLiteral("slider.horizontal.below.rectangle"), palette().color(QPalette::Highlight));
   // The answer stands at the right of the heading, before the help button.
   answer_box_ = new QWidget(this);
   answer_box_->setObjectName(QStringLiteral("gdtfAnswerBox"));
@@ -90,7 +90,7 @@ GdtfSheet::GdtfSheet(appmodel::AppModel& model, std::function<void(const QString
   answer_note_ = plain_label({}, ScaledFont{TextStyle::Caption}, answer_box_, true);
   answer_note_->setObjectName(QStringLiteral("gdtfAnswerNote"));
   answer_column->addWidget(answer_note_, 0, Qt::AlignRight);
-  heading_row_of(this)->addWidget(answer_box_, 0, Qt::AlignTop);
+  heading_row()->addWidget(answer_box_, 0, Qt::AlignTop);
   set_help(QStringLiteral("console-mode"), std::move(open_help));
 
   progress_ = new QProgressBar(this);

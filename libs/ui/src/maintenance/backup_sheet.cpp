@@ -97,27 +97,12 @@ BackupSheet::BackupSheet(appmodel::AppModel& model, std::function<void(const QSt
     : SheetFrame(QString(), std::nullopt, parent, kSheetWidth), model_(model) {
   setObjectName(QStringLiteral("backupSheet"));
   layout()->setSpacing(14);
-  if (auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading"))) {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    delete layout()->replaceWidget(heading, header);  // the heading's old item is ours to delete
-    const int side = QFontMetrics(view_font(TextStyle::Title2)).height();
-    symbol_ = new SymbolImage(QStringLiteral("externaldrive.badge.checkmark"), palette().color(QPalette::Highlight),
-                              side, header);
-    symbol_->setObjectName(QStringLiteral("backupSymbol"));
-    symbol_->setAccessibleName(QString());
-    row->addWidget(symbol_, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    heading->setParent(header);
-    titles->addWidget(heading);
-    caption_ = plain_label(QString(), kCaption, header, true, true);
-    caption_->setObjectName(QStringLiteral("backupCaption"));
-    titles->addWidget(caption_);
-    row->addLayout(titles, 1);
-  }
+  const Header header =
+      set_symbol(QStringLiteral("externaldrive.badge.checkmark"), palette().color(QPalette::Highlight), QString());
+  symbol_ = header.symbol;
+  symbol_->setObjectName(QStringLiteral("backupSymbol"));
+  caption_ = header.caption;
+  caption_->setObjectName(QStringLiteral("backupCaption"));
   set_help(QStringLiteral("backup"), std::move(open_help));
 
   reveal_ = add_leading_button(tr("Show in File Manager"));

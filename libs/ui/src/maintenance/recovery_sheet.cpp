@@ -62,26 +62,10 @@ QWidget* marked(const MarkedLine& line, QWidget* parent, const char* name) {
 RecoverySheet::RecoverySheet(AppModel& model, QWidget* parent)
     : SheetFrame(tr("Interrupted Work"), std::nullopt, parent, kSheetWidth), model_(model) {
   setObjectName(QStringLiteral("recoverySheet"));
-  if (auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading"))) {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    delete layout()->replaceWidget(heading, header);  // the heading's old item is ours to delete
-    const int side = QFontMetrics(view_font(TextStyle::Title2)).height();
-    auto* symbol = new SymbolImage(QStringLiteral("exclamationmark.triangle"),
-                                   severity_colour(SeverityColour::CautionMark, palette()), side, header);
-    symbol->setAccessibleName(QString());
-    row->addWidget(symbol, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    heading->setParent(header);
-    titles->addWidget(heading);
-    subtitle_ = plain_label(QString(), kCaption, header, true, true);
-    subtitle_->setObjectName(QStringLiteral("recoveryCaption"));
-    titles->addWidget(subtitle_);
-    row->addLayout(titles, 1);
-  }
+  subtitle_ = set_symbol(QStringLiteral("exclamationmark.triangle"),
+                         severity_colour(SeverityColour::CautionMark, palette()), QString())
+                  .caption;
+  subtitle_->setObjectName(QStringLiteral("recoveryCaption"));
 
   list_ = new QScrollArea(this);
   list_->setObjectName(QStringLiteral("recoveryList"));

@@ -3,7 +3,6 @@
 #include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 
 #include <QtCore/QEvent>
-#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QVBoxLayout>
@@ -11,7 +10,6 @@
 #include "report/plain_label.hpp"
 #include "veltrix/ui/maintenance/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 
 namespace veltrix::ui {
@@ -47,27 +45,9 @@ RepairSheetView::RepairSheetView(appmodel::AppModel& model, std::function<void(c
   const appmodel::RepairSheetState state = opened(model_);
 
   // The heading: the symbol, the heading over the unit's title and UID, the help link.
-  if (auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading"))) {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    delete layout()->replaceWidget(heading, header);  // the heading's old item is ours to delete
-    const int side = QFontMetrics(view_font(TextStyle::Title2)).height();
-    auto* symbol = new SymbolImage(QStringLiteral("doc.text"), palette().color(QPalette::Highlight), side, header);
-    symbol->setAccessibleName(QString());
-    row->addWidget(symbol, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    heading->setParent(header);
-    titles->addWidget(heading);
-    QLabel* caption = plain_label(QStringLiteral("%1 \u00B7 %2").arg(QString::fromStdString(state.title),
-                                                                     QString::fromStdString(state.uid)),
-                                  ScaledFont{TextStyle::Caption}, header, true);
-    caption->setObjectName(QStringLiteral("repairSheetCaption"));
-    titles->addWidget(caption);
-    row->addLayout(titles, 1);
-  }
+  set_symbol(QStringLiteral("doc.text"), palette().color(QPalette::Highlight),
+             QStringLiteral("%1 \u00B7 %2").arg(QString::fromStdString(state.title), QString::fromStdString(state.uid)))
+      .caption->setObjectName(QStringLiteral("repairSheetCaption"));
   set_help(QStringLiteral("repair-sheet"), std::move(open_help));
 
   page_ = new QTextBrowser(this);

@@ -110,7 +110,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   };
   const QUrl site = share_site_url(model_.share_site());
 
-  heading_symbol(this, QStringLiteral("arrow.down.circle"));
+  set_symbol(QStringLiteral("arrow.down.circle"), palette().color(QPalette::Highlight));
   // Heading: the running step beside the title, then help.
   QHBoxLayout* busy_row = nullptr;
   busy_ = row_of(this, 6, &busy_row);
@@ -119,7 +119,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   busy_text_ = plain_label({}, ScaledFont{TextStyle::Caption}, busy_, true);
   busy_text_->setObjectName(QStringLiteral("shareBusyText"));
   busy_row->addWidget(busy_text_);
-  heading_row_of(this)->addWidget(busy_, 0, Qt::AlignVCenter);
+  heading_row()->addWidget(busy_, 0, Qt::AlignVCenter);
   set_help(QStringLiteral("console-mode#fetching-from-the-gdtf-share"), std::move(open_help));
   body()->addWidget(plain_label(tr("Fetch the console's fixture file with this bench's own Share account. Downloads "
                                    "land in the GDTF folder."),

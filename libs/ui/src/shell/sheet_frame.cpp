@@ -2,11 +2,13 @@
 
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolButton>
 
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
 
@@ -23,6 +25,7 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
   title->setObjectName(QStringLiteral("sheetHeading"));
   title->setTextFormat(Qt::PlainText);
   title->setFont(view_font(TextStyle::Headline));
+  title->setWordWrap(true);  // a unit's long title wraps rather than being cut at the sheet's edge
   heading_row_ = new QHBoxLayout;
   heading_row_->addWidget(title, 1);
   column->addLayout(heading_row_);
@@ -90,6 +93,38 @@ void SheetFrame::set_help(const QString& topic, std::function<void(const QString
     if (open_help) open_help(topic);
   });
   heading_row_->addWidget(help, 0, Qt::AlignTop);
+}
+
+SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& colour,
+                                          std::optional<QString> caption) {
+  auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading"), Qt::FindDirectChildrenOnly);
+  auto* header = new QWidget(this);
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  delete heading_row_->replaceWidget(heading, header);  // the heading's old item is ours to delete
+  const int side = QFontMetrics(view_font(TextStyle::Title2)).height();
+  auto* image = new SymbolImage(symbol, colour, side, header);
+  image->setObjectName(QStringLiteral("sheetSymbol"));
+  image->setAccessibleName(QString());
+  row->addWidget(image, 0, Qt::AlignTop);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  heading->setParent(header);
+  titles->addWidget(heading);
+  QLabel* line = nullptr;
+  if (caption) {
+    line = new QLabel(header);
+    line->setObjectName(QStringLiteral("sheetCaption"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    scale_font(line, ScaledFont{TextStyle::Caption});
+    use_secondary_text(line);
+    line->setText(*caption);
+    titles->addWidget(line);
+  }
+  row->addLayout(titles, 1);
+  return {image, line};
 }
 
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }

@@ -191,6 +191,9 @@ TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
       C::ChangeAddressesOnLine, [&] { return window_shows("line-plan"); }, "line-plan");
   close_all();
   reaches(
+      C::ExportRigSheet, [&] { return window_shows("rig-sheet"); }, "rig-sheet");
+  close_all();
+  reaches(
       C::WireLog, [&] { return window_shows("wire-log"); }, "wire-log");
   close_all();
   // An earlier visit to compare with: the unit read again.

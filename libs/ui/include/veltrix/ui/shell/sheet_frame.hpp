@@ -22,6 +22,8 @@
 
 namespace veltrix::ui {
 
+class SymbolImage;
+
 class SheetFrame : public QDialog {
   Q_OBJECT
 
@@ -45,6 +47,17 @@ class SheetFrame : public QDialog {
   // Ends the heading with a help button (symbol "questionmark.circle") that
   // opens `topic` through `open_help`.
   void set_help(const QString& topic, std::function<void(const QString&)> open_help);
+  // Puts `symbol` in `colour`, a title line high, before the heading, and,
+  // when `caption` is given (empty: its text comes later), a caption under
+  // the heading in the secondary colour, wrapping. Once per sheet; returns
+  // both for the sheet to change later (no caption: null).
+  struct Header {
+    SymbolImage* symbol;
+    QLabel* caption;
+  };
+  Header set_symbol(const QString& symbol, const QColor& colour, std::optional<QString> caption = std::nullopt);
+  // The heading's row, for a sheet that shows more beside its heading.
+  QHBoxLayout* heading_row() const { return heading_row_; }
   // Shows or hides the running indicator.
   void set_running(bool running);
   bool running() const;
