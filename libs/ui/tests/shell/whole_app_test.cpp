@@ -143,8 +143,7 @@ TEST_F(WholeApp, EverySheetOpensFromItsCommand) {
   };
   services.platform->folder_answer = QString::fromStdString(services.dir.path().string());
   for (const Row& row : rows) {
-    reaches(
-        row.command, [&] { return sheet_shows(row.sheet); }, row.sheet);
+    reaches(row.command, [&] { return sheet_shows(row.sheet); }, row.sheet);
     close_all();
     EXPECT_FALSE(sheets().current()) << row.sheet << " stayed up";
   }
@@ -154,69 +153,48 @@ TEST_F(WholeApp, EverySheetOpensFromItsCommand) {
     if (entry.path().extension() == ".zip")
       services.platform->open_answer = {QString::fromStdString(entry.path().string())};
   ASSERT_FALSE(services.platform->open_answer.isEmpty()) << "no backup was written";
-  reaches(
-      C::RestoreFromBackup, [&] { return sheet_shows("backupSheet") && idle(); },
-      "restore preview");
+  reaches(C::RestoreFromBackup, [&] { return sheet_shows("backupSheet") && idle(); }, "restore preview");
   close_all();
 
   // The load test goes on a watched unit.
-  reaches(
-      C::StartMonitoring, [&] { return watching() && idle(); }, "monitoring");
-  reaches(
-      C::LoadTest, [&] { return sheet_shows("loadTestSheet"); }, "loadTestSheet");
+  reaches(C::StartMonitoring, [&] { return watching() && idle(); }, "monitoring");
+  reaches(C::LoadTest, [&] { return sheet_shows("loadTestSheet"); }, "loadTestSheet");
   close_all();
-  reaches(
-      C::StopMonitoring, [&] { return !watching(); }, "monitoring's end");
+  reaches(C::StopMonitoring, [&] { return !watching(); }, "monitoring's end");
   close_all();
 
   // The repair sheet, after the repair is finished.
   model->finish_repair(kHead);
   ASSERT_TRUE(wait_until([&] { return model->finish().has_value(); }, kLong));
   model->run_finish();
-  ASSERT_TRUE(
-      wait_until([&] { return idle() && model->finish() && model->finish()->result; }, kLong));
+  ASSERT_TRUE(wait_until([&] { return idle() && model->finish() && model->finish()->result; }, kLong));
   close_all();
-  reaches(
-      C::RepairSheet, [&] { return sheet_shows("repairSheet"); }, "repairSheet");
+  reaches(C::RepairSheet, [&] { return sheet_shows("repairSheet"); }, "repairSheet");
   close_all();
 
   // A model file offered for the unit.
-  reaches(
-      C::ContributeModel, [&] { return sheet_shows("profileSheet"); }, "profileSheet");
+  reaches(C::ContributeModel, [&] { return sheet_shows("profileSheet"); }, "profileSheet");
   close_all();
 }
 
 TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
-  reaches(
-      C::ChangeAddressesOnLine, [&] { return window_shows("line-plan"); }, "line-plan");
-  close_all();
-  reaches(
-      C::ExportRigSheet, [&] { return window_shows("rig-sheet"); }, "rig-sheet");
-  close_all();
-  reaches(
-      C::WireLog, [&] { return window_shows("wire-log"); }, "wire-log");
-  close_all();
   // An earlier visit to compare with: the unit read again.
   model->take_snapshot();
   ASSERT_TRUE(wait_until([&] { return idle(); }, kLong));
-  reaches(
-      C::CompareWithPrevious, [&] { return window_shows("compare"); }, "compare");
-  close_all();
-  reaches(
-      C::VeltrixHelp, [&] { return window_shows("help"); }, "help");
-  close_all();
-  reaches(
-      C::ShowLicenses, [&] { return window_shows("licenses"); }, "licenses");
-  close_all();
-  reaches(
-      C::About, [&] { return app->about()->dialog() && app->about()->dialog()->isVisible(); },
-      "About");
+
+  const std::pair<MenuCommand, const char*> rows[] = {
+      {C::ChangeAddressesOnLine, "line-plan"}, {C::ExportRigSheet, "rig-sheet"}, {C::WireLog, "wire-log"},
+      {C::CompareWithPrevious, "compare"},     {C::VeltrixHelp, "help"},         {C::ShowLicenses, "licenses"},
+  };
+  for (const auto& [command, window] : rows) {
+    reaches(command, [&] { return window_shows(window); }, window);
+    close_all();
+  }
+  reaches(C::About, [&] { return app->about()->dialog() && app->about()->dialog()->isVisible(); }, "About");
   close_all();
 
   // The settings window, each tab following the model's and back.
-  reaches(
-      C::Settings, [&] { return app->settings_window() && app->settings_window()->isVisible(); },
-      "Settings");
+  reaches(C::Settings, [&] { return app->settings_window() && app->settings_window()->isVisible(); }, "Settings");
   auto* tabs = app->settings_window()->findChild<QTabWidget*>(QStringLiteral("settingsTabs"));
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 3);
