@@ -5,6 +5,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
@@ -214,7 +215,11 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   for (const auto& check : report.checks) rule_column->addWidget(rule_row(check, state.known, rules));
   rule_column->addStretch(1);
   scroll->setWidget(rules);
-  scroll->setMinimumHeight(std::min(rules->sizeHint().height(), kRulesHeight));
+  // As tall as the rules wrapped at the sheet's width, up to the cap: a
+  // height taken before they wrap left the last rule over what follows.
+  const int width = kWidth - 40 - scroll->verticalScrollBar()->sizeHint().width();
+  const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(width) : rules->sizeHint().height();
+  scroll->setMinimumHeight(std::min(wanted, kRulesHeight));
   column->addWidget(scroll);
 
   if (!state.saved) return;

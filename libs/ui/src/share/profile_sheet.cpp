@@ -65,6 +65,7 @@ ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
     QGroupBox* box = group(tr("Personalities"), "profilePersonalities", this);
     for (const auto& personality : read.file.personalities) {
       auto* row = new QHBoxLayout;
+      row->setSpacing(8);  // the number stands apart from the name
       QLabel* number = plain_label(QString::number(personality.number),
                                    ScaledFont{TextStyle::Body, std::nullopt, false, true}, box);
       number->setObjectName(QStringLiteral("profileNumber"));

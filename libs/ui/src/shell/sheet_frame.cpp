@@ -131,6 +131,15 @@ void SheetFrame::set_running(bool running) { running_->setVisible(running); }
 
 bool SheetFrame::running() const { return !running_->isHidden(); }
 
+bool SheetFrame::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::LayoutRequest && layout() && layout()->hasHeightForWidth()) {
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
+  }
+  return handled;
+}
+
 void SheetFrame::reject() {
   if (!cancel_->isHidden() && !cancel_->isEnabled()) return;
   QDialog::reject();

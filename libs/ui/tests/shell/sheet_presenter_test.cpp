@@ -1,10 +1,12 @@
-// The sheet frame's keys and running indicator, the presenter's order,
-// write-back and re-creation, and the symbol drawings.
+// The sheet frame's keys and running indicator, its growth to content that
+// arrives once it shows, the presenter's order, write-back and re-creation,
+// and the symbol drawings.
 
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
@@ -43,6 +45,30 @@ struct State {
   std::optional<QString> first, second;
   int first_writes = 0, second_writes = 0;
 };
+
+// A sheet opened small (a waiting line) whose content then arrives, with
+// lines that wrap at its width: it grows until nothing overlaps.
+TEST(SheetFrame, GrowsToContentThatArrivesAfterItShows) {
+  QWidget host;
+  host.show();
+  SheetFrame sheet(QStringLiteral("Behavior Check"), std::nullopt, &host, 320);
+  sheet.set_symbol(QStringLiteral("checklist"), Qt::blue, QStringLiteral("A caption long enough to wrap under the heading."));
+  sheet.open();
+  ASSERT_TRUE(wait_until([&] { return sheet.isVisible(); }));
+  const int before = sheet.height();
+  QLabel* last = nullptr;
+  for (int row = 0; row < 6; ++row) {
+    last = new QLabel(QStringLiteral("Rule %1: a note long enough to wrap over two or three lines at this width.").arg(row));
+    last->setWordWrap(true);
+    sheet.body()->addWidget(last);
+  }
+  ASSERT_TRUE(wait_until([&] { return last->isVisible(); }));
+  QTest::qWait(20);
+  EXPECT_GT(sheet.height(), before);
+  EXPECT_GE(sheet.height(), sheet.layout()->totalHeightForWidth(sheet.width()));
+  const int bottom = last->mapTo(&sheet, QPoint(0, last->height())).y();
+  EXPECT_LE(bottom, sheet.cancel_button()->mapTo(&sheet, QPoint(0, 0)).y()) << "the last line runs over the buttons";
+}
 
 TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {
   QWidget host;

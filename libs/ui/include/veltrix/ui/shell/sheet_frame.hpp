@@ -65,6 +65,11 @@ class SheetFrame : public QDialog {
   // Escape and the window's close: nothing while a shown Cancel is disabled.
   void reject() override;
 
+ protected:
+  // Grows the sheet when its content needs more height than it has (wrapped
+  // lines counted at the sheet's width); a window does not grow by itself.
+  bool event(QEvent* event) override;
+
  private:
   QHBoxLayout* heading_row_;
   QVBoxLayout* body_;
