@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 
@@ -13,6 +14,7 @@ namespace veltrix::appmodel {
 
 QCoro::Task<> AppModel::release_line_for_quit() {
   if (!client()) co_return;
+  mark_quitting(*this);
   QPointer<AppModel> self(this);
   std::vector<std::shared_ptr<LoopState>> loops = {monitor(), line_monitor(), walk()};
   for (const std::shared_ptr<LoopState>& loop : loops)

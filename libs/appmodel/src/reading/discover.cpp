@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "connect/quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
@@ -48,6 +49,8 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   poll.cancel();
   if (!self) co_return;
   set_discovering(std::nullopt);
+  // Releasing the line to quit cancels a search: that is no failure to show.
+  if (failure && quitting(*this)) co_return;
   if (failure) std::rethrow_exception(failure);
   if (!guard.holds()) co_return;
 

@@ -1,7 +1,7 @@
 // Connecting with a fake factory and fake lines: an older attempt never
 // overwrites a newer connection, a widget that cannot be opened reopens
 // the connect dialog, an unplugged widget is waited for and reconnected,
-// and quitting releases the line.
+// and quitting releases the line, a search it cuts short showing nothing.
 
 #include <gtest/gtest.h>
 
@@ -263,6 +263,25 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
   EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
             std::make_tuple(kUnit, false));
   EXPECT_EQ(model.client(), line) << "the connection stays as it was";
+}
+
+TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  auto line = adopted_widget(bench);
+  line->hooks.erase("discover");  // the next search waits
+  model.rediscover();
+  ASSERT_TRUE(wait_until([&] { return line->last("discover") && model.busy(); }));
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.release_line_for_quit();
+    released = true;
+  };
+  quit();
+  ASSERT_TRUE(wait_until([&] { return released; }));
+  line->last("discover")->fail(client::ClientError("transport: discovery cancelled"));
+  ASSERT_TRUE(bench.settled());
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
 }
 
 }  // namespace
