@@ -1,5 +1,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 
+#include "templates/template_line.hpp"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
@@ -26,6 +28,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                    [this] { log_shown(error_message()); });
   QObject::connect(this, &AppModel::connect_error_changed, this,
                    [this] { log_shown(connect_error()); });
+  QObject::connect(this, &AppModel::fixtures_changed, this, [this] { template_follows_line(*this); });
 }
 
 AppModel::~AppModel() {

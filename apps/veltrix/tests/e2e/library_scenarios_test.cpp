@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 #include "app_run.hpp"
@@ -39,6 +40,17 @@ std::vector<fs::path> standards(const AppRun& app) {
   return found;
 }
 
+// Two simulated dimmers, the first one's template run as `how`; with
+// `scan_all`, every unit read as well.
+std::map<std::string, std::string> template_run(const std::string& how, bool scan_all) {
+  std::map<std::string, std::string> variables{{"VELTRIX_AUTO_SIM", "1"},
+                                               {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
+                                               {"VELTRIX_AUTO_UID", kDimmer},
+                                               {"VELTRIX_AUTO_TEMPLATE", how}};
+  if (scan_all) variables["VELTRIX_AUTO_SCAN_ALL"] = "1";
+  return variables;
+}
+
 TEST(EndToEnd, StandardFiledFromTheSelectedUnit) {
   AppRun app("library-standard-file", {{"VELTRIX_AUTO_SIM", "1"},
                                        {"VELTRIX_AUTO_UID", kDimmer},
@@ -53,11 +65,7 @@ TEST(EndToEnd, StandardFiledFromTheSelectedUnit) {
 // With every unit read, the twin's reading shows its own curve, never the
 // reference's, when the template is only previewed.
 TEST(EndToEnd, TemplatePreviewLeavesEveryUnitUnchanged) {
-  AppRun app("library-template-preview", {{"VELTRIX_AUTO_SIM", "1"},
-                                          {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
-                                          {"VELTRIX_AUTO_UID", kDimmer},
-                                          {"VELTRIX_AUTO_SCAN_ALL", "1"},
-                                          {"VELTRIX_AUTO_TEMPLATE", "preview"}});
+  AppRun app("library-template-preview", template_run("preview", true));
   ASSERT_TRUE(app.wait_for("readings of both dimmers", [&] {
     return !snapshots_of(app, kDimmer).empty() && !snapshots_of(app, kTwin).empty();
   }));
@@ -71,11 +79,8 @@ TEST(EndToEnd, TemplatePreviewLeavesEveryUnitUnchanged) {
 }
 
 TEST(EndToEnd, TemplateAppliedGivesTheTwinTheReferenceCurve) {
-  AppRun app("library-template-apply", {{"VELTRIX_AUTO_SIM", "1"},
-                                        {"VELTRIX_SIM_FIXTURES", "dimmer,dimmer"},
-                                        {"VELTRIX_AUTO_UID", kDimmer},
-                                        {"VELTRIX_AUTO_SCAN_ALL", "1"},
-                                        {"VELTRIX_AUTO_TEMPLATE", "apply"}});
+  // Without reading every unit first: the apply itself reads the twin again.
+  AppRun app("library-template-apply", template_run("apply", false));
   ASSERT_TRUE(app.wait_for("a reading of the reference dimmer",
                            [&] { return !snapshots_of(app, kDimmer).empty(); }));
   const std::string reference = curve_of(snapshots_of(app, kDimmer).front());

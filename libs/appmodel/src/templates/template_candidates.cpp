@@ -62,6 +62,21 @@ std::vector<TemplateCandidate> AppModel::candidates(
   return offered;
 }
 
+void template_follows_line(AppModel& model) {
+  const std::optional<TemplateState>& open = model.template_sheet();
+  if (!open || !open->template_ || open->running) return;
+  std::vector<TemplateCandidate> now = model.candidates(*open->template_, open->uid);
+  // A unit keeps the technician's choice while it still fits; one that
+  // came to fit (its identity read after the sheet opened) is chosen.
+  for (TemplateCandidate& candidate : now)
+    for (const TemplateCandidate& before : open->candidates)
+      if (before.uid == candidate.uid && !before.unfit && !candidate.unfit) candidate.chosen = before.chosen;
+  if (now == open->candidates) return;
+  TemplateState sheet = *open;
+  sheet.candidates = std::move(now);
+  model.set_template_sheet(sheet);
+}
+
 std::vector<std::string> TemplateState::chosen() const {
   std::vector<std::string> uids;
   for (const TemplateCandidate& candidate : candidates)

@@ -45,6 +45,11 @@ inline std::optional<TemplateStep> begin_template_step(AppModel& model) {
   return TemplateStep{std::move(line), std::move(key), std::move(sheet), std::move(open)};
 }
 
+// The open sheet's units offered again as the line changes: a unit whose
+// identity was read after the sheet opened is offered, and chosen, once it
+// fits. Nothing changes while a step runs.
+void template_follows_line(AppModel& model);
+
 // The open sheet with `change` made to it.
 template <class Change>
 void change_template_sheet(AppModel& model, Change change) {

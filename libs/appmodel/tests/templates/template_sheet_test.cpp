@@ -1,7 +1,7 @@
 // The match-other-units sheet on a fake line: which units are offered and why
 // others are not, opening on the reference unit with the standards filed for
-// it, switching to a standard and back, filing, and what is read again after
-// a try or an apply.
+// it, switching to a standard and back, filing, a unit whose identity is read
+// after the sheet opened, and what is read again after a try or an apply.
 
 #include <gtest/gtest.h>
 
@@ -145,6 +145,26 @@ TEST(MatchOthers, OpensOnTheUnitsOwnSettingsWithTheStandardsFiledForIt) {
   ASSERT_TRUE(b.settled());
   EXPECT_FALSE(b.model->template_sheet());
   EXPECT_EQ(*b.model->error_message(), "the unit did not answer");
+}
+
+TEST(MatchOthers, AUnitReadAfterTheSheetOpenedIsOfferedOnceItFits) {
+  TemplateBench b;
+  b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1)), unit("7FF0:00000002", std::nullopt),
+                         unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
+  b.open();
+  EXPECT_EQ(b.model->template_sheet()->candidates[0].unfit, "No report yet");
+  EXPECT_EQ(b.model->template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000003"});
+  TemplateState sheet = *b.model->template_sheet();
+  sheet.candidates[1].chosen = false;  // the technician leaves the third unit out
+  b.model->set_template_sheet(sheet);
+
+  // Discovery reads the second unit's identity on.
+  b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1)),
+                         unit("7FF0:00000002", identity("7FF0:00000002", 1, 1)),
+                         unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
+  EXPECT_FALSE(b.model->template_sheet()->candidates[0].unfit);
+  EXPECT_EQ(b.model->template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000002"})
+      << "the new fit unit chosen, the choice left out kept";
 }
 
 TEST(MatchOthers, SwitchingToAStandardAndBackAndFilingOne) {

@@ -25,6 +25,11 @@ QCoro::Task<> template_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
+  // The line's units known first, so the sheet offers each that fits; at
+  // most 100 looks, then the step goes on all the same.
+  auto listed = clock.until([](AppModel& m) { return !m.busy() && !m.discovering(); }, 100ms, 100);
+  co_await listed;
+  if (!clock.model()) co_return;
   match_selected(*clock.model());
   auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
   if (!co_await read) co_return;
