@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "report/plain_label.hpp"
+#include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/maintenance/recovery_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
@@ -36,24 +37,11 @@ QLabel* wrapping(const QString& text, ScaledFont font, QWidget* parent, const ch
 // A line with its mark before it, in the caution colour when it warns.
 QWidget* marked(const MarkedLine& line, QWidget* parent, const char* name) {
   if (line.symbol.isEmpty()) return wrapping(line.text, ScaledFont{TextStyle::Body}, parent, name);
-  auto* row = new QWidget(parent);
+  std::optional<QColor> colour;
+  if (line.caution) colour = severity_colour(SeverityColour::Caution, parent->palette());
+  QWidget* row = symbol_line(line.symbol, line.text, ScaledFont{TextStyle::Body}, colour, parent, QStringLiteral("text"));
   row->setObjectName(QLatin1String(name));
   row->setProperty("symbol", line.symbol);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  const QColor colour = line.caution ? severity_colour(SeverityColour::Caution, row->palette())
-                                     : row->palette().color(QPalette::WindowText);
-  const int side = QFontMetrics(view_font(TextStyle::Body)).height();
-  layout->addWidget(new SymbolImage(line.symbol, colour, side, row), 0, Qt::AlignTop);
-  QLabel* text = plain_label(line.text, ScaledFont{TextStyle::Body}, row, false, true);
-  text->setObjectName(QStringLiteral("text"));
-  if (line.caution) {
-    QPalette tinted = text->palette();
-    tinted.setColor(QPalette::WindowText, colour);
-    text->setPalette(tinted);
-  }
-  layout->addWidget(text, 1);
   return row;
 }
 
