@@ -1,5 +1,6 @@
-// The template step acts a second after it starts without waiting for the
-// model to be idle; the standards step waits for the standards to load; the
+// The template step acts a second after it starts, once the line is listed
+// (at most about ten seconds, so the sheet offers every unit that fits); the
+// standards step waits for the standards to load; the
 // library step waits, at most about ten seconds, for the connection dialog
 // to go and the model to be idle before it opens the sheet.
 
