@@ -16,10 +16,12 @@ setup:
 
 release: setup
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF -DVELTRIX_BENCH=ON $(CMAKE_FLAGS)
+	@bash scripts/build-notice $(RELEASE) $(JOBS) "in release mode"
 	cmake --build $(RELEASE) -j $(JOBS)
 
 debug: setup
 	cmake -S . -B $(DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRIX_SANITIZE=ON $(CMAKE_FLAGS)
+	@bash scripts/build-notice $(DEBUG) $(JOBS) "with sanitizers"
 	cmake --build $(DEBUG) -j $(JOBS)
 
 # With a display the desktop application on the simulated bench; without
@@ -30,6 +32,7 @@ run: release
 	else $(RELEASE)/apps/veltrix/veltrix --bench-run build/run/; fi
 
 test: debug
+	@echo "make test: running every test ($(JOBS) at a time; the end-to-end runs of the program take a few minutes)"
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
 
 bench: release

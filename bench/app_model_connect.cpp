@@ -62,6 +62,7 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
                            std::make_shared<SystemModelClock>(),
                            Timings{},
                            std::make_shared<SessionLineClientFactory>(),
+                           {},
                            {}};
     AppModel model(std::move(services));
 

@@ -25,9 +25,16 @@ if(VELTRIX_SANITIZE)
   set(VELTRIX_QT_COMPILE_OPTIONS -fno-sanitize=alignment,null)
 endif()
 # veltrix_qt_options(<target>): the compile options every Qt target shares.
+# Their compiles share one pool sized to memory (CMakeLists.txt).
 function(veltrix_qt_options target)
   target_compile_options(${target} PRIVATE ${VELTRIX_QT_COMPILE_OPTIONS})
+  set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE qt_compile_pool)
 endfunction()
+
+# Sources per unity batch of the model's and the views' targets: nearly every
+# one includes the whole model header, so a batch pays for it once; a batch of
+# eight stays within the memory one compile job may take under sanitizers.
+set(VELTRIX_QT_UNITY_BATCH 8)
 
 set(qt_pch_source "${CMAKE_BINARY_DIR}/generated/qt_pch_anchor.cpp")
 file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompiled header of Qt targets.\n")
@@ -86,10 +93,22 @@ function(veltrix_qt_component name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.hpp"
        "${dir}/include/*.hpp")
   add_library(veltrix_${name} STATIC ${sources})
+  # A source with a file-local `tr` of its own translation context is compiled
+  # alone: two such files in one batch would define the same function twice.
+  # They are small text tables, so the batches lose little.
+  foreach(source ${sources})
+    if(source MATCHES "\\.cpp$")
+      file(STRINGS "${source}" own_tr REGEX "^QString tr\\(const char\\* text\\)")
+      if(own_tr)
+        set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
   target_include_directories(veltrix_${name} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
   target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
   target_compile_definitions(veltrix_${name} PUBLIC QT_NO_KEYWORDS)
-  set_target_properties(veltrix_${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+  set_target_properties(veltrix_${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON
+                        UNITY_BUILD_BATCH_SIZE ${VELTRIX_QT_UNITY_BATCH})
   veltrix_qt_options(veltrix_${name})
   target_precompile_headers(veltrix_${name} REUSE_FROM ${lib_pch})
   add_library(veltrix::${name} ALIAS veltrix_${name})
@@ -104,7 +123,8 @@ function(veltrix_qt_component name)
       target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS}
                             ${test_main} veltrix_testing_qt Qt6::Test GTest::gtest GTest::gmock Threads::Threads)
       veltrix_test_settings(veltrix_${name}_tests)
-      set_target_properties(veltrix_${name}_tests PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+      set_target_properties(veltrix_${name}_tests PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON
+                            UNITY_BUILD_BATCH_SIZE ${VELTRIX_QT_UNITY_BATCH})
       veltrix_qt_options(veltrix_${name}_tests)
       target_precompile_headers(veltrix_${name}_tests REUSE_FROM ${test_pch})
       veltrix_register_tests(veltrix_${name}_tests "${dir}/tests" ENVIRONMENT QT_QPA_PLATFORM=offscreen

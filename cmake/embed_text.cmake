@@ -11,11 +11,11 @@ string(REGEX REPLACE "(('[^']+',){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from ${INPUT}; do not edit.\n"
   "#include <string_view>\n\n"
-  "namespace ${NAMESPACE} {\n"
-  "namespace {\n"
-  "constexpr char kData[${size} + 1] = {\n    ${bytes}'\\0'};\n"
-  "}  // namespace\n\n"
-  "std::string_view ${SYMBOL}() { return {kData, ${size}}; }\n\n"
+  "namespace ${NAMESPACE} {\n\n"
+  "std::string_view ${SYMBOL}() {\n"
+  "  static constexpr char data[${size} + 1] = {\n    ${bytes}'\\0'};\n"
+  "  return {data, ${size}};\n"
+  "}\n\n"
   "}  // namespace ${NAMESPACE}\n")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

@@ -13,7 +13,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::standalone {
-namespace {
+namespace bundle_test {
 
 namespace fs = std::filesystem;
 
@@ -148,5 +148,5 @@ TEST(SchemaFiles, WrittenThenCheckedWithChangedAndMissingFilesInTableOrder) {
   EXPECT_EQ(quiet.str(), "");
 }
 
-}  // namespace
+}  // namespace bundle_test
 }  // namespace veltrix::mcp::standalone

@@ -11,7 +11,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::standalone {
-namespace {
+namespace cli_test {
 
 struct CliRun {
   Parsed parsed;
@@ -160,5 +160,5 @@ TEST(AssistantsCommand, ListingStepsAndErrors) {
   EXPECT_EQ(quoted_literal("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u{1}\"");
 }
 
-}  // namespace
+}  // namespace cli_test
 }  // namespace veltrix::mcp::standalone

@@ -22,7 +22,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::line {
-namespace {
+namespace forward_test {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -405,5 +405,5 @@ TEST(ForwardLine, RelaysEveryRouteThroughTheApplicationsGate) {
   EXPECT_TRUE(line.scan({}, never));
 }
 
-}  // namespace
+}  // namespace forward_test
 }  // namespace veltrix::mcp::line

@@ -19,7 +19,7 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
+namespace live_tools_sdk_test {
 
 constexpr const char* kLoad =
     R"({"name":"load","arguments":{"uid":"4D50:0A1B2C3D","seconds":1,"interval_ms":200}})";
@@ -269,4 +269,4 @@ TEST(LiveToolsSdk, AnAbortedWatchEndsWithItsSessionFiled) {
   EXPECT_LT(last["summary"]["duration_ms"].get<std::uint64_t>(), 300'000u) << last;
 }
 
-}  // namespace
+}  // namespace live_tools_sdk_test

@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::line {
-namespace {
+namespace local_line_test {
 
 using namespace std::chrono_literals;
 using enttec::widget::testing::FakeWidget;
@@ -280,5 +280,5 @@ TEST(LocalLine, PortIsOpenedPerCallAndASecondCallMeanwhileFindsItBusy) {
   EXPECT_EQ(none.error().rfind("opening the widget on /dev/ttyVeltrixNone: ", 0), 0u) << none.error();
 }
 
-}  // namespace
+}  // namespace local_line_test
 }  // namespace veltrix::mcp::line

@@ -11,7 +11,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::standalone {
-namespace {
+namespace program_test {
 
 namespace fs = std::filesystem;
 
@@ -236,5 +236,5 @@ TEST(Program, TheOfficialClientOverStdioAndHttp) {
   EXPECT_NE(out->find("\nexit 0"), std::string::npos) << *out;
 }
 
-}  // namespace
+}  // namespace program_test
 }  // namespace veltrix::mcp::standalone

@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace sdk_peers_test {
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -50,4 +50,4 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
   }
 }
 
-}  // namespace
+}  // namespace sdk_peers_test

@@ -10,7 +10,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace app_model_test {
 
 using diagnostics::text::Message;
 using testing::Pending;
@@ -178,11 +178,11 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   QTest::qWait(1);
 }
 
-}  // namespace
+}  // namespace app_model_test
 }  // namespace veltrix::appmodel
 
 namespace veltrix::appmodel {
-namespace {
+namespace app_model_test {
 
 TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
   ModelServicesForTest test;
@@ -202,5 +202,5 @@ TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
   EXPECT_FALSE(after.holds());
 }
 
-}  // namespace
+}  // namespace app_model_test
 }  // namespace veltrix::appmodel

@@ -8,7 +8,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::testing {
-namespace {
+namespace fake_line_client_test {
 
 TEST(FakeLineClient, QueuedCallsWaitForTheTestOrAnswerFromTheirHooks) {
   FakeLineClient line;
@@ -40,5 +40,5 @@ TEST(FakeLineClient, QueuedCallsWaitForTheTestOrAnswerFromTheirHooks) {
   EXPECT_EQ(line.last("identity"), nullptr);
 }
 
-}  // namespace
+}  // namespace fake_line_client_test
 }  // namespace veltrix::testing

@@ -11,7 +11,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace settings_test {
 
 std::string contents(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -74,5 +74,5 @@ TEST(Settings, TheDefaultPathFollowsXdgConfigHome) {
   }
 }
 
-}  // namespace
+}  // namespace settings_test
 }  // namespace veltrix::appmodel

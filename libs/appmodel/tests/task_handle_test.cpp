@@ -9,7 +9,7 @@
 #include "veltrix/testing/qt/settable_clock.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace task_handle_test {
 
 using namespace std::chrono_literals;
 using testing::wait_until;
@@ -68,5 +68,5 @@ TEST(TaskHandle, HandlesCompareByTheTaskTheyName) {
   EXPECT_NE(a, TaskHandle());
 }
 
-}  // namespace
+}  // namespace task_handle_test
 }  // namespace veltrix::appmodel

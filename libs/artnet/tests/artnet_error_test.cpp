@@ -11,40 +11,41 @@ using veltrix::artnet::Failsafe;
 using veltrix::rdm::NodeAddress;
 using veltrix::rdm::PortAddress;
 
-namespace {
+namespace artnet_error_test {
 const NodeAddress kNode = NodeAddress::v4({10, 0, 0, 5}, 6454);
-const PortAddress kUniverse = *PortAddress::from_parts(0, 1, 2);
-}  // namespace
+const PortAddress kPartsUniverse = *PortAddress::from_parts(0, 1, 2);
+}  // namespace artnet_error_test
+using namespace artnet_error_test;
 
 TEST(ArtNetError, EveryCaseRendersItsSentence) {
   const std::vector<std::pair<ArtNetError, std::string>> cases = {
       {ArtNetError::receiver_stopped("socket closed"),
        "the Art-Net receiver stopped: socket closed"},
-      {ArtNetError::already_open(kNode, kUniverse),
+      {ArtNetError::already_open(kNode, kPartsUniverse),
        "universe 0:1:2 on 10.0.0.5 is already open"},
-      {ArtNetError::no_such_port(kNode, kUniverse),
+      {ArtNetError::no_such_port(kNode, kPartsUniverse),
        "10.0.0.5 has no output on universe 0:1:2"},
-      {ArtNetError::rdm_disabled(kNode, kUniverse),
+      {ArtNetError::rdm_disabled(kNode, kPartsUniverse),
        "RDM is switched off on universe 0:1:2 at 10.0.0.5"},
-      {ArtNetError::no_table(kNode, kUniverse, 6s),
+      {ArtNetError::no_table(kNode, kPartsUniverse, 6s),
        "no table of devices from 10.0.0.5 for universe 0:1:2 within 6s"},
-      {ArtNetError::table_not_ready(kNode, kUniverse),
+      {ArtNetError::table_not_ready(kNode, kPartsUniverse),
        "10.0.0.5 says the table of devices for universe 0:1:2 is not ready: its discovery has not finished"},
-      {ArtNetError::discovery_timeout(kNode, kUniverse, 6s),
+      {ArtNetError::discovery_timeout(kNode, kPartsUniverse, 6s),
        "discovery on universe 0:1:2 at 10.0.0.5 did not finish within 6s"},
-      {ArtNetError::no_table_after_flush(kNode, kUniverse, 6s),
+      {ArtNetError::no_table_after_flush(kNode, kPartsUniverse, 6s),
        "universe 0:1:2 at 10.0.0.5 sent no table of devices in 6s after being asked to rediscover: the node may not run discovery at all — on some nodes (DMXking's) a discovery period of 0 turns it off"},
-      {ArtNetError::discovery_cancelled(kNode, kUniverse),
+      {ArtNetError::discovery_cancelled(kNode, kPartsUniverse),
        "discovery on universe 0:1:2 at 10.0.0.5 was cancelled"},
       {ArtNetError::discovery_is_the_nodes(),
        "a node runs discovery itself; its table of devices is read instead"},
-      {ArtNetError::no_poll_reply(kNode, kUniverse),
+      {ArtNetError::no_poll_reply(kNode, kPartsUniverse),
        "10.0.0.5 did not answer two polls, so whether anything else is driving universe 0:1:2 is not known — nothing was sent"},
-      {ArtNetError::port_driven(kNode, "Stage Left", kUniverse, true),
+      {ArtNetError::port_driven(kNode, "Stage Left", kPartsUniverse, true),
        "Stage Left (10.0.0.5) still reports output on universe 0:1:2 — most likely the bench's own last hold, which a node may go on reporting for a few seconds after it ends; try again shortly"},
-      {ArtNetError::port_driven(kNode, "Stage Left", kUniverse, false),
+      {ArtNetError::port_driven(kNode, "Stage Left", kPartsUniverse, false),
        "universe 0:1:2 on Stage Left (10.0.0.5) is already being output from another source — a console or another controller — so Veltrix will not send to it"},
-      {ArtNetError::port_is_sacn(kNode, "Stage Left", kUniverse),
+      {ArtNetError::port_is_sacn(kNode, "Stage Left", kPartsUniverse),
        "universe 0:1:2 on Stage Left (10.0.0.5) takes sACN, which Veltrix does not send, so it will not send DMX to it"},
       {ArtNetError::failsafe_lights(kNode, "Stage Left", Failsafe::Full),
        "Stage Left (10.0.0.5) is set to go to full when its data stops, so ending output there would light the fixture — set its failsafe to hold or zero to send DMX through it"},
@@ -55,7 +56,7 @@ TEST(ArtNetError, EveryCaseRendersItsSentence) {
 }
 
 TEST(ArtNetError, WaitsAreWholeSecondsAndFailsafeHasWords) {
-  EXPECT_EQ(ArtNetError::discovery_timeout(kNode, kUniverse, 60s).message(),
+  EXPECT_EQ(ArtNetError::discovery_timeout(kNode, kPartsUniverse, 60s).message(),
             "discovery on universe 0:1:2 at 10.0.0.5 did not finish within 60s");
   EXPECT_NE(ArtNetError::failsafe_lights(kNode, "N", Failsafe::Scene).message().find(
                 "is set to play its stored scene when"),
@@ -69,12 +70,12 @@ TEST(ArtNetError, IoIsTheSystemsSentenceAndItsSource) {
   EXPECT_EQ(io.message(), "network: Address already in use");
   ASSERT_TRUE(io.source());
   EXPECT_EQ(io.source()->value(), EADDRINUSE);
-  EXPECT_FALSE(ArtNetError::no_such_port(kNode, kUniverse).source());
+  EXPECT_FALSE(ArtNetError::no_such_port(kNode, kPartsUniverse).source());
 }
 
 TEST(ArtNetError, IPv6NodesShowTheirTextForm) {
   const NodeAddress v6 = NodeAddress::v6({0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, 6454);
-  EXPECT_EQ(ArtNetError::no_such_port(v6, kUniverse).message(),
+  EXPECT_EQ(ArtNetError::no_such_port(v6, kPartsUniverse).message(),
             "fe80::7 has no output on universe 0:1:2");
 }
 

@@ -7,6 +7,7 @@
 
 #include "fake_node.hpp"
 #include "veltrix/artnet/transport.hpp"
+#include "test_addresses.hpp"
 
 using namespace veltrix::artnet;
 using namespace std::chrono_literals;
@@ -14,10 +15,10 @@ using veltrix::rdm::NodeAddress;
 using veltrix::rdm::PortAddress;
 using veltrix::rdm::Uid;
 
-namespace {
+namespace network_test {
 
-const NodeAddress kLoopback = NodeAddress::v4({127, 0, 0, 1}, 0);
-PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+using veltrix::artnet::test::kLoopback;
+using veltrix::artnet::test::pa;
 
 std::shared_ptr<Network> bind_loopback(NetworkTimes times = {}) {
   auto network = Network::bind(kLoopback, times);
@@ -41,7 +42,8 @@ Bytes block(PortAddress universe, std::uint16_t total, std::uint8_t number, std:
               .encode();
 }
 
-}  // namespace
+}  // namespace network_test
+using namespace network_test;
 
 TEST(Network, BindingATakenPortFails) {
   auto first = bind_loopback();

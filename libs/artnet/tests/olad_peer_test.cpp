@@ -23,7 +23,7 @@ using veltrix::rdm::NodeAddress;
 using veltrix::rdm::SubDevice;
 using veltrix::rdm::Uid;
 
-namespace {
+namespace olad_peer_test {
 
 // The whole exchange, run on a thread that has its own network namespace.
 // Returns why it was skipped, or nothing.
@@ -70,7 +70,8 @@ std::string run_against_olad() {
   return {};
 }
 
-}  // namespace
+}  // namespace olad_peer_test
+using namespace olad_peer_test;
 
 TEST(OladPeer, PollTableAndDeviceInfoFromOladsResponders) {
   const std::string skipped = test::in_own_namespace(run_against_olad);

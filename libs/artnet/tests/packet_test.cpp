@@ -2,6 +2,7 @@
 // fields, the Malformed reasons, the encoders' limits, and round trips.
 
 #include "veltrix/artnet/packet.hpp"
+#include "test_addresses.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using namespace veltrix::artnet;
 using veltrix::rdm::PortAddress;
 using veltrix::rdm::Uid;
 
-namespace {
+namespace packet_test {
 
 // A datagram of `length` bytes with the header of `op` and zeros after it.
 Bytes datagram(std::uint16_t op, std::size_t length) {
@@ -21,9 +22,10 @@ Bytes datagram(std::uint16_t op, std::size_t length) {
   return d;
 }
 
-PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+using veltrix::artnet::test::pa;
 
-}  // namespace
+}  // namespace packet_test
+using namespace packet_test;
 
 TEST(PacketDecode, HeaderAndKinds) {
   struct Case {

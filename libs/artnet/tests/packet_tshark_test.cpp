@@ -18,8 +18,9 @@
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/pcap.hpp"
+#include "test_addresses.hpp"
 
-namespace {
+namespace packet_tshark_test {
 
 using veltrix::testing::split;
 
@@ -28,7 +29,7 @@ using veltrix::rdm::PortAddress;
 using veltrix::rdm::RdmPacket;
 using veltrix::rdm::Uid;
 
-PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+using veltrix::artnet::test::pa;
 
 struct Expected {
   Bytes datagram;
@@ -161,4 +162,4 @@ TEST(ArtNetTshark, TsharkReadsWhatWasEncoded) {
   }
 }
 
-}  // namespace
+}  // namespace packet_tshark_test

@@ -9,7 +9,7 @@ using namespace veltrix::artnet;
 using veltrix::rdm::PortAddress;
 using veltrix::rdm::Uid;
 
-namespace {
+namespace poll_reply_test {
 
 ArtPollReply sample() {
   ArtPollReply r;
@@ -41,7 +41,8 @@ ArtPollReply decode_prefix(const Bytes& wire, std::size_t length) {
   return *Packet::decode(std::span(wire).first(length))->as<ArtPollReply>();
 }
 
-}  // namespace
+}  // namespace poll_reply_test
+using namespace poll_reply_test;
 
 TEST(ArtPollReply, OptionalFieldsFollowTheDatagramLength) {
   const Bytes wire = sample().encode();

@@ -1,6 +1,7 @@
 // found and select: the node ports a poll announces and the ones a rig opens.
 
 #include "veltrix/artnet/rig.hpp"
+#include "test_addresses.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@ using veltrix::Result;
 using veltrix::rdm::NodeAddress;
 using veltrix::rdm::PortAddress;
 
-namespace {
+namespace rig_test {
 
-PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+using veltrix::artnet::test::pa;
 NodeAddress ip(std::uint8_t last, std::uint16_t port = 6454) {
   return NodeAddress::v4({10, 0, 0, last}, port);
 }
@@ -39,7 +40,8 @@ PolledNode node(NodeAddress from, std::uint16_t num_ports, std::optional<std::ui
   return {r, from};
 }
 
-}  // namespace
+}  // namespace rig_test
+using namespace rig_test;
 
 TEST(RigFound, NumbersPortsAcrossBindIndexesAndSkipsOtherProtocols) {
   const auto ports = found({node(ip(2), 4, 3), node(ip(1), 0, std::nullopt)});

@@ -10,6 +10,7 @@
 
 #include "fake_node.hpp"
 #include "veltrix/rdm/packet.hpp"
+#include "test_addresses.hpp"
 
 using namespace veltrix::artnet;
 using namespace std::chrono_literals;
@@ -21,14 +22,14 @@ using veltrix::rdm::RdmPacket;
 using veltrix::rdm::Uid;
 using Answers = std::vector<test::FakeNode::Answer>;
 
-namespace {
+namespace transport_test {
 
 const PortAddress kUniverse = *PortAddress::from_value(1);
 const Uid kBench{0x7FF1, 1};
 const Uid kUnit{0x7FF0, 2};
 const Uid kNodeUid{0x0001, 0x99};
 
-PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+using veltrix::artnet::test::pa;
 
 struct Rig {
   std::shared_ptr<Network> network;
@@ -79,7 +80,8 @@ std::optional<RdmPacket> request_in(const Packet& p) {
 
 std::string error_of(const veltrix::rdm::TransportError& e) { return e.message(); }
 
-}  // namespace
+}  // namespace transport_test
+using namespace transport_test;
 
 TEST(ArtNetTransport, ExactRepliesWrongNumbersAndBroadcasts) {
   Rig rig;
@@ -277,7 +279,7 @@ TEST(ArtNetTransport, RediscoveryIsCancelled) {
   EXPECT_LT(took, 500ms + 600ms);
 }
 
-namespace {
+namespace transport_test {
 
 // A node whose poll replies the test shapes through `good` and `status3`.
 struct DmxNode {
@@ -305,7 +307,8 @@ std::size_t zero_frames(const std::vector<Packet>& log) {
   return n;
 }
 
-}  // namespace
+}  // namespace transport_test
+using namespace transport_test;
 
 TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
   struct Case {

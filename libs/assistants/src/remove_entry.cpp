@@ -63,7 +63,7 @@ int write_over(const fs::path& target, const fs::path& temp, std::string_view te
 
 }  // namespace
 
-Status<Error> remove_entry(const fs::path& file, std::string_view section, std::string_view name) {
+veltrix::Status<Error> remove_entry(const fs::path& file, std::string_view section, std::string_view name) {
   const std::string shown = path_text(file);
   auto text = read_all(file);
   if (!text) {

@@ -68,7 +68,7 @@ std::string exit_words(int status) {
 
 }  // namespace
 
-Status<Error> run(const std::filesystem::path& program, const std::vector<std::string>& args,
+veltrix::Status<Error> run(const std::filesystem::path& program, const std::vector<std::string>& args,
                   std::chrono::milliseconds limit) {
   std::string command = path_text(program);
   for (const auto& a : args) command += " " + a;

@@ -11,7 +11,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::assistants {
-namespace {
+namespace connect_test {
 
 namespace fs = std::filesystem;
 using test::Home;
@@ -273,5 +273,5 @@ TEST(AssistantErrors, Texts) {
   EXPECT_EQ(Error::io("/p", "Permission denied").message(), "/p: Permission denied");
 }
 
-}  // namespace
+}  // namespace connect_test
 }  // namespace veltrix::assistants

@@ -6,7 +6,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::assistants {
-namespace {
+namespace status_test {
 
 namespace fs = std::filesystem;
 using test::Home;
@@ -172,5 +172,5 @@ TEST(Assistant, IdsAreExact) {
   EXPECT_EQ(from_id("claude_code"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace status_test
 }  // namespace veltrix::assistants

@@ -7,7 +7,7 @@
 
 #include "veltrix/testing/temp_dir.hpp"
 
-namespace {
+namespace data_home {
 
 class DataHome final : public ::testing::Environment {
  public:
@@ -25,4 +25,4 @@ class DataHome final : public ::testing::Environment {
 
 [[maybe_unused]] auto* const kDataHome = ::testing::AddGlobalTestEnvironment(new DataHome);
 
-}  // namespace
+}  // namespace data_home

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::core {
-namespace {
+namespace civil_time_test {
 
 TEST(CivilTime, DaysToDates) {
   struct Case {
@@ -28,5 +28,5 @@ TEST(CivilTime, UnixMillisecondsToUtc) {
   EXPECT_EQ(utc_from_unix_ms(UINT64_MAX), (UtcTime{{584556019, 4, 3}, 14, 25, 51, 615}));
 }
 
-}  // namespace
+}  // namespace civil_time_test
 }  // namespace veltrix::core

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace veltrix {
-namespace {
+namespace io_error_test {
 
 TEST(IoMessage, IsTheSystemsOwnText) {
   struct Case {
@@ -42,5 +42,5 @@ TEST(IoError, KindsAndSystemText) {
   EXPECT_EQ(IoError::other("zip failed").code(), 0);
 }
 
-}  // namespace
+}  // namespace io_error_test
 }  // namespace veltrix

@@ -7,7 +7,7 @@
 
 
 namespace veltrix::core {
-namespace {
+namespace log_test {
 
 // The facade is process-wide: this is the only test that registers a logger.
 TEST(LogFacade, OneLoggerTakesRecordsUpToTheMaximumLevel) {
@@ -38,5 +38,5 @@ TEST(LogFacade, OneLoggerTakesRecordsUpToTheMaximumLevel) {
   EXPECT_TRUE(second.lines.empty());
 }
 
-}  // namespace
+}  // namespace log_test
 }  // namespace veltrix::core

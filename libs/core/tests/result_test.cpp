@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace result_test {
 
 struct ParseError {
   std::string text;
@@ -36,4 +36,4 @@ TEST(Result, SameTypeForValueAndErrorNeedsErr) {
   EXPECT_EQ(e.error(), "error");
 }
 
-}  // namespace
+}  // namespace result_test

@@ -6,7 +6,7 @@
 
 namespace utf8 = veltrix::core::utf8;
 
-namespace {
+namespace utf8_test {
 
 constexpr char32_t kBad = utf8::kIllFormed;
 
@@ -97,4 +97,4 @@ TEST(Utf8, TrimRemovesUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(utf8::trim_white_space(c.in), c.out) << testing::PrintToString(c.in);
 }
 
-}  // namespace
+}  // namespace utf8_test

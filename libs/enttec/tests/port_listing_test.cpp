@@ -5,7 +5,7 @@
 #include "veltrix/enttec/widget/listed.hpp"
 
 namespace veltrix::enttec {
-namespace {
+namespace port_listing_test {
 
 PortInfo usb(std::string name, std::uint16_t vid, std::optional<std::string> product,
              std::optional<std::string> serial = std::nullopt) {
@@ -147,5 +147,5 @@ TEST(PortListing, SystemListingWorks) {
   }
 }
 
-}  // namespace
+}  // namespace port_listing_test
 }  // namespace veltrix::enttec

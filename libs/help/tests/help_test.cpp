@@ -9,7 +9,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::help {
-namespace {
+namespace help_test {
 
 std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -309,5 +309,5 @@ TEST(HelpRecords, JsonForms) {
   EXPECT_EQ(help.features().size(), 2U);
 }
 
-}  // namespace
+}  // namespace help_test
 }  // namespace veltrix::help

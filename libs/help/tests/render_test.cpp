@@ -11,7 +11,7 @@
 #include "veltrix/help/shortcode/resolve.hpp"
 
 namespace veltrix::help {
-namespace {
+namespace render_test {
 
 std::string run_cmark(const std::string& markdown) {
   const auto input = std::filesystem::temp_directory_path() /
@@ -48,5 +48,5 @@ TEST(HelpRender, BodiesMatchTheCmarkProgram) {
   }
 }
 
-}  // namespace
+}  // namespace render_test
 }  // namespace veltrix::help

@@ -12,7 +12,7 @@
 
 namespace json = veltrix::json;
 
-namespace {
+namespace debug_quoted_test {
 
 #define S(lit) std::string_view(lit, sizeof(lit) - 1)
 
@@ -62,4 +62,4 @@ TEST(DebugQuoted, RefusalsQuoteFoundStringsTheSameWay) {
             R"(invalid type: string "a\u{a0}b", expected i32 at line 1 column 10)");
 }
 
-}  // namespace
+}  // namespace debug_quoted_test

@@ -44,7 +44,7 @@ const json::Codec& json_codec(const Lone*) {
   return e;
 }
 
-namespace {
+namespace fixtures {
 
 int hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -58,7 +58,8 @@ nlohmann::json code_schema(json::SchemaBuilder&) {
           {"description", "Manufacturer and device id, upper-case hex."}};
 }
 
-}  // namespace
+}  // namespace fixtures
+using namespace fixtures;
 
 const json::Codec& json_codec(const Code*) {
   static const json::Converted<Code, std::string> codec(
@@ -84,11 +85,12 @@ const json::Codec& json_codec(const Code*) {
   return codec;
 }
 
-namespace {
+namespace fixtures {
 nlohmann::json universe_schema(json::SchemaBuilder&) {
   return {{"type", "integer"}, {"format", "uint16"}, {"minimum", 0}, {"maximum", 32767}};
 }
-}  // namespace
+}  // namespace fixtures
+using namespace fixtures;
 
 const json::Codec& json_codec(const Universe*) {
   static const json::Converted<Universe, std::uint16_t> codec(
@@ -112,13 +114,14 @@ const json::Codec& json_codec(const Wrap*) {
   return r;
 }
 
-namespace {
+namespace fixtures {
 std::string trimmed(std::string s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
-}  // namespace
+}  // namespace fixtures
+using namespace fixtures;
 
 const json::Codec& json_codec(const Reading*) {
   static const auto r = json::Record<Reading>("Reading", "One sensor as read.")

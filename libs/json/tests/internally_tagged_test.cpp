@@ -94,7 +94,7 @@ const json::Codec& json_codec(const Shape*) {
 
 }  // namespace tagged_fixture
 
-namespace {
+namespace internally_tagged_test {
 
 using tagged_fixture::Change;
 using tagged_fixture::Gone;
@@ -219,4 +219,4 @@ TEST(Flatten, NestedRecordIsWrittenAndReadFlat) {
   EXPECT_EQ(written["required"], nlohmann::json::parse(R"(["unit","at","change","text"])"));
 }
 
-}  // namespace
+}  // namespace internally_tagged_test

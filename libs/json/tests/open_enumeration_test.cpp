@@ -48,7 +48,7 @@ const json::Codec& json_codec(const Mark*) {
   return record;
 }
 
-namespace {
+namespace open_enumeration_test {
 
 // Reads from text and from the parsed value; both must agree.
 std::optional<CounterName> read_both(std::string_view text) {
@@ -151,5 +151,5 @@ TEST(OmitWhenDefault, WrittenOnlyWhenItDiffersFromTheDefault) {
   EXPECT_FALSE(json::read<Mark>(R"({"of":"lamp_hours","kind":"stuck","by_eye":null})"));
 }
 
-}  // namespace
+}  // namespace open_enumeration_test
 }  // namespace openenum

@@ -16,7 +16,7 @@
 
 namespace json = veltrix::json;
 
-namespace {
+namespace reading_test {
 
 #define S(lit) std::string_view(lit, sizeof(lit) - 1)
 
@@ -821,4 +821,4 @@ TEST(Reading, ParsedValuesKeepIntegersAndLastDuplicate) {
             "invalid type: string \"a\", expected u8");
 }
 
-}  // namespace
+}  // namespace reading_test

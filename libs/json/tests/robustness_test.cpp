@@ -24,7 +24,7 @@ const json::Codec& json_codec(const Node*) {
 }
 }  // namespace robust
 
-namespace {
+namespace robustness_test {
 
 template <class T>
 std::string outcome_of(const veltrix::Result<T, json::Error>& r) {
@@ -125,4 +125,4 @@ TEST(Robustness, DeepValuesBuiltElsewhereAreRefusedNotRecursedInto) {
             "recursion limit exceeded at line 1 column 832");
 }
 
-}  // namespace
+}  // namespace robustness_test

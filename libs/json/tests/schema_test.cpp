@@ -18,7 +18,7 @@
 
 namespace json = veltrix::json;
 
-namespace {
+namespace schema_test {
 
 TEST(Schema, ReadAndWrittenFormsDifferOnlyInRequired) {
   const auto read = json::schema_document<fixture::Doc>(json::SchemaForm::Read);
@@ -181,11 +181,11 @@ TEST(Schema, PairsArePrefixItems) {
               "prefixItems":[{"type":"number","format":"double"},{"type":"number","format":"double"}]})"));
 }
 
-}  // namespace
+}  // namespace schema_test
 
 // ---- the builder's own rules ----
 
-namespace {
+namespace schema_test {
 
 struct Tree {
   std::string name;
@@ -353,4 +353,4 @@ TEST(Schema, IntegerForms) {
             j(R"({"type":["number","null"],"format":"double"})"));
 }
 
-}  // namespace
+}  // namespace schema_test

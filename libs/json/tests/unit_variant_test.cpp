@@ -44,7 +44,7 @@ const json::Codec& json_codec(const Lamp*) {
 
 }  // namespace unit_fixture
 
-namespace {
+namespace unit_variant_test {
 
 using unit_fixture::Lamp;
 
@@ -81,4 +81,4 @@ TEST(UnitVariants, Schema) {
   EXPECT_EQ(alternatives[1]["required"], nlohmann::json::array({"level"}));
 }
 
-}  // namespace
+}  // namespace unit_variant_test

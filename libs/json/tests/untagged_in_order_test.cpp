@@ -48,7 +48,7 @@ const json::Codec& json_codec(const Line*) {
 
 }  // namespace in_order_fixture
 
-namespace {
+namespace untagged_in_order_test {
 
 using in_order_fixture::Line;
 using in_order_fixture::Moved;
@@ -111,4 +111,4 @@ TEST(UntaggedInOrder, SchemaIsAnyOfTheKindsInPlace) {
   EXPECT_EQ(doc["description"], "One line.");
 }
 
-}  // namespace
+}  // namespace untagged_in_order_test

@@ -16,7 +16,7 @@
 
 namespace json = veltrix::json;
 
-namespace {
+namespace writer_test {
 
 // A record of flags left out when false, inside one left out when empty.
 struct Ends {
@@ -251,4 +251,4 @@ TEST(Writer, TaggedValuesAnd128BitIntegers) {
       "{\n  \"value\": {\n    \"text\": {\n      \"text\": \"a\"\n    }\n  },\n  \"bytes\": []\n}");
 }
 
-}  // namespace
+}  // namespace writer_test

@@ -8,7 +8,7 @@
 
 #include "test_support.hpp"
 
-namespace {
+namespace controller_test {
 
 using namespace std::chrono_literals;
 using veltrix::rdm::Bytes;
@@ -368,7 +368,7 @@ TEST(Controller, StopDmxFollowsAStopThatLeavesNoSignalWithOneUnMute) {
   };
   for (const Case c :
        {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
-    SCOPED_TRACE(testing::Message() << "held " << c.held << " ends output " << c.ends_output);
+    SCOPED_TRACE(::testing::Message() << "held " << c.held << " ends output " << c.ends_output);
     Line line;
     if (c.held) line.fake->set_held(DmxFrame{});
     line.fake->set_stop_ends_output(c.ends_output);
@@ -414,4 +414,4 @@ TEST(Controller, NamesPidsByCatalogueNameElseByNumber) {
             "(NR_UNKNOWN_PID)");
 }
 
-}  // namespace
+}  // namespace controller_test

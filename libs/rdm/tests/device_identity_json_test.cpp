@@ -6,7 +6,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 
-namespace {
+namespace device_identity_json_test {
 
 namespace json = veltrix::json;
 using veltrix::rdm::DeviceIdentity;
@@ -124,4 +124,4 @@ TEST(DeviceIdentityJson, SchemaRequiresTheLabelsOnlyInWrittenDocuments) {
   EXPECT_EQ(read["required"], nlohmann::json({"uid", "info"}));
 }
 
-}  // namespace
+}  // namespace device_identity_json_test

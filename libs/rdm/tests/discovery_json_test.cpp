@@ -5,7 +5,7 @@
 #include "veltrix/rdm/discovery.hpp"
 #include "veltrix/rdm/mute_reply.hpp"
 
-namespace {
+namespace discovery_json_test {
 
 using veltrix::json::Error;
 using veltrix::rdm::MuteReply;
@@ -103,4 +103,4 @@ TEST(UnresolvedJson, WritesUidReasonAndThroughOnlyWhenPresent) {
   EXPECT_EQ(*back, (Unresolved{Uid{0x7FF1, 1}, std::nullopt, UnresolvedReason::TimeLimit}));
 }
 
-}  // namespace
+}  // namespace discovery_json_test

@@ -11,7 +11,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_transport.hpp"
 
-namespace {
+namespace discovery_test {
 
 using namespace std::chrono_literals;
 using veltrix::rdm::Bytes;
@@ -346,7 +346,7 @@ TEST(Discovery, TooManyUnresolvedEntriesAreReplacedByOneUnlessTheSearchHasEnded)
 TEST(Discovery, AHostileLineNeverOutrunsTheLimits) {
   std::mt19937_64 random(42);
   for (int round = 0; round < 6; ++round) {
-    SCOPED_TRACE(testing::Message() << "round " << round);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
     FakeTransport line;
     line.set_collision_style(veltrix::testing::CollisionStyle::WiredOr);
     line.garble_every(7);
@@ -416,4 +416,4 @@ TEST(Listed, KeepsTheLowestDevicesAndReportsTheRest) {
   EXPECT_TRUE(none.empty());
 }
 
-}  // namespace
+}  // namespace discovery_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace dmx_test {
 
 using veltrix::rdm::DmxFrame;
 using Active = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
@@ -86,4 +86,4 @@ TEST(DmxFrame, EndingAt) {
   }
 }
 
-}  // namespace
+}  // namespace dmx_test

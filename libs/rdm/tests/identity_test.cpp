@@ -10,7 +10,7 @@
 #include "veltrix/rdm/discovery_message.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 
-namespace {
+namespace identity_test {
 
 namespace pid = veltrix::rdm::pid;
 using veltrix::rdm::Bytes;
@@ -246,4 +246,4 @@ TEST(LineDiscovery, AnExpiredHoldIsEndedDuringTheSearch) {
   EXPECT_FALSE(line.controller.hold_until());
 }
 
-}  // namespace
+}  // namespace identity_test

@@ -13,7 +13,7 @@
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
 
-namespace {
+namespace json_forms_test {
 
 namespace json = veltrix::json;
 using veltrix::rdm::PortAddress;
@@ -136,4 +136,4 @@ TEST(JsonForms, Schemas) {
                              "coarsely."}}));
 }
 
-}  // namespace
+}  // namespace json_forms_test

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace manufacturers_test {
 
 namespace manufacturers = veltrix::rdm::manufacturers;
 
@@ -65,4 +65,4 @@ TEST(Manufacturers, TableMatchesTheDataFile) {
   EXPECT_EQ(row, table.size());
 }
 
-}  // namespace
+}  // namespace manufacturers_test

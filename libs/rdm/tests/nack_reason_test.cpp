@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace nack_reason_test {
 
 using veltrix::rdm::NackReason;
 
@@ -55,4 +55,4 @@ TEST(NackReason, ManufacturerSpecific) {
   EXPECT_FALSE(NackReason(NackReason::Code::AllCallSetFail).is_manufacturer_specific());
 }
 
-}  // namespace
+}  // namespace nack_reason_test

@@ -4,10 +4,11 @@
 
 using veltrix::rdm::NodeAddress;
 
-namespace {
+namespace node_address_test {
 const std::array<std::uint8_t, 16> kLoopback6{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 const std::array<std::uint8_t, 16> kDoc6{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10};
-}  // namespace
+}  // namespace node_address_test
+using namespace node_address_test;
 
 TEST(NodeAddress, TextForms) {
   EXPECT_EQ(NodeAddress::v4({2, 0, 0, 10}, 6454).to_string(), "2.0.0.10:6454");

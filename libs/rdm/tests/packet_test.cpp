@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace packet_test {
 
 using veltrix::rdm::CommandClass;
 using veltrix::rdm::NackReason;
@@ -204,4 +204,4 @@ TEST(RdmPacket, NackReason) {
   EXPECT_EQ(reply(0x30, 2, {0x00, 0x00}), std::nullopt);
 }
 
-}  // namespace
+}  // namespace packet_test

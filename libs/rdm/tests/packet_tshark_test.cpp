@@ -20,7 +20,7 @@
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/pcap.hpp"
 
-namespace {
+namespace packet_tshark_test {
 
 using veltrix::testing::split;
 
@@ -137,4 +137,4 @@ TEST(RdmPacketTshark, TsharkReadsWhatWasEncoded) {
   }
 }
 
-}  // namespace
+}  // namespace packet_tshark_test

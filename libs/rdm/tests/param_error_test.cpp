@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace param_error_test {
 
 using veltrix::rdm::pid::ParamError;
 
@@ -22,4 +22,4 @@ TEST(ParamError, Sentences) {
   for (const auto& c : cases) EXPECT_EQ(c.error.message(), c.sentence);
 }
 
-}  // namespace
+}  // namespace param_error_test

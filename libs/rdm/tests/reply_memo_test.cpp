@@ -9,7 +9,7 @@
 #include "test_support.hpp"
 
 namespace veltrix::rdm {
-namespace {
+namespace reply_memo_test {
 
 using namespace std::chrono_literals;
 using test_support::FakeLine;
@@ -113,5 +113,5 @@ TEST(ReplyMemo, TheDeadlineAndACancelStillRefuseAndTheScopeEnds) {
   EXPECT_EQ(line.sent(), 2u);
 }
 
-}  // namespace
+}  // namespace reply_memo_test
 }  // namespace veltrix::rdm

@@ -13,7 +13,7 @@
 #include "veltrix/rdm/pid/e1_37_1/preset_status.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 
-namespace {
+namespace sub_device_test {
 
 using namespace std::chrono_literals;
 namespace pid = veltrix::rdm::pid;
@@ -811,4 +811,4 @@ TEST(SubDeviceReads, PatientlyPutsThePatienceBackWhenTheReadThrows) {
   EXPECT_TRUE(line.controller.answered_late());
 }
 
-}  // namespace
+}  // namespace sub_device_test

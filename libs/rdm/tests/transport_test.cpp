@@ -8,7 +8,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_transport.hpp"
 
-namespace {
+namespace transport_test {
 
 using namespace std::chrono_literals;
 using veltrix::rdm::Bytes;
@@ -149,4 +149,4 @@ TEST(TransportError, HoldsTheImplementationsErrorAndShowsItsSentence) {
   EXPECT_EQ(copy.as<WidgetError>()->code, 7);
 }
 
-}  // namespace
+}  // namespace transport_test

@@ -8,7 +8,7 @@
 
 #include "veltrix/rdm/manufacturers.hpp"
 
-namespace {
+namespace uid_test {
 
 using veltrix::rdm::Uid;
 
@@ -83,4 +83,4 @@ TEST(Uid, ManufacturerName) {
   EXPECT_EQ(Uid::broadcast().manufacturer_name(), "ESTA");
 }
 
-}  // namespace
+}  // namespace uid_test

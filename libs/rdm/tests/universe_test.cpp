@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace universe_test {
 
 using veltrix::rdm::PortAddress;
 
@@ -47,4 +47,4 @@ TEST(PortAddress, Display) {
   EXPECT_EQ(PortAddress::from_parts(1, 2, 3)->value(), 0x123);
 }
 
-}  // namespace
+}  // namespace universe_test

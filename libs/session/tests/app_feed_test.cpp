@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace app_feed_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -118,5 +118,5 @@ TEST_F(AppFeedCheck, GivesUpOnAServerThatNeverAnswers) {
   EXPECT_NE(said.find("timed out"), std::string::npos) << said;
 }
 
-}  // namespace
+}  // namespace app_feed_test
 }  // namespace veltrix::session

@@ -17,7 +17,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace app_line_test {
 
 namespace fs = std::filesystem;
 namespace load = diagnostics::load;
@@ -284,5 +284,5 @@ TEST(AppLine, AWatchOfALeftAloneUnitOrANoUnitLine) {
   EXPECT_FALSE(line->monitor_active());
 }
 
-}  // namespace
+}  // namespace app_line_test
 }  // namespace veltrix::session

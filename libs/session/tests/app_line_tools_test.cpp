@@ -28,7 +28,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace app_line_tools_test {
 
 namespace fs = std::filesystem;
 namespace protocol = mcp::protocol;
@@ -329,5 +329,5 @@ TEST(AppLineTools, ARigLineWatchesButDoesNotDrive) {
   EXPECT_EQ(desk.drives->running(), 0u);
 }
 
-}  // namespace
+}  // namespace app_line_tools_test
 }  // namespace veltrix::session

@@ -18,7 +18,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace assistant_server_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -177,5 +177,5 @@ TEST(AssistantRegistration, ListsConnectsAndRefuses) {
             "no home directory");
 }
 
-}  // namespace
+}  // namespace assistant_server_test
 }  // namespace veltrix::session

@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace behaviour_check_test {
 
 using checks::failure;
 namespace fs = std::filesystem;
@@ -84,5 +84,5 @@ TEST(BehaviourCheck, ABadUidSendsNothing) {
   EXPECT_TRUE(line->core().tape.since(before).empty());
 }
 
-}  // namespace
+}  // namespace behaviour_check_test
 }  // namespace veltrix::session

@@ -11,7 +11,7 @@
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace cancel_test {
 
 using checks::failure;
 using checks::SimUnits;
@@ -71,5 +71,5 @@ TEST(Cancel, APollStaysCutUntilTheMonitorStops) {
   u.line->monitor_stop();
 }
 
-}  // namespace
+}  // namespace cancel_test
 }  // namespace veltrix::session

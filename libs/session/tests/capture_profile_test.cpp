@@ -20,7 +20,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace capture_profile_test {
 
 using checks::failure;
 namespace ids = rdm::pid;
@@ -220,5 +220,5 @@ TEST(CaptureProfile, FailuresBeforeAndAtDeviceInfo) {
       << broadcast;
 }
 
-}  // namespace
+}  // namespace capture_profile_test
 }  // namespace veltrix::session

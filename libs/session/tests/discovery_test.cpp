@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace discovery_test {
 
 using checks::failure;
 using Line = checks::ScriptedLine;
@@ -172,5 +172,5 @@ TEST(Chosen, ARigLineStartsWithNoneChosenAWidgetLineWithAll) {
             "7FF0:00000020 is left alone, so a plan does not change it");
 }
 
-}  // namespace
+}  // namespace discovery_test
 }  // namespace veltrix::session

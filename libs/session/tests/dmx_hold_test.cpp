@@ -10,7 +10,7 @@
 #include "veltrix/testing/fake_transport.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace dmx_hold_test {
 
 using checks::failure;
 
@@ -73,5 +73,5 @@ TEST(HoldDmx, TwoHoldsAreOneMarkedTaskUntilRelease) {
   EXPECT_FALSE(on.fake->held_dmx());
 }
 
-}  // namespace
+}  // namespace dmx_hold_test
 }  // namespace veltrix::session

@@ -13,7 +13,7 @@
 #include "veltrix/testing/timed_sim.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace dmx_stop_test {
 
 using diagnostics::running::TaskKind;
 
@@ -88,5 +88,5 @@ TEST(DmxEnded, OutputTakenElsewhereIsSaidOnceTheFrameIsGone) {
   line->release_line();
 }
 
-}  // namespace
+}  // namespace dmx_stop_test
 }  // namespace veltrix::session

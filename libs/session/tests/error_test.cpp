@@ -7,7 +7,7 @@
 #include "veltrix/rdm/discovery_error.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace error_test {
 
 using enttec::widget::EnttecError;
 using namespace std::chrono_literals;
@@ -91,5 +91,5 @@ TEST(ParseUid, ABadTextIsTheParsersSentence) {
   }
 }
 
-}  // namespace
+}  // namespace error_test
 }  // namespace veltrix::session

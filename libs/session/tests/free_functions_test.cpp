@@ -21,7 +21,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace free_functions_test {
 
 namespace fs = std::filesystem;
 using veltrix::testing::command_output;
@@ -235,5 +235,5 @@ TEST(Backups, TheScheduleOutcomes) {
             "(no failure)");
 }
 
-}  // namespace
+}  // namespace free_functions_test
 }  // namespace veltrix::session

@@ -17,7 +17,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace gdtf_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -147,5 +147,5 @@ TEST(GdtfSession, AUnitMatchedWithTwoModesAsWide) {
   EXPECT_NE(failure([&] { json::gdtf_match_json(*line, "[]"); }), "(no failure)");
 }
 
-}  // namespace
+}  // namespace gdtf_test
 }  // namespace veltrix::session

@@ -12,7 +12,7 @@
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace identify_test {
 
 using checks::failure;
 using rdm::sim::SimDevice;
@@ -107,5 +107,5 @@ TEST(IdentifyOnSession, ReleasingTheLineEndsTheWalk) {
   EXPECT_EQ(left[0].rfind("7FF1:0000000A: may still be identifying", 0), 0u) << left[0];
 }
 
-}  // namespace
+}  // namespace identify_test
 }  // namespace veltrix::session

@@ -17,7 +17,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace line_watch_test {
 
 using checks::failure;
 namespace text = diagnostics::text;
@@ -115,5 +115,5 @@ TEST(LineWatch, AUnitWhoseBaselineFailsIsListedOnlyUnderFail) {
   line->release_line();
 }
 
-}  // namespace
+}  // namespace line_watch_test
 }  // namespace veltrix::session

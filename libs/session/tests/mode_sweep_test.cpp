@@ -26,7 +26,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace mode_sweep_test {
 
 namespace fs = std::filesystem;
 namespace running = diagnostics::running;
@@ -441,5 +441,5 @@ TEST(ModeSweepRelease, ReleasingTheLineEndsAStepByStepSweep) {
   EXPECT_EQ(line.last_filed()["incomplete"], true);
 }
 
-}  // namespace
+}  // namespace mode_sweep_test
 }  // namespace veltrix::session

@@ -11,7 +11,7 @@
 #include "veltrix/testing/fake_transport.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace model_files_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -49,5 +49,5 @@ TEST(ModelFiles, TheModelFileOfAnExport) {
   EXPECT_NE(failure([&] { (void)json::profile_file(exported + " x"); }).find("trailing characters"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace model_files_test
 }  // namespace veltrix::session

@@ -18,7 +18,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace monitor_load_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -187,5 +187,5 @@ TEST(MonitorLoad, RefusalsLeaveNoTaskNoTimerAndSendNothing) {
   }
 }
 
-}  // namespace
+}  // namespace monitor_load_test
 }  // namespace veltrix::session

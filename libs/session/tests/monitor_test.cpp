@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace monitor_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -316,5 +316,5 @@ TEST(LoadRequestReader, DefaultsArraysAndRefusals) {
   }
 }
 
-}  // namespace
+}  // namespace monitor_test
 }  // namespace veltrix::session

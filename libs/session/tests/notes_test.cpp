@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace notes_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -94,5 +94,5 @@ TEST(LabelNote, OnlyForAModelKnownToDropLabels) {
   EXPECT_EQ(json::label_note(*line, 0x7FF1, 0x0043), std::nullopt);
 }
 
-}  // namespace
+}  // namespace notes_test
 }  // namespace veltrix::session

@@ -21,7 +21,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace pid_library_test {
 
 namespace fs = std::filesystem;
 namespace lib = diagnostics::library;
@@ -359,5 +359,5 @@ TEST_F(PidLibrary, ASignedLibraryIsStillCheckedForItsNamesAndItsDate) {
             0u);
 }
 
-}  // namespace
+}  // namespace pid_library_test
 }  // namespace veltrix::session

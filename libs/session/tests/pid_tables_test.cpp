@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace pid_tables_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -140,5 +140,5 @@ TEST(PidTables, ExportedAsAFileAndAsJson) {
   EXPECT_NE(failure([&] { json::export_pids_file(*line, "{", true); }).find(" at line 1 column 1"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace pid_tables_test
 }  // namespace veltrix::session

@@ -15,7 +15,7 @@
 #include "veltrix/session/json.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace plans_test {
 
 using checks::failure;
 using Json = nlohmann::json;
@@ -198,5 +198,5 @@ TEST(PlanApply, RefusedBeforeAnythingIsSent) {
             "missing field `uid` at line 1 column 26");
 }
 
-}  // namespace
+}  // namespace plans_test
 }  // namespace veltrix::session

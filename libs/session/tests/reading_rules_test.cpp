@@ -17,7 +17,7 @@
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace reading_rules_test {
 
 namespace snapshot = diagnostics::snapshot;
 namespace profile = diagnostics::profile;
@@ -465,5 +465,5 @@ TEST(ModelExport, NestingCountsFromTheExportsOuterObject) {
             "recursion limit exceeded" + after(at_128, "\"manufacturer_id\": " + std::string(126, '[')));
 }
 
-}  // namespace
+}  // namespace reading_rules_test
 }  // namespace veltrix::session

@@ -23,7 +23,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace recovery_test {
 
 namespace fs = std::filesystem;
 namespace running = diagnostics::running;
@@ -190,5 +190,5 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtZero) {
   EXPECT_FALSE(kept->holds_output);
 }
 
-}  // namespace
+}  // namespace recovery_test
 }  // namespace veltrix::session

@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace repair_test {
 
 namespace fs = std::filesystem;
 namespace ids = rdm::pid;
@@ -179,5 +179,5 @@ TEST(RepairSheet, FromTheCapturesStore) {
   EXPECT_EQ(with_shop["shop"], "Bench & Co");
 }
 
-}  // namespace
+}  // namespace repair_test
 }  // namespace veltrix::session

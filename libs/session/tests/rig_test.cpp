@@ -32,7 +32,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace rig_test {
 
 using artnet::sim::SimNode;
 using artnet::sim::SimPort;
@@ -394,5 +394,5 @@ TEST(RigSheet, EmptyListsAndTheSheetsReadByPythonCsv) {
   line->release_line();
 }
 
-}  // namespace
+}  // namespace rig_test
 }  // namespace veltrix::session

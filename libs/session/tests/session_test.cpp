@@ -15,7 +15,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace session_test {
 
 namespace captures = diagnostics::captures;
 using testing::FakeTransport;
@@ -207,5 +207,5 @@ TEST(RankedMutex, TheOrderOfAnActivityThenTheControllerIsFine) {
   std::lock_guard again(controller);
 }
 
-}  // namespace
+}  // namespace session_test
 }  // namespace veltrix::session

@@ -12,7 +12,7 @@
 #include "veltrix/testing/fake_transport.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace settings_writes_test {
 
 using checks::failure;
 using testing::Answer;
@@ -133,5 +133,5 @@ TEST(SettingsWrites, TheAddressItAlreadyHasIsUnchangedAndNotSent) {
   for (const auto& packet : on.fake->sent_packets()) EXPECT_NE(packet.command_class, rdm::CommandClass::SetCommand);
 }
 
-}  // namespace
+}  // namespace settings_writes_test
 }  // namespace veltrix::session

@@ -21,7 +21,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace share_test {
 
 namespace fs = std::filesystem;
 namespace share = diagnostics::share;
@@ -203,5 +203,5 @@ TEST_F(ShareSession, FetchingARevisionIntoTheGdtfFolder) {
   EXPECT_EQ(list["candidates"][0]["entry"]["manufacturer"], "Acme");
 }
 
-}  // namespace
+}  // namespace share_test
 }  // namespace veltrix::session

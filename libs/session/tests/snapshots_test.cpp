@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace snapshots_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -109,5 +109,5 @@ TEST(Snapshot, UnderLoadAndCancelled) {
   EXPECT_NE(cancelled.find("cancelled"), std::string::npos) << cancelled;
 }
 
-}  // namespace
+}  // namespace snapshots_test
 }  // namespace veltrix::session

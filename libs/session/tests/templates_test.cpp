@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace templates_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
@@ -169,5 +169,5 @@ TEST(TemplateStore, SaveListReadDelete) {
   EXPECT_EQ(json::saved_templates_json(*line.line), "[]");
 }
 
-}  // namespace
+}  // namespace templates_test
 }  // namespace veltrix::session

@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace typed_line_reads_test {
 
 using checks::failure;
 using diagnostics::snapshot::DiagnosticSnapshot;
@@ -106,5 +106,5 @@ TEST(TypedLineReads, SavedTemplateReadFromItsFileOrFailedWithThePath) {
             0u);
 }
 
-}  // namespace
+}  // namespace typed_line_reads_test
 }  // namespace veltrix::session

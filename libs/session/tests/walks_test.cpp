@@ -22,7 +22,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace walks_test {
 
 namespace fs = std::filesystem;
 namespace running = diagnostics::running;
@@ -354,5 +354,5 @@ TEST(ChannelWalks, ASweepsWalkGoesIntoItsColumnAndTheTechniciansOwnIsLeftAlone) 
   EXPECT_FALSE(line.core().mode_sweep);
 }
 
-}  // namespace
+}  // namespace walks_test
 }  // namespace veltrix::session

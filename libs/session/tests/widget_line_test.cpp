@@ -15,7 +15,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace widget_line_test {
 
 using namespace std::chrono_literals;
 using enttec::PortInfo;
@@ -271,5 +271,5 @@ TEST(ListPorts, APortIsNamedByItsLinkInSerialByIdWhichTheWidgetCheckAccepts) {
   EXPECT_FALSE(enttec::widget::listed(link.string(), listing)) << "unplugged: the link leads nowhere";
 }
 
-}  // namespace
+}  // namespace widget_line_test
 }  // namespace veltrix::session

@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
-namespace {
+namespace wire_log_test {
 
 using diagnostics::wire::Tape;
 using rdm::wire::Exchange;
@@ -137,5 +137,5 @@ TEST(SessionWireLog, TheSessionsLogIsLive) {
   EXPECT_EQ(json::open_wire_log((dir.path() / "line.jsonl").string())->tape().exchanges().size(), 1u);
 }
 
-}  // namespace
+}  // namespace wire_log_test
 }  // namespace veltrix::session

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace {
+namespace fake_clock_test {
 
 using veltrix::testing::FakeClock;
 using namespace std::chrono_literals;
@@ -25,9 +25,9 @@ TEST(FakeClock, TheLongestSleepSaturatesInsteadOfOverflowing) {
   EXPECT_EQ(clock.sleeps().size(), 4u);
 }
 
-}  // namespace
+}  // namespace fake_clock_test
 
-namespace {
+namespace fake_clock_test {
 
 TEST(FakeClock, WallTimeMovesWithSleepsAndAdvancesAndCanBeSetAlone) {
   FakeClock clock;
@@ -61,4 +61,4 @@ TEST(SystemClock, WallTimeIsTheSystemsInMilliseconds) {
   EXPECT_GE(static_cast<std::int64_t>(ours), system);
 }
 
-}  // namespace
+}  // namespace fake_clock_test

@@ -4,7 +4,7 @@
 
 #include "veltrix/rdm/discovery_message.hpp"
 
-namespace {
+namespace fake_transport_test {
 
 using veltrix::rdm::Bytes;
 using veltrix::rdm::CommandClass;
@@ -119,4 +119,4 @@ TEST(FakeTransport, LineNoiseDropsAndGarblesChosenBranches) {
   EXPECT_EQ(heard, (std::vector<int>{1, 0, -1, 0, 1, -1}));
 }
 
-}  // namespace
+}  // namespace fake_transport_test

@@ -19,20 +19,20 @@ fs::path file_of(const fs::path& dir, std::string_view name) {
   return dir / (std::string(name) + ".json");
 }
 
-std::string shown(const fs::path& p) { return core::utf8::to_valid(p.native()); }
+std::string shown_path(const fs::path& p) { return core::utf8::to_valid(p.native()); }
 
 }  // namespace
 
 Status<ProgramError> write_schemas(const fs::path& dir, std::ostream& out) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) return ProgramError{"creating " + shown(dir), {core::io_message(ec.value())}};
+  if (ec) return ProgramError{"creating " + shown_path(dir), {core::io_message(ec.value())}};
   for (const auto& entry : schema::entries()) {
     const fs::path path = file_of(dir, entry.name);
     if (auto written = diagnostics::atomic::replace(path, entry.render()); !written) {
-      return ProgramError{"writing " + shown(path), {written.error().message()}};
+      return ProgramError{"writing " + shown_path(path), {written.error().message()}};
     }
-    out << "wrote " << shown(path) << "\n";
+    out << "wrote " << shown_path(path) << "\n";
   }
   return Unit{};
 }
@@ -43,15 +43,15 @@ Status<ProgramError> check_schemas(const fs::path& dir, std::ostream& out) {
     const fs::path path = file_of(dir, entry.name);
     auto text = diagnostics::atomic::read_file(path);
     if (!text || !core::utf8::is_valid(*text)) {
-      problems += shown(path) + " is missing\n";
+      problems += shown_path(path) + " is missing\n";
     } else if (*text != entry.render()) {
-      problems += shown(path) + " is out of date\n";
+      problems += shown_path(path) + " is out of date\n";
     }
   }
   if (!problems.empty()) {
     return ProgramError{problems + "run `task schema` and commit the result", {}};
   }
-  out << shown(dir) << ": " << schema::entries().size() << " schemas current\n";
+  out << shown_path(dir) << ": " << schema::entries().size() << " schemas current\n";
   return Unit{};
 }
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 namespace veltrix::e2e {
-namespace {
+namespace app_run {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -26,7 +26,8 @@ fs::path artefacts_root() {
   return fs::temp_directory_path() / "veltrix-e2e";
 }
 
-}  // namespace
+}  // namespace app_run
+using namespace app_run;
 
 std::string read_all(const fs::path& path) {
   std::ifstream in(path);

@@ -9,7 +9,7 @@
 #include "app_run.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace assistant_scenarios_test {
 
 namespace fs = std::filesystem;
 
@@ -47,5 +47,5 @@ TEST(EndToEnd, HelpTopicOpensTheHelpWindow) {
   app.end();
 }
 
-}  // namespace
+}  // namespace assistant_scenarios_test
 }  // namespace veltrix::e2e

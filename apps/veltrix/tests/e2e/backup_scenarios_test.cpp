@@ -16,7 +16,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace backup_scenarios_test {
 
 namespace fs = std::filesystem;
 constexpr const char* kDimmer = "7FF1:00000042";
@@ -145,5 +145,5 @@ TEST(EndToEnd, BackupWrittenAndRestoredIntoAFreshBench) {
   fresh.end();
 }
 
-}  // namespace
+}  // namespace backup_scenarios_test
 }  // namespace veltrix::e2e

@@ -10,7 +10,7 @@
 #include "app_run.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace gdtf_scenarios_test {
 
 namespace fs = std::filesystem;
 
@@ -65,5 +65,5 @@ TEST(EndToEnd, ShareSheetOpensSignedOut) {
   app.end();
 }
 
-}  // namespace
+}  // namespace gdtf_scenarios_test
 }  // namespace veltrix::e2e

@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace library_scenarios_test {
 
 namespace fs = std::filesystem;
 using diagnostics::snapshot::DiagnosticSnapshot;
@@ -93,5 +93,5 @@ TEST(EndToEnd, TemplateAppliedGivesTheTwinTheReferenceCurve) {
   app.end();
 }
 
-}  // namespace
+}  // namespace library_scenarios_test
 }  // namespace veltrix::e2e

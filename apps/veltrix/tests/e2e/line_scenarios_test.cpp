@@ -14,7 +14,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace line_scenarios_test {
 
 namespace fs = std::filesystem;
 using diagnostics::captures::LineRecord;
@@ -96,5 +96,5 @@ TEST(EndToEnd, ProblemReportWrittenIntoTheNamedFolder) {
   app.end();
 }
 
-}  // namespace
+}  // namespace line_scenarios_test
 }  // namespace veltrix::e2e

@@ -16,7 +16,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace load_scenarios_test {
 
 namespace fs = std::filesystem;
 using diagnostics::captures::LineRecord;
@@ -98,5 +98,5 @@ TEST(EndToEnd, RigSheetReadsEveryUnitOfEveryUniverse) {
   app.end();
 }
 
-}  // namespace
+}  // namespace load_scenarios_test
 }  // namespace veltrix::e2e

@@ -13,7 +13,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace repair_scenarios_test {
 
 namespace fs = std::filesystem;
 using diagnostics::snapshot::DiagnosticSnapshot;
@@ -76,5 +76,5 @@ TEST(EndToEnd, BenchRunVisitsTheWholeSimulatedLine) {
   EXPECT_NE(printed.find("snapshot: " + app.captures().string()), std::string::npos) << printed;
 }
 
-}  // namespace
+}  // namespace repair_scenarios_test
 }  // namespace veltrix::e2e

@@ -14,7 +14,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace run_scenarios_test {
 
 namespace fs = std::filesystem;
 namespace walk = diagnostics::walk;
@@ -67,5 +67,5 @@ TEST(EndToEnd, ChannelWalkFiledWithItsSummary) {
   app.end();
 }
 
-}  // namespace
+}  // namespace run_scenarios_test
 }  // namespace veltrix::e2e

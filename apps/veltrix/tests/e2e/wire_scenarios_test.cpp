@@ -12,7 +12,7 @@
 #include "app_run.hpp"
 
 namespace veltrix::e2e {
-namespace {
+namespace wire_scenarios_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -100,5 +100,5 @@ TEST(EndToEnd, TemperatureUnitSwitchedAfterItsDelay) {
   app.end();
 }
 
-}  // namespace
+}  // namespace wire_scenarios_test
 }  // namespace veltrix::e2e

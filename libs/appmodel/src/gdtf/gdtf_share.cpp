@@ -25,7 +25,7 @@ using Work = std::function<QCoro::Task<>(LineClientPtr)>;
 
 constexpr std::int64_t kSearchLimit = 50;
 
-QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+QString share_text(const char* text) { return QCoreApplication::translate("AppModel", text); }
 
 // The words typed, without the spaces and tabs around them.
 std::string trimmed(const std::string& text) {
@@ -156,7 +156,7 @@ void AppModel::show_share(const std::optional<std::string>& asked) {
   sheet.title = title;
   set_share(sheet);
   QPointer<AppModel> self(this);
-  share_step(*this, translated("Reading this bench's account…"),
+  share_step(*this, share_text("Reading this bench's account…"),
              [self, id = sheet.id](LineClientPtr line) -> QCoro::Task<> {
                auto account_asked = answer_of(line->share_account());
                auto account = co_await account_asked;
@@ -205,7 +205,7 @@ void AppModel::share_sign_in() {
   const std::string user = share()->user;
   const std::string password = share()->password;
   QPointer<AppModel> self(this);
-  share_step(*this, translated("Signing in…"),
+  share_step(*this, share_text("Signing in…"),
              [self, id = share()->id, user, password](LineClientPtr line) -> QCoro::Task<> {
                auto signing = answer_of(line->share_sign_in(user, password));
                auto account = co_await signing;
@@ -224,7 +224,7 @@ void AppModel::share_sign_in() {
 void AppModel::share_sign_out() {
   if (!share()) return;
   QPointer<AppModel> self(this);
-  share_step(*this, translated("Signing out…"),
+  share_step(*this, share_text("Signing out…"),
              [self, id = share()->id](LineClientPtr line) -> QCoro::Task<> {
                auto leaving = answer_of(line->share_sign_out());
                co_await leaving;
@@ -242,7 +242,7 @@ void AppModel::share_sign_out() {
 void AppModel::share_refresh() {
   if (!share()) return;
   QPointer<AppModel> self(this);
-  share_step(*this, translated("Fetching the Share's catalog…"),
+  share_step(*this, share_text("Fetching the Share's catalog…"),
              [self, id = share()->id](LineClientPtr) -> QCoro::Task<> {
                if (!self) co_return;
                auto catalogue = self->load_catalogue(true);
@@ -260,7 +260,7 @@ void AppModel::share_search() {
     return;
   }
   QPointer<AppModel> self(this);
-  share_step(*this, translated("Searching the catalog…"),
+  share_step(*this, share_text("Searching the catalog…"),
              [self, id = share()->id, query](LineClientPtr line) -> QCoro::Task<> {
                auto searching = answer_of(line->share_search(query, kSearchLimit));
                auto hits = co_await searching;
@@ -278,7 +278,7 @@ void AppModel::share_fetch(std::uint64_t rid) {
   const std::optional<std::string> uid = share()->uid;  // none: fetched unchecked
   const bool keep = share()->keep_unconfirmed;
   QPointer<AppModel> self(this);
-  share_step(*this, translated("Downloading…"),
+  share_step(*this, share_text("Downloading…"),
              [self, id = share()->id, rid, uid, keep](LineClientPtr line) -> QCoro::Task<> {
                auto fetching = answer_of(line->share_fetch(rid, uid, keep));
                auto fetched = co_await fetching;

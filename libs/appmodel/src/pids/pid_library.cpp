@@ -21,7 +21,7 @@ namespace {
 
 using Update = client::PidLibrary::Update;
 
-QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+QString library_text(const char* text) { return QCoreApplication::translate("AppModel", text); }
 
 // Whether an error is the library's own: its message id begins "pid-library-".
 bool is_library_error(const ClientError& error) {
@@ -71,7 +71,7 @@ QCoro::Task<Checked> check_once(Ask ask, client::PidLibrary library) {
 
 // "PID tables: " and what went wrong.
 std::string tables_failed(const ClientError& error) {
-  return translated("PID tables: ").toStdString() + error.message();
+  return library_text("PID tables: ").toStdString() + error.message();
 }
 
 }  // namespace
@@ -155,11 +155,11 @@ void AppModel::check_pid_library_now() {
     if (checked.offer) {
       set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
     } else if (auto installed = library.installed()) {
-      set_error_message(translated("PID library %1 is current.")
+      set_error_message(library_text("PID library %1 is current.")
                             .arg(QString::fromStdString(installed->to_string()))
                             .toStdString());
     } else {
-      set_error_message(translated("The PID library is current.").toStdString());
+      set_error_message(library_text("The PID library is current.").toStdString());
     }
   });
 }
@@ -211,7 +211,7 @@ void AppModel::skip_pid_library() {
 void AppModel::show_pid_library() {
   auto library = pid_library();
   if (!library) {
-    set_error_message(translated("No table folder on this machine (no home directory).").toStdString());
+    set_error_message(library_text("No table folder on this machine (no home directory).").toStdString());
     return;
   }
   PidLibraryState sheet;

@@ -17,7 +17,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace agent_sdk_test {
 
 namespace fs = std::filesystem;
 using testing::wait_until;
@@ -67,5 +67,5 @@ TEST(AgentServerSdk, AScanAnAssistantMakesOverHttpMergesIntoTheModel) {
   EXPECT_FALSE(model.agent_scan_task());
 }
 
-}  // namespace
+}  // namespace agent_sdk_test
 }  // namespace veltrix::appmodel

@@ -14,7 +14,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace agent_server_test {
 
 using diagnostics::symptom::Symptom;
 using testing::FakeLineClient;
@@ -194,5 +194,5 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   EXPECT_EQ(bench.count("cancel_agent_drive"), 1u);
 }
 
-}  // namespace
+}  // namespace agent_server_test
 }  // namespace veltrix::appmodel

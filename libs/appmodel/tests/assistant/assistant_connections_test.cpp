@@ -18,7 +18,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace assistant_connections_test {
 
 namespace fs = std::filesystem;
 using assistants::Assistant;
@@ -305,5 +305,5 @@ TEST(AssistantConnections, ConnectingClaudeCodeRegistersThisServer) {
   EXPECT_NE(text.find("veltrix-mcp"), std::string::npos) << text;
 }
 
-}  // namespace
+}  // namespace assistant_connections_test
 }  // namespace veltrix::appmodel

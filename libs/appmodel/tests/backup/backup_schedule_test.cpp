@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace backup_schedule_test {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
@@ -166,5 +166,5 @@ TEST(BackupWeekday, CalendarNumbers) {
   EXPECT_EQ(calendar_weekday(BackupWeekday::Saturday), 7);
 }
 
-}  // namespace
+}  // namespace backup_schedule_test
 }  // namespace veltrix::appmodel

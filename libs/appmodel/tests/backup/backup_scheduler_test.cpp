@@ -7,7 +7,7 @@
 #include "backup_fixture.hpp"
 
 namespace veltrix::appmodel::backup_test {
-namespace {
+namespace backup_scheduler_test {
 
 using namespace std::chrono_literals;
 using Recorded = ScheduledBackupResult;
@@ -157,5 +157,5 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   EXPECT_FALSE(model->backup());
 }
 
-}  // namespace
+}  // namespace backup_scheduler_test
 }  // namespace veltrix::appmodel::backup_test

@@ -8,7 +8,7 @@
 #include "veltrix/appmodel/backup/manifest_summary.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace backup_setting_value_test {
 
 using Value = BackupSettingValue;
 
@@ -75,5 +75,5 @@ TEST(BackupManifestSummary, TotalAndCreated) {
   EXPECT_DOUBLE_EQ(created(manifest).time_since_epoch().count(), 1700000000.123);
 }
 
-}  // namespace
+}  // namespace backup_setting_value_test
 }  // namespace veltrix::appmodel

@@ -10,7 +10,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::appmodel::backup_test {
-namespace {
+namespace backup_sheet_test {
 
 constexpr const char* kUnit = "7FF0:00000002";
 
@@ -176,5 +176,5 @@ TEST_F(BackupSheet, ASheetClosedWhileWritingStaysClosed) {
   EXPECT_FALSE(fs::is_empty(home.path() / "backups"));
 }
 
-}  // namespace
+}  // namespace backup_sheet_test
 }  // namespace veltrix::appmodel::backup_test

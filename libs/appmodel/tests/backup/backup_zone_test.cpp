@@ -12,7 +12,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace backup_zone_test {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
@@ -81,5 +81,5 @@ TEST(BackupZone, UtcHasNoChanges) {
   }
 }
 
-}  // namespace
+}  // namespace backup_zone_test
 }  // namespace veltrix::appmodel

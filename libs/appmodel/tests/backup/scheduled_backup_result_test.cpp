@@ -8,7 +8,7 @@
 #include "model_fixture.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace scheduled_backup_result_test {
 
 using namespace std::chrono_literals;
 using Result_ = ScheduledBackupResult;
@@ -82,5 +82,5 @@ TEST(ScheduledBackupResult, LoadedWhenTheModelIsMadeUnlessItDoesNotRead) {
   EXPECT_EQ(env.settings->value("backupLastResult"), two);
 }
 
-}  // namespace
+}  // namespace scheduled_backup_result_test
 }  // namespace veltrix::appmodel

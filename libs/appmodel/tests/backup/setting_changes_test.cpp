@@ -8,7 +8,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace setting_changes_test {
 
 using Value = BackupSettingValue;
 
@@ -90,5 +90,5 @@ TEST(BackupSettingChanges, CurrentAndWrittenBackKeepKinds) {
   EXPECT_EQ(read.text("temperatureUnit"), "fahrenheit");
 }
 
-}  // namespace
+}  // namespace setting_changes_test
 }  // namespace veltrix::appmodel

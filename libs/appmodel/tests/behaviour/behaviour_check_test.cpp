@@ -8,7 +8,7 @@
 #include "pids/fake_bench.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace behaviour_check_test {
 
 using diagnostics::behaviour::BehaviourCheck;
 using diagnostics::behaviour::BehaviourReport;
@@ -139,5 +139,5 @@ TEST(BehaviourCheck, TheCopiedReportReadsLineByLine) {
   }
 }
 
-}  // namespace
+}  // namespace behaviour_check_test
 }  // namespace veltrix::appmodel

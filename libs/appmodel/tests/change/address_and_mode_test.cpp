@@ -7,7 +7,7 @@
 #include "change/change_fixture.hpp"
 
 namespace veltrix::appmodel::change_test {
-namespace {
+namespace address_and_mode_test {
 
 using diagnostics::edit::EditOutcome;
 using diagnostics::edit::EditReport;
@@ -162,5 +162,5 @@ TEST_F(AddressAndMode, AFailedWriteClosesTheSheetAndShowsTheFailure) {
   EXPECT_TRUE(line->snapshots_asked.empty());
 }
 
-}  // namespace
+}  // namespace address_and_mode_test
 }  // namespace veltrix::appmodel::change_test

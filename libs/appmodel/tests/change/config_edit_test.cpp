@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::appmodel {
-namespace {
+namespace config_edit_test {
 
 using diagnostics::edit::PersonalityChoice;
 
@@ -79,5 +79,5 @@ TEST(ConfigEdit, TheFootprintInUseReconcilesTheDescribedOne) {
   }
 }
 
-}  // namespace
+}  // namespace config_edit_test
 }  // namespace veltrix::appmodel

@@ -6,7 +6,7 @@
 #include "change/change_fixture.hpp"
 
 namespace veltrix::appmodel::change_test {
-namespace {
+namespace label_edit_test {
 
 class LabelEditTest : public ChangeFixture {};
 
@@ -72,5 +72,5 @@ TEST_F(LabelEditTest, WithoutAClientTheSheetStaysOpenAndNothingIsSent) {
   EXPECT_EQ(count("set_device_label"), 0u);
 }
 
-}  // namespace
+}  // namespace label_edit_test
 }  // namespace veltrix::appmodel::change_test

@@ -13,7 +13,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace connect_dialog_calls_test {
 
 using testing::result_of;
 using testing::wait_until;
@@ -87,5 +87,5 @@ TEST(ConnectDialogCalls, TheLibraryHostIsTheOneTheCheckContacts) {
   EXPECT_FALSE(pid_library_host().empty());
 }
 
-}  // namespace
+}  // namespace connect_dialog_calls_test
 }  // namespace veltrix::appmodel

@@ -11,7 +11,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace connect_test {
 
 using diagnostics::text::Message;
 using testing::FakeLineClient;
@@ -284,5 +284,5 @@ TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
   EXPECT_FALSE(model.error_message()) << *model.error_message();
 }
 
-}  // namespace
+}  // namespace connect_test
 }  // namespace veltrix::appmodel

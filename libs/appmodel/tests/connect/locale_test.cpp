@@ -9,7 +9,7 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace locale_test {
 
 using testing::wait_until;
 
@@ -26,5 +26,5 @@ TEST_F(LocaleTest, ANewTemperatureUnitRedrawsTheReadings) {
   EXPECT_EQ(std::get<0>(line->last("set_locale")->arguments<std::string>()), model->temperature_unit().core_tag());
 }
 
-}  // namespace
+}  // namespace locale_test
 }  // namespace veltrix::appmodel

@@ -10,7 +10,7 @@
 #include "simulated_bench.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace simulated_bench_test {
 
 using testing::wait_until;
 
@@ -72,5 +72,5 @@ TEST(SimulatedBench, TheSimulatedRigIsConnectedWithALinePerUniverse) {
   EXPECT_FALSE(model.client());
 }
 
-}  // namespace
+}  // namespace simulated_bench_test
 }  // namespace veltrix::appmodel

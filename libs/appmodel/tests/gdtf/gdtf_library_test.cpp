@@ -13,7 +13,7 @@
 #include "gdtf/sim_bench.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace gdtf_library_test {
 
 namespace fs = std::filesystem;
 
@@ -116,5 +116,5 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   EXPECT_FALSE(model.gdtf()) << "opened with no unit, it reopens nothing";
 }
 
-}  // namespace
+}  // namespace gdtf_library_test
 }  // namespace veltrix::appmodel

@@ -15,7 +15,7 @@
 #include "veltrix/diagnostics/share/transport.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace gdtf_share_test {
 
 using namespace std::chrono_literals;
 
@@ -134,5 +134,5 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   EXPECT_TRUE(model.gdtf_matches().contains(unit)) << "and every unit read matched again";
 }
 
-}  // namespace
+}  // namespace gdtf_share_test
 }  // namespace veltrix::appmodel

@@ -8,7 +8,7 @@
 #include "fake_line_fixture.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace share_overlap_test {
 
 class ShareOverlap : public FakeLineFixture {
  protected:
@@ -95,5 +95,5 @@ TEST_F(ShareOverlap, AStepOfAClosedOpeningLeavesTheNextAlone) {
   EXPECT_FALSE(busy());
 }
 
-}  // namespace
+}  // namespace share_overlap_test
 }  // namespace veltrix::appmodel

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::appmodel {
-namespace {
+namespace complaint_test {
 
 using diagnostics::symptom::Symptom;
 
@@ -33,5 +33,5 @@ TEST(Complaint, Toggling) {
             (Symptoms{Symptom::Flickers, Symptom::Dim}));
 }
 
-}  // namespace
+}  // namespace complaint_test
 }  // namespace veltrix::appmodel

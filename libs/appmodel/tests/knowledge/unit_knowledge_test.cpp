@@ -10,7 +10,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace unit_knowledge_test {
 
 using diagnostics::symptom::Symptom;
 using diagnostics::symptom::SymptomReading;
@@ -165,5 +165,5 @@ TEST(Complaints, SymptomOptionsFollowTheEngine) {
   ASSERT_TRUE(wait_until([&] { return l.model.symptom_options().empty(); }));
 }
 
-}  // namespace
+}  // namespace unit_knowledge_test
 }  // namespace veltrix::appmodel

@@ -4,7 +4,7 @@
 #include "monitor_fixture.hpp"
 
 namespace veltrix::appmodel::monitor_test {
-namespace {
+namespace line_monitor_session_test {
 
 using LineMonitorSessionTest = MonitorFixture;
 using diagnostics::monitor::DeviceBack;
@@ -121,5 +121,5 @@ TEST_F(LineMonitorSessionTest, WithNoLineNothingStarts) {
   EXPECT_EQ(model->mode(), DetailMode::Report);
 }
 
-}  // namespace
+}  // namespace line_monitor_session_test
 }  // namespace veltrix::appmodel::monitor_test

@@ -9,7 +9,7 @@
 #include "monitor_records.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace line_monitor_state_test {
 
 using namespace monitor_test;
 using namespace std::chrono_literals;
@@ -175,5 +175,5 @@ TEST(LineMonitorStateTest, WorstSensorNeedsSensorsWatchedABaselineAndASample) {
   EXPECT_EQ(points, (std::vector<std::pair<double, double>>{{0, 40}, {1, 50}, {2, 60}}));
 }
 
-}  // namespace
+}  // namespace line_monitor_state_test
 }  // namespace veltrix::appmodel

@@ -4,7 +4,7 @@
 #include "monitor_fixture.hpp"
 
 namespace veltrix::appmodel::monitor_test {
-namespace {
+namespace load_test_test {
 
 using LoadTestTest = MonitorFixture;
 
@@ -198,5 +198,5 @@ TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller
             std::make_tuple(std::int64_t{200}, std::int64_t{10}, client::LevelPairs{{2, 0}}));
 }
 
-}  // namespace
+}  // namespace load_test_test
 }  // namespace veltrix::appmodel::monitor_test

@@ -4,7 +4,7 @@
 #include "monitor_fixture.hpp"
 
 namespace veltrix::appmodel::monitor_test {
-namespace {
+namespace monitor_session_test {
 
 using diagnostics::assess::Severity;
 using diagnostics::monitor::DeviceBack;
@@ -218,5 +218,5 @@ TEST_F(MonitorSessionTest, AFailedStartKeepsThePreviousRecord) {
   EXPECT_EQ(model->error_message(), "a load test runs on one fixture");
 }
 
-}  // namespace
+}  // namespace monitor_session_test
 }  // namespace veltrix::appmodel::monitor_test

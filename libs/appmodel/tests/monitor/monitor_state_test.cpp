@@ -9,7 +9,7 @@
 #include "monitor_records.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace monitor_state_test {
 
 using namespace monitor_test;
 using namespace std::chrono_literals;
@@ -137,5 +137,5 @@ TEST(MonitorStateTest, EqualWritesStaySilent) {
   EXPECT_EQ(signalled, 2);
 }
 
-}  // namespace
+}  // namespace monitor_state_test
 }  // namespace veltrix::appmodel

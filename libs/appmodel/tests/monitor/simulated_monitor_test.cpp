@@ -19,7 +19,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace simulated_monitor_test {
 
 using namespace std::chrono_literals;
 using testing::wait_until;
@@ -186,5 +186,5 @@ TEST_F(SimulatedMonitorTest, ALoadRunReportsThroughAPoll) {
   quit();
 }
 
-}  // namespace
+}  // namespace simulated_monitor_test
 }  // namespace veltrix::appmodel

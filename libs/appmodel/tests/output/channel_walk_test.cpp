@@ -8,7 +8,7 @@
 #include "veltrix/client/tasks/channel_walk.hpp"
 
 namespace veltrix::appmodel::output_test {
-namespace {
+namespace channel_walk_test {
 
 using diagnostics::walk::Verdict;
 using diagnostics::walk::WalkChannel;
@@ -214,5 +214,5 @@ TEST_F(ChannelWalk, FinishingKeepsTheRecordAndClosingAnUnfinishedWalkFilesIt) {
   EXPECT_FALSE(model->channel_walk());
 }
 
-}  // namespace
+}  // namespace channel_walk_test
 }  // namespace veltrix::appmodel::output_test

@@ -7,7 +7,7 @@
 #include "output_fixture.hpp"
 
 namespace veltrix::appmodel::output_test {
-namespace {
+namespace dmx_hold_test {
 
 using diagnostics::output::HoldReport;
 using HoldArgs = std::tuple<std::optional<std::string>, std::optional<std::int64_t>,
@@ -240,5 +240,5 @@ TEST_F(DmxHold, TheWatchClearsAHoldThatEndedElsewhere) {
   EXPECT_EQ(count("hold_dmx"), 1u);
 }
 
-}  // namespace
+}  // namespace dmx_hold_test
 }  // namespace veltrix::appmodel::output_test

@@ -11,7 +11,7 @@
 #include "output_fixture.hpp"
 
 namespace veltrix::appmodel::output_test {
-namespace {
+namespace dmx_sheet_test {
 
 using diagnostics::profile::ProfileSlot;
 using diagnostics::profile::SlotLayout;
@@ -279,5 +279,5 @@ TEST_F(DmxSheetOpening, TheHeldUnitsSheetComesBackAndAnotherUnitLeavesItHeld) {
   EXPECT_EQ(model->dmx_held_sheet(), held);
 }
 
-}  // namespace
+}  // namespace dmx_sheet_test
 }  // namespace veltrix::appmodel::output_test

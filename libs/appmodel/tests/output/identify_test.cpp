@@ -6,7 +6,7 @@
 #include "output_fixture.hpp"
 
 namespace veltrix::appmodel::output_test {
-namespace {
+namespace identify_test {
 
 using diagnostics::identify::WalkStep;
 using diagnostics::scan::FailedFixture;
@@ -197,5 +197,5 @@ TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
   }
 }
 
-}  // namespace
+}  // namespace identify_test
 }  // namespace veltrix::appmodel::output_test

@@ -10,7 +10,7 @@
 #include "veltrix/appmodel/output/sweep_stop.hpp"
 
 namespace veltrix::appmodel::output_test {
-namespace {
+namespace mode_sweep_test {
 
 using diagnostics::edit::PersonalityChoice;
 using diagnostics::edit::Personalities;
@@ -305,5 +305,5 @@ TEST_F(ModeSweep, ClosingWhileWalkingPutsTheUnitBackFirst) {
   EXPECT_FALSE(model->sweep());
 }
 
-}  // namespace
+}  // namespace mode_sweep_test
 }  // namespace veltrix::appmodel::output_test

@@ -9,7 +9,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace simulated_output_test {
 
 using namespace std::chrono_literals;
 using testing::wait_until;
@@ -156,5 +156,5 @@ TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
   EXPECT_FALSE(model->sweep());
 }
 
-}  // namespace
+}  // namespace simulated_output_test
 }  // namespace veltrix::appmodel

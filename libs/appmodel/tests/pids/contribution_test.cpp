@@ -14,7 +14,7 @@
 #include "veltrix/appmodel/pids/contribution.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace contribution_test {
 
 using diagnostics::export_::PidExport;
 using Items = std::map<std::string, std::string>;
@@ -176,5 +176,5 @@ TEST(Contribution, TheDescriptionsSayWhatWasCaptured) {
   EXPECT_EQ((*items)["value"], "{}\n");
 }
 
-}  // namespace
+}  // namespace contribution_test
 }  // namespace veltrix::appmodel

@@ -13,7 +13,7 @@
 #include "pids/fake_bench.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace pid_exports_test {
 
 using diagnostics::export_::PidExport;
 using testing::wait_until;
@@ -190,5 +190,5 @@ TEST(PidExports, ACapturedModelFileOutlivesACancelledPanel) {
   EXPECT_FALSE(model.profile_offer());
 }
 
-}  // namespace
+}  // namespace pid_exports_test
 }  // namespace veltrix::appmodel

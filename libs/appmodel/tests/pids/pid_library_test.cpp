@@ -10,7 +10,7 @@
 #include "pids/fake_bench.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace pid_library_test {
 
 using client::PidLibrary;
 using diagnostics::library::Version;
@@ -201,5 +201,5 @@ TEST(PidLibraryCheck, TheAddressComesFromTheEnvironmentWhenItNamesOne) {
   EXPECT_EQ(bench.model->error_message(), "No table folder on this machine (no home directory).");
 }
 
-}  // namespace
+}  // namespace pid_library_test
 }  // namespace veltrix::appmodel

@@ -10,7 +10,7 @@
 #include "gdtf/sim_bench.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace pid_tables_test {
 
 TEST(PidTables, TheOverrideFolderIsLoadedIntoTheLine) {
   ASSERT_FALSE(client::PidLibrary::bundled_dir()) << "the test program has no tables of its own";
@@ -34,5 +34,5 @@ TEST(PidTables, TheOverrideFolderIsLoadedIntoTheLine) {
   EXPECT_FALSE(bench.model->fixtures().empty()) << "the line was adopted and discovered";
 }
 
-}  // namespace
+}  // namespace pid_tables_test
 }  // namespace veltrix::appmodel

@@ -6,7 +6,7 @@
 #include "plan/plan_fixture.hpp"
 
 namespace veltrix::appmodel::plan_test {
-namespace {
+namespace edit_line_plan_test {
 
 using D = MapMove::Direction;
 
@@ -172,5 +172,5 @@ TEST_F(EditLinePlan, AModeChangeWithoutReflowCannotBeUndoneAndAFailedReflowChang
   EXPECT_TRUE(sink.done.empty());
 }
 
-}  // namespace
+}  // namespace edit_line_plan_test
 }  // namespace veltrix::appmodel::plan_test

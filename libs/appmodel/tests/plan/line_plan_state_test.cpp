@@ -6,7 +6,7 @@
 #include "plan/plan_fixture.hpp"
 
 namespace veltrix::appmodel::plan_test {
-namespace {
+namespace line_plan_state_test {
 
 constexpr const char* kA = "7FF0:00000001";
 constexpr const char* kB = "7FF0:00000002";
@@ -140,5 +140,5 @@ TEST(LinePlanState, PersonalitiesAreDescribedForThePicker) {
   EXPECT_EQ(LinePlanState::describe(u, 9), "Personality 9");
 }
 
-}  // namespace
+}  // namespace line_plan_state_test
 }  // namespace veltrix::appmodel::plan_test

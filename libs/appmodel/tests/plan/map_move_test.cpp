@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::appmodel {
-namespace {
+namespace map_move_test {
 
 using D = MapMove::Direction;
 
@@ -83,5 +83,5 @@ TEST(MapSteps, FirstRowIsThePartOfTheBlockOnItsStartingRow) {
   }
 }
 
-}  // namespace
+}  // namespace map_move_test
 }  // namespace veltrix::appmodel

@@ -6,7 +6,7 @@
 #include "plan/plan_fixture.hpp"
 
 namespace veltrix::appmodel::plan_test {
-namespace {
+namespace open_line_plan_test {
 
 constexpr const char* kA = "7FF0:00000001";
 constexpr const char* kB = "7FF0:00000002";
@@ -162,5 +162,5 @@ TEST_F(OpenLinePlan, ARereadKeepsTheRowsAndTheEditsAndAFailedCheckKeepsTheLastGo
   EXPECT_FALSE(model->error_message()) << "the window shows it, not the banner";
 }
 
-}  // namespace
+}  // namespace open_line_plan_test
 }  // namespace veltrix::appmodel::plan_test

@@ -6,7 +6,7 @@
 #include "plan/plan_fixture.hpp"
 
 namespace veltrix::appmodel::plan_test {
-namespace {
+namespace send_line_plan_test {
 
 using diagnostics::edit::plan::AppliedPlan;
 using diagnostics::edit::plan::RowOutcome;
@@ -196,5 +196,5 @@ TEST_F(SendLinePlan, PuttingBackReplacesAFinishedPlanButNotOneBeingEdited) {
   EXPECT_EQ(model->line_plan()->addresses.at(kA), "5");
 }
 
-}  // namespace
+}  // namespace send_line_plan_test
 }  // namespace veltrix::appmodel::plan_test

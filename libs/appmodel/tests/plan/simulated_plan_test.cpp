@@ -11,7 +11,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace simulated_plan_test {
 
 using testing::wait_until;
 using Phase = LinePlanState::Phase;
@@ -121,5 +121,5 @@ TEST(SimulatedPlan, AnAddressTheUnitIgnoresIsReportedAndTheUnitReadAgain) {
   EXPECT_EQ(model.snapshots().at(kDimmer)->config.start_address, 137);
 }
 
-}  // namespace
+}  // namespace simulated_plan_test
 }  // namespace veltrix::appmodel

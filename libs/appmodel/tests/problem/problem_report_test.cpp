@@ -15,7 +15,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace problem_report_test {
 
 namespace fs = std::filesystem;
 using testing::wait_until;
@@ -91,5 +91,5 @@ TEST(ProblemReport, AFailedWriteLeavesTheNoticeAndShowsWhy) {
   EXPECT_TRUE(bench.test.platform->revealed.empty());
 }
 
-}  // namespace
+}  // namespace problem_report_test
 }  // namespace veltrix::appmodel

@@ -8,7 +8,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace reading_test {
 
 using testing::FakeLineClient;
 using testing::wait_until;
@@ -159,5 +159,5 @@ TEST(ReadingUnits, ChoosingAndLeavingAlone) {
   EXPECT_TRUE(wait_until([&] { return bench.model.snapshots().size() == 1; }));
 }
 
-}  // namespace
+}  // namespace reading_test
 }  // namespace veltrix::appmodel

@@ -14,7 +14,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace recovery_sim_test {
 
 namespace walk = diagnostics::walk;
 using running::TaskKind;
@@ -113,5 +113,5 @@ TEST(RecoverySimulated, ASweptUnitIsPutBackAndAWalkResumedWhereItStopped) {
   quits_in_time(model);
 }
 
-}  // namespace
+}  // namespace recovery_sim_test
 }  // namespace veltrix::appmodel

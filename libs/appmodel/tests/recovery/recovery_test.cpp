@@ -12,7 +12,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace recovery_test {
 
 using running::TaskKind;
 using testing::wait_until;
@@ -212,5 +212,5 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
   EXPECT_EQ(model.held_output_state(dead, on_widget).kind, HeldOutputState::Kind::Reopened);
 }
 
-}  // namespace
+}  // namespace recovery_test
 }  // namespace veltrix::appmodel

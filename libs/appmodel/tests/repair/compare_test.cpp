@@ -8,7 +8,7 @@
 #include "repair/fake_bench.hpp"
 
 namespace veltrix::appmodel::repair_test {
-namespace {
+namespace compare_test {
 
 using diagnostics::captures::SavedSnapshot;
 using diagnostics::compare::Comparison;
@@ -153,5 +153,5 @@ TEST(CompareWithEarlierVisits,
   EXPECT_EQ(b.count("compare"), 4u) << "no window, nothing to compare";
 }
 
-}  // namespace
+}  // namespace compare_test
 }  // namespace veltrix::appmodel::repair_test

@@ -7,7 +7,7 @@
 #include "repair/fake_bench.hpp"
 
 namespace veltrix::appmodel::repair_test {
-namespace {
+namespace finish_repair_test {
 
 using diagnostics::finish::FinishReport;
 using diagnostics::snapshot::DiagnosticSnapshot;
@@ -162,5 +162,5 @@ TEST(FinishRepair, OpensOnlyForAListedUnitAndRunsOnlyWithALine) {
   EXPECT_EQ(b.count("finish_repair"), 0u);
 }
 
-}  // namespace
+}  // namespace finish_repair_test
 }  // namespace veltrix::appmodel::repair_test

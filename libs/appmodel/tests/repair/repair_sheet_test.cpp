@@ -8,7 +8,7 @@
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 
 namespace veltrix::appmodel::repair_test {
-namespace {
+namespace repair_sheet_test {
 
 using diagnostics::repair_sheet::RepairSheet;
 using Asked = std::tuple<std::string, std::optional<std::string>>;
@@ -104,5 +104,5 @@ TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   EXPECT_FALSE(b.model->busy());
 }
 
-}  // namespace
+}  // namespace repair_sheet_test
 }  // namespace veltrix::appmodel::repair_test

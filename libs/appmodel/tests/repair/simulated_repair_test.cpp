@@ -8,7 +8,7 @@
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 
 namespace veltrix::appmodel::repair_test {
-namespace {
+namespace simulated_repair_test {
 
 TEST(SimulatedRepair, TwoReadingsThenTheLaterIsComparedWithTheEarlier) {
   SimulatedRepairBench bench;
@@ -87,5 +87,5 @@ TEST(SimulatedRepair, AFinishWithANewLampThenItsRepairSheetWrittenAsAPdf) {
   EXPECT_EQ(bench.platform->revealed, std::vector<QString>{path});
 }
 
-}  // namespace
+}  // namespace simulated_repair_test
 }  // namespace veltrix::appmodel::repair_test

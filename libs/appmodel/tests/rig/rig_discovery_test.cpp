@@ -11,7 +11,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace rig_discovery_test {
 
 using testing::wait_until;
 
@@ -117,5 +117,5 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
   EXPECT_FALSE(sheet.csv.empty());
 }
 
-}  // namespace
+}  // namespace rig_discovery_test
 }  // namespace veltrix::appmodel

@@ -11,7 +11,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace rig_sheet_test {
 
 using diagnostics::rig::RigRow;
 using testing::FakeLineClient;
@@ -201,5 +201,5 @@ TEST(RigSheet, ReadingEveryUnitOfAnEmptyLineDoesNothing) {
   EXPECT_EQ(s.model->rig_window_request(), 0);
 }
 
-}  // namespace
+}  // namespace rig_sheet_test
 }  // namespace veltrix::appmodel

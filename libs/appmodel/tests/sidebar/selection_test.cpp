@@ -8,7 +8,7 @@
 #include "veltrix/session/pid_library.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace selection_test {
 
 struct Selecting {
   const char* name;
@@ -112,5 +112,5 @@ TEST(Sidebar, UnitRowTitles) {
   }
 }
 
-}  // namespace
+}  // namespace selection_test
 }  // namespace veltrix::appmodel

@@ -7,7 +7,7 @@
 #include "repair/fake_bench.hpp"
 
 namespace veltrix::appmodel::repair_test {
-namespace {
+namespace filed_standards_test {
 
 using diagnostics::captures::SavedTemplate;
 using Filed = std::vector<SavedTemplate>;
@@ -108,5 +108,5 @@ TEST(FiledStandards, AListThatCannotBeReadClosesTheSheetAndALateOneIsDropped) {
   EXPECT_FALSE(b.model->standards());
 }
 
-}  // namespace
+}  // namespace filed_standards_test
 }  // namespace veltrix::appmodel::repair_test

@@ -7,7 +7,7 @@
 #include "repair/simulated_repair_bench.hpp"
 
 namespace veltrix::appmodel::repair_test {
-namespace {
+namespace simulated_templates_test {
 
 using diagnostics::template_::SettingOutcome;
 
@@ -72,5 +72,5 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
     EXPECT_EQ(change.outcome, SettingOutcome::Matched) << change.name;
 }
 
-}  // namespace
+}  // namespace simulated_templates_test
 }  // namespace veltrix::appmodel::repair_test

@@ -8,7 +8,7 @@
 #include "repair/fake_bench.hpp"
 
 namespace veltrix::appmodel::repair_test {
-namespace {
+namespace template_sheet_test {
 
 using diagnostics::captures::SavedTemplate;
 using diagnostics::template_::ApplyReport;
@@ -277,5 +277,5 @@ TEST(MatchOthers, AnApplyReadsAgainEveryUnitWithASettingThatDidNotAlreadyMatch) 
   EXPECT_FALSE(b.model->template_sheet()->running);
 }
 
-}  // namespace
+}  // namespace template_sheet_test
 }  // namespace veltrix::appmodel::repair_test

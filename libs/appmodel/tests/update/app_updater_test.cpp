@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace app_updater_test {
 
 using namespace std::chrono_literals;
 using Outcome = AppUpdater::Outcome;
@@ -155,5 +155,5 @@ TEST(AppVersionRules, DescriptionAndNewer) {
   EXPECT_NE(app_version().version, "?") << "the project's version reaches the program";
 }
 
-}  // namespace
+}  // namespace app_updater_test
 }  // namespace veltrix::appmodel

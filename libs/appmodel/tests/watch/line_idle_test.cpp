@@ -7,7 +7,7 @@
 #include "model_fixture.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace line_idle_test {
 
 template <class State>
 std::shared_ptr<State> loop(bool running) {
@@ -74,5 +74,5 @@ TEST(LineIdle, StoppedLoopsDoNotHold) {
   EXPECT_TRUE(line_idle(model));
 }
 
-}  // namespace
+}  // namespace line_idle_test
 }  // namespace veltrix::appmodel

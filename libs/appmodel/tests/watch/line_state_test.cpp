@@ -9,7 +9,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace line_state_test {
 
 using diagnostics::assess::Finding;
 using diagnostics::assess::Severity;
@@ -145,5 +145,5 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   EXPECT_FALSE(model.error_message());
 }
 
-}  // namespace
+}  // namespace line_state_test
 }  // namespace veltrix::appmodel

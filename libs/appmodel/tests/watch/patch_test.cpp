@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::appmodel {
-namespace {
+namespace patch_test {
 
 using diagnostics::snapshot::DiagnosticSnapshot;
 using diagnostics::snapshot::DmxConfig;
@@ -118,5 +118,5 @@ TEST(Patch, UnpatchedUnitsSortLast) {
   EXPECT_GT(line_order_key({}), 512);
 }
 
-}  // namespace
+}  // namespace patch_test
 }  // namespace veltrix::appmodel

@@ -8,7 +8,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace presence_test {
 
 using std::chrono::seconds;
 using testing::FakeLineClient;
@@ -181,5 +181,5 @@ TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
   EXPECT_EQ(model.not_answering(kB), std::nullopt);
 }
 
-}  // namespace
+}  // namespace presence_test
 }  // namespace veltrix::appmodel

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::appmodel {
-namespace {
+namespace rollup_test {
 
 using diagnostics::assess::Finding;
 using diagnostics::assess::Severity;
@@ -170,5 +170,5 @@ TEST(Rollup, ProblemCount) {
   EXPECT_EQ(problem_count(2, unresolved, roster, 1, true), 2u + 2u + 1u + 1u + 1u);
 }
 
-}  // namespace
+}  // namespace rollup_test
 }  // namespace veltrix::appmodel

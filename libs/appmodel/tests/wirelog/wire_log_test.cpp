@@ -17,7 +17,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace wire_log_test {
 
 namespace fs = std::filesystem;
 using rdm::wire::Exchange;
@@ -234,5 +234,5 @@ TEST(WireLogWindow, AChosenNameKeepsOneJsonlEnding) {
   EXPECT_FALSE(AppModel::wire_log_export_message().contains("veltrix-cli"));
 }
 
-}  // namespace
+}  // namespace wire_log_test
 }  // namespace veltrix::appmodel

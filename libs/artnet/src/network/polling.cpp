@@ -14,7 +14,7 @@ using detail::Shared;
 
 namespace {
 
-using Lock = std::unique_lock<std::mutex>;
+using PollLock = std::unique_lock<std::mutex>;
 constexpr auto kDirectedStep = std::chrono::milliseconds(20);
 constexpr auto kMinQuiet = std::chrono::milliseconds(100);
 
@@ -35,7 +35,7 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
   while (shared.now() < deadline) {
     bool seen_target = false;
     if (directed) {
-      Lock lock(shared.mutex);
+      PollLock lock(shared.mutex);
       std::optional<Instant> first, last;
       for (const auto& [at, node] : shared.state.replies) {
         if (at < start || !node.from.same_ip(target)) continue;
@@ -57,7 +57,7 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
     const Instant now = shared.now();
     Instant wake = (!quarter_handled && now < quarter && quarter < deadline) ? quarter : deadline;
     if (directed) wake = std::min(wake, now + kDirectedStep);
-    Lock lock(shared.mutex);
+    PollLock lock(shared.mutex);
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
     shared.changed.wait_until(lock, wake);
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
@@ -66,7 +66,7 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
   using Key = std::tuple<rdm::NodeAddress, int>;
   std::map<Key, PolledNode> latest;
   {
-    Lock lock(shared.mutex);
+    PollLock lock(shared.mutex);
     for (const auto& [at, node] : shared.state.replies) {
       if (at < start) continue;
       const int bind = node.reply.bind_index ? *node.reply.bind_index : -1;
@@ -84,12 +84,12 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
 namespace detail {
 
 Listening::Listening(Shared& shared) : shared_(shared) {
-  Lock lock(shared_.mutex);
+  PollLock lock(shared_.mutex);
   ++shared_.state.listeners;
 }
 
 Listening::~Listening() {
-  Lock lock(shared_.mutex);
+  PollLock lock(shared_.mutex);
   if (--shared_.state.listeners == 0) shared_.state.replies.clear();
 }
 
@@ -107,7 +107,7 @@ Result<PortPoll, ArtNetError> poll_port_listening(Shared& shared, const rdm::Nod
   for (unsigned attempt = 0; attempt < attempts; ++attempt) {
     if (const int e = shared.socket.send_to(poll, node)) return ArtNetError::io(e);
     const Instant deadline = shared.now() + wait;
-    Lock lock(shared.mutex);
+    PollLock lock(shared.mutex);
     for (;;) {
       for (const auto& [at, polled] : shared.state.replies) {
         if (at >= since && polled.from.same_ip(node) && lists(polled.reply, universe)) {
@@ -119,7 +119,7 @@ Result<PortPoll, ArtNetError> poll_port_listening(Shared& shared, const rdm::Nod
       shared.changed.wait_until(lock, deadline);
     }
   }
-  Lock lock(shared.mutex);
+  PollLock lock(shared.mutex);
   for (const auto& [at, polled] : shared.state.replies) {
     if (at >= since && polled.from.same_ip(node)) return PortPoll{PortPoll::Kind::NodeAnswered, {}};
   }

@@ -17,9 +17,9 @@ namespace detail {
 
 namespace {
 
-constexpr std::size_t kReceiveBuffer = 2048;
+constexpr std::size_t kNodeReceiveBuffer = 2048;
 
-using Lock = std::unique_lock<std::mutex>;
+using NodeLock = std::unique_lock<std::mutex>;
 
 // Stops the node and waits for every thread of `threads`, in order.
 void stop_and_join(Node& node, std::vector<std::thread>& threads) {
@@ -41,7 +41,7 @@ void RequestQueue::push(Request request) {
 }
 
 std::optional<Request> RequestQueue::pop_for(std::chrono::milliseconds wait) {
-  Lock lock(mutex_);
+  NodeLock lock(mutex_);
   if (!ready_.wait_for(lock, wait, [&] { return !items_.empty(); })) return std::nullopt;
   Request r = std::move(items_.front());
   items_.pop_front();
@@ -103,7 +103,7 @@ Result<SimNode, IoError> SimNodeStarter::start(const NodeAddress& address,
 // ---- The node thread ----
 
 void Node::run() {
-  std::vector<std::uint8_t> buffer(kReceiveBuffer);
+  std::vector<std::uint8_t> buffer(kNodeReceiveBuffer);
   while (!stop) {
     auto received = socket.receive(buffer);
     if (!received) continue;  // the 20 ms timeout, or any other receive error

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 using veltrix::rdm::NodeAddress;
 using veltrix::rdm::Uid;
 
-namespace {
+namespace sim_node_olad_test {
 
 // The UIDs ola_rdm_discover lists, one "mmmm:dddddddd" a line.
 std::vector<Uid> listed(const std::string& output) {
@@ -65,7 +65,8 @@ std::string discover_through_olad() {
   return {};
 }
 
-}  // namespace
+}  // namespace sim_node_olad_test
+using namespace sim_node_olad_test;
 
 TEST(SimNodeOlad, OladsFullDiscoveryThroughTheNodeListsEveryUnit) {
   const std::string skipped = test::in_own_namespace(discover_through_olad);

@@ -15,6 +15,7 @@
 #include "sim/sim_client.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
 #include "veltrix/rdm/packet.hpp"
+#include "test_addresses.hpp"
 
 using namespace veltrix::artnet;
 using namespace veltrix::artnet::sim;
@@ -29,11 +30,11 @@ using veltrix::rdm::Uid;
 using veltrix::rdm::sim::SimDevice;
 using veltrix::rdm::sim::SimResponder;
 
-namespace {
+namespace sim_node_test {
 
-const NodeAddress kLoopback = NodeAddress::v4({127, 0, 0, 1}, 0);
+using veltrix::artnet::test::kLoopback;
 const Uid kAura{0x4D50, 0x0A1B2C3D};  // on the bench line, universe 1
-PortAddress pa(std::uint16_t v) { return *PortAddress::from_value(v); }
+using veltrix::artnet::test::pa;
 
 SimNode start(std::vector<SimPort> ports, SimNodeOptions options = {}) {
   auto node = SimNode::start(kLoopback, std::move(ports), std::move(options));
@@ -77,7 +78,8 @@ std::size_t thread_count() {
   return n;
 }
 
-}  // namespace
+}  // namespace sim_node_test
+using namespace sim_node_test;
 
 TEST(SimNode, PollGetsOneReplyPerPortWithItsFields) {
   std::vector<SimPort> ports = rig_of(veltrix::rdm::sim::bench(), 3);

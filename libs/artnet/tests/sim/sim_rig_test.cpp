@@ -13,7 +13,7 @@ using veltrix::rdm::PortAddress;
 using veltrix::rdm::Uid;
 using veltrix::testing::EnvVar;
 
-namespace {
+namespace sim_rig_test {
 
 struct RigEnv {
   EnvVar auras, fan, twin, move;
@@ -62,7 +62,8 @@ bool fan_stalled(const veltrix::rdm::sim::SimDevice& unit) {
   return false;
 }
 
-}  // namespace
+}  // namespace sim_rig_test
+using namespace sim_rig_test;
 
 TEST(SimRig, WithoutVariablesFourUniversesOfBenchFixtures) {
   const auto ports = rig();

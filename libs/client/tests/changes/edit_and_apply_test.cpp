@@ -6,7 +6,7 @@
 #include "veltrix/client/changes/edit_report.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace edit_and_apply_test {
 
 namespace edit = diagnostics::edit;
 namespace template_ = diagnostics::template_;
@@ -66,5 +66,5 @@ TEST(ApplyReport, OutstandingCountsWhatIsNotAsTheTemplateSays) {
   }
 }
 
-}  // namespace
+}  // namespace edit_and_apply_test
 }  // namespace veltrix::client

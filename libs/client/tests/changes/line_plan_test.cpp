@@ -7,7 +7,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace line_plan_test {
 
 namespace plan = diagnostics::edit::plan;
 using diagnostics::text::Sentence;
@@ -162,5 +162,5 @@ TEST(LinePlan, WrittenFormReadsBackAsTheSamePlan) {
   }
 }
 
-}  // namespace
+}  // namespace line_plan_test
 }  // namespace veltrix::client

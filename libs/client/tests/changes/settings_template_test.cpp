@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace settings_template_test {
 
 namespace template_ = diagnostics::template_;
 using diagnostics::text::Sentence;
@@ -119,5 +119,5 @@ TEST(SettingsTemplate, StoredTemplatesAndNotesByPath) {
   EXPECT_EQ(id(note), note.path);
 }
 
-}  // namespace
+}  // namespace settings_template_test
 }  // namespace veltrix::client

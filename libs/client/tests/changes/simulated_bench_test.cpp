@@ -19,7 +19,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace simulated_bench_test {
 
 namespace plan = diagnostics::edit::plan;
 namespace template_ = diagnostics::template_;
@@ -190,5 +190,5 @@ TEST(SimulatedBench, DiscoveryProgressPolledWhileAPacedDiscoveryRuns) {
   EXPECT_FALSE(bench.line->discovery_progress());  // cleared when it ends
 }
 
-}  // namespace
+}  // namespace simulated_bench_test
 }  // namespace veltrix::client

@@ -10,7 +10,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace c_numeric_test {
 
 // The German locale, compiled into `dir` with localedef when the system has
 // none installed (the C library finds it through LOCPATH).
@@ -41,5 +41,5 @@ TEST(CNumeric, AGermanLocaleLeavesEngineNumbersWithAPoint) {
   std::setlocale(LC_ALL, "C");
 }
 
-}  // namespace
+}  // namespace c_numeric_test
 }  // namespace veltrix::client

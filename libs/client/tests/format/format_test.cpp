@@ -9,7 +9,7 @@
 #include <limits>
 
 namespace veltrix::client {
-namespace {
+namespace format_test {
 
 using namespace std::chrono_literals;
 
@@ -101,5 +101,5 @@ TEST(Format, RigFileNames) {
   EXPECT_EQ(Format::sensors_file("rig"), "rig-sensors.csv");
 }
 
-}  // namespace
+}  // namespace format_test
 }  // namespace veltrix::client

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace temperature_unit_test {
 
 using diagnostics::text::Message;
 
@@ -92,5 +92,5 @@ TEST(TemperatureUnit, ARenderTheEngineRefusesGivesTheMessageId) {
   EXPECT_EQ(render(Message("status-overtemp"), "not a locale!"), "status-overtemp");
 }
 
-}  // namespace
+}  // namespace temperature_unit_test
 }  // namespace veltrix::client

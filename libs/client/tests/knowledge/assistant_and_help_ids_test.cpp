@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace assistant_and_help_ids_test {
 
 // The views list the assistants in this order and name each by its id.
 TEST(AssistantAndHelpIds, AssistantKindsInOrderWithIds) {
@@ -28,5 +28,5 @@ TEST(AssistantAndHelpIds, HelpPagesByTheirId) {
   EXPECT_EQ(id(hit), "identify");
 }
 
-}  // namespace
+}  // namespace assistant_and_help_ids_test
 }  // namespace veltrix::client

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace behaviour_notes_test {
 
 namespace behaviour = diagnostics::behaviour;
 
@@ -43,5 +43,5 @@ TEST(BehaviourNotes, EveryNoteOfTheCheckInOrder) {
   }
 }
 
-}  // namespace
+}  // namespace behaviour_notes_test
 }  // namespace veltrix::client

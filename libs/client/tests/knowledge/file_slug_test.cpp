@@ -6,7 +6,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace file_slug_test {
 
 TEST(FileSlug, LowerCasedWordsJoinedByOneHyphen) {
   struct Case {
@@ -64,5 +64,5 @@ TEST(FileSlug, LettersAndNumbersAsPythonsUnicodedataSeesThem) {
   }
 }
 
-}  // namespace
+}  // namespace file_slug_test
 }  // namespace veltrix::client

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace gdtf_ids_test {
 
 namespace gdtf = diagnostics::gdtf;
 
@@ -34,5 +34,5 @@ TEST(GdtfIds, ProfileByFileAndNameUnescapedModeByName) {
   EXPECT_EQ(id(wide), id(also));
 }
 
-}  // namespace
+}  // namespace gdtf_ids_test
 }  // namespace veltrix::client

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace library_inventory_test {
 
 namespace library = diagnostics::library;
 
@@ -63,5 +63,5 @@ TEST(LibraryInventory, EffectiveSumsAndEmptyLooksAtTablesAndProblems) {
   EXPECT_FALSE(is_empty(inventory));
 }
 
-}  // namespace
+}  // namespace library_inventory_test
 }  // namespace veltrix::client

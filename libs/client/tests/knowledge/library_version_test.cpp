@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace library_version_test {
 
 using diagnostics::library::Version;
 
@@ -69,5 +69,5 @@ TEST(LibraryVersion, OrdersByDateThenNumber) {
   EXPECT_GT(v("20250101.1"), v("20241231.9"));
 }
 
-}  // namespace
+}  // namespace library_version_test
 }  // namespace veltrix::client

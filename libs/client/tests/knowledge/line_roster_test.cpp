@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace line_roster_test {
 
 namespace assess = diagnostics::assess;
 namespace roster = diagnostics::roster;
@@ -47,5 +47,5 @@ TEST(LineRoster, UnchangedLooksOnlyAtMissingAndArrived) {
   EXPECT_FALSE(unchanged(arrived));
 }
 
-}  // namespace
+}  // namespace line_roster_test
 }  // namespace veltrix::client

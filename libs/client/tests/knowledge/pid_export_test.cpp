@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace pid_export_test {
 
 namespace export_ = diagnostics::export_;
 using diagnostics::text::Sentence;
@@ -93,5 +93,5 @@ TEST(PidExport, SuggestedFileName) {
   }
 }
 
-}  // namespace
+}  // namespace pid_export_test
 }  // namespace veltrix::client

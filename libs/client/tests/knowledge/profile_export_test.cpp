@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace profile_export_test {
 
 namespace profile = diagnostics::profile;
 using diagnostics::text::Args;
@@ -46,5 +46,5 @@ TEST(ProfileExport, SuggestedFileNameIsTheLastPiece) {
   }
 }
 
-}  // namespace
+}  // namespace profile_export_test
 }  // namespace veltrix::client

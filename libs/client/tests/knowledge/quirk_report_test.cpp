@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace quirk_report_test {
 
 namespace quirks = diagnostics::quirks;
 namespace lifetime = diagnostics::lifetime;
@@ -104,5 +104,5 @@ TEST(QuirkReport, LifetimeCounterByExactName) {
   }
 }
 
-}  // namespace
+}  // namespace quirk_report_test
 }  // namespace veltrix::client

@@ -5,7 +5,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace share_entry_test {
 
 namespace share = diagnostics::share;
 
@@ -78,5 +78,5 @@ TEST(ShareEntry, ListIdentities) {
   EXPECT_EQ(id(entry.modes[0]), "mode");
 }
 
-}  // namespace
+}  // namespace share_entry_test
 }  // namespace veltrix::client

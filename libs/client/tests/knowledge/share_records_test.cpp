@@ -11,7 +11,7 @@
 #include "veltrix/client/knowledge/share_uploader.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace share_records_test {
 
 namespace share = diagnostics::share;
 
@@ -108,5 +108,5 @@ TEST(ShareRecords, DescribesTheUnitAndKept) {
   EXPECT_TRUE(kept(fetched));  // whatever the confirmation says
 }
 
-}  // namespace
+}  // namespace share_records_test
 }  // namespace veltrix::client

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace slot_meaning_test {
 
 namespace profile = diagnostics::profile;
 
@@ -31,5 +31,5 @@ TEST(SlotMeaning, FirstBandHoldingTheValueBothEndsIncluded) {
   }
 }
 
-}  // namespace
+}  // namespace slot_meaning_test
 }  // namespace veltrix::client

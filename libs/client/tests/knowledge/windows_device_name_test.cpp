@@ -5,7 +5,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace windows_device_name_test {
 
 struct Case {
   std::string_view name;
@@ -55,5 +55,5 @@ TEST(WindowsDeviceName, AgreesWithPythonsPathlibButForTheNamesDecidedHere) {
   }
 }
 
-}  // namespace
+}  // namespace windows_device_name_test
 }  // namespace veltrix::client

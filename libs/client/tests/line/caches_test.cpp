@@ -8,7 +8,7 @@
 #include "veltrix/client/line/template_cache.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace caches_test {
 
 std::string refusal(const std::function<void()>& call) {
   try {
@@ -44,5 +44,5 @@ TEST(LineCaches, KeepTheNewestAndRefuseWhatWasNeverKept) {
             "no template read from 7FF0:00000003");
 }
 
-}  // namespace
+}  // namespace caches_test
 }  // namespace veltrix::client

@@ -11,7 +11,7 @@
 #include "veltrix/session/error.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace client_error_test {
 
 using diagnostics::text::Message;
 
@@ -77,5 +77,5 @@ TEST(ClientError, AStructuredCoreIsAWidgetErrorOnlyByItsIdPrefix) {
   EXPECT_FALSE(ClientError("x", Message("")).is_widget());
 }
 
-}  // namespace
+}  // namespace client_error_test
 }  // namespace veltrix::client

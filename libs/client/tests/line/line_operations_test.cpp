@@ -23,7 +23,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace line_operations_test {
 
 using testing::result_of;
 using testing::wait_until;
@@ -296,5 +296,5 @@ TEST(SessionLineClientAtOnce, StopAndCancelAnswerWhileACallHoldsTheLine) {
   EXPECT_EQ(gated.line->snapshots()->find(rdm::Uid::parse("7FF1:00000042").value()), nullptr);
 }
 
-}  // namespace
+}  // namespace line_operations_test
 }  // namespace veltrix::client

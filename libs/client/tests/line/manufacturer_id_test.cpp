@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace manufacturer_id_test {
 
 TEST(ManufacturerId, ReadsTheFirstFourCharactersAsHex) {
   struct Case {
@@ -25,5 +25,5 @@ TEST(ManufacturerId, ReadsTheFirstFourCharactersAsHex) {
   }
 }
 
-}  // namespace
+}  // namespace manufacturer_id_test
 }  // namespace veltrix::client

@@ -9,7 +9,7 @@
 #include <thread>
 
 namespace veltrix::client {
-namespace {
+namespace serial_executor_test {
 
 TEST(SerialExecutor, AJobDroppedBeforeItRanFailsItsFuture) {
   std::atomic<bool> release{false};
@@ -46,5 +46,5 @@ TEST(SerialExecutor, AJobDroppedBeforeItRanFailsItsFuture) {
   }
 }
 
-}  // namespace
+}  // namespace serial_executor_test
 }  // namespace veltrix::client

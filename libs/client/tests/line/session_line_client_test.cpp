@@ -12,7 +12,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace session_line_client_test {
 
 using testing::result_of;
 using testing::wait_until;
@@ -87,5 +87,5 @@ TEST(SessionLineClient, ARigsLinesShareOneSnapshotCache) {
   EXPECT_EQ(alone->snapshots()->find(found.front()), nullptr);
 }
 
-}  // namespace
+}  // namespace session_line_client_test
 }  // namespace veltrix::client

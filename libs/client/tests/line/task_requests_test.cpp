@@ -11,7 +11,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace task_requests_test {
 
 using Json = nlohmann::json;
 using diagnostics::sweep::SweepCheck;
@@ -105,5 +105,5 @@ TEST(TaskRequests, ValuesThatDoNotFitAreRefusedByName) {
   EXPECT_NE(refusal([] { sweep_request("not a uid", {}, SweepCheck::Snapshot, 0); }), "(none)");
 }
 
-}  // namespace
+}  // namespace task_requests_test
 }  // namespace veltrix::client

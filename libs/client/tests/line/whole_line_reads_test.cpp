@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::client {
-namespace {
+namespace whole_line_reads_test {
 
 using diagnostics::snapshot::DiagnosticSnapshot;
 using Units = std::span<const DiagnosticSnapshot>;
@@ -137,5 +137,5 @@ TEST_F(Cached, ComplaintNeedsTheUnitsOwnSnapshotBeforeAnyEngineCall) {
   EXPECT_EQ(engine.given.front(), (std::vector<rdm::Uid>{uid(kB), uid(kA)}));
 }
 
-}  // namespace
+}  // namespace whole_line_reads_test
 }  // namespace veltrix::client

@@ -11,7 +11,7 @@
 #include "veltrix/client/records/sub_device_report.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace bench_details_test {
 
 TEST(BenchDetails, TheRacksModulesAreHeadedByLabelAndModel) {
   checks::SimBench bench;
@@ -56,5 +56,5 @@ TEST(BenchDetails, TheDimmersSerialFromTheStandardParameter) {
   EXPECT_FALSE(is_empty(dimmer->extras));
 }
 
-}  // namespace
+}  // namespace bench_details_test
 }  // namespace veltrix::client

@@ -6,7 +6,7 @@
 #include "veltrix/client/records/time_range.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace comms_mute_time_test {
 
 using rdm::pid::comms::CommsStatus;
 
@@ -65,5 +65,5 @@ TEST(TimeRangeText, TenthsAsSecondsWithAnEnDash) {
   for (const auto& c : cases) EXPECT_EQ(text(c.range), c.text);
 }
 
-}  // namespace
+}  // namespace comms_mute_time_test
 }  // namespace veltrix::client

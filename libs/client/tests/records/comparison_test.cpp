@@ -9,7 +9,7 @@
 #include "veltrix/client/records/comparison.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace comparison_test {
 
 namespace compare = diagnostics::compare;
 using diagnostics::snapshot::QueuedEntry;
@@ -103,5 +103,5 @@ TEST(ComparisonOnTheBench, AQueuedMessageThatAppearedReads) {
   EXPECT_FALSE(said.render(diagnostics::text::Locale()).empty());
 }
 
-}  // namespace
+}  // namespace comparison_test
 }  // namespace veltrix::client

@@ -6,7 +6,7 @@
 #include "veltrix/client/records/device_extras.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace device_extras_test {
 
 using diagnostics::snapshot::DeviceExtras;
 using diagnostics::text::Sentence;
@@ -144,5 +144,5 @@ TEST(DeviceExtrasIsEmpty, EachConditionAlone) {
   }
 }
 
-}  // namespace
+}  // namespace device_extras_test
 }  // namespace veltrix::client

@@ -7,7 +7,7 @@
 #include "veltrix/client/records/slot_reading.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace dmx_slots_params_test {
 
 using diagnostics::snapshot::DmxConfig;
 using diagnostics::snapshot::SlotReading;
@@ -31,7 +31,7 @@ TEST(DmxConfigFootprints, PlacingAndWhatDeviceInfoSaid) {
       {12, 12, true, 12, std::nullopt},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.footprint << " / " << c.personality.value_or(0) << " stuck " << c.stuck);
+    SCOPED_TRACE(::testing::Message() << c.footprint << " / " << c.personality.value_or(0) << " stuck " << c.stuck);
     DmxConfig config;
     config.footprint = c.footprint;
     config.personality_footprint = c.personality;
@@ -92,5 +92,5 @@ TEST(ParamInfoDisplay, IdHexAndFieldLabels) {
   EXPECT_EQ(value_text({.value = Int128{1} << 64, .label = "wide"}), "18446744073709551616");
 }
 
-}  // namespace
+}  // namespace dmx_slots_params_test
 }  // namespace veltrix::client

@@ -7,7 +7,7 @@
 #include "veltrix/client/records/fixture_link.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace fixture_link_test {
 
 struct Case {
   std::string reported;
@@ -69,5 +69,5 @@ TEST(FixtureLink, RefusesWhatRfc3986DoesNotAllow) {
   });
 }
 
-}  // namespace
+}  // namespace fixture_link_test
 }  // namespace veltrix::client

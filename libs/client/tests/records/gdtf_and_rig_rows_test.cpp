@@ -10,7 +10,7 @@
 #include "veltrix/client/records/rig_row.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace gdtf_and_rig_rows_test {
 
 using diagnostics::rig::RigRow;
 
@@ -45,5 +45,5 @@ TEST(GdtfRows, IdentifiedByPersonalityAndFile) {
   EXPECT_EQ(id(ref), "Robe_Spiider.gdtf");
 }
 
-}  // namespace
+}  // namespace gdtf_and_rig_rows_test
 }  // namespace veltrix::client

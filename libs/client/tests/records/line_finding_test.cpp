@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace veltrix::client {
-namespace {
+namespace line_finding_test {
 
 using diagnostics::assess::Finding;
 using diagnostics::assess::Severity;
@@ -75,5 +75,5 @@ TEST(SharedOnPurpose, AnOkSharedAddressFindingNamingEveryUnit) {
   }
 }
 
-}  // namespace
+}  // namespace line_finding_test
 }  // namespace veltrix::client

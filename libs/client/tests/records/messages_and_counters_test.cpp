@@ -12,7 +12,7 @@
 #include "veltrix/client/records/status_entry.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace messages_and_counters_test {
 
 using diagnostics::snapshot::Counters;
 using diagnostics::snapshot::QueuedEntry;
@@ -80,5 +80,5 @@ TEST(CountersUnlisted, ExactNameInAPresentList) {
   for (const auto& c : cases) EXPECT_EQ(is_unlisted(*c.counters, c.name), c.want) << c.name;
 }
 
-}  // namespace
+}  // namespace messages_and_counters_test
 }  // namespace veltrix::client

@@ -11,7 +11,7 @@
 #include "veltrix/client/records/json_reading.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace messages_test {
 
 using diagnostics::assess::Severity;
 using diagnostics::text::Arg;
@@ -80,5 +80,5 @@ TEST(JsonReading, OptionalMembersByTheApplicationsRules) {
   EXPECT_FALSE(optional_member<std::string>(nlohmann::json::array(), "name"));
 }
 
-}  // namespace
+}  // namespace messages_test
 }  // namespace veltrix::client

@@ -10,7 +10,7 @@
 #include "veltrix/client/records/diagnostic_snapshot.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace names_test {
 
 using diagnostics::snapshot::DiagnosticSnapshot;
 using rdm::pid::text::Text;
@@ -86,5 +86,5 @@ TEST(TakenAt, KeepsTheMilliseconds) {
   EXPECT_EQ(taken_at(s).time_since_epoch().count() % 1000, 123);
 }
 
-}  // namespace
+}  // namespace names_test
 }  // namespace veltrix::client

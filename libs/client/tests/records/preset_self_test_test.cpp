@@ -5,7 +5,7 @@
 #include "veltrix/client/records/self_test_entry.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace preset_self_test_test {
 
 using diagnostics::snapshot::PresetEntry;
 using diagnostics::snapshot::SelfTestEntry;
@@ -67,5 +67,5 @@ TEST(SelfTestNotes, StatusResultDmxAndStopInThatOrder) {
   }
 }
 
-}  // namespace
+}  // namespace preset_self_test_test
 }  // namespace veltrix::client

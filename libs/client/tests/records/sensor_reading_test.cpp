@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace veltrix::client {
-namespace {
+namespace sensor_reading_test {
 
 using diagnostics::assess::Finding;
 using diagnostics::assess::Severity;
@@ -71,5 +71,5 @@ TEST(SensorLimits, DefinitionUnreadableOnlyForSensorDefinitionNotes) {
   }
 }
 
-}  // namespace
+}  // namespace sensor_reading_test
 }  // namespace veltrix::client

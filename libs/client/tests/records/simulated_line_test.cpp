@@ -23,7 +23,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace simulated_line_test {
 
 using diagnostics::snapshot::DiagnosticSnapshot;
 
@@ -166,5 +166,5 @@ TEST_F(SimulatedLine, LineFindingsAndRigRows) {
                                                         {"7FF1:00000100", "dimmer room rack 2"}}));
 }
 
-}  // namespace
+}  // namespace simulated_line_test
 }  // namespace veltrix::client

@@ -5,7 +5,7 @@
 #include "veltrix/client/records/sub_device_report.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace sub_device_text_test {
 
 TEST(SubDeviceHeading, QuotedLabelAndModelDescription) {
   struct Case {
@@ -43,5 +43,5 @@ TEST(NonPrintableTextDisplay, IdAndLabel) {
   EXPECT_NE(id(unnamed), id(other_bytes));
 }
 
-}  // namespace
+}  // namespace sub_device_text_test
 }  // namespace veltrix::client

@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace app_log_test {
 
 namespace applog = diagnostics::applog;
 
@@ -61,5 +61,5 @@ TEST(AppLog, OperatingSystemAndTheFailuresTime) {
   EXPECT_EQ(panic_time(panic).time_since_epoch(), std::chrono::milliseconds(1500));
 }
 
-}  // namespace
+}  // namespace app_log_test
 }  // namespace veltrix::client

@@ -13,7 +13,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace assistant_server_test {
 
 using assistants::Assistant;
 
@@ -72,5 +72,5 @@ TEST(AssistantServer, Equality) {
   EXPECT_NE(a, (AssistantServer{"/bin/other", std::nullopt}));
 }
 
-}  // namespace
+}  // namespace assistant_server_test
 }  // namespace veltrix::client

@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace interrupted_work_test {
 
 namespace fs = std::filesystem;
 namespace running = diagnostics::running;
@@ -131,5 +131,5 @@ TEST(Recovery, ActionsRunInTheBackgroundAndRefusalsKeepTheEnginesSentence) {
   EXPECT_FALSE(fs::exists(marker));  // the last task gone, the marker with it
 }
 
-}  // namespace
+}  // namespace interrupted_work_test
 }  // namespace veltrix::client

@@ -13,7 +13,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace pid_library_test {
 
 namespace fs = std::filesystem;
 using library_test::Publisher;
@@ -72,5 +72,5 @@ TEST(PidLibrary, ValuesAndFailuresThatNeverThrow) {
   EXPECT_EQ(PidLibrary::bundled_dir(), std::nullopt);  // no share/veltrix beside the test program
 }
 
-}  // namespace
+}  // namespace pid_library_test
 }  // namespace veltrix::client

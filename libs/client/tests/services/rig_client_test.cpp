@@ -9,7 +9,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace rig_client_test {
 
 TEST(RigUniverses, HandedOverAsTypedOrRefusedWithTheNumber) {
   EXPECT_EQ(rig_universes({3, 0, 3}), (std::vector<std::uint16_t>{3, 0, 3}));
@@ -89,5 +89,5 @@ TEST(ArtNetUniverse, IdentityAndRdmOff) {
   EXPECT_NE(universe_id(other_node), universe_id(row));
 }
 
-}  // namespace
+}  // namespace rig_client_test
 }  // namespace veltrix::client

@@ -10,7 +10,7 @@
 #include "veltrix/client/line/client_error.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace serial_ports_test {
 
 TEST(SerialPorts, IdentityIsTheNameAndTheSoleWidgetIsTheOnlyLikelyOne) {
   std::vector<SerialPortInfo> ports;
@@ -40,5 +40,5 @@ TEST(SerialPorts, RecordsDifferingOnlyInASerialNumberAreNotEqual) {
   EXPECT_EQ(id(a), id(b));
 }
 
-}  // namespace
+}  // namespace serial_ports_test
 }  // namespace veltrix::client

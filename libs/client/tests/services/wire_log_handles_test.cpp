@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace wire_log_handles_test {
 
 using namespace std::chrono;
 
@@ -105,5 +105,5 @@ TEST(WireLogHandles, PagesOfAThousandAndAnEndedLogOutlivesItsClient) {
   }
 }
 
-}  // namespace
+}  // namespace wire_log_handles_test
 }  // namespace veltrix::client

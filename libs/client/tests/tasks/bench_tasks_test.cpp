@@ -20,7 +20,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace bench_tasks_test {
 
 namespace monitor = diagnostics::monitor;
 using checks::kAura;
@@ -222,5 +222,5 @@ TEST(BenchTasks, APageOfTheWireLog) {
   }
 }
 
-}  // namespace
+}  // namespace bench_tasks_test
 }  // namespace veltrix::client

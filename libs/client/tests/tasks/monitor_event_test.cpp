@@ -4,7 +4,7 @@
 #include "veltrix/client/tasks/monitor_event.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace monitor_event_test {
 
 namespace monitor = diagnostics::monitor;
 using diagnostics::assess::Severity;
@@ -91,5 +91,5 @@ TEST(MonitorEventParts, MessageAndStatusEntry) {
   EXPECT_TRUE(message(bare).args().empty());
 }
 
-}  // namespace
+}  // namespace monitor_event_test
 }  // namespace veltrix::client

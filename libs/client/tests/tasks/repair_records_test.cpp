@@ -11,7 +11,7 @@
 #include "veltrix/client/tasks/symptom.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace repair_records_test {
 
 using diagnostics::symptom::Symptom;
 
@@ -102,5 +102,5 @@ TEST(TaskIdentities, WalkChannelsHeldChannelsAndLoadReports) {
   EXPECT_EQ(id(first), id(second));  // same millisecond, same key: rows need a tie-breaker
 }
 
-}  // namespace
+}  // namespace repair_records_test
 }  // namespace veltrix::client

@@ -5,7 +5,7 @@
 #include "veltrix/client/tasks/sensor_key.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace sensor_key_test {
 
 using diagnostics::monitor::LeanSample;
 using diagnostics::monitor::SensorSample;
@@ -27,7 +27,7 @@ TEST(SensorKey, IdsAndNames) {
       {-1, 0, -256, "#-1 Lamp"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.sub_device << "/" << c.number);
+    SCOPED_TRACE(::testing::Message() << c.sub_device << "/" << c.number);
     EXPECT_EQ(sensor_id(c.sub_device, c.number), c.id);
     EXPECT_EQ(sensor_display_name(c.sub_device, "Lamp"), c.name);
   }
@@ -67,5 +67,5 @@ TEST(MonitorHistory, LastReadingPassesOverSilentPolls) {
   EXPECT_EQ(last_reading({}, 0, 3), std::nullopt);
 }
 
-}  // namespace
+}  // namespace sensor_key_test
 }  // namespace veltrix::client

@@ -4,7 +4,7 @@
 #include "veltrix/client/tasks/wire_view.hpp"
 
 namespace veltrix::client {
-namespace {
+namespace wire_view_test {
 
 using diagnostics::wire::WireRow;
 using diagnostics::wire::WireView;
@@ -65,5 +65,5 @@ TEST(WireViewText, SpacedHexPidLabelAndStart) {
   EXPECT_EQ(id(row), 42u);
 }
 
-}  // namespace
+}  // namespace wire_view_test
 }  // namespace veltrix::client

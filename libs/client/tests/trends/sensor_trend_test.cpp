@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace veltrix::client {
-namespace {
+namespace sensor_trend_test {
 
 using diagnostics::monitor::LeanSample;
 using diagnostics::monitor::SensorSample;
@@ -179,5 +179,5 @@ TEST(SensorTrendDomain, PaddedAndFitted) {
   }
 }
 
-}  // namespace
+}  // namespace sensor_trend_test
 }  // namespace veltrix::client

@@ -36,12 +36,12 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kHashLimit = kEntryCap + 1;
 constexpr std::size_t kProseCap = 7623;
 
-struct ZipFileCloser {
+struct PlanZipCloser {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
-using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
+using PlanZipFile = std::unique_ptr<zip_file_t, PlanZipCloser>;
 
-std::vector<std::string_view> components(std::string_view name) {
+std::vector<std::string_view> name_components(std::string_view name) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (;;) {
@@ -75,7 +75,7 @@ bool unsafe(std::string_view name) {
       return true;
     at += d.size;
   }
-  for (std::string_view c : components(name)) {
+  for (std::string_view c : name_components(name)) {
     if (c.empty() || c == "." || c == ".." || c.back() == ' ' || c.back() == '.' ||
         captures::windows_device_name(c))
       return true;
@@ -86,7 +86,7 @@ bool unsafe(std::string_view name) {
 enum class Parents : std::uint8_t { Clear, Link, Blocked };
 
 Parents walk_parents(const fs::path& data_dir, std::string_view name) {
-  const auto parts = components(name);
+  const auto parts = name_components(name);
   fs::path at = data_dir;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     at /= std::string(parts[i]);
@@ -101,7 +101,7 @@ Parents walk_parents(const fs::path& data_dir, std::string_view name) {
 // The SHA-256 of the entry's content, read through `limit` bytes; none on a
 // read error or a longer content.
 std::optional<std::string> entry_sha256(const Archive& archive, std::uint64_t index, std::uint64_t limit) {
-  ZipFile file(zip_fopen_index(archive.zip(), index, 0));
+  PlanZipFile file(zip_fopen_index(archive.zip(), index, 0));
   if (!file) return std::nullopt;
   crypto_hash_sha256_state state;
   crypto_hash_sha256_init(&state);
@@ -194,7 +194,7 @@ Result<bool, IoError> same_bytes(const Archive& archive, std::uint64_t index, in
                                  const fs::path& path) {
   atomic::File file(::openat(dir_fd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!file.is_open()) return IoError::last();
-  ZipFile entry(zip_fopen_index(archive.zip(), index, 0));
+  PlanZipFile entry(zip_fopen_index(archive.zip(), index, 0));
   if (!entry) return IoError::with_message(EIO, zip_strerror(archive.zip()));
   char ours[8192], theirs[8192];
   for (;;) {
@@ -279,7 +279,7 @@ Result<Planning, BackupError> plan(const Archive& archive, const fs::path& data_
       refuse(name, Reason::UnsafePath);
       continue;
     }
-    if (components(name).front() == "credentials") {
+    if (name_components(name).front() == "credentials") {
       refuse(name, Reason::Credentials);
       continue;
     }

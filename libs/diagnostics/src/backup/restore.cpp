@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ZipFileCloser {
+struct RestoreZipCloser {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
@@ -69,26 +69,26 @@ fs::path under(const atomic::File& dir, const std::string& file) {
   return fs::path("/proc/self/fd") / std::to_string(dir.fd()) / file;
 }
 
-enum class Outcome : std::uint8_t { Written, Exists, Failed };
+enum class EntryOutcome : std::uint8_t { Written, Exists, Failed };
 
 // Copies the entry into a part file beside its destination and places it.
-Outcome write_entry(const Archive& archive, const Planned& p, const ArchiveEntry& entry,
+EntryOutcome write_entry(const Archive& archive, const Planned& p, const ArchiveEntry& entry,
                     const atomic::File& dir, std::string& error) {
   const fs::path destination = under(dir, leaf(p.name));
   auto part = atomic::create_part(destination, /*private_file=*/false);
   if (!part) {  // already-exists here means no free temporary name
     error = part.error().message();
-    return Outcome::Failed;
+    return EntryOutcome::Failed;
   }
-  const auto done = [&](Outcome o) {
+  const auto done = [&](EntryOutcome o) {
     std::error_code ec;
     fs::remove(part->path, ec);
     return o;
   };
-  std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.zip(), p.index, 0));
+  std::unique_ptr<zip_file_t, RestoreZipCloser> in(zip_fopen_index(archive.zip(), p.index, 0));
   if (!in) {
     error = zip_strerror(archive.zip());
-    return done(Outcome::Failed);
+    return done(EntryOutcome::Failed);
   }
   crypto_hash_sha256_state state;
   crypto_hash_sha256_init(&state);
@@ -100,18 +100,18 @@ Outcome write_entry(const Archive& archive, const Planned& p, const ArchiveEntry
         zip_fread(in.get(), block, static_cast<zip_uint64_t>(std::min<std::uint64_t>(sizeof block, room)));
     if (n < 0) {
       error = zip_file_strerror(in.get());
-      return done(Outcome::Failed);
+      return done(EntryOutcome::Failed);
     }
     if (n == 0) break;
     total += static_cast<std::uint64_t>(n);
     if (total > p.size) {
       error = entry.name + " inflates past the " + std::to_string(p.size) + " bytes it declares";
-      return done(Outcome::Failed);
+      return done(EntryOutcome::Failed);
     }
     const std::span<const std::uint8_t> bytes(block, static_cast<std::size_t>(n));
     if (auto w = part->file.write_all(bytes); !w) {
       error = w.error().message();
-      return done(Outcome::Failed);
+      return done(EntryOutcome::Failed);
     }
     if (p.sha256) crypto_hash_sha256_update(&state, block, static_cast<unsigned long long>(n));
   }
@@ -120,20 +120,20 @@ Outcome write_entry(const Archive& archive, const Planned& p, const ArchiveEntry
     crypto_hash_sha256_final(&state, digest.data());
     if (library::to_hex(digest) != *p.sha256) {
       error = entry.name + " changed since the backup was read, and the PID library's signature no longer vouches for it";
-      return done(Outcome::Failed);
+      return done(EntryOutcome::Failed);
     }
   }
   if (auto c = part->file.close(); !c) {
     error = c.error().message();
-    return done(Outcome::Failed);
+    return done(EntryOutcome::Failed);
   }
   auto placed = atomic::place_new(part->path, destination);
   if (!placed) {
-    if (placed.error().already_exists()) return done(Outcome::Exists);
+    if (placed.error().already_exists()) return done(EntryOutcome::Exists);
     error = placed.error().message();
-    return done(Outcome::Failed);
+    return done(EntryOutcome::Failed);
   }
-  return done(Outcome::Written);
+  return done(EntryOutcome::Written);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ Result<Plan, BackupError> restore(const fs::path& data_dir, const fs::path& arch
   for (const ArchiveEntry& e : archive->entries()) by_index[e.index] = &e;
   for (const Planned* p : chosen) {
     std::string error;
-    Outcome outcome = Outcome::Failed;
+    EntryOutcome outcome = EntryOutcome::Failed;
     // A folder in the way (a file, or a link swapped in since planning) fails
     // the entry here: nothing is written through it.
     auto dir = open_parent(data.fd(), p->name);
@@ -183,18 +183,18 @@ Result<Plan, BackupError> restore(const fs::path& data_dir, const fs::path& arch
     } else {
       outcome = write_entry(*archive, *p, *by_index.at(p->index), *dir, error);
     }
-    if (outcome == Outcome::Exists) {
+    if (outcome == EntryOutcome::Exists) {
       // Something appeared at the destination since planning: compare, never replace.
       auto same = same_bytes(*archive, p->index, dir->fd(), leaf(p->name));
       if (!same) {
-        outcome = Outcome::Failed;
+        outcome = EntryOutcome::Failed;
         error = same.error().message();
       } else {
         (*same ? out.already_here : out.conflicts).push_back(p->name);
         continue;
       }
     }
-    if (outcome == Outcome::Failed) {
+    if (outcome == EntryOutcome::Failed) {
       out.failed.push_back({p->name, error});
       continue;
     }

@@ -7,7 +7,7 @@
 namespace veltrix::diagnostics::backup {
 namespace {
 
-constexpr std::size_t kBlock = 8192;
+constexpr std::size_t kZipBlock = 8192;
 constexpr std::uint16_t kVersion = 20;     // 2.0: DEFLATE
 constexpr std::uint16_t kDosTime = 0;      // 00:00:00
 constexpr std::uint16_t kDosDate = 0x0021; // 1980-01-01
@@ -50,7 +50,7 @@ Status<BackupError> write_fully(int fd, const std::uint8_t* data, std::size_t si
 
 }  // namespace
 
-ZipWriter::ZipWriter(int fd) : fd_(fd) { buffer_.reserve(kBlock); }
+ZipWriter::ZipWriter(int fd) : fd_(fd) { buffer_.reserve(kZipBlock); }
 
 ZipWriter::~ZipWriter() {
   if (z_open_) deflateEnd(&z_);
@@ -64,10 +64,10 @@ Status<BackupError> ZipWriter::flush() {
 
 Status<BackupError> ZipWriter::put(std::span<const std::uint8_t> bytes) {
   offset_ += bytes.size();
-  if (buffer_.size() + bytes.size() > kBlock) {
+  if (buffer_.size() + bytes.size() > kZipBlock) {
     if (auto s = flush(); !s) return s;
   }
-  if (bytes.size() >= kBlock) return write_fully(fd_, bytes.data(), bytes.size());
+  if (bytes.size() >= kZipBlock) return write_fully(fd_, bytes.data(), bytes.size());
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   return Unit{};
 }
@@ -103,7 +103,7 @@ Status<BackupError> ZipWriter::begin(std::string_view name) {
 }
 
 Status<BackupError> ZipWriter::deflate_into(int flush_mode) {
-  std::uint8_t out[kBlock];
+  std::uint8_t out[kZipBlock];
   while (true) {
     z_.next_out = out;
     z_.avail_out = sizeof out;

@@ -16,7 +16,7 @@ Believed believed_of(bool on) {
   return on ? Believed::On : Believed::Off;
 }
 
-struct Verdict {
+struct StoredVerdict {
   Outcome outcome = Outcome::Passed;
   std::optional<Message> detail;
 
@@ -37,7 +37,7 @@ struct Verdict {
   }
 };
 
-Message unreadable(const RdmError& e) {
+Message unreadable_stored(const RdmError& e) {
   return Message("behaviour-identify-unreadable").arg("error", e.message());
 }
 Message set_refused(const char* state, const RdmError& e) {
@@ -53,7 +53,7 @@ const char* left(bool on) {
 // Steps 2 to 4: identify on, read, off, read. Returns a fatal error, or
 // nothing with the verdict and believed state updated.
 std::optional<RdmError> exercise(rdm::Controller& c, const rdm::SubDevice& root,
-                                 const rdm::Uid& unit, bool initial, Verdict& v,
+                                 const rdm::Uid& unit, bool initial, StoredVerdict& v,
                                  Believed& believed) {
   const auto after_set_error = [&](const RdmError& e, Believed on_nack) {
     believed = e.kind() == RdmError::Kind::Nack ? on_nack : Believed::Unknown;
@@ -69,7 +69,7 @@ std::optional<RdmError> exercise(rdm::Controller& c, const rdm::SubDevice& root,
   auto read = root.identify_device();
   if (!read) {
     if (group_of(read.error()) == ErrorGroup::Fatal) return read.error();
-    v.not_done(read.error(), unreadable(read.error()));
+    v.not_done(read.error(), unreadable_stored(read.error()));
     return std::nullopt;
   }
   if (!*read) {
@@ -88,7 +88,7 @@ std::optional<RdmError> exercise(rdm::Controller& c, const rdm::SubDevice& root,
   read = root.identify_device();
   if (!read) {
     if (group_of(read.error()) == ErrorGroup::Fatal) return read.error();
-    v.not_done(read.error(), unreadable(read.error()));
+    v.not_done(read.error(), unreadable_stored(read.error()));
   } else if (*read) {
     v.fail(not_stored("off", "on"));
   }
@@ -125,13 +125,13 @@ Result<std::string, RdmError> restore(rdm::Controller& c, const rdm::SubDevice& 
 Result<BehaviourCheck, RdmError> identify_stored(rdm::Controller& controller, const rdm::Uid& unit,
                                                  const text::Locale& locale) {
   const rdm::SubDevice root(controller, unit);
-  Verdict v;
+  StoredVerdict v;
   std::string restored = "yes";
 
   auto initial = root.identify_device();
   if (!initial) {
     if (group_of(initial.error()) == ErrorGroup::Fatal) return std::move(initial).error();
-    v.not_done(initial.error(), unreadable(initial.error()));
+    v.not_done(initial.error(), unreadable_stored(initial.error()));
   } else {
     Believed believed = believed_of(*initial);
     if (auto fatal = exercise(controller, root, unit, *initial, v, believed))

@@ -6,7 +6,7 @@
 namespace veltrix::diagnostics::compare {
 namespace {
 
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
+std::optional<std::string> shown_text(const std::optional<rdm::pid::text::Text>& text) {
   if (!text) return std::nullopt;
   return text->shown;
 }
@@ -14,8 +14,8 @@ std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text
 }  // namespace
 
 SnapshotRef SnapshotRef::of(const snapshot::DiagnosticSnapshot& snapshot) {
-  return {snapshot.uid, snapshot.taken_at_unix_ms, shown(snapshot.identity.model_description),
-          shown(snapshot.identity.software_version_label), snapshot.rollup};
+  return {snapshot.uid, snapshot.taken_at_unix_ms, shown_text(snapshot.identity.model_description),
+          shown_text(snapshot.identity.software_version_label), snapshot.rollup};
 }
 
 const json::Codec& json_codec(const SnapshotRef*) {

@@ -23,12 +23,12 @@ std::optional<std::string> not_blank(std::optional<std::string> text) {
   return text;
 }
 
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
+std::optional<std::string> rig_text(const std::optional<rdm::pid::text::Text>& text) {
   if (!text) return std::nullopt;
   return not_blank(text->shown);
 }
 
-const char* word(assess::Severity s) {
+const char* severity_word(assess::Severity s) {
   switch (s) {
     case assess::Severity::Ok:
       return "ok";
@@ -64,7 +64,7 @@ Cell text_cell(const std::optional<std::string>& text) {
   return Cell{text ? inert(*text) : std::string(), true};
 }
 template <class T>
-Cell number(const std::optional<T>& value) {
+Cell number_cell(const std::optional<T>& value) {
   return plain(value ? std::to_string(*value) : std::string());
 }
 
@@ -169,14 +169,14 @@ RigRow row(const DiagnosticSnapshot& s, const quirks::ProfileLibrary& models,
 
   r.uid = s.uid;
   r.manufacturer = s.manufacturer;
-  r.model = shown(s.identity.model_description);
-  r.label = shown(s.identity.device_label);
+  r.model = rig_text(s.identity.model_description);
+  r.label = rig_text(s.identity.device_label);
   if (s.config.start_address >= 1 && s.config.start_address <= 512)
     r.dmx_address = s.config.start_address;
   r.footprint = s.config.placing_footprint();
   r.personality = s.config.personality;
   r.personality_name = not_blank(s.config.personality_name);
-  r.firmware = shown(s.identity.software_version_label);
+  r.firmware = rig_text(s.identity.software_version_label);
   r.sub_devices = s.sub_devices.size();
   r.rollup = s.rollup;
   r.scanned_at_unix_ms = s.taken_at_unix_ms;
@@ -210,17 +210,17 @@ std::string csv(std::span<const RigRow> rows) {
         text_cell(r.manufacturer),
         text_cell(r.model),
         text_cell(r.label),
-        number(r.dmx_address),
+        number_cell(r.dmx_address),
         plain(std::to_string(r.footprint)),
         plain(std::to_string(r.personality)),
         text_cell(r.personality_name),
         text_cell(r.firmware),
-        number(r.device_hours),
-        number(r.lamp_hours),
-        number(r.lamp_strikes),
-        number(r.power_cycles),
+        number_cell(r.device_hours),
+        number_cell(r.lamp_hours),
+        number_cell(r.lamp_strikes),
+        number_cell(r.power_cycles),
         plain(std::to_string(r.sub_devices)),
-        plain(word(r.rollup)),
+        plain(severity_word(r.rollup)),
         plain(captures::iso8601(r.scanned_at_unix_ms)),
         text_cell(r.notes),
         plain(r.universe ? std::to_string(r.universe->value()) : std::string()),
@@ -240,7 +240,7 @@ std::vector<SensorRow> sensor_rows(std::span<const DiagnosticSnapshot> snapshots
       SensorRow r;
       r.uid = s->uid;
       r.universe = s->universe;
-      r.label = shown(s->identity.device_label);
+      r.label = rig_text(s->identity.device_label);
       r.sensor = x.name;
       r.read_at = s->taken_at_unix_ms;
       r.number = x.number;
@@ -294,7 +294,7 @@ std::string sensors_csv(std::span<const SensorRow> rows) {
         num(r.normal_max),
         plain(captures::iso8601(r.read_at)),
         plain(std::to_string(r.number)),
-        number(r.sub_device),
+        number_cell(r.sub_device),
     };
     push_line(out, cells);
   }

@@ -20,7 +20,7 @@ bool blank(const std::string& text) {
   return core::utf8::trim_white_space(text).empty();
 }
 
-std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text) {
+std::optional<std::string> roster_text(const std::optional<rdm::pid::text::Text>& text) {
   if (!text) return std::nullopt;
   return text->shown;
 }
@@ -37,8 +37,8 @@ std::string unit_text(const captures::Captures* store, const Uid& uid) {
   std::optional<std::string> label, model;
   if (store) {
     if (auto s = store->latest_snapshot(uid)) {
-      label = shown(s->identity.device_label);
-      model = shown(s->identity.model_description);
+      label = roster_text(s->identity.device_label);
+      model = roster_text(s->identity.model_description);
     }
   }
   return unit_name(uid, label, model) + " (" + uid.to_string() + ")";
@@ -90,9 +90,9 @@ Roster roster_against(const captures::Captures& store, const captures::LineRecor
     if (in(current, u)) continue;
     MissingFixture m{u, std::nullopt, std::nullopt, std::nullopt};
     if (auto s = store.latest_snapshot(u)) {
-      m.label = shown(s->identity.device_label);
+      m.label = roster_text(s->identity.device_label);
       if (m.label && blank(*m.label)) m.label.reset();
-      m.model = shown(s->identity.model_description);
+      m.model = roster_text(s->identity.model_description);
       m.last_captured_unix_ms = s->taken_at_unix_ms;
     }
     out.missing.push_back(std::move(m));

@@ -35,7 +35,7 @@ bool line_failed(const rdm::RdmError& error) {
 // Minutes, rounded up.
 std::uint64_t minutes(std::uint64_t seconds) { return (seconds + 59) / 60; }
 
-const edit::PersonalityChoice* listed(const edit::Personalities& personalities,
+const edit::PersonalityChoice* listed_choice(const edit::Personalities& personalities,
                                       std::uint8_t number) {
   for (const auto& choice : personalities.choices)
     if (choice.number == number) return &choice;
@@ -85,7 +85,7 @@ Result<ModeSweep, SweepError> ModeSweep::start(rdm::Controller& controller,
   std::sort(picked.begin(), picked.end());
   picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
   for (std::uint8_t number : picked) {
-    if (listed(sweep.personalities_, number)) continue;
+    if (listed_choice(sweep.personalities_, number)) continue;
     return SweepError::refused(
         SweepError::Kind::NotListed,
         Sentence(Message("sweep-not-listed").arg("number", number).arg("count", count), locale));
@@ -118,7 +118,7 @@ Result<ModeSweep, SweepError> ModeSweep::start(rdm::Controller& controller,
   if (!others) return SweepError::rdm(std::move(others).error());
   sweep.neighbours_ = std::move(*others);
 
-  const auto* current = listed(sweep.personalities_, sweep.personalities_.current);
+  const auto* current = listed_choice(sweep.personalities_, sweep.personalities_.current);
   sweep.placing_footprint_ = assess::placing_footprint(
       info->dmx_footprint, current ? current->footprint : std::nullopt, false);
   sweep.uid_ = request.uid;
@@ -169,7 +169,7 @@ Result<const SweepColumn*, rdm::RdmError> ModeSweep::enter(
   SweepColumn column;
   column.personality = number;
   column.outcome = ColumnOutcome::Failed;
-  if (const auto* choice = listed(personalities_, number)) {
+  if (const auto* choice = listed_choice(personalities_, number)) {
     column.description = choice->description;
     column.footprint = choice->footprint;
   }
@@ -266,7 +266,7 @@ SweepRecord ModeSweep::finish(rdm::Controller& controller, const text::Locale& l
   for (std::uint8_t number : picked_) {
     SweepColumn column;
     column.personality = number;
-    if (const auto* choice = listed(personalities_, number)) {
+    if (const auto* choice = listed_choice(personalities_, number)) {
       column.description = choice->description;
       column.footprint = choice->footprint;
     }

@@ -9,7 +9,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::applog {
-namespace {
+namespace file_log_test {
 namespace fs = std::filesystem;
 using core::log::Level;
 
@@ -102,5 +102,5 @@ TEST(FileLog, CreatesTheFolderAndLosesLinesItCannotWrite) {
   blocked.append("lost\n", false);
 }
 
-}  // namespace
+}  // namespace file_log_test
 }  // namespace veltrix::diagnostics::applog

@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::applog {
-namespace {
+namespace panic_test {
 namespace fs = std::filesystem;
 
 TEST(Panic, WrittenPrettyWithNullLocation) {
@@ -184,5 +184,5 @@ TEST_F(InstallDeathTest, AThreadNobodyNamedIsUnnamed) {
   EXPECT_EQ(record->message, "a panic with no message");
 }
 
-}  // namespace
+}  // namespace panic_test
 }  // namespace veltrix::diagnostics::applog

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::diagnostics::applog {
-namespace {
+namespace redact_test {
 
 TEST(Redact, CleansSecretsControlsAndTheHomeFolder) {
   struct Case {
@@ -70,5 +70,5 @@ TEST(Redact, InvalidUtf8IsRepairedFirst) {
   EXPECT_EQ(redact_with_home("a\xff token=\xfe", "/h/t"), "a\xEF\xBF\xBD token=[redacted]");
 }
 
-}  // namespace
+}  // namespace redact_test
 }  // namespace veltrix::diagnostics::applog

@@ -11,7 +11,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::applog {
-namespace {
+namespace report_test {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kNow = 1'767'323'045'006;  // 2026-01-02T03:04:05Z
@@ -138,5 +138,5 @@ TEST_F(Report, SummaryWithoutAnything) {
             "{\"header\":{\"started_at_unix_ms\":0,\"controller_uid\":\"0000:00000000\",\"simulated\":false}}\n");
 }
 
-}  // namespace
+}  // namespace report_test
 }  // namespace veltrix::diagnostics::applog

@@ -12,7 +12,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::assess {
-namespace {
+namespace discovery_findings_test {
 
 using rdm::Uid;
 using rdm::UnresolvedReason;
@@ -150,5 +150,5 @@ TEST(UnresolvedUid, JsonForm) {
             "");
 }
 
-}  // namespace
+}  // namespace discovery_findings_test
 }  // namespace veltrix::diagnostics::assess

@@ -14,7 +14,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::assess {
-namespace {
+namespace finding_test {
 
 using text::Arg;
 using text::Locale;
@@ -230,5 +230,5 @@ TEST(Finding, Schemas) {
   EXPECT_EQ(testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace finding_test
 }  // namespace veltrix::diagnostics::assess

@@ -7,7 +7,7 @@
 #include "rule_case.hpp"
 
 namespace veltrix::diagnostics::assess {
-namespace {
+namespace settings_findings_test {
 
 using rdm::pid::config::PresetPlayback;
 using rdm::pid::e1_37_1::DimmerInfo;
@@ -237,5 +237,5 @@ TEST(IdentifyFindings, Table) {
                   {{Ok, "identify-timeout", {{"seconds", 300}}}});
 }
 
-}  // namespace
+}  // namespace settings_findings_test
 }  // namespace veltrix::diagnostics::assess

@@ -8,7 +8,7 @@
 #include "rule_case.hpp"
 
 namespace veltrix::diagnostics::assess {
-namespace {
+namespace unit_findings_test {
 
 using test::expect_findings;
 using test::got;
@@ -365,5 +365,5 @@ TEST(SensorSeverity, Table) {
   }
 }
 
-}  // namespace
+}  // namespace unit_findings_test
 }  // namespace veltrix::diagnostics::assess

@@ -11,7 +11,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::atomic {
-namespace {
+namespace atomic_test {
 namespace fs = std::filesystem;
 
 std::string slurp(const fs::path& p) {
@@ -151,5 +151,5 @@ TEST(PlaceNew, CopiesWhereLinksAreRefusedKeepingPermissionBits) {
   EXPECT_EQ(mode_of(target), 0640u & ~umask_now());
 }
 
-}  // namespace
+}  // namespace atomic_test
 }  // namespace veltrix::diagnostics::atomic

@@ -7,7 +7,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::backup {
-namespace {
+namespace manifest_test {
 
 const std::string kCounts = R"("counts":{"captures":2,"manufacturer_pids":3,"gdtf":4})";
 
@@ -42,5 +42,5 @@ TEST(BackupManifest, RefusesWhatItCannotRead) {
       << no_counts.error().message();
 }
 
-}  // namespace
+}  // namespace manifest_test
 }  // namespace veltrix::diagnostics::backup

@@ -9,7 +9,7 @@
 #include "veltrix/diagnostics/backup/backup_error.hpp"
 
 namespace veltrix::diagnostics::backup {
-namespace {
+namespace names_test {
 
 using Order = std::optional<std::pair<std::string, std::uint32_t>>;
 
@@ -110,5 +110,5 @@ TEST(BackupError, Sentences) {
   for (const auto& [error, text] : cases) EXPECT_EQ(error.message(), text);
 }
 
-}  // namespace
+}  // namespace names_test
 }  // namespace veltrix::diagnostics::backup

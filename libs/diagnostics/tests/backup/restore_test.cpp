@@ -18,7 +18,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::backup {
-namespace {
+namespace restore_test {
 
 namespace fs = std::filesystem;
 
@@ -310,5 +310,5 @@ TEST(BackupRestore, RefusesWhatChangedSinceTheInspection) {
   EXPECT_FALSE(fs::exists(data / "captures/u/a.json"));
 }
 
-}  // namespace
+}  // namespace restore_test
 }  // namespace veltrix::diagnostics::backup

@@ -11,7 +11,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::diagnostics::backup {
-namespace {
+namespace schedule_test {
 
 constexpr std::int64_t kDay = 86'400'000;
 constexpr std::int64_t kHour = 3'600'000;
@@ -159,5 +159,5 @@ TEST(BackupSchedule, DueAcrossTheSpringChange) {
   EXPECT_TRUE(s.is_due(last, static_cast<std::uint64_t>(day * kDay + kHour + 30 * kMinute), *zone));
 }
 
-}  // namespace
+}  // namespace schedule_test
 }  // namespace veltrix::diagnostics::backup

@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::backup {
-namespace {
+namespace scheduled_test {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kNow = 1'704'164'645'000;  // 2024-01-02T03:04:05Z
@@ -146,5 +146,5 @@ TEST_F(BackupPrune, OutcomesBeforeWriting) {
   EXPECT_FALSE(fs::exists(data / kLedgerName));
 }
 
-}  // namespace
+}  // namespace scheduled_test
 }  // namespace veltrix::diagnostics::backup

@@ -18,7 +18,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::backup {
-namespace {
+namespace write_test {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kNow = 1'704'164'645'000;  // 2024-01-02T03:04:05Z
@@ -275,5 +275,5 @@ TEST(BackupManifest, SchemaAcceptsWrittenManifests) {
             "");
 }
 
-}  // namespace
+}  // namespace write_test
 }  // namespace veltrix::diagnostics::backup

@@ -27,7 +27,7 @@
 #include "veltrix/testing/pcap.hpp"
 
 namespace veltrix::diagnostics::behaviour {
-namespace {
+namespace check_test {
 
 using namespace std::chrono_literals;
 using rdm::Bytes;
@@ -740,11 +740,11 @@ TEST(BehaviourCheck, TsharkReadsTheRequests) {
   EXPECT_EQ(rows[3][4], "fffffffffffe");
 }
 
-}  // namespace
+}  // namespace check_test
 }  // namespace veltrix::diagnostics::behaviour
 
 namespace veltrix::diagnostics::behaviour {
-namespace {
+namespace check_test {
 
 // The identify details end with the variant `restored` selects.
 TEST(BehaviourMessages, RestoredVariants) {
@@ -771,5 +771,5 @@ TEST(BehaviourMessages, RestoredVariants) {
                              "so the unit is still showing itself and needs clearing by hand."));
 }
 
-}  // namespace
+}  // namespace check_test
 }  // namespace veltrix::diagnostics::behaviour

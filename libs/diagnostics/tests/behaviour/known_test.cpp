@@ -7,7 +7,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::behaviour {
-namespace {
+namespace known_test {
 
 using profile::KnownQuirkKind;
 const text::Locale kEn;
@@ -169,5 +169,5 @@ TEST(KnownBehaviour, JsonForms) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace known_test
 }  // namespace veltrix::diagnostics::behaviour

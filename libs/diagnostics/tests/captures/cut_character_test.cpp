@@ -18,7 +18,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace cut_character_test {
 
 namespace fs = std::filesystem;
 constexpr rdm::Uid kUnit{0x7FF1, 0x2A};
@@ -155,5 +155,5 @@ TEST(CutInsideACharacter, AWireLogReads) {
   EXPECT_EQ(refused.error().message(), "line 4: stream did not contain valid UTF-8");
 }
 
-}  // namespace
+}  // namespace cut_character_test
 }  // namespace veltrix::diagnostics::captures

@@ -6,7 +6,7 @@
 #include "veltrix/testing/env_var.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace data_dir_test {
 
 using testing::EnvVar;
 
@@ -51,5 +51,5 @@ TEST(Stamp, UtcTextsOfUnixMilliseconds) {
   }
 }
 
-}  // namespace
+}  // namespace data_dir_test
 }  // namespace veltrix::diagnostics::captures

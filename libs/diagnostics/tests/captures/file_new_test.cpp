@@ -20,7 +20,7 @@
 extern char** environ;
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace file_new_test {
 
 namespace fs = std::filesystem;
 
@@ -143,5 +143,5 @@ TEST(FileNew, TwoProcessesAtOnce) {
   EXPECT_EQ(found, expected);  // every document whole, none lost
 }
 
-}  // namespace
+}  // namespace file_new_test
 }  // namespace veltrix::diagnostics::captures

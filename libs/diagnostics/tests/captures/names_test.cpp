@@ -10,7 +10,7 @@
 #include "veltrix/testing/env_var.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace names_test {
 
 namespace fs = std::filesystem;
 using testing::EnvVar;
@@ -112,5 +112,5 @@ TEST(CapturesNames, KindCheckAndTheStoreOfAFile) {
   }
 }
 
-}  // namespace
+}  // namespace names_test
 }  // namespace veltrix::diagnostics::captures

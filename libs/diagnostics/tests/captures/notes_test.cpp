@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace notes_test {
 
 namespace fs = std::filesystem;
 using symptom::Symptom;
@@ -152,5 +152,5 @@ TEST(RepairNoteSchema, NotesHoldAgainstIt) {
   EXPECT_EQ(testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace notes_test
 }  // namespace veltrix::diagnostics::captures

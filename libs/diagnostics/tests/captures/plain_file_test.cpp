@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace plain_file_test {
 
 namespace fs = std::filesystem;
 
@@ -73,5 +73,5 @@ TEST(ReadCapped, OnlyPlainFilesAndUtf8) {
   EXPECT_TRUE(read_capped(dir.path() / "missing.json", kDocumentCap).error().not_found());
 }
 
-}  // namespace
+}  // namespace plain_file_test
 }  // namespace veltrix::diagnostics::captures

@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace session_journal_test {
 
 namespace fs = std::filesystem;
 using test::write_text;
@@ -184,5 +184,5 @@ TEST(SessionJournal, AFolderThatCannotBeMadeIsTheSystemsError) {
   EXPECT_NE(writer.error().code(), 0);
 }
 
-}  // namespace
+}  // namespace session_journal_test
 }  // namespace veltrix::diagnostics::captures

@@ -17,7 +17,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace session_recovery_test {
 
 namespace fs = std::filesystem;
 using test::write_text;
@@ -169,5 +169,5 @@ TEST(CloseInterruptedSession, EdgesOfTheJournal) {
             walk.string() + " is not a -monitor.jsonl file in a unit's folder");
 }
 
-}  // namespace
+}  // namespace session_recovery_test
 }  // namespace veltrix::diagnostics::captures

@@ -15,7 +15,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace snapshots_test {
 
 namespace fs = std::filesystem;
 using snapshot::DiagnosticSnapshot;
@@ -211,5 +211,5 @@ TEST(LineRecordJson, ReadingRules) {
   }
 }
 
-}  // namespace
+}  // namespace snapshots_test
 }  // namespace veltrix::diagnostics::captures

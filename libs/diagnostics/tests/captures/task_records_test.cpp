@@ -22,7 +22,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace task_records_test {
 
 namespace fs = std::filesystem;
 using test::write_text;
@@ -264,5 +264,5 @@ TEST(SaveBehaviour, AFailedWireLogLeavesNothing) {
   EXPECT_TRUE(names_in(store.unit_folder(kUnit)).empty());
 }
 
-}  // namespace
+}  // namespace task_records_test
 }  // namespace veltrix::diagnostics::captures

@@ -9,7 +9,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace templates_test {
 
 namespace fs = std::filesystem;
 using template_::SettingsTemplate;
@@ -102,5 +102,5 @@ TEST(TemplatesFolder, ReadingRefusals) {
       << bare.error().message();
 }
 
-}  // namespace
+}  // namespace templates_test
 }  // namespace veltrix::diagnostics::captures

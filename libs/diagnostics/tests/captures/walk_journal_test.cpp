@@ -13,7 +13,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace walk_journal_test {
 
 namespace fs = std::filesystem;
 using test::write_text;
@@ -231,5 +231,5 @@ TEST(WalkRecovery, FilingAndDiscarding) {
   EXPECT_EQ(gone.error().code(), ENOENT);
 }
 
-}  // namespace
+}  // namespace walk_journal_test
 }  // namespace veltrix::diagnostics::captures

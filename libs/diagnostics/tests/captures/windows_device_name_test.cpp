@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace windows_device_name_test {
 
 TEST(WindowsDeviceName, ReservedNamesUpToTheFirstDot) {
   struct Case {
@@ -45,5 +45,5 @@ TEST(WindowsDeviceName, UpperCasesWithFullUnicodeRules) {
   EXPECT_TRUE(windows_device_name("con\u0131n$.txt"));
 }
 
-}  // namespace
+}  // namespace windows_device_name_test
 }  // namespace veltrix::diagnostics::captures

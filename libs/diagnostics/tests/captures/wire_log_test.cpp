@@ -16,7 +16,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
-namespace {
+namespace wire_log_test {
 
 namespace fs = std::filesystem;
 using rdm::wire::Exchange;
@@ -150,5 +150,5 @@ TEST(WireLineSchema, WrittenLinesHoldAgainstIt) {
   EXPECT_EQ(testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace wire_log_test
 }  // namespace veltrix::diagnostics::captures

@@ -12,7 +12,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::compare {
-namespace {
+namespace comparison_test {
 
 using namespace fixtures;  // NOLINT(google-build-using-namespace)
 
@@ -264,5 +264,5 @@ TEST(CompareComparison, Schema) {
             "");
 }
 
-}  // namespace
+}  // namespace comparison_test
 }  // namespace veltrix::diagnostics::compare

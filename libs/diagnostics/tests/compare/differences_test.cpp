@@ -10,7 +10,7 @@
 #include "veltrix/diagnostics/compare/difference.hpp"
 
 namespace veltrix::diagnostics::compare {
-namespace {
+namespace differences_test {
 
 using namespace fixtures;  // NOLINT(google-build-using-namespace)
 
@@ -176,5 +176,5 @@ TEST(CompareDifferences, ItselfAndTwoUnitsInReportOrder) {
   EXPECT_EQ(rating(changed[0]), Severity::Ok);
 }
 
-}  // namespace
+}  // namespace differences_test
 }  // namespace veltrix::diagnostics::compare

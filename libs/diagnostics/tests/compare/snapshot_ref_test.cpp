@@ -9,7 +9,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::compare {
-namespace {
+namespace snapshot_ref_test {
 
 using assess::Severity;
 
@@ -65,5 +65,5 @@ TEST(CompareSnapshotRef, Schema) {
             "");
 }
 
-}  // namespace
+}  // namespace snapshot_ref_test
 }  // namespace veltrix::diagnostics::compare

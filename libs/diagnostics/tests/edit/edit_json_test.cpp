@@ -7,7 +7,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::edit {
-namespace {
+namespace edit_json_test {
 
 constexpr rdm::Uid kUnit{0x7FF1, 0x42};
 const text::Locale kEn;
@@ -127,5 +127,5 @@ TEST(EditReportJson, Schemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace edit_json_test
 }  // namespace veltrix::diagnostics::edit

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "../fake_line.hpp"
-#include "sim_line.hpp"
+#include "edit/sim_line.hpp"
 #include "../unit_replies.hpp"
 #include "veltrix/rdm/pid/config/descriptions.hpp"
 #include "veltrix/rdm/pid/device_info.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::edit {
-namespace {
+namespace edit_test {
 
 using test::FakeLine;
 using test::kAura;
@@ -307,5 +307,5 @@ TEST(Personalities, Failures) {
   }
 }
 
-}  // namespace
+}  // namespace edit_test
 }  // namespace veltrix::diagnostics::edit

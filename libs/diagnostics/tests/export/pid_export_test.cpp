@@ -10,7 +10,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::export_ {
-namespace {
+namespace pid_export_test {
 
 using manufacturer_pids::ManufacturerPids;
 using manufacturer_pids::PidEntry;
@@ -216,5 +216,5 @@ TEST(PidExport, JsonAndSchema) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace pid_export_test
 }  // namespace veltrix::diagnostics::export_

@@ -7,7 +7,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::finish {
-namespace {
+namespace finish_record_test {
 
 using rdm::pid::config::Counter;
 const text::Locale kEn;
@@ -139,5 +139,5 @@ TEST(FinishRecord, Schemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace finish_record_test
 }  // namespace veltrix::diagnostics::finish

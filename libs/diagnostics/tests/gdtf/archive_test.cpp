@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::gdtf {
-namespace {
+namespace archive_test {
 namespace fs = std::filesystem;
 
 class Hostile : public ::testing::Test {
@@ -119,5 +119,5 @@ TEST(RealGdtfFiles, ReadWithinTheLimits) {
   EXPECT_EQ(files, 9);
 }
 
-}  // namespace
+}  // namespace archive_test
 }  // namespace veltrix::diagnostics::gdtf

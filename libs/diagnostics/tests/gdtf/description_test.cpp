@@ -7,7 +7,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::gdtf {
-namespace {
+namespace description_test {
 
 std::string doc(const std::string& inside, const std::string& fixture_attrs = "Name=\"F\"") {
   return "<?xml version=\"1.0\"?>\n<GDTF DataVersion=\"1.2\"><FixtureType " + fixture_attrs + ">" +
@@ -173,5 +173,5 @@ TEST(Description, Numbers) {
   EXPECT_EQ(local_name("DMXMode"), "DMXMode");
 }
 
-}  // namespace
+}  // namespace description_test
 }  // namespace veltrix::diagnostics::gdtf

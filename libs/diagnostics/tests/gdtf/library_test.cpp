@@ -19,7 +19,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::gdtf {
-namespace {
+namespace library_test {
 namespace fs = std::filesystem;
 
 const text::Locale kEn;
@@ -230,5 +230,5 @@ TEST(RealGdtfFiles, LoadAsAFolder) {
   EXPECT_EQ(library.profiles[8].modes.size(), 2u);
 }
 
-}  // namespace
+}  // namespace library_test
 }  // namespace veltrix::diagnostics::gdtf

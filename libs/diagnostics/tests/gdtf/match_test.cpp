@@ -12,7 +12,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::gdtf {
-namespace {
+namespace match_test {
 
 using snapshot::DiagnosticSnapshot;
 const text::Locale kEn;
@@ -269,5 +269,5 @@ TEST(GdtfMatch, JsonAndSchemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace match_test
 }  // namespace veltrix::diagnostics::gdtf

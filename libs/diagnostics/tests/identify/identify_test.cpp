@@ -11,7 +11,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::identify {
-namespace {
+namespace identify_test {
 
 using rdm::CommandClass;
 using rdm::Uid;
@@ -177,5 +177,5 @@ TEST(IdentifyUnlabelled, LabelsBlankRefusedAndSilent) {
             "{\"uid\":\"7FF1:00000004\",\"label\":\"Truss 3 left\"}");
 }
 
-}  // namespace
+}  // namespace identify_test
 }  // namespace veltrix::diagnostics::identify

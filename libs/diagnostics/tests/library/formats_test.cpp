@@ -15,7 +15,7 @@
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
-namespace {
+namespace formats_test {
 
 namespace lib = veltrix::diagnostics::library;
 namespace json = veltrix::json;
@@ -288,4 +288,4 @@ TEST(LibraryError, ExpiredMessageTurnsToClockAfterAYear) {
       << clock->render({});
 }
 
-}  // namespace
+}  // namespace formats_test

@@ -10,7 +10,7 @@
 #include "publisher.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
-namespace {
+namespace http_test {
 
 namespace fs = std::filesystem;
 namespace lib = veltrix::diagnostics::library;
@@ -93,4 +93,4 @@ TEST(LibraryHttp, RefusesWhatTheBenchMustNotRead) {
   }
 }
 
-}  // namespace
+}  // namespace http_test

@@ -12,7 +12,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
-namespace {
+namespace inventory_test {
 
 namespace fs = std::filesystem;
 namespace lib = veltrix::diagnostics::library;
@@ -185,4 +185,4 @@ TEST(AppFeed, OnlyTheFeedKey) {
   EXPECT_EQ(veltrix::diagnostics::app_feed::verify(feed, "zz").error(), "signature is not hex");
 }
 
-}  // namespace
+}  // namespace inventory_test

@@ -13,7 +13,7 @@
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
-namespace {
+namespace library_test {
 
 namespace fs = std::filesystem;
 namespace lib = veltrix::diagnostics::library;
@@ -447,4 +447,4 @@ TEST(LibraryUpdate, OfferJsonRequiresItsKeys) {
   EXPECT_NE(wrong.error().message().find("struct Update"), std::string::npos) << wrong.error().message();
 }
 
-}  // namespace
+}  // namespace library_test

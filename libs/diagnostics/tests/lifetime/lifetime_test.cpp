@@ -10,7 +10,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::lifetime {
-namespace {
+namespace lifetime_test {
 
 using profile::KnownTotalOf;
 const text::Locale kEn;
@@ -261,5 +261,5 @@ TEST(Lifetime, JsonForms) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace lifetime_test
 }  // namespace veltrix::diagnostics::lifetime

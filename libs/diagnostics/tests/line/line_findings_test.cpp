@@ -14,7 +14,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::line {
-namespace {
+namespace line_findings_test {
 
 using assess::Severity;
 using snapshot::DiagnosticSnapshot;
@@ -347,5 +347,5 @@ TEST(LineFindingJson, WrittenAndRead) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace line_findings_test
 }  // namespace veltrix::diagnostics::line

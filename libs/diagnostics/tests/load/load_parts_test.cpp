@@ -16,7 +16,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::load {
-namespace {
+namespace load_parts_test {
 
 using assess::Severity;
 using namespace std::chrono_literals;
@@ -310,5 +310,5 @@ TEST(LoadPartsSchema, ReadAndWrittenViewsDifferOnlyOnTheLabel) {
             "");
 }
 
-}  // namespace
+}  // namespace load_parts_test
 }  // namespace veltrix::diagnostics::load

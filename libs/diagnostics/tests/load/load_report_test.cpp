@@ -9,7 +9,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::load {
-namespace {
+namespace load_report_test {
 
 using assess::Severity;
 using namespace both_paths;
@@ -248,5 +248,5 @@ TEST(LoadReportSchema, ReadingAndWritingViews) {
             "");
 }
 
-}  // namespace
+}  // namespace load_report_test
 }  // namespace veltrix::diagnostics::load

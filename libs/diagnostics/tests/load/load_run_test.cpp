@@ -20,7 +20,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::load {
-namespace {
+namespace load_run_test {
 
 using namespace std::chrono_literals;
 using test::kAura;
@@ -224,5 +224,5 @@ TEST(HeldLoad, OutputEndsAndTheEntryStaysWhileOutputIsOnHoweverTheLoadEnds) {
   }
 }
 
-}  // namespace
+}  // namespace load_run_test
 }  // namespace veltrix::diagnostics::load

@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
 
 namespace veltrix::diagnostics::load {
-namespace {
+namespace plan_test {
 
 using namespace std::chrono_literals;
 
@@ -333,5 +333,5 @@ TEST(LoadError, TextsOfEveryKind) {
             "this connection cannot send DMX, only RDM");
 }
 
-}  // namespace
+}  // namespace plan_test
 }  // namespace veltrix::diagnostics::load

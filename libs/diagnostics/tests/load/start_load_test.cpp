@@ -20,7 +20,7 @@
 #include "veltrix/testing/timed_sim.hpp"
 
 namespace veltrix::diagnostics::load {
-namespace {
+namespace start_load_test {
 
 using namespace std::chrono_literals;
 namespace ids = rdm::pid;
@@ -315,5 +315,5 @@ TEST(StartLoad, OutputComesDownHoweverTheHoldEnds) {
   }
 }
 
-}  // namespace
+}  // namespace start_load_test
 }  // namespace veltrix::diagnostics::load

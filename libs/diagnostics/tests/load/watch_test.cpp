@@ -12,7 +12,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::diagnostics::load {
-namespace {
+namespace watch_test {
 
 using assess::Severity;
 using monitor::LeanSample;
@@ -167,5 +167,5 @@ TEST(LoadWatch, AHoldBoundsThePollsOfItsSession) {
   EXPECT_EQ(s.load_poll_deadline(clock), clock.now() + 500ms);
 }
 
-}  // namespace
+}  // namespace watch_test
 }  // namespace veltrix::diagnostics::load

@@ -27,7 +27,7 @@ const json::Codec& json_codec(const Ids*) {
   return record;
 }
 
-namespace {
+namespace hex_u16_test {
 
 TEST(HexU16, ReadFromIntegersAndHexText) {
   struct Case {
@@ -123,5 +123,5 @@ TEST(HexU16, SchemaDefinition) {
             nlohmann::json::parse(R"({"$ref":"#/$defs/HexU16"})"));
 }
 
-}  // namespace
+}  // namespace hex_u16_test
 }  // namespace hexids

@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::manufacturer_pids {
-namespace {
+namespace pid_file_test {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
@@ -207,5 +207,5 @@ TEST(PidFile, Schemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace pid_file_test
 }  // namespace veltrix::diagnostics::manufacturer_pids

@@ -11,7 +11,7 @@
 #include "veltrix/diagnostics/monitor/delta.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace delta_test {
 
 namespace checks = snapshot::checks;
 using assess::Severity;
@@ -190,5 +190,5 @@ TEST(Delta, SchemaHoldsForEveryKind) {
                                  R"("properties":{"kind":{"type":"string","const":"device_back"}}})"));
 }
 
-}  // namespace
+}  // namespace delta_test
 }  // namespace veltrix::diagnostics::monitor

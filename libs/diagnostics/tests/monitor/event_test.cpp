@@ -10,7 +10,7 @@
 #include "veltrix/diagnostics/monitor/event.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace event_test {
 
 namespace checks = snapshot::checks;
 using assess::Severity;
@@ -95,5 +95,5 @@ TEST(Event, SchemasHoldForWrittenEvents) {
   EXPECT_EQ(written["required"], nlohmann::json::parse(R"(["at_ms","delta","id","args","text"])"));
 }
 
-}  // namespace
+}  // namespace event_test
 }  // namespace veltrix::diagnostics::monitor

@@ -8,7 +8,7 @@
 #include "veltrix/diagnostics/monitor/last_known.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace last_known_test {
 
 using assess::Severity;
 using rdm::pid::comms::CommsStatus;
@@ -69,5 +69,5 @@ TEST(LastKnown, CountersAndSensorSeverities) {
   EXPECT_EQ(last_sensor_severity(b, polls, 0, 5), std::nullopt);
 }
 
-}  // namespace
+}  // namespace last_known_test
 }  // namespace veltrix::diagnostics::monitor

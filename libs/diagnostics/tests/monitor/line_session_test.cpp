@@ -15,7 +15,7 @@
 #include "veltrix/rdm/wire/recording.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace line_session_test {
 
 using test::kAura;
 using test::kDimmer;
@@ -91,5 +91,5 @@ TEST(LineSession, NoSessionsSummariseToNothing) {
   EXPECT_EQ(summary, LineSummary());
 }
 
-}  // namespace
+}  // namespace line_session_test
 }  // namespace veltrix::diagnostics::monitor

@@ -24,7 +24,7 @@
 #include "veltrix/rdm/wire/recording.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace monitor_session_test {
 
 namespace ids = rdm::pid;
 using assess::Severity;
@@ -666,5 +666,5 @@ TEST(MonitorSessionLoad, APollUnderAHoldIsBoundedByItsTimeLeft) {
   EXPECT_EQ(session.loads[0].polls, 1u);
 }
 
-}  // namespace
+}  // namespace monitor_session_test
 }  // namespace veltrix::diagnostics::monitor

@@ -9,7 +9,7 @@
 #include "veltrix/diagnostics/monitor/round_trip.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace round_trip_test {
 
 namespace checks = snapshot::checks;
 
@@ -55,5 +55,5 @@ TEST(RoundTrip, JsonForm) {
   EXPECT_EQ(schema["properties"]["max_us"]["format"], "uint64");
 }
 
-}  // namespace
+}  // namespace round_trip_test
 }  // namespace veltrix::diagnostics::monitor

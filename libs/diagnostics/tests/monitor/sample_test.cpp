@@ -10,7 +10,7 @@
 #include "veltrix/diagnostics/monitor/sample.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace sample_test {
 
 namespace checks = snapshot::checks;
 using assess::Severity;
@@ -106,5 +106,5 @@ TEST(LeanSample, SchemasHoldForWrittenSamples) {
   EXPECT_FALSE(read["properties"]["round_trip_us"].contains("default"));
 }
 
-}  // namespace
+}  // namespace sample_test
 }  // namespace veltrix::diagnostics::monitor

@@ -13,7 +13,7 @@
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace session_summary_test {
 
 namespace checks = snapshot::checks;
 using assess::Severity;
@@ -255,5 +255,5 @@ TEST(SessionSummary, SchemasHoldForWrittenSummaries) {
   EXPECT_EQ(std::find(required.begin(), required.end(), "loads"), required.end());
 }
 
-}  // namespace
+}  // namespace session_summary_test
 }  // namespace veltrix::diagnostics::monitor

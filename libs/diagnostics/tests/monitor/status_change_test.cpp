@@ -11,7 +11,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace status_change_test {
 
 const std::string kEntry =
     R"({"severity":"warning","status_type":"warning","cleared":false,"sub_device":0,"id":33,)"
@@ -90,5 +90,5 @@ TEST(StatusChangeBody, RefusedInTheReadersWords) {
       json::from_value<snapshot::StatusEntry>(*json::parse(kEntry), json::ValueMode::Buffered));
 }
 
-}  // namespace
+}  // namespace status_change_test
 }  // namespace veltrix::diagnostics::monitor

@@ -15,7 +15,7 @@
 #include "veltrix/json/schema.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace stream_line_test {
 
 namespace checks = snapshot::checks;
 namespace metadata = rdm::pid::metadata;
@@ -188,5 +188,5 @@ TEST(StreamLine, Schema) {
   checks::expect_schemas_hold(cases);
 }
 
-}  // namespace
+}  // namespace stream_line_test
 }  // namespace veltrix::diagnostics::monitor

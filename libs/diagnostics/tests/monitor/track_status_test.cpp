@@ -8,7 +8,7 @@
 #include "veltrix/diagnostics/monitor/track_status.hpp"
 
 namespace veltrix::diagnostics::monitor {
-namespace {
+namespace track_status_test {
 
 using assess::Severity;
 
@@ -44,5 +44,5 @@ TEST(TrackStatus, RaisedUpdatedThenCleared) {
   EXPECT_EQ(standing, (std::vector{other}));
 }
 
-}  // namespace
+}  // namespace track_status_test
 }  // namespace veltrix::diagnostics::monitor

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "../edit/sim_line.hpp"
+#include "edit/sim_line.hpp"
 #include "../fake_line.hpp"
 #include "../unit_replies.hpp"
 #include "veltrix/diagnostics/chosen/chosen.hpp"
@@ -17,7 +17,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::neighbours {
-namespace {
+namespace neighbours_test {
 
 using chosen::Chosen;
 using rdm::Uid;
@@ -214,5 +214,5 @@ TEST(Neighbours, SilenceRetriesAndCancellation) {
   }
 }
 
-}  // namespace
+}  // namespace neighbours_test
 }  // namespace veltrix::diagnostics::neighbours

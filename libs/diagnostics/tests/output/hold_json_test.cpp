@@ -6,7 +6,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::output {
-namespace {
+namespace hold_json_test {
 
 const text::Locale kEn;
 
@@ -174,5 +174,5 @@ TEST(HoldJson, Schemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace hold_json_test
 }  // namespace veltrix::diagnostics::output

@@ -14,7 +14,7 @@
 #include "veltrix/testing/fake_transport.hpp"
 
 namespace veltrix::diagnostics::output {
-namespace {
+namespace hold_test {
 
 using test::FakeLine;
 using test::kMe;
@@ -355,5 +355,5 @@ TEST(Stop, SaysWhatTheFixtureSees) {
   }
 }
 
-}  // namespace
+}  // namespace hold_test
 }  // namespace veltrix::diagnostics::output

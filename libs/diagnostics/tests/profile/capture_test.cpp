@@ -18,7 +18,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::profile {
-namespace {
+namespace capture_test {
 
 const text::Locale kEn;
 
@@ -257,5 +257,5 @@ TEST(ProfileExportJson, WrittenAndSchema) {
             "");
 }
 
-}  // namespace
+}  // namespace capture_test
 }  // namespace veltrix::diagnostics::profile

@@ -10,7 +10,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 
-namespace {
+namespace model_file_test {
 
 namespace json = veltrix::json;
 using namespace veltrix::diagnostics::profile;
@@ -451,4 +451,4 @@ TEST(ModelFile, SchemaDescribesWhatIsWrittenAndRead) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace model_file_test

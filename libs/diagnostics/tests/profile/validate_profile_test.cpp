@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace veltrix::diagnostics::profile {
-namespace {
+namespace validate_profile_test {
 
 using text::Args;
 
@@ -240,5 +240,5 @@ TEST(ValidateProfile, Texts) {
             "bench drove by — shorten it.");
 }
 
-}  // namespace
+}  // namespace validate_profile_test
 }  // namespace veltrix::diagnostics::profile

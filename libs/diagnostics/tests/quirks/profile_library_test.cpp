@@ -11,7 +11,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::quirks {
-namespace {
+namespace profile_library_test {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
@@ -237,5 +237,5 @@ TEST(ProfileLibrary, DefaultFolderIsModelsInTheLibraryFolder) {
   EXPECT_EQ(dir->parent_path().filename(), "manufacturer-pids");
 }
 
-}  // namespace
+}  // namespace profile_library_test
 }  // namespace veltrix::diagnostics::quirks

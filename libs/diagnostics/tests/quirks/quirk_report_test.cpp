@@ -7,7 +7,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::quirks {
-namespace {
+namespace quirk_report_test {
 
 using profile::KnownQuirkKind;
 using profile::QuirkKind;
@@ -231,5 +231,5 @@ TEST(QuirkReport, JsonForms) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace quirk_report_test
 }  // namespace veltrix::diagnostics::quirks

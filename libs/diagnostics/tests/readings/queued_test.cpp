@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace veltrix::diagnostics::readings {
-namespace {
+namespace queued_test {
 
 using text::Arg;
 using text::Args;
@@ -192,7 +192,7 @@ TEST(Queued, ParametersInWords) {
       {0x0060, Bytes(19, 0), nullptr, {}, nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "PID 0x" << std::hex << c.pid << " with " << std::dec
+    SCOPED_TRACE(::testing::Message() << "PID 0x" << std::hex << c.pid << " with " << std::dec
                                     << c.data.size() << " bytes");
     const auto m = queued(c.pid, c.data);
     if (!c.id) {
@@ -226,5 +226,5 @@ TEST(Queued, EveryOtherLengthGivesNothing) {
   }
 }
 
-}  // namespace
+}  // namespace queued_test
 }  // namespace veltrix::diagnostics::readings

@@ -5,7 +5,7 @@
 #include "veltrix/diagnostics/text/render.hpp"
 
 namespace veltrix::diagnostics::readings {
-namespace {
+namespace readings_test {
 
 using text::Arg;
 using text::Args;
@@ -241,5 +241,5 @@ TEST(Readings, NoSignalModes) {
                                                            {"hold_tenth", Arg(5)}}));
 }
 
-}  // namespace
+}  // namespace readings_test
 }  // namespace veltrix::diagnostics::readings

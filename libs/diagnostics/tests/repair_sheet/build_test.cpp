@@ -8,7 +8,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::repair_sheet {
-namespace {
+namespace build_test {
 
 using assess::Finding;
 using assess::Severity;
@@ -625,5 +625,5 @@ TEST(RepairSheetBuild, FromTheCapturesStore) {
   EXPECT_EQ(sheet->shop, "Lamp & Co");
 }
 
-}  // namespace
+}  // namespace build_test
 }  // namespace veltrix::diagnostics::repair_sheet

@@ -7,7 +7,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::repair_sheet {
-namespace {
+namespace repair_sheet_test {
 
 using Json = nlohmann::json;
 using text::Sentence;
@@ -246,5 +246,5 @@ TEST(RepairSheet, SchemaInBothForms) {
       "");
 }
 
-}  // namespace
+}  // namespace repair_sheet_test
 }  // namespace veltrix::diagnostics::repair_sheet

@@ -7,7 +7,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::repair_sheet {
-namespace {
+namespace sheet_load_test {
 
 using text::Message;
 const text::Locale kEn;
@@ -235,5 +235,5 @@ TEST(SheetLoad, ReadingsAndFaults) {
             "");
 }
 
-}  // namespace
+}  // namespace sheet_load_test
 }  // namespace veltrix::diagnostics::repair_sheet

@@ -15,7 +15,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::rig {
-namespace {
+namespace rig_test {
 
 using rdm::Uid;
 using snapshot::DiagnosticSnapshot;
@@ -197,5 +197,5 @@ TEST(Rig, SheetsReadBackByPython) {
                             R"j("2023-11-14T22:13:20Z","2","4"])j"));
 }
 
-}  // namespace
+}  // namespace rig_test
 }  // namespace veltrix::diagnostics::rig

@@ -15,7 +15,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::roster {
-namespace {
+namespace roster_test {
 
 using rdm::Uid;
 const text::Locale kEn;
@@ -172,5 +172,5 @@ TEST(Roster, UnitName) {
   EXPECT_EQ(unit_name(kNameless, std::nullopt, std::nullopt), "fixture");
 }
 
-}  // namespace
+}  // namespace roster_test
 }  // namespace veltrix::diagnostics::roster

@@ -15,7 +15,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::running {
-namespace {
+namespace marker_test {
 namespace fs = std::filesystem;
 
 std::string slurp(const fs::path& p) {
@@ -241,5 +241,5 @@ TEST(ProcessAlive, SignalZeroWithPermissionRefusalsCountingAsAlive) {
   EXPECT_FALSE(process_alive(static_cast<std::int32_t>(dead_pid())));
 }
 
-}  // namespace
+}  // namespace marker_test
 }  // namespace veltrix::diagnostics::running

@@ -20,7 +20,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::scan {
-namespace {
+namespace scan_test {
 
 using namespace std::chrono_literals;
 using assess::Severity;
@@ -368,5 +368,5 @@ TEST(Scan, ReportJson) {
             "");
 }
 
-}  // namespace
+}  // namespace scan_test
 }  // namespace veltrix::diagnostics::scan

@@ -17,7 +17,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::secrets {
-namespace {
+namespace file_store_test {
 namespace fs = std::filesystem;
 
 std::string slurp(const fs::path& p) {
@@ -225,5 +225,5 @@ TEST(OsStore, FallsBackToTheSealedFileThenMemory) {
   EXPECT_EQ(OsStore::share(data.path() / "blocked").kind(), StoreKind::Memory);
 }
 
-}  // namespace
+}  // namespace file_store_test
 }  // namespace veltrix::diagnostics::secrets

@@ -10,7 +10,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::secrets {
-namespace {
+namespace keychain_store_test {
 
 // Runs inside a private session bus with an unlocked GNOME Keyring (started
 // by the test below); skipped when run on its own.
@@ -54,5 +54,5 @@ TEST(Keychain, RealSecretService) {
   EXPECT_NE(out->find("[  PASSED  ] 1 test"), std::string::npos) << *out;
 }
 
-}  // namespace
+}  // namespace keychain_store_test
 }  // namespace veltrix::diagnostics::secrets

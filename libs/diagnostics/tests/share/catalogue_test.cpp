@@ -8,7 +8,7 @@
 #include "veltrix/testing/env_var.hpp"
 
 namespace veltrix::diagnostics::share {
-namespace {
+namespace catalogue_test {
 
 ShareEntry entry(std::uint64_t rid, const char* manufacturer, const char* fixture) {
   ShareEntry e;
@@ -96,5 +96,5 @@ TEST(ShareCatalogue, CachePath) {
   EXPECT_EQ(Catalogue::default_path(), std::filesystem::path("/data/Veltrix/gdtf-share/catalogue.json"));
 }
 
-}  // namespace
+}  // namespace catalogue_test
 }  // namespace veltrix::diagnostics::share

@@ -13,7 +13,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::share {
-namespace {
+namespace client_test {
 
 using share_test::Answer;
 using share_test::failed;
@@ -225,5 +225,5 @@ TEST(ShareClient, SignOutForgetsTheAccountAndTheSession) {
   EXPECT_EQ(b.share.download(7).error().message(), "no GDTF Share account is signed in on this bench");
 }
 
-}  // namespace
+}  // namespace client_test
 }  // namespace veltrix::diagnostics::share

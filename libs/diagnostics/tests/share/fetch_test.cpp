@@ -17,7 +17,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::share {
-namespace {
+namespace fetch_test {
 
 using share_test::Answer;
 using share_test::MemoryShare;
@@ -275,5 +275,5 @@ TEST(ShareFetch, HeldInFolder) {
   EXPECT_FALSE(json::read<Held>(R"("this_revision")"));
 }
 
-}  // namespace
+}  // namespace fetch_test
 }  // namespace veltrix::diagnostics::share

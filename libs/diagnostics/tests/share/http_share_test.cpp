@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::share {
-namespace {
+namespace http_share_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -109,5 +109,5 @@ TEST(ShareHttp, SlowAndOversizedAnswers) {
   EXPECT_NE(HttpShare(untrusted).list().error().message().find("certificate"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace http_share_test
 }  // namespace veltrix::diagnostics::share

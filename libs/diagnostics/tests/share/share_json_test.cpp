@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::share {
-namespace {
+namespace share_json_test {
 
 ShareEntry read_entry(const std::string& members) {
   // Members that give their own rid stand alone.
@@ -136,11 +136,11 @@ TEST(ShareCatalogueFile, WrittenCompactlyAndReadBack) {
   EXPECT_EQ(failed.error().path(), dir.path() / "blocked");
 }
 
-}  // namespace
+}  // namespace share_json_test
 }  // namespace veltrix::diagnostics::share
 
 namespace veltrix::diagnostics::share {
-namespace {
+namespace share_json_test {
 
 TEST(ShareEntryJson, Schemas) {
   if (!veltrix::testing::have_jsonschema()) GTEST_SKIP() << "python3-jsonschema is not installed";
@@ -159,5 +159,5 @@ TEST(ShareEntryJson, Schemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace share_json_test
 }  // namespace veltrix::diagnostics::share

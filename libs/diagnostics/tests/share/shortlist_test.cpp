@@ -8,7 +8,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::share {
-namespace {
+namespace shortlist_test {
 
 const text::Locale kEn;
 
@@ -183,5 +183,5 @@ TEST(ShareShortlist, TargetFromSnapshot) {
   EXPECT_EQ(t.model_id, 0x10);
 }
 
-}  // namespace
+}  // namespace shortlist_test
 }  // namespace veltrix::diagnostics::share

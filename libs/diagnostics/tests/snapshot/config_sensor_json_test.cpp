@@ -11,7 +11,7 @@
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace config_sensor_json_test {
 
 using assess::Finding;
 using assess::Severity;
@@ -295,5 +295,5 @@ TEST(ConfigSensorJson, SchemasDescribeWhatIsWrittenAndRead) {
   checks::expect_schemas_hold(cases);
 }
 
-}  // namespace
+}  // namespace config_sensor_json_test
 }  // namespace veltrix::diagnostics::snapshot

@@ -10,7 +10,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace config_sensors_test {
 
 namespace sensor = rdm::pid::sensor;
 using assess::Severity;
@@ -234,5 +234,5 @@ TEST(ReadConfig, PlacingFootprint) {
   EXPECT_EQ(c.placing_footprint(), 16);
 }
 
-}  // namespace
+}  // namespace config_sensors_test
 }  // namespace veltrix::diagnostics::snapshot

@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/snapshot/self_test_info.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace counters_self_test_json_test {
 
 using assess::Finding;
 using assess::Severity;
@@ -195,5 +195,5 @@ TEST(CountersSelfTestJson, SchemasDescribeWhatIsWrittenAndRead) {
   checks::expect_schemas_hold(cases);
 }
 
-}  // namespace
+}  // namespace counters_self_test_json_test
 }  // namespace veltrix::diagnostics::snapshot

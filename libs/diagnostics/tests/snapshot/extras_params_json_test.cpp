@@ -14,7 +14,7 @@
 #include "veltrix/diagnostics/snapshot/parameter_list.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace extras_params_json_test {
 
 using assess::Finding;
 using assess::Severity;
@@ -318,5 +318,5 @@ TEST(ExtrasParamsJson, SchemasDescribeWhatIsWrittenAndRead) {
   checks::expect_schemas_hold(cases);
 }
 
-}  // namespace
+}  // namespace extras_params_json_test
 }  // namespace veltrix::diagnostics::snapshot

@@ -5,7 +5,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace extras_test {
 
 using assess::Severity;
 using rdm::sim::SimDevice;
@@ -222,5 +222,5 @@ TEST(ManufacturerTables, SerialAndTotals) {
   EXPECT_EQ(p.non_printable().size(), 1u);
 }
 
-}  // namespace
+}  // namespace extras_test
 }  // namespace veltrix::diagnostics::snapshot

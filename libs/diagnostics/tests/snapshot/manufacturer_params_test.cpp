@@ -7,7 +7,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace manufacturer_params_test {
 
 using rdm::sim::SimDevice;
 using rdm::sim::SimParam;
@@ -319,5 +319,5 @@ TEST(DumpParameters, SerialAndTotalsFromTheTables) {
   EXPECT_EQ(t.params[0].name, "DEVICE_HOURS_TOTAL");
 }
 
-}  // namespace
+}  // namespace manufacturer_params_test
 }  // namespace veltrix::diagnostics::snapshot

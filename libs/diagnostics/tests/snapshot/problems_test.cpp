@@ -9,7 +9,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace problems_test {
 
 using test::FakeLine;
 using test::kUnit;
@@ -195,5 +195,5 @@ TEST(Problems, ResolveAsksEachPrivateCodeOnce) {
   EXPECT_EQ(failed.error().kind(), rdm::RdmError::Kind::Transport);
 }
 
-}  // namespace
+}  // namespace problems_test
 }  // namespace veltrix::diagnostics::snapshot

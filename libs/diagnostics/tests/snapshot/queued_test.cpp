@@ -7,7 +7,7 @@
 #include "veltrix/rdm/sim/sim_responder.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace queued_test {
 
 using test::FakeLine;
 using test::kUnit;
@@ -157,5 +157,5 @@ TEST(ReadQueued, TheTablesNameManufacturerPids) {
   EXPECT_FALSE(tables.brands().contains(1));
 }
 
-}  // namespace
+}  // namespace queued_test
 }  // namespace veltrix::diagnostics::snapshot

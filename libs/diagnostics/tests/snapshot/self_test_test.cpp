@@ -5,7 +5,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace self_test_test {
 
 using assess::Severity;
 using rdm::sim::SimDevice;
@@ -144,5 +144,5 @@ TEST(ReadSelfTest, WalksTheDescriptions) {
   }
 }
 
-}  // namespace
+}  // namespace self_test_test
 }  // namespace veltrix::diagnostics::snapshot

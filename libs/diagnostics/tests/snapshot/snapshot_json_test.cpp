@@ -13,7 +13,7 @@
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace snapshot_json_test {
 
 using assess::Finding;
 using assess::Severity;
@@ -381,5 +381,5 @@ TEST(UrlCappedCopy, CutsAtACharacterStartAndTellsEachCut) {
   EXPECT_EQ(s.with_urls_capped(1, kEn).extras.metadata_url, "");
 }
 
-}  // namespace
+}  // namespace snapshot_json_test
 }  // namespace veltrix::diagnostics::snapshot

@@ -6,7 +6,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace status_entry_test {
 
 using assess::Severity;
 using rdm::pid::status::StatusMessage;
@@ -180,5 +180,5 @@ TEST(StatusDescriptions, AskOncePerIdAndFillMarkers) {
   EXPECT_TRUE(fresh.known().empty());
 }
 
-}  // namespace
+}  // namespace status_entry_test
 }  // namespace veltrix::diagnostics::snapshot

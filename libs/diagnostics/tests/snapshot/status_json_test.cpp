@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace status_json_test {
 
 using assess::Severity;
 using checks::expect_refusals;
@@ -191,5 +191,5 @@ TEST(StatusJson, SchemasDescribeWhatIsWrittenAndRead) {
   checks::expect_schemas_hold(cases);
 }
 
-}  // namespace
+}  // namespace status_json_test
 }  // namespace veltrix::diagnostics::snapshot

@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/snapshot/sub_device_report.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace sub_device_json_test {
 
 using assess::Finding;
 using assess::Severity;
@@ -190,5 +190,5 @@ TEST(SubDeviceJson, SchemasDescribeWhatIsWrittenAndRead) {
   checks::expect_schemas_hold(cases);
 }
 
-}  // namespace
+}  // namespace sub_device_json_test
 }  // namespace veltrix::diagnostics::snapshot

@@ -7,7 +7,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace sub_devices_test {
 
 using assess::Severity;
 using rdm::sim::SimDevice;
@@ -186,5 +186,5 @@ TEST(ReadSubDevices, ListsAndTexts) {
   EXPECT_EQ(p.non_printable()[0].raw_hex, "44 69 6D B0");
 }
 
-}  // namespace
+}  // namespace sub_devices_test
 }  // namespace veltrix::diagnostics::snapshot

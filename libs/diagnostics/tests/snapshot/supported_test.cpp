@@ -6,7 +6,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace supported_test {
 
 using rdm::pid::packed::PidSupport;
 using rdm::pid::packed::SupportedParameter;
@@ -93,5 +93,5 @@ TEST(Supported, ReadsTheEnhancedListElseThePlainOne) {
   }
 }
 
-}  // namespace
+}  // namespace supported_test
 }  // namespace veltrix::diagnostics::snapshot

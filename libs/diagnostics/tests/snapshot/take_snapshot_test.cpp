@@ -14,7 +14,7 @@
 #include "veltrix/testing/repeated_requests.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-namespace {
+namespace take_snapshot_test {
 
 using assess::Severity;
 using namespace std::chrono_literals;
@@ -303,5 +303,5 @@ TEST(TakeSnapshot, SmallRules) {
   EXPECT_EQ(rollup_of(s), Severity::Error);
 }
 
-}  // namespace
+}  // namespace take_snapshot_test
 }  // namespace veltrix::diagnostics::snapshot

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace veltrix::diagnostics::sweep {
-namespace {
+namespace differences_test {
 
 using symptom::Evidence;
 using symptom::Section;
@@ -396,5 +396,5 @@ TEST(SweepDifferences, MixedResultOrder) {
   EXPECT_EQ(columns, copy);
 }
 
-}  // namespace
+}  // namespace differences_test
 }  // namespace veltrix::diagnostics::sweep

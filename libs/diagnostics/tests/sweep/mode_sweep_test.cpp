@@ -14,7 +14,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::sweep {
-namespace {
+namespace mode_sweep_test {
 
 using ::testing::HasSubstr;
 using test::kAura;
@@ -428,5 +428,5 @@ TEST(ModeSweep, ResultsForTheNewestColumnAndAnEarlyFinish) {
   EXPECT_EQ(bench.unit(kAura).personality, 3);
 }
 
-}  // namespace
+}  // namespace mode_sweep_test
 }  // namespace veltrix::diagnostics::sweep

@@ -15,7 +15,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::sweep {
-namespace {
+namespace sweep_json_test {
 
 using ::testing::HasSubstr;
 
@@ -385,5 +385,5 @@ TEST(SweepRecordJson, Schema) {
             "");
 }
 
-}  // namespace
+}  // namespace sweep_json_test
 }  // namespace veltrix::diagnostics::sweep

@@ -17,7 +17,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::sweep {
-namespace {
+namespace sweep_until_test {
 
 using ::testing::HasSubstr;
 using test::kAura;
@@ -182,5 +182,5 @@ TEST(SweepUntil, AStoreThatCannotTakeTheRecord) {
               HasSubstr("4D50:0A1B2C3D: the sweep ran, but could not be filed for the repair sheet ("));
 }
 
-}  // namespace
+}  // namespace sweep_until_test
 }  // namespace veltrix::diagnostics::sweep

@@ -11,7 +11,7 @@
 #include "veltrix/diagnostics/symptom/candidates.hpp"
 
 namespace veltrix::diagnostics::symptom {
-namespace {
+namespace read_test {
 
 using assess::Finding;
 using assess::Severity;
@@ -350,5 +350,5 @@ TEST(SymptomReadAcross, ClosingLinesNeedEveryReportToAnswer) {
             Message("symptom-no-response-unexplained").arg("states", "none"));
 }
 
-}  // namespace
+}  // namespace read_test
 }  // namespace veltrix::diagnostics::symptom

@@ -8,7 +8,7 @@
 #include <set>
 
 namespace veltrix::diagnostics::symptom {
-namespace {
+namespace reading_test {
 
 using assess::Severity;
 using text::Arg;
@@ -298,5 +298,5 @@ TEST(SymptomTables, FortySevenMappedIds) {
   EXPECT_EQ(Answered::states({}), "none");
 }
 
-}  // namespace
+}  // namespace reading_test
 }  // namespace veltrix::diagnostics::symptom

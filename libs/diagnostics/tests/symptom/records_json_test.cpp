@@ -10,7 +10,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::symptom {
-namespace {
+namespace records_json_test {
 
 using assess::Severity;
 using text::Locale;
@@ -183,5 +183,5 @@ TEST(SymptomJson, Schemas) {
   EXPECT_EQ(testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace records_json_test
 }  // namespace veltrix::diagnostics::symptom

@@ -14,7 +14,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::template_ {
-namespace {
+namespace template_json_test {
 
 namespace e1_37_1 = rdm::pid::e1_37_1;
 const text::Locale kEn;
@@ -323,5 +323,5 @@ TEST(TemplateJson, Schemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace template_json_test
 }  // namespace veltrix::diagnostics::template_

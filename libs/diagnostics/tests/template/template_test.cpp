@@ -12,7 +12,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::template_ {
-namespace {
+namespace template_test {
 
 namespace pid = rdm::pid;
 using rdm::CommandClass;
@@ -362,5 +362,5 @@ TEST(ApplyToUnit, ALineFailureHandsOverTheChangesRecordedSoFar) {
   EXPECT_EQ(before_failure[0].outcome, SettingOutcome::Matched);
 }
 
-}  // namespace
+}  // namespace template_test
 }  // namespace veltrix::diagnostics::template_

@@ -22,7 +22,7 @@
 #include "veltrix/diagnostics/text/render.hpp"
 
 namespace veltrix::diagnostics::text {
-namespace {
+namespace fluent_check_test {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -246,5 +246,5 @@ TEST(FluentCheck, RendersLikeTheReferenceImplementation) {
   EXPECT_EQ(mismatches, 0u) << "of " << cases.size() << " cases";
 }
 
-}  // namespace
+}  // namespace fluent_check_test
 }  // namespace veltrix::diagnostics::text

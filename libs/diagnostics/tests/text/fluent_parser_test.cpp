@@ -4,7 +4,7 @@
 #include "veltrix/diagnostics/text/fluent/parser.hpp"
 
 namespace veltrix::diagnostics::text::fluent {
-namespace {
+namespace fluent_parser_test {
 
 // Renders the message `id` of `source` with `args` (numbers written plain).
 std::string show(std::string_view source, std::string_view id, const Args& args = {}) {
@@ -151,5 +151,5 @@ TEST(FluentBundle, WritesErrorsIntoTheText) {
   EXPECT_EQ(show(src, "n", {{"v", Arg(-0.001)}}), "-0.001");
 }
 
-}  // namespace
+}  // namespace fluent_parser_test
 }  // namespace veltrix::diagnostics::text::fluent

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::diagnostics::text {
-namespace {
+namespace locale_test {
 
 TEST(Locale, ReadsTagsAndWritesThemCanonically) {
   struct Case {
@@ -62,5 +62,5 @@ TEST(Locale, OffersEnglishOnly) {
   EXPECT_EQ(Locale::available(), std::vector<std::string>{"en"});
 }
 
-}  // namespace
+}  // namespace locale_test
 }  // namespace veltrix::diagnostics::text

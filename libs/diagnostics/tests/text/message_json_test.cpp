@@ -12,7 +12,7 @@
 #include "veltrix/json/schema.hpp"
 
 namespace veltrix::diagnostics::text {
-namespace {
+namespace message_json_test {
 
 TEST(MessageJson, WritesMembersInOrderWithArgsAlways) {
   EXPECT_EQ(json::write(Message("x")), R"({"id":"x","args":{}})");
@@ -264,5 +264,5 @@ TEST(MessageJson, DescribesItselfInSchemas) {
   }
 }
 
-}  // namespace
+}  // namespace message_json_test
 }  // namespace veltrix::diagnostics::text

@@ -10,7 +10,7 @@
 #include "veltrix/diagnostics/text/sentence.hpp"
 
 namespace veltrix::diagnostics::text {
-namespace {
+namespace message_test {
 
 TEST(Message, ConvertsEachValueKindToItsArgument) {
   const Message m = Message("x")
@@ -81,5 +81,5 @@ TEST(Sentence, KeepsIdAndArgumentsBesideItsText) {
   EXPECT_FALSE(a.same_report(c));
 }
 
-}  // namespace
+}  // namespace message_test
 }  // namespace veltrix::diagnostics::text

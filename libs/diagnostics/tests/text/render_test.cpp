@@ -9,7 +9,7 @@
 #include "veltrix/diagnostics/text/sentence.hpp"
 
 namespace veltrix::diagnostics::text {
-namespace {
+namespace render_test {
 
 Locale locale(const char* tag) {
   auto l = Locale::parse(tag);
@@ -203,5 +203,5 @@ TEST(Render, FormatsNumbersPerThreadLocale) {
   EXPECT_EQ(de_text, "1.234,5");
 }
 
-}  // namespace
+}  // namespace render_test
 }  // namespace veltrix::diagnostics::text

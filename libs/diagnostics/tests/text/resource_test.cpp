@@ -15,7 +15,7 @@
 #include "veltrix/diagnostics/text/render.hpp"
 
 namespace veltrix::diagnostics::text {
-namespace {
+namespace resource_test {
 
 struct Expected {
   std::string id;
@@ -124,5 +124,5 @@ TEST(EnglishResource, EveryMessageRendersCompletely) {
   }
 }
 
-}  // namespace
+}  // namespace resource_test
 }  // namespace veltrix::diagnostics::text

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace veltrix::diagnostics::validate {
-namespace {
+namespace validate_test {
 
 using manufacturer_pids::ManufacturerPidFile;
 using manufacturer_pids::PidEntry;
@@ -110,5 +110,5 @@ TEST(BrandCheck, OnlyWhenNoWordIsShared) {
                                          {"registered", "Martin Professional A/S"}}));
 }
 
-}  // namespace
+}  // namespace validate_test
 }  // namespace veltrix::diagnostics::validate

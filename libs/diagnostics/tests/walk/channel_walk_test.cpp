@@ -9,7 +9,7 @@
 #include "veltrix/diagnostics/walk/walk_view.hpp"
 
 namespace veltrix::diagnostics::walk {
-namespace {
+namespace channel_walk_test {
 
 const text::Locale kEn;
 constexpr rdm::Uid kUid{0x7FF1, 0x20};
@@ -228,5 +228,5 @@ TEST(WalkView, UnseenSentence) {
             "them unseen.");
 }
 
-}  // namespace
+}  // namespace channel_walk_test
 }  // namespace veltrix::diagnostics::walk

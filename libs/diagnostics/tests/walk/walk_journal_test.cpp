@@ -15,7 +15,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::walk {
-namespace {
+namespace walk_journal_test {
 
 const text::Locale kEn;
 constexpr rdm::Uid kUid{0x7FF1, 0x20};
@@ -263,5 +263,5 @@ TEST(ChannelWalkResume, Refusals) {
   }
 }
 
-}  // namespace
+}  // namespace walk_journal_test
 }  // namespace veltrix::diagnostics::walk

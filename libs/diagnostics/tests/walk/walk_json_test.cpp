@@ -14,7 +14,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::walk {
-namespace {
+namespace walk_json_test {
 
 const text::Locale kEn;
 constexpr rdm::Uid kUid{0x7FF1, 0x20};
@@ -222,5 +222,5 @@ TEST(WalkJson, Schema) {
             "");
 }
 
-}  // namespace
+}  // namespace walk_json_test
 }  // namespace veltrix::diagnostics::walk

@@ -12,7 +12,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::diagnostics::walk {
-namespace {
+namespace walk_plan_test {
 
 using namespace std::chrono_literals;
 using snapshot::SlotLabelSource;
@@ -296,5 +296,5 @@ TEST(WalkPlan, OnTheSimulatedBench) {
   EXPECT_EQ(note_ids(from_file), (std::vector<std::string>{"walk-from-profile"}));
 }
 
-}  // namespace
+}  // namespace walk_plan_test
 }  // namespace veltrix::diagnostics::walk

@@ -10,7 +10,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::walk {
-namespace {
+namespace walk_reading_test {
 
 using Doc = nlohmann::ordered_json;
 constexpr rdm::Uid kUid{0x7FF1, 0x20};
@@ -132,5 +132,5 @@ TEST(WalkRecordReading, VerdictSpellings) {
   }
 }
 
-}  // namespace
+}  // namespace walk_reading_test
 }  // namespace veltrix::diagnostics::walk

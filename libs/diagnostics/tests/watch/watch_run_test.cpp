@@ -15,7 +15,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::watch {
-namespace {
+namespace watch_run_test {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -270,5 +270,5 @@ TEST(WatchLine, APollFailingDropsItsRoundWholeAndEndsTheWatch) {
   }
 }
 
-}  // namespace
+}  // namespace watch_run_test
 }  // namespace veltrix::diagnostics::watch

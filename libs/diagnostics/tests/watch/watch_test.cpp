@@ -21,7 +21,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::watch {
-namespace {
+namespace watch_test {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -326,5 +326,5 @@ TEST(WatchReports, Json) {
   EXPECT_FALSE(json::read<monitor::LineSummary>(summary.dump()));
 }
 
-}  // namespace
+}  // namespace watch_test
 }  // namespace veltrix::diagnostics::watch

@@ -10,7 +10,7 @@
 #include "veltrix/testing/fake_transport.hpp"
 
 namespace veltrix::diagnostics::wire {
-namespace {
+namespace view_test {
 
 using rdm::CommandClass;
 using rdm::Uid;
@@ -229,5 +229,5 @@ TEST(WireView, PagesOpenOnTheNewestRows) {
             R"({"header":{"started_at_unix_ms":1700000000000,"controller_uid":"7FF0:00000001","simulated":false},"dropped":0,"tally":{"exchanges":0,"unanswered":0,"late":0,"errors":0},"matched":0,"offset":0,"rows":[]})");
 }
 
-}  // namespace
+}  // namespace view_test
 }  // namespace veltrix::diagnostics::wire

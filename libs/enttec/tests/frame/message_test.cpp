@@ -5,7 +5,7 @@
 #include "veltrix/enttec/frame/parser.hpp"
 
 namespace veltrix::enttec::frame {
-namespace {
+namespace message_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -46,5 +46,5 @@ TEST(FrameEncode, ParsesBackToTheSameMessage) {
   }
 }
 
-}  // namespace
+}  // namespace message_test
 }  // namespace veltrix::enttec::frame

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::enttec::frame {
-namespace {
+namespace parser_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -102,5 +102,5 @@ TEST(FrameParser, KeepsAtMostOneUnfinishedFrame) {
   EXPECT_EQ(parser.buffered(), 0u);
 }
 
-}  // namespace
+}  // namespace parser_test
 }  // namespace veltrix::enttec::frame

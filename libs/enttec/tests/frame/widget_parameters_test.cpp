@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::enttec::frame {
-namespace {
+namespace widget_parameters_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -27,5 +27,5 @@ TEST(WidgetParameters, ShortPayloadDecodesToNothing) {
   }
 }
 
-}  // namespace
+}  // namespace widget_parameters_test
 }  // namespace veltrix::enttec::frame

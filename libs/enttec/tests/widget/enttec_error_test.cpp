@@ -5,7 +5,7 @@
 #include <cerrno>
 
 namespace veltrix::enttec::widget {
-namespace {
+namespace enttec_error_test {
 
 using namespace std::chrono_literals;
 using E = EnttecError;
@@ -104,5 +104,5 @@ TEST(EnttecError, FirmwareBuilds) {
   }
 }
 
-}  // namespace
+}  // namespace enttec_error_test
 }  // namespace veltrix::enttec::widget

@@ -6,7 +6,7 @@
 #include "veltrix/testing/fake_widget.hpp"
 
 namespace veltrix::enttec::widget {
-namespace {
+namespace open_rdm_widget_test {
 
 using namespace std::chrono_literals;
 using testing::FakeWidget;
@@ -77,5 +77,5 @@ TEST(OpenRdmWidget, SilentWidgetTimesOut) {
   EXPECT_EQ(opened.error(), EnttecError(EnttecError::Timeout{3, Widget::kQueryTimeout}));
 }
 
-}  // namespace
+}  // namespace open_rdm_widget_test
 }  // namespace veltrix::enttec::widget

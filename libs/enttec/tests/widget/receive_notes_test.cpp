@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::enttec::widget {
-namespace {
+namespace receive_notes_test {
 
 using namespace std::chrono_literals;
 
@@ -28,5 +28,5 @@ TEST(ReceiveNotes, HeardInTimeOrderKeepingTies) {
   EXPECT_EQ(order, (std::vector<std::vector<std::uint8_t>>{{5}, {1}, {2}, {3}, {6}, {7}, {4}}));
 }
 
-}  // namespace
+}  // namespace receive_notes_test
 }  // namespace veltrix::enttec::widget

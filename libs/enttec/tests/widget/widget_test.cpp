@@ -10,7 +10,7 @@
 #include "veltrix/enttec/frame/widget_parameters.hpp"
 
 namespace veltrix::enttec::widget {
-namespace {
+namespace widget_test {
 
 using namespace std::chrono_literals;
 using testing::FakeWidget;
@@ -260,5 +260,5 @@ TEST_F(WidgetOnPty, UnpluggedWidgetIsGone) {
   EXPECT_EQ(query.error().message(), "the widget was disconnected");
 }
 
-}  // namespace
+}  // namespace widget_test
 }  // namespace veltrix::enttec::widget

@@ -8,7 +8,7 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::help::search {
-namespace {
+namespace search_test {
 
 constexpr std::string_view kMac[] = {"macos"};
 constexpr std::string_view kLinux[] = {"linux"};
@@ -173,11 +173,11 @@ TEST(HelpSearchPages, QueriesOverTheRealPages) {
   for (const auto& h : help.search("grid")) EXPECT_NE(h.id, "line-grid");
 }
 
-}  // namespace
+}  // namespace search_test
 }  // namespace veltrix::help::search
 
 namespace veltrix::help::search {
-namespace {
+namespace search_test {
 
 TEST(HelpSearchPages, ConcurrentSearchesShareTheTables) {
   // Run alone (as CTest runs each test), the threads race to build the tables.
@@ -191,5 +191,5 @@ TEST(HelpSearchPages, ConcurrentSearchesShareTheTables) {
   for (const auto& r : results) EXPECT_EQ(r, expected);
 }
 
-}  // namespace
+}  // namespace search_test
 }  // namespace veltrix::help::search

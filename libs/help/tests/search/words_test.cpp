@@ -5,7 +5,7 @@
 #include "veltrix/help/search/terms.hpp"
 
 namespace veltrix::help::search {
-namespace {
+namespace words_test {
 
 using Words = std::vector<std::string>;
 
@@ -91,5 +91,5 @@ TEST(HelpSearchTerms, QueriesBecomeTerms) {
   EXPECT_FALSE(synonym_group("flicker").has_value());
 }
 
-}  // namespace
+}  // namespace words_test
 }  // namespace veltrix::help::search

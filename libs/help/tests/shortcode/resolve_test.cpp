@@ -6,7 +6,7 @@
 #include "veltrix/help/shortcode/videos.hpp"
 
 namespace veltrix::help::shortcode {
-namespace {
+namespace resolve_test {
 
 const View kMacX86 = View::platform("macos", "x86_64");
 const View kMacArm = View::platform("macos", "arm64");
@@ -128,5 +128,5 @@ TEST(ShortcodeView, ReadersSharedAndLabels) {
   EXPECT_EQ(label("mac"), "mac");
 }
 
-}  // namespace
+}  // namespace resolve_test
 }  // namespace veltrix::help::shortcode

@@ -12,7 +12,7 @@ namespace veltrix::mcp::http {
 
 namespace {
 
-std::string lower_ascii(std::string s) {
+std::string lowered_name(std::string s) {
   for (char& c : s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -39,7 +39,7 @@ std::vector<std::string> names_from_host(const std::optional<std::string>& hostn
   if (hostname) {
     std::string full = *hostname;
     while (!full.empty() && full.back() == '.') full.pop_back();
-    full = lower_ascii(std::move(full));
+    full = lowered_name(std::move(full));
     const std::string shortname = full.substr(0, full.find('.'));
     names = {shortname + ".local", shortname, full};
   }

@@ -19,7 +19,7 @@
 #include "veltrix/rdm/device_identity.hpp"
 
 namespace veltrix::mcp::captures {
-namespace {
+namespace read_rules_test {
 
 namespace diag = veltrix::diagnostics;
 
@@ -300,5 +300,5 @@ TEST(StoredReadRules, EventsPlansSymptomsAndHeldLevels) {
   EXPECT_EQ(kept->value().size(), 3u);
 }
 
-}  // namespace
+}  // namespace read_rules_test
 }  // namespace veltrix::mcp::captures

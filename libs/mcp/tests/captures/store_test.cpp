@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace json = veltrix::json;
 using diagnostics::snapshot::DiagnosticSnapshot;
 
-namespace {
+namespace store_test {
 
 const veltrix::rdm::Uid kUid(0x02A0, 1);
 
@@ -519,4 +519,4 @@ TEST(CaptureText, DocumentsPrettySessionsAsLines) {
   EXPECT_EQ(*alone, line(baseline_line(5)));
 }
 
-}  // namespace
+}  // namespace store_test

@@ -10,7 +10,7 @@
 #include "veltrix/mcp/http/routes.hpp"
 
 namespace veltrix::mcp::drives {
-namespace {
+namespace drives_test {
 
 using namespace std::chrono_literals;
 
@@ -79,5 +79,5 @@ TEST(Routes, EachCallHasItsOwnStopAndAllSeeTheServerStop) {
   EXPECT_EQ(routes.drives->running(), 2u);  // a refused call never counts
 }
 
-}  // namespace
+}  // namespace drives_test
 }  // namespace veltrix::mcp::drives

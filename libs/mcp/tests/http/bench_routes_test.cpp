@@ -13,7 +13,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::http {
-namespace {
+namespace bench_routes_test {
 
 using namespace std::chrono_literals;
 using diagnostics::sweep::SweepRequest;
@@ -243,5 +243,5 @@ TEST(BenchRoutes, ShutdownWaitsForACallThatHoldsTheLine) {
   EXPECT_NE(client.receive(2s).find("{\"report\":{\"uid\":"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace bench_routes_test
 }  // namespace veltrix::mcp::http

@@ -9,7 +9,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::mcp::http {
-namespace {
+namespace gate_test {
 
 using namespace std::chrono_literals;
 using veltrix::testing::FakeClock;
@@ -261,5 +261,5 @@ TEST(Table, AStalledUploadMakesRoomWhenAllAreAuthorised) {
   EXPECT_EQ(t.size(), 4u);
 }
 
-}  // namespace
+}  // namespace gate_test
 }  // namespace veltrix::mcp::http

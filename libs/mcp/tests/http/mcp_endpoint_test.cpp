@@ -22,7 +22,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::mcp::http {
-namespace {
+namespace mcp_endpoint_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -305,5 +305,5 @@ TEST(McpEndpoint, AFullTableEndsTheSessionIdleLongest) {
   EXPECT_EQ(server.endpoint->sessions(), 2u);
 }
 
-}  // namespace
+}  // namespace mcp_endpoint_test
 }  // namespace veltrix::mcp::http

@@ -9,7 +9,7 @@
 #include "veltrix/mcp/http/password.hpp"
 
 namespace veltrix::mcp::http {
-namespace {
+namespace password_test {
 
 using namespace std::chrono_literals;
 
@@ -88,5 +88,5 @@ TEST(MachineNames, CacheRefreshesInTheBackgroundAtMostOnceAt30Seconds) {
   EXPECT_TRUE(failing.get(t0 + 60s)->empty());  // a refresh that cannot start keeps the list
 }
 
-}  // namespace
+}  // namespace password_test
 }  // namespace veltrix::mcp::http

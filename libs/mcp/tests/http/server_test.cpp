@@ -24,7 +24,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::http {
-namespace {
+namespace server_test {
 
 using namespace std::chrono_literals;
 using testing::curl;
@@ -590,5 +590,5 @@ TEST(HttpServer, SignalStopsTheServer) {
   EXPECT_NE(rest.find("stopped, drives closed 1"), std::string::npos) << rest;
 }
 
-}  // namespace
+}  // namespace server_test
 }  // namespace veltrix::mcp::http

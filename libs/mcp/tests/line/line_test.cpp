@@ -10,7 +10,7 @@
 #include "veltrix/mcp/line/sweep_error.hpp"
 
 namespace veltrix::mcp::line {
-namespace {
+namespace line_test {
 
 using testing::StubLine;
 using diagnostics::sweep::SweepError;
@@ -176,5 +176,5 @@ TEST(SweepError, SentencesForTheAssistant) {
   }
 }
 
-}  // namespace
+}  // namespace line_test
 }  // namespace veltrix::mcp::line

@@ -12,7 +12,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::line {
-namespace {
+namespace running_server_test {
 
 using veltrix::testing::EnvVar;
 using veltrix::testing::TempDir;
@@ -104,5 +104,5 @@ TEST(RunningServerFile, StaleFilesAreClearedLiveOnesKept) {
   }
 }
 
-}  // namespace
+}  // namespace running_server_test
 }  // namespace veltrix::mcp::line

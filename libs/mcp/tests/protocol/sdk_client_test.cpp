@@ -36,7 +36,7 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
+namespace sdk_client_test {
 
 fs::path here() {
   return fs::read_symlink("/proc/self/exe").parent_path();
@@ -246,4 +246,4 @@ TEST(SdkClient, ReadsEveryResourceFamilyAndCallsEveryReadingTool) {
   }
 }
 
-}  // namespace
+}  // namespace sdk_client_test

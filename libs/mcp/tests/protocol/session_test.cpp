@@ -12,7 +12,7 @@
 namespace protocol = veltrix::mcp::protocol;
 using nlohmann::json;
 
-namespace {
+namespace session_test {
 
 // A service whose "block" tool runs until its call is cancelled or released,
 // and whose "ask" tool puts one question to the client.
@@ -221,4 +221,4 @@ TEST(Session, RequestsToTheClientAreRoutedBack) {
   EXPECT_EQ(h.waiting(), 0u);
 }
 
-}  // namespace
+}  // namespace session_test

@@ -21,7 +21,7 @@
 namespace schema = veltrix::mcp::schema;
 using nlohmann::json;
 
-namespace {
+namespace entry_test {
 
 TEST(SchemaEntry, LookupIsExact) {
   ASSERT_TRUE(schema::entry("backup"));
@@ -137,4 +137,4 @@ TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace entry_test

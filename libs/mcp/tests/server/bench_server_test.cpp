@@ -23,7 +23,7 @@ namespace protocol = veltrix::mcp::protocol;
 namespace running = veltrix::diagnostics::running;
 using nlohmann::json;
 
-namespace {
+namespace bench_server_test {
 
 // Records the order in which the server asks what the line can do.
 class AskedLine : public veltrix::mcp::testing::StubLine {
@@ -339,4 +339,4 @@ TEST(Interrupted, ListsDeadRunsOfThisHost) {
   EXPECT_EQ(veltrix::json::write(none.interrupted()), R"({"runs":[]})");
 }
 
-}  // namespace
+}  // namespace bench_server_test

@@ -18,7 +18,7 @@ namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
+namespace capture_reading_test {
 
 void put(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -124,4 +124,4 @@ TEST_F(CaptureReading, ReadsASnapshotByAnyReference) {
   EXPECT_EQ(missing.error().message, "failed to deserialize parameters: missing field `snapshot`");
 }
 
-}  // namespace
+}  // namespace capture_reading_test

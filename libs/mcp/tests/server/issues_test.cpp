@@ -10,7 +10,7 @@ using veltrix::diagnostics::assess::Finding;
 using veltrix::diagnostics::assess::Severity;
 using veltrix::rdm::pid::text::Text;
 
-namespace {
+namespace issues_test {
 
 TEST(UnitName, ModelThenLabel) {
   struct Case {
@@ -71,4 +71,4 @@ TEST(ActiveStatus, UnclearedEntriesByName) {
   EXPECT_EQ(live[1].severity, Severity::Error);
 }
 
-}  // namespace
+}  // namespace issues_test

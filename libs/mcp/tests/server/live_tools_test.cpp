@@ -30,7 +30,7 @@ using veltrix::mcp::testing::ScriptedLine;
 using veltrix::rdm::Uid;
 using Severity = veltrix::diagnostics::assess::Severity;
 
-namespace {
+namespace live_tools_test {
 
 constexpr const char* kStopping =
     "the bench's assistant server is stopping, so nothing new is started on the line";
@@ -801,4 +801,4 @@ TEST(Results, ThroughTheRouter) {
   EXPECT_EQ(scan["scanned"], json::array());
 }
 
-}  // namespace
+}  // namespace live_tools_test

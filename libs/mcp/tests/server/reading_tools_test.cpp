@@ -27,7 +27,7 @@ using diagnostics::assess::Severity;
 using nlohmann::json;
 using veltrix::rdm::Uid;
 
-namespace {
+namespace reading_tools_test {
 
 void put(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -489,4 +489,4 @@ TEST_F(ReadingTools, TemplatesSortedAndFittedToAUnit) {
   EXPECT_EQ(s.templates({"x"}).error(), "\"x\" is not an RDM UID (MMMM:DDDDDDDD)");
 }
 
-}  // namespace
+}  // namespace reading_tools_test

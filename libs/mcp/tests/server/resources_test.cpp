@@ -21,7 +21,7 @@ namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
+namespace resources_test {
 
 const veltrix::rdm::Uid kUid(0x02A0, 1);
 constexpr std::uint64_t kAt = 1'700'000'000'000;  // 2023-11-14T22:13:20Z
@@ -192,4 +192,4 @@ TEST(Resources, ListedInOrderAndReadByEveryForm) {
   }
 }
 
-}  // namespace
+}  // namespace resources_test

@@ -21,7 +21,7 @@ namespace server = veltrix::mcp::server;
 namespace json = veltrix::json;
 using nlohmann::json_literals::operator""_json;
 
-namespace {
+namespace tool_descriptor_test {
 
 std::vector<server::ToolDescriptor> all_descriptors() {
   return {server::scan_tool_attr(),
@@ -286,4 +286,4 @@ TEST(ToolRecords, WrittenFormsLeaveOutWhatTheyShould) {
   EXPECT_EQ(json::write(server::InterruptedList{}), R"({"runs":[]})");
 }
 
-}  // namespace
+}  // namespace tool_descriptor_test

@@ -16,15 +16,12 @@ namespace veltrix::rdm::sim {
 
 namespace {
 
+using wire::kTemperature;
+using wire::kStsOvertemp;
+using wire::rank;
+
 constexpr std::uint16_t kLastSubDevice = 0xFFF0;
 constexpr std::uint8_t kFanSensor = 0x15;
-constexpr std::uint8_t kTemperature = 0x00;
-constexpr std::uint16_t kStsOvertemp = 0x0021;
-
-std::uint8_t rank(std::uint8_t status_type) {
-  return status_type >= 0x12 && status_type <= 0x14 ? static_cast<std::uint8_t>(status_type - 0x10)
-                                                    : status_type;
-}
 
 // "P-N" with N a decimal number (optional "+", value fitting 32 bits) counts
 // on as "P-{N+n-1:02}"; any other label gets " n" appended.

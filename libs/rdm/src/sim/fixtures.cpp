@@ -14,6 +14,8 @@ namespace veltrix::rdm::sim {
 
 namespace {
 
+using wire::kStsOvertemp;
+
 using codec::e1_37_1::TimeRange;
 
 pid::text::Text text(std::string_view s) {
@@ -104,7 +106,6 @@ std::string load_type_field(std::size_t indent) {
 constexpr std::string_view kSiteUrl = "https://veltrix-sim-dimmer.invalid";
 
 constexpr std::uint16_t kStsFeedbackError = 0x0004;
-constexpr std::uint16_t kStsOvertemp = 0x0021;
 constexpr std::uint16_t kStsBreakerTrip = 0x0042;
 constexpr std::uint16_t kStsLoadFailure = 0x0046;
 

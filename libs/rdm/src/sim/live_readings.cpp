@@ -14,8 +14,6 @@ using namespace wire;
 
 namespace {
 
-constexpr std::uint8_t kTemperature = 0x00;
-constexpr std::uint16_t kStsOvertemp = 0x0021;
 constexpr std::uint16_t kStsUndertemp = 0x0022;
 constexpr std::uint16_t kStsOutOfRange = 0x0023;
 constexpr std::uint8_t kWarning = 0x03;

@@ -36,12 +36,6 @@ std::uint8_t cc_of(const RdmPacket& p) {
   return static_cast<std::uint8_t>(p.command_class);
 }
 
-// Status types 0x12 to 0x14 (cleared advisory, warning, error) compare as 2 to 4.
-std::uint8_t rank(std::uint8_t status_type) {
-  return status_type >= 0x12 && status_type <= 0x14 ? static_cast<std::uint8_t>(status_type - 0x10)
-                                                    : status_type;
-}
-
 bool contains(const std::vector<std::uint16_t>& list, std::uint16_t pid) {
   return std::find(list.begin(), list.end(), pid) != list.end();
 }

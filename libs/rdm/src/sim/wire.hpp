@@ -140,5 +140,15 @@ inline Bytes u32(std::uint32_t v) {
   return out;
 }
 
+// Sensor type and status message ids and status types the simulated units use.
+inline constexpr std::uint8_t kTemperature = 0x00;
+inline constexpr std::uint16_t kStsOvertemp = 0x0021;
+
+// Status types 0x12 to 0x14 (cleared advisory, warning, error) compare as 2 to 4.
+inline std::uint8_t rank(std::uint8_t status_type) {
+  return status_type >= 0x12 && status_type <= 0x14 ? static_cast<std::uint8_t>(status_type - 0x10)
+                                                    : status_type;
+}
+
 }  // namespace wire
 }  // namespace veltrix::rdm::sim

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace {
+namespace catalogue_test {
 
 namespace pid = veltrix::rdm::pid;
 using pid::Standard;
@@ -80,4 +80,4 @@ TEST(PidCatalogue, ManufacturerSpecificRange) {
   EXPECT_EQ(pid::standard_name(Standard::E1_37_5), "E1.37-5");
 }
 
-}  // namespace
+}  // namespace catalogue_test

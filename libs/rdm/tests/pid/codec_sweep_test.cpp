@@ -21,7 +21,7 @@
 #include "veltrix/rdm/pid/slot/slot_info.hpp"
 #include "veltrix/rdm/pid/status/status_message.hpp"
 
-namespace {
+namespace codec_sweep_test {
 
 using namespace veltrix::rdm::pid;
 using namespace veltrix::rdm::pid::testing;
@@ -102,4 +102,4 @@ TEST(CodecSweep, EveryLengthDecodesOrFailsAndRoundTrips) {
   }
 }
 
-}  // namespace
+}  // namespace codec_sweep_test

@@ -3,7 +3,7 @@
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 #include "veltrix/rdm/pid/e1_37_5/comms_status_nsc.hpp"
 
-namespace {
+namespace comms_test {
 
 using veltrix::rdm::pid::comms::CommsStatus;
 using veltrix::rdm::pid::e1_37_5::CommsStatusNsc;
@@ -80,4 +80,4 @@ TEST(CommsStatusNscCodec, FullRoundTrip) {
   EXPECT_EQ(*back, all);
 }
 
-}  // namespace
+}  // namespace comms_test

@@ -14,7 +14,7 @@
 #include "veltrix/rdm/pid/slot/slot_description.hpp"
 #include "veltrix/rdm/pid/slot/slot_info.hpp"
 
-namespace {
+namespace config_codecs_test {
 
 using namespace veltrix::rdm::pid;
 using namespace veltrix::rdm::pid::testing;
@@ -183,4 +183,4 @@ TEST(FixedValues, OnOffAndPersonality) {
   EXPECT_EQ((config::ControllerFlags{0x03}).encode(), Bytes{0x03});
 }
 
-}  // namespace
+}  // namespace config_codecs_test

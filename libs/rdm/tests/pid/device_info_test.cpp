@@ -4,7 +4,7 @@
 
 #include "test_bytes.hpp"
 
-namespace {
+namespace device_info_test {
 
 using namespace veltrix::rdm::pid;
 using namespace veltrix::rdm::pid::testing;
@@ -34,14 +34,14 @@ TEST(DeviceInfo, DecodeEncode) {
     EXPECT_EQ(DeviceInfo::decode(Bytes(n)).error(), ParamError::wrong_length(19, n));
 }
 
-}  // namespace
+}  // namespace device_info_test
 
 #include <nlohmann/json.hpp>
 
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 
-namespace {
+namespace device_info_test {
 
 namespace json = veltrix::json;
 using Json = nlohmann::json;
@@ -119,4 +119,4 @@ TEST(DeviceInfoJson, Schema) {
   }
 }
 
-}  // namespace
+}  // namespace device_info_test

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-namespace {
+namespace device_text_test {
 
 using namespace veltrix::rdm::pid::text;
 using veltrix::rdm::pid::ParamError;
@@ -117,14 +117,14 @@ TEST(DeviceText, EncodeLabel) {
   EXPECT_EQ(encode_label(std::string(40, '\xB0')), Bytes(32, 0xB0));
 }
 
-}  // namespace
+}  // namespace device_text_test
 
 #include <nlohmann/json.hpp>
 
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 
-namespace {
+namespace device_text_test {
 
 TEST(TextJson, WrittenAsShownOnly) {
   namespace json = veltrix::json;
@@ -135,4 +135,4 @@ TEST(TextJson, WrittenAsShownOnly) {
   EXPECT_FALSE(json::schema_document<Text>(json::SchemaForm::Written).contains("$defs"));
 }
 
-}  // namespace
+}  // namespace device_text_test

@@ -3,7 +3,7 @@
 #include "veltrix/rdm/pid/e1_37_1/no_signal_mode.hpp"
 #include "veltrix/rdm/pid/e1_37_1/preset_status.hpp"
 
-namespace {
+namespace e1_37_1_presets_test {
 
 using namespace veltrix::rdm::pid::e1_37_1;
 using veltrix::rdm::pid::config::PresetPlaybackMode;
@@ -49,4 +49,4 @@ TEST(E137_1PresetStatus, DecodeEncodeAndRequests) {
             (Bytes{0x0A, 0x0B, 0x00, 0x00, 0xFF, 0xFF}));
 }
 
-}  // namespace
+}  // namespace e1_37_1_presets_test

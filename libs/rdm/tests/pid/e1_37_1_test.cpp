@@ -10,7 +10,7 @@
 #include "veltrix/rdm/pid/e1_37_1/setting.hpp"
 #include "veltrix/rdm/pid/e1_37_1/setting_description.hpp"
 
-namespace {
+namespace e1_37_1_test {
 
 using namespace veltrix::rdm::pid::e1_37_1;
 using Bytes = std::vector<std::uint8_t>;
@@ -180,4 +180,4 @@ TEST(E137_1Descriptions, RoundTrips) {
   EXPECT_EQ(*back, made);
 }
 
-}  // namespace
+}  // namespace e1_37_1_test

@@ -9,7 +9,7 @@
 #include "veltrix/rdm/pid/e1_37_5/shipping_lock.hpp"
 #include "veltrix/rdm/pid/e1_37_5/test_data.hpp"
 
-namespace {
+namespace e1_37_5_test {
 
 using namespace veltrix::rdm::pid::e1_37_5;
 using Bytes = std::vector<std::uint8_t>;
@@ -213,4 +213,4 @@ TEST(E137_5Text, Tags) {
   EXPECT_TRUE(encode_tags(Strings{}).empty());
 }
 
-}  // namespace
+}  // namespace e1_37_5_test

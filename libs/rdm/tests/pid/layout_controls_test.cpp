@@ -8,7 +8,7 @@
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/rdm/pid/text/read_back.hpp"
 
-namespace {
+namespace layout_controls_test {
 
 using namespace veltrix::rdm::pid::text;
 
@@ -203,4 +203,4 @@ TEST(ReadBack, Prose) {
   for (const auto& c : cases) EXPECT_EQ(read_back_prose(c.in, c.cap), c.out) << c.in.substr(0, 20);
 }
 
-}  // namespace
+}  // namespace layout_controls_test

@@ -5,7 +5,7 @@
 #include "veltrix/rdm/pid/packed/packed_request.hpp"
 #include "veltrix/rdm/pid/packed/supported_parameters.hpp"
 
-namespace {
+namespace packed_test {
 
 using namespace veltrix::rdm::pid::packed;
 using Bytes = std::vector<std::uint8_t>;
@@ -150,4 +150,4 @@ TEST(PackedIndexWidth, Arg) {
   }
 }
 
-}  // namespace
+}  // namespace packed_test

@@ -6,7 +6,7 @@
 #include "veltrix/rdm/pid/config/reset_kind.hpp"
 #include "veltrix/rdm/pid/config/self_test_enhanced.hpp"
 
-namespace {
+namespace preset_self_test_test {
 
 using namespace veltrix::rdm::pid;
 using namespace veltrix::rdm::pid::config;
@@ -95,14 +95,14 @@ TEST(Counter, FromKey) {
   for (Counter c : kCounters) EXPECT_EQ(counter_from_key(json_name(c)), c);
 }
 
-}  // namespace
+}  // namespace preset_self_test_test
 
 #include <nlohmann/json.hpp>
 
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 
-namespace {
+namespace preset_self_test_test {
 
 namespace json = veltrix::json;
 using Json = nlohmann::json;
@@ -141,4 +141,4 @@ TEST(PresetPlaybackModeJson, PlainNumber) {
             "individual scene number.");
 }
 
-}  // namespace
+}  // namespace preset_self_test_test

@@ -12,7 +12,7 @@
 #include "veltrix/rdm/pid/packed/pid_support.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 
-namespace {
+namespace records_json_test {
 
 namespace json = veltrix::json;
 using veltrix::rdm::pid::comms::CommsStatus;
@@ -306,4 +306,4 @@ TEST(RecordSchemas, WrittenDocumentsValidate) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace records_json_test

@@ -23,7 +23,7 @@
 #include "veltrix/rdm/pid/packed/packed_list.hpp"
 #include "veltrix/rdm/pid/packed/supported_parameters.hpp"
 
-namespace {
+namespace records_robustness_test {
 
 namespace pid = veltrix::rdm::pid;
 using Bytes = std::vector<std::uint8_t>;
@@ -90,4 +90,4 @@ TEST(RecordDecoders, AnyBytesGiveARecordOrAnError) {
   }
 }
 
-}  // namespace
+}  // namespace records_robustness_test

@@ -6,7 +6,7 @@
 #include "veltrix/rdm/pid/sensor/sensor_value.hpp"
 #include "veltrix/rdm/pid/status/status_message.hpp"
 
-namespace {
+namespace sensor_status_test {
 
 using namespace veltrix::rdm::pid;
 using namespace veltrix::rdm::pid::testing;
@@ -125,4 +125,4 @@ TEST(StatusMessages, Render) {
             "Slot 0x8001");
 }
 
-}  // namespace
+}  // namespace sensor_status_test

@@ -9,7 +9,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
 
-namespace {
+namespace stored_test {
 
 using namespace veltrix::rdm::pid::text;
 using veltrix::Result;
@@ -237,4 +237,4 @@ TEST(StoredRules, InARecord) {
   EXPECT_EQ(schema["properties"]["label"]["type"], Json::parse(R"(["string","null"])"));
 }
 
-}  // namespace
+}  // namespace stored_test

@@ -12,7 +12,7 @@
 #include "veltrix/rdm/pid/slot/slot_id.hpp"
 #include "veltrix/rdm/pid/status/status_id.hpp"
 
-namespace {
+namespace value_tables_test {
 
 namespace pid = veltrix::rdm::pid;
 using Name = std::optional<std::string_view>;
@@ -139,4 +139,4 @@ TEST(ValueTables, ControllerFlags) {
   EXPECT_EQ(ControllerFlags{0x00}.names(), Names{});
 }
 
-}  // namespace
+}  // namespace value_tables_test

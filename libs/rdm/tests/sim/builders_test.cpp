@@ -4,7 +4,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace builders_test {
 
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
@@ -185,5 +185,5 @@ TEST(SimDevice, CopiesAreIndependent) {
   EXPECT_EQ(unit.subdevices.at(1).device_label, "");
 }
 
-}  // namespace
+}  // namespace builders_test
 }  // namespace veltrix::rdm::sim

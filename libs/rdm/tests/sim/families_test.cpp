@@ -7,7 +7,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace families_test {
 
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
@@ -561,5 +561,5 @@ TEST(Families, SupportedParameters) {
   EXPECT_EQ(unit.get(ids::kSupportedParametersEnhanced, {})->size(), enhanced.size() * 4);
 }
 
-}  // namespace
+}  // namespace families_test
 }  // namespace veltrix::rdm::sim

@@ -11,14 +11,10 @@
 #include "veltrix/rdm/pid/status/status_message.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace fixtures_test {
 
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
-
-Bytes be16(std::uint16_t v) {
-  return {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
 
 std::uint16_t nack_of(const Result<Bytes, RdmError>& r) {
   if (r || !r.error().nack_reason()) return 0xEEEE;
@@ -267,5 +263,5 @@ TEST(SimScene, ReadsScenesAndRefusesWhatIsNotOne) {
   }
 }
 
-}  // namespace
+}  // namespace fixtures_test
 }  // namespace veltrix::rdm::sim

@@ -7,7 +7,7 @@
 #include "veltrix/rdm/sim/quoted.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace helpers_test {
 
 using testing::Bytes;
 
@@ -90,5 +90,5 @@ TEST(CustomDefine, AnswersManufacturerCodesItNames) {
   for (const auto& c : cases) EXPECT_EQ(custom_define(table, c.data), c.expected);
 }
 
-}  // namespace
+}  // namespace helpers_test
 }  // namespace veltrix::rdm::sim

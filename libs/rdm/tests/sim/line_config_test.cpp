@@ -10,7 +10,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace line_config_test {
 
 using namespace testing;
 using namespace std::chrono_literals;
@@ -261,5 +261,5 @@ TEST(SimLineConfig, ReadsTheProcessEnvironmentOnce) {
   EXPECT_EQ(line->units[0].uid, kRack);
 }
 
-}  // namespace
+}  // namespace line_config_test
 }  // namespace veltrix::rdm::sim

@@ -14,7 +14,7 @@
 #include "veltrix/rdm/sub_device.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace line_test {
 
 using namespace testing;
 using namespace std::chrono_literals;
@@ -312,5 +312,5 @@ TEST(SimLine, DmxReachesEveryUnitAndIsHeld) {
   EXPECT_FALSE(line.held_dmx());
 }
 
-}  // namespace
+}  // namespace line_test
 }  // namespace veltrix::rdm::sim

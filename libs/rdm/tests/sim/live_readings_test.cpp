@@ -7,7 +7,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace live_readings_test {
 
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
@@ -101,5 +101,5 @@ TEST(LiveReadings, RootWithoutFootprintTakesItsSubDevicesLevels) {
   EXPECT_EQ(root.subdevices.at(2).output_level, 0);
 }
 
-}  // namespace
+}  // namespace live_readings_test
 }  // namespace veltrix::rdm::sim

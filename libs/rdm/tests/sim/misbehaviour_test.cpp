@@ -6,7 +6,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace misbehaviour_test {
 
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
@@ -89,5 +89,5 @@ TEST(MisbehaviourRules, LineRulesLeaveTheUnitConforming) {
   }
 }
 
-}  // namespace
+}  // namespace misbehaviour_test
 }  // namespace veltrix::rdm::sim

@@ -9,7 +9,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace respond_test {
 
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
@@ -258,5 +258,5 @@ TEST(Respond, EveryReplyFitsOneMessageWhateverTheRequest) {
   }
 }
 
-}  // namespace
+}  // namespace respond_test
 }  // namespace veltrix::rdm::sim

@@ -2,7 +2,7 @@
 
 namespace veltrix::rdm::sim::testing {
 
-namespace {
+namespace sim_fixture {
 
 pid::text::Text t(std::string_view s) {
   return {std::string(s), std::nullopt};
@@ -37,7 +37,8 @@ SimParam param(std::uint16_t pid, std::uint8_t pdl, std::uint8_t type, std::uint
   return p;
 }
 
-}  // namespace
+}  // namespace sim_fixture
+using namespace sim_fixture;
 
 SimDevice rich_unit() {
   SimDevice u = SimDevice(kDevice, kManufacturer)

@@ -7,7 +7,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::rdm::sim {
-namespace {
+namespace sub_devices_test {
 
 using namespace testing;
 namespace ids = veltrix::rdm::pid;
@@ -174,5 +174,5 @@ TEST(DeviceInfoOffstage, AnswersForAnotherPersonality) {
   EXPECT_EQ(ask(unit, get(ids::kDeviceInfoOffstage, {1, 0, 3})), nack(FORMAT_ERROR));
 }
 
-}  // namespace
+}  // namespace sub_devices_test
 }  // namespace veltrix::rdm::sim

@@ -10,7 +10,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
 
-namespace {
+namespace exchange_test {
 
 namespace json = veltrix::json;
 namespace wire = veltrix::rdm::wire;
@@ -262,4 +262,4 @@ TEST(WireClock, UnixMillisecondsFollowTheWallClock) {
   EXPECT_LT(now, static_cast<std::uint64_t>(before) + 60'000);
 }
 
-}  // namespace
+}  // namespace exchange_test

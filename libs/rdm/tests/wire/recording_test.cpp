@@ -8,7 +8,7 @@
 #include "test_support.hpp"
 #include "veltrix/rdm/discovery_message.hpp"
 
-namespace {
+namespace recording_test {
 
 using namespace std::chrono_literals;
 namespace wire = veltrix::rdm::wire;
@@ -200,4 +200,4 @@ TEST(Recording, PassesTheQuestionsAboutTheLineThrough) {
   EXPECT_TRUE(t.tape.empty());
 }
 
-}  // namespace
+}  // namespace recording_test

@@ -10,7 +10,7 @@
 #include "veltrix/rdm/discovery_message.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 
-namespace {
+namespace replay_test {
 
 using namespace std::chrono_literals;
 namespace wire = veltrix::rdm::wire;
@@ -332,4 +332,4 @@ TEST(WireLog, KeepsTheReadableLinesAndNamesTheOthers) {
       << log.errors[1].message();
 }
 
-}  // namespace
+}  // namespace replay_test

@@ -20,7 +20,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_transport.hpp"
 
-namespace {
+namespace round_trip_test {
 
 using namespace std::chrono_literals;
 namespace wire = veltrix::rdm::wire;
@@ -218,4 +218,4 @@ TEST(WireRoundTrip, ALineThatListedItsDevicesReplaysAsAListNotASweep) {
   EXPECT_EQ(line.known(), (std::set<Uid>{kA, kB}));
 }
 
-}  // namespace
+}  // namespace round_trip_test

@@ -9,7 +9,7 @@
 namespace veltrix::ui {
 namespace {
 
-QString text(const char* source) { return QCoreApplication::translate("ConfigEditSheet", source); }
+QString config_text(const char* source) { return QCoreApplication::translate("ConfigEditSheet", source); }
 
 }  // namespace
 
@@ -18,11 +18,11 @@ AddressHint address_hint(const appmodel::ConfigEdit& edit) {
   const std::int64_t last = edit.last_address();
   // A footprint past 512 fits nowhere: there is no range to offer.
   if (last < 1)
-    return {text("Not an address this unit can take: its %1 channels do not fit in one universe.").arg(footprint),
+    return {config_text("Not an address this unit can take: its %1 channels do not fit in one universe.").arg(footprint),
             true};
   if (edit.parsed_address())
-    return {text("%1 channels: a start address of 1–%2 ends on or before 512.").arg(footprint).arg(last), false};
-  return {text("Not an address this unit can take: its %1 channels need a start address of 1–%2.")
+    return {config_text("%1 channels: a start address of 1–%2 ends on or before 512.").arg(footprint).arg(last), false};
+  return {config_text("Not an address this unit can take: its %1 channels need a start address of 1–%2.")
               .arg(footprint)
               .arg(last),
           true};
@@ -42,10 +42,10 @@ bool can_continue(const appmodel::ConfigEdit& edit) {
 std::vector<ConfirmRow> confirm_rows(const appmodel::ConfigEdit& edit) {
   std::vector<ConfirmRow> rows;
   if (personality_changes(edit))
-    rows.push_back({text("Personality"), QString::fromStdString(edit.describe(edit.personality)),
+    rows.push_back({config_text("Personality"), QString::fromStdString(edit.describe(edit.personality)),
                     QString::fromStdString(edit.describe(edit.new_personality))});
   if (address_changes(edit))
-    rows.push_back({text("DMX address"), QString::number(edit.address), QString::number(*edit.parsed_address())});
+    rows.push_back({config_text("DMX address"), QString::number(edit.address), QString::number(*edit.parsed_address())});
   return rows;
 }
 

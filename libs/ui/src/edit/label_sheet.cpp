@@ -8,12 +8,12 @@
 namespace veltrix::ui {
 namespace {
 
-QString heading_of(const appmodel::AppModel& model) {
+QString label_heading(const appmodel::AppModel& model) {
   const auto& state = model.label_edit();
   return state ? LabelSheet::tr("Label for %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
-std::optional<QString> uid_of(const appmodel::AppModel& model) {
+std::optional<QString> label_uid(const appmodel::AppModel& model) {
   const auto& state = model.label_edit();
   return state ? std::optional<QString>(QString::fromStdString(state->uid)) : std::nullopt;
 }
@@ -21,7 +21,7 @@ std::optional<QString> uid_of(const appmodel::AppModel& model) {
 }  // namespace
 
 LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
-    : EditSheet(heading_of(model), uid_of(model), parent, 420), model_(model) {
+    : EditSheet(label_heading(model), label_uid(model), parent, 420), model_(model) {
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("labelField"));
   field_->setAccessibleName(tr("Device label"));

@@ -18,7 +18,7 @@
 namespace veltrix::ui {
 namespace {
 
-QString heading_of(const appmodel::AppModel& model) {
+QString template_heading(const appmodel::AppModel& model) {
   const auto& state = model.template_sheet();
   return state ? TemplateSheet::tr("Match other units to %1").arg(QString::fromStdString(state->title)) : QString();
 }
@@ -50,7 +50,7 @@ std::vector<appmodel::TemplateCandidate> shapes(std::vector<appmodel::TemplateCa
 }  // namespace
 
 TemplateSheet::TemplateSheet(appmodel::AppModel& model, QWidget* parent)
-    : EditSheet(heading_of(model), std::nullopt, parent, 560), model_(model) {
+    : EditSheet(template_heading(model), std::nullopt, parent, 560), model_(model) {
   subtitle_ = plain_label({}, ScaledFont{TextStyle::Caption, std::nullopt, true}, this, true);
   subtitle_->setObjectName(QStringLiteral("templateSubtitle"));
   body()->addWidget(subtitle_);

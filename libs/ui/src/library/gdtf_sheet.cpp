@@ -19,7 +19,7 @@ namespace {
 
 appmodel::GdtfState opened(const appmodel::AppModel& model) { return model.gdtf().value_or(appmodel::GdtfState{}); }
 
-QTableWidgetItem* cell(const QString& text, const QFont& font) {
+QTableWidgetItem* match_cell(const QString& text, const QFont& font) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled);
   item->setFont(font);
@@ -47,18 +47,18 @@ QTableWidget* modes_table(const diagnostics::gdtf::GdtfMatch& match, QWidget* pa
   const QColor accent = parent->palette().color(QPalette::Highlight);
   for (int r = 0; r < rows; ++r) {
     const auto& mode = match.modes[static_cast<std::size_t>(r)];
-    QTableWidgetItem* arrow = cell(mode.current ? QStringLiteral("→") : QString(), body);
+    QTableWidgetItem* arrow = match_cell(mode.current ? QStringLiteral("→") : QString(), body);
     if (mode.current) {
       arrow->setForeground(accent);
       arrow->setData(Qt::AccessibleTextRole, GdtfSheet::tr("The unit's own setting"));
     }
     table->setItem(r, 0, arrow);
-    table->setItem(r, 1, cell(QString::number(mode.personality), digits));
-    table->setItem(r, 2, cell(QString::fromStdString(mode.mode), mode.current ? bold : body));
-    QTableWidgetItem* slots = cell(mode.footprint ? QString::number(*mode.footprint) : QString(), digits);
+    table->setItem(r, 1, match_cell(QString::number(mode.personality), digits));
+    table->setItem(r, 2, match_cell(QString::fromStdString(mode.mode), mode.current ? bold : body));
+    QTableWidgetItem* slots = match_cell(mode.footprint ? QString::number(*mode.footprint) : QString(), digits);
     slots->setForeground(mode.current && match.footprint_mismatch ? fault : secondary);
     table->setItem(r, 3, slots);
-    QTableWidgetItem* called = cell(QString::fromStdString(mode.fixture_name.value_or("")), body);
+    QTableWidgetItem* called = match_cell(QString::fromStdString(mode.fixture_name.value_or("")), body);
     called->setForeground(secondary);
     table->setItem(r, 4, called);
   }

@@ -29,7 +29,7 @@ constexpr int kWidth = 940;
 const ScaledFont kCaption{TextStyle::Caption};
 const ScaledFont kCaptionBold{TextStyle::Caption, QFont::DemiBold};
 
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
+QString library_sheet_text(const std::string& text) { return QString::fromStdString(text); }
 
 void use_caution(QWidget* widget) {
   QPalette palette = widget->palette();
@@ -142,7 +142,7 @@ void PidLibrarySheet::refresh() {
   loading_->setVisible(!loaded);
   const auto stale = model_.pid_library_stale_text();
   stale_->setVisible(loaded && stale.has_value());
-  stale_text_->setText(stale ? text_of(*stale) : QString());
+  stale_text_->setText(stale ? library_sheet_text(*stale) : QString());
   content_->setVisible(loaded);
   if (loaded && state->inventory != shown_) {
     shown_ = state->inventory;
@@ -184,9 +184,9 @@ void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) 
     const QFont mono = ScaledFont{TextStyle::Caption, std::nullopt, true}.font(s);
     for (int r = 0; r < static_cast<int>(inventory.tables.size()); ++r) {
       const auto& t = inventory.tables[static_cast<std::size_t>(r)];
-      table_->setItem(r, 0, table_cell(text_of(t.manufacturer), source_help(t.source)));
+      table_->setItem(r, 0, table_cell(library_sheet_text(t.manufacturer), source_help(t.source)));
       table_->setItem(r, 1, table_cell(hex4(t.manufacturer_id), {}, secondary, mono));
-      table_->setItem(r, 2, table_cell(text_of(t.file), text_of(t.path)));
+      table_->setItem(r, 2, table_cell(library_sheet_text(t.file), library_sheet_text(t.path)));
       if (t.origin == diagnostics::library::TableOrigin::Downloaded)
         table_->setItem(r, 3,
                         table_cell(origin_text(t.origin),
@@ -237,8 +237,8 @@ void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) 
     title->setToolTip(source_help(profile.source));
     row->addWidget(title);
     row->addWidget(plain_label(profile_ids(profile), ScaledFont{TextStyle::Caption, std::nullopt, true}, content_, true));
-    QLabel* file = plain_label(text_of(profile.file), kCaption, content_, true);
-    file->setToolTip(text_of(profile.path));
+    QLabel* file = plain_label(library_sheet_text(profile.file), kCaption, content_, true);
+    file->setToolTip(library_sheet_text(profile.path));
     row->addWidget(file);
     row->addWidget(plain_label(origin_text(profile.origin), kCaption, content_, true));
     const auto [quirks, caution_quirks] = profile_quirks(profile);
@@ -262,7 +262,7 @@ void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) 
       auto* row = new QHBoxLayout;
       row->setSpacing(8);
       row->addWidget(new SeverityDot(Severity::Warning, content_), 0, Qt::AlignTop);
-      row->addWidget(plain_label(text_of(problem.text()), kCaption, content_, false, true), 1);
+      row->addWidget(plain_label(library_sheet_text(problem.text()), kCaption, content_, false, true), 1);
       unreadable->addLayout(row);
     }
   }
@@ -284,7 +284,7 @@ void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) 
     mark->setAccessibleName(QString());
     row->addWidget(mark);
     row->addWidget(plain_label(label, kCaption, content_, true));
-    QLabel* where = plain_label(text_of(path), kCaption, content_, true);
+    QLabel* where = plain_label(library_sheet_text(path), kCaption, content_, true);
     where->setObjectName(QStringLiteral("pidFolder"));
     row->addWidget(where);
     if (!note.isEmpty()) row->addWidget(plain_label(QStringLiteral("· ") + note, kCaption, content_, true));
@@ -329,18 +329,18 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   inside->setContentsMargins(10, 10, 10, 10);
   inside->setSpacing(6);
   auto* title_row = new QHBoxLayout;
-  title_row->addWidget(plain_label(QStringLiteral("%1 — %2").arg(text_of(table->manufacturer), text_of(table->file)),
+  title_row->addWidget(plain_label(QStringLiteral("%1 — %2").arg(library_sheet_text(table->manufacturer), library_sheet_text(table->file)),
                                    kCaptionBold, panel));
   title_row->addStretch(1);
   QPushButton* reveal = link_button(tr("Reveal in File Manager"), panel);
   reveal->setObjectName(QStringLiteral("pidDetailReveal"));
-  const QString path = text_of(table->path);
+  const QString path = library_sheet_text(table->path);
   auto platform = model_.services().platform;
   connect(reveal, &QPushButton::clicked, this, [platform, path] { platform->reveal_in_file_manager(path); });
   title_row->addWidget(reveal);
   inside->addLayout(title_row);
   if (table->source)
-    inside->addWidget(plain_label(tr("Source: %1").arg(text_of(*table->source)), kCaption, panel, true, true));
+    inside->addWidget(plain_label(tr("Source: %1").arg(library_sheet_text(*table->source)), kCaption, panel, true, true));
 
   auto* scroll = new QScrollArea(panel);
   scroll->setObjectName(QStringLiteral("pidGrid"));
@@ -359,7 +359,7 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
     auto* cell_row = new QHBoxLayout;
     cell_row->setSpacing(6);
     cell_row->addWidget(plain_label(hex4(entry.pid), ScaledFont{TextStyle::Caption, std::nullopt, true}, grid_host, true));
-    cell_row->addWidget(plain_label(text_of(entry.name), ScaledFont{TextStyle::Caption}, grid_host));
+    cell_row->addWidget(plain_label(library_sheet_text(entry.name), ScaledFont{TextStyle::Caption}, grid_host));
     if (std::find(table->overridden.begin(), table->overridden.end(), entry.pid) != table->overridden.end())
       cell_row->addWidget(caution_label(tr("overridden"), ScaledFont{TextStyle::Caption2}, grid_host));
     cell_row->addStretch(1);
@@ -388,7 +388,7 @@ void PidLibrarySheet::reveal_selected_or_folder() {
   const auto& state = model_.pid_library_sheet();
   if (!state || !state->inventory) return;
   const auto* table = expanded_table(*state);
-  model_.services().platform->reveal_in_file_manager(text_of(table ? table->path : state->inventory->user_dir));
+  model_.services().platform->reveal_in_file_manager(library_sheet_text(table ? table->path : state->inventory->user_dir));
 }
 
 }  // namespace veltrix::ui

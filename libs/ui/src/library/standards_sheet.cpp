@@ -26,14 +26,14 @@ QTableWidgetItem* cell(const QString& text, const QString& help = {}, std::optio
   return table_cell(text, help, colour, font, false);
 }
 
-constexpr int kWidth = 1000;
-const ScaledFont kCaption{TextStyle::Caption};
+constexpr int kStandardsWidth = 1000;
+const ScaledFont kStandardsCaption{TextStyle::Caption};
 
 
 }  // namespace
 
 StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
-    : SheetFrame(tr("Filed Standards"), std::nullopt, parent, kWidth), model_(model) {
+    : SheetFrame(tr("Filed Standards"), std::nullopt, parent, kStandardsWidth), model_(model) {
   setObjectName(QStringLiteral("standardsSheet"));
   symbol_heading(this, QStringLiteral("checklist"),
                  tr("What this bench says every unit of a model should be set to. Filed from a known-good unit in "
@@ -57,7 +57,7 @@ StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
   empty_column->addWidget(plain_label(tr("Nothing filed yet."), ScaledFont{TextStyle::Body}, empty_));
   empty_column->addWidget(plain_label(tr("Open “Match Other Units to This…” on a unit that is set the way you want "
                                          "every unit of its model set, and use File as Standard."),
-                                      kCaption, empty_, true, true));
+                                      kStandardsCaption, empty_, true, true));
   body()->addWidget(empty_);
 
   table_ = new QTableWidget(0, 7, this);
@@ -82,7 +82,7 @@ StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
   note_->setObjectName(QStringLiteral("standardsNote"));
   note_->setTextFormat(Qt::RichText);
   note_->setWordWrap(true);
-  scale_font(note_, kCaption);
+  scale_font(note_, kStandardsCaption);
   use_secondary_text(note_);
   body()->addWidget(note_);
 
@@ -91,7 +91,7 @@ StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
   auto* mark = new SymbolImage(QStringLiteral("folder"), secondary_text(palette()), 12, this);
   mark->setAccessibleName(QString());
   folder_row->addWidget(mark);
-  folder_ = plain_label(QString(), kCaption, this, true);
+  folder_ = plain_label(QString(), kStandardsCaption, this, true);
   folder_->setObjectName(QStringLiteral("standardsFolder"));
   folder_row->addWidget(folder_, 1);
   body()->addLayout(folder_row);
@@ -135,7 +135,7 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
   const double s = text_scale_of(this);
   const QColor secondary = secondary_text(palette());
   const QFont mono = ScaledFont{TextStyle::Caption, std::nullopt, true}.font(s);
-  const QFont caption = kCaption.font(s);
+  const QFont caption = kStandardsCaption.font(s);
   table_->clearContents();
   table_->setRowCount(static_cast<int>(state.filed.size()));
   table_->setFixedHeight(sheet_table_height(static_cast<int>(state.filed.size()), 300));
@@ -154,7 +154,7 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
     const OnTheLine found = on_the_line(t, fixtures);
     if (found.kind == OnTheLine::Kind::SameFirmware) {
       const auto& unit = fixtures[found.unit];
-      QPushButton* match = link_button(tr("Match units…"), table_, kCaption, false);
+      QPushButton* match = link_button(tr("Match units…"), table_, kStandardsCaption, false);
       match->setObjectName(QStringLiteral("standardsMatch"));
       match->setToolTip(tr("%1 is on this firmware: open Match Other Units to This… on it")
                             .arg(QString::fromStdString(unit.title())));

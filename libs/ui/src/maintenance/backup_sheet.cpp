@@ -28,7 +28,7 @@ constexpr int kSheetWidth = 560;
 
 const ScaledFont kCallout{TextStyle::Callout};
 const ScaledFont kCalloutDigits{TextStyle::Callout, std::nullopt, false, true};
-const ScaledFont kCaption{TextStyle::Caption};
+const ScaledFont kBackupCaption{TextStyle::Caption};
 const ScaledFont kSectionTitle{TextStyle::Subheadline, QFont::DemiBold};
 
 QWidget* stack(QWidget* parent, int spacing, const char* name = nullptr) {
@@ -230,7 +230,7 @@ QWidget* BackupSheet::written_view(const backup::Written& written) {
   add_fact(grid, part, tr("GDTF files"), count_label(counts.gdtf, part), "backupGdtf");
   if (!written.manifest.skipped.empty()) column->addWidget(backup_left_out(tr("Left out"), written.manifest.skipped, part));
   column->addWidget(plain_label(
-      tr("The GDTF Share password is never in a backup. Sign in again on the bench you restore to."), kCaption, part,
+      tr("The GDTF Share password is never in a backup. Sign in again on the bench you restore to."), kBackupCaption, part,
       true, true));
   return part;
 }
@@ -277,7 +277,7 @@ QWidget* BackupSheet::plan_view(const backup::Plan& plan, const BackupState& sta
         tr("PID tables and model files the library's signature doesn't vouch for, and filed standards: your own, or "
            "ones from somewhere else. A model file sets the levels a load test drives and a standard sets what a "
            "fixture is matched to, so restore these only from a backup you know."),
-        kCaption, section, true, true));
+        kBackupCaption, section, true, true));
     column_of(section)->addWidget(backup_path_list(rows_of(plan.unsigned_names), section));
     column->addWidget(section);
   }
@@ -298,12 +298,12 @@ QWidget* BackupSheet::plan_view(const backup::Plan& plan, const BackupState& sta
 
   // The settings it applies.
   if (!plan.manifest.settings) {
-    QLabel* none = plain_label(tr("This backup carries no settings: it was made from the command line."), kCaption,
+    QLabel* none = plain_label(tr("This backup carries no settings: it was made from the command line."), kBackupCaption,
                                part, true, true);
     none->setObjectName(QStringLiteral("backupSettingsNote"));
     column->addWidget(none);
   } else if (state.settings.empty()) {
-    QLabel* same = plain_label(tr("Its settings are the same as this computer's."), kCaption, part, true, true);
+    QLabel* same = plain_label(tr("Its settings are the same as this computer's."), kBackupCaption, part, true, true);
     same->setObjectName(QStringLiteral("backupSettingsNote"));
     column->addWidget(same);
   } else {

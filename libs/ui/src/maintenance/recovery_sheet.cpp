@@ -25,8 +25,8 @@ using appmodel::AppModel;
 using diagnostics::running::Task;
 using session::InterruptedRun;
 
-constexpr int kSheetWidth = 620;
-const ScaledFont kCaption{TextStyle::Caption};
+constexpr int kRecoverySheetWidth = 620;
+const ScaledFont kRecoveryCaption{TextStyle::Caption};
 
 QLabel* wrapping(const QString& text, ScaledFont font, QWidget* parent, const char* name, bool secondary = false) {
   QLabel* label = plain_label(text, font, parent, secondary, true);
@@ -48,7 +48,7 @@ QWidget* marked(const MarkedLine& line, QWidget* parent, const char* name) {
 }  // namespace
 
 RecoverySheet::RecoverySheet(AppModel& model, QWidget* parent)
-    : SheetFrame(tr("Interrupted Work"), std::nullopt, parent, kSheetWidth), model_(model) {
+    : SheetFrame(tr("Interrupted Work"), std::nullopt, parent, kRecoverySheetWidth), model_(model) {
   setObjectName(QStringLiteral("recoverySheet"));
   subtitle_ = set_symbol(QStringLiteral("exclamationmark.triangle"),
                          severity_colour(SeverityColour::CautionMark, palette()), QString())
@@ -63,7 +63,7 @@ RecoverySheet::RecoverySheet(AppModel& model, QWidget* parent)
   body()->addWidget(list_);
 
   pending_ = plain_label(
-      tr("Anything left here is offered again under File → Interrupted Work… and at the next launch."), kCaption, this,
+      tr("Anything left here is offered again under File → Interrupted Work… and at the next launch."), kRecoveryCaption, this,
       true, true);
   pending_->setObjectName(QStringLiteral("recoveryPending"));
   button_row()->insertWidget(0, pending_, 1);
@@ -102,7 +102,7 @@ void RecoverySheet::refresh() {
   column->addStretch(1);
   if (QWidget* old = list_->takeWidget()) old->deleteLater();  // a button inside it may be the one pressed
   list_->setWidget(rows);
-  rows->setFixedWidth(kSheetWidth - 40);
+  rows->setFixedWidth(kRecoverySheetWidth - 40);
   rows->adjustSize();
   list_->setFixedHeight(std::min(rows->sizeHint().height(), kRecoveryListMostHeight));
   list_->verticalScrollBar()->setValue(scrolled);
@@ -131,7 +131,7 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
   titles->setSpacing(2);
   titles->addWidget(
       wrapping(recovery_title(task.kind, unit), ScaledFont{TextStyle::Body, QFont::Medium}, part, "recoveryTitle"));
-  titles->addWidget(wrapping(recovery_row_subtitle(run, task), kCaption, part, "recoverySubtitle", true));
+  titles->addWidget(wrapping(recovery_row_subtitle(run, task), kRecoveryCaption, part, "recoverySubtitle", true));
   top->addLayout(titles, 1);
   column->addLayout(top);
 
@@ -212,7 +212,7 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
     if (blocked) note = QString::fromStdString(*blocked);
   }
   buttons->addStretch(1);
-  if (!note.isEmpty()) column->addWidget(wrapping(note, kCaption, part, "recoveryNote", true));
+  if (!note.isEmpty()) column->addWidget(wrapping(note, kRecoveryCaption, part, "recoveryNote", true));
   return part;
 }
 

@@ -9,7 +9,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kWidth = 760;
+constexpr int kWalkSheetWidth = 760;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ ChannelWalkSheet::ChannelWalkSheet(appmodel::AppModel& model, std::function<void
                                    QWidget* parent)
     : QDialog(parent) {
   setWindowModality(Qt::WindowModal);
-  setFixedWidth(kWidth);
+  setFixedWidth(kWalkSheetWidth);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   view_ = new ChannelWalkView(model, std::move(open_help), this);

@@ -38,7 +38,7 @@ constexpr int kListHeight = 340;
 constexpr int kNumberWidth = 28;  // points, times the text scale
 constexpr int kMostSummaryHeight = 320;
 
-QString text_of(const std::string& text) {
+QString walk_text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
@@ -346,7 +346,7 @@ void ChannelWalkView::refresh() {
   if (!state) return;  // closing
   const appmodel::ChannelWalkState& walk = *state;
   const auto& sweep = model_.sweep();
-  heading_->setText(tr("Walk Channels of %1").arg(text_of(walk.title)));
+  heading_->setText(tr("Walk Channels of %1").arg(walk_text(walk.title)));
   const QString swept = sweep ? ui::sweep_line(*sweep) : QString();
   sweep_text_->setText(swept);
   sweep_line_->setVisible(!swept.isEmpty());
@@ -390,7 +390,7 @@ void ChannelWalkView::refresh_notes(const std::vector<diagnostics::text::Sentenc
   notes_shown_ = texts;
   clear_layout(notes_->layout());
   for (const std::string& text : texts) {
-    QWidget* line = symbol_line(QStringLiteral("info.circle"), text_of(text), ScaledFont{TextStyle::Caption},
+    QWidget* line = symbol_line(QStringLiteral("info.circle"), walk_text(text), ScaledFont{TextStyle::Caption},
                                 secondary_text(palette()), notes_, QStringLiteral("walkPlanNote"));
     notes_->layout()->addWidget(line);
   }
@@ -466,13 +466,13 @@ void ChannelWalkView::refresh_panel(const appmodel::ChannelWalkState& walk) {
   rest_->setText(rest_line(channel));
   held_text_->setText(tr("Held with %1, so there is light for it to act on.").arg(held_with(channel.with)));
   held_->setVisible(!channel.with.empty());
-  unlit_text_->setText(channel.unlit ? text_of(channel.unlit->text()) : QString());
+  unlit_text_->setText(channel.unlit ? walk_text(channel.unlit->text()) : QString());
   unlit_->setVisible(channel.unlit.has_value());
   const bool warned = walk.pass_warned == channel.channel && view.unseen;
-  unseen_text_->setText(warned ? text_of(view.unseen->text()) : QString());
+  unseen_text_->setText(warned ? walk_text(view.unseen->text()) : QString());
   unseen_->setVisible(warned);
 
-  const QString note = text_of(walk.note);
+  const QString note = walk_text(walk.note);
   if (note_->toPlainText() != note) {
     const QSignalBlocker quiet(note_);
     note_->setPlainText(note);
@@ -520,7 +520,7 @@ void ChannelWalkView::refresh_summary(const diagnostics::walk::WalkRecord& recor
   clear_layout(summary_problems_->layout());
   for (const auto& problem : record.problems)
     summary_problems_->layout()->addWidget(symbol_line(QStringLiteral("exclamationmark.triangle"),
-                                                       text_of(problem.text()), ScaledFont{TextStyle::Body},
+                                                       walk_text(problem.text()), ScaledFont{TextStyle::Body},
                                                        severity_colour(SeverityColour::Caution, palette()),
                                                        summary_problems_, QStringLiteral("walkProblem")));
   summary_problems_->setVisible(!record.problems.empty());

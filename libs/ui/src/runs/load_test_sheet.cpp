@@ -24,7 +24,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kWidth = 540;
+constexpr int kLoadSheetWidth = 540;
 
 // The hold choices, in minutes.
 constexpr double kHolds[] = {0.5, 2, 5, 10};
@@ -51,7 +51,7 @@ QCoro::Task<> request_plan(QPointer<appmodel::AppModel> model, std::int64_t leve
 
 LoadTestSheet::LoadTestSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
                              QWidget* parent)
-    : SheetFrame(tr("Put Under Load"), std::nullopt, parent, kWidth), model_(model) {
+    : SheetFrame(tr("Put Under Load"), std::nullopt, parent, kLoadSheetWidth), model_(model) {
   set_help(QStringLiteral("load"), std::move(open_help));
   body()->setSpacing(14);
 

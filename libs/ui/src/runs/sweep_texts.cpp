@@ -16,7 +16,7 @@ QString tr(const char* text) {
   return QCoreApplication::translate("SweepSheet", text);
 }
 
-QString text_of(const std::string& text) {
+QString sweep_text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
@@ -127,10 +127,10 @@ SweepCell walk_cell(const SweepColumn& column) {
 }
 
 DifferenceLine difference_line(const diagnostics::sweep::SweepDifference& difference) {
-  const QString said = text_of(difference.sentence.text()).toHtmlEscaped();
+  const QString said = sweep_text(difference.sentence.text()).toHtmlEscaped();
   if (!difference.line) return {Severity::Warning, said};
   return {difference.line->severity,
-          tr("<b>%1:</b> %2").arg(said, text_of(difference.line->sentence.text()).toHtmlEscaped())};
+          tr("<b>%1:</b> %2").arg(said, sweep_text(difference.line->sentence.text()).toHtmlEscaped())};
 }
 
 DiffersShown differs_shown(const diagnostics::sweep::SweepRecord& record) {
@@ -148,9 +148,9 @@ QStringList column_remarks(const diagnostics::sweep::SweepRecord& record) {
   QStringList remarks;
   for (const SweepColumn& column : record.columns) {
     if (column.check_failed)
-      remarks << text_of(column.check_failed->text());
+      remarks << sweep_text(column.check_failed->text());
     else if (column.outcome != ColumnOutcome::Checked)
-      remarks << text_of(column.sentence.text());
+      remarks << sweep_text(column.sentence.text());
   }
   return remarks;
 }

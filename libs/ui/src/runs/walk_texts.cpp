@@ -17,14 +17,14 @@ QString tr(const char* text) {
   return QCoreApplication::translate("ChannelWalkSheet", text);
 }
 
-QString text_of(const std::string& text) {
+QString walk_texts_text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
 }  // namespace
 
 QString channel_name(const std::optional<std::string>& name, int channel) {
-  if (name) return text_of(*name);
+  if (name) return walk_texts_text(*name);
   return tr("Channel %1").arg(channel);
 }
 
@@ -51,7 +51,7 @@ QString held_with(const std::vector<diagnostics::walk::HeldWith>& held) {
 
 QString level_meaning(const diagnostics::walk::WalkLevel& level) {
   if (!level.meaning) return {};
-  return tr("%1 · %2").arg(int{level.value}).arg(text_of(*level.meaning));
+  return tr("%1 · %2").arg(int{level.value}).arg(walk_texts_text(*level.meaning));
 }
 
 VerdictLook verdict_look(const std::optional<Verdict>& verdict, const QPalette& palette) {
@@ -76,7 +76,7 @@ VerdictLook verdict_look(const std::optional<Verdict>& verdict, const QPalette& 
 QString sweep_line(const appmodel::SweepState& sweep) {
   if (!sweep.entered) return {};
   return tr("Mode sweep: personality %1, %2 of %3")
-      .arg(text_of(sweep.describe(sweep.entered->personality)), QString::number(sweep.walked_so_far),
+      .arg(walk_texts_text(sweep.describe(sweep.entered->personality)), QString::number(sweep.walked_so_far),
            QString::number(sweep.picked.size()));
 }
 
@@ -119,7 +119,7 @@ QString walk_summary_note(const diagnostics::walk::WalkedChannel& channel) {
   const QString joined = parts.join(QStringLiteral("; "));
   if (!channel.note) return joined;
   // Plain concatenation: the note first, the parts after it in parentheses.
-  QString out = text_of(*channel.note);
+  QString out = walk_texts_text(*channel.note);
   if (!joined.isEmpty()) out += QStringLiteral(" (") + joined + QStringLiteral(")");
   return out;
 }

@@ -15,7 +15,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kWidth = 540;
+constexpr int kProfileSheetWidth = 540;
 const ScaledFont kCaption{TextStyle::Caption};
 
 // A caption label with its symbol before it.
@@ -49,7 +49,7 @@ QGroupBox* group(const QString& title, const char* name, QWidget* parent) {
 }  // namespace
 
 ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
-    : SheetFrame(QString(), std::nullopt, parent, kWidth) {
+    : SheetFrame(QString(), std::nullopt, parent, kProfileSheetWidth) {
   setObjectName(QStringLiteral("profileSheet"));
   const auto capture = model.profile_offer().value_or(appmodel::ProfileCapture{});
   const auto& read = capture.export_;

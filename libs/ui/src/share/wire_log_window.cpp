@@ -36,7 +36,7 @@
 namespace veltrix::ui {
 namespace {
 
-using Source = appmodel::WireLogState::Source;
+using LogSource = appmodel::WireLogState::Source;
 using diagnostics::wire::WireView;
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
@@ -374,8 +374,8 @@ void WireLogWindow::refresh_header(const appmodel::WireLogState& state) {
                         .arg(taken_text(state.view->header.started_at_unix_ms, current_locale_tag()),
                              QString::fromStdString(state.view->header.controller_uid.to_string())));
   const auto& ended = model_.ended_wire_log();
-  ended_before_->setVisible(ended && state.source == Source::Connection);
-  ended_this_->setVisible(ended && state.source == Source::Ended);
+  ended_before_->setVisible(ended && state.source == LogSource::Connection);
+  ended_this_->setVisible(ended && state.source == LogSource::Ended);
   if (ended) {
     const QString at = standard_time(ended->ended_at);
     ended_before_text_->setText(
@@ -449,13 +449,13 @@ void WireLogWindow::refresh_detail(const appmodel::WireLogState& state) {
 }
 
 void WireLogWindow::refresh_buttons(const appmodel::WireLogState& state) {
-  const bool live = state.source == Source::Connection;
+  const bool live = state.source == LogSource::Connection;
   newer_note_->setVisible(live && state.view && client::has_newer(*state.view));
   following_->setVisible(live && state.view && !client::has_newer(*state.view));
-  show_connection_->setVisible(state.source == Source::Ended &&
+  show_connection_->setVisible(state.source == LogSource::Ended &&
                                model_.connection().kind == appmodel::Connection::Kind::Connected);
-  reveal_->setVisible(state.source == Source::File);
-  export_->setVisible(state.source != Source::File);
+  reveal_->setVisible(state.source == LogSource::File);
+  export_->setVisible(state.source != LogSource::File);
   export_->setEnabled(state.view && !state.view->rows.empty());
 }
 
@@ -487,7 +487,7 @@ void WireLogWindow::selection_picked() {
 
 void WireLogWindow::follow() {
   const auto& state = model_.wire_log();
-  if (!state || !state->view || state->source == Source::File || client::has_newer(*state->view) ||
+  if (!state || !state->view || state->source == LogSource::File || client::has_newer(*state->view) ||
       state->selection || state->view->rows.empty())
     return;
   table_->scrollToBottom();

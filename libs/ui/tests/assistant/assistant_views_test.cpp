@@ -28,7 +28,7 @@
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace assistant_views_test {
 
 using appmodel::assistant_entry;
 using appmodel::FakeRegistration;
@@ -264,5 +264,5 @@ TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEn
   EXPECT_TRUE(banner.isHidden());
 }
 
-}  // namespace
+}  // namespace assistant_views_test
 }  // namespace veltrix::ui

@@ -6,7 +6,7 @@
 #include "veltrix/ui/connect/connect_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace connect_rules_test {
 
 TEST(ConnectRules, OtherUniversesReadsCommaAndSpaceSeparatedWholeNumbers) {
   struct Case {
@@ -99,5 +99,5 @@ TEST(ConnectRules, AStoredKindReadsOnlyAsARawValue) {
   EXPECT_EQ(picker_label(ConnectKind::Artnet), "Art-Net Rig");
 }
 
-}  // namespace
+}  // namespace connect_rules_test
 }  // namespace veltrix::ui

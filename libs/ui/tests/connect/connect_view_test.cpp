@@ -17,7 +17,7 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace connect_view_test {
 
 using testing::wait_until;
 
@@ -300,5 +300,5 @@ TEST(ConnectViewOnTheEngine, TheScriptedRunListsTheSimulatedRigsUniverses) {
   EXPECT_TRUE(dialog.findChild<QPushButton*>("connectButton")->isEnabled());
 }
 
-}  // namespace
+}  // namespace connect_view_test
 }  // namespace veltrix::ui

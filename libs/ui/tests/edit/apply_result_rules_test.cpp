@@ -6,7 +6,7 @@
 #include "veltrix/ui/edit/apply_result_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace apply_result_rules_test {
 
 using diagnostics::template_::ApplyReport;
 using diagnostics::template_::SettingChange;
@@ -101,5 +101,5 @@ TEST(ApplyResultRules, ArrowsAreSecondaryOnlyForChangesMadeOrToBeMade) {
   for (const auto& [outcome, arrow] : cases) EXPECT_EQ(change_arrow(outcome), arrow) << arrow.text.toStdString();
 }
 
-}  // namespace
+}  // namespace apply_result_rules_test
 }  // namespace veltrix::ui

@@ -16,7 +16,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace config_edit_on_simulated_line_test {
 
 using appmodel::AppModel;
 using veltrix::testing::wait_until;
@@ -83,5 +83,5 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
   model.disconnect();
 }
 
-}  // namespace
+}  // namespace config_edit_on_simulated_line_test
 }  // namespace veltrix::ui

@@ -7,7 +7,7 @@
 #include "veltrix/ui/edit/config_edit_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace config_edit_rules_test {
 
 using appmodel::ConfigEdit;
 using diagnostics::edit::EditOutcome;
@@ -142,5 +142,5 @@ TEST(ConfigEditRules, TheAddressIsSaidLeftAloneOnlyAfterAPersonalityThatDidNotTa
   }
 }
 
-}  // namespace
+}  // namespace config_edit_rules_test
 }  // namespace veltrix::ui

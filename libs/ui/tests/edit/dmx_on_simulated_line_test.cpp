@@ -15,7 +15,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace dmx_on_simulated_line_test {
 
 using appmodel::AppModel;
 using veltrix::testing::wait_until;
@@ -75,5 +75,5 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
 }
 
-}  // namespace
+}  // namespace dmx_on_simulated_line_test
 }  // namespace veltrix::ui

@@ -11,7 +11,7 @@
 #include "veltrix/ui/edit/channel_entry.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace dmx_rules_test {
 
 using appmodel::DmxRow;
 using appmodel::DmxRowSource;
@@ -290,5 +290,5 @@ TEST(DmxHoldLevels, RaisedChannelsFirstThenThoseAtRest) {
   EXPECT_EQ(held_levels_text({HeldChannel{104, std::nullopt, 200}}, {}), "104 → 200");
 }
 
-}  // namespace
+}  // namespace dmx_rules_test
 }  // namespace veltrix::ui

@@ -31,7 +31,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace dmx_sheet_test {
 
 using namespace appmodel::output_test;
 using diagnostics::output::HeldChannel;
@@ -330,5 +330,5 @@ TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
   EXPECT_EQ(cell(511, DmxSlotModel::Landing), "512");
 }
 
-}  // namespace
+}  // namespace dmx_sheet_test
 }  // namespace veltrix::ui

@@ -17,7 +17,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace edit_sheets_test {
 
 using appmodel::change_test::kUnit;
 using appmodel::change_test::reading;
@@ -242,5 +242,5 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   EXPECT_FALSE(named<QPushButton>(sheet, "templateApply")->isEnabled()) << "disabled while applying";
 }
 
-}  // namespace
+}  // namespace edit_sheets_test
 }  // namespace veltrix::ui

@@ -6,7 +6,7 @@
 #include "veltrix/ui/edit/finish_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace finish_rules_test {
 
 using diagnostics::finish::CounterReset;
 using diagnostics::finish::Recorded;
@@ -39,5 +39,5 @@ TEST(FinishRules, TheRatingLineNamesTheSeverityInCapitals) {
   EXPECT_EQ(rating_line(Severity::Error), QStringLiteral("Leaves the bench rated ERROR."));
 }
 
-}  // namespace
+}  // namespace finish_rules_test
 }  // namespace veltrix::ui

@@ -7,7 +7,7 @@
 #include "veltrix/ui/edit/template_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace template_rules_test {
 
 using appmodel::TemplateCandidate;
 using appmodel::TemplateState;
@@ -117,5 +117,5 @@ TEST(TemplateRules, EveryControlShowsAndEnablesByState) {
   }
 }
 
-}  // namespace
+}  // namespace template_rules_test
 }  // namespace veltrix::ui

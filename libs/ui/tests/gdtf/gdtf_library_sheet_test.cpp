@@ -25,7 +25,7 @@
 #include "veltrix/diagnostics/gdtf/samples.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace gdtf_library_sheet_test {
 
 namespace fs = std::filesystem;
 
@@ -185,5 +185,5 @@ TEST_F(GdtfLibrarySheetTest, ADropOfAFileAlreadyInTheFolderKeepsIt) {
   EXPECT_FALSE(bench.model->error_message()) << bench.model->error_message().value_or("");
 }
 
-}  // namespace
+}  // namespace gdtf_library_sheet_test
 }  // namespace veltrix::ui

@@ -18,7 +18,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace gdtf_sheet_test {
 
 using diagnostics::gdtf::GdtfMatch;
 using diagnostics::gdtf::GdtfProfile;
@@ -129,5 +129,5 @@ TEST_F(GdtfSheetTest, DoneClosesTheSheet) {
   EXPECT_FALSE(model.gdtf());
 }
 
-}  // namespace
+}  // namespace gdtf_sheet_test
 }  // namespace veltrix::ui

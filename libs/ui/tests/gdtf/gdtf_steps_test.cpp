@@ -14,7 +14,7 @@
 #include "veltrix/ui/startup/gdtf_steps.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace gdtf_steps_test {
 
 using namespace std::chrono_literals;
 
@@ -132,5 +132,5 @@ TEST_F(GdtfSteps, ShareOtherValuesOnlyOpenTheSheet) {
   EXPECT_EQ(count("share_fetch"), 0u);
 }
 
-}  // namespace
+}  // namespace gdtf_steps_test
 }  // namespace veltrix::ui

@@ -14,7 +14,7 @@
 #include "veltrix/ui/shell/sheet_formats.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace gdtf_texts_test {
 
 using diagnostics::gdtf::GdtfLibrary;
 using diagnostics::gdtf::GdtfMatch;
@@ -166,5 +166,5 @@ TEST(GdtfSizes, TableHeightsAtTheirCapsAndColumnsAtATextScale) {
   EXPECT_EQ(modes[3], ColumnWidth::fixed_at(96)) << "Slots";
 }
 
-}  // namespace
+}  // namespace gdtf_texts_test
 }  // namespace veltrix::ui

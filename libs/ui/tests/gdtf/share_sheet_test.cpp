@@ -21,7 +21,7 @@
 #include "veltrix/diagnostics/share/transport.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace share_sheet_test {
 
 using namespace std::chrono_literals;
 
@@ -137,5 +137,5 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
   EXPECT_FALSE(sheet.busy_line()->isVisible());
 }
 
-}  // namespace
+}  // namespace share_sheet_test
 }  // namespace veltrix::ui

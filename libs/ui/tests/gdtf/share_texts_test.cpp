@@ -12,7 +12,7 @@
 #include "english_locale.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace share_texts_test {
 
 using namespace diagnostics::share;
 using diagnostics::assess::Finding;
@@ -146,5 +146,5 @@ TEST(ShareSite, AnAddressThatDoesNotReadFallsBack) {
   EXPECT_EQ(share_account_link(QUrl("https://gdtf-share.com/")), "Make a free one at gdtf-share.com");
 }
 
-}  // namespace
+}  // namespace share_texts_test
 }  // namespace veltrix::ui

@@ -18,7 +18,7 @@
 #include "veltrix/ui/help/help_window.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace help_window_test {
 
 using help::search::Hit;
 
@@ -216,5 +216,5 @@ TEST(HelpMenuSearch, TitlesLimitAndOrders) {
   EXPECT_EQ(opened, 2);
 }
 
-}  // namespace
+}  // namespace help_window_test
 }  // namespace veltrix::ui

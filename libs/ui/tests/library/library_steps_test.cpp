@@ -13,7 +13,7 @@
 #include "veltrix/ui/startup/library_steps.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace library_steps_test {
 
 using namespace std::chrono_literals;
 using diagnostics::captures::SavedTemplate;
@@ -89,5 +89,5 @@ TEST_F(LibraryStepsTest, ForgetAsksAboutTheFirstStandardAndWordsAreExact) {
   EXPECT_EQ(count("delete_template"), 0u) << "nothing is forgotten without the answer";
 }
 
-}  // namespace
+}  // namespace library_steps_test
 }  // namespace veltrix::ui

@@ -21,7 +21,7 @@
 #include "veltrix/ui/library/pid_library_texts.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace pid_library_sheet_test {
 
 namespace fs = std::filesystem;
 using testing::wait_until;
@@ -284,5 +284,5 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
   EXPECT_FALSE(banners.isVisible());
 }
 
-}  // namespace
+}  // namespace pid_library_sheet_test
 }  // namespace veltrix::ui

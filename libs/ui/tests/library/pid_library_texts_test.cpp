@@ -7,7 +7,7 @@
 #include "veltrix/ui/library/pid_library_texts.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace pid_library_texts_test {
 
 library::LoadedTable table_of(int pids, std::vector<std::uint16_t> overridden = {}) {
   library::LoadedTable table;
@@ -149,5 +149,5 @@ TEST(PidLibraryBanners, UpdateWordingByWhatIsInstalledAndDownloaded) {
   }
 }
 
-}  // namespace
+}  // namespace pid_library_texts_test
 }  // namespace veltrix::ui

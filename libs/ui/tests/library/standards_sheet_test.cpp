@@ -17,7 +17,7 @@
 #include "veltrix/ui/library/standards_sheet.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace standards_sheet_test {
 
 using diagnostics::captures::SavedTemplate;
 
@@ -151,5 +151,5 @@ TEST_F(StandardsSheetTest, ForgettingAsksFirstAndCancelOrDismissalClearsTheQuest
   EXPECT_EQ(named<QTableWidget>("standardsTable")->rowCount(), 1);
 }
 
-}  // namespace
+}  // namespace standards_sheet_test
 }  // namespace veltrix::ui

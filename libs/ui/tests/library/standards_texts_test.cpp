@@ -7,7 +7,7 @@
 #include "veltrix/ui/library/standards_texts.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace standards_texts_test {
 
 diagnostics::template_::SettingsTemplate standard() {
   diagnostics::template_::SettingsTemplate t;
@@ -84,5 +84,5 @@ TEST(StandardsTexts, OnTheLinePrefersTheSameFirmware) {
   }
 }
 
-}  // namespace
+}  // namespace standards_texts_test
 }  // namespace veltrix::ui

@@ -19,7 +19,7 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace backup_settings_view_test {
 
 using appmodel::ScheduledBackupResult;
 using veltrix::testing::wait_until;
@@ -169,5 +169,5 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   model->set_scheduled_backup_running(false);
 }
 
-}  // namespace
+}  // namespace backup_settings_view_test
 }  // namespace veltrix::ui

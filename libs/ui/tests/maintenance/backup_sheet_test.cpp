@@ -19,7 +19,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace backup_sheet_test {
 
 namespace backup = diagnostics::backup;
 using appmodel::BackupSettingValue;
@@ -267,5 +267,5 @@ TEST_F(MainWindowTest, BackupSheetComesUpForEachBackupState) {
   }));
 }
 
-}  // namespace
+}  // namespace backup_sheet_test
 }  // namespace veltrix::ui

@@ -13,7 +13,7 @@
 #include "veltrix/ui/mainwindow/view_time.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace backup_texts_test {
 
 namespace backup = diagnostics::backup;
 using appmodel::BackupSettingValue;
@@ -184,5 +184,5 @@ TEST(BackupScheduleTexts, NextBackup) {
   EXPECT_TRUE(future.startsWith(QLocale().dayName(local.date().dayOfWeek(), QLocale::LongFormat))) << future.toStdString();
 }
 
-}  // namespace
+}  // namespace backup_texts_test
 }  // namespace veltrix::ui

@@ -15,7 +15,7 @@
 #include "veltrix/ui/maintenance/recovery_sheet.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace recovery_sheet_test {
 
 using diagnostics::running::Task;
 using diagnostics::running::TaskKind;
@@ -159,5 +159,5 @@ TEST_F(RecoverySheetTest, TheListScrollsBeyond440AndDoneClosesThroughTheModel) {
   EXPECT_EQ(model->recovery().runs.size(), 1u) << "tasks with choices stay offered";
 }
 
-}  // namespace
+}  // namespace recovery_sheet_test
 }  // namespace veltrix::ui

@@ -7,7 +7,7 @@
 #include "veltrix/ui/maintenance/recovery_texts.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace recovery_texts_test {
 
 using appmodel::HeldOutputState;
 using Kind = InterruptedKind;
@@ -156,5 +156,5 @@ TEST(RecoveryTexts, WhatEachActionDid) {
   EXPECT_EQ(outcome_said(appmodel::RecoveryResumed{}), "Resumed.");
 }
 
-}  // namespace
+}  // namespace recovery_texts_test
 }  // namespace veltrix::ui

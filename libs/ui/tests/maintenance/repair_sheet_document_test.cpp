@@ -30,7 +30,7 @@
 #include "veltrix/ui/maintenance/repair_sheet_document.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace repair_sheet_document_test {
 
 namespace rs = diagnostics::repair_sheet;
 using diagnostics::assess::Severity;
@@ -536,5 +536,5 @@ TEST_F(RepairSheetDocumentTest, AFailedPdfWriteLeavesTheEarlierFileAndSaysSo) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"sheet.pdf"});
 }
 
-}  // namespace
+}  // namespace repair_sheet_document_test
 }  // namespace veltrix::ui

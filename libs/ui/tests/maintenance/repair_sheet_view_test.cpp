@@ -22,7 +22,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace repair_sheet_view_test {
 
 namespace rs = diagnostics::repair_sheet;
 using veltrix::testing::wait_until;
@@ -183,5 +183,5 @@ TEST_F(RepairSheetWindowTest, TheRepairSheetStateBringsUpTheRepairSheetWindow) {
   EXPECT_TRUE(wait_until([&] { return view->sheets()->current() == nullptr; }));
 }
 
-}  // namespace
+}  // namespace repair_sheet_view_test
 }  // namespace veltrix::ui

@@ -23,7 +23,7 @@
 #include "view_fixture.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace content_view_test {
 
 using appmodel::AppModel;
 using appmodel::Connection;
@@ -216,5 +216,5 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   EXPECT_FALSE(find_named<QWidget>(pane, QStringLiteral("reportHelp"))->isVisible());
 }
 
-}  // namespace
+}  // namespace content_view_test
 }  // namespace veltrix::ui

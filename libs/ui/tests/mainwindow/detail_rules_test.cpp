@@ -5,7 +5,7 @@
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace detail_rules_test {
 
 using appmodel::Connection;
 using appmodel::DetailMode;
@@ -50,5 +50,5 @@ TEST(DetailRules, UnitBody) {
   EXPECT_EQ(reading_text("7FF1:00000042"), QStringLiteral("Reading 7FF1:00000042…"));
 }
 
-}  // namespace
+}  // namespace detail_rules_test
 }  // namespace veltrix::ui

@@ -7,7 +7,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace fixture_row_rules_test {
 
 using namespace std::chrono;
 
@@ -190,5 +190,5 @@ TEST(FixtureRowRules, MenuTitlesAndEnabling) {
   EXPECT_EQ(plain[10].title, QStringLiteral("Compare with Previous Visit…"));
 }
 
-}  // namespace
+}  // namespace fixture_row_rules_test
 }  // namespace veltrix::ui

@@ -5,7 +5,7 @@
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace sidebar_rules_test {
 
 using appmodel::Connection;
 
@@ -19,7 +19,7 @@ TEST(SidebarRules, SectionsAndTheLineRow) {
       {2, 0, 0, 5, {true, false, true}},   {0, 1, 0, 1, {false, true, false}},  {0, 0, 3, 1, {false, true, false}},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.unresolved << "/" << row.roster << "/" << row.line << "/" << row.units);
+    SCOPED_TRACE(::testing::Message() << row.unresolved << "/" << row.roster << "/" << row.line << "/" << row.units);
     EXPECT_EQ(sidebar_sections(row.unresolved, row.roster, row.line, row.units), row.expected);
   }
 }
@@ -74,5 +74,5 @@ TEST(SidebarRules, StopHelpPrecedenceAndBars) {
   EXPECT_EQ(unlabelled_bar_text(1), QStringLiteral("1 fixtures with no label are identifying"));
 }
 
-}  // namespace
+}  // namespace sidebar_rules_test
 }  // namespace veltrix::ui

@@ -17,7 +17,7 @@
 #include "view_fixture.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace sidebar_view_test {
 
 using appmodel::AppModel;
 using appmodel::Connection;
@@ -160,5 +160,5 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
   EXPECT_TRUE(veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarDisconnect"))->isEnabled());
 }
 
-}  // namespace
+}  // namespace sidebar_view_test
 }  // namespace veltrix::ui

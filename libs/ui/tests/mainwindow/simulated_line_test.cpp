@@ -12,7 +12,7 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace simulated_line_test {
 
 using appmodel::AppModel;
 using appmodel::Connection;
@@ -55,5 +55,5 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   model.disconnect();
 }
 
-}  // namespace
+}  // namespace simulated_line_test
 }  // namespace veltrix::ui

@@ -7,7 +7,7 @@
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace toolbar_rules_test {
 
 using appmodel::Connection;
 
@@ -90,5 +90,5 @@ TEST(ToolbarRules, StatusText) {
   EXPECT_EQ(backup_line(false), std::nullopt);
 }
 
-}  // namespace
+}  // namespace toolbar_rules_test
 }  // namespace veltrix::ui

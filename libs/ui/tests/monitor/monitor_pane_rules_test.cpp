@@ -10,7 +10,7 @@
 #include "veltrix/ui/monitor/monitor_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace monitor_pane_rules_test {
 
 using diagnostics::assess::Severity;
 
@@ -129,5 +129,5 @@ TEST(MonitorPaneRules, NormalRangeText) {
   EXPECT_EQ(normal_text(none, client::TemperatureUnit()).spoken, "No normal range");
 }
 
-}  // namespace
+}  // namespace monitor_pane_rules_test
 }  // namespace veltrix::ui

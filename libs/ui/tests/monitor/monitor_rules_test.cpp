@@ -18,7 +18,7 @@
 #include "veltrix/ui/shell/fixed_table.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace monitor_rules_test {
 
 using client::SensorTrend;
 using client::TemperatureUnit;
@@ -210,5 +210,5 @@ TEST(LineSummary, TotalsNamesAndHeights) {
   EXPECT_EQ(line_unit_columns(true), 6);
 }
 
-}  // namespace
+}  // namespace monitor_rules_test
 }  // namespace veltrix::ui

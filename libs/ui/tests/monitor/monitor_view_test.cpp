@@ -21,7 +21,7 @@
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace monitor_view_test {
 
 using namespace std::chrono_literals;
 namespace rec = appmodel::monitor_test;
@@ -139,5 +139,5 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
             "Output could not be ended — unplug the widget or power the fixture down");
 }
 
-}  // namespace
+}  // namespace monitor_view_test
 }  // namespace veltrix::ui

@@ -28,7 +28,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace monitor_views_test {
 
 using client::SensorTrend;
 using client::TemperatureUnit;
@@ -227,5 +227,5 @@ TEST(SummarySheets, ShowTheirParts) {
   EXPECT_EQ(line_sheet.findChild<QTableView*>()->model()->index(0, 1).data().toString(), "7FF1:00000042");
 }
 
-}  // namespace
+}  // namespace monitor_views_test
 }  // namespace veltrix::ui

@@ -9,7 +9,7 @@
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 
 namespace veltrix::ui::plan_test {
-namespace {
+namespace line_plan_texts_test {
 
 constexpr const char* kA = "1A2B:00000010";
 constexpr const char* kB = "1A2B:00000011";
@@ -154,5 +154,5 @@ TEST(PlanGridRules, ProblemsComeBeforeStacksBeforeChanges) {
   EXPECT_EQ(grid_marks(plan, "1A2B:000000EE").mark, GridMark::None);
 }
 
-}  // namespace
+}  // namespace line_plan_texts_test
 }  // namespace veltrix::ui::plan_test

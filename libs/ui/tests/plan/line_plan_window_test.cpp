@@ -19,7 +19,7 @@
 #include "veltrix/ui/plan/plan_lines.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace line_plan_window_test {
 
 using appmodel::plan_test::unit;
 using diagnostics::edit::plan::AppliedPlan;
@@ -282,6 +282,6 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
   EXPECT_FALSE(model->line_plan());
 }
 
-}  // namespace
+}  // namespace line_plan_window_test
 }  // namespace veltrix::ui
 

@@ -10,7 +10,7 @@
 #include "veltrix/ui/plan/channel_map.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace map_accessible_test {
 
 using appmodel::plan_test::RecordingSink;
 using appmodel::plan_test::unit;
@@ -108,5 +108,5 @@ TEST_F(MapAccessibility, EachMovableBlockIsAnAdjustableElement) {
   EXPECT_EQ(planned(kC), 41) << "the stack moves as one";
 }
 
-}  // namespace
+}  // namespace map_accessible_test
 }  // namespace veltrix::ui

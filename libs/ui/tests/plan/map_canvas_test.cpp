@@ -13,7 +13,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace map_canvas_test {
 
 using Span = appmodel::MapMove::Span;
 
@@ -129,5 +129,5 @@ TEST_F(MapDrawing, TheDarkSchemeTakesItsOwnColours) {
   expect_colour(at(image, 300), QColor(0xee, 0xee, 0xee), static_cast<int>(std::lround(0.6 * 0.14 * 255)));
 }
 
-}  // namespace
+}  // namespace map_canvas_test
 }  // namespace veltrix::ui

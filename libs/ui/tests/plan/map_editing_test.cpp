@@ -15,7 +15,7 @@
 #include "veltrix/ui/plan/channel_map.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace map_editing_test {
 
 using appmodel::plan_test::RecordingSink;
 using appmodel::plan_test::unit;
@@ -241,5 +241,5 @@ TEST_F(MapEditing, TabWalksTheMovableBlocksAndLeavesAtEitherEnd) {
   EXPECT_FALSE(map->canvas()->hasFocus()) << "back-tab on the first block leaves the map";
 }
 
-}  // namespace
+}  // namespace map_editing_test
 }  // namespace veltrix::ui

@@ -9,7 +9,7 @@
 #include "plan/plan_records.hpp"
 
 namespace veltrix::ui::plan_test {
-namespace {
+namespace map_rules_test {
 
 using Span = appmodel::MapMove::Span;
 
@@ -194,5 +194,5 @@ TEST(MapSummary, OverlapsThenEachPlacedUnit) {
       << "counted by channel, whatever the number of units on it";
 }
 
-}  // namespace
+}  // namespace map_rules_test
 }  // namespace veltrix::ui::plan_test

@@ -19,7 +19,7 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace plan_grid_test {
 
 using appmodel::plan_test::RecordingSink;
 using appmodel::plan_test::unit;
@@ -180,5 +180,5 @@ TEST_F(PlanGridTest, IdentifyFailsIntoTheProblemAndWaitsWhileBusy) {
   EXPECT_EQ(identify->toolTip(), "Stop this unit identifying");
 }
 
-}  // namespace
+}  // namespace plan_grid_test
 }  // namespace veltrix::ui

@@ -7,7 +7,7 @@
 #include "report_records.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace complaint_texts_test {
 
 using diagnostics::symptom::Evidence;
 using diagnostics::symptom::Section;
@@ -70,5 +70,5 @@ TEST(WhereText, SectionNamesAndModules) {
   }
 }
 
-}  // namespace
+}  // namespace complaint_texts_test
 }  // namespace veltrix::ui

@@ -9,7 +9,7 @@
 #include "veltrix/ui/report/status_texts.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace config_texts_test {
 
 using diagnostics::assess::Severity;
 using diagnostics::gdtf::GdtfMatch;
@@ -195,5 +195,5 @@ TEST(StatusTexts, NoteSubDeviceCaptionAndSubDeviceBlocks) {
   EXPECT_EQ(shown[1].text, "fine");
 }
 
-}  // namespace
+}  // namespace config_texts_test
 }  // namespace veltrix::ui

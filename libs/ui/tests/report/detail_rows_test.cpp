@@ -11,7 +11,7 @@
 #include "veltrix/client/records/fixture_link.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace detail_rows_test {
 
 using diagnostics::snapshot::DeviceExtras;
 using report_test::sentence;
@@ -184,5 +184,5 @@ TEST(DeviceDetailRows, OnlyCheckedHttpsAddressesBecomeLinks) {
   EXPECT_TRUE(link_rows(e)[3].link.has_value()) << "512 bytes";
 }
 
-}  // namespace
+}  // namespace detail_rows_test
 }  // namespace veltrix::ui

@@ -10,7 +10,7 @@
 #include "veltrix/ui/report/field_value.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace header_texts_test {
 
 using diagnostics::lifetime::LifetimeCounter;
 using diagnostics::snapshot::Counters;
@@ -171,5 +171,5 @@ TEST(HeaderTexts, TakenIsAMediumDateAndTimeWithSecondsInTheLocale) {
   EXPECT_TRUE(gb.contains(QStringLiteral("14:05:09"))) << gb.toStdString();
 }
 
-}  // namespace
+}  // namespace header_texts_test
 }  // namespace veltrix::ui

@@ -10,7 +10,7 @@
 #include "veltrix/ui/report/self_test_lines.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace parameter_cells_test {
 
 using diagnostics::export_::PidExport;
 using diagnostics::snapshot::ParamInfo;
@@ -159,5 +159,5 @@ TEST(SelfTestLineTexts, StatusLineTestsAndNotes) {
           {"3  Pan", std::nullopt}}));
 }
 
-}  // namespace
+}  // namespace parameter_cells_test
 }  // namespace veltrix::ui

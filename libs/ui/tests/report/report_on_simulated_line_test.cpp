@@ -14,7 +14,7 @@
 #include "veltrix/ui/report/sensor_table.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace report_on_simulated_line_test {
 
 using appmodel::AppModel;
 using appmodel::Connection;
@@ -95,5 +95,5 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
 }
 
-}  // namespace
+}  // namespace report_on_simulated_line_test
 }  // namespace veltrix::ui

@@ -21,7 +21,7 @@
 #include "veltrix/ui/report/sensor_table.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace report_part_two_view_test {
 
 using diagnostics::assess::Severity;
 using report_test::finding;
@@ -259,5 +259,5 @@ TEST_F(ReportLowerSectionsTest, ParametersTableRowsAndMetadataPopover) {
   EXPECT_EQ(none->button(), nullptr);
 }
 
-}  // namespace
+}  // namespace report_part_two_view_test
 }  // namespace veltrix::ui

@@ -8,7 +8,7 @@
 #include "veltrix/ui/report/shown_findings.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace report_parts_test {
 
 using diagnostics::assess::Severity;
 using report_test::finding;
@@ -123,5 +123,5 @@ TEST(ShownFindings, AContradictedIdHidesEveryFindingWithItWhateverItsSeverity) {
   EXPECT_EQ(shown_findings(s, quirks), expected);
 }
 
-}  // namespace
+}  // namespace report_parts_test
 }  // namespace veltrix::ui

@@ -20,7 +20,7 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace report_view_test {
 
 using diagnostics::assess::Severity;
 using diagnostics::symptom::Symptom;
@@ -282,5 +282,5 @@ TEST_F(ReportViewTest, TwentySensorsMakeATable552High) {
   EXPECT_EQ(view.section(ReportPart::Sensors)->count(), std::optional<std::size_t>(20));
 }
 
-}  // namespace
+}  // namespace report_view_test
 }  // namespace veltrix::ui

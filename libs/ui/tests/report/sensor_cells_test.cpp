@@ -11,7 +11,7 @@
 #include "veltrix/ui/report/sensor_table_model.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace sensor_cells_test {
 
 using client::TemperatureUnit;
 using report_test::sensor;
@@ -133,5 +133,5 @@ TEST(SensorTableModel, RowsCellsAndRolesFollowTheReadingsAndTheSetting) {
   EXPECT_EQ(model.rowCount(), 0);
 }
 
-}  // namespace
+}  // namespace sensor_cells_test
 }  // namespace veltrix::ui

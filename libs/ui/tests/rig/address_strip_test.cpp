@@ -9,7 +9,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace address_strip_test {
 
 using Spans = std::vector<UnitSpans>;
 
@@ -83,5 +83,5 @@ TEST(AddressStrip, CellsTakeTheirColourFromTheirClaimants) {
   EXPECT_DOUBLE_EQ(strip.cell_rect(1).width(), 0.5) << "a narrow strip still draws every cell";
 }
 
-}  // namespace
+}  // namespace address_strip_test
 }  // namespace veltrix::ui

@@ -13,7 +13,7 @@
 #include "veltrix/ui/rig/rig_sheet.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace rig_sheet_test {
 
 diagnostics::rig::RigRow row(std::optional<std::uint16_t> address, std::optional<std::uint16_t> universe) {
   diagnostics::rig::RigRow r;
@@ -139,5 +139,5 @@ TEST_F(RigSheetTest, TheWindowAndTheSheetLiveAndDieTogether) {
   EXPECT_TRUE(testing::wait_until([&] { return alive.isNull(); })) << "shown with no sheet, it closes";
 }
 
-}  // namespace
+}  // namespace rig_sheet_test
 }  // namespace veltrix::ui

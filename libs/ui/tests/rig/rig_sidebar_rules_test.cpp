@@ -7,7 +7,7 @@
 #include "veltrix/ui/rig/rig_sidebar_rules.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace rig_sidebar_rules_test {
 
 using diagnostics::assess::Severity;
 
@@ -105,5 +105,5 @@ TEST(RigSidebarRules, TheHeaderCountsChosenUnitsProblemsAndTheWatch) {
   EXPECT_FALSE(universe_header_look(quiet).dot) << "nothing contributes: no dot";
 }
 
-}  // namespace
+}  // namespace rig_sidebar_rules_test
 }  // namespace veltrix::ui

@@ -20,7 +20,7 @@
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace simulated_rig_test {
 
 using appmodel::AppModel;
 using appmodel::Connection;
@@ -88,5 +88,5 @@ TEST(MainWindowOnTheSimulatedRig, UniversesGroupTheUnitsAndAHeaderShowsItsReport
   model.disconnect();
 }
 
-}  // namespace
+}  // namespace simulated_rig_test
 }  // namespace veltrix::ui

@@ -17,7 +17,7 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui::runs_test {
-namespace {
+namespace behaviour_sheet_test {
 
 using diagnostics::behaviour::Agreement;
 using diagnostics::behaviour::BehaviourCheck;
@@ -126,5 +126,5 @@ TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
   EXPECT_EQ(model->wire_log_window_request(), requests + 1);
 }
 
-}  // namespace
+}  // namespace behaviour_sheet_test
 }  // namespace veltrix::ui::runs_test

@@ -18,7 +18,7 @@
 #include "veltrix/ui/runs/flow_levels.hpp"
 
 namespace veltrix::ui::runs_test {
-namespace {
+namespace channel_walk_sheet_test {
 
 using Mark = std::tuple<std::int64_t, Verdict, std::optional<std::string>>;
 
@@ -185,5 +185,5 @@ TEST_F(ChannelWalkSheetView, TheListAsksOnlyForAnotherChannelAndEscapeLeavesTheS
   EXPECT_TRUE(model->channel_walk());
 }
 
-}  // namespace
+}  // namespace channel_walk_sheet_test
 }  // namespace veltrix::ui::runs_test

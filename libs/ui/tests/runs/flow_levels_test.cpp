@@ -11,7 +11,7 @@
 #include <QtWidgets/QPushButton>
 
 namespace veltrix::ui {
-namespace {
+namespace flow_levels_test {
 
 using diagnostics::walk::WalkLevel;
 using Levels = std::vector<WalkLevel>;
@@ -98,5 +98,5 @@ TEST(FlowLevelsButtons, TitlesSymbolsTagsAndPicks) {
   EXPECT_EQ(strip.buttons()[1]->toolTip(), "Gobo");
 }
 
-}  // namespace
+}  // namespace flow_levels_test
 }  // namespace veltrix::ui

@@ -11,7 +11,7 @@
 #include <QtWidgets/QTableView>
 
 namespace veltrix::ui {
-namespace {
+namespace load_report_section_test {
 
 using client::TemperatureUnit;
 using diagnostics::load::LoadReport;
@@ -87,5 +87,5 @@ TEST(LoadReportSectionView, WarningStatusAndClosingLines) {
   EXPECT_EQ(section.closing_lines(), (QStringList{"a problem", "another problem", "a note"}));
 }
 
-}  // namespace
+}  // namespace load_report_section_test
 }  // namespace veltrix::ui

@@ -19,7 +19,7 @@
 #include "veltrix/appmodel/states/monitor_state.hpp"
 
 namespace veltrix::ui::runs_test {
-namespace {
+namespace load_test_sheet_test {
 
 using diagnostics::load::LoadPlanned;
 using PlanArgs = std::tuple<std::int64_t, std::int64_t, client::LevelPairs>;
@@ -156,5 +156,5 @@ TEST_F(LoadTestSheetView, ThePlanSectionShowsOneStateAndTheStartWaitsForAllItNee
   EXPECT_EQ(count("monitor_load_start"), 0u);
 }
 
-}  // namespace
+}  // namespace load_test_sheet_test
 }  // namespace veltrix::ui::runs_test

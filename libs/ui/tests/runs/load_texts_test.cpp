@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::ui {
-namespace {
+namespace load_texts_test {
 
 using client::LevelPairs;
 using client::TemperatureUnit;
@@ -101,5 +101,5 @@ TEST(LoadSensorCells, ConvertBeforeTakingTheChange) {
   EXPECT_EQ(load_no_change_spoken(), QStringLiteral("No change"));
 }
 
-}  // namespace
+}  // namespace load_texts_test
 }  // namespace veltrix::ui

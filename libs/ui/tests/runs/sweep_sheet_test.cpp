@@ -23,7 +23,7 @@
 #include "veltrix/ui/shell/severity_dot.hpp"
 
 namespace veltrix::ui::runs_test {
-namespace {
+namespace sweep_sheet_test {
 
 using diagnostics::edit::Personalities;
 using diagnostics::sweep::ColumnOutcome;
@@ -305,5 +305,5 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
   EXPECT_EQ(view->sheets()->current_id(), "sweepSheet") << "the walk's own sheet stayed away";
 }
 
-}  // namespace
+}  // namespace sweep_sheet_test
 }  // namespace veltrix::ui::runs_test

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::ui {
-namespace {
+namespace sweep_texts_test {
 
 using diagnostics::sweep::ColumnOutcome;
 using diagnostics::sweep::SweepCheck;
@@ -140,5 +140,5 @@ TEST(SweepResults, WhatDiffersAndTheRemarksUnderTheTable) {
   EXPECT_EQ(differs_shown(record), DiffersShown::List);
 }
 
-}  // namespace
+}  // namespace sweep_texts_test
 }  // namespace veltrix::ui

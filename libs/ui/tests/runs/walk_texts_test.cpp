@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace veltrix::ui {
-namespace {
+namespace walk_texts_test {
 
 using diagnostics::walk::HeldWith;
 using diagnostics::walk::Verdict;
@@ -128,5 +128,5 @@ TEST(WalkTexts, VerdictLooks) {
   EXPECT_EQ(verdict_look(Verdict::Fail, palette).colour, severity_colour(SeverityColour::FaultMark, palette));
 }
 
-}  // namespace
+}  // namespace walk_texts_test
 }  // namespace veltrix::ui

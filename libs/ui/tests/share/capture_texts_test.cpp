@@ -7,7 +7,7 @@
 #include "veltrix/ui/share/capture_texts.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace capture_texts_test {
 
 diagnostics::export_::PidExport capture(int described, int fresh, int changed, int wanted) {
   diagnostics::export_::PidExport pids;
@@ -60,5 +60,5 @@ TEST(CaptureTexts, TheModelFileSummaryCountsEvenNothing) {
   EXPECT_EQ(profile_caption(read), "Acme · Fixture · model 0x00AB");
 }
 
-}  // namespace
+}  // namespace capture_texts_test
 }  // namespace veltrix::ui

@@ -21,7 +21,7 @@
 #include "veltrix/ui/share/profile_sheet.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace profile_sheet_test {
 
 appmodel::ProfileCapture capture(bool publishable) {
   appmodel::ProfileCapture c;
@@ -145,5 +145,5 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   EXPECT_EQ(model.answered_pid_offers().size(), 1u);
 }
 
-}  // namespace
+}  // namespace profile_sheet_test
 }  // namespace veltrix::ui

@@ -15,7 +15,7 @@
 #include "veltrix/ui/shell/update_offer.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace about_and_updates_test {
 
 using Outcome = appmodel::AppUpdater::Outcome;
 
@@ -87,5 +87,5 @@ TEST(UpdateOfferDialog, OpensTheDownloadPage) {
   EXPECT_EQ(services.platform->opened[0], QUrl(QStringLiteral("https://example.org/get")));
 }
 
-}  // namespace
+}  // namespace about_and_updates_test
 }  // namespace veltrix::ui

@@ -18,7 +18,7 @@
 #include <QtWidgets/QLineEdit>
 
 namespace veltrix::ui {
-namespace {
+namespace command_menus_test {
 
 QStringList titles(const QList<QAction*>& actions) {
   QStringList out;
@@ -109,5 +109,5 @@ TEST_F(MenuBarTest, HelpItemsOpenTheirWindows) {
   model.set_show_recovery(false);
 }
 
-}  // namespace
+}  // namespace command_menus_test
 }  // namespace veltrix::ui

@@ -27,7 +27,7 @@
 #include "veltrix/ui/shell/desktop_services.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace desktop_services_test {
 
 using veltrix::testing::wait_until;
 
@@ -256,7 +256,7 @@ TEST(DesktopServicesPanels, ExplainedSavePanelShowsItsMessage) {
   }
 }
 
-}  // namespace
+}  // namespace desktop_services_test
 }  // namespace veltrix::ui
 
 #include "desktop_services_test.moc"

@@ -17,7 +17,7 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace licenses_view_test {
 
 class LicensesViewTest : public ::testing::Test {
  protected:
@@ -86,5 +86,5 @@ TEST_F(LicensesViewTest, TheFindBarFinds) {
   EXPECT_FALSE(view.find_next());
 }
 
-}  // namespace
+}  // namespace licenses_view_test
 }  // namespace veltrix::ui

@@ -10,7 +10,7 @@
 #include <set>
 
 namespace veltrix::ui {
-namespace {
+namespace menu_state_test {
 
 using C = MenuCommand;
 using Kind = appmodel::Connection::Kind;
@@ -252,5 +252,5 @@ TEST(MenuState, CurrentUniverse) {
   EXPECT_EQ(current_universe(std::nullopt, units, std::nullopt), std::nullopt);
 }
 
-}  // namespace
+}  // namespace menu_state_test
 }  // namespace veltrix::ui

@@ -10,7 +10,7 @@
 #include <QtTest/QTest>
 
 namespace veltrix::testing {
-namespace {
+namespace private_bus {
 
 constexpr int kStartMs = 20000;
 
@@ -45,7 +45,8 @@ QString python_with_dbusmock() {
   throw std::runtime_error("no python3 with dbusmock (python3-dbusmock)");
 }
 
-}  // namespace
+}  // namespace private_bus
+using namespace private_bus;
 
 PrivateBus::PrivateBus() {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder for the bus");

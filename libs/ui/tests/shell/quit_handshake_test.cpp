@@ -12,7 +12,7 @@
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace quit_handshake_test {
 
 using appmodel::Connection;
 using namespace std::chrono_literals;
@@ -91,5 +91,5 @@ TEST(QuitHandshakeLimit, IsTheEnginesReleaseLimit) {
   EXPECT_EQ(QuitHandshake::engine_release_limit(), 5000ms);
 }
 
-}  // namespace
+}  // namespace quit_handshake_test
 }  // namespace veltrix::ui

@@ -20,7 +20,7 @@
 #include "veltrix/ui/shell/settings_window.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace settings_window_test {
 
 using Tab = appmodel::SettingsTab;
 
@@ -156,5 +156,5 @@ TEST_F(SettingsWindowTest, ShowPidLibraryClosesTheWindowFirst) {
   model.set_pid_library_sheet(std::nullopt);
 }
 
-}  // namespace
+}  // namespace settings_window_test
 }  // namespace veltrix::ui

@@ -10,7 +10,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace severity_test {
 
 QPalette light_palette() {
   QPalette p;
@@ -119,5 +119,5 @@ TEST(SeverityBadge, WordsTintAndScale) {
   EXPECT_NEAR(tint.blue(), 0.12 * pass.blue() + 0.88 * window.blue(), 2);
 }
 
-}  // namespace
+}  // namespace severity_test
 }  // namespace veltrix::ui

@@ -12,7 +12,7 @@
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace sheet_formats_test {
 
 struct EnglishLocale {
   QLocale saved;
@@ -75,5 +75,5 @@ TEST(SheetFormats, SheetHeadingEndsInItsHelpLink) {
   EXPECT_EQ(asked, "channel-walk");
 }
 
-}  // namespace
+}  // namespace sheet_formats_test
 }  // namespace veltrix::ui

@@ -14,7 +14,7 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace sheet_presenter_test {
 
 using veltrix::testing::wait_until;
 
@@ -131,5 +131,5 @@ TEST(SymbolIcons, EveryMainWindowSymbolIsDrawnInItsColour) {
   EXPECT_EQ(image.property("symbol").toString(), QStringLiteral("hand.raised"));
 }
 
-}  // namespace
+}  // namespace sheet_presenter_test
 }  // namespace veltrix::ui

@@ -17,7 +17,7 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace text_size_test {
 
 TEST(TextSize, NearestStepTakesTheSmallerOfATie) {
   const std::pair<double, int> cases[] = {{0.0, 0}, {0.85, 0}, {0.95, 1}, {1.0, 2}, {1.1, 3},
@@ -212,5 +212,5 @@ TEST(TextSizeRoot, NonsenseStoredDrawsAtActualSizeAndMenusAreLeftAlone) {
   EXPECT_FALSE(popup.property("textScale").isValid());
 }
 
-}  // namespace
+}  // namespace text_size_test
 }  // namespace veltrix::ui

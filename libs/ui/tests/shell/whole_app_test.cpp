@@ -24,7 +24,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace whole_app_test {
 
 using namespace std::chrono_literals;
 using appmodel::AppModel;
@@ -206,5 +206,5 @@ TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
   close_all();
 }
 
-}  // namespace
+}  // namespace whole_app_test
 }  // namespace veltrix::ui

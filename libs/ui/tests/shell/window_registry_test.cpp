@@ -8,7 +8,7 @@
 #include "veltrix/ui/shell/window_table.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace window_registry_test {
 
 TEST(WindowTable, IdentifiersTitlesAndSizes) {
   struct Row {
@@ -77,5 +77,5 @@ TEST(WindowRegistry, RefusesUnknownIdentifiersByName) {
   EXPECT_THROW(registry.open(QStringLiteral("compare")), std::invalid_argument);  // no content given
 }
 
-}  // namespace
+}  // namespace window_registry_test
 }  // namespace veltrix::ui

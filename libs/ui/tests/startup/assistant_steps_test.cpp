@@ -12,7 +12,7 @@
 #include "virtual_time.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace assistant_steps_test {
 
 using namespace std::chrono_literals;
 
@@ -45,5 +45,5 @@ TEST(AssistantSteps, TheModelFileStepCapturesTheSelectedUnitASecondAfterTheStart
   EXPECT_EQ(model.profile_offer(), capture);
 }
 
-}  // namespace
+}  // namespace assistant_steps_test
 }  // namespace veltrix::ui

@@ -13,7 +13,7 @@
 #include "virtual_time.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace backup_steps_test {
 
 using namespace std::chrono_literals;
 using appmodel::BackupState;
@@ -104,5 +104,5 @@ TEST_F(BackupStepTest, RestoreOfAMissingArchiveStopsAtTheFailedInspection) {
   EXPECT_TRUE(model->backup()->include_unsigned) << "the switch is set on the sheet that shows";
 }
 
-}  // namespace
+}  // namespace backup_steps_test
 }  // namespace veltrix::ui

@@ -14,7 +14,7 @@
 #include "virtual_time.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace load_steps_test {
 
 using namespace std::chrono_literals;
 
@@ -190,5 +190,5 @@ TEST_F(DmxSteps, BehaviourWaitsForTheNamedUnitThenASecond) {
   EXPECT_EQ(model->behaviour()->uid, kOther);
 }
 
-}  // namespace
+}  // namespace load_steps_test
 }  // namespace veltrix::ui

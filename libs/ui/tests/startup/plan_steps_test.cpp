@@ -11,7 +11,7 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace plan_steps_test {
 
 using namespace std::chrono_literals;
 
@@ -83,5 +83,5 @@ TEST(PlanStepsOnTheSimulatedLine, PutBackLeavesThePutBackPlanAtItsConfirmation) 
   pump([&] { return !model.busy(); });
 }
 
-}  // namespace
+}  // namespace plan_steps_test
 }  // namespace veltrix::ui

@@ -11,7 +11,7 @@
 #include "veltrix/ui/startup/repair_steps.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace repair_steps_test {
 
 using namespace std::chrono_literals;
 
@@ -85,11 +85,11 @@ TEST_F(RepairStepsTest, IdentifyActsAtItsFixedTimeWhateverTheModelDoes) {
   model->set_busy(false);
 }
 
-}  // namespace
+}  // namespace repair_steps_test
 }  // namespace veltrix::ui
 
 namespace veltrix::ui {
-namespace {
+namespace repair_steps_test {
 
 // The label step on the simulated line: the label written and read back.
 TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
@@ -118,5 +118,5 @@ TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
   pump([&] { return !model.busy(); });
 }
 
-}  // namespace
+}  // namespace repair_steps_test
 }  // namespace veltrix::ui

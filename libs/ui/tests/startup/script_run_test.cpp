@@ -11,7 +11,7 @@
 #include "veltrix/ui/startup/startup.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace script_run_test {
 
 using namespace std::chrono_literals;
 
@@ -282,5 +282,5 @@ TEST(ScriptRun, EveryStepVariableHasItsBodyRegistered) {
   EXPECT_TRUE(rig.said.contains("step SIM")) << rig.said.join(", ").toStdString();
 }
 
-}  // namespace
+}  // namespace script_run_test
 }  // namespace veltrix::ui

@@ -23,7 +23,7 @@
 #include "veltrix/ui/startup/startup.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace startup_test {
 
 using namespace std::chrono_literals;
 using appmodel::AppModel;
@@ -254,11 +254,11 @@ TEST_F(LineStepsTest, LineOverviewOnceTwoUnitsAreListedAndTheModelIsIdle) {
   EXPECT_FALSE(model->selected_uid());
 }
 
-}  // namespace
+}  // namespace startup_test
 }  // namespace veltrix::ui
 
 namespace veltrix::ui {
-namespace {
+namespace startup_test {
 
 // The leave-alone step on the simulated line: the named unit is left alone
 // once the line lists its units, the others stay chosen.
@@ -282,5 +282,5 @@ TEST(LineStepsOnTheSimulatedLine, LeaveOneUnitAlone) {
   pump([&] { return !model.busy(); });
 }
 
-}  // namespace
+}  // namespace startup_test
 }  // namespace veltrix::ui

@@ -13,7 +13,7 @@
 #include "virtual_time.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace window_steps_test {
 
 using namespace std::chrono_literals;
 
@@ -52,5 +52,5 @@ TEST(WindowSteps, OpenTheirWindowsASecondAfterTheStart) {
   HelpRouter::shared().set_query(std::nullopt);
 }
 
-}  // namespace
+}  // namespace window_steps_test
 }  // namespace veltrix::ui

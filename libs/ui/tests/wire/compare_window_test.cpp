@@ -17,7 +17,7 @@
 #include "veltrix/ui/shell/severity_dot.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace compare_window_test {
 
 using appmodel::CompareState;
 using diagnostics::assess::Severity;
@@ -178,5 +178,5 @@ TEST(CompareWindowView, ANewOfferShowsTheNewUnitAndTheWindowGoesWithTheOffer) {
   EXPECT_TRUE(bench.closed()) << "dropping the offer closes the window";
 }
 
-}  // namespace
+}  // namespace compare_window_test
 }  // namespace veltrix::ui

@@ -24,7 +24,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace wire_log_window_test {
 
 using appmodel::AppModel;
 using appmodel::WireLogState;
@@ -288,5 +288,5 @@ TEST(WireLogWindowView, TheWindowGoesWithTheLog) {
   EXPECT_FALSE(bench.window) << "dropping the log closes the window";
 }
 
-}  // namespace
+}  // namespace wire_log_window_test
 }  // namespace veltrix::ui

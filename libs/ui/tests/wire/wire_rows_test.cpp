@@ -9,7 +9,7 @@
 #include "veltrix/ui/share/wire_rows.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace wire_rows_test {
 
 using diagnostics::wire::WireDiscovery;
 using diagnostics::wire::WireDmxLevel;
@@ -262,5 +262,5 @@ TEST_F(WireRows, FactsNameTheRequestAndThePatience) {
   EXPECT_EQ(wire_facts(bare), QStringLiteral("Exchange 7"));
 }
 
-}  // namespace
+}  // namespace wire_rows_test
 }  // namespace veltrix::ui

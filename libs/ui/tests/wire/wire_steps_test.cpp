@@ -15,7 +15,7 @@
 #include "startup/virtual_time.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace wire_steps_test {
 
 using namespace std::chrono_literals;
 using diagnostics::wire::WireRow;
@@ -127,5 +127,5 @@ TEST(WireSteps, TheSecondTemperatureUnitFollowsItsDelay) {
       << "the engine is given the new unit";
 }
 
-}  // namespace
+}  // namespace wire_steps_test
 }  // namespace veltrix::ui

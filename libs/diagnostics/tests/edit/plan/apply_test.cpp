@@ -5,7 +5,7 @@
 
 #include "../../fake_line.hpp"
 #include "../../unit_replies.hpp"
-#include "../sim_line.hpp"
+#include "edit/sim_line.hpp"
 #include "line_units.hpp"
 #include "veltrix/diagnostics/edit/edit.hpp"
 #include "veltrix/diagnostics/edit/plan/check.hpp"
@@ -14,7 +14,7 @@
 #include "veltrix/rdm/sub_device.hpp"
 
 namespace veltrix::diagnostics::edit::plan {
-namespace {
+namespace apply_test {
 
 using diagnostics::test::SimLine;
 using testing::Answer;
@@ -218,5 +218,5 @@ TEST(PlanApplied, RowOutcomeOfTheLastEdit) {
   }
 }
 
-}  // namespace
+}  // namespace apply_test
 }  // namespace veltrix::diagnostics::edit::plan

@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/edit/plan/plan_apply.hpp"
 
 namespace veltrix::diagnostics::edit::plan {
-namespace {
+namespace check_test {
 
 using test::uid;
 using test::unit;
@@ -240,5 +240,5 @@ TEST(PlanApply, NamesUnitsByLabel) {
   EXPECT_EQ(named(uid(1), std::nullopt), "7FF1:00000001");
 }
 
-}  // namespace
+}  // namespace check_test
 }  // namespace veltrix::diagnostics::edit::plan

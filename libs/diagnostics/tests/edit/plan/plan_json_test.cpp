@@ -11,7 +11,7 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace veltrix::diagnostics::edit::plan {
-namespace {
+namespace plan_json_test {
 
 using test::uid;
 using test::unit;
@@ -126,5 +126,5 @@ TEST(PlanJson, Schemas) {
   EXPECT_EQ(veltrix::testing::check_schemas(cases), "");
 }
 
-}  // namespace
+}  // namespace plan_json_test
 }  // namespace veltrix::diagnostics::edit::plan

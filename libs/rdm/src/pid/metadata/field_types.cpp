@@ -9,7 +9,7 @@ namespace veltrix::rdm::pid::metadata::detail {
 namespace {
 
 template <class T>
-auto opt(T reader) {
+auto optional_of(T reader) {
   return [reader](const Json& v) { return read_opt(v, reader); };
 }
 
@@ -19,8 +19,8 @@ Read<LabeledInteger> read_labeled_integer(const Json& v) {
   LabeledInteger e;
   const std::array<KeySpec, 5> keys = {{
       {"name", Need::Required, into(e.name, read_string)},
-      {"displayName", Need::Optional, into(e.display_name, opt(read_string))},
-      {"notes", Need::Optional, into(e.notes, opt(read_string))},
+      {"displayName", Need::Optional, into(e.display_name, optional_of(read_string))},
+      {"notes", Need::Optional, into(e.notes, optional_of(read_string))},
       {"resources", Need::List, into(e.resources, read_strings)},
       {"value", Need::Required, into(e.value, read_i128)},
   }};
@@ -33,8 +33,8 @@ Read<LabeledBoolean> read_labeled_boolean(const Json& v) {
   LabeledBoolean e;
   const std::array<KeySpec, 5> keys = {{
       {"name", Need::Required, into(e.name, read_string)},
-      {"displayName", Need::Optional, into(e.display_name, opt(read_string))},
-      {"notes", Need::Optional, into(e.notes, opt(read_string))},
+      {"displayName", Need::Optional, into(e.display_name, optional_of(read_string))},
+      {"notes", Need::Optional, into(e.notes, optional_of(read_string))},
       {"resources", Need::List, into(e.resources, read_strings)},
       {"value", Need::Required, into(e.value, read_bool)},
   }};
@@ -46,8 +46,8 @@ Read<LabeledBoolean> read_labeled_boolean(const Json& v) {
 Read<Range> read_range(const Json& v) {
   Range e;
   const std::array<KeySpec, 2> keys = {{
-      {"minimum", Need::Optional, into(e.minimum, opt(read_i128))},
-      {"maximum", Need::Optional, into(e.maximum, opt(read_i128))},
+      {"minimum", Need::Optional, into(e.minimum, optional_of(read_i128))},
+      {"maximum", Need::Optional, into(e.maximum, optional_of(read_i128))},
   }};
   auto r = read_record(v, keys, "struct Range");
   if (!r) return err(std::move(r).error());
@@ -57,13 +57,13 @@ Read<Range> read_range(const Json& v) {
 Read<Bit> read_bit(const Json& v) {
   Bit e;
   const std::array<KeySpec, 7> keys = {{
-      {"name", Need::Optional, into(e.name, opt(read_string))},
-      {"displayName", Need::Optional, into(e.display_name, opt(read_string))},
-      {"notes", Need::Optional, into(e.notes, opt(read_string))},
+      {"name", Need::Optional, into(e.name, optional_of(read_string))},
+      {"displayName", Need::Optional, into(e.display_name, optional_of(read_string))},
+      {"notes", Need::Optional, into(e.notes, optional_of(read_string))},
       {"resources", Need::List, into(e.resources, read_strings)},
       {"index", Need::Required, into(e.index, read_u32)},
-      {"reserved", Need::Optional, into(e.reserved, opt(read_bool))},
-      {"valueIfReserved", Need::Optional, into(e.value_if_reserved, opt(read_bool))},
+      {"reserved", Need::Optional, into(e.reserved, optional_of(read_bool))},
+      {"valueIfReserved", Need::Optional, into(e.value_if_reserved, optional_of(read_bool))},
   }};
   auto r = read_record(v, keys, "struct Bit");
   if (!r) return err(std::move(r).error());
@@ -131,11 +131,11 @@ Read<FieldType> integer_type(IntKind kind, const Entries& entries) {
       // "type" was matched by the field reader: always one of the ten words.
       {"type", Need::Required, [](const Json&) -> Read<Unit> { return Unit{}; }},
       {"labels", Need::List, into(t.labels, labels)},
-      {"restrictToLabeled", Need::Optional, into(t.restrict_to_labeled, opt(read_bool))},
+      {"restrictToLabeled", Need::Optional, into(t.restrict_to_labeled, optional_of(read_bool))},
       {"ranges", Need::List, into(t.ranges, ranges)},
-      {"units", Need::Optional, into(t.units, opt(read_u8))},
-      {"prefixPower", Need::Optional, into(t.prefix_power, opt(read_i32))},
-      {"prefixBase", Need::Optional, into(t.prefix_base, opt(read_i64))},
+      {"units", Need::Optional, into(t.units, optional_of(read_u8))},
+      {"prefixPower", Need::Optional, into(t.prefix_power, optional_of(read_i32))},
+      {"prefixBase", Need::Optional, into(t.prefix_base, optional_of(read_i64))},
   }};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
@@ -156,9 +156,9 @@ Read<FieldType> boolean_type(const Entries& entries) {
 Read<FieldType> bytes_type(const Entries& entries) {
   BytesType t;
   const std::array<KeySpec, 3> keys = {{
-      {"format", Need::Optional, into(t.format, opt(read_string))},
-      {"minLength", Need::Optional, into(t.min_length, opt(read_usize))},
-      {"maxLength", Need::Optional, into(t.max_length, opt(read_usize))},
+      {"format", Need::Optional, into(t.format, optional_of(read_string))},
+      {"minLength", Need::Optional, into(t.min_length, optional_of(read_usize))},
+      {"maxLength", Need::Optional, into(t.max_length, optional_of(read_usize))},
   }};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
@@ -168,13 +168,13 @@ Read<FieldType> bytes_type(const Entries& entries) {
 Read<FieldType> string_type(const Entries& entries) {
   StringType t;
   const std::array<KeySpec, 7> keys = {{
-      {"format", Need::Optional, into(t.format, opt(read_string))},
-      {"pattern", Need::Optional, into(t.pattern, opt(read_string))},
-      {"minLength", Need::Optional, into(t.min_length, opt(read_usize))},
-      {"maxLength", Need::Optional, into(t.max_length, opt(read_usize))},
-      {"minBytes", Need::Optional, into(t.min_bytes, opt(read_usize))},
-      {"maxBytes", Need::Optional, into(t.max_bytes, opt(read_usize))},
-      {"restrictToASCII", Need::Optional, into(t.restrict_to_ascii, opt(read_bool))},
+      {"format", Need::Optional, into(t.format, optional_of(read_string))},
+      {"pattern", Need::Optional, into(t.pattern, optional_of(read_string))},
+      {"minLength", Need::Optional, into(t.min_length, optional_of(read_usize))},
+      {"maxLength", Need::Optional, into(t.max_length, optional_of(read_usize))},
+      {"minBytes", Need::Optional, into(t.min_bytes, optional_of(read_usize))},
+      {"maxBytes", Need::Optional, into(t.max_bytes, optional_of(read_usize))},
+      {"restrictToASCII", Need::Optional, into(t.restrict_to_ascii, optional_of(read_bool))},
   }};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
@@ -187,7 +187,7 @@ Read<FieldType> bit_field_type(const Entries& entries) {
   const std::array<KeySpec, 3> keys = {{
       {"size", Need::Required, into(t.size, read_u32)},
       {"bits", Need::Required, into(t.bits, bits)},
-      {"valueForUnspecified", Need::Optional, into(t.value_for_unspecified, opt(read_bool))},
+      {"valueForUnspecified", Need::Optional, into(t.value_for_unspecified, optional_of(read_bool))},
   }};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
@@ -218,8 +218,8 @@ Read<FieldType> list_type(const Entries& entries) {
               if (!f) return err(std::move(f).error());
               return std::optional<Field>{std::move(*f)};
             })},
-      {"minItems", Need::Optional, into(min_items, opt(read_usize))},
-      {"maxItems", Need::Optional, into(max_items, opt(read_usize))},
+      {"minItems", Need::Optional, into(min_items, optional_of(read_usize))},
+      {"maxItems", Need::Optional, into(max_items, optional_of(read_usize))},
   }};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
@@ -228,7 +228,7 @@ Read<FieldType> list_type(const Entries& entries) {
 
 Read<FieldType> pd_envelope_type(const Entries& entries) {
   PdEnvelopeType t;
-  const std::array<KeySpec, 1> keys = {{{"length", Need::Optional, into(t.length, opt(read_u8))}}};
+  const std::array<KeySpec, 1> keys = {{{"length", Need::Optional, into(t.length, optional_of(read_u8))}}};
   auto r = read_entries(entries, keys);
   if (!r) return err(std::move(r).error());
   return FieldType{std::move(t)};

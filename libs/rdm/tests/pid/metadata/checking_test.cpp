@@ -10,7 +10,7 @@
 #include "veltrix/rdm/pid/metadata/description.hpp"
 
 namespace veltrix::rdm::pid::metadata {
-namespace {
+namespace checking_test {
 
 std::string doc(const std::string& members) {
   return R"({"manufacturer_id": 1, "pid": 2, "version": 3)" +
@@ -191,5 +191,5 @@ TEST(MetadataCheck, PublicExamplesCheckLayOutAndDecodeWithoutFault) {
   }
 }
 
-}  // namespace
+}  // namespace checking_test
 }  // namespace veltrix::rdm::pid::metadata

@@ -19,7 +19,7 @@
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::rdm::pid::metadata {
-namespace {
+namespace decoded_json_test {
 
 using Fields = std::vector<DecodedField>;
 
@@ -440,5 +440,5 @@ print("valid")
   EXPECT_EQ(out, "valid\n");
 }
 
-}  // namespace
+}  // namespace decoded_json_test
 }  // namespace veltrix::rdm::pid::metadata

@@ -10,7 +10,7 @@
 #include "veltrix/rdm/pid/metadata/format.hpp"
 
 namespace veltrix::rdm::pid::metadata {
-namespace {
+namespace decoding_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -314,5 +314,5 @@ TEST(MetadataFormat, FloatsHexAndUnits) {
   EXPECT_EQ(unit_symbol(0x25), "?");
 }
 
-}  // namespace
+}  // namespace decoding_test
 }  // namespace veltrix::rdm::pid::metadata

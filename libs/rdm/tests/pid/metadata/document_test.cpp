@@ -13,7 +13,7 @@
 #include "veltrix/rdm/pid/metadata/description.hpp"
 
 namespace veltrix::rdm::pid::metadata {
-namespace {
+namespace document_test {
 
 using testing::kDimmer;
 using testing::with_field;
@@ -409,5 +409,5 @@ TEST(MetadataDocument, PublicExamplesRead) {
   EXPECT_LE(refused, 9);
 }
 
-}  // namespace
+}  // namespace document_test
 }  // namespace veltrix::rdm::pid::metadata

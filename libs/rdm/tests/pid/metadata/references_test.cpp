@@ -6,7 +6,7 @@
 #include "veltrix/rdm/pid/metadata/description.hpp"
 
 namespace veltrix::rdm::pid::metadata {
-namespace {
+namespace references_test {
 
 Description parse_ok(const std::string& text) {
   auto d = Description::parse(text);
@@ -166,5 +166,5 @@ TEST(MetadataReferences, ReferencesLayTheirNamesOverTheTarget) {
   EXPECT_EQ(*d.resolve(f[0]), f[0]);
 }
 
-}  // namespace
+}  // namespace references_test
 }  // namespace veltrix::rdm::pid::metadata

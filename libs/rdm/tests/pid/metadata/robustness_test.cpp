@@ -15,7 +15,7 @@
 #include "veltrix/rdm/pid/metadata/description.hpp"
 
 namespace veltrix::rdm::pid::metadata {
-namespace {
+namespace robustness_test {
 
 TEST(MetadataRobustness, MutatedExamplesNeverFault) {
   const std::filesystem::path dir =
@@ -88,5 +88,5 @@ TEST(MetadataRobustness, MutatedExamplesNeverFault) {
   }
 }
 
-}  // namespace
+}  // namespace robustness_test
 }  // namespace veltrix::rdm::pid::metadata

@@ -7,7 +7,7 @@
 #include "veltrix/rdm/pid/metadata/walk.hpp"
 
 namespace veltrix::rdm::pid::metadata {
-namespace {
+namespace sizes_test {
 
 TEST(MetadataSizes, FixedSizeAndBoundedByType) {
   struct Case {
@@ -116,5 +116,5 @@ TEST(MetadataIntKind, ReadsBigEndianBySignedness) {
   EXPECT_EQ(to_decimal(min_value(IntKind::S8)), "-128");
 }
 
-}  // namespace
+}  // namespace sizes_test
 }  // namespace veltrix::rdm::pid::metadata

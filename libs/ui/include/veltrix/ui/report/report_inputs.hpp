@@ -13,10 +13,10 @@
 
 #include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/diagnostics/gdtf/match.hpp"
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 
@@ -24,7 +24,7 @@ namespace veltrix::ui {
 
 struct ReportInputs {
   // Never null while the report shows.
-  client::SnapshotCache::Snapshot snapshot;
+  std::shared_ptr<const diagnostics::snapshot::DiagnosticSnapshot> snapshot;
   std::optional<diagnostics::export_::PidExport> pid_export;
   std::function<void()> on_export_pids;
   std::function<void()> on_propose_pids;
