@@ -3,6 +3,7 @@
 // stored. The controller is held for the whole conversation.
 #include <cstdio>
 
+#include "veltrix/diagnostics/applog/install.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/diagnostics/profile/capture_names.hpp"
 #include "veltrix/diagnostics/profile/validate_profile.hpp"
@@ -112,8 +113,8 @@ Result<profile::ProfileExport, rdm::RdmError> capture(rdm::Controller& controlle
   const std::string model_line =
       model_name + ", software " +
       (file.software_version ? *file.software_version : hex(info->software_version_id, 8, true));
-  file.source = "Captured by Veltrix 0.14.0 from the fixture's own DEVICE_INFO / DMX_PERSONALITY_DESCRIPTION / "
-                "SENSOR_DEFINITION: " +
+  file.source = "Captured by Veltrix " + std::string(diagnostics::applog::program_version()) +
+                " from the fixture's own DEVICE_INFO / DMX_PERSONALITY_DESCRIPTION / SENSOR_DEFINITION: " +
                 model_line + (share ? "" : ", unit " + uid.to_string()) + ", " +
                 diagnostics::export_::date(snap::unix_ms(controller));
 

@@ -5,7 +5,7 @@
 
 namespace veltrix::session {
 
-std::string version() { return std::string(diagnostics::applog::kVersion); }
+std::string version() { return std::string(diagnostics::applog::program_version()); }
 std::uint64_t release_limit_ms() { return 5000; }
 std::string report_address() { return "reports@veltrix-bench.org"; }
 std::string share_site() { return "https://gdtf-share.com/"; }

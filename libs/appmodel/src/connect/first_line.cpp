@@ -9,11 +9,23 @@
 #include <QtCore/QPointer>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/services/app_log.hpp"
 
 namespace veltrix::appmodel {
 
-void start_app_log(AppModel& model) { model.set_internal_error(client::AppLog::start()); }
+void start_app_log(AppModel& model) {
+  model.set_internal_error(client::AppLog::start());
+  tell_settings_set_aside(model);
+}
+
+void tell_settings_set_aside(AppModel& model) {
+  const std::shared_ptr<Settings>& settings = model.services().settings;
+  if (!settings || !settings->set_aside() || !model.services().log) return;
+  model.services().log(LogLevel::Warn, "settings: " + settings->path().string() +
+                                           " did not read as settings; it was moved to " +
+                                           settings->set_aside()->string() + " and the defaults are used");
+}
 
 QCoro::Task<> connect_first_line(AppModel& model) {
   if (model.connection().kind == Connection::Kind::Connected) co_return;

@@ -6,9 +6,8 @@
 #include <optional>
 #include <vector>
 
-#ifndef VELTRIX_APP_VERSION
-#define VELTRIX_APP_VERSION ""
-#endif
+#include "veltrix/session/constants.hpp"
+
 #ifndef VELTRIX_APP_BUILD
 #define VELTRIX_APP_BUILD ""
 #endif
@@ -36,7 +35,8 @@ std::optional<std::vector<unsigned long long>> numbers(std::string_view text) {
 
 }  // namespace
 
-AppVersion app_version() { return {or_unknown(VELTRIX_APP_VERSION), or_unknown(VELTRIX_APP_BUILD)}; }
+// The version is the engine's, the one the log and problem reports write.
+AppVersion app_version() { return {or_unknown(session::version()), or_unknown(VELTRIX_APP_BUILD)}; }
 
 std::string version_description(const AppVersion& version) {
   return or_unknown(version.version) + " (" + or_unknown(version.build) + ")";

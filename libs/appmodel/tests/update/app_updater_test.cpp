@@ -8,6 +8,7 @@
 
 #include <QtTest/QTest>
 
+#include "veltrix/session/constants.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -153,6 +154,7 @@ TEST(AppVersionRules, DescriptionAndNewer) {
   for (const Case& c : cases)
     EXPECT_EQ(is_newer(c.offered, c.current), c.newer) << c.offered.version << " vs " << c.current.version;
   EXPECT_NE(app_version().version, "?") << "the project's version reaches the program";
+  EXPECT_EQ(app_version().version, session::version()) << "About and the log give one version";
 }
 
 }  // namespace app_updater_test

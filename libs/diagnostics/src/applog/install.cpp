@@ -80,7 +80,7 @@ void on_terminate() {
                                     "\n" + backtrace_text()),
                 false);
 
-  const Panic record{now, g_log->program(), std::string(kVersion), thread, redact(message), location};
+  const Panic record{now, g_log->program(), std::string(program_version()), thread, redact(message), location};
   std::error_code ec;
   fs::create_directories(g_log->folder(), ec);
   (void)atomic::replace(panic_file(g_log->folder(), g_log->program()), json::write_pretty(record));
@@ -99,7 +99,7 @@ bool record_failure(std::string_view message, const std::optional<std::string>& 
                                 "internal failure on thread '" + thread + "' at " +
                                     location.value_or("an unknown place") + ": " + std::string(message)),
                 true);
-  const Panic record{now, g_log->program(), std::string(kVersion), thread, redact(message), location};
+  const Panic record{now, g_log->program(), std::string(program_version()), thread, redact(message), location};
   std::error_code ec;
   fs::create_directories(g_log->folder(), ec);
   return atomic::replace(panic_file(g_log->folder(), g_log->program()), json::write_pretty(record)).ok();
@@ -113,7 +113,7 @@ About About::this_program(std::string_view program) {
 #else
   constexpr std::string_view kArch = "unknown";
 #endif
-  return About{std::string(program), std::string(kVersion), "linux " + std::string(kArch)};
+  return About{std::string(program), std::string(program_version()), "linux " + std::string(kArch)};
 }
 
 std::optional<fs::path> default_dir() {
@@ -134,7 +134,7 @@ void install(const fs::path& folder, std::string_view program, std::string_view 
     g_log = log;
     core::log::set_max_level(core::log::Level::Info);
     g_previous = std::set_terminate(&on_terminate);
-    core::log::info("veltrix", std::string(program) + " " + std::string(kVersion) + " started on " +
+    core::log::info("veltrix", std::string(program) + " " + std::string(program_version()) + " started on " +
                                    std::string(os));
   });
 }

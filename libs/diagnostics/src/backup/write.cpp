@@ -245,7 +245,7 @@ Result<Written, BackupError> write(const fs::path& data_dir, const fs::path& fol
 
     Manifest manifest;
     manifest.format = kFormat;
-    manifest.app_version = std::string(applog::kVersion);
+    manifest.app_version = std::string(applog::program_version());
     manifest.created_unix_ms = now_unix_ms;
     manifest.platform = kPlatform;
     manifest.counts = gathered->counts;

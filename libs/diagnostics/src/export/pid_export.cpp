@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "veltrix/core/civil_time.hpp"
+#include "veltrix/diagnostics/applog/install.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/diagnostics/validate/validate.hpp"
 
@@ -61,8 +62,8 @@ PidExport export_pids_with(const DiagnosticSnapshot& s,
   out.file.manufacturer_id = m;
   out.file.manufacturer = brand(s, tables);
   out.file.source =
-      "Captured by Veltrix 0.14.0 from the fixture's own PARAMETER_DESCRIPTION / ENUM_LABEL / "
-      "METADATA_JSON: " +
+      "Captured by Veltrix " + std::string(applog::program_version()) +
+      " from the fixture's own PARAMETER_DESCRIPTION / ENUM_LABEL / METADATA_JSON: " +
       out.model + (share ? "" : ", unit " + s.uid.to_string()) + ", " + date(s.taken_at_unix_ms);
 
   for (const snapshot::ParamInfo& p : s.parameters) {

@@ -235,10 +235,12 @@ Answer SimDevice::set_table(std::uint16_t pid, Data data) {
       if (!packed_pids) return fallback();
       return done(set_packed_index(data));
     case ids::kDmxStartAddress: {
-      // A unit with no footprint reports the address 0xFFFF and has none to
-      // set; it still lists the PID, so the refusal is of the value.
-      if (dmx_start_address == kNoStartAddress) return nack(NR_DATA_OUT_OF_RANGE);
+      // The length first, as for every other SET: a malformed request is a
+      // format error whatever the unit. A unit with no footprint reports the
+      // address 0xFFFF and has none to set; it still lists the PID, so a
+      // well-formed request is refused for its value.
       if (data.size() != 2) return nack(NR_FORMAT_ERROR);
+      if (dmx_start_address == kNoStartAddress) return nack(NR_DATA_OUT_OF_RANGE);
       const std::uint16_t address = be16(data);
       if (address == 0 || address > 512) return nack(NR_DATA_OUT_OF_RANGE);
       dmx_start_address = address;

@@ -290,6 +290,7 @@ TEST(Families, DeviceAndAddressing) {
         {set(ids::kDmxStartAddress, be16(0)), nack(OUT_OF_RANGE)},
         {set(ids::kDmxStartAddress, be16(513)), nack(OUT_OF_RANGE)},
         {set(ids::kDmxStartAddress, {1}), nack(FORMAT_ERROR)},
+        {set(ids::kDmxStartAddress, {0x00, 0x01, 0x00}), nack(FORMAT_ERROR)},
         {get(ids::kDmxStartAddress), ack(be16(512))}}},
       {"device info with data", {{get(ids::kDeviceInfo, {0}), nack(FORMAT_ERROR)}}},
       {"identify",
@@ -325,10 +326,14 @@ TEST(Families, DeviceAndAddressing) {
         {get(ids::kDmxFailMode), ack({0, 3, 0, 10, 0, 20, 128})},
         {set(ids::kDmxFailMode, {0, 3}), nack(FORMAT_ERROR)}}},
   });
-  // A unit with no footprint reports the address 0xFFFF and refuses to take one.
+  // A unit with no footprint reports the address 0xFFFF and refuses to take
+  // one; a request of the wrong length is malformed before it is refused.
   run({{"no footprint",
         {{set(ids::kDmxStartAddress, be16(1)), nack(OUT_OF_RANGE)},
          {set(ids::kDmxStartAddress, be16(0xFFFF)), nack(OUT_OF_RANGE)},
+         {set(ids::kDmxStartAddress, {0x00, 0x01, 0x00}), nack(FORMAT_ERROR)},
+         {set(ids::kDmxStartAddress, {0x01}), nack(FORMAT_ERROR)},
+         {set(ids::kDmxStartAddress, {}), nack(FORMAT_ERROR)},
          {get(ids::kDmxStartAddress), ack(be16(0xFFFF))}}},
        {"no footprint, bare", {{set(ids::kDmxStartAddress, be16(1)), nack(OUT_OF_RANGE)}}, true}},
       [](SimDevice& u) { u.dmx_start_address = 0xFFFF; });

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/client/changes/edit_report.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -16,15 +17,13 @@ QString config_text(const char* source) { return QCoreApplication::translate("Co
 AddressHint address_hint(const appmodel::ConfigEdit& edit) {
   const std::int64_t footprint = edit.new_footprint();
   const std::int64_t last = edit.last_address();
+  const QString channels = inflected(footprint, config_text("%1 channel"), config_text("%1 channels")).arg(footprint);
   // A footprint past 512 fits nowhere: there is no range to offer.
   if (last < 1)
-    return {config_text("Not an address this unit can take: its %1 channels do not fit in one universe.").arg(footprint),
-            true};
+    return {config_text("Not an address this unit can take: its %1 do not fit in one universe.").arg(channels), true};
   if (edit.parsed_address())
-    return {config_text("%1 channels: a start address of 1–%2 ends on or before 512.").arg(footprint).arg(last), false};
-  return {config_text("Not an address this unit can take: its %1 channels need a start address of 1–%2.")
-              .arg(footprint)
-              .arg(last),
+    return {config_text("%1: a start address of 1–%2 ends on or before 512.").arg(channels).arg(last), false};
+  return {config_text("Not an address this unit can take: its %1 need a start address of 1–%2.").arg(channels).arg(last),
           true};
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/appmodel/output/dmx_address.hpp"
+
 namespace veltrix::ui {
 namespace {
 
@@ -21,13 +23,21 @@ QString text_of(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// The sheet's start address, none when the unit reported none (0xFFFF).
+std::optional<int> dmx_sheet_start(const DmxState& sheet) {
+  if (!sheet.start_address || *sheet.start_address == appmodel::kNoDmxStartAddress) return std::nullopt;
+  return static_cast<int>(*sheet.start_address);
+}
+
 }  // namespace
 
 QString dmx_subtitle(const DmxState& sheet) {
   const QString uid = text_of(sheet.uid);
   if (!sheet.start_address) return uid;
+  if (!dmx_sheet_start(sheet)) return tr("%1 · no DMX").arg(uid);
   const int start = *sheet.start_address;
-  if (!sheet.footprint) return tr("%1 · DMX %2").arg(uid).arg(start);
+  // Without a footprint (or with none at all) there is no last slot to name.
+  if (!sheet.footprint || *sheet.footprint == 0) return tr("%1 · DMX %2").arg(uid).arg(start);
   return tr("%1 · DMX %2–%3")
       .arg(uid)
       .arg(start)
@@ -36,7 +46,7 @@ QString dmx_subtitle(const DmxState& sheet) {
 
 QStringList dmx_unknowns(const DmxState& sheet) {
   QStringList out;
-  if (!sheet.start_address)
+  if (!dmx_sheet_start(sheet))
     out << tr(
         "The report has no start address: channels are the fixture's own, and where they land on "
         "the line is "
@@ -178,8 +188,9 @@ bool set_level(DmxState& sheet, std::optional<int> level, int channel) {
 }
 
 std::optional<QString> landing_channel(const DmxState& sheet) {
-  if (!sheet.start_address) return std::nullopt;
-  return tr("DMX %1").arg(static_cast<int>(*sheet.start_address) + sheet.channel - 1);
+  const std::optional<int> start = dmx_sheet_start(sheet);
+  if (!start) return std::nullopt;
+  return tr("DMX %1").arg(*start + sheet.channel - 1);
 }
 
 QString reset_help(const DmxRow& row) {
@@ -248,7 +259,9 @@ int clamp_channel(long long typed, int last) {
 
 QString slot_table_note(const std::optional<std::uint16_t>& footprint) {
   if (!footprint) return tr("No slot table reported");
-  return tr("No slot table reported · %1 channels").arg(last_channel(footprint));
+  const int channels = last_channel(footprint);
+  if (channels == 1) return tr("No slot table reported · 1 channel");
+  return tr("No slot table reported · %1 channels").arg(channels);
 }
 
 QString held_levels_text(const std::vector<diagnostics::output::HeldChannel>& channels,

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/client/tasks/counter_reset.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -22,9 +23,11 @@ QString counter_reset_line(const diagnostics::finish::CounterReset& reset) {
 QString recorded_line(const diagnostics::finish::Recorded& recorded) {
   const unsigned root = recorded.root_sensors;
   const unsigned modules = recorded.sub_devices;
-  if (root != 0 && modules != 0) return text("%1 sensors recorded, and every sensor on %2 modules").arg(root).arg(modules);
-  if (root != 0) return text("%1 sensors recorded").arg(root);
-  if (modules != 0) return text("Sensors recorded on %1 modules").arg(modules);
+  const QString sensors = inflected(root, text("%1 sensor"), text("%1 sensors")).arg(root);
+  const QString on = inflected(modules, text("%1 module"), text("%1 modules")).arg(modules);
+  if (root != 0 && modules != 0) return text("%1 recorded, and every sensor on %2").arg(sensors, on);
+  if (root != 0) return text("%1 recorded").arg(sensors);
+  if (modules != 0) return text("Sensors recorded on %1").arg(on);
   return text("No sensors to record");
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 
 #include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -141,8 +142,9 @@ bool shows_output(const InterruptedTask& task) { return task.holds_output && !ta
 QString outcome_said(const appmodel::RecoveryOutcome& outcome) {
   if (const auto* closed = std::get_if<appmodel::RecoveryClosed>(&outcome)) {
     const double seconds = static_cast<double>(closed->summary.duration_ms) / 1000.0;
-    return tr("Closed: %1 polls over %2 s, %3 unanswered. Marked as ended by a crash.")
-        .arg(QLocale().toString(static_cast<qulonglong>(closed->summary.polls)),
+    const QString polls = QLocale().toString(static_cast<qulonglong>(closed->summary.polls));
+    return tr("Closed: %1 over %2 s, %3 unanswered. Marked as ended by a crash.")
+        .arg(inflected(static_cast<long long>(closed->summary.polls), tr("%1 poll"), tr("%1 polls")).arg(polls),
              QLocale().toString(seconds, 'f', QLocale::FloatingPointShortest),
              QLocale().toString(static_cast<qulonglong>(closed->summary.silent_polls)));
   }

@@ -10,6 +10,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -87,7 +88,8 @@ void FixtureListModel::rebuild() {
   if (sections.line_row) {
     QStandardItem* line = make_row(ListRowKind::LineRow, tr("Patch and findings"), true);
     line->setData(QStringLiteral("line"), IdRole);
-    line->setData(tr("%1 units").arg(units.size()), DetailRole);
+    const auto count = static_cast<long long>(units.size());
+    line->setData(inflected(count, tr("%1 unit"), tr("%1 units")).arg(count), DetailRole);
     fixtures->appendRow(line);
   }
   for (const appmodel::Fixture& unit : units) {

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/client/records/device_extras.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
 
@@ -79,7 +80,7 @@ FixtureRowLook fixture_row_look(const FixtureRowFacts& facts) {
 
 std::vector<RowMenuItem> fixture_menu(const RowMenuFacts& f) {
   const bool free = !f.busy;
-  const bool dmx = f.can_send_dmx && free && !f.under_load;
+  const bool dmx = f.can_send_dmx && free && !f.under_load && !f.no_dmx_address;
   return {
       {RowCommand::ChooseOrLeaveAlone, f.left_alone ? tr("Choose") : tr("Leave Alone"), true, true},
       {RowCommand::Identify, f.identifying ? tr("Stop Identify") : tr("Identify"), true, false},
@@ -157,6 +158,7 @@ RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& ui
   if (found != model.snapshots().end() && found->second) {
     facts.has_snapshot = true;
     facts.placing_footprint = found->second->config.placing_footprint();
+    facts.no_dmx_address = !appmodel::has_dmx_address(found->second->config);
   }
   facts.busy = model.busy();
   facts.can_send_dmx = model.can_send_dmx();

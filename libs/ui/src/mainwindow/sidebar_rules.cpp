@@ -8,6 +8,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/ui/shell/locale_lists.hpp"
+
 namespace veltrix::ui {
 namespace {
 
@@ -75,7 +77,9 @@ std::size_t unlabelled_identifying(const std::set<std::string>& unlabelled_lit,
 }
 
 QString unlabelled_bar_text(std::size_t count) {
-  return tr("%1 fixtures with no label are identifying").arg(static_cast<qulonglong>(count));
+  const auto lit = static_cast<long long>(count);
+  return inflected(lit, tr("%1 fixture with no label is identifying"), tr("%1 fixtures with no label are identifying"))
+      .arg(lit);
 }
 
 }  // namespace veltrix::ui

@@ -8,6 +8,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
@@ -72,12 +73,17 @@ class LineUnitsModel final : public QAbstractTableModel {
       case 1:
         if (role == Qt::DisplayRole) return QString::fromStdString(line_->name(uid));
         return {};
-      case 2:
-        if (role == Qt::DisplayRole)
-          return read ? QString::number(baseline->second.config.start_address) : em_dash();
+      case 2: {
+        const bool addressed = read && appmodel::has_dmx_address(baseline->second.config);
+        if (role == Qt::DisplayRole) {
+          if (!read) return em_dash();
+          return addressed ? QString::number(baseline->second.config.start_address) : LineMonitorBody::tr("no DMX");
+        }
         if (role == Qt::AccessibleTextRole && !read) return LineMonitorBody::tr("Not read");
+        if (role == Qt::AccessibleTextRole && !addressed) return LineMonitorBody::tr("No DMX address");
         if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
         return {};
+      }
       case 3:
         if (role == Qt::DisplayRole)
           return answering ? LineMonitorBody::tr("answering") : LineMonitorBody::tr("not answering");

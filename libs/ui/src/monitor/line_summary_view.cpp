@@ -30,11 +30,13 @@ using diagnostics::monitor::LineSummary;
 using diagnostics::monitor::SessionSummary;
 
 QString line_totals_line(const LineSummary& summary) {
-  return LineSummaryView::tr("%1 rounds over %2 s · %3 fixtures")
-      .arg(summary.polls)
-      .arg(QString::fromStdString(
-          client::Format::number(static_cast<double>(summary.duration_ms) / 1000.0, current_locale_tag())))
-      .arg(summary.fixtures.size());
+  const auto rounds = static_cast<long long>(summary.polls);
+  const auto fixtures = static_cast<long long>(summary.fixtures.size());
+  return LineSummaryView::tr("%1 over %2 s · %3")
+      .arg(inflected(rounds, LineSummaryView::tr("%1 round"), LineSummaryView::tr("%1 rounds")).arg(rounds),
+           QString::fromStdString(
+               client::Format::number(static_cast<double>(summary.duration_ms) / 1000.0, current_locale_tag())),
+           inflected(fixtures, LineSummaryView::tr("%1 fixture"), LineSummaryView::tr("%1 fixtures")).arg(fixtures));
 }
 
 namespace {

@@ -68,15 +68,18 @@ QString time_with_seconds(std::uint64_t unix_ms) {
 }
 
 QString unit_status_text(int polls, std::uint64_t since_ms) {
-  return tr("%1 polls · since %2").arg(polls).arg(time_with_seconds(since_ms));
+  const QString counted = inflected(polls, tr("%1 poll"), tr("%1 polls")).arg(polls);
+  return tr("%1 · since %2").arg(counted, time_with_seconds(since_ms));
 }
 
 QString line_status_text(int polls, int units, std::optional<std::uint16_t> universe,
                          std::chrono::system_clock::time_point started_at) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(started_at.time_since_epoch()).count();
   const QString since = time_with_seconds(static_cast<std::uint64_t>(ms < 0 ? 0 : ms));
-  if (universe) return tr("%1 rounds · universe %2, %3 fixtures · since %4").arg(polls).arg(*universe).arg(units).arg(since);
-  return tr("%1 rounds · %2 fixtures · since %3").arg(polls).arg(units).arg(since);
+  const QString rounds = inflected(polls, tr("%1 round"), tr("%1 rounds")).arg(polls);
+  const QString fixtures = inflected(units, tr("%1 fixture"), tr("%1 fixtures")).arg(units);
+  if (universe) return tr("%1 · universe %2, %3 · since %4").arg(rounds, QString::number(*universe), fixtures, since);
+  return tr("%1 · %2 · since %3").arg(rounds, fixtures, since);
 }
 
 std::optional<std::int64_t> charted_sensor(const std::vector<SensorRow>& rows, std::optional<std::int64_t> chosen) {

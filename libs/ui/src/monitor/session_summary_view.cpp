@@ -51,15 +51,17 @@ QString summary_counts_line(const SessionSummary& summary) {
   const QString seconds = QString::fromStdString(
       client::Format::number(static_cast<double>(summary.duration_ms) / 1000.0, current_locale_tag()));
   const QString uid = QString::fromStdString(summary.uid.to_string());
+  const auto polls = static_cast<long long>(summary.polls);
+  const QString counted = inflected(polls, SummaryView::tr("%1 poll"), SummaryView::tr("%1 polls")).arg(polls);
   if (summary.late_polls + summary.missed_polls == 0) {
-    return SummaryView::tr("%1 polls over %2 s · %3 unanswered · %4")
-        .arg(summary.polls)
+    return SummaryView::tr("%1 over %2 s · %3 unanswered · %4")
+        .arg(counted)
         .arg(seconds)
         .arg(summary.silent_polls)
         .arg(uid);
   }
-  return SummaryView::tr("%1 polls over %2 s · %3 unanswered · %4 late · %5 asked twice · %6")
-      .arg(summary.polls)
+  return SummaryView::tr("%1 over %2 s · %3 unanswered · %4 late · %5 asked twice · %6")
+      .arg(counted)
       .arg(seconds)
       .arg(summary.silent_polls)
       .arg(summary.late_polls)

@@ -135,8 +135,10 @@ int rig_table_height(std::size_t rows) { return std::max<int>(90, static_cast<in
 
 QString rig_header(const appmodel::RigState& state, bool rig) {
   if (state.read_every) return RigSheet::tr("Every unit read just now, those left alone included");
-  return rig ? RigSheet::tr("%1 units, by universe and then DMX address").arg(state.rows.size())
-             : RigSheet::tr("%1 units, in DMX address order").arg(state.rows.size());
+  const auto count = static_cast<long long>(state.rows.size());
+  const QString units = inflected(count, RigSheet::tr("%1 unit"), RigSheet::tr("%1 units")).arg(count);
+  return rig ? RigSheet::tr("%1, by universe and then DMX address").arg(units)
+             : RigSheet::tr("%1, in DMX address order").arg(units);
 }
 
 RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -59,13 +60,13 @@ UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
   look.dot = facts.error ? std::optional(diagnostics::assess::Severity::Error) : facts.rollup;
   look.title = tr("Universe %1").arg(facts.universe);
   if (facts.chosen == facts.total) {
-    look.counts = tr("%1 units").arg(facts.total);
+    look.counts = inflected(facts.total, tr("%1 unit"), tr("%1 units")).arg(facts.total);
   } else {
     look.counts = tr("%1 of %2 chosen").arg(facts.chosen).arg(facts.total);
     look.counts_tooltip =
         tr("The bench talks only to the units chosen. Choose units by right-clicking them, or this universe's header.");
   }
-  if (facts.problems > 0) look.problems = tr("%1 problems").arg(facts.problems);
+  if (facts.problems > 0) look.problems = inflected(facts.problems, tr("%1 problem"), tr("%1 problems")).arg(facts.problems);
   look.where = QString::fromStdString(facts.node.value_or(facts.port_address));
   look.watched = facts.watched;
   look.silent = facts.watched && facts.silent;

@@ -62,7 +62,8 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
   // Many changes come at once; the report is laid out once after them.
   for (auto signal : {&M::universes_changed, &M::fixtures_changed, &M::snapshots_changed, &M::line_findings_changed,
                       &M::roster_changed, &M::unresolved_changed, &M::connection_changed, &M::line_plan_changed,
-                      &M::line_put_back_changed, &M::busy_changed, &M::line_monitor_changed})
+                      &M::line_put_back_changed, &M::busy_changed, &M::line_monitor_changed, &M::monitor_changed,
+                      &M::sweep_changed, &M::channel_walk_changed, &M::dmx_hold_changed, &M::left_alone_changed})
     connect(&model_, signal, this, [this] {
       if (rebuild_pending_) return;
       rebuild_pending_ = true;
@@ -229,6 +230,7 @@ void UniverseReportView::rebuild() {
   plan_row->addWidget(put_back);
   plan_row->addStretch(1);
   change->setEnabled(model_.can_show_line_plan(universe));
+  put_back->setEnabled(model_.can_plan_line(universe));
   connect(change, &QPushButton::clicked, this, [this, universe] { model_.show_line_plan(universe); });
   connect(put_back, &QPushButton::clicked, this, [this, universe] { model_.put_line_back(universe); });
   patch->add(plan);

@@ -221,8 +221,8 @@ void GeneralSettingsView::refresh_updates() {
     automatic_->setChecked(available && updater_->automatically_checks());
   }
   automatic_->setEnabled(available);
-  const QString host = QString::fromStdString(updater_ ? updater_->feed_host() : std::string("no update feed set"));
-  automatic_caption_->setText(app_update_caption(host));
+  automatic_caption_->setText(available ? app_update_caption(QString::fromStdString(updater_->feed_host()))
+                                         : app_update_caption_without_feed());
   feed_->setText(available ? QString::fromStdString(updater_->feed_url()) : tr("no update feed set"));
   check_now_->setEnabled(available && updater_->can_check());
 }

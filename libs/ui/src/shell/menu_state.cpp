@@ -4,6 +4,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/appmodel/output/dmx_address.hpp"
+
 namespace veltrix::ui {
 namespace {
 
@@ -37,6 +39,8 @@ MenuState menu_state(const MenuFacts& f) {
   const bool listed = f.fixture_count > 0;
   const bool idle = !f.busy;
   const bool dmx_free = f.can_send_dmx && idle && !f.under_load;
+  // A read unit that reports no start address takes no DMX.
+  const bool takes_dmx = !snapshot || appmodel::has_dmx_address(*f.selected_config);
 
   set(C::About, "About Veltrix", {}, true);
   set(C::Settings, "Settings…", {ctrl(Qt::Key_Comma)}, true);
@@ -80,9 +84,9 @@ MenuState menu_state(const MenuFacts& f) {
   set(C::FiledStandards, "Filed Standards…", {ctrl_alt(Qt::Key_T)}, connected && idle);
   set(C::PidLibrary, "PID Library…", {ctrl_alt(Qt::Key_P)}, idle);
   set(C::ReleaseDmx, "Release DMX Output", {ctrl_shift(Qt::Key_K)}, true, f.dmx_held);
-  set(C::SendDmx, "Send DMX…", {ctrl_shift(Qt::Key_K)}, unit && dmx_free, !f.dmx_held);
+  set(C::SendDmx, "Send DMX…", {ctrl_shift(Qt::Key_K)}, unit && dmx_free && takes_dmx, !f.dmx_held);
   // An absent snapshot disables the walk before its footprint is looked at.
-  const bool walkable = snapshot && f.selected_config->placing_footprint() != 0;
+  const bool walkable = snapshot && f.selected_config->placing_footprint() != 0 && takes_dmx;
   set(C::WalkChannels, "Walk Channels…", {}, walkable && dmx_free);
   set(C::LoadTest, "Load Test…", {ctrl_shift(Qt::Key_L)},
       unit && dmx_free && !f.dmx_held && !f.line_monitor_running);

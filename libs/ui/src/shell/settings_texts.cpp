@@ -29,6 +29,10 @@ QString app_update_caption(const QString& host) {
       .arg(host);
 }
 
+QString app_update_caption_without_feed() {
+  return tr("No update feed is set, so Veltrix never asks for new versions.");
+}
+
 QString pid_update_caption(const QString& host) {
   return tr("One request to %1 for the manufacturer PID tables' manifest, in the background. Nothing about your "
             "fixtures is sent. Downloaded tables go to ~/.local/share/Veltrix/manufacturer-pids and override the "

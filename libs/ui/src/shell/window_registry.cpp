@@ -21,6 +21,15 @@ QWidget* WindowRegistry::open(const QString& id) {
   if (!spec || maker == makers_.end())
     throw std::invalid_argument("no window \"" + id.toStdString() + "\" to open");
   QPointer<QWidget>& window = open_[id];
+  if (window && window->isHidden()) {
+    // Closed and waiting for its deferred delete (or hidden by hand): showing
+    // it again would show a window about to go. It is let go, and a fresh
+    // one is built.
+    QWidget* closing = window.data();
+    closing->setObjectName(QString());
+    closing->deleteLater();
+    window = nullptr;
+  }
   if (!window) {
     window = maker->second();
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -37,7 +46,8 @@ QWidget* WindowRegistry::open(const QString& id) {
 
 QWidget* WindowRegistry::window(const QString& id) const {
   const auto found = open_.find(id);
-  return found == open_.end() ? nullptr : found->second.data();
+  if (found == open_.end() || !found->second || found->second->isHidden()) return nullptr;
+  return found->second.data();
 }
 
 }  // namespace veltrix::ui

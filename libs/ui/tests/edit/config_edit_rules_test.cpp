@@ -45,7 +45,7 @@ TEST(ConfigEditRules, TheHintFollowsTheTypedAddressAndTheFootprint) {
       {12, "abc", refused12, true},
       {12, "", refused12, true},
       {0, "512", QStringLiteral("0 channels: a start address of 1–512 ends on or before 512."), false},
-      {1, "512", QStringLiteral("1 channels: a start address of 1–512 ends on or before 512."), false},
+      {1, "512", QStringLiteral("1 channel: a start address of 1–512 ends on or before 512."), false},
       {512, "1", QStringLiteral("512 channels: a start address of 1–1 ends on or before 512."), false},
       {512, "2", QStringLiteral("Not an address this unit can take: its 512 channels need a start address of 1–1."),
        true},

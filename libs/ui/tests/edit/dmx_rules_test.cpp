@@ -46,6 +46,9 @@ TEST(DmxSheetTexts, SubtitleNamesTheSlotsTheUnitTakes) {
   EXPECT_EQ(dmx_subtitle(sheet_at(100, std::nullopt)), "7FF0:00000002 · DMX 100");
   EXPECT_EQ(dmx_subtitle(sheet_at(100, 16)), "7FF0:00000002 · DMX 100–115");
   EXPECT_EQ(dmx_subtitle(sheet_at(1, 1)), "7FF0:00000002 · DMX 1–1");
+  EXPECT_EQ(dmx_subtitle(sheet_at(10, 0)), "7FF0:00000002 · DMX 10") << "no footprint: no last slot";
+  EXPECT_EQ(dmx_subtitle(sheet_at(0xFFFF, 0)), "7FF0:00000002 · no DMX") << "not \"DMX 65535–65534\"";
+  EXPECT_EQ(dmx_subtitle(sheet_at(0xFFFF, 24)), "7FF0:00000002 · no DMX");
 }
 
 TEST(DmxSheetTexts, UnknownsComeInOrderAndOnlyWhenTheyApply) {
@@ -62,6 +65,8 @@ TEST(DmxSheetTexts, UnknownsComeInOrderAndOnlyWhenTheyApply) {
   EXPECT_EQ(dmx_unknowns(sheet_at(std::nullopt, std::nullopt)),
             (QStringList{no_start, no_footprint}));
   EXPECT_EQ(dmx_unknowns(sheet_at(1, 0)), QStringList{no_footprint}) << "a footprint of 0 is none";
+  EXPECT_EQ(dmx_unknowns(sheet_at(0xFFFF, 0)), (QStringList{no_start, no_footprint}))
+      << "0xFFFF is the unit saying it has no start address";
   EXPECT_EQ(dmx_unknowns(sheet_at(1, 4, DmxRowSource::Footprint, 4)), QStringList{unnamed});
   EXPECT_TRUE(dmx_unknowns(sheet_at(1, 4, DmxRowSource::Footprint, 0)).isEmpty())
       << "no rows: no word on them";
@@ -260,6 +265,8 @@ TEST(DmxChannelEntry, TypedChannelsAreBroughtIntoRange) {
   EXPECT_EQ(slot_table_note(std::nullopt), "No slot table reported");
   EXPECT_EQ(slot_table_note(16), "No slot table reported · 16 channels");
   EXPECT_EQ(slot_table_note(700), "No slot table reported · 512 channels");
+  EXPECT_EQ(slot_table_note(1), "No slot table reported · 1 channel");
+  EXPECT_EQ(slot_table_note(0), "No slot table reported · 1 channel") << "held within 1–512";
 }
 
 TEST(DmxChannelEntry, TheLandingSlotCountsFromTheStartAddress) {
@@ -269,6 +276,7 @@ TEST(DmxChannelEntry, TheLandingSlotCountsFromTheStartAddress) {
   s.channel = 1;
   EXPECT_EQ(landing_channel(s), "DMX 100");
   EXPECT_EQ(landing_channel(sheet_at(std::nullopt, 16)), std::nullopt);
+  EXPECT_EQ(landing_channel(sheet_at(0xFFFF, 0)), std::nullopt) << "no \"DMX 65535\"";
 }
 
 TEST(DmxHoldLevels, RaisedChannelsFirstThenThoseAtRest) {

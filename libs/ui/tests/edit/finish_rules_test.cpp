@@ -17,7 +17,7 @@ TEST(FinishRules, CounterResetLinesSayTheValueBeforeOnlyWhenTheUnitToldIt) {
   EXPECT_EQ(counter_reset_line(CounterReset{Counter::LampStrikes, std::nullopt, 0}), QStringLiteral("Lamp strikes: 0"));
 }
 
-TEST(FinishRules, TheRecordedLineHasFourFormsWithoutPlurals) {
+TEST(FinishRules, TheRecordedLineHasFourFormsAndCountsOneInTheSingular) {
   struct Case {
     std::uint8_t root;
     std::uint16_t modules;
@@ -25,8 +25,9 @@ TEST(FinishRules, TheRecordedLineHasFourFormsWithoutPlurals) {
   };
   const std::vector<Case> cases = {
       {12, 3, QStringLiteral("12 sensors recorded, and every sensor on 3 modules")},
-      {1, 0, QStringLiteral("1 sensors recorded")},
-      {0, 1, QStringLiteral("Sensors recorded on 1 modules")},
+      {1, 0, QStringLiteral("1 sensor recorded")},
+      {0, 1, QStringLiteral("Sensors recorded on 1 module")},
+      {1, 1, QStringLiteral("1 sensor recorded, and every sensor on 1 module")},
       {0, 0, QStringLiteral("No sensors to record")},
   };
   for (const Case& c : cases) EXPECT_EQ(recorded_line(Recorded{c.root, c.modules}), c.text);

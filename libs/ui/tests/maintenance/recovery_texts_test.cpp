@@ -147,6 +147,9 @@ TEST(RecoveryTexts, WhatEachActionDid) {
   summary.duration_ms = 400;
   EXPECT_EQ(outcome_said(appmodel::RecoveryClosed{summary}),
             "Closed: 1,204 polls over 0.4 s, 3 unanswered. Marked as ended by a crash.");
+  summary.polls = 1;
+  EXPECT_EQ(outcome_said(appmodel::RecoveryClosed{summary}),
+            "Closed: 1 poll over 0.4 s, 3 unanswered. Marked as ended by a crash.");
   EXPECT_EQ(outcome_said(appmodel::RecoveryFiled{"/data/captures/7FF1/2026-12-18-walk.json"}),
             "Filed as incomplete: 2026-12-18-walk.json");
   EXPECT_EQ(outcome_said(appmodel::RecoveryPutBack{{"Personality set to 2.", "Address set to 101."}}),

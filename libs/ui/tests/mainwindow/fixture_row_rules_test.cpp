@@ -155,12 +155,14 @@ TEST(FixtureRowRules, MenuTitlesAndEnabling) {
     C command;
     bool expected;
   };
-  RowMenuFacts busy = read, loaded = read, one = read, no_footprint = read, no_dmx = read;
+  RowMenuFacts busy = read, loaded = read, one = read, no_footprint = read, no_dmx = read, no_address = read;
   busy.busy = true;
   loaded.under_load = true;
   one.fixtures = 1;
   no_footprint.placing_footprint = 0;
   no_dmx.can_send_dmx = false;
+  no_address.no_dmx_address = true;
+  no_address.placing_footprint = 0;
   const Row rows[] = {
       {"busy: repair sheet", busy, C::RepairSheet, false},   {"busy: send", busy, C::SendDmx, false},
       {"busy: match", busy, C::MatchOthers, false},          {"busy: compare", busy, C::ComparePrevious, false},
@@ -168,6 +170,8 @@ TEST(FixtureRowRules, MenuTitlesAndEnabling) {
       {"under load: send", loaded, C::SendDmx, false},       {"under load: walk", loaded, C::WalkChannels, false},
       {"one unit: match", one, C::MatchOthers, false},       {"footprint 0: walk", no_footprint, C::WalkChannels, false},
       {"footprint 0: send", no_footprint, C::SendDmx, true}, {"no DMX: walk", no_dmx, C::WalkChannels, false},
+      {"no start address: send", no_address, C::SendDmx, false},
+      {"no start address: walk", no_address, C::WalkChannels, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -71,7 +71,8 @@ TEST(SidebarRules, StopHelpPrecedenceAndBars) {
   EXPECT_EQ(walk_bar_detail(true, 3, 12, 2.5), QStringLiteral("3 of 12 · 2 s each"));
   EXPECT_EQ(walk_bar_detail(true, 1, 1, 0.9), QStringLiteral("1 of 1 · 0 s each"));
   EXPECT_EQ(unlabelled_identifying({"A", "B", "C"}, {"B", "C", "D"}), 2u);
-  EXPECT_EQ(unlabelled_bar_text(1), QStringLiteral("1 fixtures with no label are identifying"));
+  EXPECT_EQ(unlabelled_bar_text(1), QStringLiteral("1 fixture with no label is identifying"));
+  EXPECT_EQ(unlabelled_bar_text(2), QStringLiteral("2 fixtures with no label are identifying"));
 }
 
 }  // namespace sidebar_rules_test

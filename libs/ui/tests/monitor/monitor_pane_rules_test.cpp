@@ -103,6 +103,11 @@ TEST(MonitorPaneRules, CountdownAndStatusTexts) {
   const auto started = std::chrono::system_clock::time_point(std::chrono::milliseconds(at));
   EXPECT_EQ(line_status_text(30, 12, std::nullopt, started), "30 rounds · 12 fixtures · since 2:02:03 PM");
   EXPECT_EQ(line_status_text(30, 12, 3, started), "30 rounds · universe 3, 12 fixtures · since 2:02:03 PM");
+  // One of a kind reads in the singular.
+  EXPECT_EQ(unit_status_text(1, at), "1 poll · since 2:02:03 PM");
+  EXPECT_EQ(unit_status_text(0, at), "0 polls · since 2:02:03 PM");
+  EXPECT_EQ(line_status_text(1, 1, std::nullopt, started), "1 round · 1 fixture · since 2:02:03 PM");
+  EXPECT_EQ(line_status_text(1, 1, 3, started), "1 round · universe 3, 1 fixture · since 2:02:03 PM");
 }
 
 TEST(MonitorPaneRules, TheChartFollowsTheChosenSensorElseTheFirstWorst) {

@@ -172,6 +172,9 @@ TEST(SessionSummary, CountsLineRowsAndHeights) {
   EXPECT_EQ(summary_counts_line(s), "48 polls over 95 s · 2 unanswered · 7FF1:00000042");
   s.late_polls = 1;
   EXPECT_EQ(summary_counts_line(s), "48 polls over 95 s · 2 unanswered · 1 late · 0 asked twice · 7FF1:00000042");
+  s.polls = 1;
+  EXPECT_EQ(summary_counts_line(s), "1 poll over 95 s · 2 unanswered · 1 late · 0 asked twice · 7FF1:00000042");
+  s.polls = 48;
 
   EXPECT_TRUE(round_trip_rows(s).empty()) << "no whole-session round trip, no grid";
   s.round_trip_dark = mon::RoundTrip{3, 1, 2, 3, 4};
@@ -202,6 +205,10 @@ TEST(LineSummary, TotalsNamesAndHeights) {
   s.duration_ms = 61'500;
   s.fixtures.resize(12);
   EXPECT_EQ(line_totals_line(s), "30 rounds over 61.5 s · 12 fixtures");
+  mon::LineSummary once = s;
+  once.polls = 1;
+  once.fixtures.resize(1);
+  EXPECT_EQ(line_totals_line(once), "1 round over 61.5 s · 1 fixture");
   EXPECT_EQ(fixed_table_height(12), 344);
   EXPECT_EQ(fixed_table_height(40), 1072);
   EXPECT_EQ(not_answering_text({"A", "B"}), "Not answering: A and B");

@@ -185,7 +185,14 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
   EXPECT_EQ(body.units()->model()->index(1, 3).data().toString(), "not answering");
   EXPECT_EQ(body.units()->model()->index(1, 0).data(SeverityCellRole).toInt(), static_cast<int>(Severity::Error));
 
-  body.set_line(line_of(2, true));
+  // A unit that takes no DMX reports 0xFFFF: it reads as such, not as a number.
+  auto unaddressed = line_of(2, true);
+  unaddressed->baselines.begin()->second.config.start_address = 0xFFFF;
+  body.set_line(unaddressed);
+  const QModelIndex no_dmx = body.units()->model()->index(0, 2);
+  EXPECT_EQ(no_dmx.data().toString(), "no DMX") << "not \"65535\"";
+  EXPECT_EQ(no_dmx.data(Qt::AccessibleTextRole).toString(), "No DMX address");
+  EXPECT_EQ(body.units()->model()->index(1, 2).data().toString(), "11");
   EXPECT_EQ(body.units()->model()->columnCount(), 6);
   EXPECT_EQ(body.units()->model()->index(0, 5).data().toString(), QString(QChar(0x2014))) << "no sample yet";
   EXPECT_EQ(body.units()->model()->index(0, 5).data(Qt::AccessibleTextRole).toString(), "None");

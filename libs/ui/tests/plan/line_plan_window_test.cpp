@@ -17,6 +17,7 @@
 #include "plan/plan_fixture.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
+#include "veltrix/ui/shell/window_registry.hpp"
 
 namespace veltrix::ui {
 namespace line_plan_window_test {
@@ -280,6 +281,59 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
   EXPECT_EQ(lines(find<LineList>("confirmOverlapsList")).size(), 1);
   find<QPushButton>("confirmBack")->click();
   EXPECT_FALSE(model->line_plan());
+}
+
+// The window as the main window opens it: by the registry, at each request.
+// Putting back from the done page closes the sent plan's window and asks
+// for the put-back one in the same turn; the closed window's pending delete
+// must not take the one the put-back plan shows in.
+TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
+  WindowRegistry registry;
+  registry.set_content(QStringLiteral("line-plan"), [this] { return new LinePlanWindow(*model); });
+  QObject::connect(model.get(), &appmodel::AppModel::line_plan_window_request_changed, &registry,
+                   [&registry] { registry.open(QStringLiteral("line-plan")); });
+  const auto shown = [&registry]() -> QWidget* { return registry.window(QStringLiteral("line-plan")); };
+  const auto step_of = [](QWidget* w) {
+    return w->findChild<QStackedWidget*>(QStringLiteral("planSteps"))->currentWidget()->objectName();
+  };
+  const auto button_of = [](QWidget* w, const char* name) {
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+  };
+
+  opened({unit(kA, 1), unit(kB, 13)});
+  QPointer<QWidget> sent = shown();
+  ASSERT_TRUE(sent);
+  type(kA, "40");
+  button_of(sent, "continue")->click();
+  button_of(sent, "send")->click();
+  AppliedPlan applied;
+  applied.outcome = PlanOutcome::All;
+  applied.sentence = diagnostics::text::Sentence("t", {}, "1 changed");
+  applied.rows = {row(kA, RowOutcome::Done, "Row took")};
+  line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
+  answer_last("plan_apply", applied);
+  ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
+  answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40), unit(kB, 13)});
+  ASSERT_TRUE(
+      wait_until([&] { return model->line_plan()->phase == Phase::Done && !line->snapshots_asked.empty(); }));
+  for (auto& asked : line->snapshots_asked) asked.fail(client::ClientError("no reply"));
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  ASSERT_TRUE(button_of(sent, "putBack")->isVisible());
+
+  button_of(sent, "putBack")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(sent) << "the sent plan's window went";
+  QPointer<QWidget> back = shown();
+  ASSERT_TRUE(back) << "the put-back plan has a window";
+  EXPECT_TRUE(back->isVisible());
+  ASSERT_TRUE(model->line_plan());
+  EXPECT_TRUE(model->line_plan()->putting_back);
+  answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40), unit(kB, 13)});
+  ASSERT_TRUE(wait_until([&] { return model->line_plan() && model->line_plan()->phase == Phase::Confirming; }));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(step_of(back), "confirmStep");
+  EXPECT_EQ(back->windowTitle(), "Put Them Back");
+  EXPECT_EQ(button_of(back, "send")->text(), "Put Them Back");
 }
 
 }  // namespace line_plan_window_test

@@ -52,6 +52,8 @@ TEST(RigSheetCells, AddressSensorsAndHeight) {
   state.rows = {row(1, 1), row(2, 1)};
   EXPECT_EQ(rig_header(state, true), "2 units, by universe and then DMX address");
   EXPECT_EQ(rig_header(state, false), "2 units, in DMX address order");
+  state.rows = {row(1, 1)};
+  EXPECT_EQ(rig_header(state, false), "1 unit, in DMX address order");
   state.read_every = true;
   EXPECT_EQ(rig_header(state, false), "Every unit read just now, those left alone included");
 }

@@ -86,6 +86,11 @@ TEST(RigSidebarRules, TheHeaderCountsChosenUnitsProblemsAndTheWatch) {
   some.watched = true;
   look = universe_header_look(some);
   EXPECT_EQ(look.counts, "9 of 12 chosen");
+  UniverseHeaderFacts one = all;
+  one.total = one.chosen = 1;
+  one.problems = 1;
+  EXPECT_EQ(universe_header_look(one).counts, "1 unit");
+  EXPECT_EQ(universe_header_look(one).problems, "1 problem");
   EXPECT_EQ(look.counts_tooltip,
             "The bench talks only to the units chosen. Choose units by right-clicking them, or this universe's header.");
   EXPECT_EQ(look.problems, "2 problems");

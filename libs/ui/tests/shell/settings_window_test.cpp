@@ -127,6 +127,9 @@ TEST_F(SettingsWindowTest, UpdateControlsNeedAFeed) {
     EXPECT_FALSE(find<QCheckBox>(window, "automaticUpdates")->isChecked());
     EXPECT_FALSE(find<QPushButton>(window, "checkNow")->isEnabled());
     EXPECT_EQ(find<QLabel>(window, "updateFeed")->text(), QStringLiteral("no update feed set"));
+    EXPECT_EQ(find<QLabel>(window, "automaticUpdatesCaption")->text(),
+              QStringLiteral("No update feed is set, so Veltrix never asks for new versions."))
+        << "the sentence about a request is not filled with the missing feed";
     EXPECT_FALSE(find<QLabel>(window, "pidLibraryChecked")->isVisibleTo(&window)) << "never checked";
   }
   services.settings->set(appmodel::AppUpdater::kFeedKey, "https://updates.example.org/linux/release.json");

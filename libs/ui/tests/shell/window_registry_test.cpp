@@ -66,6 +66,38 @@ TEST(WindowRegistry, OpensOneWindowAndRaisesItOnReopen) {
   EXPECT_EQ(second->size(), QSize(980, 700));
 }
 
+TEST(WindowRegistry, AskedForWhileItClosesItIsBuiltAfresh) {
+  WindowRegistry registry;
+  int built = 0;
+  registry.set_content(QStringLiteral("line-plan"), [&] {
+    ++built;
+    return new QLabel(QStringLiteral("plan"));
+  });
+  QPointer<QWidget> closing = registry.open(QStringLiteral("line-plan"));
+  closing->close();  // its delete is posted, not yet done
+  ASSERT_TRUE(closing);
+  EXPECT_EQ(registry.window(QStringLiteral("line-plan")), nullptr) << "a closing window is not open";
+
+  QPointer<QWidget> fresh = registry.open(QStringLiteral("line-plan"));
+  EXPECT_EQ(built, 2);
+  EXPECT_NE(fresh.data(), closing.data());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(closing) << "the closed one went";
+  ASSERT_TRUE(fresh) << "the pending delete did not take the new one";
+  EXPECT_TRUE(fresh->isVisible());
+  EXPECT_EQ(registry.window(QStringLiteral("line-plan")), fresh.data());
+  EXPECT_EQ(fresh->objectName(), QStringLiteral("line-plan"));
+
+  // Hidden by hand rather than closed, it is replaced all the same.
+  fresh->setAttribute(Qt::WA_DeleteOnClose, false);
+  fresh->hide();
+  QWidget* third = registry.open(QStringLiteral("line-plan"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(fresh) << "the hidden one is not left behind";
+  EXPECT_EQ(built, 3);
+  EXPECT_TRUE(third->isVisible());
+}
+
 TEST(WindowRegistry, RefusesUnknownIdentifiersByName) {
   WindowRegistry registry;
   try {

@@ -23,8 +23,6 @@
 
 namespace veltrix::mcp::standalone {
 
-inline constexpr const char* kVersion = "0.14.0";
-
 enum class BundlePlatform { Darwin, Win32, Linux };
 // The words of --platform.
 inline constexpr std::pair<std::string_view, BundlePlatform> kBundlePlatforms[] = {

@@ -21,8 +21,9 @@
 
 namespace veltrix::diagnostics::applog {
 
-// The program version written in the start line, panic records and reports.
-inline constexpr std::string_view kVersion = "0.14.0";
+// The program version written in the start line, panic records and reports:
+// the project's version, set in the build.
+std::string_view program_version();
 
 // What a problem report says of the program.
 struct About {

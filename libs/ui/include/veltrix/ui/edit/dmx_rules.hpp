@@ -19,7 +19,8 @@ namespace veltrix::ui {
 
 // --- the sheet
 
-// "{uid}", "{uid} · DMX {start}" or "{uid} · DMX {start}–{last}".
+// "{uid}", "{uid} · no DMX" (start address 0xFFFF), "{uid} · DMX {start}"
+// (no footprint) or "{uid} · DMX {start}–{last}".
 QString dmx_subtitle(const appmodel::DmxState& sheet);
 // What the sheet cannot know about the unit, one text per warning, in order.
 QStringList dmx_unknowns(const appmodel::DmxState& sheet);
@@ -55,7 +56,7 @@ int slot_scroll_height(int rows);
 std::optional<int> level_of(const appmodel::DmxState& sheet, int channel);
 // Sets the level of the first row with `channel`; false when there is none.
 bool set_level(appmodel::DmxState& sheet, std::optional<int> level, int channel);
-// "DMX {start + channel − 1}"; none without a start address.
+// "DMX {start + channel − 1}"; none without a start address (or with 0xFFFF).
 std::optional<QString> landing_channel(const appmodel::DmxState& sheet);
 // The reset button's tooltip, by where the default comes from.
 QString reset_help(const appmodel::DmxRow& row);
@@ -76,7 +77,8 @@ QString label_mark_tooltip(appmodel::DmxRow::LabelSource source);
 int last_channel(const std::optional<std::uint16_t>& footprint);
 // A typed channel brought into 1–last.
 int clamp_channel(long long typed, int last);
-// "No slot table reported", with " · {n} channels" when the footprint is known.
+// "No slot table reported", with " · {n} channels" ("1 channel") when the
+// footprint is known.
 QString slot_table_note(const std::optional<std::uint16_t>& footprint);
 
 // --- the hold banner

@@ -1,8 +1,8 @@
 #pragma once
 // Finish rules: the lines the finish repair sheet words from what finishing
 // did: a counter reset, what recording the sensors reached, and the rating
-// the unit leaves the bench with. Numbers are plain integers, with no
-// plural forms.
+// the unit leaves the bench with. Numbers are plain integers; a count of
+// one reads in the singular ("1 sensor recorded").
 //
 //   recorded_line({12, 0})                  // "12 sensors recorded"
 //   counter_reset_line(lamp_hours 1520→0)   // "Lamp hours: 0 (was 1520)"

@@ -99,6 +99,7 @@ struct RowMenuFacts {
   bool identifying = false;
   bool has_snapshot = false;
   std::uint16_t placing_footprint = 0;
+  bool no_dmx_address = false;  // read, and it reports no start address
   bool busy = false;
   bool can_send_dmx = false;
   bool under_load = false;

@@ -20,6 +20,8 @@ std::vector<std::pair<client::TemperatureUnit, QString>> temperature_choices(boo
 
 // "Once a day, one request to {host} for the list of Veltrix versions. ..."
 QString app_update_caption(const QString& host);
+// Said instead when no update feed is set: nothing is asked.
+QString app_update_caption_without_feed();
 // "One request to {host} for the manufacturer PID tables' manifest, ..."
 QString pid_update_caption(const QString& host);
 

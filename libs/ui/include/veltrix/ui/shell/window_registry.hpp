@@ -1,7 +1,8 @@
 #pragma once
 // WindowRegistry: opens the auxiliary windows by identifier. Each exists at
 // most once: asking for an open one raises it; a closed one is built afresh
-// by its content maker at its default size, never restored. GUI thread.
+// by its content maker at its default size, never restored. A window that
+// was closed but not yet deleted counts as closed. GUI thread.
 
 #include <functional>
 #include <map>
@@ -28,7 +29,7 @@ class WindowRegistry final : public QObject {
   // Shows the window (built when closed, raised when open); std::invalid_argument
   // naming the identifier when it is unknown or has no content.
   QWidget* open(const QString& id);
-  // The open window of `id`, or null.
+  // The open window of `id`, or null (also for a closed one not yet deleted).
   QWidget* window(const QString& id) const;
 
  private:

@@ -1,0 +1,52 @@
+// A settings file that does not read is moved aside before the application
+// log starts; once the log runs, the model says so in it once, naming both
+// files, and says nothing of a file that read.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/settings.hpp"
+
+namespace veltrix::appmodel {
+namespace {
+
+TEST(SettingsSetAside, TheLogNamesTheFileAndWhereItWentOnce) {
+  struct Case {
+    const char* name;
+    const char* written;  // none: no file at all
+    bool told;
+  };
+  const Case cases[] = {{"does not parse", "{\"textScale\": 1.", true},
+                        {"not an object", "[1, 2]", true},
+                        {"reads", "{\"textScale\": 2}", false},
+                        {"missing", nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelServicesForTest test;
+    const auto path = test.dir.path() / "Veltrix" / "settings.json";
+    std::filesystem::create_directories(path.parent_path());
+    if (c.written) std::ofstream(path) << c.written;
+    test.settings = std::make_shared<Settings>(path);
+    AppModel model(test.services());
+    tell_settings_set_aside(model);
+
+    std::vector<std::pair<LogLevel, std::string>> said;
+    for (const auto& entry : *test.logged)
+      if (entry.second.starts_with("settings: ")) said.push_back(entry);
+    if (!c.told) {
+      EXPECT_TRUE(said.empty()) << said.front().second;
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().first, LogLevel::Warn);
+    EXPECT_EQ(said.front().second, "settings: " + path.string() + " did not read as settings; it was moved to " +
+                                 path.string() + ".unreadable and the defaults are used");
+    EXPECT_TRUE(std::filesystem::exists(path.string() + ".unreadable"));
+  }
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel
