@@ -76,7 +76,6 @@ class LineUnitsModel final : public QAbstractTableModel {
         if (role == Qt::DisplayRole)
           return read ? QString::number(baseline->second.config.start_address) : em_dash();
         if (role == Qt::AccessibleTextRole && !read) return LineMonitorBody::tr("Not read");
-        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
         return {};
       case 3:
         if (role == Qt::DisplayRole)
@@ -88,7 +87,6 @@ class LineUnitsModel final : public QAbstractTableModel {
         return {};
       case 4:
         if (role == Qt::DisplayRole) return line_->events_of(uid);
-        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
         return {};
       case 5: {
         const auto worst = line_->worst_sensor(uid);
@@ -143,11 +141,13 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   auto* title = new QLabel(tr("Fixtures"), left);
-  title->setFont(view_font(TextStyle::Headline));
+  scale_font(title, ScaledFont{TextStyle::Headline});
   title->setContentsMargins(10, 10, 10, 0);
   column->addWidget(title);
   units_ = new QTableView(left);
   units_->setModel(new LineUnitsModel(units_));
+  // Every cell in the body font at the window's scale, its digits of equal width.
+  scale_font(units_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(units_);
   column->addWidget(units_);
   failed_ = new QVBoxLayout;
@@ -164,6 +164,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   split->addWidget(scroll);
   split->addWidget(events_);
   split->setChildrenCollapsible(false);
+  follow_text_scale(this, [this](double) { refresh(); });  // the columns' widths follow the text
 }
 
 void LineMonitorBody::set_line(std::shared_ptr<LineMonitorState> line) {

@@ -129,7 +129,7 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   use_secondary_text(agent_note_);
   bar->addWidget(agent_note_);
   status_ = new QLabel(this);
-  status_->setFont(view_font(TextStyle::Body, std::nullopt, false, true));
+  scale_font(status_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   status_->setTextFormat(Qt::PlainText);
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   use_secondary_text(status_);

@@ -122,7 +122,7 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   auto* title = new QHBoxLayout;
   name_ = new QLabel(this);
   name_->setTextFormat(Qt::PlainText);
-  name_->setFont(view_font(TextStyle::Headline));
+  scale_font(name_, ScaledFont{TextStyle::Headline});
   unit_ = new QLabel(this);
   unit_->setTextFormat(Qt::PlainText);
   use_secondary_text(unit_);
@@ -139,7 +139,7 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   green.setAlphaF(0.25F);
   swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(green.name(QColor::HexArgb)));
   auto* legend_text = new QLabel(tr("Normal range"), legend_);
-  legend_text->setFont(view_font(TextStyle::Caption));
+  scale_font(legend_text, ScaledFont{TextStyle::Caption});
   use_secondary_text(legend_text);
   legend->addWidget(swatch);
   legend->addWidget(legend_text);
@@ -222,7 +222,7 @@ void SensorTrendChart::set_inputs(TrendChartInputs in) {
   for (const auto& [from, to] : in.bands) {
     add(band(from, to, low, high, orange, chart));
     auto* note = new QGraphicsSimpleTextItem(tr("Under load"), chart);
-    note->setFont(view_font(TextStyle::Caption2));
+    note->setFont(view_font(this, TextStyle::Caption2));
     note->setBrush(severity_colour(SeverityColour::Caution, colours));
     annotations_.push_back({note, {from, high}});
   }

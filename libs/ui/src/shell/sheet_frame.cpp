@@ -24,7 +24,7 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
   auto* title = new QLabel(heading, this);
   title->setObjectName(QStringLiteral("sheetHeading"));
   title->setTextFormat(Qt::PlainText);
-  title->setFont(view_font(TextStyle::Headline));
+  scale_font(title, ScaledFont{TextStyle::Headline});
   title->setWordWrap(true);  // a unit's long title wraps rather than being cut at the sheet's edge
   heading_row_ = new QHBoxLayout;
   heading_row_->addWidget(title, 1);
@@ -33,7 +33,7 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
     auto* line = new QLabel(*uid, this);
     line->setObjectName(QStringLiteral("sheetUid"));
     line->setTextFormat(Qt::PlainText);
-    line->setFont(view_font(TextStyle::Caption, std::nullopt, true));
+    scale_font(line, ScaledFont{TextStyle::Caption, std::nullopt, true});
     use_secondary_text(line);
     column->addWidget(line);
   }
@@ -103,8 +103,8 @@ SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& c
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
   delete heading_row_->replaceWidget(heading, header);  // the heading's old item is ours to delete
-  const int side = QFontMetrics(view_font(TextStyle::Title2)).height();
-  auto* image = new SymbolImage(symbol, colour, side, header);
+  auto* image = new SymbolImage(symbol, colour, 16, header);
+  image->follow_line_of(ScaledFont{TextStyle::Title2});
   image->setObjectName(QStringLiteral("sheetSymbol"));
   image->setAccessibleName(QString());
   row->addWidget(image, 0, Qt::AlignTop);
