@@ -3,8 +3,11 @@
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
@@ -131,11 +134,29 @@ void SheetFrame::set_running(bool running) { running_->setVisible(running); }
 
 bool SheetFrame::running() const { return !running_->isHidden(); }
 
+namespace {
+
+// The height a window may take: its screen's available height less the
+// frame the window manager puts round it.
+int sheet_room_on_screen(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QWIDGETSIZE_MAX;
+  const int frame =
+      window->isVisible() ? std::max(0, window->frameGeometry().height() - window->height()) : 0;
+  return screen->availableGeometry().height() - frame;
+}
+
+}  // namespace
+
 bool SheetFrame::event(QEvent* event) {
   const bool handled = QDialog::event(event);
-  if (event->type() == QEvent::LayoutRequest && layout() && layout()->hasHeightForWidth()) {
-    const int needed = layout()->totalHeightForWidth(width());
-    if (needed > height()) resize(width(), needed);
+  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && layout()) {
+    // The content's height at the sheet's width (wrapped lines counted),
+    // both when it grows and when it shrinks, never past the screen.
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    const int target = std::max(std::min(needed, sheet_room_on_screen(this)), minimumHeight());
+    if (target != height()) resize(width(), target);
   }
   return handled;
 }
