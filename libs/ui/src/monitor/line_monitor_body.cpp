@@ -4,9 +4,11 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
@@ -207,6 +209,23 @@ void LineMonitorBody::refresh() {
   header->resizeSection(4, static_cast<int>(50 * scale));
   if (model->columnCount() == 6) header->resizeSection(5, static_cast<int>(180 * scale));
   header->setStretchLastSection(true);
+  // The column keeps room for every column at its width, the worst sensor
+  // included, rather than pushing the last ones out of sight.
+  int columns = 0;
+  for (int c = 0; c < model->columnCount(); ++c)
+    columns += c == 3 ? std::max(header->sectionSize(c),
+                                 static_cast<QAbstractItemView*>(units_)->sizeHintForColumn(c))
+                      : header->sectionSize(c);
+  if (model->columnCount() == 6)
+    columns = columns - header->sectionSize(5) + static_cast<int>(180 * scale);
+  const int table_width = columns + 2 * units_->frameWidth();
+  units_->setMinimumWidth(table_width);
+  for (QWidget* up = units_->parentWidget(); up; up = up->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      scroll->setMinimumWidth(
+          std::max(380, table_width + scroll->verticalScrollBar()->sizeHint().width()));
+      break;
+    }
 
   while (QLayoutItem* item = failed_->takeAt(0)) {
     delete item->widget();

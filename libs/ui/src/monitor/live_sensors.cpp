@@ -216,6 +216,14 @@ void LiveSensors::refresh() {
   for (int column = 2; column <= 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   header->resizeSection(5, static_cast<int>(120 * scale));
   header->setStretchLastSection(false);
+  // The name keeps at least 170 at the scale and the trend its width: the
+  // table asks its column for that much room rather than cutting either.
+  int values = 0;
+  for (int c = 2; c <= 4; ++c)
+    values += std::max(header->sectionSize(c),
+                       static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
+  table_->setMinimumWidth(14 + static_cast<int>(170 * scale) + values +
+                          static_cast<int>(120 * scale) + 2 * table_->frameWidth());
 
   not_responding_->setVisible(!responding);
   const LiveRow* row = nullptr;
