@@ -4,10 +4,11 @@
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: all setup release debug run test bench clean
+.PHONY: all setup release debug run test bench install clean
 
 all: release
 
@@ -37,6 +38,11 @@ test: debug
 
 bench: release
 	@set -e; for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The release build installed as a Linux program under PREFIX (/usr/local
+# unless given), e.g. make install PREFIX=~/.local
+install: release
+	cmake --install $(RELEASE) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

@@ -93,12 +93,12 @@ function(veltrix_qt_component name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.hpp"
        "${dir}/include/*.hpp")
   add_library(veltrix_${name} STATIC ${sources})
-  # A source with a file-local `tr` of its own translation context is compiled
+  # A source with a file-local `tr` (or `text`) of its own translation context is compiled
   # alone: two such files in one batch would define the same function twice.
   # They are small text tables, so the batches lose little.
   foreach(source ${sources})
     if(source MATCHES "\\.cpp$")
-      file(STRINGS "${source}" own_tr REGEX "^QString tr\\(const char\\* text\\)")
+      file(STRINGS "${source}" own_tr REGEX "^QString (tr|text)\\(const char\\* (text|source)\\)")
       if(own_tr)
         set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()

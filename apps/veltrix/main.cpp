@@ -66,9 +66,27 @@ QFuture<void> release_line(AppModel& model) {
   return future;
 }
 
+// What the platform says that a technician cannot act on: the offscreen
+// platform's word on size hints, and the runtime folder a session without a
+// desktop has not set (Qt makes its own). Every other message goes on.
+QtMessageHandler passed_on_messages = nullptr;
+
+void quiet_platform_noise(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+  if (type == QtWarningMsg &&
+      (message.startsWith(QLatin1String("This plugin does not support propagateSizeHints()")) ||
+       message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+    return;
+  if (passed_on_messages)
+    passed_on_messages(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
+  passed_on_messages = qInstallMessageHandler(quiet_platform_noise);
   // A bench run needs no display: without one it draws offscreen.
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "--bench-run" && qEnvironmentVariableIsEmpty("DISPLAY") &&

@@ -481,7 +481,7 @@ void ConnectView::fill_ports() {
     auto* group = new QTreeWidgetItem(port_list_);
     group->setFlags(Qt::ItemIsEnabled);
     group->setText(0, tr("Show all ports (%1)").arg(others.size()));
-    group->setFont(0, view_font(TextStyle::Callout));
+    group->setFont(0, view_font(port_list_, TextStyle::Callout));
     group->setForeground(0, secondary_text(palette()));
     group->setData(0, Qt::UserRole + 2, QStringLiteral("otherPorts"));
     for (const auto* port : others) add(*port, group);

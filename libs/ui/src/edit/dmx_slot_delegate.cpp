@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/edit/dmx_slot_delegate.hpp"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleOptionSlider>
@@ -71,8 +72,18 @@ void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QC
                const QString& text, Qt::Alignment align) {
   painter->setFont(font);
   painter->setPen(colour);
-  const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
+  // Cut only what does not fit: measured at its real (fractional) width, a
+  // name as wide as its rect is drawn whole.
+  const QFontMetricsF metrics(font);
+  const QString shown = metrics.horizontalAdvance(text) <= rect.width()
+                            ? text
+                            : metrics.elidedText(text, Qt::ElideRight, rect.width());
   painter->drawText(rect, static_cast<int>(align | Qt::AlignVCenter), shown);
+}
+
+// The whole pixels a text takes in `font`, its fraction rounded up.
+int dmx_text_width(const QFont& font, const QString& text) {
+  return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 }  // namespace
@@ -179,8 +190,7 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       for (const QString& text : after) after_width += small.horizontalAdvance(text) + 4;
       const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
       const int label_width =
-          std::min(QFontMetrics(body).horizontalAdvance(index.data().toString()),
-                   rest.width() - after_width);
+          std::min(dmx_text_width(body, index.data().toString()), rest.width() - after_width);
       draw_text(painter, QRect(rest.left(), rest.top(), std::max(0, label_width), rest.height()),
                 body, primary, index.data().toString(), Qt::AlignLeft);
       int x = rest.left() + std::max(0, label_width) + 4;

@@ -16,6 +16,7 @@
 #include "veltrix/ui/library/gdtf_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 
 namespace veltrix::ui {
@@ -43,10 +44,10 @@ class DropOutline final : public QWidget {
   }
 };
 
-QTableWidgetItem* cell(const QString& text, const QFont& font, const QString& help = {}) {
+QTableWidgetItem* cell(const QString& text, const ScaledFont& font, const QString& help = {}) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled);
-  item->setFont(font);
+  scaled_item(item, font, 1.0);  // the table's scale once it is filled
   if (!help.isEmpty()) item->setToolTip(help);
   return item;
 }
@@ -63,10 +64,10 @@ QTableWidget* profiles_table(const diagnostics::gdtf::GdtfLibrary& library, QWid
   table->verticalHeader()->setDefaultSectionSize(24);
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  const QFont body = view_font(TextStyle::Body);
-  const QFont digits = view_font(TextStyle::Body, std::nullopt, false, true);
-  const QFont mono = view_font(TextStyle::Caption, std::nullopt, true);
-  const QFont caption = view_font(TextStyle::Caption);
+  const ScaledFont body{TextStyle::Body};
+  const ScaledFont digits{TextStyle::Body, std::nullopt, false, true};
+  const ScaledFont mono{TextStyle::Caption, std::nullopt, true};
+  const ScaledFont caption{TextStyle::Caption};
   const QColor secondary = secondary_text(parent->palette());
   const QColor caution = severity_colour(SeverityColour::Caution, parent->palette());
   for (int r = 0; r < rows; ++r) {
@@ -94,6 +95,7 @@ QTableWidget* profiles_table(const diagnostics::gdtf::GdtfLibrary& library, QWid
     modes->setForeground(secondary);
     table->setItem(r, 5, modes);
   }
+  scale_item_fonts(table);
   apply_columns(table, [](double scale) { return gdtf_library_columns(scale); });
   table->setFixedHeight(sheet_table_height(rows, kGdtfLibraryTableCap));
   return table;

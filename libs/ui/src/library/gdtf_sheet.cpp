@@ -12,6 +12,7 @@
 #include "veltrix/ui/library/gdtf_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 
 namespace veltrix::ui {
@@ -19,10 +20,10 @@ namespace {
 
 appmodel::GdtfState opened(const appmodel::AppModel& model) { return model.gdtf().value_or(appmodel::GdtfState{}); }
 
-QTableWidgetItem* match_cell(const QString& text, const QFont& font) {
+QTableWidgetItem* match_cell(const QString& text, const ScaledFont& font) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled);
-  item->setFont(font);
+  scaled_item(item, font, 1.0);  // the table's scale once it is filled
   return item;
 }
 
@@ -39,9 +40,9 @@ QTableWidget* modes_table(const diagnostics::gdtf::GdtfMatch& match, QWidget* pa
   table->verticalHeader()->setDefaultSectionSize(24);
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  const QFont body = view_font(TextStyle::Body);
-  const QFont digits = view_font(TextStyle::Body, std::nullopt, false, true);
-  const QFont bold = view_font(TextStyle::Body, QFont::DemiBold);
+  const ScaledFont body{TextStyle::Body};
+  const ScaledFont digits{TextStyle::Body, std::nullopt, false, true};
+  const ScaledFont bold{TextStyle::Body, QFont::DemiBold};
   const QColor secondary = secondary_text(parent->palette());
   const QColor fault = severity_colour(SeverityColour::Fault, parent->palette());
   const QColor accent = parent->palette().color(QPalette::Highlight);
@@ -62,6 +63,7 @@ QTableWidget* modes_table(const diagnostics::gdtf::GdtfMatch& match, QWidget* pa
     called->setForeground(secondary);
     table->setItem(r, 4, called);
   }
+  scale_item_fonts(table);
   apply_columns(table, [](double scale) { return gdtf_mode_columns(scale); });
   table->setFixedHeight(sheet_table_height(rows, kGdtfModesTableCap));
   return table;

@@ -50,8 +50,9 @@ QWidget* marked_label(const QString& symbol, const QColor& colour, const QString
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(6);
-  const int side = QFontMetrics(font.font(1.0)).height();
-  line->addWidget(new SymbolImage(symbol, colour, side, row), 0, Qt::AlignTop);
+  auto* image = new SymbolImage(symbol, colour, 16, row);
+  image->follow_line_of(font);
+  line->addWidget(image, 0, Qt::AlignTop);
   QLabel* label = plain_label(text, font, row, false, true);
   label->setObjectName(QStringLiteral("text"));
   line->addWidget(label, 1);

@@ -121,10 +121,9 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
   const QString unit = recovery_unit(task, model_.fixtures());
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
-  const int side = QFontMetrics(view_font(TextStyle::Body)).height();
-  auto* symbol = new SymbolImage(recovery_symbol(task.kind), secondary_text(palette()), side, part);
+  auto* symbol = new SymbolImage(recovery_symbol(task.kind), secondary_text(palette()), 16, part);
   symbol->setObjectName(QStringLiteral("recoveryKind"));
-  symbol->setFixedWidth(18);
+  symbol->follow_line_of(ScaledFont{TextStyle::Body}, 18);
   symbol->setAccessibleName(QString());
   top->addWidget(symbol, 0, Qt::AlignTop);
   auto* titles = new QVBoxLayout;

@@ -21,7 +21,7 @@ EmptyState::EmptyState(const QString& symbol, const QString& title, const QStrin
   title_ = new QLabel(title, this);
   title_->setObjectName(QStringLiteral("emptyTitle"));
   title_->setTextFormat(Qt::PlainText);
-  title_->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
+  scale_font(title_, ScaledFont{TextStyle::Title2, QFont::DemiBold});
   title_->setAlignment(Qt::AlignHCenter);
   column->addWidget(title_);
   description_ = new QLabel(description, this);

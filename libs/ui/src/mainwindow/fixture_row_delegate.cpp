@@ -24,9 +24,15 @@ constexpr int kGap = 6;
 constexpr int kDot = 9;
 constexpr int kMark = 14;
 
-QFont row_font() { return view_font(TextStyle::Body); }
-QFont caption_font(bool mono = false) { return view_font(TextStyle::Caption, std::nullopt, mono); }
-QFont callout_font(bool digits = false) { return view_font(TextStyle::Callout, std::nullopt, false, digits); }
+QFont row_font(double scale) {
+  return view_font(scale, TextStyle::Body);
+}
+QFont caption_font(double scale, bool mono = false) {
+  return view_font(scale, TextStyle::Caption, std::nullopt, mono);
+}
+QFont callout_font(double scale, bool digits = false) {
+  return view_font(scale, TextStyle::Callout, std::nullopt, false, digits);
+}
 
 ListRowKind kind_of(const QModelIndex& index) {
   return static_cast<ListRowKind>(index.data(FixtureListModel::KindRole).toInt());
@@ -51,9 +57,10 @@ struct RowRegions {
   int height = 0;
 };
 
-RowRegions layout_row(const FixtureRowLook& look, const QRect& rect) {
+RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, double scale) {
   RowRegions r;
-  const QFontMetrics top(row_font()), caption(caption_font()), mono(caption_font(true)), callout(callout_font(true));
+  const QFontMetrics top(row_font(scale)), caption(caption_font(scale)),
+      mono(caption_font(scale, true)), callout(callout_font(scale, true));
   int x = rect.left() + kPadX;
   int right = rect.right() - kPadX;
   const int top_h = std::max(top.height(), kMark);
@@ -104,11 +111,13 @@ void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPa
 }
 
 // The height of a dot-and-wrapped-text row at `width` (room kept for the help button).
-int finding_height(const QString& head, const QString& text, int width) {
+int finding_height(const QString& head, const QString& text, int width, double scale) {
   const int text_width = std::max(40, width - 2 * kPadX - kDot - 2 * kGap - kMark);
   int height = kPadY;
-  if (!head.isEmpty()) height += QFontMetrics(caption_font(true)).height() + 2;
-  height += QFontMetrics(callout_font()).boundingRect(QRect(0, 0, text_width, 10000), Qt::TextWordWrap, text).height();
+  if (!head.isEmpty()) height += QFontMetrics(caption_font(scale, true)).height() + 2;
+  height += QFontMetrics(callout_font(scale))
+                .boundingRect(QRect(0, 0, text_width, 10000), Qt::TextWordWrap, text)
+                .height();
   return height + kPadY;
 }
 
@@ -123,20 +132,22 @@ FixtureRowLook FixtureRowDelegate::look_of(const QModelIndex& index) const {
 
 QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int width = option.rect.width() > 0 ? option.rect.width() : 240;
+  const double scale = text_scale_of(option.widget);
   switch (kind_of(index)) {
     case ListRowKind::Section:
-      return {width, QFontMetrics(caption_font()).height() + 10};
+      return {width, QFontMetrics(caption_font(scale)).height() + 10};
     case ListRowKind::LineRow:
-      return {width, QFontMetrics(row_font()).height() + 2 * kPadY + 2};
+      return {width, QFontMetrics(row_font(scale)).height() + 2 * kPadY + 2};
     case ListRowKind::Finding:
-      return {width, finding_height({}, index.data().toString(), width)};
+      return {width, finding_height({}, index.data().toString(), width, scale)};
     case ListRowKind::Unresolved:
-      return {width, finding_height(index.data().toString(), index.data(FixtureListModel::DetailRole).toString(),
-                                    width)};
+      return {width,
+              finding_height(index.data().toString(),
+                             index.data(FixtureListModel::DetailRole).toString(), width, scale)};
     case ListRowKind::Fixture:
       break;
   }
-  return {width, layout_row(look_of(index), QRect(0, 0, width, 0)).height};
+  return {width, layout_row(look_of(index), QRect(0, 0, width, 0), scale).height};
 }
 
 void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -144,6 +155,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   initStyleOption(&panel, index);
   panel.text.clear();
   const QWidget* widget = option.widget;
+  const double scale = text_scale_of(widget);
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
   const bool selected = option.state & QStyle::State_Selected;
@@ -154,7 +166,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QRect rect = option.rect;
   switch (kind_of(index)) {
     case ListRowKind::Section: {
-      QFont font = caption_font();
+      QFont font = caption_font(scale);
       font.setWeight(QFont::DemiBold);
       draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), font, secondary_text(palette), index.data().toString(),
                 Qt::AlignLeft | Qt::AlignBottom);
@@ -165,9 +177,11 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const QPixmap icon = symbol_pixmap(QStringLiteral("rectangle.split.3x1"), text, kMark, painter->device()->devicePixelRatioF());
       painter->drawPixmap(box.left(), box.center().y() - kMark / 2, icon);
       const QString units = index.data(FixtureListModel::DetailRole).toString();
-      const int units_width = QFontMetrics(caption_font()).horizontalAdvance(units);
-      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), row_font(), text, index.data().toString());
-      draw_text(painter, box, caption_font(), secondary, units, Qt::AlignRight | Qt::AlignVCenter);
+      const int units_width = QFontMetrics(caption_font(scale)).horizontalAdvance(units);
+      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), row_font(scale),
+                text, index.data().toString());
+      draw_text(painter, box, caption_font(scale), secondary, units,
+                Qt::AlignRight | Qt::AlignVCenter);
       break;
     }
     case ListRowKind::Finding:
@@ -183,11 +197,12 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                             symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, kMark,
                                           painter->device()->devicePixelRatioF()));
       if (unresolved) {
-        const QFontMetrics mono(caption_font(true));
-        draw_text(painter, QRect(x, y, width, mono.height()), caption_font(true), text, index.data().toString());
+        const QFontMetrics mono(caption_font(scale, true));
+        draw_text(painter, QRect(x, y, width, mono.height()), caption_font(scale, true), text,
+                  index.data().toString());
         y += mono.height() + 2;
       }
-      painter->setFont(callout_font());
+      painter->setFont(callout_font(scale));
       painter->setPen(text);
       painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                         unresolved ? index.data(FixtureListModel::DetailRole).toString() : index.data().toString());
@@ -195,7 +210,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     case ListRowKind::Fixture: {
       const FixtureRowLook look = look_of(index);
-      const RowRegions r = layout_row(look, rect);
+      const RowRegions r = layout_row(look, rect, scale);
       const qreal ratio = painter->device()->devicePixelRatioF();
       painter->setOpacity(look.top_opacity);
       if (look.dot) {
@@ -207,8 +222,9 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
           painter->restore();
         }
       }
-      if (look.patch) draw_text(painter, r.patch, callout_font(true), secondary, *look.patch);
-      draw_text(painter, r.title, row_font(), text, look.title);
+      if (look.patch)
+        draw_text(painter, r.patch, callout_font(scale, true), secondary, *look.patch);
+      draw_text(painter, r.title, row_font(scale), text, look.title);
       if (look.mark)
         painter->drawPixmap(r.mark.topLeft(), symbol_pixmap(look.mark->symbol, colour_of(look.mark->colour, palette), kMark, ratio));
       if (look.identify_mark)
@@ -217,16 +233,18 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                           severity_colour(SeverityColour::CautionMark, palette), kMark, ratio));
       painter->setOpacity(1.0);
       if (look.left_alone_line) {
-        const QFontMetrics caption(caption_font());
+        const QFontMetrics caption(caption_font(scale));
         const int side = caption.height() - 2;
         painter->drawPixmap(r.left_alone.left(), r.left_alone.top() + 1,
                             symbol_pixmap(QStringLiteral("hand.raised"), secondary, side, ratio));
-        draw_text(painter, r.left_alone.adjusted(side + 4, 0, 0, 0), caption_font(), secondary,
+        draw_text(painter, r.left_alone.adjusted(side + 4, 0, 0, 0), caption_font(scale), secondary,
                   QCoreApplication::translate("FixtureRow", "Left alone"));
       }
-      if (look.model_file_line) draw_text(painter, r.model_file, caption_font(), secondary, *look.model_file_line);
-      draw_text(painter, r.subtitle, caption_font(true), secondary, look.subtitle);
-      if (look.serial_line) draw_text(painter, r.serial, caption_font(true), secondary, *look.serial_line);
+      if (look.model_file_line)
+        draw_text(painter, r.model_file, caption_font(scale), secondary, *look.model_file_line);
+      draw_text(painter, r.subtitle, caption_font(scale, true), secondary, look.subtitle);
+      if (look.serial_line)
+        draw_text(painter, r.serial, caption_font(scale, true), secondary, *look.serial_line);
       break;
     }
   }
@@ -248,10 +266,11 @@ bool FixtureRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
   return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos) const {
+QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& rect,
+                                       const QPoint& pos, double scale) const {
   if (kind_of(index) != ListRowKind::Fixture) return {};
   const FixtureRowLook look = look_of(index);
-  const RowRegions r = layout_row(look, rect);
+  const RowRegions r = layout_row(look, rect, scale);
   if (look.dot && r.dot.adjusted(-2, -2, 2, 2).contains(pos)) return look.dot_tooltip;
   if (look.patch && r.patch.contains(pos)) return look.patch_tooltip;
   if (look.mark && r.mark.contains(pos)) return look.mark->text;
@@ -266,7 +285,7 @@ bool FixtureRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
                                    const QModelIndex& index) {
   if (event->type() != QEvent::ToolTip || kind_of(index) != ListRowKind::Fixture)
     return QStyledItemDelegate::helpEvent(event, view, option, index);
-  const QString tip = tooltip_at(index, option.rect, event->pos());
+  const QString tip = tooltip_at(index, option.rect, event->pos(), text_scale_of(view));
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {

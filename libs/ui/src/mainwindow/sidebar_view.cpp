@@ -57,11 +57,12 @@ class ProgressLabel final : public QLabel {
   std::optional<appmodel::DiscoverProgress> progress_;
 };
 
-QLabel* caption_label(const QString& name, QWidget* parent, bool secondary = true, bool digits = false) {
+QLabel* caption_label(const QString& name, QWidget* parent, bool secondary = true,
+                      bool digits = false, std::optional<QFont::Weight> weight = std::nullopt) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
-  label->setFont(view_font(TextStyle::Caption, std::nullopt, false, digits));
+  scale_font(label, ScaledFont{TextStyle::Caption, weight, false, digits});
   if (secondary) use_secondary_text(label);
   return label;
 }
@@ -70,7 +71,7 @@ QPushButton* small_button(const QString& title, const QString& name, const QStri
   auto* button = new QPushButton(title, parent);
   button->setObjectName(name);
   button->setToolTip(help);
-  button->setFont(view_font(TextStyle::Caption));
+  scale_font(button, ScaledFont{TextStyle::Caption});
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   // A small control: no wider than its word.
   button->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 8px; }"));
@@ -145,11 +146,9 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
                                  severity_colour(SeverityColour::CautionMark, palette()), 14, walk_bar_));
   auto* walk_texts = new QVBoxLayout;
   walk_texts->setSpacing(1);
-  QLabel* walk_title = caption_label(QStringLiteral("walkTitle"), walk_bar_, false);
+  QLabel* walk_title =
+      caption_label(QStringLiteral("walkTitle"), walk_bar_, false, false, QFont::DemiBold);
   walk_title->setText(tr("Identifying each in turn"));
-  QFont semibold = walk_title->font();
-  semibold.setWeight(QFont::DemiBold);
-  walk_title->setFont(semibold);
   walk_detail_ = caption_label(QStringLiteral("walkDetail"), walk_bar_);
   walk_texts->addWidget(walk_title);
   walk_texts->addWidget(walk_detail_);
@@ -165,8 +164,8 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
                                  severity_colour(SeverityColour::CautionMark, palette()), 14, unlabelled_bar_));
   auto* unlabelled_texts = new QVBoxLayout;
   unlabelled_texts->setSpacing(1);
-  unlabelled_text_ = caption_label(QStringLiteral("unlabelledCount"), unlabelled_bar_, false);
-  unlabelled_text_->setFont(semibold);
+  unlabelled_text_ = caption_label(QStringLiteral("unlabelledCount"), unlabelled_bar_, false, false,
+                                   QFont::DemiBold);
   QLabel* unlabelled_hint = caption_label(QStringLiteral("unlabelledHint"), unlabelled_bar_);
   unlabelled_hint->setText(tr("Set Label… on a unit puts it out"));
   unlabelled_texts->addWidget(unlabelled_text_);
@@ -221,7 +220,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   discovery_progress_ = new ProgressLabel(footer);
   discovery_progress_->setObjectName(QStringLiteral("discoveryProgress"));
   discovery_progress_->setTextFormat(Qt::PlainText);
-  discovery_progress_->setFont(view_font(TextStyle::Caption, std::nullopt, false, true));
+  scale_font(discovery_progress_, ScaledFont{TextStyle::Caption, std::nullopt, false, true});
   discovery_progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   work->addWidget(discovery_progress_, 2);
   stop_discovery_ = small_button(

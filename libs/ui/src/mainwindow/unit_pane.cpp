@@ -130,7 +130,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   left_alone_text_ = new QLabel(banner);
   left_alone_text_->setObjectName(QStringLiteral("leftAloneText"));
   left_alone_text_->setTextFormat(Qt::PlainText);
-  left_alone_text_->setFont(view_font(TextStyle::Callout));
+  scale_font(left_alone_text_, ScaledFont{TextStyle::Callout});
   use_secondary_text(left_alone_text_);
   banner_row->addWidget(left_alone_text_);
   banner_row->addStretch(1);

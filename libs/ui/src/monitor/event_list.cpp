@@ -66,7 +66,7 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->drawEllipse(QRectF(area.left(), area.center().y() - kDot / 2.0, kDot, kDot));
   area.setLeft(area.left() + kDot + kGap);
 
-  const QFont caption = view_font(TextStyle::Caption, std::nullopt, false, true);
+  const QFont caption = view_font(scale, TextStyle::Caption, std::nullopt, false, true);
   painter->setFont(caption);
   painter->setPen(secondary_text(option.palette));
   const int time_width = static_cast<int>(60 * scale);
@@ -74,7 +74,7 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                     Qt::AlignRight | Qt::AlignVCenter, index.data(EventListModel::TimeRole).toString());
   area.setLeft(area.left() + time_width + kGap);
 
-  const QFont body = view_font(TextStyle::Body);
+  const QFont body = view_font(scale, TextStyle::Body);
   const QString name = index.data(EventListModel::NameRole).toString();
   painter->setPen(option.palette.color(QPalette::Text));
   if (!name.isEmpty()) {
@@ -94,7 +94,8 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QSize EventRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return {option.rect.width(), QFontMetrics(view_font(TextStyle::Body)).height() + 10};
+  return {option.rect.width(),
+          QFontMetrics(view_font(option.widget, TextStyle::Body)).height() + 10};
 }
 
 QListView* make_event_list(EventListModel* model, QWidget* parent) {
@@ -119,7 +120,7 @@ EventsColumn::EventsColumn(QWidget* parent) : QWidget(parent) {
   auto* header = new QHBoxLayout;
   header->setContentsMargins(10, 10, 10, 0);
   auto* title = new QLabel(tr("Events"), this);
-  title->setFont(view_font(TextStyle::Headline));
+  scale_font(title, ScaledFont{TextStyle::Headline});
   count_ = new QLabel(QStringLiteral("0"), this);
   use_secondary_text(count_);
   header->addWidget(title);

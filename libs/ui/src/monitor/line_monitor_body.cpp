@@ -4,9 +4,11 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -81,7 +83,6 @@ class LineUnitsModel final : public QAbstractTableModel {
         }
         if (role == Qt::AccessibleTextRole && !read) return LineMonitorBody::tr("Not read");
         if (role == Qt::AccessibleTextRole && !addressed) return LineMonitorBody::tr("No DMX address");
-        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
         return {};
       }
       case 3:
@@ -94,7 +95,6 @@ class LineUnitsModel final : public QAbstractTableModel {
         return {};
       case 4:
         if (role == Qt::DisplayRole) return line_->events_of(uid);
-        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
         return {};
       case 5: {
         const auto worst = line_->worst_sensor(uid);
@@ -149,11 +149,13 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   auto* title = new QLabel(tr("Fixtures"), left);
-  title->setFont(view_font(TextStyle::Headline));
+  scale_font(title, ScaledFont{TextStyle::Headline});
   title->setContentsMargins(10, 10, 10, 0);
   column->addWidget(title);
   units_ = new QTableView(left);
   units_->setModel(new LineUnitsModel(units_));
+  // Every cell in the body font at the window's scale, its digits of equal width.
+  scale_font(units_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(units_);
   column->addWidget(units_);
   failed_ = new QVBoxLayout;
@@ -170,6 +172,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   split->addWidget(scroll);
   split->addWidget(events_);
   split->setChildrenCollapsible(false);
+  follow_text_scale(this, [this](double) { refresh(); });  // the columns' widths follow the text
 }
 
 void LineMonitorBody::set_line(std::shared_ptr<LineMonitorState> line) {
@@ -212,6 +215,23 @@ void LineMonitorBody::refresh() {
   header->resizeSection(4, static_cast<int>(50 * scale));
   if (model->columnCount() == 6) header->resizeSection(5, static_cast<int>(180 * scale));
   header->setStretchLastSection(true);
+  // The column keeps room for every column at its width, the worst sensor
+  // included, rather than pushing the last ones out of sight.
+  int columns = 0;
+  for (int c = 0; c < model->columnCount(); ++c)
+    columns += c == 3 ? std::max(header->sectionSize(c),
+                                 static_cast<QAbstractItemView*>(units_)->sizeHintForColumn(c))
+                      : header->sectionSize(c);
+  if (model->columnCount() == 6)
+    columns = columns - header->sectionSize(5) + static_cast<int>(180 * scale);
+  const int table_width = columns + 2 * units_->frameWidth();
+  units_->setMinimumWidth(table_width);
+  for (QWidget* up = units_->parentWidget(); up; up = up->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      scroll->setMinimumWidth(
+          std::max(380, table_width + scroll->verticalScrollBar()->sizeHint().width()));
+      break;
+    }
 
   while (QLayoutItem* item = failed_->takeAt(0)) {
     delete item->widget();

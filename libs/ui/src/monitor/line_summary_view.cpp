@@ -65,7 +65,6 @@ class UnitSummaryModel final : public QAbstractTableModel {
       if (role == Qt::AccessibleTextRole) return spoken(unit.worst);
       return {};
     }
-    if (role == Qt::FontRole && index.column() >= 2) return view_font(TextStyle::Body, std::nullopt, false, true);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
       case 1:
@@ -103,10 +102,10 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
 
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(tr("Line summary"), this);
-  title->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
+  scale_font(title, ScaledFont{TextStyle::Title2, QFont::DemiBold});
   header->addWidget(title);
   header->addStretch();
-  header->addWidget(new SeverityBadge(summary_.worst, scale, this));
+  header->addWidget(new SeverityBadge(summary_.worst, this));
   layout->addLayout(header);
 
   auto* totals = new QLabel(line_totals_line(summary_), this);
@@ -128,6 +127,8 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
 
   auto* units = new QTableView(this);
   units->setModel(new UnitSummaryModel(summary_, name, units));
+  // Every cell in the body font at the window's scale, its digits of equal width.
+  scale_font(units, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(units);
   units->horizontalHeader()->resizeSection(0, 14);
   units->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -144,7 +145,7 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   layout->addWidget(units);
 
   auto* events_title = new QLabel(tr("Events"), this);
-  events_title->setFont(view_font(TextStyle::Headline));
+  scale_font(events_title, ScaledFont{TextStyle::Headline});
   layout->addWidget(events_title);
   if (summary_.events.empty()) {
     auto* none = new QLabel(tr("No changes during the session."), this);

@@ -98,13 +98,11 @@ class LiveSensorsModel final : public QAbstractTableModel {
         if (role == Qt::ToolTipRole && !responding_) return LiveSensors::tr("Last reading — the fixture is not responding");
         if (role == Qt::AccessibleTextRole && !responding_)
           return LiveSensors::tr("last reading, the fixture is not responding");
-        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
         return {};
       case 3:
         if (role == Qt::DisplayRole)
           return QString::fromStdString(client::Format::reading(reading.value, reading.unit, temperature_, locale));
         if (role == Qt::ForegroundRole) return secondary_text(QPalette());
-        if (role == Qt::FontRole) return view_font(TextStyle::Body, std::nullopt, false, true);
         return {};
       case 4: {
         const NormalText normal = normal_text(reading, temperature_);
@@ -135,11 +133,13 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   auto* title = new QLabel(tr("Sensors"), this);
-  title->setFont(view_font(TextStyle::Headline));
+  scale_font(title, ScaledFont{TextStyle::Headline});
   title->setContentsMargins(10, 10, 10, 0);
   column->addWidget(title);
   table_ = new QTableView(this);
   table_->setModel(new LiveSensorsModel(table_));
+  // Every cell in the body font at the window's scale, its digits of equal width.
+  scale_font(table_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(table_);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -165,6 +165,7 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
     Q_EMIT chosen_changed(chosen);
   });
   refresh();
+  follow_text_scale(this, [this](double) { refresh(); });  // the columns' widths follow the text
 }
 
 void LiveSensors::set_state(std::shared_ptr<MonitorState> state) {
@@ -215,6 +216,14 @@ void LiveSensors::refresh() {
   for (int column = 2; column <= 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   header->resizeSection(5, static_cast<int>(120 * scale));
   header->setStretchLastSection(false);
+  // The name keeps at least 170 at the scale and the trend its width: the
+  // table asks its column for that much room rather than cutting either.
+  int values = 0;
+  for (int c = 2; c <= 4; ++c)
+    values += std::max(header->sectionSize(c),
+                       static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
+  table_->setMinimumWidth(14 + static_cast<int>(170 * scale) + values +
+                          static_cast<int>(120 * scale) + 2 * table_->frameWidth());
 
   not_responding_->setVisible(!responding);
   const LiveRow* row = nullptr;

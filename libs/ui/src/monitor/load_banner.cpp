@@ -28,11 +28,11 @@ LoadBanner::LoadBanner(appmodel::AppModel& model, QWidget* parent) : QFrame(pare
   texts->setSpacing(2);
   headline_ = new QLabel(this);
   headline_->setTextFormat(Qt::PlainText);
-  headline_->setFont(view_font(TextStyle::Body, QFont::DemiBold, false, true));
+  scale_font(headline_, ScaledFont{TextStyle::Body, QFont::DemiBold, false, true});
   detail_ = new QLabel(this);
   detail_->setTextFormat(Qt::PlainText);
   detail_->setWordWrap(true);
-  detail_->setFont(view_font(TextStyle::Callout));
+  scale_font(detail_, ScaledFont{TextStyle::Callout});
   use_secondary_text(detail_);
   texts->addWidget(headline_);
   texts->addWidget(detail_);

@@ -1,5 +1,6 @@
 #include "veltrix/ui/monitor/monitor_view.hpp"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -51,6 +52,22 @@ QProgressBar* small_spinner(QWidget* parent) {
   spinner->setFixedSize(40, 8);
   return spinner;
 }
+
+// The session's status line: cut short with an ellipsis where the bar has
+// no room for all of it (its whole text stays its text and its tooltip).
+class MonitorStatusLine final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+  }
+};
 
 }  // namespace
 
@@ -128,8 +145,8 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   agent_note_ = new QLabel(this);
   use_secondary_text(agent_note_);
   bar->addWidget(agent_note_);
-  status_ = new QLabel(this);
-  status_->setFont(view_font(TextStyle::Body, std::nullopt, false, true));
+  status_ = new MonitorStatusLine(this);
+  scale_font(status_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   status_->setTextFormat(Qt::PlainText);
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   use_secondary_text(status_);

@@ -23,7 +23,7 @@ RoundTripGrid::RoundTripGrid(const std::vector<RoundTripRow>& rows, QWidget* par
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
   auto* heading = new QLabel(tr("Reply time"), this);
-  heading->setFont(view_font(TextStyle::Headline));
+  scale_font(heading, ScaledFont{TextStyle::Headline});
   layout->addWidget(heading);
 
   auto* grid = new QGridLayout;
@@ -35,7 +35,6 @@ RoundTripGrid::RoundTripGrid(const std::vector<RoundTripRow>& rows, QWidget* par
     use_secondary_text(head);
     grid->addWidget(head, 0, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
   }
-  const QFont digits = view_font(TextStyle::Body, std::nullopt, false, true);
   int row_index = 1;
   for (const RoundTripRow& row : rows) {
     const QStringList cells{row.label,
@@ -47,7 +46,7 @@ RoundTripGrid::RoundTripGrid(const std::vector<RoundTripRow>& rows, QWidget* par
     for (int column = 0; column < cells.size(); ++column) {
       auto* cell = new QLabel(cells[column], this);
       cell->setTextFormat(Qt::PlainText);
-      cell->setFont(digits);
+      scale_font(cell, ScaledFont{TextStyle::Body, std::nullopt, false, true});
       grid->addWidget(cell, row_index, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
     }
     ++row_index;
@@ -60,7 +59,7 @@ RoundTripGrid::RoundTripGrid(const std::vector<RoundTripRow>& rows, QWidget* par
          "and the widget, or the network and a node. Compare it within the session and with this "
          "unit's earlier sessions, not with the 2 ms the RDM standard allows a fixture."),
       this);
-  note->setFont(view_font(TextStyle::Callout));
+  scale_font(note, ScaledFont{TextStyle::Callout});
   note->setWordWrap(true);
   use_secondary_text(note);
   layout->addWidget(note);

@@ -1,11 +1,13 @@
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCore/QEvent>
 #include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -122,7 +124,7 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   auto* title = new QHBoxLayout;
   name_ = new QLabel(this);
   name_->setTextFormat(Qt::PlainText);
-  name_->setFont(view_font(TextStyle::Headline));
+  scale_font(name_, ScaledFont{TextStyle::Headline});
   unit_ = new QLabel(this);
   unit_->setTextFormat(Qt::PlainText);
   use_secondary_text(unit_);
@@ -134,12 +136,10 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   legend->setContentsMargins(0, 0, 0, 0);
   legend->setSpacing(4);
   auto* swatch = new QLabel(legend_);
+  swatch->setObjectName(QStringLiteral("normalSwatch"));
   swatch->setFixedSize(12, 8);
-  QColor green = system_green(palette());
-  green.setAlphaF(0.25F);
-  swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(green.name(QColor::HexArgb)));
   auto* legend_text = new QLabel(tr("Normal range"), legend_);
-  legend_text->setFont(view_font(TextStyle::Caption));
+  scale_font(legend_text, ScaledFont{TextStyle::Caption});
   use_secondary_text(legend_text);
   legend->addWidget(swatch);
   legend->addWidget(legend_text);
@@ -157,9 +157,28 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   body_->addWidget(chart_);
   layout->addWidget(body_, 1);
   setMinimumHeight(180);
+  paint_legend();
+}
+
+void SensorTrendChart::paint_legend() {
+  if (auto* swatch = legend_->findChild<QLabel*>(QStringLiteral("normalSwatch"))) {
+    QColor green = system_green(palette());
+    green.setAlphaF(0.25F);
+    swatch->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(green.name(QColor::HexArgb)));
+  }
+}
+
+void SensorTrendChart::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange && event->type() != QEvent::ApplicationPaletteChange)
+    return;
+  paint_legend();
+  if (chart_->chart() && !chart_->chart()->series().isEmpty()) set_inputs(inputs_);
 }
 
 void SensorTrendChart::set_inputs(TrendChartInputs in) {
+  inputs_ = in;
   const QPalette colours = palette();
   name_->setText(in.name);
   unit_->setText(QString::fromStdString(in.temperature.unit(in.unit)));
@@ -202,6 +221,17 @@ void SensorTrendChart::set_inputs(TrendChartInputs in) {
   value_axis->setRange(low, high);
   for (double tick : trend_value_ticks(low, high))
     value_axis->append(QString::fromStdString(client::Format::number(tick, current_locale_tag())), tick);
+  // The axes' numbers in the secondary text colour, the grid and the axis
+  // lines faint in it, so that both the light and the dark palette read.
+  QColor grid = colours.color(QPalette::WindowText);
+  grid.setAlphaF(0.12F);
+  for (QAbstractAxis* axis :
+       {static_cast<QAbstractAxis*>(time_axis), static_cast<QAbstractAxis*>(value_axis)}) {
+    axis->setLabelsColor(secondary_text(colours));
+    axis->setGridLineColor(grid);
+    axis->setLinePenColor(grid);
+    axis->setLabelsFont(view_font(this, TextStyle::Caption, std::nullopt, false, true));
+  }
   chart->addAxis(time_axis, Qt::AlignBottom);
   chart->addAxis(value_axis, Qt::AlignLeft);
   auto add = [&](QAbstractSeries* series) {
@@ -222,7 +252,7 @@ void SensorTrendChart::set_inputs(TrendChartInputs in) {
   for (const auto& [from, to] : in.bands) {
     add(band(from, to, low, high, orange, chart));
     auto* note = new QGraphicsSimpleTextItem(tr("Under load"), chart);
-    note->setFont(view_font(TextStyle::Caption2));
+    note->setFont(view_font(this, TextStyle::Caption2));
     note->setBrush(severity_colour(SeverityColour::Caution, colours));
     annotations_.push_back({note, {from, high}});
   }

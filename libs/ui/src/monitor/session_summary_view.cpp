@@ -130,8 +130,6 @@ class SensorStatsModel final : public QAbstractTableModel {
     }
     if (role == Qt::TextAlignmentRole && index.column() >= 2 && index.column() <= 5)
       return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::FontRole && index.column() >= 2 && index.column() <= 5)
-      return view_font(TextStyle::Body, std::nullopt, false, true);
     return {};
   }
 
@@ -155,7 +153,7 @@ class SensorStatsModel final : public QAbstractTableModel {
 
 QLabel* headline(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setFont(view_font(TextStyle::Headline));
+  scale_font(label, ScaledFont{TextStyle::Headline});
   return label;
 }
 
@@ -173,10 +171,10 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
 
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(tr("Session summary"), this);
-  title->setFont(view_font(TextStyle::Title2, QFont::DemiBold));
+  scale_font(title, ScaledFont{TextStyle::Title2, QFont::DemiBold});
   header->addWidget(title);
   header->addStretch();
-  header->addWidget(new SeverityBadge(summary_.worst, scale, this));
+  header->addWidget(new SeverityBadge(summary_.worst, this));
   layout->addLayout(header);
 
   auto* scroll = new QScrollArea(this);
@@ -196,6 +194,8 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
 
   auto* sensors = new QTableView(content);
   sensors->setModel(new SensorStatsModel(summary_, monitor_, temperature, sensors));
+  // Every cell in the body font at the window's scale, its digits of equal width.
+  scale_font(sensors, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(sensors);
   sensors->horizontalHeader()->resizeSection(0, 14);
   sensors->horizontalHeader()->resizeSection(1, static_cast<int>(170 * scale));

@@ -18,6 +18,7 @@
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -103,6 +104,8 @@ ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
   complaint_column->addWidget(picker_, 0, Qt::AlignLeading);
   column->addWidget(complaint_row_);
   arrange(width());
+  // The title line's parts grow and shrink with the text: side by side or stacked anew.
+  follow_text_scale(this, [this](double) { arrange(width(), true); });
 }
 
 void ReportHeader::set_inputs(const ReportInputs& inputs) {
@@ -119,7 +122,7 @@ void ReportHeader::set_inputs(const ReportInputs& inputs) {
   buttons_->setVisible(identify_->isVisibleTo(buttons_) || contribute_->isVisibleTo(buttons_));
   if (badge_severity_ != s.rollup) {
     delete badge_;
-    badge_ = new SeverityBadge(s.rollup, text_scale_of(this), this);
+    badge_ = new SeverityBadge(s.rollup, this);
     badge_->setObjectName(QStringLiteral("severityBadge"));
     badge_severity_ = s.rollup;
     arrange(width(), true);

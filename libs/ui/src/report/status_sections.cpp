@@ -114,7 +114,7 @@ void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const Op
     title->setObjectName(QStringLiteral("subDeviceTitle"));
     items->addWidget(title);
     items->addStretch(1);
-    items->addWidget(new SeverityBadge(report.rollup, scale, header));
+    items->addWidget(new SeverityBadge(report.rollup, header));
     lines->addWidget(header);
 
     auto indented = [&](QWidget* widget) {

@@ -16,7 +16,9 @@ constexpr int kRowPitch = 16;
 constexpr int kCellHeight = 14;
 constexpr int kGap = 6;
 
-QFont label_font() { return view_font(TextStyle::Caption2, std::nullopt, false, true); }
+QFont label_font(const QWidget* strip) {
+  return view_font(strip, TextStyle::Caption2, std::nullopt, false, true);
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ Claims AddressStrip::claims(const std::vector<UnitSpans>& spans) {
   return table;
 }
 
-int AddressStrip::label_width() const { return QFontMetrics(label_font()).horizontalAdvance(QStringLiteral("000")) + 2; }
+int AddressStrip::label_width() const {
+  return QFontMetrics(label_font(this)).horizontalAdvance(QStringLiteral("000")) + 2;
+}
 
 QRectF AddressStrip::cell_rect(int slot) const {
   const int index = slot - 1;
@@ -74,7 +78,7 @@ QRectF AddressStrip::cell_rect(int slot) const {
 void AddressStrip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QPalette& p = palette();
-  painter.setFont(label_font());
+  painter.setFont(label_font(this));
   painter.setPen(secondary_text(p));
   const int labels = label_width();
   for (int row = 0; row < kRows; ++row)

@@ -23,7 +23,7 @@ RigFilterBar::RigFilterBar(QWidget* parent) : QWidget(parent) {
   column->addWidget(field_);
   problems_only_ = new QCheckBox(tr("Problems only"), this);
   problems_only_->setObjectName(QStringLiteral("rigProblemsOnly"));
-  problems_only_->setFont(view_font(TextStyle::Footnote));
+  scale_font(problems_only_, ScaledFont{TextStyle::Footnote});
   column->addWidget(problems_only_, 0, Qt::AlignLeft);
   connect(field_, &QLineEdit::textChanged, this, &RigFilterBar::filter_changed);
   connect(problems_only_, &QCheckBox::toggled, this, &RigFilterBar::filter_changed);

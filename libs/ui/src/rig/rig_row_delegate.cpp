@@ -42,11 +42,12 @@ struct HeaderRegions {
   int height = 0;
 };
 
-HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect) {
+HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, double scale) {
   HeaderRegions r;
-  QFont title_font = view_font(TextStyle::Body);
+  QFont title_font = view_font(scale, TextStyle::Body);
   title_font.setWeight(QFont::DemiBold);
-  const QFontMetrics title(title_font), caption(view_font(TextStyle::Caption, std::nullopt, false, true));
+  const QFontMetrics title(title_font),
+      caption(view_font(scale, TextStyle::Caption, std::nullopt, false, true));
   const int top_h = std::max(title.height(), kMark);
   const int y = rect.top() + kPadY;
   int x = rect.left() + kPadX;
@@ -99,7 +100,8 @@ bool RigRowDelegate::is_rig_row(const QModelIndex& index) const {
 QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (!is_rig_row(index)) return rows_->sizeHint(option, index);
   const int width = option.rect.width() > 0 ? option.rect.width() : 240;
-  const QFont callout = view_font(TextStyle::Callout);
+  const double scale = text_scale_of(option.widget);
+  const QFont callout = view_font(scale, TextStyle::Callout);
   switch (kind_of(index)) {
     case RigRowKind::Notice:
     case RigRowKind::UniverseError:
@@ -107,12 +109,14 @@ QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     case RigRowKind::UniverseHeader: {
       const auto* line = line_of(model_, index);
       if (!line) break;
-      return {width, layout_header(universe_header_look(universe_header_facts(model_, *line)), QRect(0, 0, width, 0))
+      return {width, layout_header(universe_header_look(universe_header_facts(model_, *line)),
+                                   QRect(0, 0, width, 0), scale)
                          .height};
     }
     case RigRowKind::Twin:
-      return {width, 2 * kPadY + QFontMetrics(view_font(TextStyle::Body)).height() + 2 +
-                         QFontMetrics(view_font(TextStyle::Caption, std::nullopt, true)).height()};
+      return {width,
+              2 * kPadY + QFontMetrics(view_font(scale, TextStyle::Body)).height() + 2 +
+                  QFontMetrics(view_font(scale, TextStyle::Caption, std::nullopt, true)).height()};
   }
   return {width, 24};
 }
@@ -140,7 +144,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const QString symbol = error ? QStringLiteral("exclamationmark.octagon.fill") : QStringLiteral("info.circle");
       painter->drawPixmap(rect.left() + kPadX, rect.top() + kPadY,
                           symbol_pixmap(symbol, error ? colour : secondary, kMark, ratio));
-      painter->setFont(view_font(TextStyle::Callout));
+      painter->setFont(view_font(widget, TextStyle::Callout));
       painter->setPen(colour);
       painter->drawText(rect.adjusted(kPadX + kMark + kGap, kPadY, -kPadX, -kPadY),
                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
@@ -150,14 +154,14 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const auto* line = line_of(model_, index);
       if (!line) break;
       const UniverseHeaderLook look = universe_header_look(universe_header_facts(model_, *line));
-      const HeaderRegions r = layout_header(look, rect);
+      const HeaderRegions r = layout_header(look, rect, text_scale_of(widget));
       if (look.dot) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(severity_colour(mark_colour(*look.dot), palette));
         painter->drawEllipse(QRectF(r.dot).adjusted(0.5, 0.5, -0.5, -0.5));
       }
-      QFont title = view_font(TextStyle::Body);
+      QFont title = view_font(widget, TextStyle::Body);
       title.setWeight(QFont::DemiBold);
       draw_text(painter, r.title, title, text, look.title);
       if (look.watched)
@@ -165,12 +169,12 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                             symbol_pixmap(look.watch_symbol,
                                           look.silent ? severity_colour(SeverityColour::FaultMark, palette) : secondary,
                                           kMark, ratio));
-      const QFont caption = view_font(TextStyle::Caption, std::nullopt, false, true);
+      const QFont caption = view_font(widget, TextStyle::Caption, std::nullopt, false, true);
       draw_text(painter, r.counts, caption, secondary, look.counts);
       if (!look.problems.isEmpty())
         draw_text(painter, r.problems, caption, selected ? text : severity_colour(SeverityColour::Caution, palette),
                   look.problems);
-      draw_text(painter, r.where, view_font(TextStyle::Caption), secondary, look.where);
+      draw_text(painter, r.where, view_font(widget, TextStyle::Caption), secondary, look.where);
       break;
     }
     case RigRowKind::Twin: {
@@ -182,7 +186,8 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                           symbol_pixmap(QStringLiteral("exclamationmark.triangle.fill"),
                                         severity_colour(SeverityColour::FaultMark, palette), kMark, ratio));
       const int x = rect.left() + kPadX + kMark + kGap;
-      const QFont body = view_font(TextStyle::Body), mono = view_font(TextStyle::Caption, std::nullopt, true);
+      const QFont body = view_font(widget, TextStyle::Body),
+                  mono = view_font(widget, TextStyle::Caption, std::nullopt, true);
       const int h = QFontMetrics(body).height();
       draw_text(painter, QRect(x, rect.top() + kPadY, rect.right() - kPadX - x, h), body, text, words.name);
       draw_text(painter, QRect(x, rect.top() + kPadY + h + 2, rect.right() - kPadX - x, QFontMetrics(mono).height()),
@@ -193,12 +198,13 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   painter->restore();
 }
 
-QString RigRowDelegate::header_tooltip(const QModelIndex& index, const QRect& rect, const QPoint& pos) const {
+QString RigRowDelegate::header_tooltip(const QModelIndex& index, const QRect& rect,
+                                       const QPoint& pos, double scale) const {
   if (kind_of(index) != RigRowKind::UniverseHeader) return {};
   const auto* line = line_of(model_, index);
   if (!line) return {};
   const UniverseHeaderLook look = universe_header_look(universe_header_facts(model_, *line));
-  const HeaderRegions r = layout_header(look, rect);
+  const HeaderRegions r = layout_header(look, rect, scale);
   if (look.watched && r.watch.contains(pos)) return look.watch_tooltip;
   if (r.counts.contains(pos)) return look.counts_tooltip;
   return {};
@@ -208,7 +214,7 @@ bool RigRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const
                                const QModelIndex& index) {
   if (!is_rig_row(index)) return rows_->helpEvent(event, view, option, index);
   if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-  const QString tip = header_tooltip(index, option.rect, event->pos());
+  const QString tip = header_tooltip(index, option.rect, event->pos(), text_scale_of(view));
   if (tip.isEmpty())
     QToolTip::hideText();
   else

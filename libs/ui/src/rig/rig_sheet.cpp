@@ -37,11 +37,10 @@ QLabel* caption(const QString& text, const QString& name, QWidget* parent) {
   return label;
 }
 
-QTableWidgetItem* cell(const QString& text, const QFont& font) {
+QTableWidgetItem* cell(const QString& text, const ScaledFont& font, double scale) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled);
-  item->setFont(font);
-  return item;
+  return scaled_item(item, font, scale);
 }
 
 // The table of the rows, its columns sized at the window's text scale.
@@ -57,27 +56,29 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSortingEnabled(false);
   table->verticalHeader()->setDefaultSectionSize(28);
-  const QFont digits = view_font(TextStyle::Body, std::nullopt, false, true);
-  const QFont body = view_font(TextStyle::Body);
-  const QFont mono = view_font(TextStyle::Caption, std::nullopt, true);
+  const double scale = text_scale_of(parent);
+  const ScaledFont digits{TextStyle::Body, std::nullopt, false, true};
+  const ScaledFont body{TextStyle::Body};
+  const ScaledFont mono{TextStyle::Caption, std::nullopt, true};
   const QColor caution = severity_colour(SeverityColour::Caution, parent->palette());
   for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) {
     const auto& row = state.rows[static_cast<std::size_t>(r)];
-    table->setItem(r, 0, cell(rig_address(row), digits));
-    table->setItem(r, 1, cell(QString::fromStdString(client::title(row)), body));
-    table->setItem(r, 2, cell(QString::fromStdString(row.model.value_or("")), body));
-    table->setItem(r, 3, cell(QString::fromStdString(client::id(row)), mono));
+    table->setItem(r, 0, cell(rig_address(row), digits, scale));
+    table->setItem(r, 1, cell(QString::fromStdString(client::title(row)), body, scale));
+    table->setItem(r, 2, cell(QString::fromStdString(row.model.value_or("")), body, scale));
+    table->setItem(r, 3, cell(QString::fromStdString(client::id(row)), mono, scale));
     QString mode;
     if (row.personality_name)
       mode = QString::fromStdString(*row.personality_name);
     else if (row.personality != 0)
       mode = QString::number(row.personality);
-    table->setItem(r, 4, cell(mode, body));
-    QTableWidgetItem* hours = cell(row.device_hours ? QString::number(*row.device_hours) : QString(), digits);
+    table->setItem(r, 4, cell(mode, body, scale));
+    QTableWidgetItem* hours =
+        cell(row.device_hours ? QString::number(*row.device_hours) : QString(), digits, scale);
     if (std::find(row.lifetime.begin(), row.lifetime.end(), "device_hours") != row.lifetime.end())
       hours->setToolTip(RigSheet::tr("The unit's lifetime count; its own counter was reset or is not the total"));
     table->setItem(r, 5, hours);
-    QTableWidgetItem* sensors = cell(rig_sensors(row), digits);
+    QTableWidgetItem* sensors = cell(rig_sensors(row), digits, scale);
     if (row.sensors_out >= 1) sensors->setForeground(caution);
     table->setItem(r, 6, sensors);
     auto* verdict = new QWidget(table);
@@ -98,6 +99,7 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   }
   QHeaderView* header = table->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Stretch);
+  scale_item_fonts(table);
   follow_text_scale(table, [table](double s) {
     QHeaderView* header = table->horizontalHeader();
     const auto fixed = [&](int column, double width) {

@@ -43,8 +43,8 @@ std::optional<QString> uid_of(const appmodel::AppModel& model) {
 
 // A symbol at the height of `font`'s text, spoken as `spoken` (empty: hidden).
 SymbolImage* mark(const QString& symbol, const QColor& colour, TextStyle style, const QString& spoken, QWidget* parent) {
-  const int side = QFontMetrics(ScaledFont{style}.font(1.0)).height();
-  auto* image = new SymbolImage(symbol, colour, side, parent);
+  auto* image = new SymbolImage(symbol, colour, 16, parent);
+  image->follow_line_of(ScaledFont{style});
   image->setAccessibleName(spoken);
   return image;
 }

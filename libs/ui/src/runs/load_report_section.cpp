@@ -68,7 +68,6 @@ class MovementsModel final : public QAbstractTableModel {
     }
     if (role == Qt::ForegroundRole && index.column() == 4 && !m.moved)
       return secondary_text(QPalette());
-    if (role == Qt::FontRole && index.column() >= 2) return view_font(TextStyle::Body, std::nullopt, false, true);
     if (role == Qt::TextAlignmentRole && index.column() >= 2) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return {};
   }
@@ -109,6 +108,8 @@ LoadReportSection::LoadReportSection(diagnostics::load::LoadReport report, std::
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("loadMovements"));
   table_->setModel(new MovementsModel(report_.movements, temperature, table_));
+  // Every cell in the body font at the window's scale, its digits of equal width.
+  scale_font(table_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(table_);
   table_->setFixedHeight(28 * static_cast<int>(report_.movements.size()) + 36);
   table_->verticalHeader()->setDefaultSectionSize(28);

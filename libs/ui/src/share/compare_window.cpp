@@ -51,10 +51,12 @@ CompareWindow::CompareWindow(appmodel::AppModel& model, QWidget* parent) : QWidg
 
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  if (has_symbol(QString::fromLatin1(kSymbol)))
-    header->addWidget(new SymbolImage(QString::fromLatin1(kSymbol), palette().color(QPalette::Highlight),
-                                      QFontMetrics(view_font(TextStyle::Title2)).height(), this),
-                      0, Qt::AlignTop);
+  if (has_symbol(QString::fromLatin1(kSymbol))) {
+    auto* mark = new SymbolImage(QString::fromLatin1(kSymbol), palette().color(QPalette::Highlight),
+                                 16, this);
+    mark->follow_line_of(ScaledFont{TextStyle::Title2});
+    header->addWidget(mark, 0, Qt::AlignTop);
+  }
   uid_ = plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, true}, this, true);
   uid_->setObjectName(QStringLiteral("compareUid"));
   header->addWidget(uid_, 0, Qt::AlignTop);
@@ -158,7 +160,7 @@ void CompareWindow::refresh_result(const appmodel::CompareState& state) {
   nothing_->setVisible(comparison && comparison->changes.empty());
   changes_area_->setVisible(comparison && !comparison->changes.empty());
   if (!comparison) return;
-  badge_holder_->layout()->addWidget(new SeverityBadge(comparison->worst, text_scale_of(this), badge_holder_));
+  badge_holder_->layout()->addWidget(new SeverityBadge(comparison->worst, badge_holder_));
   summary_->setText(compare_summary(*comparison));
   const client::TemperatureUnit unit = model_.temperature_unit();
   auto* list = static_cast<QVBoxLayout*>(changes_->layout());

@@ -68,10 +68,10 @@ void set_store_line(QWidget* line, QLabel* text, const std::optional<diagnostics
   text->setText(account ? QString::fromStdString(account->store.text()) : QString());
 }
 
-QTableWidgetItem* cell(const QString& text, const QFont& font, const QString& help = {}) {
+QTableWidgetItem* cell(const QString& text, const ScaledFont& font, const QString& help = {}) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled);
-  item->setFont(font);
+  scaled_item(item, font, 1.0);  // the table's scale once it is filled
   if (!help.isEmpty()) item->setToolTip(help);
   return item;
 }
@@ -531,9 +531,9 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
   table->verticalHeader()->setDefaultSectionSize(28);
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  const QFont body = view_font(TextStyle::Body);
-  const QFont caption = view_font(TextStyle::Caption);
-  const QFont mono = view_font(TextStyle::Caption, std::nullopt, true);
+  const ScaledFont body{TextStyle::Body};
+  const ScaledFont caption{TextStyle::Caption};
+  const ScaledFont mono{TextStyle::Caption, std::nullopt, true};
   const QColor secondary = secondary_text(palette());
   const QColor pass = severity_colour(SeverityColour::Pass, palette());
   const QColor accent = palette().color(QPalette::Highlight);
@@ -575,9 +575,7 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
     if (row.recommended) {
       fetch->setIcon(symbol_icon(QStringLiteral("star.fill"), accent));
       fetch->setProperty("prominent", true);
-      QFont strong = fetch->font();
-      strong.setBold(true);
-      fetch->setFont(strong);
+      scale_font(fetch, ScaledFont{TextStyle::Body, QFont::Bold});
       fetch->setToolTip(tr("The recommended revision — see the line above the list."));
     } else {
       fetch->setToolTip(tr("Download this revision into the bench's GDTF folder."));
@@ -587,6 +585,7 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
     connect(fetch, &QPushButton::clicked, this, [this, rid] { model_.share_fetch(rid); });
     table->setCellWidget(r, c++, fetch);
   }
+  scale_item_fonts(table);
   apply_columns(table, [show_manufacturer](double scale) { return share_columns(scale, show_manufacturer); });
   table->setFixedHeight(share_entries_height(static_cast<int>(rows.size())));
   return table;

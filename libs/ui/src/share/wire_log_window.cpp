@@ -131,9 +131,9 @@ QWidget* WireLogWindow::build_header() {
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
-  const int side = QFontMetrics(view_font(TextStyle::Title2)).height();
-  auto* symbol = new SymbolImage(QStringLiteral("cable.connector.horizontal"), palette().color(QPalette::Highlight),
-                                 side, header);
+  auto* symbol = new SymbolImage(QStringLiteral("cable.connector.horizontal"),
+                                 palette().color(QPalette::Highlight), 16, header);
+  symbol->follow_line_of(ScaledFont{TextStyle::Title2});
   row->addWidget(symbol, 0, Qt::AlignTop);
 
   auto* texts = new QVBoxLayout;
@@ -258,6 +258,7 @@ QWidget* WireLogWindow::build_page() {
   table_->setMinimumHeight(240);
   table_->horizontalHeader()->setStretchLastSection(true);
   follow_text_scale(table_, [this](double scale) {
+    rows_->set_text_scale(scale);
     static const int widths[] = {40, 72, 64, 230, 210, 260};
     for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
       table_->setColumnWidth(column, static_cast<int>(widths[column] * scale + 0.5));

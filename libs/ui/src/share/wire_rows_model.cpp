@@ -17,6 +17,13 @@ void WireRowsModel::set_rows(std::vector<diagnostics::wire::WireRow> rows) {
   endResetModel();
 }
 
+void WireRowsModel::set_text_scale(double scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (!rows_.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::FontRole});
+}
+
 std::optional<int> WireRowsModel::row_of(std::uint64_t number) const {
   for (std::size_t row = 0; row < rows_.size(); ++row)
     if (rows_[row].number == number) return static_cast<int>(row);
@@ -58,8 +65,9 @@ QVariant WireRowsModel::data(const QModelIndex& index, int role) const {
         if (const auto colour = wire_answer_colour(row)) return severity_colour(*colour);
       break;
     case Qt::FontRole:
-      if (column == To) return view_font(TextStyle::Caption, std::nullopt, true);
-      if (column == Number || column == Time || column == Took) return view_font(TextStyle::Body, std::nullopt, false, true);
+      if (column == To) return view_font(scale_, TextStyle::Caption, std::nullopt, true);
+      if (column == Number || column == Time || column == Took)
+        return view_font(scale_, TextStyle::Body, std::nullopt, false, true);
       break;
     case Qt::TextAlignmentRole:
       if (column == Number || column == Time || column == Took)

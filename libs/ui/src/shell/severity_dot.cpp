@@ -2,12 +2,13 @@
 
 #include "veltrix/ui/shell/severity_dot.hpp"
 
-#include <cmath>
-
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <cmath>
 
 #include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -111,9 +112,12 @@ void SeverityDot::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-SeverityBadge::SeverityBadge(Severity severity, double text_scale, QWidget* parent)
+SeverityBadge::SeverityBadge(Severity severity, QWidget* parent)
     : QWidget(parent), severity_(severity) {
-  setFont(ScaledFont{TextStyle::Caption, QFont::DemiBold}.font(usable_scale(text_scale)));
+  follow_text_scale(this, [this](double scale) {
+    setFont(ScaledFont{TextStyle::Caption, QFont::DemiBold}.font(scale));
+    updateGeometry();
+  });
   setAccessibleName(spoken(severity));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

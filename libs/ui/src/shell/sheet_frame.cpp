@@ -3,8 +3,11 @@
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
@@ -24,7 +27,7 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
   auto* title = new QLabel(heading, this);
   title->setObjectName(QStringLiteral("sheetHeading"));
   title->setTextFormat(Qt::PlainText);
-  title->setFont(view_font(TextStyle::Headline));
+  scale_font(title, ScaledFont{TextStyle::Headline});
   title->setWordWrap(true);  // a unit's long title wraps rather than being cut at the sheet's edge
   heading_row_ = new QHBoxLayout;
   heading_row_->addWidget(title, 1);
@@ -33,7 +36,7 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
     auto* line = new QLabel(*uid, this);
     line->setObjectName(QStringLiteral("sheetUid"));
     line->setTextFormat(Qt::PlainText);
-    line->setFont(view_font(TextStyle::Caption, std::nullopt, true));
+    scale_font(line, ScaledFont{TextStyle::Caption, std::nullopt, true});
     use_secondary_text(line);
     column->addWidget(line);
   }
@@ -103,8 +106,8 @@ SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& c
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
   delete heading_row_->replaceWidget(heading, header);  // the heading's old item is ours to delete
-  const int side = QFontMetrics(view_font(TextStyle::Title2)).height();
-  auto* image = new SymbolImage(symbol, colour, side, header);
+  auto* image = new SymbolImage(symbol, colour, 16, header);
+  image->follow_line_of(ScaledFont{TextStyle::Title2});
   image->setObjectName(QStringLiteral("sheetSymbol"));
   image->setAccessibleName(QString());
   row->addWidget(image, 0, Qt::AlignTop);
@@ -131,11 +134,29 @@ void SheetFrame::set_running(bool running) { running_->setVisible(running); }
 
 bool SheetFrame::running() const { return !running_->isHidden(); }
 
+namespace {
+
+// The height a window may take: its screen's available height less the
+// frame the window manager puts round it.
+int sheet_room_on_screen(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QWIDGETSIZE_MAX;
+  const int frame =
+      window->isVisible() ? std::max(0, window->frameGeometry().height() - window->height()) : 0;
+  return screen->availableGeometry().height() - frame;
+}
+
+}  // namespace
+
 bool SheetFrame::event(QEvent* event) {
   const bool handled = QDialog::event(event);
-  if (event->type() == QEvent::LayoutRequest && layout() && layout()->hasHeightForWidth()) {
-    const int needed = layout()->totalHeightForWidth(width());
-    if (needed > height()) resize(width(), needed);
+  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && layout()) {
+    // The content's height at the sheet's width (wrapped lines counted),
+    // both when it grows and when it shrinks, never past the screen.
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    const int target = std::max(std::min(needed, sheet_room_on_screen(this)), minimumHeight());
+    if (target != height()) resize(width(), target);
   }
   return handled;
 }

@@ -4,8 +4,11 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
+
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -53,6 +56,20 @@ void SymbolImage::set_symbol(const QString& symbol, std::optional<QColor> colour
   symbol_ = symbol;
   colour_ = colour;
   redraw();
+}
+
+void SymbolImage::set_side(int side) {
+  if (side == side_) return;
+  side_ = side;
+  setFixedSize(side, side);
+  redraw();
+}
+
+void SymbolImage::follow_line_of(ScaledFont font, int least_width) {
+  follow_text_scale(this, [this, font, least_width](double scale) {
+    set_side(QFontMetrics(font.font(scale)).height());
+    if (least_width > width()) setFixedWidth(least_width);
+  });
 }
 
 void SymbolImage::changeEvent(QEvent* event) {

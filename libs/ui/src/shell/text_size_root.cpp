@@ -2,12 +2,12 @@
 
 #include "veltrix/ui/shell/text_size_root.hpp"
 
-#include <optional>
-#include <utility>
-
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QWidget>
+#include <optional>
+#include <utility>
 
 namespace veltrix::ui {
 namespace {
@@ -100,6 +100,43 @@ void follow_text_scale(QWidget* widget, std::function<void(double scale)> apply)
 
 void scale_font(QWidget* widget, ScaledFont font) {
   follow_text_scale(widget, [widget, font](double scale) { widget->setFont(font.font(scale)); });
+}
+
+namespace {
+
+// Where a cell keeps its text style: the style, weight, design and digits in one number.
+constexpr int kScaledFontRole = Qt::UserRole + 0x5CA1;
+
+int packed_font(const ScaledFont& font) {
+  return static_cast<int>(font.style) | (font.weight ? static_cast<int>(*font.weight) : 0) << 4 |
+         (font.monospaced ? 1 << 14 : 0) | (font.digits ? 1 << 15 : 0);
+}
+
+ScaledFont unpacked_font(int packed) {
+  ScaledFont font{static_cast<TextStyle>(packed & 0xF)};
+  if (const int weight = (packed >> 4) & 0x3FF; weight != 0)
+    font.weight = static_cast<QFont::Weight>(weight);
+  font.monospaced = packed & (1 << 14);
+  font.digits = packed & (1 << 15);
+  return font;
+}
+
+}  // namespace
+
+QTableWidgetItem* scaled_item(QTableWidgetItem* item, ScaledFont font, double scale) {
+  item->setData(kScaledFontRole, packed_font(font));
+  item->setFont(font.font(scale));
+  return item;
+}
+
+void scale_item_fonts(QTableWidget* table) {
+  follow_text_scale(table, [table](double scale) {
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (int c = 0; c < table->columnCount(); ++c)
+        if (QTableWidgetItem* item = table->item(r, c))
+          if (const QVariant packed = item->data(kScaledFontRole); packed.isValid())
+            item->setFont(unpacked_font(packed.toInt()).font(scale));
+  });
 }
 
 }  // namespace veltrix::ui

@@ -3,6 +3,8 @@
 #include "veltrix/ui/shell/view_parts.hpp"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 #include "veltrix/ui/shell/severity_palette.hpp"
@@ -26,10 +28,41 @@ void add_close_row(QDialog* sheet, QBoxLayout* layout) {
   layout->addLayout(row);
 }
 
+namespace {
+
+// Keeps a widget's text the secondary colour of the application's palette
+// when that palette changes (the desktop going dark or light): the colour
+// it was given is of the palette it was made in.
+class SecondaryTextFollower final : public QObject {
+ public:
+  explicit SecondaryTextFollower(QWidget* widget) : QObject(widget), widget_(widget) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::ApplicationPaletteChange) {
+      QPalette p = widget_->palette();
+      p.setColor(QPalette::WindowText, secondary_text(QApplication::palette(widget_)));
+      widget_->setPalette(p);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+};
+
+}  // namespace
+
 void use_secondary_text(QWidget* widget) {
   QPalette p = widget->palette();
   p.setColor(QPalette::WindowText, secondary_text(p));
   widget->setPalette(p);
+  if (!widget->property("secondaryTextFollows").toBool()) {
+    widget->setProperty("secondaryTextFollows", true);
+    new SecondaryTextFollower(widget);
+  }
 }
 
 }  // namespace veltrix::ui

@@ -3,13 +3,16 @@
 // reset reach the line only once held; Done leaves them up under the banner,
 // whose "Adjust…" reopens the sheet live with the same levels and whose
 // Release ends the output; the rows' defaults and counts; the channel entry
-// of a unit without rows; and a unit of 512 channels.
+// of a unit without rows; a unit of 512 channels; and names drawn whole
+// where their cell holds them.
 
 #include "veltrix/ui/edit/dmx_sheet.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -22,6 +25,7 @@
 #include "output_view_fixture.hpp"
 #include "veltrix/ui/edit/channel_entry.hpp"
 #include "veltrix/ui/edit/dmx_hold_banner.hpp"
+#include "veltrix/ui/edit/dmx_slot_delegate.hpp"
 #include "veltrix/ui/edit/dmx_slot_model.hpp"
 #include "veltrix/ui/edit/dmx_slot_table.hpp"
 #include "veltrix/ui/edit/level_presets.hpp"
@@ -29,6 +33,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/shell/text_size.hpp"
 
 namespace veltrix::ui {
 namespace dmx_sheet_test {
@@ -328,6 +333,48 @@ TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
   preset(511, 255);
   EXPECT_EQ(model->dmx()->rows.back().level, 255);
   EXPECT_EQ(cell(511, DmxSlotModel::Landing), "512");
+}
+
+// A name whose cell is exactly as wide as its whole-pixel width (plus the
+// gap between columns) is drawn whole: "Pan", not "P…".
+TEST(DmxSlotDelegate, NamesAsWideAsTheirCellAreDrawnWhole) {
+  std::vector<appmodel::DmxRow> rows;
+  for (const char* name :
+       {"Pan", "Tilt", "Tilt fine", "Dimmer", "Red", "Green", "Blue", "Colour wheel"}) {
+    appmodel::DmxRow row;
+    row.channel = static_cast<int>(rows.size()) + 1;
+    row.label = name;
+    row.label_source = appmodel::DmxRow::LabelSource::Fixture;
+    rows.push_back(row);
+  }
+  DmxSlotModel model;
+  model.set_rows(rows);
+  DmxSlotDelegate delegate;
+  for (double scale : {0.85, 1.0, 1.15, 1.3, 1.5, 1.75, 2.0}) {
+    delegate.set_scale(scale);
+    const QFont body = ScaledFont{TextStyle::Body}.font(scale);
+    for (int r = 0; r < model.rowCount(); ++r) {
+      const QModelIndex index = model.index(r, DmxSlotModel::Name);
+      const QString name = index.data().toString();
+      const int width = QFontMetrics(body).horizontalAdvance(name) + 10;
+      QStyleOptionViewItem option;
+      option.rect = QRect(0, 0, width, 26);
+      QImage drawn(width, 26, QImage::Format_ARGB32_Premultiplied), whole = drawn;
+      drawn.fill(Qt::white);
+      whole.fill(Qt::white);
+      {
+        QPainter painter(&drawn);
+        delegate.paint(&painter, option, index);
+      }
+      {
+        QPainter painter(&whole);
+        painter.setFont(body);
+        painter.setPen(option.palette.color(QPalette::Text));
+        painter.drawText(QRect(5, 0, width - 10, 26), Qt::AlignLeft | Qt::AlignVCenter, name);
+      }
+      EXPECT_EQ(drawn, whole) << name.toStdString() << " at " << scale;
+    }
+  }
 }
 
 }  // namespace dmx_sheet_test

@@ -1,4 +1,5 @@
-// The monitor views drawn offscreen: the trend chart's series and pens, the
+// The monitor views drawn offscreen: the trend chart's series and pens (and
+// their colours in a dark palette), the
 // sparkline's band and breaks read back from a grab, the events column's
 // empty state and scrolling, the line body's table and warnings, and the
 // summary sheets.
@@ -11,6 +12,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
@@ -94,6 +96,44 @@ TEST(TrendChartView, DrawsBandsRulesSegmentsAndTheNewestPoint) {
   chart.set_inputs(in);
   EXPECT_TRUE(chart.empty_label()->isVisible());
   EXPECT_EQ(chart.empty_label()->text(), "No readings yet.");
+}
+
+// Switched to a dark palette after it was drawn, the chart's axis numbers,
+// grid and unit take the dark palette's light text; nothing stays the light
+// palette's dark grey or the chart theme's bright white grid.
+TEST(TrendChartView, FollowsADarkPalette) {
+  const QPalette light = QApplication::palette();
+  SensorTrendChart chart;
+  chart.resize(640, 300);
+  TrendChartInputs in;
+  in.name = "Lamp";
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}});
+  in.normal = {30, 50};
+  in.unit = "°C";
+  in.end_seconds = 2;
+  chart.set_inputs(in);
+  chart.show();
+
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+  dark.setColor(QPalette::WindowText, QColor(0xEC, 0xEC, 0xEC));
+  dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+  dark.setColor(QPalette::Text, QColor(0xEC, 0xEC, 0xEC));
+  QApplication::setPalette(dark);
+  QApplication::processEvents();
+
+  QChart* drawn = chart.chart_view()->chart();
+  ASSERT_EQ(drawn->axes().size(), 2);
+  for (QAbstractAxis* axis : drawn->axes()) {
+    EXPECT_EQ(axis->labelsColor(), secondary_text(dark));
+    EXPECT_EQ(axis->gridLineColor().rgb(), QColor(0xEC, 0xEC, 0xEC).rgb());
+    EXPECT_LT(axis->gridLineColor().alphaF(), 0.2) << "a faint grid, not a bright one";
+  }
+  for (QLabel* label : chart.findChildren<QLabel*>())
+    if (label->text() == "°C" || label->text() == "Normal range")
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), secondary_text(dark))
+          << label->text().toStdString();
+  QApplication::setPalette(light);
 }
 
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {

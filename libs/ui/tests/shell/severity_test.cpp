@@ -100,14 +100,24 @@ TEST(SeverityDot, SymbolsKeepTheMarkColour) {
 TEST(SeverityBadge, WordsTintAndScale) {
   PaletteGuard guard;
   QApplication::setPalette(light_palette());
-  SeverityBadge ok(Severity::Ok, 1.0);
-  SeverityBadge error(Severity::Error, 1.0);
-  SeverityBadge big(Severity::Error, 2.0);
+  SeverityBadge ok(Severity::Ok);
+  SeverityBadge error(Severity::Error);
+  // A window drawn at twice the text size, as its root sets it.
+  QWidget larger;
+  larger.setProperty("textScale", 2.0);
+  auto* big = new SeverityBadge(Severity::Error, &larger);
   EXPECT_EQ(ok.text(), QStringLiteral("OK"));
   EXPECT_EQ(error.text(), QStringLiteral("ERROR"));
-  EXPECT_EQ(SeverityBadge(Severity::Warning, 1.0).accessibleName(), QStringLiteral("Warning"));
+  EXPECT_EQ(SeverityBadge(Severity::Warning).accessibleName(), QStringLiteral("Warning"));
   EXPECT_EQ(ok.font().weight(), QFont::DemiBold);
-  EXPECT_GT(big.font().pixelSize(), error.font().pixelSize());
+  EXPECT_EQ(error.font().pixelSize(), 10);
+  EXPECT_EQ(big->font().pixelSize(), 20);
+  EXPECT_GT(big->sizeHint().height(), error.sizeHint().height());
+  // Moved into a window at the actual size, it is the actual size's badge again.
+  QWidget actual;
+  big->setParent(&actual);
+  EXPECT_EQ(big->font().pixelSize(), 10);
+  EXPECT_EQ(big->sizeHint(), error.sizeHint());
   ok.resize(ok.sizeHint());
   ok.show();
   // Left of the word, inside the capsule: pass at 12 % over the window.

@@ -1,16 +1,18 @@
-// The sheet frame's keys and running indicator, its growth to content that
-// arrives once it shows, the presenter's order, write-back and re-creation,
-// and the symbol drawings.
+// The sheet frame's keys and running indicator, its height following content
+// that arrives or goes once it shows (never past the screen), the presenter's order, write-back and
+// re-creation, and the symbol drawings.
+
+#include "veltrix/ui/shell/sheet_presenter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
-#include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui {
@@ -68,6 +70,35 @@ TEST(SheetFrame, GrowsToContentThatArrivesAfterItShows) {
   EXPECT_GE(sheet.height(), sheet.layout()->totalHeightForWidth(sheet.width()));
   const int bottom = last->mapTo(&sheet, QPoint(0, last->height())).y();
   EXPECT_LE(bottom, sheet.cancel_button()->mapTo(&sheet, QPoint(0, 0)).y()) << "the last line runs over the buttons";
+
+  // The rules go again (a page replacing its waiting line): the sheet
+  // shrinks to what is left, not keeping the room it once needed.
+  const int grown = sheet.height();
+  for (QLabel* rule : sheet.findChildren<QLabel*>())
+    if (rule->text().startsWith(QStringLiteral("Rule "))) delete rule;
+  ASSERT_TRUE(wait_until([&] { return sheet.height() < grown; }));
+  QTest::qWait(20);
+  EXPECT_EQ(sheet.height(), before);
+}
+
+// Content taller than the screen: the sheet keeps to the screen's available height.
+TEST(SheetFrame, NeverTallerThanTheScreen) {
+  QWidget host;
+  host.show();
+  SheetFrame sheet(QStringLiteral("Repair Sheet"), std::nullopt, &host, 320);
+  sheet.open();
+  ASSERT_TRUE(wait_until([&] { return sheet.isVisible(); }));
+  QString words;
+  for (int line = 0; line < 400; ++line)
+    words += QStringLiteral("A line of the unit's history that wraps. ");
+  auto* history = new QLabel(words);
+  history->setWordWrap(true);
+  sheet.body()->addWidget(history);
+  ASSERT_TRUE(wait_until([&] { return history->isVisible(); }));
+  QTest::qWait(20);
+  const int room = sheet.screen()->availableGeometry().height();
+  EXPECT_GT(sheet.layout()->totalHeightForWidth(sheet.width()), room);
+  EXPECT_LE(sheet.height(), room);
 }
 
 TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {

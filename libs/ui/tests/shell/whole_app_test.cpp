@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QFontInfo>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <filesystem>
@@ -21,7 +24,9 @@
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
+#include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/shell/text_size.hpp"
 
 namespace veltrix::ui {
 namespace whole_app_test {
@@ -204,6 +209,87 @@ TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
     EXPECT_TRUE(tabs->currentWidget()->isVisible());
   }
   close_all();
+}
+
+// What a font is drawn at, in pixels, whether it was given in pixels or points.
+int pixels_of(const QFont& font) {
+  return QFontInfo(font).pixelSize();
+}
+
+// Every font a shown widget of `window` was given, and every font the models
+// of its shown item views give their cells, that lies outside the sizes of
+// the text styles at `scale` (the smallest is the caption's 10, the largest
+// the large title's 26, both times the scale): the texts that did not follow.
+QStringList fonts_off_the_scale(QWidget* window, double scale) {
+  const int least = scaled_pixel_size(10, scale), most = scaled_pixel_size(26, scale);
+  QStringList off;
+  const auto check = [&](const QFont& font, const QString& what) {
+    const int pixels = pixels_of(font);
+    if (pixels < least || pixels > most) off << QStringLiteral("%1 at %2 px").arg(what).arg(pixels);
+  };
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(window)) continue;
+    const QString what =
+        QStringLiteral("%1 \"%2\"")
+            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+    if (widget->testAttribute(Qt::WA_SetFont)) check(widget->font(), what);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model())
+      for (int row = 0; row < std::min(view->model()->rowCount(), 3); ++row)
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+          if (const QVariant font = view->model()->index(row, column).data(Qt::FontRole);
+              font.isValid())
+            check(font.value<QFont>(), what + QStringLiteral(" cell %1,%2").arg(row).arg(column));
+  }
+  return off;
+}
+
+TEST_F(WholeApp, EveryTextFollowsTheScaleAndComesBack) {
+  QAction *bigger = nullptr, *smaller = nullptr, *actual = nullptr;
+  for (QAction* item :
+       app->main_window().findChild<QMenu*>(QStringLiteral("viewMenu"))->actions()) {
+    if (item->text() == QStringLiteral("Bigger")) bigger = item;
+    if (item->text() == QStringLiteral("Smaller")) smaller = item;
+    if (item->text() == QStringLiteral("Actual Size")) actual = item;
+  }
+  ASSERT_TRUE(bigger && smaller && actual);
+  QWidget& main = app->main_window();
+  const auto badge_pixels = [&] {
+    const auto badges = main.findChildren<SeverityBadge*>();
+    for (SeverityBadge* badge : badges)
+      if (badge->isVisibleTo(&main)) return pixels_of(badge->font());
+    return -1;
+  };
+  // The report's verdict, in the semibold caption.
+  ASSERT_TRUE(wait_until([&] { return badge_pixels() == 10; }, 5s)) << badge_pixels();
+
+  // The wire log beside the monitor pane watching the unit.
+  reaches(
+      C::WireLog, [&] { return window_shows("wire-log"); }, "wire log");
+  model->set_mode(appmodel::DetailMode::Monitor);
+  reaches(
+      C::StartMonitoring, [&] { return watching() && idle(); }, "monitoring");
+  QWidget* wire = app->windows().window(QStringLiteral("wire-log"));
+  const auto shown = [&](double scale) {
+    return fonts_off_the_scale(&main, scale) + fonts_off_the_scale(wire, scale);
+  };
+  EXPECT_EQ(shown(1.0), QStringList());
+
+  for (int press = 0; press < 8; ++press) bigger->trigger();
+  EXPECT_EQ(shown(2.0), QStringList());
+  for (int press = 0; press < 12; ++press) smaller->trigger();
+  EXPECT_EQ(shown(0.85), QStringList());
+  actual->trigger();
+  EXPECT_EQ(shown(1.0), QStringList());
+
+  reaches(
+      C::StopMonitoring, [&] { return !watching(); }, "monitoring's end");
+  model->set_mode(appmodel::DetailMode::Report);
+  ASSERT_TRUE(wait_until([&] { return badge_pixels() == 10; }, 5s)) << badge_pixels();
+  bigger->trigger();
+  bigger->trigger();
+  EXPECT_EQ(badge_pixels(), 13);  // 10 × 1.3
+  actual->trigger();
+  EXPECT_EQ(badge_pixels(), 10);
 }
 
 }  // namespace whole_app_test

@@ -31,8 +31,10 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   // Where a finding row's help button is, in the row's rect `rect`.
   static QRect help_button(const QRect& rect);
 
-  // The tooltip of the unit row `index` at `pos` (in the row's rect `rect`); empty where there is none.
-  QString tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos) const;
+  // The tooltip of the unit row `index` at `pos` (in the row's rect `rect`,
+  // laid out at `scale`); empty where there is none.
+  QString tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos,
+                     double scale = 1.0) const;
 
  Q_SIGNALS:
   // A finding's help button was pressed.

@@ -68,7 +68,12 @@ class SensorTrendChart final : public QWidget {
   QChartView* chart_view() const { return chart_; }
   QLabel* empty_label() const { return empty_; }
 
+ protected:
+  // A change of the palette (the desktop's dark or light) draws the chart again in its colours.
+  void changeEvent(QEvent* event) override;
+
  private:
+  TrendChartInputs inputs_;
   QLabel* name_;
   QLabel* unit_;
   QWidget* legend_;
@@ -77,6 +82,7 @@ class SensorTrendChart final : public QWidget {
   QChartView* chart_;
   std::vector<std::pair<QGraphicsSimpleTextItem*, std::pair<double, double>>> annotations_;
   void place_annotations();
+  void paint_legend();
 };
 
 }  // namespace veltrix::ui

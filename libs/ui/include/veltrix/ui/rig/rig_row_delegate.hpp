@@ -27,8 +27,10 @@ class RigRowDelegate final : public QStyledItemDelegate {
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
-  // The tooltip of a header row at `pos` in its rect `rect`; empty where there is none.
-  QString header_tooltip(const QModelIndex& index, const QRect& rect, const QPoint& pos) const;
+  // The tooltip of a header row at `pos` in its rect `rect`, laid out at
+  // `scale`; empty where there is none.
+  QString header_tooltip(const QModelIndex& index, const QRect& rect, const QPoint& pos,
+                         double scale = 1.0) const;
 
  private:
   bool is_rig_row(const QModelIndex& index) const;

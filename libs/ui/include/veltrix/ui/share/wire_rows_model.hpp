@@ -27,6 +27,8 @@ class WireRowsModel final : public QAbstractTableModel {
   // Replaces the page (a model reset: the view's selection goes with it).
   void set_rows(std::vector<diagnostics::wire::WireRow> rows);
   const std::vector<diagnostics::wire::WireRow>& rows() const { return rows_; }
+  // The text scale the cells' fonts are given at (their view's).
+  void set_text_scale(double scale);
   // The table row of the exchange numbered `number`; none when it is not on this page.
   std::optional<int> row_of(std::uint64_t number) const;
 
@@ -37,6 +39,7 @@ class WireRowsModel final : public QAbstractTableModel {
 
  private:
   std::vector<diagnostics::wire::WireRow> rows_;
+  double scale_ = 1.0;
 };
 
 }  // namespace veltrix::ui

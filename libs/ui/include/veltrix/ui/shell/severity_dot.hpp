@@ -51,7 +51,8 @@ class SeverityBadge final : public QWidget {
   Q_OBJECT
 
  public:
-  SeverityBadge(Severity severity, double text_scale, QWidget* parent = nullptr);
+  // Its text follows its window's text scale, now and after every change.
+  explicit SeverityBadge(Severity severity, QWidget* parent = nullptr);
   QString text() const;
   QSize sizeHint() const override;
 

@@ -8,12 +8,13 @@
 //
 //   auto* mark = new SymbolImage("hand.raised", secondary_text(palette()), 14);
 
-#include <optional>
-
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QLabel>
+#include <optional>
+
+#include "veltrix/ui/shell/text_size.hpp"
 
 namespace veltrix::ui {
 
@@ -34,6 +35,11 @@ class SymbolImage final : public QLabel {
 
   QString symbol() const { return symbol_; }
   void set_symbol(const QString& symbol, std::optional<QColor> colour);
+  // Draws the symbol `side` pixels square.
+  void set_side(int side);
+  // Keeps the symbol a line of `font` high at its window's text scale (and
+  // at least `least_width` wide), now and after every change of the scale.
+  void follow_line_of(ScaledFont font, int least_width = 0);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -26,6 +26,8 @@
 #include "veltrix/ui/shell/text_size.hpp"
 
 class QWidget;
+class QTableWidget;
+class QTableWidgetItem;
 
 namespace veltrix::ui {
 
@@ -59,5 +61,11 @@ double text_scale_of(const QWidget* widget);
 void follow_text_scale(QWidget* widget, std::function<void(double scale)> apply);
 // Keeps `widget`'s font the concrete font of `font` at its window's scale.
 void scale_font(QWidget* widget, ScaledFont font);
+
+// A table cell that keeps a text style: its font is `font` at `scale` (its
+// table's, as the table is filled), and the style stays with the item so
+// that `scale_item_fonts` re-fonts it at every later change of the scale.
+QTableWidgetItem* scaled_item(QTableWidgetItem* item, ScaledFont font, double scale);
+void scale_item_fonts(QTableWidget* table);
 
 }  // namespace veltrix::ui
