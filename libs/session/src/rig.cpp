@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "veltrix/artnet/sim/own_loopback.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
 #include "veltrix/artnet/transport.hpp"
@@ -61,7 +62,9 @@ std::optional<rdm::NodeAddress> parse_ip(const std::string& text, std::uint16_t 
 std::shared_ptr<artnet::Network> sim_network() {
   std::lock_guard held(sim_network_lock);
   if (auto live = sim_network_slot.lock()) return live;
-  auto bound = artnet::Network::bind(rdm::NodeAddress::v4({127, 0, 0, 1}, 0));
+  // The simulated node and the socket that speaks to it share the process's
+  // own loopback address: no other program's node or controller is on it.
+  auto bound = artnet::Network::bind(artnet::sim::own_loopback());
   if (!bound) throw Error::failed("opening a socket for the simulated node: " + bound.error().message());
   sim_network_slot = *bound;
   return *bound;
@@ -74,7 +77,7 @@ rdm::NodeAddress sim_node_address() {
     if (!bench) throw Error::failed("starting the simulated node: " + bench.error().message());
     auto ports = artnet::sim::rig_from_env(std::move(*bench));
     if (!ports) throw Error::failed("starting the simulated node: " + ports.error());
-    auto node = artnet::sim::SimNode::start(rdm::NodeAddress::v4({127, 0, 0, 1}, 0), std::move(*ports));
+    auto node = artnet::sim::SimNode::start(artnet::sim::own_loopback(), std::move(*ports));
     if (!node) throw Error::failed("starting the simulated node: " + node.error().message());
     sim_node_slot = std::make_shared<artnet::sim::SimNode>(std::move(*node));
   }

@@ -58,16 +58,18 @@ TEST(EndToEnd, SimulatedLineSelectsAUnitAndReadsThemAll) {
 
 TEST(EndToEnd, SimulatedRigSelectsUniverseTwo) {
   AppRun app("simulated-rig-universe", {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UNIVERSE", "2"}});
+  // Each universe files its record when its own discovery ends, in no set
+  // order (on a busy machine others can come well before universe 2's), so
+  // the wait is for universe 2's record itself.
   std::set<int> universes;
-  ASSERT_TRUE(app.wait_for("discovery records per universe", [&] {
+  ASSERT_TRUE(app.wait_for("discovery records of universe 2 and another", [&] {
     for (const fs::path& file : app.files(".json")) {
       const std::string name = file.filename().string();
       if (name.find("-discovery.u") == std::string::npos) continue;
       if (auto record = line_record(file); record && record->universe) universes.insert(record->universe->value());
     }
-    return universes.size() >= 2;
+    return universes.size() >= 2 && universes.contains(2);
   }));
-  EXPECT_TRUE(universes.contains(2)) << "the rig has a universe 2";
   ASSERT_TRUE(app.wait_for("picture of the main window", [&] { return fs::exists(app.folder() / "main-window.png"); }));
   app.end();
 }

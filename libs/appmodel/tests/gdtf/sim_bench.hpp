@@ -39,9 +39,8 @@ struct SimBench {
     return testing::wait_until([&] { return !model->busy() && !model->snapshots().empty(); });
   }
   bool settled() { return testing::wait_until([&] { return !model->busy(); }); }
-  session::Session& session() {
-    return *dynamic_cast<client::SessionLineClient&>(*model->client()).session();
-  }
+  client::SessionLineClient& line() { return dynamic_cast<client::SessionLineClient&>(*model->client()); }
+  session::Session& session() { return *line().session(); }
 };
 
 }  // namespace veltrix::appmodel

@@ -94,13 +94,23 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
       if (bench.model.reading().contains(row.uid)) universes.insert(row.universe);
     together = std::max(together, universes.size());
   });
+  // Stop is pressed the moment the third unit is counted, not when a wait
+  // next looks: one turn of the event loop can deliver every remaining read
+  // before a look, so a stop made from a wait could come after the last.
+  // Each universe has at most one read under way then, so fewer than all
+  // the units end up read.
+  bool stopped = false;
+  QObject pressing;  // goes before `stopped`, taking the connection with it
+  QObject::connect(&bench.model, &AppModel::sheet_read_changed, &pressing, [&] {
+    const auto count = bench.model.sheet_read();
+    if (stopped || !count || count->first < 3) return;
+    stopped = true;
+    bench.model.stop_scan();
+  });
   bench.model.read_every_unit_for_rig_sheet();
   EXPECT_TRUE(bench.model.scanning());
   ASSERT_EQ(bench.model.sheet_read(), std::make_pair(0, total));
-  ASSERT_TRUE(wait_until(
-      [&] { return bench.model.sheet_read() && bench.model.sheet_read()->first >= 3; }, kRigWait));
-  bench.model.stop_scan();
-  ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }, kRigWait));
+  ASSERT_TRUE(wait_until([&] { return stopped && !bench.model.busy(); }, kRigWait));
   // The stop's own loops wait on the test's clock: moved on, they end.
   bench.test.clock->advance(std::chrono::seconds(1));
   ASSERT_TRUE(wait_until([&] { return bench.test.clock->waiting() == 0; }));

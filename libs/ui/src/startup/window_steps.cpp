@@ -50,6 +50,10 @@ QCoro::Task<> report_problem_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(2s);
   if (!co_await settled) co_return;
+  // The report takes the line's wire log, which only an open line has: on a
+  // busy machine the line can still be opening when the 2 s are up.
+  auto line_open = clock.until([](appmodel::AppModel& m) { return m.client() && !m.busy(); }, 100ms);
+  if (!co_await line_open) co_return;
   // Relative to the program's working folder; whether it exists is the report's to handle.
   clock.model()->report_problem(QDir::current().absoluteFilePath(context.value).toStdString());
 }

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "gdtf/sim_bench.hpp"
+#include "line_gate.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/diagnostics/gdtf/samples.hpp"
 
@@ -58,12 +59,17 @@ QMimeData* locations(const std::vector<fs::path>& files) {
 
 class GdtfLibrarySheetTest : public ::testing::Test {
  protected:
+  // The folder's first reading is held until `first_reading` is opened; a
+  // test that does not look at the sheet before it is read has it opened
+  // at once.
   void SetUp() override {
     ASSERT_TRUE(bench.connect());
+    first_reading.emplace(bench.line());
     bench.model->show_gdtf_library(std::nullopt);
     sheet = std::make_unique<GdtfLibrarySheet>(*bench.model, nullptr);
     sheet->resize(900, 600);
     sheet->show();
+    if (!looks_before_the_first_reading) first_reading->open();
   }
   void TearDown() override {
     sheet.reset();
@@ -89,10 +95,17 @@ class GdtfLibrarySheetTest : public ::testing::Test {
 
   testing::TempDir outside;
   appmodel::SimBench bench;
+  std::optional<appmodel::LineGate> first_reading;
+  bool looks_before_the_first_reading = false;
   std::unique_ptr<GdtfLibrarySheet> sheet;
 };
 
-TEST_F(GdtfLibrarySheetTest, FirstReadingThenTheFolder) {
+class GdtfLibrarySheetFirstReading : public GdtfLibrarySheetTest {
+ protected:
+  GdtfLibrarySheetFirstReading() { looks_before_the_first_reading = true; }
+};
+
+TEST_F(GdtfLibrarySheetFirstReading, FirstReadingThenTheFolder) {
   EXPECT_TRUE(sheet->progress()->isVisible());
   EXPECT_FALSE(sheet->contents()->isVisible());
   EXPECT_EQ(sheet->folder()->toolTip(), "no folder");
@@ -100,6 +113,7 @@ TEST_F(GdtfLibrarySheetTest, FirstReadingThenTheFolder) {
   EXPECT_FALSE(sheet->reveal_button()->isEnabled());
   EXPECT_TRUE(sheet->samples_button()->isVisible()) << "the simulated line";
 
+  first_reading->open();
   ASSERT_TRUE(bench.settled());
   EXPECT_FALSE(sheet->progress()->isVisible());
   EXPECT_EQ(sheet->folder()->toolTip().toStdString(), folder().string());

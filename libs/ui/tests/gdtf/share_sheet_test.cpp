@@ -17,6 +17,7 @@
 #include "fake_line_fixture.hpp"
 #include "gdtf/sim_bench.hpp"
 #include "library/local_https.hpp"
+#include "line_gate.hpp"
 #include "veltrix/diagnostics/secrets/memory_store.hpp"
 #include "veltrix/diagnostics/share/transport.hpp"
 
@@ -41,11 +42,14 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   bench.session().use_share_endpoint(options);
   auto step_ended = [&] { return testing::wait_until([&] { return model.share() && !model.share()->busy; }); };
 
+  // Each step's answer is held until its busy state has been looked at.
+  appmodel::LineGate account_held(bench.line());
   model.show_share(std::nullopt);
   ShareSheet sheet(model, nullptr);
   sheet.show();
   EXPECT_TRUE(sheet.busy_line()->isVisible());
   EXPECT_EQ(sheet.busy_text()->text(), "Reading this bench's account…");
+  account_held.open();
   ASSERT_TRUE(step_ended());
   EXPECT_FALSE(sheet.busy_line()->isVisible());
   ASSERT_TRUE(sheet.sign_in_form()->isVisible());
@@ -57,9 +61,11 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   EXPECT_FALSE(sheet.sign_in_button()->isEnabled()) << "no password yet";
   QTest::keyClicks(sheet.password_field(), "typo");
   ASSERT_TRUE(sheet.sign_in_button()->isEnabled());
+  appmodel::LineGate sign_in_held(bench.line());
   sheet.sign_in_button()->click();
   EXPECT_EQ(sheet.busy_text()->text(), "Signing in…");
   EXPECT_FALSE(sheet.sign_in_button()->isEnabled()) << "disabled while the step runs";
+  sign_in_held.open();
   ASSERT_TRUE(step_ended());
   EXPECT_TRUE(sheet.failure_line()->isVisible());
   EXPECT_TRUE(sheet.sign_in_form()->isVisible());

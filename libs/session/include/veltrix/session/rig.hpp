@@ -11,7 +11,8 @@
 //
 // Process-wide: one Art-Net network on port 6454 shared by every target and
 // line while any holds it (bound again after the last lets go), one
-// simulated network on 127.0.0.1, and one simulated node kept until the
+// simulated network and one simulated node on the process's own loopback
+// address (artnet::sim::own_loopback), the node kept until the
 // process ends.
 
 #include <chrono>

@@ -5,7 +5,8 @@
 // (VELTRIX_AUTO_ABOUT), the help window on a page or a search
 // (VELTRIX_AUTO_HELP, _HELP_SEARCH), the licences window
 // (VELTRIX_AUTO_LICENSES), and a problem report written into a folder
-// (VELTRIX_AUTO_REPORT_PROBLEM, 2 s after the start; the folder is made).
+// (VELTRIX_AUTO_REPORT_PROBLEM, 2 s after the start once the line is open
+// and nothing runs; the folder is made).
 
 #include "veltrix/ui/startup/script_step.hpp"
 
