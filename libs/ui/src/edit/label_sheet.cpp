@@ -34,6 +34,7 @@ LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
     model_.set_label_edit(state);
   });
   body()->addWidget(field_);
+  set_first_focus(field_);
   QLabel* about = plain_label(tr("Written to the fixture as DEVICE_LABEL (up to 32 characters). It is what the "
                                  "sidebar, the report and the next visit's \"who is missing\" call this unit."),
                               ScaledFont{TextStyle::Caption}, this, true, true);

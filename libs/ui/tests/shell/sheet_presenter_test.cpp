@@ -7,8 +7,10 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/shell/first_focus.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
@@ -107,6 +109,36 @@ TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {
   presenter.refresh();
   EXPECT_EQ(presenter.current(), nullptr);
   EXPECT_EQ(state.second_writes, 0);
+}
+
+TEST(SheetFrame, OpensWithTheKeyboardWhereTheTechnicianTypesFirst) {
+  QWidget host;
+  host.show();
+  {
+    // The default button is made first and the field after: the field still takes the keys.
+    SheetFrame sheet(QStringLiteral("Set Label"), std::nullopt, &host);
+    QPushButton* save = sheet.add_default_button(QStringLiteral("Save"));
+    auto* hidden = new QLineEdit(&sheet);
+    hidden->hide();
+    sheet.body()->addWidget(hidden);
+    auto* field = new QLineEdit(&sheet);
+    sheet.body()->addWidget(field);
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the first shown field, never a hidden one";
+    EXPECT_EQ(first_focus(&sheet, save), save) << "a sheet may name its own";
+    sheet.reject();
+  }
+  {
+    // No field: Return's button has the keyboard; Ctrl+W closes as Escape does.
+    SheetFrame sheet(QStringLiteral("Repair Sheet"), std::nullopt, &host);
+    QPushButton* done = sheet.add_default_button(QStringLiteral("Done"));
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(sheet.isVisible());
+  }
 }
 
 TEST(SymbolIcons, EveryMainWindowSymbolIsDrawnInItsColour) {
