@@ -108,6 +108,11 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   toolbar_->setIconSize(QSize(18, 18));
 
   sheets_ = new SheetPresenter(this);
+  sheets_->set_unit_title([this](const QString& uid) {
+    for (const appmodel::Fixture& unit : model_.fixtures())
+      if (QString::fromStdString(unit.uid) == uid) return QString::fromStdString(unit.title());
+    return QString();
+  });
   build_sheets();
   alerts_ = new MainAlerts(this, model_, *sheets_,
                            {[this](const QString& address) { open_help(address); }, services_.report_address});

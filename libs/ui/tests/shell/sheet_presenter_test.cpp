@@ -111,6 +111,48 @@ TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {
   EXPECT_EQ(state.second_writes, 0);
 }
 
+TEST(SheetPresenter, SheetsAreDialogsOfTheHostTitledByWhatTheyAre) {
+  QWidget host;
+  host.show();
+  std::optional<QString> up;
+  QString heading = QStringLiteral("Repair Sheet");
+  SheetPresenter presenter(&host);
+  presenter.set_unit_title([](const QString& uid) {
+    return uid == QLatin1String("7FF1:00000001") ? QStringLiteral("AURA-07") : QString();
+  });
+  presenter.add({QStringLiteral("sheet"), [&] { return up; },
+                 [&](QWidget* h) { return new SheetFrame(heading, std::nullopt, h); }, [&] { up.reset(); }});
+  up = QStringLiteral("7FF1:00000001");
+  presenter.refresh();
+  QDialog* sheet = presenter.current();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("Repair Sheet — AURA-07 — Veltrix"));
+  EXPECT_EQ(sheet->parentWidget(), &host);
+  EXPECT_EQ(sheet->windowType(), Qt::Dialog);
+  EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  // A heading that changes with the state retitles the window.
+  sheet->findChild<QLabel*>(QStringLiteral("sheetHeading"))->setText(QStringLiteral("Label for AURA-07"));
+  presenter.refresh();
+  EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("Label for AURA-07 — Veltrix"));
+
+  struct Row {
+    const char* what;
+    const char* unit;
+    const char* title;
+  };
+  const Row rows[] = {
+      {"Repair Sheet", "AURA-07", "Repair Sheet — AURA-07 — Veltrix"},
+      {"Label for AURA-07", "AURA-07", "Label for AURA-07 — Veltrix"},
+      {"GDTF Library", "", "GDTF Library — Veltrix"},
+      {"", "", "Veltrix"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(sheet_window_title(QString::fromUtf8(row.what), QString::fromUtf8(row.unit)),
+              QString::fromUtf8(row.title));
+}
+
 TEST(SheetFrame, OpensWithTheKeyboardWhereTheTechnicianTypesFirst) {
   QWidget host;
   host.show();

@@ -114,6 +114,12 @@ class WholeApp : public ::testing::Test {
     ASSERT_NE(keys, nullptr) << id << " opened with the keyboard nowhere";
     EXPECT_EQ(keys->window(), sheet) << id;
     EXPECT_TRUE(keys->isVisible()) << id << ": the keyboard is on a hidden " << keys->metaObject()->className();
+    // A dialog of the main window, titled by what it is.
+    EXPECT_EQ(sheet->parentWidget(), &app->main_window()) << id;
+    EXPECT_EQ(sheet->windowType(), Qt::Dialog) << id;
+    EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << id;
+    EXPECT_TRUE(sheet->windowTitle().endsWith(QString::fromUtf8(" — Veltrix"))) << id << ": "
+                                                                                  << sheet->windowTitle().toStdString();
   }
   // The window closes by a key sent where the keyboard is.
   void closes_by_key(QWidget* window, const char* id, bool escape) {
