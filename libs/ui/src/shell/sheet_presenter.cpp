@@ -71,7 +71,14 @@ void SheetPresenter::refresh() {
 
 void SheetPresenter::retitle() {
   if (!current_) return;
-  const auto* heading = current_->findChild<QLabel*>(QStringLiteral("sheetHeading"));
+  // The sheet frame's heading, or the heading of a sheet that draws its own.
+  const QLabel* heading = current_->findChild<QLabel*>(QStringLiteral("sheetHeading"));
+  if (!heading)
+    for (const QLabel* label : current_->findChildren<QLabel*>())
+      if (label->objectName().endsWith(QLatin1String("Heading")) && !label->text().isEmpty()) {
+        heading = label;
+        break;
+      }
   const QString what = heading && !heading->text().isEmpty() ? heading->text() : own_title_;
   QString unit;
   if (unit_title_ && current_identity_) unit = unit_title_(*current_identity_);
