@@ -74,6 +74,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   splitter_->setObjectName(QStringLiteral("columns"));
   splitter_->setChildrenCollapsible(false);
   sidebar_ = new SidebarView(model_, splitter_);
+  sidebar_->set_open_settings([this] { open_settings(); });
   splitter_->addWidget(sidebar_);
   connect(sidebar_->delegate(), &FixtureRowDelegate::help_requested, this, &ContentView::open_help);
 

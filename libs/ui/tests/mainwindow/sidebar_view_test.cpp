@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
@@ -158,6 +159,43 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
   for (const char* name : {"toolbarRediscover", "toolbarSnapshot", "toolbarIdentify"})
     EXPECT_FALSE(veltrix::testing::find_named<QToolButton>(view.get(), QString::fromLatin1(name))->isEnabled()) << name;
   EXPECT_TRUE(veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarDisconnect"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace {
+
+TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTrouble) {
+  using Result = appmodel::ScheduledBackupResult;
+  auto* line = view->sidebar()->findChild<QToolButton*>(QStringLiteral("backupResult"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->isVisibleTo(view.get()));
+  const QString archive = QDir::homePath() + QStringLiteral("/Backups/bench.zip");
+  model.set_backup_from_menu(
+      Result{std::chrono::system_clock::now(), Result::Written{archive.toStdString(), 0, std::nullopt}});
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->isVisibleTo(view.get()); }))
+      << "Back Up Now is confirmed under the list";
+  EXPECT_EQ(line->text(), QStringLiteral("Backed up"));
+  EXPECT_EQ(line->toolTip(), QStringLiteral("~/Backups/bench.zip"));
+  line->click();
+  EXPECT_EQ(services.platform->revealed, std::vector<QString>{archive});
+
+  model.set_backup_from_menu(Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->text() == QStringLiteral("Backup folder not found"); }));
+  line->click();
+  EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Backups);
+
+  model.set_scheduled_backup_running(true);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !line->isVisibleTo(view.get()); }));
+  auto* running = view->sidebar()->findChild<QLabel*>(QStringLiteral("backupStatus"));
+  EXPECT_EQ(running->text(), QStringLiteral("Backing up…"));
+  model.set_scheduled_backup_running(false);
+  model.set_backup_from_menu(std::nullopt);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !running->isVisibleTo(view.get()); }));
+  EXPECT_FALSE(line->isVisibleTo(view.get()));
+  EXPECT_FALSE(running->isVisibleTo(view.get()));
 }
 
 }  // namespace
