@@ -68,8 +68,13 @@ TEST_F(EditSheetsTest, ReturnInTheLabelFieldSavesWhatWasTypedOnce) {
   field->selectAll();
   // Longer than the unit keeps: passed on as typed.
   const QString typed = QStringLiteral("Truss 2 #4, stage left, second from the wall");
+  EXPECT_FALSE(named<QLabel>(sheet, "labelTooLong")->isVisibleTo(sheet));
   QTest::keyClicks(field, typed);
   EXPECT_EQ(model->label_edit()->label, typed.toStdString());
+  // Said as it is typed: the unit keeps 32 characters.
+  EXPECT_TRUE(named<QLabel>(sheet, "labelTooLong")->isVisibleTo(sheet));
+  EXPECT_EQ(named<QLabel>(sheet, "labelTooLong")->text(),
+            QString::fromUtf8("44 characters: the fixture keeps the first 32, “Truss 2 #4, stage left, second f”."));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_FALSE(model->label_edit());
   ASSERT_TRUE(closed());
