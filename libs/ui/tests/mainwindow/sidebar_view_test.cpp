@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -14,6 +16,9 @@
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "view_fixture.hpp"
 
@@ -196,6 +201,47 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !running->isVisibleTo(view.get()); }));
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   EXPECT_FALSE(running->isVisibleTo(view.get()));
+}
+
+}  // namespace
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace {
+
+TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
+  diagnostics::export_::PidExport pids;
+  pids.manufacturer_id = 0x7FF1;
+  pids.model = "Spiider";
+  pids.file.manufacturer = "Robe";
+  pids.file.pids.resize(1);
+  pids.file.pids[0].pid = 0x8001;
+  pids.file.pids[0].name = "Gobo shake";
+  pids.new_pids = {0x8001};
+  model.set_pid_exports({{a, pids}});
+  model.set_mode(appmodel::DetailMode::Report);
+  model.set_selected_uid(a);
+  UnitPane* pane = view->unit_pane();
+  auto* banner = pane->findChild<QWidget*>(QStringLiteral("pidCaptureBanner"));
+  auto* report = pane->findChild<QWidget*>(QStringLiteral("reportBody"));
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
+  EXPECT_TRUE(report->isAncestorOf(banner)) << "inside the report's body";
+  auto* column = qobject_cast<QBoxLayout*>(report->layout());
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->indexOf(banner), column->indexOf(pane->findChild<QWidget*>(QStringLiteral("leftAloneBanner"))) + 1)
+      << "below the left-alone banner";
+  model.set_mode(appmodel::DetailMode::Monitor);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "the report's, not the monitor's";
+  model.set_mode(appmodel::DetailMode::Report);
+
+  QScrollBar* bar = pane->report_view()->verticalScrollBar();
+  bar->setRange(0, 1000);
+  bar->setValue(600);
+  model.set_selected_uid(b);
+  EXPECT_TRUE(veltrix::testing::wait_until([&] { return bar->value() == 0; }))
+      << "the next unit's report opens at its top";
 }
 
 }  // namespace
