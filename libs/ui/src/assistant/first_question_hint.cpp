@@ -7,6 +7,7 @@
 
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -31,9 +32,12 @@ FirstQuestionHint::FirstQuestionHint(const QString& name, assistants::Assistant 
   auto* mark = new SymbolImage(QStringLiteral("checkmark.circle.fill"), severity_colour(SeverityColour::PassMark), 14,
                                this);
   row->addWidget(mark, 0, Qt::AlignTop);
-  auto* text = new QLabel(first_question_text(name, kind), this);
+  // "`claude`" is drawn as the command it is.
+  const QString words = first_question_text(name, kind);
+  const auto marked = code_marks_html(words);
+  auto* text = new QLabel(marked.value_or(words), this);
   text->setObjectName(QStringLiteral("hintText"));
-  text->setTextFormat(Qt::PlainText);
+  text->setTextFormat(marked ? Qt::RichText : Qt::PlainText);
   text->setWordWrap(true);
   scale_font(text, ScaledFont{TextStyle::Callout});
   row->addWidget(text, 1);

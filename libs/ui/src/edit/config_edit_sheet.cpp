@@ -113,6 +113,7 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   connect(change_, &QPushButton::clicked, &model_, [model = &model_] { model->apply_config_edit(); });
   connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->set_config_edit(std::nullopt); });
 
+  set_first_focus(address_);
   connect(&model_, &appmodel::AppModel::config_edit_changed, this, &ConfigEditSheet::refresh);
   connect(&model_, &appmodel::AppModel::snapshots_changed, this, &ConfigEditSheet::refresh);
   refresh();
@@ -143,6 +144,7 @@ void ConfigEditSheet::go_on() {
 void ConfigEditSheet::refresh() {
   const auto& state = model_.config_edit();
   if (!state) return;
+  const Step was = step_;
   step_ = !state->results.empty() ? Step::Results : state->confirming ? Step::Confirm : Step::Form;
   form_->setVisible(step_ == Step::Form);
   confirm_->setVisible(step_ == Step::Confirm);
@@ -162,6 +164,10 @@ void ConfigEditSheet::refresh() {
   if (step_ == Step::Form) refresh_form(*state);
   if (step_ == Step::Confirm) refresh_confirm(*state);
   if (step_ == Step::Results) refresh_results(*state);
+  // A new step hides the control that had the keyboard: the step's own takes it
+  // (the address field, else the step's default button).
+  QWidget* keys = focusWidget();
+  if (step_ != was || !keys || !keys->isVisibleTo(this) || !keys->isEnabled()) focus_first();
 }
 
 void ConfigEditSheet::refresh_form(const appmodel::ConfigEdit& state) {

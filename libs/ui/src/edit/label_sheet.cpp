@@ -8,6 +8,9 @@
 namespace veltrix::ui {
 namespace {
 
+// What a unit keeps of DEVICE_LABEL.
+constexpr qsizetype kDeviceLabelLength = 32;
+
 QString label_heading(const appmodel::AppModel& model) {
   const auto& state = model.label_edit();
   return state ? LabelSheet::tr("Label for %1").arg(QString::fromStdString(state->title)) : QString();
@@ -34,11 +37,18 @@ LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
     model_.set_label_edit(state);
   });
   body()->addWidget(field_);
+  set_first_focus(field_);
   QLabel* about = plain_label(tr("Written to the fixture as DEVICE_LABEL (up to 32 characters). It is what the "
                                  "sidebar, the report and the next visit's \"who is missing\" call this unit."),
                               ScaledFont{TextStyle::Caption}, this, true, true);
   about->setObjectName(QStringLiteral("labelAbout"));
   body()->addWidget(about);
+  // Told as it is typed: the unit keeps 32 characters, the rest is passed on and lost.
+  too_long_ = plain_label({}, ScaledFont{TextStyle::Caption}, this, false, true);
+  too_long_->setObjectName(QStringLiteral("labelTooLong"));
+  set_text_colour(too_long_, severity_colour(SeverityColour::Caution, palette()));
+  too_long_->hide();
+  body()->addWidget(too_long_);
   note_ = symbol_line(QStringLiteral("exclamationmark.triangle"), {}, ScaledFont{TextStyle::Callout},
                       severity_colour(SeverityColour::Caution, palette()), this, QStringLiteral("labelNote"));
   note_text_ = note_->findChild<QLabel*>(QStringLiteral("labelNote"));
@@ -65,6 +75,14 @@ void LabelSheet::refresh() {
   if (!state) return;
   const QString label = QString::fromStdString(state->label);
   if (field_->text() != label) field_->setText(label);
+  const QList<uint> points = label.toUcs4();
+  const qsizetype length = points.size();
+  too_long_->setVisible(length > kDeviceLabelLength);
+  if (length > kDeviceLabelLength)
+    too_long_->setText(tr("%1 characters: the fixture keeps the first %2, “%3”.")
+                           .arg(length)
+                           .arg(kDeviceLabelLength)
+                           .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), kDeviceLabelLength)));
   note_->setVisible(state->note.has_value());
   note_text_->setText(QString::fromStdString(state->note.value_or("")));
 }

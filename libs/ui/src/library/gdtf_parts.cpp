@@ -48,7 +48,7 @@ QWidget* severity_line(Severity severity, const QString& text, ScaledFont font, 
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   row->addWidget(new SeverityDot(severity, line), 0, Qt::AlignTop);
-  QLabel* words = plain_label(text, font, line, false, true);
+  QLabel* words = marked_label(text, font, line, false, true);
   words->setObjectName(QStringLiteral("lineText"));
   row->addWidget(words, 1);
   return line;

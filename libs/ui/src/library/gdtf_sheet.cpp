@@ -158,7 +158,8 @@ void GdtfSheet::fill(const appmodel::GdtfState& state) {
     finding_column->addWidget(
         severity_line(finding.severity, QString::fromStdString(finding.text), ScaledFont{TextStyle::Body}, findings));
   for (const auto& problem : state.library.problems) {
-    QLabel* line = plain_label(QString::fromStdString(problem.text()), ScaledFont{TextStyle::Caption}, findings, true, true);
+    QLabel* line =
+        marked_label(QString::fromStdString(problem.text()), ScaledFont{TextStyle::Caption}, findings, true, true);
     line->setObjectName(QStringLiteral("gdtfProblem"));
     finding_column->addWidget(line);
   }

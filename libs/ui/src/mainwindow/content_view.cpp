@@ -74,6 +74,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   splitter_->setObjectName(QStringLiteral("columns"));
   splitter_->setChildrenCollapsible(false);
   sidebar_ = new SidebarView(model_, splitter_);
+  sidebar_->set_open_settings([this] { open_settings(); });
   splitter_->addWidget(sidebar_);
   connect(sidebar_->delegate(), &FixtureRowDelegate::help_requested, this, &ContentView::open_help);
 
@@ -108,13 +109,18 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   toolbar_->setIconSize(QSize(18, 18));
 
   sheets_ = new SheetPresenter(this);
+  sheets_->set_unit_title([this](const QString& uid) {
+    for (const appmodel::Fixture& unit : model_.fixtures())
+      if (QString::fromStdString(unit.uid) == uid) return QString::fromStdString(unit.title());
+    return QString();
+  });
   build_sheets();
   alerts_ = new MainAlerts(this, model_, *sheets_,
                            {[this](const QString& address) { open_help(address); }, services_.report_address});
   // The error alert comes over a sheet that is up; the next sheet waits for it.
   connect(sheets_, &SheetPresenter::current_changed, alerts_, &MainAlerts::refresh);
 
-  menus_ = new CommandMenus(model_, services_.updater, menuBar(), app_menu(), view_menu(),
+  menus_ = new CommandMenus(model_, services_.updater, menuBar(), file_menu(), view_menu(),
                             {services_.open_window, services_.open_settings, services_.show_about}, this);
 
   watch_counter(&appmodel::AppModel::line_plan_window_request_changed,

@@ -5,7 +5,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
@@ -34,14 +38,45 @@ QString MainAlerts::problem_report_text(const QString& path, const QString& addr
       .arg(file.fileName(), file.dir().dirName(), address);
 }
 
-QMessageBox* MainAlerts::make(const QString& title, const QString& text, QWidget* over) {
+QString MainAlerts::unbroken_names(const QString& text) {
+  // A line may break after "/" or "-": inside an address or a file name a
+  // word joiner after each stops that, so a name is never split mid-word.
+  static const QChar kJoiner(0x2060);
+  QStringList words = text.split(QLatin1Char(' '));
+  for (QString& word : words) {
+    const bool name = word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\')) ||
+                      (word.size() > 1 && word.left(word.size() - 1).contains(QLatin1Char('.')));
+    if (!name) continue;
+    QString joined;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+      joined += word[i];
+      if (i + 1 < word.size() && QStringView(u"/\\-_.:").contains(word[i])) joined += kJoiner;
+    }
+    word = joined;
+  }
+  return words.join(QLatin1Char(' '));
+}
+
+QMessageBox* MainAlerts::make(const QString& title, const QString& text, QMessageBox::Icon icon, QWidget* over) {
   auto* box = new QMessageBox(over);
   box->setObjectName(QStringLiteral("alert"));
-  box->setWindowTitle(title);
-  box->setText(title);
-  box->setInformativeText(text);
+  // The program's name once, in the window's title; the alert's own words below it.
+  box->setWindowTitle(title.isEmpty() ? QStringLiteral("Veltrix")
+                                      : title + QString::fromUtf8(" — Veltrix"));
   box->setTextFormat(Qt::PlainText);
-  box->setIcon(QMessageBox::NoIcon);
+  if (title.isEmpty()) {
+    box->setText(unbroken_names(text));
+  } else {
+    box->setText(title);
+    box->setInformativeText(unbroken_names(text));
+  }
+  box->setIcon(icon);
+  // Wide enough for a sentence on one line, up to about 60 characters; longer ones wrap.
+  const QFontMetrics metrics(box->font());
+  const int widest = std::min(metrics.horizontalAdvance(text) + metrics.averageCharWidth(),
+                              60 * metrics.averageCharWidth());
+  for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+    if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) label->setMinimumWidth(widest);
   box->setWindowModality(Qt::WindowModal);
   return box;
 }
@@ -75,13 +110,14 @@ void MainAlerts::refresh() {
   if (const auto& message = model_.error_message()) {
     QWidget* over = sheets_.current() ? static_cast<QWidget*>(sheets_.current()) : window_;
     current_kind_ = Kind::Error;
-    current_ = make(QStringLiteral("Veltrix"), QString::fromStdString(*message), over);
+    current_ = make(QString(), QString::fromStdString(*message), QMessageBox::Warning, over);
     current_->setObjectName(QStringLiteral("errorAlert"));
     current_->addButton(tr("OK"), QMessageBox::RejectRole);
     if (model_.error_is_widget()) help_ = current_->addButton(tr("Help"), QMessageBox::HelpRole);
   } else if (const auto& failure = model_.internal_error()) {
     current_kind_ = Kind::Internal;
-    current_ = make(tr("Veltrix Recorded an Internal Error"), internal_error_text(failure->at_unix_ms), window_);
+    current_ = make(tr("Veltrix Recorded an Internal Error"), internal_error_text(failure->at_unix_ms),
+                    QMessageBox::Critical, window_);
     current_->setObjectName(QStringLiteral("internalErrorAlert"));
     report_ = current_->addButton(tr("Report a Problem…"), QMessageBox::AcceptRole);
     current_->setEscapeButton(current_->addButton(tr("Not Now"), QMessageBox::RejectRole));
@@ -89,7 +125,8 @@ void MainAlerts::refresh() {
     current_kind_ = Kind::Report;
     const std::string address = services_.report_address ? services_.report_address() : std::string();
     current_ = make(tr("Problem Report Saved"),
-                    problem_report_text(QString::fromStdString(*path), QString::fromStdString(address)), window_);
+                    problem_report_text(QString::fromStdString(*path), QString::fromStdString(address)),
+                    QMessageBox::Information, window_);
     current_->setObjectName(QStringLiteral("problemReportAlert"));
     current_->addButton(tr("OK"), QMessageBox::RejectRole);
   } else {

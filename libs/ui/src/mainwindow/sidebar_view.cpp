@@ -2,12 +2,14 @@
 
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -203,6 +205,17 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   status->addWidget(status_label_, 1);
   backup_status_ = caption_label(QStringLiteral("backupStatus"), footer);
   status->addWidget(backup_status_);
+  // A finished backup's line: borderless, one line, pressing it reveals the
+  // archive or opens the Backups tab.
+  backup_result_ = new QToolButton(footer);
+  backup_result_->setObjectName(QStringLiteral("backupResult"));
+  backup_result_->setAutoRaise(true);
+  backup_result_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  backup_result_->setFont(view_font(TextStyle::Caption));
+  use_secondary_text(backup_result_);
+  backup_result_->hide();
+  connect(backup_result_, &QToolButton::clicked, this, &SidebarView::press_backup_line);
+  status->addWidget(backup_result_);
   spinner_ = new QProgressBar(footer);
   spinner_->setObjectName(QStringLiteral("busySpinner"));
   spinner_->setRange(0, 0);
@@ -273,6 +286,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
                       &M::unlabelled_lit_changed, &M::identifying_changed, &M::agent_driving_changed,
                       &M::discovering_changed, &M::sheet_read_changed, &M::scanning_changed, &M::reading_changed,
                       &M::reconnected_at_changed, &M::searched_at_changed, &M::scheduled_backup_running_changed,
+                      &M::backup_from_menu_changed, &M::backup_last_result_changed,
                       &M::fixtures_changed, &M::unresolved_changed})
     connect(&model_, signal, this, &SidebarView::refresh);
   for (auto signal : {&M::selected_uid_changed, &M::shows_line_changed, &M::selected_universe_changed})
@@ -408,9 +422,21 @@ void SidebarView::refresh() {
   const QString status = status_text(connection, model_.reconnected_at(), model_.searched_at());
   status_label_->setText(status);
   status_label_->setToolTip(status);
-  const auto backup = backup_line(model_.scheduled_backup_running());
-  backup_status_->setVisible(backup.has_value());
-  backup_status_->setText(backup.value_or(QString()));
+  backup_line_ = backup_line(model_.scheduled_backup_running(), model_.backup_from_menu(), model_.backup_notice(),
+                             QDir::homePath());
+  const bool pressable = backup_line_ && backup_line_->press != BackupLine::Press::Nothing;
+  backup_status_->setVisible(backup_line_ && !pressable);
+  backup_status_->setText(backup_line_ && !pressable ? backup_line_->text : QString());
+  backup_result_->setVisible(pressable);
+  if (pressable) {
+    backup_result_->setText(backup_line_->text);
+    backup_result_->setToolTip(backup_line_->tooltip);
+    const bool trouble = backup_line_->press == BackupLine::Press::OpenBackups;
+    const QColor mark = trouble ? severity_colour(SeverityColour::CautionMark, palette())
+                                : secondary_text(palette());
+    backup_result_->setIcon(symbol_icon(backup_line_->symbol, mark));
+    backup_result_->setProperty("symbol", backup_line_->symbol);
+  }
 
   const auto& discovering = model_.discovering();
   spinner_->setVisible(shows_spinner(model_.busy(), discovering.has_value()));
@@ -439,6 +465,21 @@ QMenu* SidebarView::row_menu(const std::string& uid, QWidget* parent) {
     if (item.divider_after) menu->addSeparator();
   }
   return menu;
+}
+
+void SidebarView::press_backup_line() {
+  if (!backup_line_) return;
+  switch (backup_line_->press) {
+    case BackupLine::Press::Nothing:
+      break;
+    case BackupLine::Press::Reveal:
+      model_.services().platform->reveal_in_file_manager(backup_line_->path);
+      break;
+    case BackupLine::Press::OpenBackups:
+      if (model_.settings_tab() != appmodel::SettingsTab::Backups) model_.set_settings_tab(appmodel::SettingsTab::Backups);
+      if (open_settings_) open_settings_();
+      break;
+  }
 }
 
 void SidebarView::run_row_command(RowCommand command, const std::string& uid, bool choose) {

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/maintenance/backup_schedule_texts.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -39,9 +40,24 @@ QString status_text(const appmodel::Connection& connection, const appmodel::Opti
   return text;
 }
 
-std::optional<QString> backup_line(bool scheduled_backup_running) {
-  if (scheduled_backup_running) return tr("Backing up…");
-  return std::nullopt;
+std::optional<BackupLine> backup_line(bool scheduled_backup_running,
+                                      const std::optional<appmodel::ScheduledBackupResult>& from_menu,
+                                      const std::optional<appmodel::ScheduledBackupResult>& notice,
+                                      const QString& home) {
+  using Result = appmodel::ScheduledBackupResult;
+  if (scheduled_backup_running) return BackupLine{tr("Backing up…"), {}, {}, BackupLine::Press::Nothing, {}};
+  if (from_menu)
+    if (const auto* written = std::get_if<Result::Written>(&from_menu->outcome)) {
+      const QString path = QString::fromStdString(written->path);
+      return BackupLine{tr("Backed up"), QStringLiteral("checkmark.circle"), with_home_tilde(path, home),
+                        BackupLine::Press::Reveal, path};
+    }
+  const std::optional<Result>& shown = from_menu ? from_menu : notice;
+  if (!shown) return std::nullopt;
+  const bool missing = std::holds_alternative<Result::Unreachable>(shown->outcome);
+  return BackupLine{missing ? tr("Backup folder not found") : tr("Backup failed"),
+                    QStringLiteral("externaldrive.badge.exclamationmark"), describe(*shown).value_or(QString()),
+                    BackupLine::Press::OpenBackups, {}};
 }
 
 }  // namespace veltrix::ui

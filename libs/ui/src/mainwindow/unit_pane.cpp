@@ -6,6 +6,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/edit/dmx_hold_banner.hpp"
@@ -77,13 +78,11 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   mode_row->addWidget(report_help_);
   column->addLayout(mode_row);
   column->addWidget(divider(this));
-  // The parameter library banners, the unit's capture offer and the
-  // assistant nudge take their place here, each with its divider, as their
-  // views land; the held-DMX banner comes last, above the body.
+  // The parameter library banners, then the held-DMX banner, above the body.
+  // (The unit's capture offer is the report's own: inside its body, below
+  // the left-alone banner.)
   library_banners_ = new PidLibraryBanners(model_, open_help, this);
   column->addWidget(library_banners_);
-  capture_banner_ = new PidCaptureBanner(model_, this);
-  column->addWidget(capture_banner_);
   hold_banner_ = new DmxHoldBanner(model_, this);
   column->addWidget(hold_banner_);
 
@@ -143,6 +142,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   connect(read_again_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
   connect(banner_choose, &QPushButton::clicked, this, [this] { model_.set_chosen({uid_}, true); });
   report_column->addWidget(left_alone_banner_);
+  capture_banner_ = new PidCaptureBanner(model_, report_);
+  report_column->addWidget(capture_banner_);
   report_view_ = new ReportView(open_help, report_);
   report_column->addWidget(report_view_, 1);
   bodies_->addWidget(report_);
@@ -219,10 +220,16 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
 }
 
 void UnitPane::set_uid(const std::string& uid) {
+  const bool other = uid != uid_;
   uid_ = uid;
   monitor_->set_uid(uid);
   capture_banner_->set_uid(uid);
   refresh();
+  // Another unit's report opens at its top, not at the last one's place.
+  if (other) {
+    report_view_->verticalScrollBar()->setValue(0);
+    report_view_->horizontalScrollBar()->setValue(0);
+  }
 }
 
 void UnitPane::refresh() {

@@ -26,7 +26,7 @@ FindingRow::FindingRow(diagnostics::assess::Severity severity, const QString& te
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
-  text_ = plain_label(text, ScaledFont{TextStyle::Body}, this, false, true);
+  text_ = marked_label(text, ScaledFont{TextStyle::Body}, this, false, true);
   // The dot sits beside the first line of the text, not its middle.
   auto* dot_holder = new QWidget(this);
   auto* dot_column = new QVBoxLayout(dot_holder);

@@ -5,6 +5,7 @@
 
 #include <QtWidgets/QLabel>
 
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
 
@@ -18,6 +19,19 @@ inline QLabel* plain_label(const QString& text, ScaledFont font, QWidget* parent
   label->setWordWrap(wraps);
   scale_font(label, font);
   if (secondary) use_secondary_text(label);
+  return label;
+}
+
+// The same label for a sentence of the program's own that may carry code
+// marks ("Drop the `.gdtf` files…"): the marked words drawn as code, the
+// rest as it is.
+inline QLabel* marked_label(const QString& text, ScaledFont font, QWidget* parent, bool secondary = false,
+                            bool wraps = false) {
+  QLabel* label = plain_label(text, font, parent, secondary, wraps);
+  if (const auto html = code_marks_html(text)) {
+    label->setTextFormat(Qt::RichText);
+    label->setText(*html);
+  }
   return label;
 }
 

@@ -110,7 +110,7 @@ void fill_device_state(QVBoxLayout* content, const ReportInputs& inputs,
 void fill_problems(QVBoxLayout* content, const ReportInputs& inputs) {
   QWidget* parent = parent_of(content);
   for (const auto& problem : inputs.snapshot->problems) {
-    QLabel* line = plain_label(qs(problem.text()), ScaledFont{TextStyle::Body, std::nullopt, true},
+    QLabel* line = marked_label(qs(problem.text()), ScaledFont{TextStyle::Body, std::nullopt, true},
                                parent, false, true);
     line->setObjectName(QStringLiteral("problem"));
     content->addWidget(line);

@@ -105,6 +105,7 @@ LoadTestSheet::LoadTestSheet(appmodel::AppModel& model, std::function<void(const
   invalid_ = symbol_line(QStringLiteral("exclamationmark.circle"),
                          tr("Write each channel as CHANNEL=VALUE, separated by commas."), ScaledFont{TextStyle::Body},
                          fault, this, QStringLiteral("loadInvalid"));
+  invalid_text_ = invalid_->findChild<QLabel*>(QStringLiteral("loadInvalid"));
   body()->addWidget(invalid_);
   error_ = symbol_line(QStringLiteral("xmark.octagon.fill"), {}, ScaledFont{TextStyle::Body}, fault, this,
                        QStringLiteral("loadPlanError"));
@@ -222,6 +223,7 @@ void LoadTestSheet::refresh() {
   const auto pairs = load_channels(channels_->text());
   reading_->setVisible(!ready);
   invalid_->setVisible(ready && !pairs);
+  if (!pairs) invalid_text_->setText(load_channels_refusal(channels_->text()).value_or(QString()));
   error_->setVisible(ready && pairs && plan_error_);
   preview_->setVisible(ready && pairs && !plan_error_ && planned_);
   if (plan_error_) error_text_->setText(*plan_error_);

@@ -33,17 +33,47 @@ double seconds_since(std::uint64_t at_ms, std::int64_t since_ms) {
 
 }  // namespace
 
+namespace {
+
+// One piece's pair, or why it is not one.
+struct LoadPiece {
+  std::optional<std::pair<std::int64_t, std::int64_t>> pair;
+  QString refusal;
+};
+
+LoadPiece read_load_piece(const QString& piece) {
+  const QString shown = trimmed_blanks(piece);
+  QStringList parts = piece.split(QLatin1Char('='), Qt::SkipEmptyParts);
+  if (parts.size() != 2)
+    return {std::nullopt, tr("“%1” is not CHANNEL=VALUE. Write each channel as CHANNEL=VALUE, separated by commas.")
+                              .arg(shown)};
+  const std::optional<std::int64_t> channel = script_integer(trimmed_blanks(parts[0]));
+  if (!channel || *channel < 1 || *channel > 512)
+    return {std::nullopt, tr("“%1”: the channel is a whole number from 1 to 512.").arg(shown)};
+  const std::optional<std::int64_t> value = script_integer(trimmed_blanks(parts[1]));
+  if (!value || *value < 0 || *value > 255)
+    return {std::nullopt, tr("“%1”: the level is a whole number from 0 to 255.").arg(shown)};
+  return {std::make_pair(*channel, *value), {}};
+}
+
+}  // namespace
+
 std::optional<client::LevelPairs> load_channels(const QString& text) {
   client::LevelPairs pairs;
   for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    QStringList parts = piece.split(QLatin1Char('='), Qt::SkipEmptyParts);
-    if (parts.size() != 2) return std::nullopt;
-    const std::optional<std::int64_t> channel = script_integer(trimmed_blanks(parts[0]));
-    const std::optional<std::int64_t> value = script_integer(trimmed_blanks(parts[1]));
-    if (!channel || !value || *channel < 1 || *channel > 512 || *value < 0 || *value > 255) return std::nullopt;
-    pairs.emplace_back(*channel, *value);
+    const LoadPiece read = read_load_piece(piece);
+    if (!read.pair) return std::nullopt;
+    pairs.emplace_back(read.pair->first, read.pair->second);
   }
   return pairs;
+}
+
+std::optional<QString> load_channels_refusal(const QString& text) {
+  for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    LoadPiece read = read_load_piece(piece);
+    if (!read.pair) return std::move(read.refusal);
+  }
+  return std::nullopt;
 }
 
 QString load_preview(std::int64_t level, const client::LevelPairs& pairs, bool plan_has_exceptions) {

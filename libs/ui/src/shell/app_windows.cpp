@@ -15,6 +15,7 @@
 #include "veltrix/ui/share/compare_window.hpp"
 #include "veltrix/ui/share/wire_log_window.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
+#include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/licenses_view.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 
@@ -54,6 +55,7 @@ void AppWindows::open_settings() {
                                    {[this, help] { return new BackupSettingsView(model_, help); },
                                     [this, help] { return new AssistantSettingsView(model_, help); }, help});
     settings_->setAttribute(Qt::WA_DeleteOnClose);
+    add_close_keys(settings_, EscapeCloses::Yes);
   }
   settings_->show();
   settings_->raise();

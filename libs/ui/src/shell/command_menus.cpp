@@ -23,31 +23,25 @@ constexpr std::string_view kBackupFolderKey = "backupFolder";
 }  // namespace
 
 CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* updater, QMenuBar* bar,
-                           QMenu* app_menu, QMenu* view_menu, Actions actions, QObject* parent)
+                           QMenu* file_menu, QMenu* view_menu, Actions actions, QObject* parent)
     : QObject(parent), model_(model), updater_(updater), do_(std::move(actions)), help_source_(model) {
-  // Veltrix: the new items go before Quit, which stays last.
+  // File: the backup items, Settings… and Quit, which stays last.
+  file_ = file_menu;
   QAction* quit = nullptr;
-  for (QAction* each : app_menu->actions())
+  for (QAction* each : file_->actions())
     if (each->objectName() == QStringLiteral("quit")) quit = each;
   actions_[static_cast<std::size_t>(C::Quit)] = quit;
-  add(app_menu, C::About, "menuAbout", quit);
-  app_menu->insertSeparator(quit);
-  add(app_menu, C::Settings, "menuSettings", quit);
-  add(app_menu, C::UpdatePidLibrary, "menuUpdatePidLibrary", quit);
-  add(app_menu, C::CheckForUpdates, "menuCheckForUpdates", quit);
-  app_menu->insertSeparator(quit);
+  add(file_, C::BackUpNow, "menuBackUpNow", quit);
+  add(file_, C::BackUpBenchData, "menuBackUpBenchData", quit);
+  add(file_, C::RestoreFromBackup, "menuRestoreFromBackup", quit);
+  recovery_divider_ = file_->insertSeparator(quit);
+  add(file_, C::InterruptedWork, "menuInterruptedWork", quit);
+  file_->insertSeparator(quit);
+  add(file_, C::Settings, "menuSettings", quit);
+  file_->insertSeparator(quit);
 
   QAction* view = view_menu->menuAction();
-  file_ = new QMenu(tr("File"), bar);
-  file_->setObjectName(QStringLiteral("fileMenu"));
-  bar->insertMenu(view, file_);
-  add(file_, C::BackUpNow, "menuBackUpNow");
-  add(file_, C::BackUpBenchData, "menuBackUpBenchData");
-  add(file_, C::RestoreFromBackup, "menuRestoreFromBackup");
-  recovery_divider_ = file_->addSeparator();
-  add(file_, C::InterruptedWork, "menuInterruptedWork");
-
-  fixture_ = new QMenu(tr("Fixture"), bar);
+  fixture_ = new QMenu(tr("F&ixture"), bar);
   fixture_->setObjectName(QStringLiteral("fixtureMenu"));
   bar->insertMenu(view, fixture_);
   const std::pair<C, const char*> fixture_items[] = {
@@ -100,14 +94,19 @@ CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* upda
     }
   }
 
-  // Help: the search field first, then the three items.
-  help_ = new QMenu(tr("Help"), bar);
+  // Help: the search field first, then the three items, the updates and, last, About.
+  help_ = new QMenu(tr("&Help"), bar);
   help_->setObjectName(QStringLiteral("helpMenu"));
   bar->addMenu(help_);
   add(help_, C::VeltrixHelp, "menuVeltrixHelp");
   help_->addSeparator();
   add(help_, C::ReportProblem, "menuReportProblem");
   add(help_, C::ShowLicenses, "menuShowLicenses");
+  help_->addSeparator();
+  add(help_, C::UpdatePidLibrary, "menuUpdatePidLibrary");
+  add(help_, C::CheckForUpdates, "menuCheckForUpdates");
+  help_->addSeparator();
+  add(help_, C::About, "menuAbout");
   search_ = new HelpMenuSearch(help_source_, HelpRouter::shared(), 10, this);
   search_->register_open([this] {
     if (do_.open_window) do_.open_window(QStringLiteral("help"));

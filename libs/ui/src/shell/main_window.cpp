@@ -10,6 +10,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
@@ -27,10 +28,11 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   frame->setObjectName(QStringLiteral("content"));
   setCentralWidget(frame);
 
-  // Linux has no global menu: the application's menu is the window's first.
-  app_menu_ = menuBar()->addMenu(tr("Veltrix"));
-  app_menu_->setObjectName(QStringLiteral("appMenu"));
-  QAction* quit_action = app_menu_->addAction(tr("Quit Veltrix"));
+  // As Linux programs have it: Quit ends the File menu, and each menu's
+  // title has its Alt key (Alt+F opens File).
+  file_menu_ = menuBar()->addMenu(tr("&File"));
+  file_menu_->setObjectName(QStringLiteral("fileMenu"));
+  QAction* quit_action = file_menu_->addAction(tr("Quit Veltrix"));
   quit_action->setObjectName(QStringLiteral("quit"));
   quit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   quit_action->setShortcutContext(Qt::ApplicationShortcut);
@@ -40,7 +42,10 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   // its place while its work runs would cancel the quit.
   connect(&quit_, &QuitHandshake::approved, this, [] { QCoreApplication::exit(0); });
 
-  view_menu_ = menuBar()->addMenu(tr("View"));
+  // Ctrl+W closes this window as its title bar does: through the handshake.
+  add_close_keys(this, EscapeCloses::No);
+
+  view_menu_ = menuBar()->addMenu(tr("&View"));
   view_menu_->setObjectName(QStringLiteral("viewMenu"));
   QMenu* view = view_menu_;
   auto* text_size = new TextSizeCommands(*model_.services().settings, this);

@@ -13,8 +13,6 @@ QString tr(const char* text) { return QCoreApplication::translate("Menus", text)
 
 QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
 QKeySequence ctrl_shift(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); }
-QKeySequence ctrl_alt(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); }
-QKeySequence ctrl_meta(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::META | key); }
 
 }  // namespace
 
@@ -71,18 +69,21 @@ MenuState menu_state(const MenuFacts& f) {
   set(C::ExportRigSheet, "Export Rig Sheet…", {ctrl_shift(Qt::Key_E)}, listed && idle);
   set(C::ReadEveryUnit, "Read Every Unit for Rig Sheet…", {}, listed && idle);
   set(C::ConsoleModes, "Console Modes…", {ctrl_shift(Qt::Key_G)}, snapshot && idle);
-  set(C::GdtfLibrary, "GDTF Library…", {ctrl_alt(Qt::Key_G)}, connected && idle);
-  set(C::GdtfShare, "GDTF Share…", {ctrl_meta(Qt::Key_G)}, connected && idle);
+  // Ctrl+Alt and Super chords belong to the desktop (screen lock, a terminal,
+  // the shell's own keys): the items that would take one have plain Ctrl or
+  // Ctrl+Shift chords instead.
+  set(C::GdtfLibrary, "GDTF Library…", {ctrl(Qt::Key_G)}, connected && idle);
+  set(C::GdtfShare, "GDTF Share…", {ctrl_shift(Qt::Key_H)}, connected && idle);
   set(C::CheckBehaviour, "Check Behavior…", {ctrl_shift(Qt::Key_B)}, unit && idle);
-  set(C::WireLog, "Wire Log…", {ctrl_alt(Qt::Key_L)}, connected || f.ended_wire_log);
+  set(C::WireLog, "Wire Log…", {ctrl(Qt::Key_J)}, connected || f.ended_wire_log);
   set(C::CompareWithPrevious, "Compare with Previous Visit…", {ctrl(Qt::Key_D)}, snapshot && idle);
   set(C::ContributeModel, "Contribute Model…", {}, unit && idle);
   set(C::FinishRepair, "Finish Repair…", {ctrl_shift(Qt::Key_F)}, snapshot && idle);
   set(C::RepairSheet, "Repair Sheet…", {}, unit && idle);
   set(C::MatchOthers, "Match Other Units to This…", {ctrl_shift(Qt::Key_T)},
       snapshot && f.fixture_count >= 2 && idle);
-  set(C::FiledStandards, "Filed Standards…", {ctrl_alt(Qt::Key_T)}, connected && idle);
-  set(C::PidLibrary, "PID Library…", {ctrl_alt(Qt::Key_P)}, idle);
+  set(C::FiledStandards, "Filed Standards…", {ctrl(Qt::Key_T)}, connected && idle);
+  set(C::PidLibrary, "PID Library…", {ctrl_shift(Qt::Key_P)}, idle);
   set(C::ReleaseDmx, "Release DMX Output", {ctrl_shift(Qt::Key_K)}, true, f.dmx_held);
   set(C::SendDmx, "Send DMX…", {ctrl_shift(Qt::Key_K)}, unit && dmx_free && takes_dmx, !f.dmx_held);
   // An absent snapshot disables the walk before its footprint is looked at.

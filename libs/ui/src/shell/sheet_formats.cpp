@@ -66,6 +66,27 @@ QString markdown_inline_html(const QString& markdown) {
   return html;
 }
 
+std::optional<QString> code_marks_html(const QString& text) {
+  QString html;
+  bool marked = false;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text.at(i) == QLatin1Char('`')) {
+      const qsizetype end = text.indexOf(QLatin1Char('`'), i + 1);
+      if (end > i + 1) {
+        html += QStringLiteral("<code>%1</code>").arg(text.mid(i + 1, end - i - 1).toHtmlEscaped());
+        marked = true;
+        i = end + 1;
+        continue;
+      }
+    }
+    html += QString(text.at(i)).toHtmlEscaped();
+    ++i;
+  }
+  if (!marked) return std::nullopt;
+  return html;
+}
+
 QLabel* markdown_label(const QString& markdown, std::function<void(const QUrl&)> open, QWidget* parent) {
   auto* label = new QLabel(markdown_inline_html(markdown), parent);
   label->setTextFormat(Qt::RichText);

@@ -9,6 +9,8 @@
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 
+#include "veltrix/ui/shell/close_keys.hpp"
+#include "veltrix/ui/shell/first_focus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
@@ -59,6 +61,7 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
   connect(cancel_, &QPushButton::clicked, this, &SheetFrame::reject);
   buttons_->addWidget(cancel_);
   column->addLayout(buttons_);
+  add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own: its Cancel
 }
 
 QPushButton* SheetFrame::add_default_button(const QString& title) {
@@ -128,6 +131,13 @@ SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& c
   }
   row->addLayout(titles, 1);
   return {image, line};
+}
+
+void SheetFrame::focus_first() { ui::focus_first(this, first_focus_); }
+
+void SheetFrame::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  focus_first();
 }
 
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }

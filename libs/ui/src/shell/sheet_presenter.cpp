@@ -3,8 +3,17 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
 
 namespace veltrix::ui {
+
+QString sheet_window_title(const QString& what, const QString& unit) {
+  QStringList parts;
+  if (!what.isEmpty()) parts << what;
+  if (!unit.isEmpty() && !what.contains(unit)) parts << unit;
+  parts << QStringLiteral("Veltrix");
+  return parts.join(QString::fromUtf8(" — "));
+}
 
 SheetPresenter::SheetPresenter(QWidget* host) : QObject(host), host_(host) {}
 
@@ -27,7 +36,10 @@ void SheetPresenter::refresh_later() {
 void SheetPresenter::refresh() {
   if (current_) {
     const std::optional<QString> now = sheets_[current_row_].identity();
-    if (now == current_identity_) return;
+    if (now == current_identity_) {
+      retitle();  // the heading may have changed with the state
+      return;
+    }
     // The model took the sheet down or replaced its state: close without writing back.
     QDialog* dialog = current_;
     closing_for_model_ = true;
@@ -40,16 +52,38 @@ void SheetPresenter::refresh() {
     if (!identity) continue;
     QDialog* dialog = sheets_[row].make(host_);
     dialog->setObjectName(sheets_[row].id);
+    // A dialog of the main window: the desktop gives it no minimise button.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     current_ = dialog;
     current_row_ = row;
     current_identity_ = std::move(identity);
+    own_title_ = dialog->windowTitle();
+    retitle();
     connect(dialog, &QDialog::finished, this, [this, row, dialog] { closed(row, dialog); });
     dialog->open();
     Q_EMIT current_changed();
     return;
   }
+}
+
+void SheetPresenter::retitle() {
+  if (!current_) return;
+  // The sheet frame's heading, or the heading of a sheet that draws its own.
+  const QLabel* heading = current_->findChild<QLabel*>(QStringLiteral("sheetHeading"));
+  if (!heading)
+    for (const QLabel* label : current_->findChildren<QLabel*>())
+      if (label->objectName().endsWith(QLatin1String("Heading")) && !label->text().isEmpty()) {
+        heading = label;
+        break;
+      }
+  const QString what = heading && !heading->text().isEmpty() ? heading->text() : own_title_;
+  QString unit;
+  if (unit_title_ && current_identity_) unit = unit_title_(*current_identity_);
+  const QString title = sheet_window_title(what, unit);
+  if (current_->windowTitle() != title) current_->setWindowTitle(title);
 }
 
 void SheetPresenter::closed(std::size_t row, QDialog* dialog) {

@@ -2,9 +2,21 @@
 
 #include "veltrix/ui/shell/window_registry.hpp"
 
+#include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 
 namespace veltrix::ui {
+namespace {
+
+// The windows that only show something close on Escape too; the others keep
+// Escape for what is typed or dragged in them.
+EscapeCloses escape_closes_window(const QString& id) {
+  return id == QLatin1String("help") || id == QLatin1String("rig-sheet") || id == QLatin1String("licenses")
+             ? EscapeCloses::Yes
+             : EscapeCloses::No;
+}
+
+}  // namespace
 
 WindowRegistry::~WindowRegistry() {
   for (auto& [id, window] : open_) delete window.data();
@@ -37,6 +49,7 @@ QWidget* WindowRegistry::open(const QString& id) {
     window->setWindowTitle(QString::fromUtf8(spec->title));
     if (spec->minimum_size) window->setMinimumSize(*spec->minimum_size);
     window->resize(spec->default_size);
+    add_close_keys(window, escape_closes_window(id));
   }
   window->show();
   window->raise();

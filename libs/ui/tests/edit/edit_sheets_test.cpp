@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -44,6 +46,10 @@ class EditSheetsTest : public appmodel::change_test::ChangeFixture {
   static W* named(QWidget* sheet, const char* name) {
     return sheet->findChild<W*>(QLatin1String(name));
   }
+  // Keys sent where the keyboard is, as the technician's keyboard sends them.
+  static QWidget* keys() { return QApplication::focusWidget(); }
+  static void type(const QString& text) { QTest::keyClicks(keys(), text); }
+  static void press(Qt::Key key) { QTest::keyClick(keys(), key); }
   bool closed() {
     return wait_until([&] { return view->sheets()->current() == nullptr; });
   }
@@ -62,14 +68,87 @@ TEST_F(EditSheetsTest, ReturnInTheLabelFieldSavesWhatWasTypedOnce) {
   field->selectAll();
   // Longer than the unit keeps: passed on as typed.
   const QString typed = QStringLiteral("Truss 2 #4, stage left, second from the wall");
+  EXPECT_FALSE(named<QLabel>(sheet, "labelTooLong")->isVisibleTo(sheet));
   QTest::keyClicks(field, typed);
   EXPECT_EQ(model->label_edit()->label, typed.toStdString());
+  // Said as it is typed: the unit keeps 32 characters.
+  EXPECT_TRUE(named<QLabel>(sheet, "labelTooLong")->isVisibleTo(sheet));
+  EXPECT_EQ(named<QLabel>(sheet, "labelTooLong")->text(),
+            QString::fromUtf8("44 characters: the fixture keeps the first 32, “Truss 2 #4, stage left, second f”."));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_FALSE(model->label_edit());
   ASSERT_TRUE(closed());
   ASSERT_TRUE(wait_until([&] { return count("set_device_label") == 1; }));
   EXPECT_EQ((last("set_device_label").arguments<std::string, std::string>()),
             std::make_tuple(std::string(kUnit), typed.toStdString()));
+}
+
+TEST_F(EditSheetsTest, TheLabelSheetOpensWithTheKeyboardInItsFieldAndAnswersReturnAndEscape) {
+  model->edit_label();
+  auto* sheet = this->sheet<LabelSheet>("labelSheet");
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  auto* field = named<QLineEdit>(sheet, "labelField");
+  ASSERT_EQ(keys(), field) << "typing goes to the label at once";
+  field->selectAll();
+  type(QStringLiteral("Truss 3"));
+  EXPECT_EQ(model->label_edit()->label, "Truss 3");
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(closed());
+  EXPECT_FALSE(model->label_edit());
+  EXPECT_EQ(count("set_device_label"), 0) << "Escape cancels";
+
+  model->edit_label();
+  sheet = this->sheet<LabelSheet>("labelSheet");
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  ASSERT_EQ(keys(), named<QLineEdit>(sheet, "labelField")) << "again at the next opening";
+  QTest::keyClick(keys(), Qt::Key_W, Qt::ControlModifier);
+  ASSERT_TRUE(closed()) << "Ctrl+W closes the sheet as Escape does";
+  EXPECT_FALSE(model->label_edit());
+}
+
+TEST_F(EditSheetsTest, EveryAddressStepHasTheKeyboardOnAControlItShows) {
+  read_as(reading(10));
+  model->edit_config();
+  auto* sheet = this->sheet<ConfigEditSheet>("configEditSheet");
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  ASSERT_EQ(keys(), named<QLineEdit>(sheet, "addressField"));
+  named<QLineEdit>(sheet, "addressField")->selectAll();
+  type(QStringLiteral("100"));
+  press(Qt::Key_Return);
+  ASSERT_EQ(sheet->step(), ConfigEditSheet::Step::Confirm);
+  // The field that had the keyboard is hidden: the step's Change takes it.
+  EXPECT_EQ(keys(), named<QPushButton>(sheet, "configChange"));
+  auto* back = named<QPushButton>(sheet, "configBack");
+  for (int tab = 0; tab < 6 && keys() != back; ++tab) {
+    press(Qt::Key_Tab);
+    ASSERT_NE(keys(), nullptr);
+    EXPECT_TRUE(keys()->isVisible()) << "Tab goes round the step's own controls";
+  }
+  ASSERT_EQ(keys(), back);
+  press(Qt::Key_Space);  // Back
+  ASSERT_EQ(sheet->step(), ConfigEditSheet::Step::Form);
+  EXPECT_EQ(keys(), named<QLineEdit>(sheet, "addressField")) << "the form gets its field back";
+  press(Qt::Key_Return);
+  ASSERT_EQ(sheet->step(), ConfigEditSheet::Step::Confirm);
+  press(Qt::Key_Return);  // Change, wherever the keyboard is in the step
+  ASSERT_TRUE(model->config_edit()->running);
+  diagnostics::edit::EditReport took;
+  took.uid = *rdm::Uid::parse(kUnit);
+  took.wanted = 100;
+  took.outcome = diagnostics::edit::EditOutcome::Changed;
+  took.sentence = diagnostics::text::Sentence("edit-changed", {}, "The start address is now 100.");
+  ASSERT_TRUE(wait_until([&] { return line->last("set_address") != nullptr; }));
+  answer_last("set_address", took);
+  ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }));
+  line->snapshots_asked.back().complete(reading(100));
+  auto* done = named<QPushButton>(sheet, "configDone");
+  ASSERT_TRUE(wait_until([&] { return done->isEnabled(); }));
+  EXPECT_EQ(keys(), done) << "the results step's Done has the keyboard once it can be pressed";
+  press(Qt::Key_Return);
+  EXPECT_TRUE(closed());
 }
 
 TEST_F(EditSheetsTest, TheAddressFormGoesOnOnlyWithAValidChangeAndEscapeWaitsForTheWrite) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QLabel>
+
 #include <filesystem>
 
 #include <QtWidgets/QAbstractButton>
@@ -60,14 +64,47 @@ TEST_F(ContentViewTest, WidgetErrorOffersHelpThatOpensTheWidgetTopic) {
   model.set_error_is_widget(true);
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
+  // The program's name once, in the title; the sentence is the first line, by the standard icon.
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Veltrix"));
-  EXPECT_EQ(box->informativeText(), QStringLiteral("The DMX USB PRO stopped answering."));
+  EXPECT_EQ(box->text(), QStringLiteral("The DMX USB PRO stopped answering."));
+  EXPECT_TRUE(box->informativeText().isEmpty());
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
   EXPECT_EQ(button_texts(box), (QStringList{QStringLiteral("Help"), QStringLiteral("OK")}));
   button_of(box, QStringLiteral("Help"))->click();
   ASSERT_TRUE(wait_until([&] { return !model.error_message(); }));
   EXPECT_FALSE(model.error_is_widget());
   EXPECT_EQ(HelpRouter::shared().request(), QStringLiteral("widget"));
   EXPECT_EQ(opened, QStringList{QStringLiteral("help")});
+}
+
+TEST_F(ContentViewTest, AnErrorAlertIsWideEnoughForItsSentenceAndKeepsNamesWhole) {
+  const QString sentence = QStringLiteral(
+      "Could not reach https://share.gdtf-hub.example/api/v1/fixtures: the connection was refused by the server.");
+  model.set_error_message(sentence.toStdString());
+  QMessageBox* box = alert();
+  ASSERT_NE(box, nullptr);
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  const int em = QFontMetrics(box->font()).averageCharWidth();
+  EXPECT_GE(label->width(), 55 * em) << "a long sentence gets about 60 characters a line, not a narrow column";
+  EXPECT_GE(box->width(), label->width());
+  // Read back as typed, apart from joiners that keep the address on one line.
+  QString shown = box->text();
+  EXPECT_EQ(shown.remove(QChar(0x2060)), sentence);
+  QTextLayout layout(box->text(), label->font());
+  layout.beginLayout();
+  QStringList lines;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label->width());
+    lines << box->text().mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  const QString address = QStringLiteral("https://share.gdtf-hub.example/api/v1/fixtures:");
+  bool whole = false;
+  for (QString line : lines) whole = whole || line.remove(QChar(0x2060)).contains(address);
+  EXPECT_TRUE(whole) << "the address is never broken at a slash or a hyphen";
+  box->reject();
+  ASSERT_TRUE(wait_until([&] { return !model.error_message(); }));
 }
 
 TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
@@ -84,6 +121,8 @@ TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
   QMessageBox* internal = alert();
   EXPECT_EQ(internal->objectName(), QStringLiteral("internalErrorAlert"));
   EXPECT_EQ(internal->text(), QStringLiteral("Veltrix Recorded an Internal Error"));
+  EXPECT_EQ(internal->windowTitle(), QString::fromUtf8("Veltrix Recorded an Internal Error — Veltrix"));
+  EXPECT_EQ(internal->icon(), QMessageBox::Critical);
   EXPECT_EQ(internal->informativeText(),
             QStringLiteral("On Mar 2, 2026, 2:30 PM, something inside Veltrix went wrong that it could not handle. A "
                            "problem report gathers the details into one file for you to send."));
@@ -120,7 +159,8 @@ TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
   model.set_problem_report("/home/tech/Desktop/veltrix-report.zip");
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->windowTitle(), QStringLiteral("Problem Report Saved"));
+  EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Problem Report Saved — Veltrix"));
+  EXPECT_EQ(box->icon(), QMessageBox::Information);
   box->reject();
   ASSERT_TRUE(wait_until([&] { return !model.problem_report(); }));
 }

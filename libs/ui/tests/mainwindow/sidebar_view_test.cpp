@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -13,6 +16,9 @@
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "view_fixture.hpp"
 
@@ -161,4 +167,82 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
 }
 
 }  // namespace sidebar_view_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace {
+
+TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTrouble) {
+  using Result = appmodel::ScheduledBackupResult;
+  auto* line = view->sidebar()->findChild<QToolButton*>(QStringLiteral("backupResult"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->isVisibleTo(view.get()));
+  const QString archive = QDir::homePath() + QStringLiteral("/Backups/bench.zip");
+  model.set_backup_from_menu(
+      Result{std::chrono::system_clock::now(), Result::Written{archive.toStdString(), 0, std::nullopt}});
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->isVisibleTo(view.get()); }))
+      << "Back Up Now is confirmed under the list";
+  EXPECT_EQ(line->text(), QStringLiteral("Backed up"));
+  EXPECT_EQ(line->toolTip(), QStringLiteral("~/Backups/bench.zip"));
+  line->click();
+  EXPECT_EQ(services.platform->revealed, std::vector<QString>{archive});
+
+  model.set_backup_from_menu(Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->text() == QStringLiteral("Backup folder not found"); }));
+  line->click();
+  EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Backups);
+
+  model.set_scheduled_backup_running(true);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !line->isVisibleTo(view.get()); }));
+  auto* running = view->sidebar()->findChild<QLabel*>(QStringLiteral("backupStatus"));
+  EXPECT_EQ(running->text(), QStringLiteral("Backing up…"));
+  model.set_scheduled_backup_running(false);
+  model.set_backup_from_menu(std::nullopt);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !running->isVisibleTo(view.get()); }));
+  EXPECT_FALSE(line->isVisibleTo(view.get()));
+  EXPECT_FALSE(running->isVisibleTo(view.get()));
+}
+
+}  // namespace
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace {
+
+TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
+  diagnostics::export_::PidExport pids;
+  pids.manufacturer_id = 0x7FF1;
+  pids.model = "Spiider";
+  pids.file.manufacturer = "Robe";
+  pids.file.pids.resize(1);
+  pids.file.pids[0].pid = 0x8001;
+  pids.file.pids[0].name = "Gobo shake";
+  pids.new_pids = {0x8001};
+  model.set_pid_exports({{a, pids}});
+  model.set_mode(appmodel::DetailMode::Report);
+  model.set_selected_uid(a);
+  UnitPane* pane = view->unit_pane();
+  auto* banner = pane->findChild<QWidget*>(QStringLiteral("pidCaptureBanner"));
+  auto* report = pane->findChild<QWidget*>(QStringLiteral("reportBody"));
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
+  EXPECT_TRUE(report->isAncestorOf(banner)) << "inside the report's body";
+  auto* column = qobject_cast<QBoxLayout*>(report->layout());
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->indexOf(banner), column->indexOf(pane->findChild<QWidget*>(QStringLiteral("leftAloneBanner"))) + 1)
+      << "below the left-alone banner";
+  model.set_mode(appmodel::DetailMode::Monitor);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "the report's, not the monitor's";
+  model.set_mode(appmodel::DetailMode::Report);
+
+  QScrollBar* bar = pane->report_view()->verticalScrollBar();
+  bar->setRange(0, 1000);
+  bar->setValue(600);
+  model.set_selected_uid(b);
+  EXPECT_TRUE(veltrix::testing::wait_until([&] { return bar->value() == 0; }))
+      << "the next unit's report opens at its top";
+}
+
+}  // namespace
 }  // namespace veltrix::ui

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "veltrix/ui/maintenance/backup_schedule_texts.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 
 namespace veltrix::ui {
@@ -86,8 +87,54 @@ TEST(ToolbarRules, StatusText) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(status_text(row.connection, row.reconnected, row.searched), row.expected);
   }
-  EXPECT_EQ(backup_line(true), QStringLiteral("Backing up…"));
-  EXPECT_EQ(backup_line(false), std::nullopt);
+}
+
+TEST(ToolbarRules, BackupLineTheFirstCaseThatApplies) {
+  using Result = appmodel::ScheduledBackupResult;
+  using Press = BackupLine::Press;
+  const auto result = [](Result::Outcome outcome) { return Result{std::chrono::system_clock::time_point{}, outcome}; };
+  const Result written = result(Result::Written{"/home/tech/Backups/bench-2026-12-19.zip", 0, std::nullopt});
+  const Result missing = result(Result::Unreachable{"/media/usb"});
+  const Result failed = result(Result::Failed{"the disk is full"});
+  const Result no_folder = result(Result::NoFolder{});
+  const QString home = QStringLiteral("/home/tech");
+  struct Row {
+    const char* name;
+    bool running;
+    std::optional<Result> from_menu, notice;
+    std::optional<QString> text;
+    Press press;
+  };
+  const Row rows[] = {
+      {"nothing to say", false, std::nullopt, std::nullopt, std::nullopt, Press::Nothing},
+      {"running hides every result", true, written, failed, QStringLiteral("Backing up…"), Press::Nothing},
+      {"written from the menu", false, written, std::nullopt, QStringLiteral("Backed up"), Press::Reveal},
+      {"written beats a failed schedule", false, written, failed, QStringLiteral("Backed up"), Press::Reveal},
+      {"menu's folder missing", false, missing, std::nullopt, QStringLiteral("Backup folder not found"),
+       Press::OpenBackups},
+      {"menu without a folder", false, no_folder, std::nullopt, QStringLiteral("Backup failed"), Press::OpenBackups},
+      {"menu's result before the schedule's", false, failed, missing, QStringLiteral("Backup failed"),
+       Press::OpenBackups},
+      {"scheduled failure", false, std::nullopt, failed, QStringLiteral("Backup failed"), Press::OpenBackups},
+      {"scheduled folder missing", false, std::nullopt, missing, QStringLiteral("Backup folder not found"),
+       Press::OpenBackups},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto line = backup_line(row.running, row.from_menu, row.notice, home);
+    ASSERT_EQ(line.has_value(), row.text.has_value());
+    if (!line) continue;
+    EXPECT_EQ(line->text, *row.text);
+    EXPECT_EQ(line->press, row.press);
+  }
+  const auto shown = backup_line(false, written, std::nullopt, home);
+  EXPECT_EQ(shown->tooltip, QStringLiteral("~/Backups/bench-2026-12-19.zip"));
+  EXPECT_EQ(shown->path, QStringLiteral("/home/tech/Backups/bench-2026-12-19.zip"));
+  EXPECT_EQ(shown->symbol, QStringLiteral("checkmark.circle"));
+  const auto trouble = backup_line(false, failed, std::nullopt, home);
+  EXPECT_EQ(trouble->symbol, QStringLiteral("externaldrive.badge.exclamationmark"));
+  EXPECT_EQ(trouble->tooltip, describe(failed).value_or(QString())) << "what the Backups tab says of it";
+  EXPECT_TRUE(backup_line(false, no_folder, std::nullopt, home)->tooltip.isEmpty());
 }
 
 }  // namespace toolbar_rules_test

@@ -120,6 +120,9 @@ TEST_F(LoadTestSheetView, ThePlanSectionShowsOneStateAndTheStartWaitsForAllItNee
   // Channels that do not read: the hint, no request, no start.
   type("9=0=1");
   EXPECT_TRUE(up()->invalid_line()->isVisible());
+  EXPECT_EQ(up()->invalid_line()->findChild<QLabel*>(QStringLiteral("loadInvalid"))->text(),
+            QString::fromUtf8("“9=0=1” is not CHANNEL=VALUE. Write each channel as CHANNEL=VALUE, separated by commas."))
+      << "the hint names what it refuses";
   EXPECT_FALSE(up()->preview()->isVisible());
   EXPECT_FALSE(up()->start_button()->isEnabled());
   EXPECT_EQ(plans().size(), 1u);

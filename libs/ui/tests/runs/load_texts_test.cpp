@@ -46,6 +46,28 @@ TEST(LoadChannels, ReadsPairsInTheirOrderOrRefusesTheWholeText) {
   for (const auto& [text, pairs] : cases) EXPECT_EQ(load_channels(text), pairs) << text.toStdString();
 }
 
+TEST(LoadChannels, TheRefusalNamesTheFirstPieceItCannotRead) {
+  const std::pair<const char*, std::optional<const char*>> cases[] = {
+      {"9=0, 10=0", std::nullopt},
+      {"", std::nullopt},
+      {"9=0, 0=5", "“0=5”: the channel is a whole number from 1 to 512."},
+      {" 513 =0", "“513 =0”: the channel is a whole number from 1 to 512."},
+      {"x=2", "“x=2”: the channel is a whole number from 1 to 512."},
+      {"1=256,2=300", "“1=256”: the level is a whole number from 0 to 255."},
+      {"9", "“9” is not CHANNEL=VALUE. Write each channel as CHANNEL=VALUE, separated by commas."},
+      {"9=0=1", "“9=0=1” is not CHANNEL=VALUE. Write each channel as CHANNEL=VALUE, separated by commas."},
+  };
+  for (const auto& [text, refusal] : cases) {
+    SCOPED_TRACE(text);
+    const auto said = load_channels_refusal(QString::fromUtf8(text));
+    ASSERT_EQ(said.has_value(), refusal.has_value());
+    if (said) {
+      EXPECT_EQ(*said, QString::fromUtf8(*refusal));
+    }
+    EXPECT_EQ(load_channels(QString::fromUtf8(text)).has_value(), !refusal.has_value()) << "the two agree";
+  }
+}
+
 TEST(LoadPreview, NamesTheTypedChannelsElseThePlansOwnExceptions) {
   const std::vector<std::tuple<std::int64_t, LevelPairs, bool, QString>> cases = {
       {255, {}, false, "Every channel at 255."},

@@ -28,19 +28,20 @@ QStringList titles(const QList<QAction*>& actions) {
 
 using MenuBarTest = MainWindowTest;
 
-TEST_F(MenuBarTest, MenusInOrderWithTheApplicationMenuFirst) {
+TEST_F(MenuBarTest, MenusInOrderAsLinuxProgramsHaveThem) {
   QStringList menus;
   for (QAction* menu : view->menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, (QStringList{"Veltrix", "File", "Fixture", "View", "Help"}));
-  EXPECT_EQ(titles(view->app_menu()->actions()),
-            (QStringList{"About Veltrix", "—", "Settings…", "Update PID Library…", "Check for Updates…", "—",
-                         "Quit Veltrix"}));
+  EXPECT_EQ(menus, (QStringList{"&File", "F&ixture", "&View", "&Help"})) << "each title with its Alt key";
+  EXPECT_EQ(titles(view->file_menu()->actions()),
+            (QStringList{"Back Up Now…", "Back Up Bench Data…", "Restore from Backup…", "—", "Interrupted Work…",
+                         "—", "Settings…", "—", "Quit Veltrix"}));
   CommandMenus* menus_ = view->menus();
   const QList<QAction*> help = menus_->help_menu()->actions();
   ASSERT_GE(help.size(), 4);
   EXPECT_EQ(menus_->help_search()->field()->parent(), menus_->help_menu()) << "the search field comes first";
   EXPECT_EQ(titles(help.mid(1)),
-            (QStringList{"Veltrix Help", "—", "Report a Problem…", "Show Software Licenses…"}));
+            (QStringList{"Veltrix Help", "—", "Report a Problem…", "Show Software Licenses…", "—",
+                         "Update PID Library…", "Check for Updates…", "—", "About Veltrix"}));
   EXPECT_EQ(menus_->action(MenuCommand::Quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
   EXPECT_EQ(menus_->action(MenuCommand::TakeSnapshot)->shortcutContext(), Qt::WindowShortcut);
   EXPECT_EQ(menus_->action(MenuCommand::VeltrixHelp)->shortcutContext(), Qt::ApplicationShortcut);
@@ -98,6 +99,23 @@ TEST_F(MenuBarTest, CtrlSSnapshotsInTheMainWindowOnly) {
   QTest::keyClick(&other, Qt::Key_F1);
   EXPECT_TRUE(opened.contains(QStringLiteral("help")));
   model.dismiss_error();
+}
+
+TEST_F(MenuBarTest, AltAndAMenusLetterOpensIt) {
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  const std::pair<Qt::Key, QMenu*> keys[] = {
+      {Qt::Key_F, view->file_menu()}, {Qt::Key_I, view->menus()->fixture_menu()},
+      {Qt::Key_V, view->view_menu()}, {Qt::Key_H, view->menus()->help_menu()}};
+  for (const auto& [key, menu] : keys) {
+    SCOPED_TRACE(menu->title().toStdString());
+    QTest::keyClick(view.get(), key, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+    // Escape leaves the menu bar with the keyboard; a second one gives it back.
+    if (QApplication::focusWidget() == view->menuBar()) QTest::keyClick(view->menuBar(), Qt::Key_Escape);
+  }
 }
 
 TEST_F(MenuBarTest, HelpItemsOpenTheirWindows) {

@@ -209,15 +209,15 @@ TEST(MenuState, TitlesAndPortableShortcuts) {
       {C::StopAgentDrive, {"Stop Assistant's Drive", ""}},
       {C::ExportRigSheet, {"Export Rig Sheet…", "Ctrl+Shift+E"}},
       {C::ConsoleModes, {"Console Modes…", "Ctrl+Shift+G"}},
-      {C::GdtfLibrary, {"GDTF Library…", "Ctrl+Alt+G"}},
-      {C::GdtfShare, {"GDTF Share…", "Meta+Ctrl+G"}},  // Qt writes Meta first
+      {C::GdtfLibrary, {"GDTF Library…", "Ctrl+G"}},
+      {C::GdtfShare, {"GDTF Share…", "Ctrl+Shift+H"}},
       {C::CheckBehaviour, {"Check Behavior…", "Ctrl+Shift+B"}},
-      {C::WireLog, {"Wire Log…", "Ctrl+Alt+L"}},
+      {C::WireLog, {"Wire Log…", "Ctrl+J"}},
       {C::CompareWithPrevious, {"Compare with Previous Visit…", "Ctrl+D"}},
       {C::FinishRepair, {"Finish Repair…", "Ctrl+Shift+F"}},
       {C::MatchOthers, {"Match Other Units to This…", "Ctrl+Shift+T"}},
-      {C::FiledStandards, {"Filed Standards…", "Ctrl+Alt+T"}},
-      {C::PidLibrary, {"PID Library…", "Ctrl+Alt+P"}},
+      {C::FiledStandards, {"Filed Standards…", "Ctrl+T"}},
+      {C::PidLibrary, {"PID Library…", "Ctrl+Shift+P"}},
       {C::SendDmx, {"Send DMX…", "Ctrl+Shift+K"}},
       {C::ReleaseDmx, {"Release DMX Output", "Ctrl+Shift+K"}},
       {C::LoadTest, {"Load Test…", "Ctrl+Shift+L"}},
@@ -243,6 +243,37 @@ TEST(MenuState, TitlesAndPortableShortcuts) {
   EXPECT_EQ(s[C::VeltrixHelp].shortcuts[1].toString(QKeySequence::PortableText), QStringLiteral("F1"));
   all.backup_folder_set = true;
   EXPECT_EQ(menu_state(all)[C::BackUpNow].title, QStringLiteral("Back Up Now"));
+}
+
+// The desktop keeps Ctrl+Alt chords (screen lock, a terminal, workspaces) and
+// every Super chord for itself; IBus takes Ctrl+Shift+U for typing a code
+// point. None of the menu bar's shortcuts is one of them, and no two items
+// share one unless they take each other's place in the menu.
+TEST(MenuState, ShortcutsLeaveTheDesktopsChordsAloneAndNeverRepeat) {
+  const MenuState s = menu_state(working());
+  const std::set<std::pair<C, C>> in_each_others_place = {
+      {C::ReleaseDmx, C::SendDmx}, {C::StopIdentifyWalk, C::IdentifyEach}, {C::StopMonitoring, C::StartMonitoring}};
+  std::map<QString, C> owner = {{QStringLiteral("Ctrl++"), C::About}, {QStringLiteral("Ctrl+="), C::About},
+                                {QStringLiteral("Ctrl+-"), C::About}, {QStringLiteral("Ctrl+0"), C::About}};
+  for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
+    const auto command = static_cast<C>(i);
+    const MenuItemState& item = s[command];
+    for (const QKeySequence& key : item.shortcuts) {
+      const QString written = key.toString(QKeySequence::PortableText);
+      SCOPED_TRACE(item.title.toStdString() + " " + written.toStdString());
+      ASSERT_EQ(key.count(), 1) << "one chord, no sequences";
+      const Qt::KeyboardModifiers mods = key[0].keyboardModifiers();
+      EXPECT_FALSE(mods.testFlag(Qt::AltModifier)) << "Alt chords are the desktop's or a menu's mnemonic";
+      EXPECT_FALSE(mods.testFlag(Qt::MetaModifier)) << "Super chords are the shell's";
+      EXPECT_NE(written, QStringLiteral("Ctrl+Shift+U"));
+      EXPECT_NE(written, QStringLiteral("Ctrl+W")) << "closes the window";
+      const auto [at, fresh] = owner.emplace(written, command);
+      if (!fresh) {
+        EXPECT_TRUE(in_each_others_place.contains({at->second, command}))
+            << "already on " << s[at->second].title.toStdString();
+      }
+    }
+  }
 }
 
 TEST(MenuState, CurrentUniverse) {

@@ -65,6 +65,32 @@ TEST(SheetFormats, InlineMarkdownEscapesAndLinks) {
   EXPECT_EQ(opened, QUrl("https://example.org/"));
 }
 
+TEST(SheetFormats, CodeMarksDrawnAsCodeAndNothingElseRead) {
+  struct Row {
+    const char* text;
+    std::optional<const char*> html;
+  };
+  const Row rows[] = {
+      {"Drop the `.gdtf` files the console uses into the GDTF folder.",
+       "Drop the <code>.gdtf</code> files the console uses into the GDTF folder."},
+      {"run `claude` and ask `why`", "run <code>claude</code> and ask <code>why</code>"},
+      // A unit's name is never read as a link or emphasis, and stays escaped.
+      {"The **Spot** <b> [x](https://example.org) `a<b`",
+       "The **Spot** &lt;b&gt; [x](https://example.org) <code>a&lt;b</code>"},
+      {"No marks here.", std::nullopt},
+      {"One ` mark alone", std::nullopt},
+      {"Empty `` pair", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const auto html = code_marks_html(QString::fromUtf8(row.text));
+    ASSERT_EQ(html.has_value(), row.html.has_value());
+    if (html) {
+      EXPECT_EQ(*html, QString::fromUtf8(*row.html));
+    }
+  }
+}
+
 TEST(SheetFormats, SheetHeadingEndsInItsHelpLink) {
   SheetFrame sheet(QStringLiteral("Walk Channels"), QStringLiteral("02AB:00000001"));
   QString asked;

@@ -10,8 +10,10 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/shell/first_focus.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
@@ -138,6 +140,78 @@ TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {
   presenter.refresh();
   EXPECT_EQ(presenter.current(), nullptr);
   EXPECT_EQ(state.second_writes, 0);
+}
+
+TEST(SheetPresenter, SheetsAreDialogsOfTheHostTitledByWhatTheyAre) {
+  QWidget host;
+  host.show();
+  std::optional<QString> up;
+  QString heading = QStringLiteral("Repair Sheet");
+  SheetPresenter presenter(&host);
+  presenter.set_unit_title([](const QString& uid) {
+    return uid == QLatin1String("7FF1:00000001") ? QStringLiteral("AURA-07") : QString();
+  });
+  presenter.add({QStringLiteral("sheet"), [&] { return up; },
+                 [&](QWidget* h) { return new SheetFrame(heading, std::nullopt, h); }, [&] { up.reset(); }});
+  up = QStringLiteral("7FF1:00000001");
+  presenter.refresh();
+  QDialog* sheet = presenter.current();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("Repair Sheet — AURA-07 — Veltrix"));
+  EXPECT_EQ(sheet->parentWidget(), &host);
+  EXPECT_EQ(sheet->windowType(), Qt::Dialog);
+  EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  // A heading that changes with the state retitles the window.
+  sheet->findChild<QLabel*>(QStringLiteral("sheetHeading"))->setText(QStringLiteral("Label for AURA-07"));
+  presenter.refresh();
+  EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("Label for AURA-07 — Veltrix"));
+
+  struct Row {
+    const char* what;
+    const char* unit;
+    const char* title;
+  };
+  const Row rows[] = {
+      {"Repair Sheet", "AURA-07", "Repair Sheet — AURA-07 — Veltrix"},
+      {"Label for AURA-07", "AURA-07", "Label for AURA-07 — Veltrix"},
+      {"GDTF Library", "", "GDTF Library — Veltrix"},
+      {"", "", "Veltrix"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(sheet_window_title(QString::fromUtf8(row.what), QString::fromUtf8(row.unit)),
+              QString::fromUtf8(row.title));
+}
+
+TEST(SheetFrame, OpensWithTheKeyboardWhereTheTechnicianTypesFirst) {
+  QWidget host;
+  host.show();
+  {
+    // The default button is made first and the field after: the field still takes the keys.
+    SheetFrame sheet(QStringLiteral("Set Label"), std::nullopt, &host);
+    QPushButton* save = sheet.add_default_button(QStringLiteral("Save"));
+    auto* hidden = new QLineEdit(&sheet);
+    hidden->hide();
+    sheet.body()->addWidget(hidden);
+    auto* field = new QLineEdit(&sheet);
+    sheet.body()->addWidget(field);
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the first shown field, never a hidden one";
+    EXPECT_EQ(first_focus(&sheet, save), save) << "a sheet may name its own";
+    sheet.reject();
+  }
+  {
+    // No field: Return's button has the keyboard; Ctrl+W closes as Escape does.
+    SheetFrame sheet(QStringLiteral("Repair Sheet"), std::nullopt, &host);
+    QPushButton* done = sheet.add_default_button(QStringLiteral("Done"));
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(sheet.isVisible());
+  }
 }
 
 TEST(SymbolIcons, EveryMainWindowSymbolIsDrawnInItsColour) {

@@ -1,7 +1,9 @@
 // The whole program on the simulated line, as a technician reaches it: every
 // sheet and window opens from its menu command (or the row menu or sheet
 // button that is its only way in) and shows, and closes again leaving the
-// bench idle.
+// bench idle. Each sheet opens with the keyboard on a control it shows; each
+// window closes by its keys (Ctrl+W everywhere, Escape where the window only
+// shows something).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
 
@@ -106,6 +110,36 @@ class WholeApp : public ::testing::Test {
       if (window != &app->main_window() && window->isVisible()) window->close();
     wait_until([&] { return idle(); }, kLong);
   }
+  // The keyboard is on a shown control of the sheet up now once it is active.
+  void keys_in_sheet(const char* id) {
+    QDialog* sheet = sheets().current();
+    ASSERT_NE(sheet, nullptr) << id;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet)) << id;
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr) << id << " opened with the keyboard nowhere";
+    EXPECT_EQ(keys->window(), sheet) << id;
+    EXPECT_TRUE(keys->isVisible()) << id << ": the keyboard is on a hidden " << keys->metaObject()->className();
+    // A dialog of the main window, titled by what it is.
+    EXPECT_EQ(sheet->parentWidget(), &app->main_window()) << id;
+    EXPECT_EQ(sheet->windowType(), Qt::Dialog) << id;
+    EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << id;
+    EXPECT_TRUE(sheet->windowTitle().endsWith(QString::fromUtf8(" — Veltrix"))) << id << ": "
+                                                                                  << sheet->windowTitle().toStdString();
+  }
+  // The window closes by a key sent where the keyboard is.
+  void closes_by_key(QWidget* window, const char* id, bool escape) {
+    ASSERT_NE(window, nullptr) << id;
+    const QPointer<QWidget> shown(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << id;
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    if (escape)
+      QTest::keyClick(keys, Qt::Key_Escape);
+    else
+      QTest::keyClick(keys, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(wait_until([&] { return !shown || !shown->isVisible(); }, 2s))
+        << id << (escape ? " stayed open after Escape" : " stayed open after Ctrl+W");
+  }
   // Presses the first of `names` shown and enabled in `sheet`, then waits
   // for the bench to be idle.
   void press(QDialog* sheet, std::initializer_list<const char*> names) {
@@ -149,6 +183,7 @@ TEST_F(WholeApp, EverySheetOpensFromItsCommand) {
   services.platform->folder_answer = QString::fromStdString(services.dir.path().string());
   for (const Row& row : rows) {
     reaches(row.command, [&] { return sheet_shows(row.sheet); }, row.sheet);
+    keys_in_sheet(row.sheet);
     close_all();
     EXPECT_FALSE(sheets().current()) << row.sheet << " stayed up";
   }
@@ -193,6 +228,15 @@ TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
   };
   for (const auto& [command, window] : rows) {
     reaches(command, [&] { return window_shows(window); }, window);
+    wait_until([&] { return idle(); }, kLong);
+    closes_by_key(app->windows().window(QString::fromLatin1(window)), window, false);
+    close_all();
+  }
+  // The windows that only show something close on Escape too.
+  for (const auto& [command, window] : {rows[1], rows[4], rows[5]}) {
+    reaches(command, [&] { return window_shows(window); }, window);
+    wait_until([&] { return idle(); }, kLong);
+    closes_by_key(app->windows().window(QString::fromLatin1(window)), window, true);
     close_all();
   }
   reaches(C::About, [&] { return app->about()->dialog() && app->about()->dialog()->isVisible(); }, "About");
@@ -208,6 +252,9 @@ TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
     EXPECT_EQ(tabs->currentIndex(), tab);
     EXPECT_TRUE(tabs->currentWidget()->isVisible());
   }
+  closes_by_key(app->settings_window(), "settings", true);
+  reaches(C::Settings, [&] { return app->settings_window() && app->settings_window()->isVisible(); }, "Settings");
+  closes_by_key(app->settings_window(), "settings", false);
   close_all();
 }
 

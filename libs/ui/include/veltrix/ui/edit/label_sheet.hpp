@@ -31,6 +31,7 @@ class LabelSheet final : public EditSheet {
   QLineEdit* field_;
   QWidget* note_;
   QLabel* note_text_;
+  QLabel* too_long_;
 };
 
 }  // namespace veltrix::ui

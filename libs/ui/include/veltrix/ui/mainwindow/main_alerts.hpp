@@ -40,10 +40,14 @@ class MainAlerts final : public QObject {
   static QString internal_error_text(std::uint64_t unix_ms);
   // The problem-report alert's sentence for the report at `path`.
   static QString problem_report_text(const QString& path, const QString& address);
+  // The text with a word joiner after each "/", "-", "_", "." and ":" inside
+  // an address or a file name, where a line would otherwise break.
+  static QString unbroken_names(const QString& text);
 
  private:
   enum class Kind { Error, Internal, Report };
-  QMessageBox* make(const QString& title, const QString& text, QWidget* over);
+  // `title` empty: the text is the alert's first line (the error alert).
+  QMessageBox* make(const QString& title, const QString& text, QMessageBox::Icon icon, QWidget* over);
   void finished(Kind kind, QAbstractButton* clicked);
 
   QWidget* window_;

@@ -9,15 +9,18 @@
 // own sidebar takes the list's place once it is built. GUI thread.
 
 #include <functional>
+#include <optional>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 
 class QProgressBar;
 
@@ -44,6 +47,8 @@ class SidebarView final : public QWidget {
   QMenu* universe_menu(std::uint16_t universe, QWidget* parent);
   // The menu of the unit row, built as the model stands now (the caller owns it).
   QMenu* row_menu(const std::string& uid, QWidget* parent);
+  // Opens the settings window (the backup line's trouble opens its Backups tab).
+  void set_open_settings(std::function<void()> open_settings) { open_settings_ = std::move(open_settings); }
 
  private:
   void rebuild_rows();
@@ -56,6 +61,7 @@ class SidebarView final : public QWidget {
   // Opens each rig universe's group as the filter and the model say.
   void apply_expansion();
   void expansion_changed(const QModelIndex& index, bool open);
+  void press_backup_line();
 
   appmodel::AppModel& model_;
   QTreeView* list_;
@@ -73,6 +79,9 @@ class SidebarView final : public QWidget {
   QLabel* status_dot_;
   QLabel* status_label_;
   QLabel* backup_status_;
+  QToolButton* backup_result_;
+  std::optional<BackupLine> backup_line_;
+  std::function<void()> open_settings_;
   QProgressBar* spinner_;
   QWidget* work_row_;
   QLabel* discovery_progress_;

@@ -4,6 +4,7 @@
 // identify toggle's face, the connection status text and the backup line.
 // Pure: the widgets apply what these return.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "veltrix/appmodel/connection.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/scheduled_backup_result.hpp"
 
 namespace veltrix::ui {
 
@@ -44,9 +46,25 @@ std::vector<ToolbarItem> toolbar_items(const ToolbarFacts& facts);
 QString status_text(const appmodel::Connection& connection, const appmodel::OptionalTime& reconnected_at,
                     const appmodel::OptionalTime& searched_at);
 
-// The backup line under the list: "Backing up…" while a scheduled backup is
-// written; none otherwise. (The results of finished backups join it once
-// their record carries its outcome.)
-std::optional<QString> backup_line(bool scheduled_backup_running);
+// The backup line under the list, the first case that applies: "Backing
+// up…" while a scheduled backup is written (no action); a backup from the
+// menu written: "Backed up", its hover text the archive's path with "~" for
+// the home folder, pressing it reveals the archive; else the menu's other
+// result, else the scheduled notice: "Backup folder not found" (the folder
+// was not there) or "Backup failed", its hover text what the Backups tab
+// says of it, pressing it opens that tab. None when there is nothing to say.
+struct BackupLine {
+  enum class Press : std::uint8_t { Nothing, Reveal, OpenBackups };
+  QString text;
+  QString symbol;   // none for "Backing up…"
+  QString tooltip;
+  Press press = Press::Nothing;
+  QString path;     // Reveal: the archive
+  friend bool operator==(const BackupLine&, const BackupLine&) = default;
+};
+std::optional<BackupLine> backup_line(bool scheduled_backup_running,
+                                      const std::optional<appmodel::ScheduledBackupResult>& from_menu,
+                                      const std::optional<appmodel::ScheduledBackupResult>& notice,
+                                      const QString& home);
 
 }  // namespace veltrix::ui

@@ -89,6 +89,7 @@ class LoadTestSheet final : public SheetFrame {
   QLineEdit* channels_;
   QWidget* reading_;
   QWidget* invalid_;
+  QLabel* invalid_text_;
   QWidget* error_;
   QLabel* error_text_;
   QWidget* preview_;

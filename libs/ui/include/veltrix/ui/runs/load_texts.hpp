@@ -29,6 +29,10 @@ namespace veltrix::ui {
 // part trimmed of spaces and tabs; a number is an optional sign and digits.
 // An empty text (or commas only) is the valid empty list.
 std::optional<client::LevelPairs> load_channels(const QString& text);
+// Why `load_channels` refuses the text, naming the first piece it cannot
+// read ("“0=5”: the channel is a whole number from 1 to 512."); none when
+// the text reads.
+std::optional<QString> load_channels_refusal(const QString& text);
 
 // "Every channel at {level}, except 9 at 0 and 10 at 0." with the typed
 // pairs as an and-list; without pairs, "…, except as the note below says."

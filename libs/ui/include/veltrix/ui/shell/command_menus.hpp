@@ -1,12 +1,12 @@
 #pragma once
-// CommandMenus: the menu bar's commands. Into the main window's "Veltrix"
-// menu (About, Settings…, Update PID Library…, Check for Updates…, before
-// Quit) and its View menu's neighbours (File and Fixture before it, Help
-// after it) it puts one action per command, and after every change of a
-// value the menus read it applies `menu_state`: titles, which of two items
-// stands, enabling. File and Fixture shortcuts act in the main window only
-// (a sheet window keeps its own Ctrl+S); the application menu's, View's and
-// Help's act in every window. GUI thread.
+// CommandMenus: the menu bar's commands, placed as Linux programs have them:
+// into the main window's File menu (the backup items and Settings… before
+// Quit) and beside its View menu (Fixture before it; Help after it, ending
+// with the updates and About) it puts one action per command, and after
+// every change of a value the menus read it applies `menu_state`: titles,
+// which of two items stands, enabling. File and Fixture shortcuts act in the
+// main window only (a sheet window keeps its own Ctrl+S); those of Settings…,
+// Quit, View and Help act in every window. GUI thread.
 
 #include <array>
 #include <functional>
@@ -38,9 +38,9 @@ class CommandMenus final : public QObject {
     std::function<void()> show_about;
   };
 
-  // `app_menu` holds the Quit action, which stays last; `view_menu` is the
+  // `file_menu` holds the Quit action, which stays last; `view_menu` is the
   // text-size menu. `updater` may be null: updates are then unavailable.
-  CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* updater, QMenuBar* bar, QMenu* app_menu,
+  CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* updater, QMenuBar* bar, QMenu* file_menu,
                QMenu* view_menu, Actions actions, QObject* parent = nullptr);
   ~CommandMenus() override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // MainWindow: the application's main window (an empty frame for now, with
-// the line's state in its status bar), its "Veltrix" menu with the Quit
-// command, the View menu's text size items and the text size root that every window follows. Closing it, Ctrl+Q and the termination signals all ask
+// the line's state in its status bar), its File menu with the Quit command
+// last, the View menu's text size items and the text size root that every
+// window follows. Closing it, Ctrl+W, Ctrl+Q and the termination signals all ask
 // the one quit handshake; the window closes and the application ends only on
 // its answer. Each showing hands the handshake the model.
 
@@ -19,8 +20,8 @@ class MainWindow : public QMainWindow {
  public:
   MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* parent = nullptr);
 
-  // The application's menu (Quit last) and the View menu, for the commands to join.
-  QMenu* app_menu() const { return app_menu_; }
+  // The File menu (Quit last) and the View menu, for the commands to join.
+  QMenu* file_menu() const { return file_menu_; }
   QMenu* view_menu() const { return view_menu_; }
 
  Q_SIGNALS:
@@ -35,7 +36,7 @@ class MainWindow : public QMainWindow {
   appmodel::AppModel& model_;
   QuitHandshake& quit_;
   bool shown_ = false;
-  QMenu* app_menu_ = nullptr;
+  QMenu* file_menu_ = nullptr;
   QMenu* view_menu_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The rules of the menu bar: for every command of the Veltrix, File,
-// Fixture, View and Help menus its title, shortcut, whether it is in the
+// The rules of the menu bar: for every command of the File, Fixture, View
+// and Help menus its title, shortcut, whether it is in the
 // menu at all and whether it is enabled, worked out from what the bench is
 // doing now (`MenuFacts`, gathered from the model by `menu_facts`). Pure
 // apart from `menu_facts`, which only reads the model; the menu bar applies
@@ -25,7 +25,8 @@ namespace veltrix::ui {
 // other's place ("Choose Fixture" or "Leave Fixture Alone") are two commands
 // of which exactly one is shown.
 enum class MenuCommand : std::uint8_t {
-  // Veltrix (the application menu)
+  // The program's own (About and the updates end the Help menu, Settings…
+  // and Quit the File menu); their shortcuts act in every window
   About,
   Settings,
   UpdatePidLibrary,

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -39,6 +40,10 @@ void fix_scaled_width(QWidget* widget, int points);
 // Inline Markdown (links "[text](address)", "**bold**", "*italic*",
 // "`code`") as the label's rich text; everything else is escaped.
 QString markdown_inline_html(const QString& markdown);
+// The text with its code marks ("`.gdtf`") drawn as code, everything else
+// escaped and left as it is (no links, no emphasis: the words may carry a
+// unit's names); none when the text has no pair of marks.
+std::optional<QString> code_marks_html(const QString& text);
 // A word-wrapped label of the Markdown whose links call `open`.
 QLabel* markdown_label(const QString& markdown, std::function<void(const QUrl&)> open, QWidget* parent = nullptr);
 

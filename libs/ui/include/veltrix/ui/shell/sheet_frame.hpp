@@ -3,9 +3,11 @@
 // its heading (the headline font), the unit's UID below it (monospaced
 // caption, secondary colour), the sheet's own content, and a button row at
 // the bottom right: "Cancel" answers Escape, the button that does the
-// sheet's work (or "Done") answers Return. While the sheet's work runs a
-// small running indicator shows in the button row. Escape or the window's
-// close does nothing while Cancel is disabled.
+// sheet's work (or "Done") answers Return, Ctrl+W closes the sheet as
+// Escape does. While the sheet's work runs a small running indicator shows
+// in the button row. Escape, Ctrl+W or the window's close does nothing while
+// Cancel is disabled. Each showing puts the keyboard where the technician
+// types first (`first_focus`).
 //
 //   auto* sheet = new SheetFrame(tr("Set Label"), uid, parent);
 //   sheet->body()->addWidget(field);
@@ -14,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -58,6 +61,11 @@ class SheetFrame : public QDialog {
   Header set_symbol(const QString& symbol, const QColor& colour, std::optional<QString> caption = std::nullopt);
   // The heading's row, for a sheet that shows more beside its heading.
   QHBoxLayout* heading_row() const { return heading_row_; }
+  // The control the keyboard goes to as the sheet shows, when it is shown
+  // and enabled (otherwise the first text field, else the default button).
+  void set_first_focus(QWidget* widget) { first_focus_ = widget; }
+  // Puts the keyboard there again: for a step that hides the control that had it.
+  void focus_first();
   // Shows or hides the running indicator.
   void set_running(bool running);
   bool running() const;
@@ -69,6 +77,7 @@ class SheetFrame : public QDialog {
   // Grows the sheet when its content needs more height than it has (wrapped
   // lines counted at the sheet's width); a window does not grow by itself.
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QHBoxLayout* heading_row_;
@@ -77,6 +86,7 @@ class SheetFrame : public QDialog {
   QPushButton* cancel_;
   QProgressBar* running_;
   int leading_ = 0;
+  QPointer<QWidget> first_focus_;
 };
 
 }  // namespace veltrix::ui

@@ -7,6 +7,10 @@
 // it closes. Any close of the dialog (its buttons, Escape, the window's close)
 // writes the state back; the model clearing the state closes the dialog
 // without a write-back; a state of another identity builds the dialog anew.
+// Each sheet is a dialog of its host (a title and a close button, no
+// minimise or maximise), titled by what it is: its heading, the unit it is
+// about, then the program ("Repair Sheet — AURA-07 — Veltrix"), so the
+// taskbar and Alt+Tab tell the sheets apart.
 // Call refresh() whenever a state a row reads changes. GUI thread.
 //
 //   presenter.add({"labelSheet", [&] { return id_of(model.label_edit()); },
@@ -37,6 +41,8 @@ class SheetPresenter final : public QObject {
   explicit SheetPresenter(QWidget* host);
 
   void add(Sheet sheet);
+  // The list title of the unit a sheet's identity names ("" when none).
+  void set_unit_title(std::function<QString(const QString& uid)> unit_title) { unit_title_ = std::move(unit_title); }
   // Closes a sheet whose state went away or changed identity, then shows the
   // first sheet asked for when none is up. Safe to call at any time.
   void refresh();
@@ -51,6 +57,7 @@ class SheetPresenter final : public QObject {
 
  private:
   void closed(std::size_t row, QDialog* dialog);
+  void retitle();
   void refresh_later();
 
   QWidget* host_;
@@ -60,6 +67,12 @@ class SheetPresenter final : public QObject {
   std::optional<QString> current_identity_;
   bool closing_for_model_ = false;
   bool refresh_pending_ = false;
+  QString own_title_;  // the dialog's title before the presenter's
+  std::function<QString(const QString&)> unit_title_;
 };
+
+// "{what} — {unit} — Veltrix": the unit left out when none is given or
+// `what` already names it, `what` left out when empty.
+QString sheet_window_title(const QString& what, const QString& unit);
 
 }  // namespace veltrix::ui
