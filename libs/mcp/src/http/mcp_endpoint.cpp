@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "veltrix/json/json.hpp"
+#include "veltrix/mcp/protocol/envelope.hpp"
 #include "veltrix/mcp/protocol/session.hpp"
 
 namespace veltrix::mcp::http {
@@ -301,7 +302,18 @@ void McpEndpoint::serve(Request request, Reply reply) {
   if (!message.is_object()) {
     return reply(rpc_refusal(400, protocol::kInvalidRequest, "Invalid Request: one message per request"));
   }
-  const bool initialize = message.value("method", nlohmann::json()) == "initialize";
+  const protocol::Envelope envelope = protocol::read_envelope(message);
+  if (envelope.kind == protocol::Envelope::Kind::invalid) {
+    // Refused before any session sees it, so that nothing waits for an
+    // answer the session would not route here; with an id, the refusal is
+    // that request's JSON-RPC answer.
+    if (named && !open) return reply(Response::empty(404));
+    Response refusal = Response::json(envelope.id.is_null() ? 400 : 200,
+                                      protocol::invalid_request(envelope.id));
+    return reply(open ? open->with_session(std::move(refusal)) : std::move(refusal));
+  }
+  const bool initialize = envelope.kind == protocol::Envelope::Kind::request &&
+                          message["method"] == "initialize";
   if (initialize) {
     if (named) return reply(rpc_refusal(400, protocol::kInvalidRequest,
                                         "Bad Request: initialize opens a new session; send it "
@@ -355,10 +367,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
     return reply(Response::empty(404));
   }
 
-  const bool is_request = message.contains("method") && message.contains("id");
-  if (is_request && !message["id"].is_string() && !message["id"].is_number_integer()) {
-    return reply(rpc_refusal(400, protocol::kInvalidRequest, "Invalid Request"));
-  }
+  const bool is_request = envelope.kind == protocol::Envelope::Kind::request;
   const bool streams = takes_event_streams(request);
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {

@@ -6,16 +6,13 @@
 #include <optional>
 
 #include "veltrix/json/json.hpp"
+#include "veltrix/mcp/protocol/envelope.hpp"
 
 namespace veltrix::mcp::protocol {
 
 namespace {
 
 const RpcError kSessionEnded{kInternalError, "the session ended"};
-
-bool valid_id(const nlohmann::json& id) {
-  return id.is_string() || id.is_number_integer() || id.is_number_unsigned();
-}
 
 // One key per id: 1 and "1" are different ids.
 std::string key_of(const nlohmann::json& id) {
@@ -168,27 +165,23 @@ void Session::State::receive(std::string_view text, const std::any& http_request
     return;
   }
   const nlohmann::json& m = *parsed;
-  if (!m.is_object() || m.value("jsonrpc", nlohmann::json()) != "2.0") {
-    const bool with_id = m.is_object() && m.contains("id") && valid_id(m["id"]);
-    write(
-        error_message(with_id ? m["id"] : nlohmann::json(), {kInvalidRequest, "Invalid Request"}));
-    return;
-  }
-  const auto method = m.find("method");
-  const auto id = m.find("id");
-  const nlohmann::json params = m.value("params", nlohmann::json());
-  if (method != m.end() && method->is_string()) {
-    if (id == m.end()) return notification(method->get<std::string>(), params);
-    if (!valid_id(*id)) {
-      write(error_message(nullptr, {kInvalidRequest, "Invalid Request"}));
+  const Envelope envelope = read_envelope(m);
+  switch (envelope.kind) {
+    case Envelope::Kind::request:
+      return request(envelope.id, m["method"].get<std::string>(),
+                     m.value("params", nlohmann::json()), http_request);
+    case Envelope::Kind::notification:
+      return notification(m["method"].get<std::string>(), m.value("params", nlohmann::json()));
+    case Envelope::Kind::answer:
+      return response(m);
+    case Envelope::Kind::dropped:
       return;
-    }
-    return request(*id, method->get<std::string>(), params, http_request);
+    case Envelope::Kind::invalid:
+      // With an id, the refusal is that request's answer (a routed writer
+      // sends it where the request waits).
+      if (envelope.id.is_null()) return write(invalid_request(nullptr));
+      return reply(envelope.id, invalid_request(envelope.id));
   }
-  if (method == m.end() && id != m.end() && (m.contains("result") || m.contains("error")))
-    return response(m);
-  write(error_message(id != m.end() && valid_id(*id) ? *id : nlohmann::json(),
-                      {kInvalidRequest, "Invalid Request"}));
 }
 
 void Session::State::request(const nlohmann::json& id, const std::string& method,
@@ -245,7 +238,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
 void Session::State::notification(const std::string& method, const nlohmann::json& params) {
   if (method != "notifications/cancelled" || !params.is_object()) return;
   const auto id = params.find("requestId");
-  if (id == params.end() || !valid_id(*id)) return;
+  if (id == params.end() || !usable_id(*id)) return;
   std::lock_guard lock(mutex);
   const auto it = calls.find(key_of(*id));
   if (it == calls.end()) return;

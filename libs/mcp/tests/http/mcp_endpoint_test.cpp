@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "http/http_client.hpp"
+#include "protocol/ill_formed_envelopes.hpp"
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
 #include "veltrix/testing/command_output.hpp"
@@ -303,6 +304,32 @@ TEST(McpEndpoint, AFullTableEndsTheSessionIdleLongest) {
   EXPECT_NE(refused.find("HTTP/1.1 503"), std::string::npos) << refused;
   EXPECT_NE(refused.find("All 2 sessions this server keeps are busy"), std::string::npos) << refused;
   EXPECT_EQ(server.endpoint->sessions(), 2u);
+}
+
+// Every ill-formed envelope with a usable id is answered 200 with -32600
+// and that id, inside a session or before one; without an id, 400 with a
+// null id. None reaches the session: nothing runs, nothing is left waiting,
+// and no session is opened or kept busy by them.
+TEST(McpEndpoint, EveryIllFormedEnvelopeIsAnsweredWithItsId) {
+  Server server;
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string session = open_session(client, "application/json");
+  ASSERT_EQ(session.size(), 32u);
+  for (const std::string& in_session : {session, std::string()}) {
+    for (const auto& c : protocol::testing::ill_formed_envelopes()) {
+      client.send(post(c.message, in_session, "application/json, text/event-stream"));
+      const auto answer = testing::read_answer(client.receive(10s));
+      EXPECT_EQ(answer.status, c.id.is_null() ? 400u : 200u) << c.message;
+      EXPECT_EQ(json::parse(answer.body, nullptr, false), protocol::testing::invalid_request_answer(c.id))
+          << c.message << " " << answer.body;
+      if (!in_session.empty()) EXPECT_EQ(answer.headers.at("mcp-session-id"), session) << c.message;
+    }
+  }
+  wait_settled(*server.endpoint);
+  EXPECT_EQ(server.endpoint->sessions(), 1u);
+  EXPECT_EQ(server.seen->ended, 0);
+  EXPECT_EQ(ping(client, session), "HTTP/1.1 200 OK");
 }
 
 }  // namespace

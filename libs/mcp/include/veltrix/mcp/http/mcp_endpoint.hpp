@@ -7,7 +7,9 @@
 //
 // An initialize request (POSTed without a session) opens a session with a
 // service of its own and answers with its id in "Mcp-Session-Id"; every
-// later request names it (none: 400, unknown or ended: 404). A POSTed
+// later request names it (none: 400, unknown or ended: 404). An ill-formed
+// JSON-RPC envelope never reaches a session: with an id it is answered 200
+// with -32600 and that id, without one 400. A POSTed
 // request is answered with its JSON-RPC answer as "application/json",
 // unless the call sends the client something first (a progress
 // notification, an elicitation request) and the client's Accept names
