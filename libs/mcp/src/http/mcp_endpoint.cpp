@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "veltrix/json/json.hpp"
@@ -122,6 +123,21 @@ struct McpEndpoint::Open {
     std::map<std::string, Waiting> dropped;
     std::lock_guard lock(mutex);
     dropped.swap(waiting);
+  }
+
+  // The client cancelled one of its requests: it gets no answer, and the
+  // request no longer keeps the session busy, whether or not its call has
+  // ended yet. An event stream under way ends; any other request's
+  // connection closes.
+  void cancelled(const nlohmann::json& params) {
+    if (!params.is_object() || !params.contains("requestId")) return;
+    std::optional<Waiting> dropped;
+    std::lock_guard lock(mutex);
+    const auto it = waiting.find(key_of(params["requestId"]));
+    if (it == waiting.end()) return;
+    dropped.emplace(std::move(it->second));
+    waiting.erase(it);
+    if (dropped->streaming) dropped->reply.end();
   }
 
   Response with_session(Response response) const {
@@ -372,6 +388,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
     open->session->receive(message.dump(), shared);
+    if (message["method"] == "notifications/cancelled") open->cancelled(message["params"]);
     return reply(open->with_session(Response::empty(202)));
   }
   {

@@ -332,5 +332,38 @@ TEST(McpEndpoint, EveryIllFormedEnvelopeIsAnsweredWithItsId) {
   EXPECT_EQ(ping(client, session), "HTTP/1.1 200 OK");
 }
 
+// A call the client cancels no longer keeps its session busy: the session
+// expires and is evicted like an idle one, so cancelled calls never fill the
+// table (300 of them in a table of 256).
+TEST(McpEndpoint, ACancelledCallLetsItsSessionEnd) {
+  auto clock = std::make_shared<veltrix::testing::FakeClock>();
+  Server server({.idle_limit = 30min, .max_sessions = 256, .clock = clock});
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string streams = "application/json, text/event-stream";
+  const std::string cancel =
+      R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":2,"reason":"aborted"}})";
+  std::string last;
+  for (int i = 0; i < 300; ++i) {
+    last = open_session(client, streams);
+    ASSERT_EQ(last.size(), 32u) << "session " << i;
+    RawClient caller(server.handle->port());
+    caller.send(post(kCount, last, streams));
+    ASSERT_NE(caller.receive_until("elicitation/create", 10s).find("elicitation/create"),
+              std::string::npos);
+    client.send(post(cancel, last, streams));
+    ASSERT_EQ(testing::read_answer(client.receive(10s)).status, 202u);
+    const std::string rest = caller.receive_until("0\r\n\r\n", 10s);
+    EXPECT_TRUE(rest.ends_with("0\r\n\r\n")) << rest;  // the stream ends ...
+    EXPECT_EQ(rest.find("\"result\""), std::string::npos) << rest;  // ... with no answer
+  }
+  EXPECT_LE(server.endpoint->sessions(), 256u);
+  wait_settled(*server.endpoint);
+  client.send(post(kInitialize, "", streams));
+  EXPECT_EQ(testing::read_answer(client.receive(10s)).status, 200u);
+  clock->advance(30min);
+  EXPECT_EQ(ping(client, last), "HTTP/1.1 404 Not Found");
+}
+
 }  // namespace
 }  // namespace veltrix::mcp::http

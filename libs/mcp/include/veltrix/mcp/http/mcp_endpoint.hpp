@@ -24,7 +24,8 @@
 //
 // Sessions do not live for ever: one that has had no request in flight for
 // `idle_limit` (30 minutes; an answer streaming counts as a request in
-// flight) ends the next time the endpoint serves anything, and when
+// flight, a request the client cancelled no longer does, even while its
+// call winds down) ends the next time the endpoint serves anything, and when
 // `max_sessions` are open an initialize ends the session idle longest first
 // (none idle: 503). Every session's calls run on one pool of `call_threads`
 // threads, so a server's threads do not grow with its sessions.
