@@ -42,13 +42,14 @@ std::string error_message(const nlohmann::json& id, const RpcError& error) {
 }
 
 struct Session::State : std::enable_shared_from_this<Session::State> {
-  State(Service& s, RoutedWriter w, std::shared_ptr<CallPool> p)
-      : service(s), writer(std::move(w)), pool(std::move(p)) {}
+  State(Service& s, RoutedWriter w, std::shared_ptr<CallPool> line, std::shared_ptr<CallPool> reading)
+      : service(s), writer(std::move(w)), line_lane(std::move(line)), reading_lane(std::move(reading)) {}
 
   Service& service;
   RoutedWriter writer;
   std::mutex write_mutex;
-  std::shared_ptr<CallPool> pool;
+  std::shared_ptr<CallPool> line_lane;
+  std::shared_ptr<CallPool> reading_lane;
 
   struct Call {
     CancellationToken token;
@@ -86,7 +87,7 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
                const std::any& http_request);
   void notification(const std::string& method, const nlohmann::json& params);
   void response(const nlohmann::json& message);
-  void run_call(const nlohmann::json& id, const nlohmann::json& params,
+  void run_call(const nlohmann::json& id, const nlohmann::json& params, bool holds_line,
                 std::function<Result<std::string, RpcError>(CallContext&)> work,
                 const std::any& http_request);
   // The client as seen by the call `related` (null: by no call).
@@ -217,8 +218,9 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
           id, error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
     std::string name = params["name"].get<std::string>();
     nlohmann::json arguments = params.value("arguments", nlohmann::json());
+    const bool holds_line = service.holds_line(name);
     return run_call(
-        id, params, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
+        id, params, holds_line, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
           return service.call_tool(name, arguments, context);
         },
         http_request);
@@ -229,7 +231,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
                    error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
     std::string uri = params["uri"].get<std::string>();
     return run_call(
-        id, params, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
+        id, params, false, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
         http_request);
   }
   reply(id, error_message(id, {kMethodNotFound, "Method not found"}));
@@ -270,7 +272,7 @@ void Session::State::response(const nlohmann::json& message) {
 }
 
 void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& params,
-                              std::function<Result<std::string, RpcError>(CallContext&)> work,
+                              bool holds_line, std::function<Result<std::string, RpcError>(CallContext&)> work,
                               const std::any& http_request) {
   CallContext context;
   context.http_request = http_request;
@@ -286,7 +288,8 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     ++running;
   }
   context.peer = peer(id);
-  pool->post([self = shared_from_this(), id, context = std::move(context),
+  CallPool& lane = holds_line ? *line_lane : *reading_lane;
+  lane.post([self = shared_from_this(), id, context = std::move(context),
               work = std::move(work)]() mutable {
     // A call whose session ended while it waited for a thread does not run.
     bool wanted = false;
@@ -322,10 +325,13 @@ Session::Session(Service& service, Writer writer, std::size_t threads)
               threads) {}
 
 Session::Session(Service& service, RoutedWriter writer, std::size_t threads)
-    : Session(service, std::move(writer), std::make_shared<CallPool>(threads)) {}
+    : Session(service, std::move(writer), std::make_shared<CallPool>(threads),
+              std::make_shared<CallPool>(kReadingThreads)) {}
 
-Session::Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> pool)
-    : state_(std::make_shared<State>(service, std::move(writer), std::move(pool))) {}
+Session::Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> line_lane,
+                 std::shared_ptr<CallPool> reading_lane)
+    : state_(std::make_shared<State>(service, std::move(writer), std::move(line_lane),
+                                     std::move(reading_lane))) {}
 
 Session::~Session() {
   finish();
