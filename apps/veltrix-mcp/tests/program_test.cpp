@@ -44,9 +44,8 @@ TEST(Program, StartUpServingAndSubcommands) {
                   "alone the units its list says\nexit 1"},
       {"/nonexistent-folder", "", "Error: /nonexistent-folder: not a directory\nexit 1"},
       {"--locale xx-!!", "", "Error: --locale xx-!!\n\nCaused by:\n"},
-      {"--sim", "",
-       captures + "veltrix-mcp: the line is the simulator\nError: MCP handshake on stdio\n\n"
-                  "Caused by:\n    the input ended before the client's initialize request\nexit 1"},
+      // The end of input (Ctrl-D at a terminal) ends the server quietly.
+      {"--sim", "", captures + "veltrix-mcp: the line is the simulator\nexit 0\n"},
       {"--sim --pid-tables /nonexistent-tables", "",
        captures + "Error: /nonexistent-tables: No such file or directory\nexit 1"},
 
