@@ -1,7 +1,9 @@
 // veltrix-scan: discovers the simulated line (as the VELTRIX_SIM_ variables
 // describe it) and prints each unit found: UID, manufacturer, model, DMX
 // address and footprint, and label; a unit found but not readable gets its
-// row with the reason in place of those columns. A bad variable is reported
+// row with the reason in place of those columns, and what discovery could
+// not settle (a UID two units share) follows with the sentence a saved
+// report gives it. `--help` prints the help. A bad variable is reported
 // with its sentence and the scan exits with status 2; a failed discovery
 // with 1.
 
@@ -9,9 +11,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -84,9 +89,34 @@ void print_table(const std::vector<Row>& rows) {
   }
 }
 
+// What `--help` prints.
+void print_help() {
+  std::printf(
+      "Usage: veltrix-scan [--help]\n\n"
+      "Discovers the simulated RDM line and prints each unit found: UID, manufacturer, model,\n"
+      "DMX address, footprint and label. A unit that answers discovery but cannot be read keeps\n"
+      "its row, with the reason in place of those columns; a UID that more than one unit\n"
+      "answers to is named.\n\n"
+      "The line is the simulated bench, shaped by these environment variables:\n");
+  for (const std::string_view name : veltrix::rdm::sim::SimEnv::kVariables)
+    std::printf("  %.*s\n", static_cast<int>(name.size()), name.data());
+  std::printf(
+      "\nExit status: 0 after a scan, 1 when discovery fails, 2 for a bad variable or argument.\n");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string first = argv[1];
+    if ((first == "--help" || first == "-h") && argc == 2) {
+      print_help();
+      return 0;
+    }
+    std::fprintf(stderr, "veltrix-scan: unexpected argument \"%s\"; it takes none but --help\n",
+                 (first == "--help" || first == "-h") ? argv[2] : argv[1]);
+    return 2;
+  }
   auto line = veltrix::rdm::sim::bench_from_env();
   if (!line) {
     std::fprintf(stderr, "%s\n", line.error().message().c_str());
@@ -120,12 +150,19 @@ int main() {
 
   std::printf("Simulated line: %zu unit%s found\n\n", uids.size(), uids.size() == 1 ? "" : "s");
   print_table(rows);
+  // Each part of the line discovery could not settle, with the sentence a
+  // saved report gives it: a UID two units share is named there.
   std::vector<std::string> problems;
-  for (const auto& entry : controller.unresolved()) {
+  const auto unresolved = controller.unresolved();
+  const auto findings =
+      veltrix::diagnostics::assess::unresolved_findings(unresolved, veltrix::diagnostics::text::Locale());
+  for (std::size_t i = 0; i < unresolved.size(); ++i) {
+    const auto& entry = unresolved[i];
     std::string where = entry.uid.to_string();
     if (entry.through) where += " to " + entry.through->to_string();
     problems.push_back("unresolved " + where + ": " +
-                       std::string(veltrix::rdm::json_name(entry.reason)));
+                       std::string(veltrix::rdm::json_name(entry.reason)) + "\n  " +
+                       findings[i].finding.text);
   }
   if (!problems.empty()) {
     std::printf("\n");

@@ -12,6 +12,7 @@
 #include "veltrix/diagnostics/watch/watch_unit.hpp"
 #include "veltrix/enttec/widget/open_rdm_widget.hpp"
 #include "veltrix/mcp/line/sweep_error.hpp"
+#include "veltrix/mcp/http/routes.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/enttec_transport.hpp"
 
@@ -95,9 +96,17 @@ std::optional<diagnostics::running::Marking> LocalLine::marking() const {
 }
 
 std::optional<std::string> LocalLine::open_for_call(
-    const std::function<void(rdm::Controller&)>& work) {
+    const std::function<void(rdm::Controller&)>& work, const Stop& stop) {
   if (auto* sim = std::get_if<std::unique_ptr<Simulator>>(&device_)) {
-    std::lock_guard hold((*sim)->lock);
+    std::unique_lock hold((*sim)->lock, std::try_to_lock);
+    if (!hold.owns_lock()) {
+      // Behind another call: told to stop while it waits (the server
+      // stopping), this call never starts.
+      const auto stopped = [&stop] { return stop && stop(); };
+      while (!hold.try_lock_for(std::chrono::milliseconds(20)))
+        if (stopped()) return std::string(http::Routes::kStopping);
+      if (stopped()) return std::string(http::Routes::kStopping);
+    }
     if ((*sim)->unusable) return std::string(kSimulatorUnusable);
     try {
       work(*(*sim)->controller);
@@ -141,7 +150,8 @@ Answer<diagnostics::scan::ScanReport> LocalLine::scan(const diagnostics::scan::S
         auto report = diagnostics::scan::scan_within(controller, line, request);
         if (!report) return err("scanning the line: " + report.error().message());
         return std::move(*report);
-      });
+      },
+      stop);
 }
 
 Answer<diagnostics::watch::WatchReport> LocalLine::monitor(
@@ -159,7 +169,8 @@ Answer<diagnostics::watch::WatchReport> LocalLine::monitor(
                                                      marked ? &*marked : nullptr, stop);
         if (!report) return err(diagnostics::watch::watch_error_text(report.error()));
         return std::move(*report);
-      });
+      },
+      stop);
 }
 
 Answer<diagnostics::watch::LineWatchReport> LocalLine::monitor_line(
@@ -177,7 +188,8 @@ Answer<diagnostics::watch::LineWatchReport> LocalLine::monitor_line(
                                                      marked ? &*marked : nullptr, stop);
         if (!report) return err(diagnostics::watch::watch_error_text(report.error()));
         return std::move(*report);
-      });
+      },
+      stop);
 }
 
 Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::LoadRequest& request,
@@ -210,7 +222,8 @@ Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::L
           default:
             return err(e.message());
         }
-      });
+      },
+      stop);
 }
 
 Answer<diagnostics::sweep::SweepRecord> LocalLine::sweep(
@@ -230,7 +243,8 @@ Answer<diagnostics::sweep::SweepRecord> LocalLine::sweep(
                                                       cancelled);
         if (!record) return err(sweep_error(std::move(record).error()));
         return std::move(*record);
-      });
+      },
+      stop);
 }
 
 }  // namespace veltrix::mcp::line

@@ -67,7 +67,13 @@ TEST(Cli, RefusalsHelpAndVersion) {
   EXPECT_EQ(help.parsed.exit_status, 0);
   EXPECT_NE(help.out.find("schema"), std::string::npos);
   EXPECT_NE(help.out.find("assistants"), std::string::npos);
-  EXPECT_EQ(help.out.find("mcpb"), std::string::npos);
+  // The help a newcomer reads: the bundle subcommand the README uses, the
+  // README's port, and no command of a program this project does not ship.
+  EXPECT_NE(help.out.find("mcpb"), std::string::npos);
+  EXPECT_NE(help.out.find("127.0.0.1:8765"), std::string::npos);
+  EXPECT_EQ(help.out.find("8120"), std::string::npos);
+  for (const char* gone : {"snapshot --json", "monitor --json", "export-pids", "veltrix-cli"})
+    EXPECT_EQ(help.out.find(gone), std::string::npos) << gone;
   EXPECT_EQ(help.out.find("tools "), std::string::npos);
   EXPECT_EQ(parse({"help"}).out, help.out);
   EXPECT_NE(parse({"help", "mcpb"}).out.find("VERSION"), std::string::npos);

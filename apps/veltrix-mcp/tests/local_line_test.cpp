@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <latch>
 #include <thread>
 
 #include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/mcp/http/routes.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_widget.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -278,6 +280,42 @@ TEST(LocalLine, PortIsOpenedPerCallAndASecondCallMeanwhileFindsItBusy) {
   auto none = missing->with_line<int>([](rdm::Controller&) -> Answer<int> { return 4; });
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().rfind("opening the widget on /dev/ttyVeltrixNone: ", 0), 0u) << none.error();
+}
+
+// Calls waiting for the simulator behind another are refused at once when
+// told to stop (the server stopping), with the server's stopping refusal,
+// while the call on the line goes on.
+TEST(LocalLine, CallsWaitingForTheSimulatorAreRefusedAtOnceWhenTheyMustStop) {
+  auto line = LocalLine::simulated(leaving({}));
+  std::latch inside(1), release(1);
+  auto first = std::async(std::launch::async, [&] {
+    return line->with_line<int>([&](rdm::Controller&) -> Answer<int> {
+      inside.count_down();
+      release.wait();
+      return 1;
+    });
+  });
+  inside.wait();
+  std::atomic<bool> stop{false};
+  std::vector<std::future<Answer<int>>> waiting;
+  for (int i = 0; i < 4; ++i)
+    waiting.push_back(std::async(std::launch::async, [&] {
+      return line->with_line<int>([](rdm::Controller&) -> Answer<int> { return 2; },
+                                  [&] { return stop.load(); });
+    }));
+  stop = true;
+  for (auto& w : waiting) {
+    const auto refused = w.get();  // while the first call still holds the line
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), http::Routes::kStopping);
+  }
+  release.count_down();
+  EXPECT_EQ(first.get().value(), 1);
+  // A free line is taken even when told to stop: the work itself sees the stop.
+  EXPECT_EQ(line->with_line<int>([](rdm::Controller&) -> Answer<int> { return 3; },
+                                 [] { return true; })
+                .value(),
+            3);
 }
 
 }  // namespace local_line_test

@@ -44,9 +44,8 @@ TEST(Program, StartUpServingAndSubcommands) {
                   "alone the units its list says\nexit 1"},
       {"/nonexistent-folder", "", "Error: /nonexistent-folder: not a directory\nexit 1"},
       {"--locale xx-!!", "", "Error: --locale xx-!!\n\nCaused by:\n"},
-      {"--sim", "",
-       captures + "veltrix-mcp: the line is the simulator\nError: MCP handshake on stdio\n\n"
-                  "Caused by:\n    the input ended before the client's initialize request\nexit 1"},
+      // The end of input (Ctrl-D at a terminal) ends the server quietly.
+      {"--sim", "", captures + "veltrix-mcp: the line is the simulator\nexit 0\n"},
       {"--sim --pid-tables /nonexistent-tables", "",
        captures + "Error: /nonexistent-tables: No such file or directory\nexit 1"},
 
@@ -193,6 +192,69 @@ TEST(Program, ASignalEndsAHeldLoadAndItsResultStillGoesOut) {
   EXPECT_EQ(load["output_ended"], true) << got;
   EXPECT_GE(load["held_s"].get<double>(), 0.0) << got;
   EXPECT_LT(load["held_s"].get<double>(), 60.0) << got;
+}
+
+// SIGTERM with eight long watches at once on the simulated bench: the one on
+// the line ends early with what it has, the seven waiting for it are refused
+// at once with the stopping sentence, every client gets its answer, and the
+// program ends within the release limit.
+TEST(Program, ASignalAnswersEveryLongCallAndEndsWithinTheReleaseLimit) {
+  testing::TempDir home;
+  const fs::path running = home.path() / "running";
+  const std::string env = "env -i HOME='" + home.path().string() + "' VELTRIX_RUNNING_DIR='" +
+                          running.string() + "' PATH=/usr/bin:/bin ";
+  const std::string log = (home.path() / "stderr").string();
+  const std::string answers = home.path().string();
+  const std::string script =
+      "set -u\n" + start_over_http(env, "abcd-efgh-jkmn-pqrs", log) +
+      "auth='Authorization: Bearer abcd-efgh-jkmn-pqrs'\n"
+      "port=${url##*:}; port=${port%%/*}\n"
+      "init='{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{"
+      "\"protocolVersion\":\"2025-06-18\",\"capabilities\":{},"
+      "\"clientInfo\":{\"name\":\"t\",\"version\":\"1\"}}}'\n"
+      "sid=$(curl -s -D - -o /dev/null -H \"$auth\" -H 'Content-Type: application/json' -d \"$init\" "
+      "\"$url\" | tr -d '\\r' | sed -n 's/^mcp-session-id: //Ip')\n"
+      "calls=''\n"
+      "for n in 1 2 3 4 5 6 7 8; do\n"
+      "  curl -s --max-time 60 -H \"$auth\" -H \"Mcp-Session-Id: $sid\" -H 'Content-Type: application/json' "
+      "-H 'Accept: application/json, text/event-stream' -d '{\"jsonrpc\":\"2.0\",\"id\":'$n',"
+      "\"method\":\"tools/call\",\"params\":{\"name\":\"monitor\",\"arguments\":{\"uid\":"
+      "\"4D50:0A1B2C3D\",\"seconds\":600,\"interval_ms\":500}}}' \"$url\" >'" + answers +
+      "/answer-'$n & calls=\"$calls $!\"\n"
+      "done\n"
+      // Every call has its connection, and one of them is on the line.
+      "for i in $(seq 400); do [ \"$(ss -Htn state established \"( dport = :$port )\" | wc -l)\" -ge 8 ] && "
+      "[ -n \"$(ls -A '" + running.string() + "' 2>/dev/null)\" ] && break; sleep 0.05; done\n"
+      "start=$(date +%s%N)\n"
+      "kill -TERM $pid; wait $pid; echo \"exit $?\"\n"
+      "echo \"took $(( ($(date +%s%N) - start) / 1000000 ))\"\n"
+      "for c in $calls; do wait $c; done\n";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->rfind("exit 0\ntook ", 0), 0u) << *out;
+  EXPECT_LT(std::stol(out->substr(12)), 5000) << *out;  // the release limit
+  int ended_early = 0, refused = 0;
+  for (int n = 1; n <= 8; ++n) {
+    std::ifstream in(home.path() / ("answer-" + std::to_string(n)));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A JSON answer, or the last event of a stream.
+    const auto at = text.find("{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(n) + ",\"result\"");
+    ASSERT_NE(at, std::string::npos) << "call " << n << ": " << text;
+    const auto got = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
+    ASSERT_TRUE(got.is_object()) << text;
+    const auto& result = got["result"];
+    if (result["isError"] == true) {
+      EXPECT_EQ(result["content"][0]["text"],
+                "the bench's assistant server is stopping, so nothing new is started on the line");
+      ++refused;
+    } else {
+      EXPECT_EQ(result["structuredContent"]["uid"], "4D50:0A1B2C3D") << text;
+      ++ended_early;
+    }
+  }
+  EXPECT_EQ(ended_early, 1);
+  EXPECT_EQ(refused, 7);
 }
 
 // The official MCP TypeScript client (tools/mcp-client) against the simulated

@@ -40,6 +40,13 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
            quoted(url) + " ] && break; sleep 0.1; done; node bench.mjs 20 --http \"$(cat " +
            quoted(url) + ")\"; status=$?; kill $pid; exit $status)",
        "calls_per_s"},
+      // The benchmark's own run length: the client ends by itself once its
+      // figures are out (Node 18 kept it alive on its keep-alive socket).
+      {"http, as long as the benchmark",
+       "(node sdk-http-server.mjs > " + quoted(url) + " & pid=$!; for i in $(seq 100); do [ -s " +
+           quoted(url) + " ] && break; sleep 0.1; done; timeout 120 node bench.mjs 2000 --http \"$(cat " +
+           quoted(url) + ")\"; status=$?; kill $pid; exit $status)",
+       "calls_per_s"},
       {"call", "node call.mjs interrupted '" VELTRIX_MCP_PROGRAM "' --sim", "runs"},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         std::vector<std::filesystem::path>{std::filesystem::path(argv[1])});
   mcp::server::BenchServer server(
       {.store = store, .gdtf_dir = std::nullopt, .models_dir = std::nullopt});
-  mcp::protocol::serve_stdio(server);
+  mcp::protocol::serve_stdio(server, 0, 1,
+                             {.input_ended = [drives = server.setup().drives] { drives->close(); }});
   // Every call has ended with the input; what still holds the line goes now.
   server.setup().drives->stop_and_wait(std::chrono::seconds(30));
   return 0;

@@ -48,11 +48,11 @@ Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostr
   std::vector<std::string> dirs, leave, pid_tables;
   std::string port, listen, gdtf_dir;
   app.add_option("DIR", dirs,
-                 "Directories holding captures (`snapshot --json`, `monitor --json`, `export-pids` "
-                 "files). Walked on every request, four levels deep. Defaults to the per-user "
-                 "captures folder the app and CLI save into, so a client config is just "
-                 "`{\"command\": \"veltrix-mcp\"}`; the suggested HTTP address is `--listen "
-                 "127.0.0.1:8120`")
+                 "Directories holding captures (the reports, monitor sessions and PID tables the "
+                 "Veltrix app and this server's `scan` save). Walked on every request, four levels "
+                 "deep. Defaults to the per-user captures folder the app saves into, so a client "
+                 "config is just `{\"command\": \"veltrix-mcp\"}`; the suggested HTTP address "
+                 "is `--listen 127.0.0.1:8765`")
       ->check(kPath);
   auto* sim = once(app.add_flag("--sim", cli.sim,
                                 "Work the simulated fixtures rather than forwarding to the app — the "
@@ -72,7 +72,7 @@ Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostr
       ->allow_extra_args(false)
       ->check(kUid);
   once(app.add_option("--listen", listen,
-                      "Serve over HTTP on this address instead of stdio (e.g. 127.0.0.1:8120). "
+                      "Serve over HTTP on this address instead of stdio (e.g. 127.0.0.1:8765). "
                       "Every request needs a password (`Authorization: Bearer …`), printed at "
                       "start: beyond loopback the bench's own, the one the app's Settings show; "
                       "on loopback one made fresh for this run; `$VELTRIX_MCP_PASSWORD` instead "
@@ -131,7 +131,6 @@ Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostr
       "mcpb",
       "Write the Claude Desktop extension (`.mcpb`) carrying this binary: the bundle a release "
       "ships and `assistants --connect claude-desktop --bundle` installs");
-  mcpb_cmd->group("");
   mcpb_cmd->add_option("OUT", mcpb_out, "The `.mcpb` to write")->required()->check(kPath);
   once(mcpb_cmd->add_option("--version", mcpb.version,
                             "The app's version, so the extension and the app agree"))

@@ -93,13 +93,13 @@ Result<diagnostics::manufacturer_pids::ManufacturerPids, ProgramError> load_tabl
 
 Status<ProgramError> serve_stdio(const server::BenchServer::Setup& setup) {
   server::BenchServer bench(setup);
-  const bool initialized = protocol::serve_stdio(bench);
+  // The end of input is the ordinary end, a client's or Ctrl-D at a
+  // terminal, whether or not a client initialized first.
+  // At the end of input the calls under way end early and answer, as at a stop.
+  (void)protocol::serve_stdio(bench, 0, 1,
+                              {.input_ended = [drives = setup.drives] { drives->close(); }});
   // Input has ended: whatever still holds the line ends before the process does.
   setup.drives->stop_and_wait(std::chrono::seconds(30));
-  if (!initialized) {
-    return ProgramError{"MCP handshake on stdio",
-                        {"the input ended before the client's initialize request"}};
-  }
   return Unit{};
 }
 

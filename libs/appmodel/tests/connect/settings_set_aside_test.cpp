@@ -11,7 +11,7 @@
 #include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel {
-namespace {
+namespace settings_set_aside_test {
 
 TEST(SettingsSetAside, TheLogNamesTheFileAndWhereItWentOnce) {
   struct Case {
@@ -48,5 +48,5 @@ TEST(SettingsSetAside, TheLogNamesTheFileAndWhereItWentOnce) {
   }
 }
 
-}  // namespace
+}  // namespace settings_set_aside_test
 }  // namespace veltrix::appmodel

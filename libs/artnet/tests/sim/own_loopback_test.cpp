@@ -12,7 +12,7 @@
 #include "veltrix/artnet/network.hpp"
 
 namespace veltrix::artnet::sim {
-namespace {
+namespace own_loopback_test {
 
 TEST(OwnLoopback, OneAddressPerProcessOutsideTheFirstBlock) {
   std::set<rdm::NodeAddress> seen;
@@ -38,5 +38,5 @@ TEST(OwnLoopback, ANetworkBindsThere) {
   EXPECT_TRUE((*network)->local_address().same_ip(own));
 }
 
-}  // namespace
+}  // namespace own_loopback_test
 }  // namespace veltrix::artnet::sim

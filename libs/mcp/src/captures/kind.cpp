@@ -67,24 +67,37 @@ Result<std::string, std::string> Kind::text(const diagnostics::text::Locale& loc
 }
 
 std::optional<Session> parse_session(std::string_view text) {
-  std::optional<Session> session;
-  for (std::size_t pos = 0; pos <= text.size();) {
+  // The journal's lines that are not blank, a carriage return before a line
+  // feed dropped; the last one is torn when the text does not end in a line
+  // feed (a writer cut off mid-line, perhaps inside a character).
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t end = std::min(text.find('\n', pos), text.size());
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (core::utf8::trim_white_space(line).empty()) continue;
-    auto read = monitor::read_stream_line(line);
-    if (!read) return std::nullopt;
-    if (auto* baseline = std::get_if<monitor::Baseline>(&*read)) {
+    if (!core::utf8::trim_white_space(line).empty()) lines.push_back(line);
+  }
+  const bool torn_tail = !text.empty() && text.back() != '\n';
+  std::optional<Session> session;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool last_torn = torn_tail && i + 1 == lines.size();
+    auto read = core::utf8::is_valid(lines[i])
+                    ? std::optional(monitor::read_stream_line(lines[i]))
+                    : std::nullopt;
+    if (!read || !*read) {
+      if (last_torn) break;  // dropped, as the engine's recovery drops it
+      return std::nullopt;
+    }
+    if (auto* baseline = std::get_if<monitor::Baseline>(&**read)) {
       if (session) return std::nullopt;  // a second baseline
       session = Session{std::move(baseline->baseline), {}, std::nullopt};
     } else if (!session) {
       return std::nullopt;  // the first line is no baseline
-    } else if (auto* poll = std::get_if<monitor::Poll>(&*read)) {
+    } else if (auto* poll = std::get_if<monitor::Poll>(&**read)) {
       session->lines.push_back(std::move(*poll));
     } else {
-      session->summary = std::move(std::get<monitor::Summary>(*read).summary);
+      session->summary = std::move(std::get<monitor::Summary>(**read).summary);
     }
   }
   return session;

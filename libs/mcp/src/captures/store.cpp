@@ -76,7 +76,10 @@ std::shared_ptr<const Kind> parse_file(const fs::path& path) {
   if (dot == std::string::npos || dot == 0) return nullptr;
   const std::string_view ext = std::string_view(name).substr(dot + 1);
   if (!core::utf8::is_valid(ext) || (ext != "json" && ext != "jsonl")) return nullptr;
-  auto text = diagnostics::captures::read_capped(path, kCaptureCap);
+  // A journal is checked for UTF-8 line by line (parse_session), so that a
+  // writer cut off inside a character spoils only its torn last line.
+  auto text = ext == "jsonl" ? diagnostics::captures::read_capped_bytes(path, kCaptureCap)
+                             : diagnostics::captures::read_capped(path, kCaptureCap);
   if (!text) return nullptr;
   if (ext == "jsonl") {
     auto session = parse_session(*text);

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "veltrix/json/json.hpp"
+#include "veltrix/mcp/protocol/envelope.hpp"
 #include "veltrix/mcp/protocol/session.hpp"
 
 namespace veltrix::mcp::http {
@@ -34,7 +36,7 @@ std::string new_session_id() {
   return out;
 }
 
-std::string key_of(const nlohmann::json& id) { return id.dump(); }
+std::string request_key(const nlohmann::json& id) { return id.dump(); }
 
 Response rpc_refusal(unsigned status, int code, std::string message) {
   nlohmann::json body = {{"jsonrpc", "2.0"},
@@ -123,6 +125,21 @@ struct McpEndpoint::Open {
     dropped.swap(waiting);
   }
 
+  // The client cancelled one of its requests: it gets no answer, and the
+  // request no longer keeps the session busy, whether or not its call has
+  // ended yet. An event stream under way ends; any other request's
+  // connection closes.
+  void cancelled(const nlohmann::json& params) {
+    if (!params.is_object() || !params.contains("requestId")) return;
+    std::optional<Waiting> dropped;
+    std::lock_guard lock(mutex);
+    const auto it = waiting.find(request_key(params["requestId"]));
+    if (it == waiting.end()) return;
+    dropped.emplace(std::move(it->second));
+    waiting.erase(it);
+    if (dropped->streaming) dropped->reply.end();
+  }
+
   Response with_session(Response response) const {
     response.set_header(kSessionHeader, id);
     return response;
@@ -137,7 +154,7 @@ struct McpEndpoint::Open {
   void sent(const std::string& message, const nlohmann::json& related, bool answer) {
     if (answer) {
       std::lock_guard lock(mutex);
-      const auto it = waiting.find(key_of(related));
+      const auto it = waiting.find(request_key(related));
       if (it == waiting.end()) return;
       Waiting w = std::move(it->second);
       waiting.erase(it);
@@ -154,7 +171,7 @@ struct McpEndpoint::Open {
     const nlohmann::json& m = *parsed;
     if (!related.is_null()) {
       std::lock_guard lock(mutex);
-      const auto it = waiting.find(key_of(related));
+      const auto it = waiting.find(request_key(related));
       if (it != waiting.end() && it->second.streams) {
         Waiting& w = it->second;
         if (!w.streaming) {
@@ -185,6 +202,7 @@ McpEndpoint::McpEndpoint(MakeService make_service, Settings settings)
   if (!settings_.clock) settings_.clock = std::make_shared<rdm::SystemClock>();
   settings_.max_sessions = std::max<std::size_t>(1, settings_.max_sessions);
   pool_ = std::make_shared<protocol::CallPool>(settings_.call_threads);
+  reading_pool_ = std::make_shared<protocol::CallPool>(settings_.reading_threads);
 }
 
 std::shared_ptr<McpEndpoint> McpEndpoint::make(MakeService make_service, Settings settings) {
@@ -301,7 +319,18 @@ void McpEndpoint::serve(Request request, Reply reply) {
   if (!message.is_object()) {
     return reply(rpc_refusal(400, protocol::kInvalidRequest, "Invalid Request: one message per request"));
   }
-  const bool initialize = message.value("method", nlohmann::json()) == "initialize";
+  const protocol::Envelope envelope = protocol::read_envelope(message);
+  if (envelope.kind == protocol::Envelope::Kind::invalid) {
+    // Refused before any session sees it, so that nothing waits for an
+    // answer the session would not route here; with an id, the refusal is
+    // that request's JSON-RPC answer.
+    if (named && !open) return reply(Response::empty(404));
+    Response refusal = Response::json(envelope.id.is_null() ? 400 : 200,
+                                      protocol::invalid_request(envelope.id));
+    return reply(open ? open->with_session(std::move(refusal)) : std::move(refusal));
+  }
+  const bool initialize = envelope.kind == protocol::Envelope::Kind::request &&
+                          message["method"] == "initialize";
   if (initialize) {
     if (named) return reply(rpc_refusal(400, protocol::kInvalidRequest,
                                         "Bad Request: initialize opens a new session; send it "
@@ -316,7 +345,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
             [weak](std::string m, const nlohmann::json& related, bool answer) {
               if (auto o = weak.lock()) o->sent(m, related, answer);
             }),
-        pool_);
+        pool_, reading_pool_);
     // A client that takes no event streams cannot be asked anything: it is
     // offered no elicitation.
     if (!takes_event_streams(request) && message.contains("params") &&
@@ -355,19 +384,17 @@ void McpEndpoint::serve(Request request, Reply reply) {
     return reply(Response::empty(404));
   }
 
-  const bool is_request = message.contains("method") && message.contains("id");
-  if (is_request && !message["id"].is_string() && !message["id"].is_number_integer()) {
-    return reply(rpc_refusal(400, protocol::kInvalidRequest, "Invalid Request"));
-  }
+  const bool is_request = envelope.kind == protocol::Envelope::Kind::request;
   const bool streams = takes_event_streams(request);
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
     open->session->receive(message.dump(), shared);
+    if (message["method"] == "notifications/cancelled") open->cancelled(message["params"]);
     return reply(open->with_session(Response::empty(202)));
   }
   {
     std::lock_guard lock(open->mutex);
-    open->waiting.insert_or_assign(key_of(message["id"]),
+    open->waiting.insert_or_assign(request_key(message["id"]),
                                    Open::Waiting{reply, streams, false, std::move(in_flight)});
   }
   open->session->receive(message.dump(), shared);

@@ -31,6 +31,8 @@ void report_progress(const CallContext& context, double progress, std::optional<
   context.peer->notify("notifications/progress", std::move(params));
 }
 
+bool Service::holds_line(std::string_view) const { return true; }
+
 Result<std::string, RpcError> Service::list_resources() const {
   return std::string(R"({"resources":[]})");
 }

@@ -6,16 +6,13 @@
 #include <optional>
 
 #include "veltrix/json/json.hpp"
+#include "veltrix/mcp/protocol/envelope.hpp"
 
 namespace veltrix::mcp::protocol {
 
 namespace {
 
 const RpcError kSessionEnded{kInternalError, "the session ended"};
-
-bool valid_id(const nlohmann::json& id) {
-  return id.is_string() || id.is_number_integer() || id.is_number_unsigned();
-}
 
 // One key per id: 1 and "1" are different ids.
 std::string key_of(const nlohmann::json& id) {
@@ -45,13 +42,14 @@ std::string error_message(const nlohmann::json& id, const RpcError& error) {
 }
 
 struct Session::State : std::enable_shared_from_this<Session::State> {
-  State(Service& s, RoutedWriter w, std::shared_ptr<CallPool> p)
-      : service(s), writer(std::move(w)), pool(std::move(p)) {}
+  State(Service& s, RoutedWriter w, std::shared_ptr<CallPool> line, std::shared_ptr<CallPool> reading)
+      : service(s), writer(std::move(w)), line_lane(std::move(line)), reading_lane(std::move(reading)) {}
 
   Service& service;
   RoutedWriter writer;
   std::mutex write_mutex;
-  std::shared_ptr<CallPool> pool;
+  std::shared_ptr<CallPool> line_lane;
+  std::shared_ptr<CallPool> reading_lane;
 
   struct Call {
     CancellationToken token;
@@ -89,7 +87,7 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
                const std::any& http_request);
   void notification(const std::string& method, const nlohmann::json& params);
   void response(const nlohmann::json& message);
-  void run_call(const nlohmann::json& id, const nlohmann::json& params,
+  void run_call(const nlohmann::json& id, const nlohmann::json& params, bool holds_line,
                 std::function<Result<std::string, RpcError>(CallContext&)> work,
                 const std::any& http_request);
   // The client as seen by the call `related` (null: by no call).
@@ -168,27 +166,23 @@ void Session::State::receive(std::string_view text, const std::any& http_request
     return;
   }
   const nlohmann::json& m = *parsed;
-  if (!m.is_object() || m.value("jsonrpc", nlohmann::json()) != "2.0") {
-    const bool with_id = m.is_object() && m.contains("id") && valid_id(m["id"]);
-    write(
-        error_message(with_id ? m["id"] : nlohmann::json(), {kInvalidRequest, "Invalid Request"}));
-    return;
-  }
-  const auto method = m.find("method");
-  const auto id = m.find("id");
-  const nlohmann::json params = m.value("params", nlohmann::json());
-  if (method != m.end() && method->is_string()) {
-    if (id == m.end()) return notification(method->get<std::string>(), params);
-    if (!valid_id(*id)) {
-      write(error_message(nullptr, {kInvalidRequest, "Invalid Request"}));
+  const Envelope envelope = read_envelope(m);
+  switch (envelope.kind) {
+    case Envelope::Kind::request:
+      return request(envelope.id, m["method"].get<std::string>(),
+                     m.value("params", nlohmann::json()), http_request);
+    case Envelope::Kind::notification:
+      return notification(m["method"].get<std::string>(), m.value("params", nlohmann::json()));
+    case Envelope::Kind::answer:
+      return response(m);
+    case Envelope::Kind::dropped:
       return;
-    }
-    return request(*id, method->get<std::string>(), params, http_request);
+    case Envelope::Kind::invalid:
+      // With an id, the refusal is that request's answer (a routed writer
+      // sends it where the request waits).
+      if (envelope.id.is_null()) return write(invalid_request(nullptr));
+      return reply(envelope.id, invalid_request(envelope.id));
   }
-  if (method == m.end() && id != m.end() && (m.contains("result") || m.contains("error")))
-    return response(m);
-  write(error_message(id != m.end() && valid_id(*id) ? *id : nlohmann::json(),
-                      {kInvalidRequest, "Invalid Request"}));
 }
 
 void Session::State::request(const nlohmann::json& id, const std::string& method,
@@ -224,8 +218,9 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
           id, error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
     std::string name = params["name"].get<std::string>();
     nlohmann::json arguments = params.value("arguments", nlohmann::json());
+    const bool holds_line = service.holds_line(name);
     return run_call(
-        id, params, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
+        id, params, holds_line, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
           return service.call_tool(name, arguments, context);
         },
         http_request);
@@ -236,7 +231,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
                    error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
     std::string uri = params["uri"].get<std::string>();
     return run_call(
-        id, params, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
+        id, params, false, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
         http_request);
   }
   reply(id, error_message(id, {kMethodNotFound, "Method not found"}));
@@ -245,7 +240,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
 void Session::State::notification(const std::string& method, const nlohmann::json& params) {
   if (method != "notifications/cancelled" || !params.is_object()) return;
   const auto id = params.find("requestId");
-  if (id == params.end() || !valid_id(*id)) return;
+  if (id == params.end() || !usable_id(*id)) return;
   std::lock_guard lock(mutex);
   const auto it = calls.find(key_of(*id));
   if (it == calls.end()) return;
@@ -277,7 +272,7 @@ void Session::State::response(const nlohmann::json& message) {
 }
 
 void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& params,
-                              std::function<Result<std::string, RpcError>(CallContext&)> work,
+                              bool holds_line, std::function<Result<std::string, RpcError>(CallContext&)> work,
                               const std::any& http_request) {
   CallContext context;
   context.http_request = http_request;
@@ -293,7 +288,8 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     ++running;
   }
   context.peer = peer(id);
-  pool->post([self = shared_from_this(), id, context = std::move(context),
+  CallPool& lane = holds_line ? *line_lane : *reading_lane;
+  lane.post([self = shared_from_this(), id, context = std::move(context),
               work = std::move(work)]() mutable {
     // A call whose session ended while it waited for a thread does not run.
     bool wanted = false;
@@ -329,10 +325,13 @@ Session::Session(Service& service, Writer writer, std::size_t threads)
               threads) {}
 
 Session::Session(Service& service, RoutedWriter writer, std::size_t threads)
-    : Session(service, std::move(writer), std::make_shared<CallPool>(threads)) {}
+    : Session(service, std::move(writer), std::make_shared<CallPool>(threads),
+              std::make_shared<CallPool>(kReadingThreads)) {}
 
-Session::Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> pool)
-    : state_(std::make_shared<State>(service, std::move(writer), std::move(pool))) {}
+Session::Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> line_lane,
+                 std::shared_ptr<CallPool> reading_lane)
+    : state_(std::make_shared<State>(service, std::move(writer), std::move(line_lane),
+                                     std::move(reading_lane))) {}
 
 Session::~Session() {
   finish();

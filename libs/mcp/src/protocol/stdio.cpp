@@ -23,7 +23,7 @@ void write_all(int fd, const std::string& text) {
 
 }  // namespace
 
-bool serve_stdio(Service& service, int in_fd, int out_fd) {
+bool serve_stdio(Service& service, int in_fd, int out_fd, StdioSettings settings) {
   Session session(service, [out_fd](std::string message) {
     message += '\n';
     write_all(out_fd, message);
@@ -43,6 +43,9 @@ bool serve_stdio(Service& service, int in_fd, int out_fd) {
     }
     buffer.erase(0, start);
   }
+  // The output is still open: what runs now still answers, if it ends in time.
+  if (settings.input_ended) settings.input_ended();
+  session.settle(settings.release_limit);
   session.finish();
   return session.initialized();
 }

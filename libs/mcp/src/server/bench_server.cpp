@@ -116,6 +116,11 @@ std::string BenchServer::write_tool_list() const {
 
 std::string BenchServer::list_tools() const { return *tool_list_; }
 
+bool BenchServer::holds_line(std::string_view name) const {
+  return name == "scan" || name == "monitor" || name == "monitor_line" || name == "load" ||
+         name == "sweep";
+}
+
 Result<std::string, protocol::RpcError> BenchServer::call_tool(std::string_view name,
                                                                const nlohmann::json& arguments,
                                                                protocol::CallContext& context) {

@@ -230,6 +230,14 @@ TEST(CaptureStore, JournalVariants) {
            {b + b, std::nullopt, std::nullopt},
            {p1 + b, std::nullopt, std::nullopt},
            {b + "{\"poll\":1}\n", std::nullopt, std::nullopt},
+           // A torn last line is dropped; a torn line with more after it is
+           // not a tear, and a torn baseline leaves no session.
+           {b + p1 + p2.substr(0, 5), 1, std::nullopt},
+           {b + p1 + s1.substr(0, s1.size() - 3), 1, std::nullopt},
+           {b + p1 + "\xC3", 1, std::nullopt},
+           {b + p1.substr(0, 5) + "\n" + p2, std::nullopt, std::nullopt},
+           {b + "\xC3\n" + p2, std::nullopt, std::nullopt},
+           {b.substr(0, 10), std::nullopt, std::nullopt},
            {"", std::nullopt, std::nullopt},
        }) {
     const auto session = captures::parse_session(c.text);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "http/http_client.hpp"
+#include "protocol/ill_formed_envelopes.hpp"
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
 #include "veltrix/testing/command_output.hpp"
@@ -303,6 +304,65 @@ TEST(McpEndpoint, AFullTableEndsTheSessionIdleLongest) {
   EXPECT_NE(refused.find("HTTP/1.1 503"), std::string::npos) << refused;
   EXPECT_NE(refused.find("All 2 sessions this server keeps are busy"), std::string::npos) << refused;
   EXPECT_EQ(server.endpoint->sessions(), 2u);
+}
+
+// Every ill-formed envelope with a usable id is answered 200 with -32600
+// and that id, inside a session or before one; without an id, 400 with a
+// null id. None reaches the session: nothing runs, nothing is left waiting,
+// and no session is opened or kept busy by them.
+TEST(McpEndpoint, EveryIllFormedEnvelopeIsAnsweredWithItsId) {
+  Server server;
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string session = open_session(client, "application/json");
+  ASSERT_EQ(session.size(), 32u);
+  for (const std::string& in_session : {session, std::string()}) {
+    for (const auto& c : protocol::testing::ill_formed_envelopes()) {
+      client.send(post(c.message, in_session, "application/json, text/event-stream"));
+      const auto answer = testing::read_answer(client.receive(10s));
+      EXPECT_EQ(answer.status, c.id.is_null() ? 400u : 200u) << c.message;
+      EXPECT_EQ(json::parse(answer.body, nullptr, false), protocol::testing::invalid_request_answer(c.id))
+          << c.message << " " << answer.body;
+      if (!in_session.empty()) EXPECT_EQ(answer.headers.at("mcp-session-id"), session) << c.message;
+    }
+  }
+  wait_settled(*server.endpoint);
+  EXPECT_EQ(server.endpoint->sessions(), 1u);
+  EXPECT_EQ(server.seen->ended, 0);
+  EXPECT_EQ(ping(client, session), "HTTP/1.1 200 OK");
+}
+
+// A call the client cancels no longer keeps its session busy: the session
+// expires and is evicted like an idle one, so cancelled calls never fill the
+// table (300 of them in a table of 256).
+TEST(McpEndpoint, ACancelledCallLetsItsSessionEnd) {
+  auto clock = std::make_shared<veltrix::testing::FakeClock>();
+  Server server({.idle_limit = 30min, .max_sessions = 256, .clock = clock});
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string streams = "application/json, text/event-stream";
+  const std::string cancel =
+      R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":2,"reason":"aborted"}})";
+  std::string last;
+  for (int i = 0; i < 300; ++i) {
+    last = open_session(client, streams);
+    ASSERT_EQ(last.size(), 32u) << "session " << i;
+    RawClient caller(server.handle->port());
+    caller.send(post(kCount, last, streams));
+    ASSERT_NE(caller.receive_until("elicitation/create", 10s).find("elicitation/create"),
+              std::string::npos);
+    client.send(post(cancel, last, streams));
+    ASSERT_EQ(testing::read_answer(client.receive(10s)).status, 202u);
+    const std::string rest = caller.receive_until("0\r\n\r\n", 10s);
+    EXPECT_TRUE(rest.ends_with("0\r\n\r\n")) << rest;  // the stream ends ...
+    EXPECT_EQ(rest.find("\"result\""), std::string::npos) << rest;  // ... with no answer
+  }
+  EXPECT_LE(server.endpoint->sessions(), 256u);
+  wait_settled(*server.endpoint);
+  client.send(post(kInitialize, "", streams));
+  EXPECT_EQ(testing::read_answer(client.receive(10s)).status, 200u);
+  clock->advance(30min);
+  EXPECT_EQ(ping(client, last), "HTTP/1.1 404 Not Found");
 }
 
 }  // namespace mcp_endpoint_test

@@ -30,8 +30,9 @@ class FakeService : public protocol::Service {
         ++started;
       }
       changed.notify_all();
-      while (!context.token.cancelled() && !released.load()) std::this_thread::yield();
-      std::lock_guard lock(mutex);
+      std::unique_lock lock(mutex);
+      while (!context.token.cancelled() && !released.load())
+        changed.wait_for(lock, std::chrono::milliseconds(1));
       ++ended;
       if (context.token.cancelled()) ++saw_cancel;
       return std::string(R"({"blocked":true})");
@@ -44,6 +45,8 @@ class FakeService : public protocol::Service {
     if (name == "echo") return json{{"arguments", arguments}}.dump();
     return veltrix::err(protocol::RpcError{protocol::kInvalidParams, "tool not found"});
   }
+  // "block" stands for a call that waits for the line.
+  bool holds_line(std::string_view name) const override { return name == "block"; }
   void wait_started(int n) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return started >= n; });
@@ -219,6 +222,47 @@ TEST(Session, RequestsToTheClientAreRoutedBack) {
   EXPECT_EQ(h.next()["method"], "elicitation/create");
   h.session.finish();
   EXPECT_EQ(h.waiting(), 0u);
+}
+
+// A read never waits behind calls that may hold the line: 24 of them on a
+// line lane of 16 threads shared as a server shares it (16 running, 8
+// queued), and a reading call is answered meanwhile, on its own lane.
+TEST(Session, AReadIsAnsweredWhileLongCallsWaitForTheLine) {
+  FakeService service;
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<json> out;
+  protocol::Session session(
+      service,
+      protocol::Session::RoutedWriter([&](std::string m, const json&, bool) {
+        std::lock_guard lock(mutex);
+        out.push_back(json::parse(m));
+        arrived.notify_all();
+      }),
+      std::make_shared<protocol::CallPool>(16), std::make_shared<protocol::CallPool>(2));
+  for (int id = 1; id <= 24; ++id)
+    session.receive(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"},
+                         {"params", {{"name", "block"}}}}
+                        .dump());
+  service.wait_started(16);
+  session.receive(
+      R"({"jsonrpc":"2.0","id":"read","method":"tools/call","params":{"name":"echo","arguments":{}}})");
+  {
+    std::unique_lock lock(mutex);
+    // The bound only keeps a broken build from hanging; the answer comes
+    // while every line call still waits.
+    ASSERT_TRUE(arrived.wait_for(lock, std::chrono::minutes(1), [&] { return !out.empty(); }));
+    EXPECT_EQ(out.front()["id"], "read");
+    EXPECT_EQ(out.size(), 1u);
+  }
+  {
+    std::lock_guard lock(service.mutex);
+    EXPECT_EQ(service.started, 16);
+    EXPECT_EQ(service.ended, 0);
+  }
+  service.released = true;
+  std::unique_lock lock(mutex);
+  arrived.wait(lock, [&] { return out.size() == 25; });
 }
 
 }  // namespace session_test

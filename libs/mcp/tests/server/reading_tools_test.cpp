@@ -209,6 +209,56 @@ TEST_F(ReadingTools, SessionsListedAndAKilledOneRebuiltAsTheLiveSessionWroteIt) 
   }
 }
 
+// A journal whose last line a crash tore, in plain ASCII or inside a
+// character, is read as the engine's recovery reads it: that line dropped,
+// every earlier one kept, the summary rebuilt (`complete` false). A torn
+// line with whole lines after it is no tear but a broken journal.
+TEST_F(ReadingTools, ATornJournalIsReadUpToItsTornLastLine) {
+  const auto baseline = snapshot(kA, 10'000);
+  std::vector<monitor::Poll> polls;
+  std::vector<monitor::LeanSample> samples;
+  for (std::uint64_t i = 1; i <= 2; ++i) {
+    monitor::LeanSample sample;
+    sample.at_ms = 10'000 + i * 1'000;
+    sample.responded = true;
+    polls.push_back({{}, sample, static_cast<double>(i)});
+    samples.push_back(sample);
+  }
+  const std::string whole = journal(baseline, polls, std::nullopt);
+  const monitor::Event silent{12'500, monitor::DeviceSilent{}, "device-silent", {}, "Lüfter steht"};
+  const std::string third = vjson::write(monitor::StreamLine(monitor::Poll{{silent}, std::nullopt, 3.0}));
+  const std::size_t inside_u = third.find("ü") + 1;  // between the two bytes of ü
+  ASSERT_NE(inside_u, std::string::npos);
+  file("02A0:00000001/ascii-monitor.jsonl", whole + third.substr(0, 17));
+  file("02A0:00000001/utf8-monitor.jsonl", whole + third.substr(0, inside_u));
+  file("02A0:00000001/middle-monitor.jsonl", whole + third.substr(0, 17) + "\n" + third + "\n");
+
+  auto s = bench();
+  const auto all = s.list_sessions({});
+  ASSERT_TRUE(all);
+  std::vector<std::string> listed;
+  for (const auto& row : all->sessions) {
+    listed.push_back(row.path);
+    EXPECT_EQ(row.polls, 2u) << row.path;
+    EXPECT_EQ(row.duration_s, 2) << row.path;
+    EXPECT_EQ(row.events, 0u) << row.path;
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"02A0:00000001/ascii-monitor.jsonl",
+                                              "02A0:00000001/utf8-monitor.jsonl"}));
+  const auto expected = monitor::rebuilt_summary(baseline, samples, {}, {});
+  for (const char* name : {"02A0:00000001/ascii-monitor.jsonl", "02A0:00000001/utf8-monitor.jsonl"}) {
+    const auto r = s.session_summary({name});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_FALSE(r->complete) << name;
+    EXPECT_EQ(r->summary, expected) << name;
+    // The reading tool's answer says so too.
+    EXPECT_EQ(json::parse(answer_of("session_summary", {{"session", name}}))["complete"], false);
+  }
+  const auto by_uid = s.session_summary({"02A0:00000001"});
+  ASSERT_TRUE(by_uid) << by_uid.error();
+  EXPECT_FALSE(by_uid->complete);
+}
+
 TEST(RebuiltSummary, SensorsReadUnlessAnsweringPollsCarriedNone) {
   const auto baseline = snapshot(Uid(1, 1), 0);
   struct Case {

@@ -19,7 +19,7 @@ namespace {
 // The wait between this sheet going and the repair sheet coming.
 constexpr std::chrono::milliseconds kRepairSheetDelay{300};
 
-QString heading_of(const appmodel::AppModel& model) {
+QString finish_heading(const appmodel::AppModel& model) {
   const auto& state = model.finish();
   return state ? FinishSheet::tr("Finish repair of %1").arg(QString::fromStdString(state->title)) : QString();
 }
@@ -32,7 +32,7 @@ std::optional<QString> uid_of(const appmodel::AppModel& model) {
 }  // namespace
 
 FinishSheet::FinishSheet(appmodel::AppModel& model, QWidget* parent)
-    : EditSheet(heading_of(model), uid_of(model), parent, 460), model_(model) {
+    : EditSheet(finish_heading(model), uid_of(model), parent, 460), model_(model) {
   form_ = new QWidget(this);
   form_->setObjectName(QStringLiteral("finishForm"));
   QVBoxLayout* column = stack_in(form_, 12);

@@ -48,8 +48,8 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const {
 
 namespace {
 
-constexpr int kGap = 8;
-constexpr int kDot = 9;
+constexpr int kEventGap = 8;
+constexpr int kEventDot = 9;
 
 }  // namespace
 
@@ -63,8 +63,8 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(Qt::NoPen);
   painter->setBrush(severity_colour(mark_colour(severity), option.palette));
-  painter->drawEllipse(QRectF(area.left(), area.center().y() - kDot / 2.0, kDot, kDot));
-  area.setLeft(area.left() + kDot + kGap);
+  painter->drawEllipse(QRectF(area.left(), area.center().y() - kEventDot / 2.0, kEventDot, kEventDot));
+  area.setLeft(area.left() + kEventDot + kEventGap);
 
   const QFont caption = view_font(scale, TextStyle::Caption, std::nullopt, false, true);
   painter->setFont(caption);
@@ -72,7 +72,7 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const int time_width = static_cast<int>(60 * scale);
   painter->drawText(QRect(area.left(), area.top(), time_width, area.height()),
                     Qt::AlignRight | Qt::AlignVCenter, index.data(EventListModel::TimeRole).toString());
-  area.setLeft(area.left() + time_width + kGap);
+  area.setLeft(area.left() + time_width + kEventGap);
 
   const QFont body = view_font(scale, TextStyle::Body);
   const QString name = index.data(EventListModel::NameRole).toString();
@@ -84,7 +84,7 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int width = QFontMetrics(medium).horizontalAdvance(name);
     painter->drawText(QRect(area.left(), area.top(), width, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       name);
-    area.setLeft(area.left() + width + kGap);
+    area.setLeft(area.left() + width + kEventGap);
   }
   painter->setFont(body);
   const QString text = QFontMetrics(body).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kPadX = 6;
 constexpr int kPadY = 4;
-constexpr int kGap = 6;
+constexpr int kRowGap = 6;
 constexpr int kDot = 9;
 constexpr int kMark = 14;
 
@@ -54,19 +54,19 @@ HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, d
   int right = rect.right() - kPadX;
   if (look.dot) {
     r.dot = QRect(x, y + (top_h - kDot) / 2, kDot, kDot);
-    x += kDot + kGap;
+    x += kDot + kRowGap;
   }
   if (!look.problems.isEmpty()) {
     const int w = caption.horizontalAdvance(look.problems);
     r.problems = QRect(right - w + 1, y, w, top_h);
-    right = r.problems.left() - kGap;
+    right = r.problems.left() - kRowGap;
   }
   const int counts_w = caption.horizontalAdvance(look.counts);
   r.counts = QRect(right - counts_w + 1, y, counts_w, top_h);
-  right = r.counts.left() - kGap;
+  right = r.counts.left() - kRowGap;
   if (look.watched) {
     r.watch = QRect(right - kMark + 1, y + (top_h - kMark) / 2, kMark, kMark);
-    right = r.watch.left() - kGap;
+    right = r.watch.left() - kRowGap;
   }
   r.title = QRect(x, y, std::max(0, right - x), top_h);
   r.where = QRect(rect.left() + kPadX, y + top_h + 2, rect.width() - 2 * kPadX, caption.height());
@@ -83,7 +83,7 @@ void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QC
 
 // The height of a symbol and wrapped text.
 int wrapped_height(const QString& text, const QFont& font, int width) {
-  const int text_width = std::max(40, width - 2 * kPadX - kMark - kGap);
+  const int text_width = std::max(40, width - 2 * kPadX - kMark - kRowGap);
   return 2 * kPadY + std::max(kMark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
                                                                       Qt::TextWordWrap, text).height());
 }
@@ -146,7 +146,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                           symbol_pixmap(symbol, error ? colour : secondary, kMark, ratio));
       painter->setFont(view_font(widget, TextStyle::Callout));
       painter->setPen(colour);
-      painter->drawText(rect.adjusted(kPadX + kMark + kGap, kPadY, -kPadX, -kPadY),
+      painter->drawText(rect.adjusted(kPadX + kMark + kRowGap, kPadY, -kPadX, -kPadY),
                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
       break;
     }
@@ -185,7 +185,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       painter->drawPixmap(rect.left() + kPadX, rect.top() + kPadY,
                           symbol_pixmap(QStringLiteral("exclamationmark.triangle.fill"),
                                         severity_colour(SeverityColour::FaultMark, palette), kMark, ratio));
-      const int x = rect.left() + kPadX + kMark + kGap;
+      const int x = rect.left() + kPadX + kMark + kRowGap;
       const QFont body = view_font(widget, TextStyle::Body),
                   mono = view_font(widget, TextStyle::Caption, std::nullopt, true);
       const int h = QFontMetrics(body).height();

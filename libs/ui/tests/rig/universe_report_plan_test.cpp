@@ -10,7 +10,7 @@
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 namespace veltrix::ui {
-namespace {
+namespace universe_report_plan_test {
 
 using appmodel::plan_test::unit;
 using veltrix::testing::wait_until;
@@ -61,5 +61,5 @@ TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
   EXPECT_TRUE(button(report, "putThemBack")->isVisible());
 }
 
-}  // namespace
+}  // namespace universe_report_plan_test
 }  // namespace veltrix::ui

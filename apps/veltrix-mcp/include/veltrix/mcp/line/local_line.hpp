@@ -79,11 +79,15 @@ class LocalLine final : public Line {
   // Opens the line for one call and runs `work` on its controller: the
   // simulated bench under its lock (refused once unusable), or a widget
   // opened, checked and closed again around the call ("opening the widget on
-  // {port}: {error}").
+  // {port}: {error}"). A call that waits for the simulator behind another
+  // and whose `stop` answers true meanwhile (the server stopping) does not
+  // start: it is refused at once with the stopping sentence
+  // (http::Routes::kStopping). A call that finds the line free starts, and
+  // its work sees the stop.
   template <class T>
-  Answer<T> with_line(const std::function<Answer<T>(rdm::Controller&)>& work) {
+  Answer<T> with_line(const std::function<Answer<T>(rdm::Controller&)>& work, const Stop& stop = {}) {
     Answer<T> out = err(std::string());
-    const auto opened = open_for_call([&](rdm::Controller& c) { out = work(c); });
+    const auto opened = open_for_call([&](rdm::Controller& c) { out = work(c); }, stop);
     if (opened) return err(*opened);
     return out;
   }
@@ -106,7 +110,7 @@ class LocalLine final : public Line {
 
  private:
   struct Simulator {
-    std::mutex lock;
+    std::timed_mutex lock;
     bool unusable = false;
     std::unique_ptr<rdm::Controller> controller;
   };
@@ -119,7 +123,8 @@ class LocalLine final : public Line {
   explicit LocalLine(LocalParts parts) : parts_(std::move(parts)) {}
 
   // Runs `work` on the line opened for this call; the refusal when it cannot be.
-  std::optional<std::string> open_for_call(const std::function<void(rdm::Controller&)>& work);
+  std::optional<std::string> open_for_call(const std::function<void(rdm::Controller&)>& work,
+                                           const Stop& stop);
 
   LocalParts parts_;
   std::variant<std::unique_ptr<Simulator>, Port> device_;

@@ -65,7 +65,11 @@ struct Kind {
 
 // A journal's text as a session: the first non-blank line a baseline, every
 // later one a poll or a summary (the last one wins); a second baseline, an
-// unreadable line or no baseline gives nothing.
+// unreadable line (or one that is not UTF-8) or no baseline gives nothing.
+// A torn last line (the text ends without a line feed, and that line does
+// not read) is dropped and every earlier line kept, as the engine's
+// recovery does: a journal cut off by a crash reads as a session without a
+// summary.
 std::optional<Session> parse_session(std::string_view text);
 
 // A document's text as the first kind whose reader takes it whole, in the

@@ -7,7 +7,9 @@
 //
 // An initialize request (POSTed without a session) opens a session with a
 // service of its own and answers with its id in "Mcp-Session-Id"; every
-// later request names it (none: 400, unknown or ended: 404). A POSTed
+// later request names it (none: 400, unknown or ended: 404). An ill-formed
+// JSON-RPC envelope never reaches a session: with an id it is answered 200
+// with -32600 and that id, without one 400. A POSTed
 // request is answered with its JSON-RPC answer as "application/json",
 // unless the call sends the client something first (a progress
 // notification, an elicitation request) and the client's Accept names
@@ -22,10 +24,13 @@
 //
 // Sessions do not live for ever: one that has had no request in flight for
 // `idle_limit` (30 minutes; an answer streaming counts as a request in
-// flight) ends the next time the endpoint serves anything, and when
+// flight, a request the client cancelled no longer does, even while its
+// call winds down) ends the next time the endpoint serves anything, and when
 // `max_sessions` are open an initialize ends the session idle longest first
-// (none idle: 503). Every session's calls run on one pool of `call_threads`
-// threads, so a server's threads do not grow with its sessions.
+// (none idle: 503). Every session's calls run on two shared pools, one of
+// `call_threads` threads for calls that may hold the line and one of
+// `reading_threads` for calls that only read, so a server's threads do not
+// grow with its sessions and a read never queues behind the line.
 //
 // `close` (also the server's Services::stopping) ends every session: the
 // questions they wait on fail, calls under way get `release_limit` to end
@@ -53,8 +58,11 @@ struct EndpointSettings {
   std::chrono::milliseconds idle_limit{30 * 60 * 1000};
   // Most sessions open at once (at least one).
   std::size_t max_sessions = 256;
-  // Threads every session's calls share (at least one).
+  // Threads every session's calls that may hold the line share (at least one).
   std::size_t call_threads = 16;
+  // Threads every session's reading calls share (at least one): a read
+  // never waits behind calls that wait for the line.
+  std::size_t reading_threads = 4;
   // How long `close` lets calls under way finish: the five seconds the
   // application gives the engine to release its lines when it quits.
   std::chrono::milliseconds release_limit{5000};
@@ -94,6 +102,7 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   MakeService make_service_;
   Settings settings_;
   std::shared_ptr<protocol::CallPool> pool_;
+  std::shared_ptr<protocol::CallPool> reading_pool_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<Open>> open_;
   bool closed_ = false;

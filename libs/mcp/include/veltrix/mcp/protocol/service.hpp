@@ -107,6 +107,11 @@ class Service {
   virtual Result<std::string, RpcError> call_tool(std::string_view name,
                                                   const nlohmann::json& arguments,
                                                   CallContext& context) = 0;
+  // Whether a call of the tool `name` may hold the line (wait for it, work
+  // it). Calls that do not only read (captures, help pages, schemas) and run
+  // in a lane of their own, never behind calls that hold the line. A service
+  // that does not say treats every tool call as one that may.
+  virtual bool holds_line(std::string_view name) const;
   // resources/list and resources/read.
   virtual Result<std::string, RpcError> list_resources() const;
   virtual Result<std::string, RpcError> read_resource(std::string_view uri) const;

@@ -8,8 +8,12 @@
 // Requests answered at once: initialize (the revision negotiated, the
 // client's parameters kept), ping ({}), server/discover, tools/list,
 // resources/list, resources/templates/list (empty). tools/call and
-// resources/read run on a call pool, concurrently: the session's own, or
-// one that every session of a server shares (CallPool); a
+// resources/read run on call pools, concurrently: the session's own, or
+// ones that every session of a server shares (CallPool). There are two
+// lanes: tool calls that may hold the line (Service::holds_line) take the
+// line lane; the calls that only read (the other tools, resources/read)
+// take the reading lane, so a quick read never waits behind calls that
+// wait for the line. A
 // notifications/cancelled cancels that call's token and no answer is sent
 // for it. Any other method is -32601; a message that is no JSON is -32700,
 // one that is no request, notification or answer -32600. Answers to the
@@ -53,11 +57,16 @@ class Session {
   using RoutedWriter =
       std::function<void(std::string message, const nlohmann::json& related, bool answer)>;
 
-  // `threads`: how many calls may run at once, on a pool of the session's own.
+  // `threads`: how many calls that may hold the line run at once, on a pool
+  // of the session's own; reading calls have a pool of kReadingThreads.
   Session(Service& service, Writer writer, std::size_t threads = 4);
   Session(Service& service, RoutedWriter writer, std::size_t threads = 4);
-  // Calls run on `pool`, shared with other sessions.
-  Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> pool);
+  // Calls run on `line_lane` and `reading_lane`, shared with other sessions
+  // (one pool may serve as both, and the lanes are then one).
+  Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> line_lane,
+          std::shared_ptr<CallPool> reading_lane);
+
+  static constexpr std::size_t kReadingThreads = 2;
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -1,13 +1,28 @@
 #pragma once
 // The stdio transport: one JSON-RPC message per line in on `in_fd`, one per
-// line out on `out_fd`. Returns at the end of input, once every call has
-// ended (Session::finish). True when the client initialized the session
+// line out on `out_fd`. At the end of input the calls still running are
+// answered before it returns, as long as they end within the release limit:
+// `input_ended` is the server's cue to end its line work early (calls on the
+// line stop short and report what they did, calls waiting for it are
+// refused); whatever still runs at the limit is cancelled and its answer
+// dropped (Session::finish). True when the client initialized the session
 // before its input ended.
+
+#include <chrono>
+#include <functional>
 
 #include "veltrix/mcp/protocol/service.hpp"
 
 namespace veltrix::mcp::protocol {
 
-bool serve_stdio(Service& service, int in_fd = 0, int out_fd = 1);
+struct StdioSettings {
+  // Called once when the input ends, before the calls still running are waited for.
+  std::function<void()> input_ended = {};
+  // How long those calls get to end and answer: the five seconds the
+  // application gives the engine to release its lines when it quits.
+  std::chrono::milliseconds release_limit{5000};
+};
+
+bool serve_stdio(Service& service, int in_fd = 0, int out_fd = 1, StdioSettings settings = {});
 
 }  // namespace veltrix::mcp::protocol

@@ -82,6 +82,8 @@ class BenchServer final : public protocol::Service {
   // the process.
   std::string list_tools() const override;
   // The schema documents, the help pages and every saved capture.
+  // scan, monitor, monitor_line, load and sweep; the reading tools never.
+  bool holds_line(std::string_view name) const override;
   Result<std::string, protocol::RpcError> list_resources() const override;
   Result<std::string, protocol::RpcError> read_resource(std::string_view uri) const override;
   Result<std::string, protocol::RpcError> call_tool(std::string_view name,
