@@ -15,6 +15,7 @@
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/share/pid_capture_banner.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -182,12 +183,14 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   reading_column->addStretch(1);
   bodies_->addWidget(reading);
 
+  // A read sets several of these in turn: the pane follows them once they have all landed.
+  refresh_later_ = new RefreshLater(this, [this] { refresh(); });
   using M = appmodel::AppModel;
   for (auto signal : {&M::mode_changed, &M::left_alone_changed, &M::snapshots_changed, &M::not_read_changed,
                       &M::busy_changed, &M::pid_exports_changed, &M::gdtf_matches_changed, &M::quirks_changed,
                       &M::identifying_changed, &M::complaint_readings_changed, &M::symptom_options_changed,
                       &M::complaints_changed})
-    connect(&model_, signal, this, &UnitPane::refresh);
+    connect(&model_, signal, refresh_later_, &RefreshLater::ask);
 }
 
 ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
@@ -219,10 +222,16 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
 }
 
 void UnitPane::set_uid(const std::string& uid) {
+  // The unit shown again follows the model with the rest of this turn's changes.
+  const bool again = uid == uid_ && shown_once_;
+  shown_once_ = true;
   uid_ = uid;
   monitor_->set_uid(uid);
   capture_banner_->set_uid(uid);
-  refresh();
+  if (again)
+    refresh_later_->ask();
+  else
+    refresh_later_->now();
 }
 
 void UnitPane::refresh() {
