@@ -3,10 +3,12 @@
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace veltrix::client {
 
@@ -27,17 +29,51 @@ std::string two_digits(std::int64_t n) {
   return out;
 }
 
+// The two number styles of one locale, built once: making an ICU formatter
+// costs some twenty times what formatting with a made one does. Each thread
+// keeps its own few (a made formatter is immutable, but the cache is not
+// shared), so views on the GUI thread and exports on a worker never lock.
+struct LocaleNumberFormatters {
+  std::string locale;
+  icu::number::LocalizedNumberFormatter small;  // below 1 in magnitude
+  icu::number::LocalizedNumberFormatter plain;
+};
+
+LocaleNumberFormatters make_number_formatters(std::string_view tag) {
+  using namespace icu::number;
+  icu::Locale locale = icu_locale(tag);
+  return {std::string(tag),
+          NumberFormatter::withLocale(locale)
+              .precision(Precision::minMaxSignificantDigits(1, 2))
+              .roundingMode(UNUM_ROUND_HALFEVEN),
+          NumberFormatter::withLocale(locale)
+              .precision(Precision::minMaxFraction(0, 1))
+              .roundingMode(UNUM_ROUND_HALFEVEN)};
+}
+
+// The formatters of `tag`, the most recently used first. A program shows one
+// locale and writes files in another at most, so a handful is kept.
+const LocaleNumberFormatters& number_formatters(std::string_view tag) {
+  constexpr std::size_t kKept = 4;
+  thread_local std::vector<LocaleNumberFormatters> kept;
+  auto found = std::find_if(kept.begin(), kept.end(),
+                            [&](const LocaleNumberFormatters& f) { return f.locale == tag; });
+  if (found == kept.end()) {
+    if (kept.size() == kKept) kept.pop_back();
+    kept.insert(kept.begin(), make_number_formatters(tag));
+  } else if (found != kept.begin()) {
+    std::rotate(kept.begin(), found, found + 1);
+  }
+  return kept.front();
+}
+
 }  // namespace
 
 std::string Format::number(double value, std::string_view locale) {
-  using namespace icu::number;
   bool small = value != 0 && std::fabs(value) < 1;
-  Precision precision = small ? static_cast<Precision>(Precision::minMaxSignificantDigits(1, 2))
-                              : static_cast<Precision>(Precision::minMaxFraction(0, 1));
+  const LocaleNumberFormatters& formatters = number_formatters(locale);
   UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text = NumberFormatter::withLocale(icu_locale(locale))
-                                .precision(precision)
-                                .roundingMode(UNUM_ROUND_HALFEVEN)
+  icu::UnicodeString text = (small ? formatters.small : formatters.plain)
                                 .formatDouble(value, status)
                                 .toString(status);
   std::string out;

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace veltrix::client {
 namespace format_test {
@@ -40,6 +45,43 @@ TEST(Format, NumbersInTwoLocales) {
     EXPECT_EQ(Format::number(c.value, "en_US"), c.en_us);
     EXPECT_EQ(Format::number(c.value, "de-DE"), c.de_de);
   }
+}
+
+// The formatters are kept per locale and thread: more locales than are kept,
+// asked in turn and from several threads, each still writes its own way.
+TEST(Format, NumbersKeepTheirLocaleAcrossLocalesAndThreads) {
+  const std::vector<std::string> locales = {"en-US", "de-DE", "fr-FR", "de-CH",
+                                            "en-IN", "ja-JP", "en_US", "pt-BR"};
+  auto texts_in = [&](const std::vector<std::size_t>& order) {
+    std::vector<std::string> out(locales.size());
+    for (std::size_t i : order) out[i] = Format::number(1234567.25, locales[i]) + "|" +
+                                         Format::number(-0.125, locales[i]);
+    return out;
+  };
+  std::vector<std::size_t> order(locales.size());
+  std::iota(order.begin(), order.end(), 0);
+  const std::vector<std::string> first = texts_in(order);
+  EXPECT_EQ(first[0], "1,234,567.2|-0.12");
+  EXPECT_EQ(first[1], "1.234.567,2|-0,12");
+  EXPECT_EQ(first[6], first[0]);
+  EXPECT_NE(first[4], first[0]);  // Indian grouping
+  std::reverse(order.begin(), order.end());
+  EXPECT_EQ(texts_in(order), first);
+  std::vector<std::size_t> alternating = {1, 0, 1, 5, 1, 0, 7, 1, 2, 3, 4, 6, 1};
+  for (std::size_t i : alternating)
+    EXPECT_EQ(Format::number(1234567.25, locales[i]) + "|" + Format::number(-0.125, locales[i]),
+              first[i]);
+
+  std::vector<std::vector<std::string>> seen(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&, t] {
+      std::vector<std::size_t> mine(locales.size());
+      for (std::size_t i = 0; i < mine.size(); ++i) mine[i] = (i + t) % locales.size();
+      for (int round = 0; round < 50; ++round) seen[t] = texts_in(mine);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& texts : seen) EXPECT_EQ(texts, first);
 }
 
 TEST(Format, ReadingsConvertOnlyCelsiusAndOnlyForFahrenheit) {

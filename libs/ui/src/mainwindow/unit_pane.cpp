@@ -16,6 +16,7 @@
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/share/pid_capture_banner.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -183,12 +184,14 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   reading_column->addStretch(1);
   bodies_->addWidget(reading);
 
+  // A read sets several of these in turn: the pane follows them once they have all landed.
+  refresh_later_ = new RefreshLater(this, [this] { refresh(); });
   using M = appmodel::AppModel;
   for (auto signal : {&M::mode_changed, &M::left_alone_changed, &M::snapshots_changed, &M::not_read_changed,
                       &M::busy_changed, &M::pid_exports_changed, &M::gdtf_matches_changed, &M::quirks_changed,
                       &M::identifying_changed, &M::complaint_readings_changed, &M::symptom_options_changed,
                       &M::complaints_changed})
-    connect(&model_, signal, this, &UnitPane::refresh);
+    connect(&model_, signal, refresh_later_, &RefreshLater::ask);
 }
 
 ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
@@ -220,13 +223,17 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
 }
 
 void UnitPane::set_uid(const std::string& uid) {
-  const bool other = uid != uid_;
+  // The unit shown again follows the model with the rest of this turn's changes.
+  const bool again = uid == uid_ && shown_once_;
+  shown_once_ = true;
   uid_ = uid;
   monitor_->set_uid(uid);
   capture_banner_->set_uid(uid);
-  refresh();
-  // Another unit's report opens at its top, not at the last one's place.
-  if (other) {
+  if (again) {
+    refresh_later_->ask();
+  } else {
+    refresh_later_->now();
+    // Another unit's report opens at its top, not at the last one's place.
     report_view_->verticalScrollBar()->setValue(0);
     report_view_->horizontalScrollBar()->setValue(0);
   }

@@ -3,6 +3,7 @@
 #include "veltrix/ui/report/config_section.hpp"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "clear_layout.hpp"
 #include "plain_label.hpp"
 #include "report_text.hpp"
+#include "user_locale.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
@@ -149,26 +151,51 @@ ConfigSection::ConfigSection(std::function<void(const QString&)> open_help, QWid
 
 void ConfigSection::set_inputs(const ReportInputs& inputs) {
   const auto& config = inputs.snapshot->config;
+  on_edit_ = inputs.on_edit_config;
+  on_show_gdtf_ = inputs.on_show_gdtf;
+  // The same configuration, desk mode and buttons at the same locale and
+  // text scale: nothing to draw again.
+  const std::string locale = user_locale_tag();
+  const double scale = text_scale_of(this);
+  if (shown_ && locale == locale_ && scale == scale_ && inputs.gdtf_match == gdtf_match_ &&
+      bool(on_edit_) == with_edit_ && bool(on_show_gdtf_) == with_show_gdtf_ &&
+      (shown_ == inputs.snapshot || shown_->config == config))
+    return;
+  shown_ = inputs.snapshot;
+  locale_ = locale;
+  scale_ = scale;
+  gdtf_match_ = inputs.gdtf_match;
+  with_edit_ = bool(on_edit_);
+  with_show_gdtf_ = bool(on_show_gdtf_);
+  ++rebuilds_;
+
   clear_layout(top_);
   QWidget* fields = fields_row(config_fields(config), this);
-  if (inputs.on_edit_config) {
+  if (on_edit_) {
     auto* change = new QPushButton(tr("Change…"), fields);
     change->setObjectName(QStringLiteral("changeConfig"));
     change->setToolTip(tr("Set this unit's DMX address or personality"));
-    connect(change, &QPushButton::clicked, this, [on_edit = inputs.on_edit_config] { on_edit(); });
+    connect(change, &QPushButton::clicked, this, [this] {
+      if (const auto on_edit = on_edit_) on_edit();
+    });
     static_cast<QHBoxLayout*>(fields->layout())->addWidget(change, 0, Qt::AlignVCenter);
   }
   top_->addWidget(fields);
   for (const auto& finding : config.findings)
     top_->addWidget(new FindingRow(finding, open_help_, this));
-  if (inputs.gdtf_match)
-    if (const auto line = desk_mode(*inputs.gdtf_match))
-      top_->addWidget(desk_mode_row(*line, inputs.on_show_gdtf, this));
+  if (gdtf_match_)
+    if (const auto line = desk_mode(*gdtf_match_)) {
+      std::function<void()> show;
+      if (on_show_gdtf_)
+        show = [self = QPointer<ConfigSection>(this)] {
+          if (self && self->on_show_gdtf_) self->on_show_gdtf_();
+        };
+      top_->addWidget(desk_mode_row(*line, show, this));
+    }
 
   channel_part_->setVisible(!config.slots.empty());
   channels_->setText(channels_title(config.slots.size()));
   clear_layout(channel_rows_->layout());
-  const double scale = text_scale_of(this);
   for (const auto& slot : config.slots)
     channel_rows_->layout()->addWidget(
         slot_row_widget(slot_row(slot, config.start_address), scale, channel_rows_));

@@ -12,6 +12,7 @@
 #include "plain_label.hpp"
 #include "report_table.hpp"
 #include "report_text.hpp"
+#include "user_locale.hpp"
 #include "veltrix/ui/report/metadata_button.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
 #include "veltrix/ui/report/report_parts.hpp"
@@ -126,12 +127,25 @@ void ParametersPart::fit_columns(double scale) {
 
 void ParametersPart::set_inputs(const ReportInputs& inputs) {
   const auto& s = *inputs.snapshot;
+  on_export_ = inputs.on_export_pids;
+  on_propose_ = inputs.on_propose_pids;
+  // The same parameters, export and buttons in the same locale: nothing to draw again.
+  const std::string locale = user_locale_tag();
+  if (shown_ && locale == locale_ && inputs.pid_export == pid_export_ &&
+      bool(on_export_) == with_export_ && bool(on_propose_) == with_propose_ &&
+      (shown_ == inputs.snapshot || (shown_->parameters == s.parameters &&
+                                     shown_->parameter_list == s.parameter_list)))
+    return;
+  shown_ = inputs.snapshot;
+  locale_ = locale;
+  pid_export_ = inputs.pid_export;
+  with_export_ = bool(on_export_);
+  with_propose_ = bool(on_propose_);
+  ++rebuilds_;
   disclosure_->setText(parameters_heading(s));
   const auto undescribed = inputs.pid_export ? undescribed_text(*inputs.pid_export) : std::nullopt;
   undescribed_->setVisible(undescribed.has_value());
   undescribed_->setText(undescribed.value_or(QString()));
-  on_export_ = inputs.on_export_pids;
-  on_propose_ = inputs.on_propose_pids;
   const ExportButtons buttons =
       export_buttons(inputs.pid_export, bool(on_export_), bool(on_propose_));
   export_->setVisible(buttons.export_title.has_value());

@@ -16,6 +16,8 @@
 #include "veltrix/ui/report/self_test_section.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
 #include "veltrix/ui/report/status_sections.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "user_locale.hpp"
 
 namespace veltrix::ui {
 
@@ -101,21 +103,84 @@ std::vector<ReportPart> ReportView::shown_parts() const {
   return shown;
 }
 
+namespace {
+
+// The same callback presence: what the report shows of a callback is whether
+// it is given.
+template <typename F>
+bool report_same_presence(const F& a, const F& b) {
+  return static_cast<bool>(a) == static_cast<bool>(b);
+}
+
+}  // namespace
+
+ReportInputs ReportView::forwarding(const ReportInputs& in) {
+  ReportInputs out = in;
+  // Each given callback is called through the latest inputs, so a part left
+  // as it was still calls what the owner gave last.
+  auto forward = [this](std::function<void()> ReportInputs::*callback) -> std::function<void()> {
+    if (!((*inputs_).*callback)) return {};
+    return [this, callback] {
+      if (!inputs_) return;
+      if (const std::function<void()> call = (*inputs_).*callback) call();
+    };
+  };
+  out.on_export_pids = forward(&ReportInputs::on_export_pids);
+  out.on_propose_pids = forward(&ReportInputs::on_propose_pids);
+  out.on_contribute_profile = forward(&ReportInputs::on_contribute_profile);
+  out.on_toggle_identify = forward(&ReportInputs::on_toggle_identify);
+  out.on_show_gdtf = forward(&ReportInputs::on_show_gdtf);
+  out.on_edit_config = forward(&ReportInputs::on_edit_config);
+  out.on_clear_complaint = forward(&ReportInputs::on_clear_complaint);
+  if (in.on_toggle_symptom)
+    out.on_toggle_symptom = [this](diagnostics::symptom::Symptom symptom) {
+      if (!inputs_) return;
+      if (const auto call = inputs_->on_toggle_symptom) call(symptom);
+    };
+  return out;
+}
+
 void ReportView::set_inputs(ReportInputs inputs) {
+  const std::string locale = user_locale_tag();
+  const double scale = text_scale_of(page_);
+  std::optional<ReportInputs> before = std::move(inputs_);
   inputs_ = std::move(inputs);
-  const ReportInputs& in = *inputs_;
+  const ReportInputs in = forwarding(*inputs_);
   const auto& s = *in.snapshot;
-  header_->set_inputs(in);
+  // What each part rests on, against the rendering before; with another
+  // locale or text scale every part is drawn again.
+  const bool settled = before && locale == locale_ && scale == scale_;
+  locale_ = locale;
+  scale_ = scale;
+  const bool same_snapshot =
+      settled && (before->snapshot == in.snapshot || *before->snapshot == *in.snapshot);
+  const bool same_quirks = settled && before->quirks == in.quirks;
+  const bool same_temperature = settled && before->temperature == in.temperature;
+  const bool same_header = same_snapshot && same_quirks &&
+                           before->is_identifying == in.is_identifying &&
+                           before->symptom_options == in.symptom_options &&
+                           before->symptoms == in.symptoms &&
+                           report_same_presence(before->on_toggle_identify, in.on_toggle_identify) &&
+                           report_same_presence(before->on_contribute_profile, in.on_contribute_profile) &&
+                           report_same_presence(before->on_toggle_symptom, in.on_toggle_symptom) &&
+                           report_same_presence(before->on_clear_complaint, in.on_clear_complaint);
+  const bool same_complaint = settled && same_temperature && before->complaint == in.complaint;
+  const bool same_lists = same_snapshot && same_quirks && same_temperature && before->platform == in.platform;
+
+  if (!same_header) header_->set_inputs(in);
 
   std::map<ReportPart, ReportPartRow> shown;
-  // A shown section's body, emptied and filled anew.
-  auto refill = [&shown, this](ReportPart part, const auto& fill) {
+  for (ReportPartRow& row : report_parts(in)) shown.emplace(row.part, row);
+  // A shown section's body, emptied and filled anew unless it shows these
+  // inputs already.
+  auto refill = [&](ReportPart part, bool same, const auto& fill) {
     if (!shown.contains(part)) return;
+    if (same && filled_.contains(part)) return;
     QVBoxLayout* content = section(part)->content();
     clear_layout(content);
     fill(content);
+    ++section_fills_;
   };
-  for (ReportPartRow& row : report_parts(in)) shown.emplace(row.part, row);
   for (const auto& [part, widget] : parts_) widget->setVisible(shown.contains(part));
   for (const auto& [part, row] : shown) {
     if (ReportSection* box = section(part)) {
@@ -125,41 +190,34 @@ void ReportView::set_inputs(ReportInputs inputs) {
   }
   parameters_->set_inputs(in);
 
-  if (shown.contains(ReportPart::Complaint)) {
-    QVBoxLayout* content = section(ReportPart::Complaint)->content();
-    clear_layout(content);
-    fill_complaint_section(content, in, open_help_);
-  }
-  if (shown.contains(ReportPart::DeviceState)) {
-    QVBoxLayout* content = section(ReportPart::DeviceState)->content();
-    clear_layout(content);
-    fill_device_state(content, in, open_help_);
-  }
+  refill(ReportPart::Complaint, same_complaint,
+         [&](QVBoxLayout* content) { fill_complaint_section(content, in, open_help_); });
+  refill(ReportPart::DeviceState, same_snapshot && same_quirks,
+         [&](QVBoxLayout* content) { fill_device_state(content, in, open_help_); });
   no_sensors_->setVisible(s.sensors.empty());
   sensor_table_->setVisible(!s.sensors.empty());
   sensor_table_->set_readings(s.sensors, SensorLocale::user(in.temperature));
   config_->set_inputs(in);
-  refill(ReportPart::Status, [&](QVBoxLayout* content) { fill_status_section(content, in); });
-  refill(ReportPart::Queued, [&](QVBoxLayout* content) { fill_queued_section(content, in); });
-  refill(ReportPart::SubDevices,
+  refill(ReportPart::Status, same_lists,
+         [&](QVBoxLayout* content) { fill_status_section(content, in); });
+  refill(ReportPart::Queued, same_lists,
+         [&](QVBoxLayout* content) { fill_queued_section(content, in); });
+  refill(ReportPart::SubDevices, same_lists,
          [&](QVBoxLayout* content) { fill_sub_devices(content, in, open_help_); });
-  refill(ReportPart::SelfTest,
+  refill(ReportPart::SelfTest, same_lists,
          [&](QVBoxLayout* content) { fill_self_test(content, s.self_test, open_help_); });
-  refill(ReportPart::DeviceDetails, [&](QVBoxLayout* content) {
+  refill(ReportPart::DeviceDetails, same_lists, [&](QVBoxLayout* content) {
     fill_device_details(content, s.extras, [platform = in.platform](const QUrl& address) {
       if (platform) platform->open_url(address);
     });
   });
-  if (shown.contains(ReportPart::NonPrintableText)) {
-    QVBoxLayout* content = section(ReportPart::NonPrintableText)->content();
-    clear_layout(content);
-    fill_non_printable_text(content, in);
-  }
-  if (shown.contains(ReportPart::Problems)) {
-    QVBoxLayout* content = section(ReportPart::Problems)->content();
-    clear_layout(content);
-    fill_problems(content, in);
-  }
+  refill(ReportPart::NonPrintableText, same_lists,
+         [&](QVBoxLayout* content) { fill_non_printable_text(content, in); });
+  refill(ReportPart::Problems, same_lists,
+         [&](QVBoxLayout* content) { fill_problems(content, in); });
+  // A hidden section was not filled: it is filled when it shows again.
+  filled_.clear();
+  for (const auto& [part, row] : shown) filled_.insert(part);
 }
 
 }  // namespace veltrix::ui

@@ -4,7 +4,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QHeaderView>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "clear_layout.hpp"
 #include "report_table.hpp"
@@ -51,14 +53,31 @@ void SensorTable::fit_sensor_column() {
   table_->resizeColumnToContents(SensorTableModel::Sensor);
   if (table_->columnWidth(SensorTableModel::Sensor) < sensor_least_)
     table_->setColumnWidth(SensorTableModel::Sensor, sensor_least_);
+  sensor_fitted_ = table_->columnWidth(SensorTableModel::Sensor);
 }
 
 void SensorTable::set_readings(const std::vector<diagnostics::snapshot::SensorReading>& readings,
                                const SensorLocale& where) {
-  rows_->set_readings(readings, where);
+  // The names before: the name column is measured again only when they change.
+  std::vector<std::string> names;
+  names.reserve(readings.size());
+  for (const auto& reading : readings) names.push_back(reading.name);
+  const auto& before = rows_->readings();
+  const bool same_notes =
+      notes_shown_ && std::equal(readings.begin(), readings.end(), before.begin(), before.end(),
+                                 [](const auto& a, const auto& b) { return a.name == b.name && a.notes == b.notes; });
+  if (!rows_->set_readings(readings, where)) return;
   table_->horizontalHeader()->setFixedHeight(32 - 2 * table_->frameWidth());
   table_->setFixedHeight(table_height(static_cast<int>(readings.size())));
-  fit_sensor_column();
+  if (names != names_ || sensor_fitted_ < 0) {
+    names_ = std::move(names);
+    fit_sensor_column();
+  } else {
+    // The same names in the same fonts measure as before.
+    table_->setColumnWidth(SensorTableModel::Sensor, sensor_fitted_);
+  }
+  if (same_notes) return;
+  notes_shown_ = true;
   clear_layout(notes_);
   for (const auto& reading : readings)
     for (const auto& note : reading.notes) {

@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
 
 #include "veltrix/client/records/sensor_reading.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
@@ -13,15 +14,22 @@
 namespace veltrix::ui {
 namespace {
 
-// The severity's dot: a 9-pixel circle in its mark colour.
-QPixmap dot(Severity severity) {
-  QPixmap pixmap(9, 9);
+// The severity's dot: a 9-pixel circle in its mark colour, drawn once per
+// colour and kept in the application's pixmap cache.
+QPixmap sensor_severity_dot(Severity severity) {
+  const QColor colour = severity_colour(mark_colour(severity));
+  const QString key = QStringLiteral("veltrix-sensor-dot-%1").arg(colour.rgba(), 8, 16, QLatin1Char('0'));
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  pixmap = QPixmap(9, 9);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(severity_colour(mark_colour(severity)));
+  painter.setBrush(colour);
   painter.drawEllipse(QRectF(0, 0, 9, 9));
+  painter.end();
+  QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 
@@ -29,12 +37,21 @@ QPixmap dot(Severity severity) {
 
 SensorTableModel::SensorTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void SensorTableModel::set_readings(std::vector<diagnostics::snapshot::SensorReading> readings,
+bool SensorTableModel::set_readings(std::vector<diagnostics::snapshot::SensorReading> readings,
                                     SensorLocale where) {
+  if (set_ && readings == readings_ && where == where_) return false;
   beginResetModel();
+  set_ = true;
   readings_ = std::move(readings);
   where_ = std::move(where);
+  cells_.clear();
+  cells_.reserve(readings_.size());
+  for (const auto& reading : readings_) {
+    std::array<CellText, ColumnCount>& row = cells_.emplace_back();
+    for (int column = 0; column < ColumnCount; ++column) row[column] = cell(reading, column);
+  }
   endResetModel();
+  return true;
 }
 
 int SensorTableModel::rowCount(const QModelIndex& parent) const {
@@ -71,7 +88,7 @@ QVariant SensorTableModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
     return {};
   const auto& reading = readings_[static_cast<std::size_t>(index.row())];
-  const CellText text = cell(reading, index.column());
+  const CellText& text = cells_[static_cast<std::size_t>(index.row())][index.column()];
   switch (role) {
     case Qt::DisplayRole:
       return text.text;
@@ -80,7 +97,7 @@ QVariant SensorTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return index.column() == Status ? QVariant(text.spoken()) : QVariant();
     case Qt::DecorationRole:
-      return index.column() == Status ? QVariant(dot(reading.severity)) : QVariant();
+      return index.column() == Status ? QVariant(sensor_severity_dot(reading.severity)) : QVariant();
     case Qt::ForegroundRole:
       return text.secondary ? QVariant(secondary_text(QGuiApplication::palette())) : QVariant();
     case Qt::TextAlignmentRole:

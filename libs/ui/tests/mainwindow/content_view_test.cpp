@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QLabel>
@@ -239,19 +240,26 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   EXPECT_EQ(view->subtitle(), QString::fromStdString(uid));
   auto* read_once = find_named<QPushButton>(pane, QStringLiteral("readOnce"));
   EXPECT_TRUE(read_once->isEnabled());
+  // The pane follows the model's changes in the next turn of the event loop.
+  const auto settled = [] { QCoreApplication::processEvents(); };
   model.set_busy(true);
+  settled();
   EXPECT_FALSE(read_once->isEnabled());
   model.set_left_alone({});
   model.set_not_read({uid});
+  settled();
   EXPECT_EQ(pane->body(), UnitBody::NoReport);
   auto* take = find_named<QPushButton>(pane, QStringLiteral("takeSnapshot"));
   EXPECT_FALSE(take->isEnabled());
   model.set_busy(false);
+  settled();
   EXPECT_TRUE(take->isEnabled());
   model.set_not_read({});
+  settled();
   EXPECT_EQ(pane->body(), UnitBody::Reading);
   EXPECT_NE(veltrix::testing::find_by_text(pane, QStringLiteral("Reading 7FF1:00000001…")), nullptr);
   model.set_mode(appmodel::DetailMode::Monitor);
+  settled();
   EXPECT_EQ(pane->body(), UnitBody::Monitor);
   EXPECT_FALSE(find_named<QWidget>(pane, QStringLiteral("reportHelp"))->isVisible());
 }

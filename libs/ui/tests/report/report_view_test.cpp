@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
 
 #include "report_records.hpp"
 #include "veltrix/ui/report/complaint_picker.hpp"
+#include "veltrix/ui/report/config_section.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
+#include "veltrix/ui/report/parameters_part.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
@@ -271,6 +276,120 @@ TEST_F(ReportViewTest, ParametersDisclosureKeepsItsStateWhileTheReportRedraws) {
   EXPECT_EQ(parts[3], ReportPart::Status);
   EXPECT_EQ(parts[4], ReportPart::Queued);
   EXPECT_EQ(parts[5], ReportPart::SelfTest);
+}
+
+// A report given the same records again, even as new copies with new
+// callbacks, draws nothing again, and its buttons call the newest callbacks;
+// a change redraws only the parts that show it.
+TEST_F(ReportViewTest, TheSameInputsAgainRedrawNothingAndAChangeOnlyItsParts) {
+  auto s = minimal_snapshot();
+  s.extras.findings = {finding(Severity::Error, "comms-errors", "3 corrupt frames")};
+  s.problems = {sentence("p", "DEVICE_LABEL timed out")};
+  auto hot = report_test::sensor(1, "Head", "°C", 40);
+  hot.notes = {finding(Severity::Warning, "sensor-hot", "runs warm")};
+  s.sensors = {hot, report_test::sensor(2, "Mains", "V", 230)};
+  int identified = 0;
+  int edited = 0;
+  auto given = [&](int generation) {
+    ReportInputs in = inputs_of(s);  // a new snapshot pointer each time
+    in.temperature = client::TemperatureUnit::Celsius;
+    in.on_toggle_identify = [&identified, generation] { identified += generation; };
+    in.on_edit_config = [&edited, generation] { edited += generation; };
+    return in;
+  };
+  show(given(1));
+  QSignalSpy sensor_resets(view.sensor_table()->rows(), &QAbstractItemModel::modelReset);
+  QSignalSpy parameter_resets(view.parameters()->rows(), &QAbstractItemModel::modelReset);
+  const int fills = view.section_fills();
+  const int parameter_builds = view.parameters()->rebuilds();
+  const int config_builds = view.config()->rebuilds();
+  // Widgets of every kind of part: none is made again.
+  QPointer<QWidget> header_cell = view.header()->findChild<FieldCell*>();
+  QPointer<QWidget> state_row = view.section(ReportPart::DeviceState)->findChild<FindingRow*>();
+  QPointer<QWidget> note = view.sensor_table()->findChild<FindingRow*>();
+  QPointer<QWidget> problem =
+      view.section(ReportPart::Problems)->findChild<QLabel*>(QStringLiteral("problem"));
+  QPointer<QWidget> change = view.config()->findChild<QPushButton*>(QStringLiteral("changeConfig"));
+  for (QWidget* widget : {header_cell.data(), state_row.data(), note.data(), problem.data(), change.data()})
+    ASSERT_NE(widget, nullptr);
+
+  show(given(10));
+  EXPECT_EQ(sensor_resets.count(), 0);
+  EXPECT_EQ(parameter_resets.count(), 0);
+  EXPECT_EQ(view.section_fills(), fills);
+  EXPECT_EQ(view.parameters()->rebuilds(), parameter_builds);
+  EXPECT_EQ(view.config()->rebuilds(), config_builds);
+  for (const QPointer<QWidget>& widget : {header_cell, state_row, note, problem, change})
+    EXPECT_FALSE(widget.isNull());
+  // The buttons left in place call what was given last.
+  view.header()->identify_button()->click();
+  static_cast<QPushButton*>(change.data())->click();
+  EXPECT_EQ(identified, 10);
+  EXPECT_EQ(edited, 10);
+
+  // Identifying: only the header follows.
+  ReportInputs identifying = given(10);
+  identifying.is_identifying = true;
+  show(identifying);
+  EXPECT_TRUE(header_cell.isNull());
+  EXPECT_EQ(view.section_fills(), fills);
+  EXPECT_EQ(sensor_resets.count(), 0);
+  EXPECT_EQ(view.config()->rebuilds(), config_builds);
+
+  // The temperature unit: the sensor rows and the lists written in it, not the
+  // parameters or the configuration.
+  ReportInputs fahrenheit = identifying;
+  fahrenheit.temperature = client::TemperatureUnit::Fahrenheit;
+  show(fahrenheit);
+  EXPECT_EQ(sensor_resets.count(), 1);
+  EXPECT_GT(view.section_fills(), fills);
+  EXPECT_EQ(view.parameters()->rebuilds(), parameter_builds);
+  EXPECT_EQ(view.config()->rebuilds(), config_builds);
+  EXPECT_EQ(view.sensor_table()->rows()->index(0, SensorTableModel::Value).data().toString(),
+            QStringLiteral("104 °F"));
+  // The notes did not change: the note row stays.
+  EXPECT_FALSE(note.isNull());
+
+  // A section hidden and shown again is filled with what it shows now.
+  auto without_problems = s;
+  without_problems.problems.clear();
+  ReportInputs hidden = fahrenheit;
+  hidden.snapshot = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(without_problems);
+  show(hidden);
+  EXPECT_FALSE(view.section(ReportPart::Problems)->isVisibleTo(&view));
+  auto other_problem = s;
+  other_problem.problems = {sentence("p", "SENSOR_VALUE timed out")};
+  ReportInputs again = fahrenheit;
+  again.snapshot = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(other_problem);
+  show(again);
+  EXPECT_EQ(labels_of(view.section(ReportPart::Problems)->findChildren<QLabel*>(QStringLiteral("problem"))),
+            QStringList{QStringLiteral("SENSOR_VALUE timed out")});
+}
+
+// The sensor rows set again as they are: no reset, and the name column keeps
+// its width; new values with the same names keep it too.
+TEST_F(ReportViewTest, SensorRowsSetAgainKeepTheirModelAndNameColumn) {
+  SensorTable table([](const QString&) {});
+  table.resize(900, 300);
+  table.show();
+  std::vector<diagnostics::snapshot::SensorReading> readings = {
+      report_test::sensor(1, "A rather long sensor name for the column", "°C", 40),
+      report_test::sensor(2, "Mains", "V", 230)};
+  const SensorLocale where = SensorLocale::user(client::TemperatureUnit::Celsius);
+  table.set_readings(readings, where);
+  QSignalSpy resets(table.rows(), &QAbstractItemModel::modelReset);
+  const int width = table.table()->columnWidth(SensorTableModel::Sensor);
+  EXPECT_GT(width, SensorTable::kSensorWidth);
+  table.set_readings(readings, where);
+  EXPECT_EQ(resets.count(), 0);
+  readings[0].value = 41;
+  table.set_readings(readings, where);
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(table.table()->columnWidth(SensorTableModel::Sensor), width);
+  EXPECT_EQ(table.rows()->index(0, SensorTableModel::Value).data().toString(), QStringLiteral("41 °C"));
+  readings[0].name = "Head";
+  table.set_readings(readings, where);
+  EXPECT_EQ(table.table()->columnWidth(SensorTableModel::Sensor), SensorTable::kSensorWidth);
 }
 
 TEST_F(ReportViewTest, TwentySensorsMakeATable552High) {

@@ -1,8 +1,9 @@
 #pragma once
 // Format: how every view writes numbers, readings, elapsed times and the rig
-// sheet's file names. Stateless; the locale is always passed in (a tag such
-// as "de-DE" or "en_US"). Numbers go through ICU with the locale's
-// separators and grouping and ties rounded to even.
+// sheet's file names. The locale is always passed in (a tag such as "de-DE"
+// or "en_US"). Numbers go through ICU with the locale's separators and
+// grouping and ties rounded to even; each thread keeps the formatters of the
+// last few locales it used, so any thread may call.
 //
 //   Format::number(1234.56, "en-US")                                  // "1,234.6"
 //   Format::reading(20, "°C", TemperatureUnit::Fahrenheit, "en-US")   // "68 °F"

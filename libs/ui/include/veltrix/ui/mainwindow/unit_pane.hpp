@@ -7,7 +7,9 @@
 // Stop. Holds nothing of its own: reads the model and calls its operations.
 // The report shows the unit's records from the model, its callbacks bound to
 // the model's operations for this unit. The monitor and the bench banners
-// are hosted here as their views land. GUI thread.
+// are hosted here as their views land. The pane follows the model's changes
+// once per turn of the event loop, after all of that turn's have landed;
+// `set_uid` shows another unit at once. GUI thread.
 
 #include <functional>
 #include <string>
@@ -29,6 +31,7 @@ class EmptyState;
 class MonitorView;
 class PidCaptureBanner;
 class PidLibraryBanners;
+class RefreshLater;
 class ReportView;
 
 class UnitPane final : public QWidget {
@@ -52,6 +55,8 @@ class UnitPane final : public QWidget {
   ReportInputs report_inputs(const appmodel::Snapshot& snapshot);
 
   appmodel::AppModel& model_;
+  RefreshLater* refresh_later_;
+  bool shown_once_ = false;
   std::string uid_;
   UnitBody body_ = UnitBody::Reading;
   QToolButton* report_mode_;

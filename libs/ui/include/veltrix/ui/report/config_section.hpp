@@ -3,7 +3,8 @@
 // row with "Change…", the configuration's findings, the desk-mode line with
 // "Console Modes…", and the channels of the personality under a disclosure
 // that starts collapsed and keeps its state while the report redraws. The
-// buttons call the inputs' callbacks. GUI thread.
+// buttons call the latest inputs' callbacks; inputs that change none of it
+// draw nothing again. GUI thread.
 //
 // `fields_row` is the row of label-and-value cells a sub-device block shows too.
 
@@ -11,6 +12,8 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "veltrix/ui/report/config_texts.hpp"
@@ -33,6 +36,8 @@ class ConfigSection final : public QWidget {
   // Whether the channel list is expanded; starts false.
   bool show_channels() const { return channels_->isChecked(); }
   QToolButton* channels_disclosure() const { return channels_; }
+  // How many times the section was drawn from its inputs, since it was made.
+  int rebuilds() const { return rebuilds_; }
 
  private:
   std::function<void(const QString&)> open_help_;
@@ -40,6 +45,16 @@ class ConfigSection final : public QWidget {
   QWidget* channel_part_;
   QToolButton* channels_;
   QWidget* channel_rows_;
+  std::function<void()> on_edit_;
+  std::function<void()> on_show_gdtf_;
+  // What the section shows now.
+  client::SnapshotCache::Snapshot shown_;
+  std::string locale_;
+  double scale_ = 0;
+  std::optional<diagnostics::gdtf::GdtfMatch> gdtf_match_;
+  bool with_edit_ = false;
+  bool with_show_gdtf_ = false;
+  int rebuilds_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -6,7 +6,8 @@
 // export allows it). Its body is the table of every supported parameter:
 // 26 per row plus 32, whatever the text size; the PID, "Named by" and
 // metadata columns 70, 40 and 80 wide × text scale. It starts collapsed and
-// keeps its state while the report redraws. GUI thread.
+// keeps its state while the report redraws; inputs that change none of it
+// draw nothing again. GUI thread.
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -14,6 +15,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "veltrix/ui/report/parameters_table_model.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
@@ -35,6 +38,8 @@ class ParametersPart final : public QWidget {
   QPushButton* propose_button() const { return propose_; }
   QTableView* table() const { return table_; }
   ParametersTableModel* rows() const { return rows_; }
+  // How many times the part was drawn from its inputs, since it was made.
+  int rebuilds() const { return rebuilds_; }
 
   static constexpr int kPidWidth = 70;
   static constexpr int kNamedByWidth = 40;
@@ -51,6 +56,13 @@ class ParametersPart final : public QWidget {
   ParametersTableModel* rows_;
   std::function<void()> on_export_;
   std::function<void()> on_propose_;
+  // What the part shows now.
+  client::SnapshotCache::Snapshot shown_;
+  std::string locale_;
+  std::optional<diagnostics::export_::PidExport> pid_export_;
+  bool with_export_ = false;
+  bool with_propose_ = false;
+  int rebuilds_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -4,6 +4,9 @@
 // its condition holds (see report_parts). It is given its inputs as one
 // value and updated in place, so the parameters disclosure keeps the state
 // the technician left it in while the report redraws with a new snapshot.
+// Each part is drawn again only when what it shows changed (inputs of the
+// same records and the same callbacks given redraw nothing); its buttons
+// call the callbacks of the latest inputs.
 // It calls no model operation: every action leaves through the inputs'
 // callbacks, and help through `open_help`. GUI thread.
 //
@@ -16,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "veltrix/ui/report/report_inputs.hpp"
 #include "veltrix/ui/report/report_parts.hpp"
@@ -50,12 +55,22 @@ class ReportView final : public QScrollArea {
   SensorTable* sensor_table() const { return sensor_table_; }
   // The parts shown now, top to bottom.
   std::vector<ReportPart> shown_parts() const;
+  // How many times a boxed section's body was filled, since it was made.
+  int section_fills() const { return section_fills_; }
 
  private:
   ReportSection* add_section(ReportPart part, const char* name);
+  // `in` with each given callback calling the one of the latest inputs.
+  ReportInputs forwarding(const ReportInputs& in);
 
   std::function<void(const QString&)> open_help_;
   std::optional<ReportInputs> inputs_;
+  // What the parts were last drawn with besides the inputs.
+  std::string locale_;
+  double scale_ = 0;
+  // The sections whose bodies show the latest inputs.
+  std::set<ReportPart> filled_;
+  int section_fills_ = 0;
   QWidget* page_;
   std::map<ReportPart, QWidget*> parts_;
   std::map<ReportPart, ReportSection*> sections_;

@@ -29,6 +29,7 @@ struct SensorLocale {
   static SensorLocale user(client::TemperatureUnit temperature);
   // The setting resolved: Fahrenheit or Celsius.
   client::TemperatureUnit resolved() const;
+  friend bool operator==(const SensorLocale&, const SensorLocale&) = default;
 };
 
 // "10–40" from the two ends (an absent end "—"), read as "10 to 40" (an

@@ -10,6 +10,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
@@ -25,7 +26,8 @@ class SensorTable final : public QWidget {
   // `open_help` opens a help topic address (the notes' help buttons).
   explicit SensorTable(std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
-  // Every row and note written again, as `where` says.
+  // The rows and notes as `where` says: what changed is written again, the
+  // name column measured again only when the names change.
   void set_readings(const std::vector<diagnostics::snapshot::SensorReading>& readings,
                     const SensorLocale& where);
 
@@ -47,6 +49,9 @@ class SensorTable final : public QWidget {
   QTableView* table_;
   SensorTableModel* rows_;
   QVBoxLayout* notes_;
+  std::vector<std::string> names_;  // the names the column was measured for
+  int sensor_fitted_ = -1;          // and the width it was given
+  bool notes_shown_ = false;
 };
 
 }  // namespace veltrix::ui

@@ -4,9 +4,12 @@
 // name, value, normal band, range, what was seen and the type. Cells give
 // their text, a secondary foreground for the dashes that stand for nothing,
 // and what a screen reader says where that differs. Set anew with each
-// snapshot and on every change of the temperature setting. GUI thread.
+// snapshot and on every change of the temperature setting; the cells are
+// written once per setting, and the same readings set again change nothing
+// (no reset). GUI thread.
 
 #include <QtCore/QAbstractTableModel>
+#include <array>
 #include <vector>
 
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
@@ -22,9 +25,11 @@ class SensorTableModel final : public QAbstractTableModel {
 
   explicit SensorTableModel(QObject* parent = nullptr);
 
-  // Replaces every row: the readings written as `where` says.
-  void set_readings(std::vector<diagnostics::snapshot::SensorReading> readings, SensorLocale where);
+  // Replaces every row: the readings written as `where` says. False (and
+  // nothing done) when the table shows exactly these already.
+  bool set_readings(std::vector<diagnostics::snapshot::SensorReading> readings, SensorLocale where);
   const std::vector<diagnostics::snapshot::SensorReading>& readings() const { return readings_; }
+  const SensorLocale& where() const { return where_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +41,9 @@ class SensorTableModel final : public QAbstractTableModel {
 
   std::vector<diagnostics::snapshot::SensorReading> readings_;
   SensorLocale where_;
+  bool set_ = false;
+  // Each row's cells, written when the rows were set.
+  std::vector<std::array<CellText, ColumnCount>> cells_;
 };
 
 }  // namespace veltrix::ui

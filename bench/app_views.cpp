@@ -1,0 +1,214 @@
+// The GUI thread's longest stall in the real main window with its views,
+// offscreen, on the simulated line: the lateness of a 1 ms timer on the GUI
+// thread's event loop while the program connects, discovers, reads every
+// unit, monitors the first unit and then watches the whole line. Goal: under
+// 16 ms (one frame at 60 Hz) and no stall over it.
+//
+// Runs on the 3-unit bench line and on a 64-unit line (VELTRIX_SIM_FIXTURES).
+// Reports "longest_stall_ms" (the worst of the runs), "stalls_over_16ms" (their
+// total), "ticks" (timer ticks seen, all runs) and "units". With
+// VELTRIX_BENCH_STALLS set, each run's worst and count go to stderr as well.
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/shell/app_windows.hpp"
+#include "veltrix/ui/shell/quit_handshake.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace veltrix::appmodel;
+using Clock = std::chrono::steady_clock;
+
+// Platform services that show, ask and keep nothing.
+class QuietPlatform final : public PlatformServices {
+ public:
+  std::optional<QString> choose_save_file(const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
+  std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
+  void reveal_in_file_manager(const QString&) override {}
+  void open_url(const QUrl&) override {}
+  void copy_to_clipboard(const QString&) override {}
+  std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
+  void end_sleep_inhibit(quint32) override {}
+  bool print_html(const QString&, const QString&) override { return false; }
+  bool write_pdf(const QString&, const QString&) override { return false; }
+  void system_log(const QString&) override {}
+};
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "bench_app_views";
+  static char* argv[] = {name, nullptr};
+  static bool offscreen = [] {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+  }();
+  (void)offscreen;
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Runs the GUI thread's event loop until `done` holds or `limit` passes;
+// whether it held.
+bool run_until(const std::function<bool()>& done, std::chrono::seconds limit = 600s) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  return true;
+}
+
+// Runs the event loop for `span`.
+void run_for(std::chrono::milliseconds span) {
+  const Clock::time_point end = Clock::now() + span;
+  run_until([&] { return Clock::now() >= end; });
+}
+
+// The 1 ms timer's lateness: the worst, and how many ticks came over a frame late.
+struct Lateness {
+  double worst_ms = 0;
+  int over_frame = 0;
+  long ticks = 0;
+};
+
+void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
+  application();
+  veltrix::testing::TempDir data;
+  veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (data.path() / "data").c_str()};
+  veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (data.path() / "logs").c_str()};
+  veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (data.path() / "running").c_str()};
+  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (data.path() / "captures").c_str()};
+  std::unique_ptr<veltrix::testing::EnvVar> line;
+  if (!fixtures.empty())
+    line = std::make_unique<veltrix::testing::EnvVar>("VELTRIX_SIM_FIXTURES", fixtures.c_str());
+  const bool print = qEnvironmentVariableIsSet("VELTRIX_BENCH_STALLS");
+
+  double worst_ms = 0;
+  int stalls = 0;
+  long ticks = 0;
+  std::size_t units = 0;
+  int run = 0;
+  for (auto _ : state) {
+    veltrix::testing::TempDir dir;
+    ModelServices services{std::make_shared<QuietPlatform>(),
+                           std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
+                           std::make_shared<SystemModelClock>(),
+                           Timings{},
+                           std::make_shared<SessionLineClientFactory>(),
+                           {},
+                           {}};
+    auto model = std::make_unique<AppModel>(std::move(services));
+    veltrix::ui::QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
+    auto windows = std::make_unique<veltrix::ui::AppWindows>(*model, quit, nullptr);
+    veltrix::ui::ContentView& window = windows->main_window();
+    window.resize(1280, 800);
+    window.show();
+    run_for(200ms);
+
+    Lateness late;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    Clock::time_point last = Clock::now();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      Clock::time_point now = Clock::now();
+      double ms = std::chrono::duration<double, std::milli>(now - last).count() - 1.0;
+      late.worst_ms = std::max(late.worst_ms, ms);
+      if (ms > 16.0) ++late.over_frame;
+      ++late.ticks;
+      last = now;
+    });
+    tick.start();
+    model->connect_simulated();
+    const bool listed = run_until([&] {
+      return model->connection().kind == Connection::Kind::Connected && !model->fixtures().empty() &&
+             !model->discovering() && !model->busy();
+    });
+    model->scan_all();
+    const bool read = listed && run_until([&] {
+      if (model->busy() || model->scanning() || !model->reading().empty()) return false;
+      for (const auto& fixture : model->fixtures())
+        if (!model->snapshots().contains(fixture.uid)) return false;
+      return true;
+    });
+    if (!read || model->error_message()) {
+      tick.stop();
+      state.SkipWithError(model->error_message().value_or("not every unit was read").c_str());
+      return;
+    }
+    units = model->fixtures().size();
+    // The first unit's report, then its monitor for a few polls.
+    model->select(model->fixtures().front().uid);
+    run_for(300ms);
+    model->set_mode(DetailMode::Monitor);
+    model->start_monitor(250ms);
+    run_until([&] { return model->monitor() && model->monitor()->polls() >= 8; }, 60s);
+    model->stop_monitor();
+    run_until([&] { return !model->busy(); }, 60s);
+    // The whole line watched, sensors included, for a few rounds.
+    model->start_line_monitor(250ms, true);
+    run_until([&] { return model->line_monitor() && model->line_monitor()->polls() >= 4; }, 120s);
+    model->stop_monitor();
+    run_until([&] { return !model->busy(); }, 60s);
+    tick.stop();
+
+    worst_ms = std::max(worst_ms, late.worst_ms);
+    stalls += late.over_frame;
+    ticks += late.ticks;
+    if (print)
+      std::fprintf(stderr, "run %d: %zu units, worst %.1f ms, %d over 16 ms, %ld ticks\n", ++run, units,
+                   late.worst_ms, late.over_frame, late.ticks);
+
+    bool released = false;
+    auto quit_line = [&]() -> QCoro::Task<> {
+      co_await model->release_line_for_quit();
+      released = true;
+    };
+    quit_line();
+    run_until([&] { return released; }, 60s);
+    windows.reset();
+    run_for(50ms);
+    model.reset();
+  }
+  state.counters["longest_stall_ms"] = worst_ms;
+  state.counters["stalls_over_16ms"] = stalls;
+  state.counters["ticks"] = static_cast<double>(ticks);
+  state.counters["units"] = static_cast<double>(units);
+}
+
+void BenchLine(benchmark::State& state) {
+  ConnectReadMonitor(state, "");
+}
+BENCHMARK(BenchLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void LineOf64(benchmark::State& state) {
+  static constexpr const char* kNames[] = {"aura", "dimmer", "rack"};
+  std::string names;
+  for (int i = 0; i < 64; ++i) {
+    if (i > 0) names += ",";
+    names += kNames[i % 3];
+  }
+  ConnectReadMonitor(state, names);
+}
+BENCHMARK(LineOf64)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
