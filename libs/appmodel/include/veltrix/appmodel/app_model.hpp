@@ -18,6 +18,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QProperty>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -556,10 +557,11 @@ class AppModel final : public QObject {
   const std::set<std::string>& left_alone() const { return left_alone_.value(); }
   void set_left_alone(const std::set<std::string>& value) { left_alone_.setValue(value); }
   QBindable<std::set<std::string>> bindable_left_alone() { return &left_alone_; }
-  // the presence watch's interval
+  // the presence watch's interval, never shorter than kShortestPresenceEvery
+  static constexpr std::chrono::milliseconds kShortestPresenceEvery{1000};
   const std::chrono::milliseconds& presence_every() const { return presence_every_.value(); }
   void set_presence_every(const std::chrono::milliseconds& value) {
-    presence_every_.setValue(value);
+    presence_every_.setValue(std::max(value, kShortestPresenceEvery));
   }
   QBindable<std::chrono::milliseconds> bindable_presence_every() { return &presence_every_; }
   // the presence watch
