@@ -13,7 +13,7 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> AppModel::adopt(LineClientPtr line, std::string description,
-                              const std::optional<std::string>& port) {
+                              std::optional<std::string> port) {
   Guard guard = this->guard();
   set_client(line);
   auto sends = line->can_send_dmx();

@@ -49,7 +49,7 @@ void AppModel::load_test() {
 }
 
 QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> AppModel::load_plan(
-    std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots) {
+    std::int64_t level, std::int64_t seconds, client::LevelPairs slots) {
   LineClientPtr line = monitor_client() ? monitor_client() : client();
   if (!line) co_return std::nullopt;
   auto planned = line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots));

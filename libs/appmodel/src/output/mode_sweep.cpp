@@ -30,20 +30,20 @@ auto sweep_of(const std::string& uid) {
 
 // Reads the swept unit again; its sheet's `rereading` (set by the caller)
 // is cleared however the read ends. A failed read is thrown on.
-QCoro::Task<> reread(AppModel& model, std::string uid) {
-  AppModel::Guard held = model.guard();
+QCoro::Task<> reread(AppModel* model, std::string uid) {
+  AppModel::Guard held = model->guard();
   std::exception_ptr failure;
   try {
-    auto reading = model.snapshot(uid);
+    auto reading = model->snapshot(uid);
     co_await reading;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!held.holds()) co_return;
-  if (sweep_of(uid)(model)) {
-    SweepState sheet = *model.sweep();
+  if (sweep_of(uid)(*model)) {
+    SweepState sheet = *model->sweep();
     sheet.rereading = false;
-    model.set_sweep(sheet);
+    model->set_sweep(sheet);
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -157,7 +157,7 @@ void AppModel::run_sweep() {
         done.rereading = true;
         set_sweep(done);
         try {
-          auto reading = reread(*this, uid);
+          auto reading = reread(this, uid);
           co_await reading;
         } catch (...) {
           failure = std::current_exception();
@@ -230,7 +230,7 @@ QCoro::Task<> AppModel::finish_mode_sweep() {
   sheet.phase = SweepState::Phase::Done;
   sheet.rereading = true;
   set_sweep(sheet);
-  auto reading = reread(*this, uid);
+  auto reading = reread(this, uid);
   co_await reading;
 }
 

@@ -840,7 +840,7 @@ class AppModel final : public QObject {
   void connect_simulated_rig(const std::vector<std::uint16_t>& universes);
   void connect_rig(bool simulated, std::function<QFuture<std::shared_ptr<session::Rig>>()> make);
   QCoro::Task<> adopt(LineClientPtr client, std::string description,
-                      const std::optional<std::string>& port);
+                      std::optional<std::string> port);
   QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
   QCoro::Task<> apply_locale();
   QCoro::Task<> load_manufacturer_pids(LineClientPtr client);
@@ -1001,7 +1001,7 @@ class AppModel final : public QObject {
   void load_test();
   // The engine's plan of a run; none without a line. Failures go to the caller.
   QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> load_plan(
-      std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
+      std::int64_t level, std::int64_t seconds, client::LevelPairs slots);
   void start_load(std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
   // Ends the run early; the poll in progress is cut short first.
   void stop_load();
