@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -22,7 +23,7 @@ void AppModel::toggle_identify(const std::optional<std::string>& uid,
     std::exception_ptr failure;
     std::optional<ClientError> refused;
     try {
-      auto switching = line->set_identify_lit(unit, on);
+      auto switching = answer_of(line->set_identify_lit(unit, on));
       co_await switching;
     } catch (...) {
       failure = std::current_exception();

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "connect/quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -41,7 +42,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   std::vector<rdm::Uid> found;
   std::exception_ptr failure;
   try {
-    auto search = line->discover();
+    auto search = answer_of(line->discover());
     found = co_await search;
   } catch (...) {
     failure = std::current_exception();
@@ -73,7 +74,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
 
   std::vector<diagnostics::assess::UnresolvedUid> unresolved;
   try {
-    auto unsettled = line->discovery_unresolved();
+    auto unsettled = answer_of(line->discovery_unresolved());
     unresolved = co_await unsettled;
   } catch (...) {
     // What could not be settled is not known: none is shown.
@@ -82,7 +83,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   set_unresolved(unresolved);
   std::optional<diagnostics::roster::Roster> roster;
   try {
-    auto visits = line->discovery_roster();
+    auto visits = answer_of(line->discovery_roster());
     roster = co_await visits;
   } catch (...) {
     // No roster to show.
@@ -101,7 +102,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   std::exception_ptr kept;
   for (const std::string& uid : order) {
     try {
-      auto reading_identity = line->identity(uid);
+      auto reading_identity = answer_of(line->identity(uid));
       rdm::DeviceIdentity identity = co_await reading_identity;
       if (!guard.holds()) co_return;
       std::vector<Fixture> now = fixtures();
@@ -116,7 +117,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
     if (!guard.holds()) co_return;
     bool off = true;
     try {
-      auto switching_off = line->set_identify_lit(uid, false);
+      auto switching_off = answer_of(line->set_identify_lit(uid, false));
       co_await switching_off;
     } catch (...) {
       off = false;
@@ -124,7 +125,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
     if (!guard.holds()) co_return;
     if (!off) {
       try {
-        auto asking_lit = line->identify_lit(uid);
+        auto asking_lit = answer_of(line->identify_lit(uid));
         bool on = co_await asking_lit;
         if (on) lit.insert(uid);
       } catch (...) {

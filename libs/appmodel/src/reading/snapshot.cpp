@@ -3,6 +3,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -21,7 +22,7 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
   Snapshot taken;
   std::exception_ptr failure;
   try {
-    auto reading = line->snapshot(uid);
+    auto reading = answer_of(line->snapshot(uid));
     taken = co_await reading;
   } catch (...) {
     failure = std::current_exception();
@@ -57,7 +58,7 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
   if (!complaints().contains(uid)) {
     std::vector<diagnostics::symptom::Symptom> complaint;
     try {
-      auto fetching = line->complaint(uid);
+      auto fetching = answer_of(line->complaint(uid));
       complaint = co_await fetching;
     } catch (...) {
       // A complaint that cannot be fetched counts as none, and is not asked for again.
