@@ -87,9 +87,9 @@ void AppModel::disconnect() {
       clients.push_back(line);
     }
   }
-  // An open channel walk has not been finished yet: its record comes only
-  // from finishing it.
-  if (channel_walk()) {
+  // A walk still open has not been finished yet: its record comes only from
+  // finishing it. One already filed holds its record and is not finished again.
+  if (channel_walk() && !channel_walk()->record) {
     if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : client()) {
       calls.push_back(ignoring_result(line->channel_walk_finish()));
       clients.push_back(line);
