@@ -138,6 +138,12 @@ void AppModel::disconnect() {
   set_not_read({});
   set_pid_exports({});
   set_selected_uid(std::nullopt);
+  // A read still waiting on the old line ends unseen: the unit reads afresh
+  // on the next line.
+  read_turns_.clear();
+  set_reading({});
+  complaints_asked_.clear();
+  identify_asked_.clear();
 
   set_monitor(nullptr);
   set_line_monitor(nullptr);

@@ -17,7 +17,11 @@ void AppModel::toggle_identify(const std::optional<std::string>& uid,
   LineClientPtr line = client_for(*unit);
   if (!line) return;
   stop_walk();
-  const bool on = !identifying().contains(*unit);
+  // From what the technician last asked, when the line has not answered it
+  // yet: two quick presses light the unit and put it out again.
+  auto asked = identify_asked_.find(*unit);
+  const bool on = !(asked != identify_asked_.end() ? asked->second : identifying().contains(*unit));
+  identify_asked_.insert_or_assign(*unit, on);
   run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
     Guard held = guard();
     std::exception_ptr failure;
@@ -30,6 +34,8 @@ void AppModel::toggle_identify(const std::optional<std::string>& uid,
       refused = ClientError::from_current_exception();
     }
     if (!held.holds()) co_return;
+    if (auto last = identify_asked_.find(unit); last != identify_asked_.end() && last->second == on)
+      identify_asked_.erase(last);
     if (failure) {
       // A caller that takes the failure shows it itself: no banner.
       if (!failing) std::rethrow_exception(failure);

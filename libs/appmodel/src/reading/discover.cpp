@@ -28,9 +28,12 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   QPointer<AppModel> self(this);
   std::shared_ptr<ModelClock> clock = services_.clock;
   std::chrono::milliseconds every = services_.timings.discovery_poll;
-  TaskHandle poll = start_task([self, line, clock, every](TaskHandle task) -> QCoro::Task<> {
-    while (!task.cancelled() && self) {
+  // What this search's poll showed last: the search clears only its own.
+  auto shown = std::make_shared<std::optional<session::DiscoverProgress>>();
+  TaskHandle poll = start_task([self, line, clock, every, guard, shown](TaskHandle task) -> QCoro::Task<> {
+    while (!task.cancelled() && guard.holds()) {
       if (auto progress = line->discovery_progress()) {
+        *shown = progress;
         self->set_discovering(progress);
         self->list_found(progress->found);
       }
@@ -49,7 +52,8 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   }
   poll.cancel();
   if (!self) co_return;
-  set_discovering(std::nullopt);
+  // A search that lost to a newer connection leaves the newer one's progress alone.
+  if (guard.holds() || (*shown && discovering() == *shown)) set_discovering(std::nullopt);
   // Releasing the line to quit cancels a search: that is no failure to show.
   if (failure && quitting(*this)) co_return;
   if (failure) std::rethrow_exception(failure);

@@ -16,6 +16,8 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
   set_read_stopped(without(read_stopped(), uid));
   set_not_read(without(not_read(), uid));
   set_reading(with(reading(), uid));
+  const std::uint64_t turn = ++next_read_turn_;
+  read_turns_.insert_or_assign(uid, turn);
 
   Guard guard = this->guard();
   QPointer<AppModel> self(this);
@@ -28,10 +30,13 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
     failure = std::current_exception();
   }
   if (!self) co_return;
-  set_reading(without(reading(), uid));
   // The line went while the unit was read: nothing of it belongs to what is
-  // connected now.
+  // connected now, where the unit may be read again already.
   if (!guard.holds()) co_return;
+  if (auto mine = read_turns_.find(uid); mine != read_turns_.end() && mine->second == turn) {
+    read_turns_.erase(mine);
+    set_reading(without(reading(), uid));
+  }
 
   if (failure) {
     set_not_read(with(not_read(), uid));

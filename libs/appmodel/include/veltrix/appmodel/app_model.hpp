@@ -1341,6 +1341,15 @@ class AppModel final : public QObject {
   ModelServices services_;
   AssistantModel* assistants_;  // a child of the model
   std::uint64_t connection_epoch_ = 0;
+  // The turn of each unit's read in progress (src/reading/): a read that
+  // ends, or a stop of it, touches only its own turn, never a later read of
+  // the same unit.
+  std::map<std::string, std::uint64_t> read_turns_;
+  std::uint64_t next_read_turn_ = 0;
+  // What the technician last asked of each unit, ahead of the engine's
+  // answer: the next change is made from it (src/knowledge/, src/output/).
+  std::map<std::string, std::vector<diagnostics::symptom::Symptom>> complaints_asked_;
+  std::map<std::string, bool> identify_asked_;
 
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, Connection, connection_, &AppModel::connection_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<Fixture>, fixtures_, &AppModel::fixtures_changed)
