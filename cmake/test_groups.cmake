@@ -15,7 +15,8 @@
 # every test of the program runs with.
 function(veltrix_register_tests target tests_dir)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT;GROUPS" ${ARGN})
-  set(environment "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENVIRONMENT})
+  set(environment "VELTRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${VELTRIX_SANITIZER_ENVIRONMENT}
+                  ${ARG_ENVIRONMENT})
   # One test per group, not per case: a sanitizer build of a large test program
   # takes about a second just to start, so a process per case would spend most
   # of the run starting up. GoogleTest still names each failing case.

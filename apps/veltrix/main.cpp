@@ -53,8 +53,9 @@ namespace {
 using veltrix::appmodel::AppModel;
 
 // The model's release of the line, as the future the quit handshake waits on.
-QCoro::Task<> release_then_finish(AppModel& model, std::shared_ptr<QPromise<void>> released) {
-  co_await model.release_line_for_quit();
+QCoro::Task<> release_then_finish(AppModel* model, std::shared_ptr<QPromise<void>> released) {
+  auto releasing = model->release_line_for_quit();
+  co_await releasing;
   released->finish();
 }
 
@@ -62,7 +63,7 @@ QFuture<void> release_line(AppModel& model) {
   auto released = std::make_shared<QPromise<void>>();
   released->start();
   QFuture<void> future = released->future();
-  release_then_finish(model, released);
+  release_then_finish(&model, released);
   return future;
 }
 

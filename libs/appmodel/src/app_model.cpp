@@ -1,5 +1,6 @@
 #include "veltrix/appmodel/app_model.hpp"
 
+#include "connect/quitting.hpp"
 #include "templates/template_line.hpp"
 
 #include <QtCore/QCoreApplication>
@@ -60,13 +61,20 @@ void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> 
 QCoro::Task<> AppModel::run_action(std::function<QCoro::Task<>()> action,
                                    std::function<void()> on_error) {
   QPointer<AppModel> self(this);
+  // The connection the action began on: a failure counts only for it.
+  const std::uint64_t asked_on = connection_epoch_;
   std::exception_ptr failure;
   try {
-    co_await action();
+    auto acting = action();
+    co_await acting;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self) co_return;  // the model went while the action waited
+  // A failure of a line let go since (a late "widget-gone" above all) says
+  // nothing of the line connected now; a call cut short by releasing the
+  // line to quit is no failure to show in a window about to close.
+  if (failure && (connection_epoch_ != asked_on || quitting(*this))) failure = nullptr;
   if (failure) {
     fail(failure);
     if (on_error) on_error();

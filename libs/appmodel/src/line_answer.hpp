@@ -1,10 +1,13 @@
 #pragma once
 // A line's answer, awaited on the GUI thread: what its future holds, or the
-// failure it carries. A future that ends without an answer (its line was let
-// go with the call still queued) fails like any other call instead of being
-// read as a result it does not have.
+// failure it carries. Every await of a line call (or of work run in the
+// background) goes through here. A future that ends without an answer (its
+// promise dropped, as when a line is let go with the call still queued or a
+// background job is dropped at shutdown, or cancelled) fails like any other
+// call: it is never read as a result it does not have, nor as a success.
 //
-//   auto found = co_await answer_of(line->line_findings(uids));
+//   auto found = answer_of(line->line_findings(uids));
+//   std::vector<LineFinding> findings = co_await found;
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -16,13 +19,19 @@
 
 namespace veltrix::appmodel {
 
+// The failure of a call that ended with no answer.
+inline client::ClientError unanswered_call() {
+  return client::ClientError("the line was let go before it answered");
+}
+
 template <class T>
 QCoro::Task<T> answer_of(QFuture<T> future) {
   QFuture<void> done(future);  // named: no temporary lives across the wait
-  co_await done;               // rethrows the failure the call ended with
+  co_await done;  // throws the failure the call ended with, if any
+  // Ended with neither an answer nor a failure: its promise went unkept.
+  if (future.isCanceled()) throw unanswered_call();
   if constexpr (!std::is_void_v<T>) {
-    if (future.resultCount() == 0)
-      throw client::ClientError("the line was let go before it answered");
+    if (future.resultCount() == 0) throw unanswered_call();
     co_return future.result();
   }
 }

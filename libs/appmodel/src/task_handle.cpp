@@ -4,6 +4,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QPromise>
+#include <QtCore/QTimer>
 #include <vector>
 
 namespace veltrix::appmodel {
@@ -76,20 +77,43 @@ void cancel_every_task() {
     }
 }
 
+// The wait itself, once sleep_for has set it up: `wait` finishes when the
+// clock does or when the task is cancelled.
+QCoro::Task<bool> wait_asleep(TaskHandle task, std::shared_ptr<QPromise<void>> wait) {
+  QFuture<void> woken = wait->future();
+  co_await woken;
+  std::erase(task.state_->waits, wait);
+  co_return !task.cancelled();
+}
+
+// Not a coroutine: the clock is used only here, before the first wait, so
+// the caller's reference to it need not outlive the call.
 QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
                             std::chrono::milliseconds duration) {
-  if (task.cancelled()) co_return false;
   auto wait = std::make_shared<QPromise<void>>();
   wait->start();
+  if (task.cancelled()) {
+    wait->finish();
+    return wait_asleep(std::move(task), std::move(wait));
+  }
   task.state_->waits.push_back(wait);
-  QFuture<void> woken = wait->future();
   std::weak_ptr<QPromise<void>> weak = wait;
   clock.after(duration).then(QtFuture::Launch::Sync, [weak] {
     if (auto still = weak.lock()) still->finish();
   });
-  co_await woken;
-  std::erase(task.state_->waits, wait);
-  co_return !task.cancelled();
+  if (wait->future().isFinished()) {
+    // A wait of no time still lets the event loop turn once, so a loop
+    // that sleeps each round never holds the thread whatever its interval.
+    std::erase(task.state_->waits, wait);
+    wait = std::make_shared<QPromise<void>>();
+    wait->start();
+    task.state_->waits.push_back(wait);
+    std::weak_ptr<QPromise<void>> turn = wait;
+    QTimer::singleShot(0, [turn] {
+      if (auto still = turn.lock()) still->finish();
+    });
+  }
+  return wait_asleep(std::move(task), std::move(wait));
 }
 
 }  // namespace veltrix::appmodel

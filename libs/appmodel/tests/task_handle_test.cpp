@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
 
@@ -41,6 +43,30 @@ TEST(TaskHandle, ALoopSleepsOnTheClockAndStopsAtOnceWhenCancelled) {
   EXPECT_EQ(last_sleep, false);
   EXPECT_EQ(rounds, 2);
   EXPECT_TRUE(loop.cancelled());
+}
+
+TEST(TaskHandle, AWaitOfNoTimeStillLetsTheEventLoopTurn) {
+  // A loop whose every wait is over at once (an interval of zero or less)
+  // runs one round per turn of the event loop instead of holding the thread.
+  for (auto every : {0ms, -5ms}) {
+    SCOPED_TRACE(every.count());
+    testing::SettableClock clock;
+    int rounds = 0;
+    TaskHandle loop = start_task([&](TaskHandle self) -> QCoro::Task<> {
+      while (rounds < 1000) {
+        bool slept = co_await sleep_for(self, clock, every);
+        if (!slept) co_return;
+        ++rounds;
+      }
+    });
+    EXPECT_EQ(rounds, 0) << "the first wait returned to the caller";
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(wait_until([&] { return turned; }));
+    EXPECT_LT(rounds, 1000) << "the loop let other work run";
+    loop.cancel();
+    ASSERT_TRUE(wait_until([&] { return loop.done().isFinished(); }));
+  }
 }
 
 TEST(TaskHandle, ASleepAfterTheCancelEndsAtOnceAndATaskThatThrowsStillEnds) {

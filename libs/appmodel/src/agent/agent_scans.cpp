@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -28,7 +29,8 @@ template <class T>
 QCoro::Task<T> or_default(QFuture<T> call) {
   T value{};
   try {
-    value = co_await call;
+    auto answered = answer_of(call);
+    value = co_await answered;
   } catch (...) {
   }
   co_return value;

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
@@ -72,7 +73,7 @@ void AppModel::edit_config(const std::optional<std::string>& uid) {
     std::optional<diagnostics::edit::Personalities> read;
     std::exception_ptr failure;
     try {
-      auto reading = line->personalities(uid);
+      auto reading = answer_of(line->personalities(uid));
       read = co_await reading;
     } catch (...) {
       failure = std::current_exception();

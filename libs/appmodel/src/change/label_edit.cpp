@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
@@ -47,12 +48,12 @@ void AppModel::save_label() {
   run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
     Guard held = guard();
     // The label goes as typed: the engine cuts it to what DEVICE_LABEL holds.
-    auto write = line->set_device_label(uid, label);
+    auto write = answer_of(line->set_device_label(uid, label));
     co_await write;
     if (!held.holds()) co_return;
     if (identifying().contains(uid)) {
       try {
-        auto off = line->set_identify_lit(uid, false);
+        auto off = answer_of(line->set_identify_lit(uid, false));
         co_await off;
       } catch (...) {
         // Left lit: the unit leaves the list anyway, as the label bar promised.
@@ -60,7 +61,7 @@ void AppModel::save_label() {
       if (!held.holds()) co_return;
       set_identifying(without(identifying(), uid));
     }
-    auto reading = line->identity(uid);
+    auto reading = answer_of(line->identity(uid));
     rdm::DeviceIdentity identity = co_await reading;
     if (!held.holds()) co_return;
     std::vector<Fixture> rows = fixtures();

@@ -7,16 +7,17 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
 
 QCoro::Task<> AppModel::adopt(LineClientPtr line, std::string description,
-                              const std::optional<std::string>& port) {
+                              std::optional<std::string> port) {
   Guard guard = this->guard();
   set_client(line);
-  auto sends = line->can_send_dmx();
+  auto sends = answer_of(line->can_send_dmx());
   bool can_send = co_await sends;
   if (!guard.holds()) co_return;
   set_can_send_dmx(can_send);
@@ -55,7 +56,7 @@ QCoro::Task<> AppModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated)
   set_client(first);
   bool can_send = false;
   if (first) {
-    auto sends = first->can_send_dmx();
+    auto sends = answer_of(first->can_send_dmx());
     can_send = co_await sends;
     if (!guard.holds()) co_return;
   }
@@ -68,9 +69,9 @@ QCoro::Task<> AppModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated)
           .toStdString()));
 
   std::vector<diagnostics::text::Sentence> notices;
-  QFuture<std::vector<diagnostics::text::Sentence>> reading_notices =
-      client::in_background<std::vector<diagnostics::text::Sentence>>(
-          [rig_client] { return rig_client->notices(); });
+  auto reading_notices =
+      answer_of(client::in_background<std::vector<diagnostics::text::Sentence>>(
+          [rig_client] { return rig_client->notices(); }));
   try {
     notices = co_await reading_notices;
   } catch (...) {
@@ -97,7 +98,7 @@ QCoro::Task<> AppModel::apply_locale() {
   if (!line) co_return;
   Guard guard = this->guard();
   try {
-    auto tagging = line->set_locale(temperature_unit().core_tag());
+    auto tagging = answer_of(line->set_locale(temperature_unit().core_tag()));
     co_await tagging;
   } catch (...) {
     // The engine keeps the locale it had.

@@ -87,9 +87,9 @@ void AppModel::disconnect() {
       clients.push_back(line);
     }
   }
-  // An open channel walk has not been finished yet: its record comes only
-  // from finishing it.
-  if (channel_walk()) {
+  // A walk still open has not been finished yet: its record comes only from
+  // finishing it. One already filed holds its record and is not finished again.
+  if (channel_walk() && !channel_walk()->record) {
     if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : client()) {
       calls.push_back(ignoring_result(line->channel_walk_finish()));
       clients.push_back(line);
@@ -138,6 +138,12 @@ void AppModel::disconnect() {
   set_not_read({});
   set_pid_exports({});
   set_selected_uid(std::nullopt);
+  // A read still waiting on the old line ends unseen: the unit reads afresh
+  // on the next line.
+  read_turns_.clear();
+  set_reading({});
+  complaints_asked_.clear();
+  identify_asked_.clear();
 
   set_monitor(nullptr);
   set_line_monitor(nullptr);

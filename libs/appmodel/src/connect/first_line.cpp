@@ -27,13 +27,13 @@ void tell_settings_set_aside(AppModel& model) {
                                            settings->set_aside()->string() + " and the defaults are used");
 }
 
-QCoro::Task<> connect_first_line(AppModel& model) {
-  if (model.connection().kind == Connection::Kind::Connected) co_return;
-  QPointer<AppModel> alive(&model);
+QCoro::Task<> connect_first_line(AppModel* model) {
+  if (model->connection().kind == Connection::Kind::Connected) co_return;
+  QPointer<AppModel> alive(model);
   std::vector<session::PortInfo> ports;
   bool listed = true;
   try {
-    auto listing = model.services().clients->ports();
+    auto listing = model->services().clients->ports();
     ports = co_await listing;
   } catch (...) {
     listed = false;  // as good as no widget: the dialog lets the user choose

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
@@ -27,9 +28,14 @@ QCoro::Task<> AppModel::release_line_for_quit() {
     release = [rig] { return rig->release_line(); };
   else
     release = [line = client()] { return line->release_line(); };
-  QFuture<std::vector<std::string>> releasing =
-      client::in_background<std::vector<std::string>>(std::move(release));
-  std::vector<std::string> released = co_await releasing;
+  auto releasing =
+      answer_of(client::in_background<std::vector<std::string>>(std::move(release)));
+  std::vector<std::string> released;
+  try {
+    released = co_await releasing;
+  } catch (...) {
+    // A release dropped unrun (the process already going) says nothing.
+  }
   if (!self) co_return;
   for (const std::string& text : released)
     services_.platform->system_log(QStringLiteral("Veltrix: quitting: ") + QString::fromStdString(text));
@@ -39,7 +45,7 @@ QCoro::Task<> AppModel::release_line_for_quit() {
     LineClientPtr line = client_for(uid);
     if (!line) continue;
     try {
-      auto switching_off = line->set_identify_lit(uid, false);
+      auto switching_off = answer_of(line->set_identify_lit(uid, false));
       co_await switching_off;
     } catch (...) {
       // Quitting goes on: a light left on is the unit's to keep.

@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 
+#include "line_answer.hpp"
 #include "connect/let_go.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -19,13 +20,13 @@ namespace {
 // Opens `path` once a port of that name is listed; none while it is not.
 QCoro::Task<LineClientPtr> open_when_listed(std::shared_ptr<LineClientFactory> clients,
                                             std::string path) {
-  auto listing = clients->ports();
+  auto listing = answer_of(clients->ports());
   std::vector<session::PortInfo> ports = co_await listing;
   bool listed = std::any_of(ports.begin(), ports.end(),
                             [&](const session::PortInfo& port) { return port.name == path; });
   LineClientPtr opened;
   if (listed) {
-    QFuture<LineClientPtr> opening = clients->open(path);
+    auto opening = answer_of(clients->open(path));
     opened = co_await opening;
   }
   co_return opened;

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 
@@ -21,10 +22,10 @@ void AppModel::watch_widget(LineClientPtr line) {
       co_await waiting;  // an interrupted wait is only a wait
       if (task.cancelled()) co_return;  // cancelled while it waited: no further check
       std::exception_ptr failure;
-      QFuture<bool> checked = client::in_background<bool>([line] {
+      auto checked = answer_of(client::in_background<bool>([line] {
         line->check_widget();
         return true;
-      });
+      }));
       try {
         co_await checked;
       } catch (...) {

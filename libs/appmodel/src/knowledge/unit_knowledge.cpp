@@ -47,8 +47,11 @@ QCoro::Task<> load_options(AppModel* model, LineClientPtr line) {
   if (held.holds()) model->set_symptom_options(options);
 }
 
+// `asked` is the model's map of complaints asked and not yet answered; it is
+// read only while `held` holds, that is while the model is there.
 QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string uid,
-                               Symptoms ordered, std::optional<std::int64_t> about) {
+                               Symptoms ordered, std::optional<std::int64_t> about,
+                               std::map<std::string, Symptoms>* asked) {
   AppModel::Guard held = model->guard();
   std::exception_ptr refused;
   try {
@@ -58,6 +61,9 @@ QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string 
     refused = std::current_exception();
   }
   if (!held.holds()) co_return;
+  // The last ask answered: the next change starts from what the engine holds.
+  if (auto last = asked->find(uid); last != asked->end() && last->second == ordered)
+    asked->erase(last);
   if (refused) {
     model->fail(refused);  // the complaint shown stays the one recorded before
     co_return;
@@ -119,6 +125,12 @@ void AppModel::load_symptom_options() {
 }
 
 void AppModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid) {
+  // From what the technician last asked, when the engine has not answered
+  // it yet: two quick ticks both count.
+  if (auto asked = complaints_asked_.find(uid); asked != complaints_asked_.end()) {
+    set_complaint(toggled(asked->second, symptom), uid);
+    return;
+  }
   auto entry = complaints().find(uid);
   set_complaint(toggled(entry == complaints().end() ? Symptoms{} : entry->second, symptom), uid);
 }
@@ -133,7 +145,8 @@ void AppModel::set_complaint(const std::vector<diagnostics::symptom::Symptom>& s
   auto read = snapshots().find(uid);
   if (read != snapshots().end() && read->second)
     about = static_cast<std::int64_t>(read->second->taken_at_unix_ms);
-  record_complaint(this, line, uid, std::move(ordered), about);
+  complaints_asked_.insert_or_assign(uid, ordered);
+  record_complaint(this, line, uid, std::move(ordered), about, &complaints_asked_);
 }
 
 }  // namespace veltrix::appmodel

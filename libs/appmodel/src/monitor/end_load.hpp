@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 
@@ -21,7 +22,8 @@ inline QCoro::Task<std::optional<diagnostics::load::LoadReport>> end_load(
     std::shared_ptr<MonitorState> record, LineClientPtr line) {
   std::optional<diagnostics::load::LoadReport> report;
   try {
-    report = co_await line->monitor_load_stop();
+    auto stopping = answer_of(line->monitor_load_stop());
+    report = co_await stopping;
   } catch (...) {
     report.reset();
   }

@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
+#include "line_answer.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -67,9 +68,13 @@ void AppModel::start_line_monitor(std::chrono::milliseconds interval, bool senso
   std::optional<TaskHandle> stopping = monitor_stopping();
   run([this, line, interval, sensors, universe, stopping]() -> QCoro::Task<> {
     Guard held = guard();
-    if (stopping) co_await stopping->done();
+    if (stopping) {
+      QFuture<void> stopped = stopping->done();
+      co_await stopped;
+    }
     if (!held.holds()) co_return;
-    session::LineStart start = co_await line->monitor_start_line({}, sensors);
+    auto starting = answer_of(line->monitor_start_line({}, sensors));
+    session::LineStart start = co_await starting;
     if (!held.holds()) co_return;
     set_agent_monitor_uids({});
     auto record = std::make_shared<LineMonitorState>(start, interval, sensors,
@@ -88,7 +93,8 @@ void AppModel::start_line_monitor(std::chrono::milliseconds interval, bool senso
     }
     set_snapshots(snapshots_now);
     set_fixtures(rows);
-    co_await refresh_line();
+    auto refreshing = refresh_line();
+    co_await refreshing;
     if (!held.holds()) co_return;
 
     QPointer<AppModel> model(this);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
@@ -49,10 +50,10 @@ void AppModel::load_test() {
 }
 
 QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> AppModel::load_plan(
-    std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots) {
+    std::int64_t level, std::int64_t seconds, client::LevelPairs slots) {
   LineClientPtr line = monitor_client() ? monitor_client() : client();
   if (!line) co_return std::nullopt;
-  auto planned = line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots));
+  auto planned = answer_of(line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots)));
   co_return co_await planned;
 }
 
@@ -64,7 +65,7 @@ void AppModel::start_load(std::int64_t level, std::int64_t seconds,
   if (!record || !record->running()) return;
   set_load_result(std::nullopt);
   run([line, record, level = level_of(level), seconds = hold_of(seconds), slots = levels_of(slots)]() -> QCoro::Task<> {
-    auto started = line->monitor_load_start(level, seconds, slots);
+    auto started = answer_of(line->monitor_load_start(level, seconds, slots));
     diagnostics::load::LoadHold hold = co_await started;
     // A monitor stopped meanwhile ended the run with it in the engine; the
     // ended record must not take a load nothing will clear.
@@ -80,7 +81,8 @@ void AppModel::stop_load() {
   line->cancel_poll();
   run([this, line, record]() -> QCoro::Task<> {
     Guard held = guard();
-    std::optional<diagnostics::load::LoadReport> report = co_await line->monitor_load_stop();
+    auto stopping = answer_of(line->monitor_load_stop());
+    std::optional<diagnostics::load::LoadReport> report = co_await stopping;
     if (report) {
       auto loads = record->loads();
       loads.push_back(*report);

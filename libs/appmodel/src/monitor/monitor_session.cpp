@@ -6,6 +6,7 @@
 
 #include <QtCore/QPointer>
 
+#include "line_answer.hpp"
 #include "end_load.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/app_model.hpp"
@@ -65,9 +66,13 @@ void AppModel::start_monitor(std::chrono::milliseconds interval) {
   std::optional<TaskHandle> stopping = monitor_stopping();
   run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
     Guard held = guard();
-    if (stopping) co_await stopping->done();
+    if (stopping) {
+      QFuture<void> stopped = stopping->done();
+      co_await stopped;
+    }
     if (!held.holds()) co_return;
-    Snapshot baseline = co_await line->monitor_start(uid);
+    auto starting = answer_of(line->monitor_start(uid));
+    Snapshot baseline = co_await starting;
     if (!held.holds()) co_return;
     set_agent_monitor_uids({});
     auto record = std::make_shared<MonitorState>(uid, baseline, interval, services_.platform);
@@ -76,9 +81,11 @@ void AppModel::start_monitor(std::chrono::milliseconds interval) {
     SnapshotsByUid snapshots_now = snapshots();
     snapshots_now[uid] = baseline;
     set_snapshots(snapshots_now);
-    co_await refresh_pid_export(uid);
+    auto exporting = refresh_pid_export(uid);
+    co_await exporting;
     if (!held.holds()) co_return;
-    co_await refresh_line();
+    auto refreshing = refresh_line();
+    co_await refreshing;
     if (!held.holds()) co_return;
 
     QPointer<AppModel> model(this);

@@ -8,6 +8,7 @@
 
 #include <QtCore/QPointer>
 
+#include "line_answer.hpp"
 #include "end_load.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -31,12 +32,19 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
                                std::shared_ptr<MonitorState> record,
                                std::shared_ptr<LineMonitorState> line_record, LineClientPtr line,
                                QPointer<AppModel> model) {
-  if (previous) co_await previous->done();
-  if (record && record->load()) co_await monitor_detail::end_load(record, line);
+  if (previous) {
+    QFuture<void> ended = previous->done();
+    co_await ended;
+  }
+  if (record && record->load()) {
+    auto ending = monitor_detail::end_load(record, line);
+    co_await ending;
+  }
   if (line_record) {
     std::optional<diagnostics::monitor::LineSummary> summary;
     try {
-      summary = co_await line->monitor_line_summary();
+      auto summing = answer_of(line->monitor_line_summary());
+      summary = co_await summing;
     } catch (...) {
       // No summary: it stays absent.
     }
@@ -45,14 +53,16 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
   if (record) {
     std::optional<diagnostics::monitor::SessionSummary> summary;
     try {
-      summary = co_await line->monitor_summary();
+      auto summing = answer_of(line->monitor_summary());
+      summary = co_await summing;
     } catch (...) {
       // No summary: it stays absent.
     }
     record->set_summary(summary);
   }
   try {
-    co_await line->monitor_stop();
+    auto stopping = answer_of(line->monitor_stop());
+    co_await stopping;
   } catch (...) {
     // The engine's stop does not fail; a line gone meanwhile has no monitor left.
   }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
@@ -39,7 +40,8 @@ QCoro::Task<> poll_loop(
     session::MonitorPoll poll;
     std::exception_ptr failure;
     try {
-      poll = co_await line->monitor_poll();
+      auto polling = answer_of(line->monitor_poll());
+      poll = co_await polling;
     } catch (...) {
       failure = std::current_exception();
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 
@@ -74,7 +75,7 @@ void AppModel::walk_channels(const std::string& uid) {
   run(
       [this, line, unit = *unit]() -> QCoro::Task<> {
         Guard held = guard();
-        auto starting = line->channel_walk_start(unit, false);
+        auto starting = answer_of(line->channel_walk_start(unit, false));
         diagnostics::walk::WalkPlan plan = co_await starting;
         if (!held.holds(walk_of(unit))) co_return;
         set_channel_walk_client(line);
@@ -83,7 +84,7 @@ void AppModel::walk_channels(const std::string& uid) {
         set_channel_walk(walk);
         std::vector<diagnostics::walk::WalkChannel> walked = client::walked(plan);
         if (!walked.empty()) {
-          auto showing = line->channel_walk_show(walked.front().channel, 0);
+          auto showing = answer_of(line->channel_walk_show(walked.front().channel, 0));
           diagnostics::walk::WalkView view = co_await showing;
           if (!held.holds(walk_of(unit))) co_return;
           walk = *channel_walk();
@@ -114,7 +115,7 @@ void AppModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   run(
       [this, line, uid, channel, step]() -> QCoro::Task<> {
         Guard held = guard();
-        auto showing = line->channel_walk_show(channel, step);
+        auto showing = answer_of(line->channel_walk_show(channel, step));
         diagnostics::walk::WalkView view = co_await showing;
         if (!held.holds(walk_of(uid))) co_return;
         ChannelWalkState walk = *channel_walk();
@@ -159,7 +160,7 @@ void AppModel::walk_mark(const std::string& verdict) {
   run(
       [this, line, uid, channel, given = *read, note]() -> QCoro::Task<> {
         Guard held = guard();
-        auto marking = line->channel_walk_mark(channel, given, note);
+        auto marking = answer_of(line->channel_walk_mark(channel, given, note));
         co_await marking;
         if (!held.holds(walk_of(uid))) co_return;
         ChannelWalkState walk = *channel_walk();
@@ -198,7 +199,7 @@ void AppModel::finish_channel_walk() {
   run(
       [this, line, uid]() -> QCoro::Task<> {
         Guard held = guard();
-        auto finishing = line->channel_walk_finish();
+        auto finishing = answer_of(line->channel_walk_finish());
         std::optional<diagnostics::walk::WalkRecord> record = co_await finishing;
         if (!held.holds(walk_of(uid))) co_return;
         ChannelWalkState walk = *channel_walk();
@@ -215,7 +216,7 @@ void AppModel::close_channel_walk() {
   if (!channel_walk()->record) {
     if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : client())
       run([line]() -> QCoro::Task<> {
-        auto finishing = line->channel_walk_finish();
+        auto finishing = answer_of(line->channel_walk_finish());
         co_await finishing;  // the record is filed by the engine; the sheet is gone
       });
   }

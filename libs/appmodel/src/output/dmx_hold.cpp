@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "output/hold_ended.hpp"
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/app_model.hpp"
@@ -61,7 +62,7 @@ void AppModel::release_dmx() {
   end_rehold();
   run([this, line]() -> QCoro::Task<> {
     Guard held = guard();
-    auto stopping = line->stop_dmx();
+    auto stopping = answer_of(line->stop_dmx());
     co_await stopping;
     if (!held.holds()) co_return;
     output::hold_ended(*this);

@@ -7,6 +7,7 @@
 
 #include <QtCore/QPointer>
 
+#include "line_answer.hpp"
 #include "output/hold_ended.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -23,7 +24,7 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Gu
     if (!held.holds() || self.cancelled() || !model->dmx_hold()) break;
     std::optional<std::string> ended;
     try {
-      auto asking = line->dmx_ended();
+      auto asking = answer_of(line->dmx_ended());
       ended = co_await asking;
     } catch (...) {
       // Only a line being let go fails this; the checks below end the loop.

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -16,19 +17,25 @@ void AppModel::toggle_identify(const std::optional<std::string>& uid,
   LineClientPtr line = client_for(*unit);
   if (!line) return;
   stop_walk();
-  const bool on = !identifying().contains(*unit);
+  // From what the technician last asked, when the line has not answered it
+  // yet: two quick presses light the unit and put it out again.
+  auto asked = identify_asked_.find(*unit);
+  const bool on = !(asked != identify_asked_.end() ? asked->second : identifying().contains(*unit));
+  identify_asked_.insert_or_assign(*unit, on);
   run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
     Guard held = guard();
     std::exception_ptr failure;
     std::optional<ClientError> refused;
     try {
-      auto switching = line->set_identify_lit(unit, on);
+      auto switching = answer_of(line->set_identify_lit(unit, on));
       co_await switching;
     } catch (...) {
       failure = std::current_exception();
       refused = ClientError::from_current_exception();
     }
     if (!held.holds()) co_return;
+    if (auto last = identify_asked_.find(unit); last != identify_asked_.end() && last->second == on)
+      identify_asked_.erase(last);
     if (failure) {
       // A caller that takes the failure shows it itself: no banner.
       if (!failing) std::rethrow_exception(failure);

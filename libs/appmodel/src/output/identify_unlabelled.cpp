@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <map>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
@@ -35,7 +36,7 @@ void AppModel::identify_unlabelled() {
     std::set<std::string> lit;
     std::vector<std::string> lines;
     for (const auto& group : groups) {
-      auto lighting = group.first->identify_unlabelled(group.second);
+      auto lighting = answer_of(group.first->identify_unlabelled(group.second));
       diagnostics::identify::UnlabelledReport report = co_await lighting;
       if (!held.holds()) co_return;
       for (const auto& uid : report.lit) lit.insert(uid.to_string());

@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -30,7 +31,7 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
     diagnostics::identify::WalkStep step;
     std::exception_ptr failure;
     try {
-      auto stepping = line->identify_walk_step();
+      auto stepping = answer_of(line->identify_walk_step());
       step = co_await stepping;
     } catch (...) {
       failure = std::current_exception();
@@ -97,7 +98,7 @@ void AppModel::identify_each(std::chrono::milliseconds hold) {
     Guard held = guard();
     std::exception_ptr failure;
     try {
-      auto starting = line->identify_walk_start(uids);
+      auto starting = answer_of(line->identify_walk_start(uids));
       co_await starting;
     } catch (...) {
       failure = std::current_exception();
@@ -132,7 +133,7 @@ void AppModel::stop_walk() {
     std::vector<diagnostics::scan::FailedFixture> unanswered;
     std::exception_ptr failure;
     try {
-      auto stopping = line->identify_walk_stop();
+      auto stopping = answer_of(line->identify_walk_stop());
       unanswered = co_await stopping;
     } catch (...) {
       failure = std::current_exception();

@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 
@@ -30,20 +31,20 @@ auto sweep_of(const std::string& uid) {
 
 // Reads the swept unit again; its sheet's `rereading` (set by the caller)
 // is cleared however the read ends. A failed read is thrown on.
-QCoro::Task<> reread(AppModel& model, std::string uid) {
-  AppModel::Guard held = model.guard();
+QCoro::Task<> reread(AppModel* model, std::string uid) {
+  AppModel::Guard held = model->guard();
   std::exception_ptr failure;
   try {
-    auto reading = model.snapshot(uid);
+    auto reading = model->snapshot(uid);
     co_await reading;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!held.holds()) co_return;
-  if (sweep_of(uid)(model)) {
-    SweepState sheet = *model.sweep();
+  if (sweep_of(uid)(*model)) {
+    SweepState sheet = *model->sweep();
     sheet.rereading = false;
-    model.set_sweep(sheet);
+    model->set_sweep(sheet);
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -83,7 +84,7 @@ void AppModel::open_sweep(const std::string& uid) {
     std::optional<diagnostics::edit::Personalities> listed;
     std::optional<std::string> problem;
     try {
-      auto reading = line->personalities(unit);
+      auto reading = answer_of(line->personalities(unit));
       listed = co_await reading;
     } catch (...) {
       ClientError error = ClientError::from_current_exception();
@@ -118,7 +119,7 @@ void AppModel::run_sweep() {
     run(
         [this, line, uid, order]() -> QCoro::Task<> {
           Guard held = guard();
-          auto starting = line->mode_sweep_start(uid, order, diagnostics::sweep::SweepCheck::Walk);
+          auto starting = answer_of(line->mode_sweep_start(uid, order, diagnostics::sweep::SweepCheck::Walk));
           co_await starting;
           if (!held.holds(sweep_of(uid))) co_return;
           set_channel_walk_client(line);
@@ -141,7 +142,7 @@ void AppModel::run_sweep() {
         diagnostics::sweep::SweepRecord record;
         std::exception_ptr failure;
         try {
-          auto sweeping = line->sweep(uid, order, check, seconds);
+          auto sweeping = answer_of(line->sweep(uid, order, check, seconds));
           record = co_await sweeping;
         } catch (...) {
           failure = std::current_exception();
@@ -157,7 +158,7 @@ void AppModel::run_sweep() {
         done.rereading = true;
         set_sweep(done);
         try {
-          auto reading = reread(*this, uid);
+          auto reading = reread(this, uid);
           co_await reading;
         } catch (...) {
           failure = std::current_exception();
@@ -175,7 +176,7 @@ QCoro::Task<> AppModel::enter_next_mode() {
   if (!line) co_return;
   Guard held = guard();
   for (;;) {
-    auto entering = line->mode_sweep_enter();
+    auto entering = answer_of(line->mode_sweep_enter());
     std::optional<session::ModeSweepStep> step = co_await entering;
     if (!held.holds(sweep_of(uid))) co_return;
     if (!step) break;  // every mode is done
@@ -196,7 +197,7 @@ QCoro::Task<> AppModel::enter_next_mode() {
     set_channel_walk(walk);
     std::vector<diagnostics::walk::WalkChannel> walked = client::walked(*step->plan);
     if (!walked.empty()) {
-      auto showing = line->channel_walk_show(walked.front().channel, 0);
+      auto showing = answer_of(line->channel_walk_show(walked.front().channel, 0));
       diagnostics::walk::WalkView view = co_await showing;
       if (!held.holds() || !channel_walk() || channel_walk()->uid != uid) co_return;
       walk = *channel_walk();
@@ -220,7 +221,7 @@ QCoro::Task<> AppModel::finish_mode_sweep() {
   LineClientPtr line = client_for(uid);
   if (!line) co_return;
   Guard held = guard();
-  auto finishing = line->mode_sweep_finish();
+  auto finishing = answer_of(line->mode_sweep_finish());
   std::optional<diagnostics::sweep::SweepRecord> record = co_await finishing;
   if (!held.holds(sweep_of(uid))) co_return;
   set_channel_walk(std::nullopt);
@@ -230,7 +231,7 @@ QCoro::Task<> AppModel::finish_mode_sweep() {
   sheet.phase = SweepState::Phase::Done;
   sheet.rereading = true;
   set_sweep(sheet);
-  auto reading = reread(*this, uid);
+  auto reading = reread(this, uid);
   co_await reading;
 }
 
@@ -246,7 +247,7 @@ void AppModel::next_sweep_mode() {
   run(
       [this, line, uid]() -> QCoro::Task<> {
         Guard held = guard();
-        auto finishing = line->channel_walk_finish();
+        auto finishing = answer_of(line->channel_walk_finish());
         co_await finishing;
         if (!held.holds(sweep_of(uid))) co_return;
         set_channel_walk(std::nullopt);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "line_answer.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "watch/monitor_running.hpp"
@@ -79,7 +80,7 @@ void AppModel::open_line_plan(std::optional<std::uint16_t> universe,
   run(
       [this, line, universe, uids, put_back]() -> QCoro::Task<> {
         Guard held = guard();
-        auto reading = line->plan_line(uids);
+        auto reading = answer_of(line->plan_line(uids));
         std::vector<LineUnit> read = co_await reading;
         // Closed meanwhile, or replaced by another universe's plan: not ours.
         if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
@@ -116,7 +117,7 @@ QCoro::Task<> AppModel::reread_line_plan() {
   for (const LineUnit& unit : line_plan()->units) order.push_back(unit.uid.to_string());
 
   Guard held = guard();
-  auto reading = line->plan_line(order);
+  auto reading = answer_of(line->plan_line(order));
   std::vector<LineUnit> read = co_await reading;
   if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
   LinePlanState plan = *line_plan();

@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
@@ -98,7 +99,7 @@ void AppModel::apply_line_plan() {
            }()]() -> QCoro::Task<> {
         PollEnd ends{poll};
         Guard held = guard();
-        auto sent = line->plan_apply(units, rows);
+        auto sent = answer_of(line->plan_apply(units, rows));
         diagnostics::edit::plan::AppliedPlan applied = co_await sent;
         if (!held.holds()) co_return;
         if (still_open()) {
@@ -110,7 +111,7 @@ void AppModel::apply_line_plan() {
         const std::uint16_t key = universe.value_or(0);
         set_line_put_back(line->plan_put_back() ? with(line_put_back(), key)
                                                 : without(line_put_back(), key));
-        auto reading = line->plan_line(uids);
+        auto reading = answer_of(line->plan_line(uids));
         std::vector<diagnostics::edit::plan::LineUnit> now = co_await reading;
         if (!held.holds()) co_return;
         if (still_open()) {

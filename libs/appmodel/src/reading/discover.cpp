@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "connect/quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -27,9 +28,12 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   QPointer<AppModel> self(this);
   std::shared_ptr<ModelClock> clock = services_.clock;
   std::chrono::milliseconds every = services_.timings.discovery_poll;
-  TaskHandle poll = start_task([self, line, clock, every](TaskHandle task) -> QCoro::Task<> {
-    while (!task.cancelled() && self) {
+  // What this search's poll showed last: the search clears only its own.
+  auto shown = std::make_shared<std::optional<session::DiscoverProgress>>();
+  TaskHandle poll = start_task([self, line, clock, every, guard, shown](TaskHandle task) -> QCoro::Task<> {
+    while (!task.cancelled() && guard.holds()) {
       if (auto progress = line->discovery_progress()) {
+        *shown = progress;
         self->set_discovering(progress);
         self->list_found(progress->found);
       }
@@ -41,14 +45,15 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   std::vector<rdm::Uid> found;
   std::exception_ptr failure;
   try {
-    auto search = line->discover();
+    auto search = answer_of(line->discover());
     found = co_await search;
   } catch (...) {
     failure = std::current_exception();
   }
   poll.cancel();
   if (!self) co_return;
-  set_discovering(std::nullopt);
+  // A search that lost to a newer connection leaves the newer one's progress alone.
+  if (guard.holds() || (*shown && discovering() == *shown)) set_discovering(std::nullopt);
   // Releasing the line to quit cancels a search: that is no failure to show.
   if (failure && quitting(*this)) co_return;
   if (failure) std::rethrow_exception(failure);
@@ -73,7 +78,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
 
   std::vector<diagnostics::assess::UnresolvedUid> unresolved;
   try {
-    auto unsettled = line->discovery_unresolved();
+    auto unsettled = answer_of(line->discovery_unresolved());
     unresolved = co_await unsettled;
   } catch (...) {
     // What could not be settled is not known: none is shown.
@@ -82,7 +87,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   set_unresolved(unresolved);
   std::optional<diagnostics::roster::Roster> roster;
   try {
-    auto visits = line->discovery_roster();
+    auto visits = answer_of(line->discovery_roster());
     roster = co_await visits;
   } catch (...) {
     // No roster to show.
@@ -101,7 +106,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   std::exception_ptr kept;
   for (const std::string& uid : order) {
     try {
-      auto reading_identity = line->identity(uid);
+      auto reading_identity = answer_of(line->identity(uid));
       rdm::DeviceIdentity identity = co_await reading_identity;
       if (!guard.holds()) co_return;
       std::vector<Fixture> now = fixtures();
@@ -116,7 +121,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
     if (!guard.holds()) co_return;
     bool off = true;
     try {
-      auto switching_off = line->set_identify_lit(uid, false);
+      auto switching_off = answer_of(line->set_identify_lit(uid, false));
       co_await switching_off;
     } catch (...) {
       off = false;
@@ -124,7 +129,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
     if (!guard.holds()) co_return;
     if (!off) {
       try {
-        auto asking_lit = line->identify_lit(uid);
+        auto asking_lit = answer_of(line->identify_lit(uid));
         bool on = co_await asking_lit;
         if (on) lit.insert(uid);
       } catch (...) {

@@ -80,12 +80,17 @@ void AppModel::cancel_reads() {
   for (const std::string& uid : now_reading) {
     set_read_stopped(with(read_stopped(), uid));
     LineClientPtr line = client_for(uid);
-    if (!line) continue;
+    auto turn = read_turns_.find(uid);
+    if (!line || turn == read_turns_.end()) continue;
     // The cancel goes straight to the engine, past the read that holds the
-    // line's executor, and again until the read has ended.
+    // line's executor, and again until that read has ended; a later read of
+    // the same unit is not its to stop.
     QPointer<AppModel> self(this);
-    start_task([self, uid, line](TaskHandle task) -> QCoro::Task<> {
-      while (self && self->reading().contains(uid)) {
+    const std::uint64_t stopped = turn->second;
+    start_task([self, uid, line, stopped](TaskHandle task) -> QCoro::Task<> {
+      while (self) {
+        auto now = self->read_turns_.find(uid);
+        if (now == self->read_turns_.end() || now->second != stopped) break;
         line->cancel_snapshot();
         QCoro::Task<bool> waiting =
             sleep_for(task, *self->services().clock, self->services().timings.read_stop_poll);

@@ -3,6 +3,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -15,22 +16,27 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
   set_read_stopped(without(read_stopped(), uid));
   set_not_read(without(not_read(), uid));
   set_reading(with(reading(), uid));
+  const std::uint64_t turn = ++next_read_turn_;
+  read_turns_.insert_or_assign(uid, turn);
 
   Guard guard = this->guard();
   QPointer<AppModel> self(this);
   Snapshot taken;
   std::exception_ptr failure;
   try {
-    auto reading = line->snapshot(uid);
+    auto reading = answer_of(line->snapshot(uid));
     taken = co_await reading;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self) co_return;
-  set_reading(without(reading(), uid));
   // The line went while the unit was read: nothing of it belongs to what is
-  // connected now.
+  // connected now, where the unit may be read again already.
   if (!guard.holds()) co_return;
+  if (auto mine = read_turns_.find(uid); mine != read_turns_.end() && mine->second == turn) {
+    read_turns_.erase(mine);
+    set_reading(without(reading(), uid));
+  }
 
   if (failure) {
     set_not_read(with(not_read(), uid));
@@ -57,7 +63,7 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
   if (!complaints().contains(uid)) {
     std::vector<diagnostics::symptom::Symptom> complaint;
     try {
-      auto fetching = line->complaint(uid);
+      auto fetching = answer_of(line->complaint(uid));
       complaint = co_await fetching;
     } catch (...) {
       // A complaint that cannot be fetched counts as none, and is not asked for again.

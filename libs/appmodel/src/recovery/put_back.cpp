@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
 
 namespace veltrix::appmodel {
@@ -39,7 +40,7 @@ void AppModel::recover_put_back(const std::string& run_path, std::uint64_t task_
   run(
       [this, line, found = *found, uid, done]() -> QCoro::Task<> {
         QPointer<AppModel> self(this);
-        auto putting = line->recover_sweep(found.run, found.task);
+        auto putting = answer_of(line->recover_sweep(found.run, found.task));
         std::vector<diagnostics::edit::EditReport> reports = co_await putting;
         if (!self) co_return;
         RecoveryPutBack put_back;

@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 
@@ -71,7 +72,7 @@ void AppModel::recover_resume(const std::string& run_path, std::uint64_t task_id
   run(
       [this, line, found = *found, uid]() -> QCoro::Task<> {
         Guard guard = this->guard();
-        auto resuming = line->channel_walk_resume(found.run, found.task);
+        auto resuming = answer_of(line->channel_walk_resume(found.run, found.task));
         session::WalkResumed resumed = co_await resuming;
         if (!guard.holds()) co_return;
         set_channel_walk_client(line);
@@ -94,7 +95,7 @@ void AppModel::recover_resume(const std::string& run_path, std::uint64_t task_id
         if (auto mark = sheet.marks.find(*shown); mark != sheet.marks.end())
           sheet.note = mark->second.note.value_or("");
         set_channel_walk(sheet);
-        auto showing = line->channel_walk_show(*shown, 0);
+        auto showing = answer_of(line->channel_walk_show(*shown, 0));
         diagnostics::walk::WalkView view = co_await showing;
         if (!guard.holds([&uid](const AppModel& model) {
               return model.channel_walk() && model.channel_walk()->uid == uid;

@@ -37,9 +37,11 @@ std::optional<Probe> probe_for(const AppModel& model, const LineClientPtr& line)
 QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
                             std::shared_ptr<ModelClock> clock, TaskHandle self) {
   while (!self.cancelled()) {
-    // The interval is read afresh before every wait.
+    // The interval is read afresh before every wait; a binding set past the
+    // setter's floor is floored here.
     if (!model) co_return;  // the watch ends with the model, letting its line go
-    auto wait = sleep_for(self, *clock, model->presence_every());
+    auto wait = sleep_for(self, *clock,
+                          std::max(model->presence_every(), AppModel::kShortestPresenceEvery));
     co_await wait;
     if (!model || self.cancelled()) co_return;
     std::optional<Probe> probe = probe_for(*model, line);

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "wirelog/wire_log_reading.hpp"
 
@@ -67,11 +68,11 @@ void AppModel::show_wire_log_file(const std::string& path) {
       *this,
       [this, path, id, notable_only]() -> QCoro::Task<> {
         QPointer<AppModel> self(this);
-        auto opening = client::in_background<OpenedFile>([path, notable_only] {
+        auto opening = answer_of(client::in_background<OpenedFile>([path, notable_only] {
           auto file = client::WireLogFile::open(path);
           auto view = file.view(client::wire_page_at(0, notable_only));
           return OpenedFile{std::move(file), std::move(view)};
-        });
+        }));
         OpenedFile opened = co_await opening;
         if (!self || !wire_log() || wire_log()->id() != id) co_return;
         WireLogState now = *wire_log();

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <filesystem>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/wire_log_handles.hpp"
@@ -74,7 +75,7 @@ void AppModel::export_wire_log() {
         jsonl_filter());
     if (!self || !chosen || chosen->isEmpty()) co_return;
     const std::string path = single_jsonl(as_jsonl(chosen->toStdString()));
-    auto writing = client::in_background<void>([write, path] { write(path); });
+    auto writing = answer_of(client::in_background<void>([write, path] { write(path); }));
     co_await writing;
     if (!self) co_return;
     services_.platform->reveal_in_file_manager(QString::fromStdString(path));

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "line_answer.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "wirelog/wire_log_reading.hpp"
@@ -22,7 +23,7 @@ QCoro::Task<> follow(QPointer<AppModel> model, std::function<WireView()> read, s
                      bool notable_only) {
   std::optional<WireView> newest;
   try {
-    auto reading = client::in_background<WireView>(read);
+    auto reading = answer_of(client::in_background<WireView>(read));
     newest = co_await reading;
   } catch (...) {
   }
@@ -53,7 +54,7 @@ void AppModel::show_wire_log_page(std::optional<std::uint64_t> offset, bool nota
   if (!read) return;
   read_wire_log(*this, [this, read = *read, id = state.id(), notable_only]() -> QCoro::Task<> {
     QPointer<AppModel> self(this);
-    auto reading = client::in_background<WireView>(read);
+    auto reading = answer_of(client::in_background<WireView>(read));
     WireView page = co_await reading;
     if (!self || !wire_log() || wire_log()->id() != id || wire_log()->notable_only != notable_only)
       co_return;

@@ -183,7 +183,10 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
     ASSERT_EQ(bench.factory->opened.size(), 2u);
     EXPECT_EQ(bench.factory->opened[1].what, kPort);
 
+    // The new line answers late, as a real one does: adopting is suspended
+    // on its first call while the port it was given must still be read.
     auto again = answering_line();
+    again->late_by = 3;
     bench.factory->opened[1].result.complete(again);
     ASSERT_TRUE(wait_until([&] { return model.client() == again; }));
     EXPECT_FALSE(model.replug_watch());
@@ -199,6 +202,11 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
                 "The widget was plugged back in, and the bench reconnected to it.");
     EXPECT_EQ(model.connection().label(), QString::fromStdString(kPort));
     EXPECT_TRUE(model.widget_watch());
+    ASSERT_TRUE(model.widget_port());
+    EXPECT_EQ(model.widget_port()->path, kPort);
+    EXPECT_EQ(model.widget_port()->description, kPort);
+    EXPECT_EQ(model.reopened_ports(), std::set<std::string>{kPort});
+    EXPECT_TRUE(model.presence_watch()) << "adopting went to its end";
   }
 }
 

@@ -14,23 +14,24 @@ struct PlanAsked {
   std::optional<diagnostics::load::LoadPlanned> plan;
 };
 
-QCoro::Task<> ask_plan(AppModel& model, PlanAsked& asked) {
-  asked.done = asked.threw = false;
+QCoro::Task<> ask_plan(AppModel* model, PlanAsked* asked) {
+  asked->done = asked->threw = false;
   client::LevelPairs slots;
   slots.emplace_back(2, 0);
   try {
-    asked.plan = co_await model.load_plan(200, 10, slots);
+    auto planning = model->load_plan(200, 10, slots);
+    asked->plan = co_await planning;
   } catch (const client::ClientError&) {
-    asked.threw = true;
+    asked->threw = true;
   }
-  asked.done = true;
+  asked->done = true;
 }
 using diagnostics::load::LoadReport;
 
-QCoro::Task<> ask_wide_plan(AppModel& model, bool& done) {
-  auto asked = model.load_plan(999, -3, {{9, 300}});
+QCoro::Task<> ask_wide_plan(AppModel* model, bool* done) {
+  auto asked = model->load_plan(999, -3, {{9, 300}});
   co_await asked;
-  done = true;
+  *done = true;
 }
 
 TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
@@ -127,7 +128,7 @@ TEST_F(LoadTestTest, LevelsAndHoldsAreBroughtIntoWhatTheEngineHolds) {
     model->set_error_message(std::nullopt);
   }
   bool planned = false;
-  ask_wide_plan(*model, planned);
+  ask_wide_plan(model.get(), &planned);
   ASSERT_TRUE(wait_until([&] { return count("monitor_load_plan") == 1; }));
   EXPECT_EQ((last("monitor_load_plan").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
             std::make_tuple(std::int64_t{255}, std::int64_t{1}, client::LevelPairs{{9, 255}}));
@@ -180,7 +181,7 @@ TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller
   bool& done = asked.done;
   bool& threw = asked.threw;
   std::optional<diagnostics::load::LoadPlanned>& plan = asked.plan;
-  auto ask = [&] { ask_plan(*model, asked); };
+  auto ask = [&] { ask_plan(model.get(), &asked); };
 
   model->set_client(nullptr);
   plan = diagnostics::load::LoadPlanned{};

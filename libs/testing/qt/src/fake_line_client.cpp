@@ -1,5 +1,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 
+#include <QtCore/QTimer>
+
 namespace veltrix::testing {
 
 void FakeLineClient::SnapshotAsked::complete(Snapshot snapshot) {
@@ -58,6 +60,30 @@ diagnostics::edit::plan::Plan FakeLineClient::plan_reflow(
     const diagnostics::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
   calls.push_back("plan_reflow");
   return reflowing ? reflowing(line, plan, uid, personality) : plan;
+}
+
+namespace {
+
+// Runs `then` once the event loop has turned `turns` more times.
+void after_turns(int turns, std::function<void()> then) {
+  if (turns <= 0) {
+    then();
+    return;
+  }
+  QTimer::singleShot(0, [turns, then = std::move(then)]() mutable {
+    after_turns(turns - 1, std::move(then));
+  });
+}
+
+}  // namespace
+
+void FakeLineClient::answer_with(const std::function<void(Asked&)>& hook, Asked& call) {
+  if (late_by <= 0) {
+    hook(call);
+    return;
+  }
+  // The call's copy shares its result: answering it answers the caller.
+  after_turns(late_by, [hook, call]() mutable { hook(call); });
 }
 
 void FakeLineClient::answer(const std::string& name) {

@@ -1,6 +1,7 @@
 // The template step acts a second after it starts, once the line is listed
 // (at most about ten seconds, so the sheet offers every unit that fits); the
-// standards step waits for the standards to load; the
+// standards step waits the same for the line before it files a standard
+// from the selected unit, then for the standards to load; the
 // library step waits, at most about ten seconds, for the connection dialog
 // to go and the model to be idle before it opens the sheet.
 
@@ -22,15 +23,21 @@ void match_selected(AppModel& model) {
   if (const auto uid = model.selected_uid()) model.match_others(*uid);
 }
 
+// The line listed: no action running and no search. At most 100 looks, then
+// the step goes on all the same.
+QCoro::Task<bool> line_listed(StepClock* clock) {
+  auto listed = clock->until([](AppModel& m) { return !m.busy() && !m.discovering(); }, 100ms, 100);
+  co_await listed;
+  co_return clock->model() != nullptr;
+}
+
 QCoro::Task<> template_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  // The line's units known first, so the sheet offers each that fits; at
-  // most 100 looks, then the step goes on all the same.
-  auto listed = clock.until([](AppModel& m) { return !m.busy() && !m.discovering(); }, 100ms, 100);
-  co_await listed;
-  if (!clock.model()) co_return;
+  // The line's units known first, so the sheet offers each that fits.
+  auto listed = line_listed(&clock);
+  if (!co_await listed) co_return;
   match_selected(*clock.model());
   auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
   if (!co_await read) co_return;
@@ -49,6 +56,9 @@ QCoro::Task<> standards_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   if (context.value == QLatin1String("file")) {
+    // A unit not listed yet has no sheet to open.
+    auto listed = line_listed(&clock);
+    if (!co_await listed) co_return;
     match_selected(*clock.model());
     auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
     if (!co_await read) co_return;

@@ -70,11 +70,11 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
 }
 
 // Up to 40 looks, 0.1 s apart, for an open walk that is not running on an idle model.
-QCoro::Task<bool> settle(StepClock& clock) {
-  auto settled = clock.until(
+QCoro::Task<bool> settle(StepClock* clock) {
+  auto settled = clock->until(
       [](AppModel& m) { return m.channel_walk() && !m.channel_walk()->running && !m.busy(); }, 100ms, 40);
   co_await settled;
-  co_return clock.model() != nullptr;
+  co_return clock->model() != nullptr;
 }
 
 QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
@@ -87,13 +87,13 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   co_await read;
   if (!clock.model()) co_return;
   clock.model()->walk_channels(std::string());
-  auto opened = settle(clock);
+  auto opened = settle(&clock);
   if (!co_await opened) co_return;
   if (context.value == QLatin1String("open")) co_return;
   clock.model()->walk_mark("pass");
   if (context.value == QLatin1String("warned")) co_return;
   clock.model()->walk_mark("pass");
-  auto confirmed = settle(clock);
+  auto confirmed = settle(&clock);
   if (!co_await confirmed) co_return;
   AppModel& model = *clock.model();
   if (auto walk = model.channel_walk()) {
@@ -101,10 +101,10 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
     model.set_channel_walk(walk);
   }
   model.walk_mark("fail");
-  auto failed = settle(clock);
+  auto failed = settle(&clock);
   if (!co_await failed) co_return;
   clock.model()->walk_next_level();
-  auto next = settle(clock);
+  auto next = settle(&clock);
   if (!co_await next) co_return;
   if (context.value == QLatin1String("summary")) clock.model()->finish_channel_walk();
 }

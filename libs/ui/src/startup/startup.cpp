@@ -133,7 +133,7 @@ void run_startup(ContentView& window, const ScriptSteps& steps, const ScriptEnvi
   const ScriptRun run(environment, steps);
   const ScriptRun::Outcome outcome = run.dispatch(target);
   if (outcome == ScriptRun::Outcome::Ended) return;
-  if (outcome == ScriptRun::Outcome::Unscripted) appmodel::connect_first_line(model);
+  if (outcome == ScriptRun::Outcome::Unscripted) appmodel::connect_first_line(&model);
   run.dispatch_late(target);
 }
 

@@ -18,6 +18,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QProperty>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -556,10 +557,11 @@ class AppModel final : public QObject {
   const std::set<std::string>& left_alone() const { return left_alone_.value(); }
   void set_left_alone(const std::set<std::string>& value) { left_alone_.setValue(value); }
   QBindable<std::set<std::string>> bindable_left_alone() { return &left_alone_; }
-  // the presence watch's interval
+  // the presence watch's interval, never shorter than kShortestPresenceEvery
+  static constexpr std::chrono::milliseconds kShortestPresenceEvery{1000};
   const std::chrono::milliseconds& presence_every() const { return presence_every_.value(); }
   void set_presence_every(const std::chrono::milliseconds& value) {
-    presence_every_.setValue(value);
+    presence_every_.setValue(std::max(value, kShortestPresenceEvery));
   }
   QBindable<std::chrono::milliseconds> bindable_presence_every() { return &presence_every_; }
   // the presence watch
@@ -838,7 +840,7 @@ class AppModel final : public QObject {
   void connect_simulated_rig(const std::vector<std::uint16_t>& universes);
   void connect_rig(bool simulated, std::function<QFuture<std::shared_ptr<session::Rig>>()> make);
   QCoro::Task<> adopt(LineClientPtr client, std::string description,
-                      const std::optional<std::string>& port);
+                      std::optional<std::string> port);
   QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
   QCoro::Task<> apply_locale();
   QCoro::Task<> load_manufacturer_pids(LineClientPtr client);
@@ -999,7 +1001,7 @@ class AppModel final : public QObject {
   void load_test();
   // The engine's plan of a run; none without a line. Failures go to the caller.
   QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> load_plan(
-      std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
+      std::int64_t level, std::int64_t seconds, client::LevelPairs slots);
   void start_load(std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
   // Ends the run early; the poll in progress is cut short first.
   void stop_load();
@@ -1339,6 +1341,15 @@ class AppModel final : public QObject {
   ModelServices services_;
   AssistantModel* assistants_;  // a child of the model
   std::uint64_t connection_epoch_ = 0;
+  // The turn of each unit's read in progress (src/reading/): a read that
+  // ends, or a stop of it, touches only its own turn, never a later read of
+  // the same unit.
+  std::map<std::string, std::uint64_t> read_turns_;
+  std::uint64_t next_read_turn_ = 0;
+  // What the technician last asked of each unit, ahead of the engine's
+  // answer: the next change is made from it (src/knowledge/, src/output/).
+  std::map<std::string, std::vector<diagnostics::symptom::Symptom>> complaints_asked_;
+  std::map<std::string, bool> identify_asked_;
 
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, Connection, connection_, &AppModel::connection_changed)
   Q_OBJECT_BINDABLE_PROPERTY(AppModel, std::vector<Fixture>, fixtures_, &AppModel::fixtures_changed)

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QtCore/QFuture>
+#include <QtCore/QPromise>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ class TaskHandle {
   friend TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body);
   friend QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
                                      std::chrono::milliseconds duration);
+  friend QCoro::Task<bool> wait_asleep(TaskHandle task, std::shared_ptr<QPromise<void>> wait);
   std::shared_ptr<State> state_;
 };
 
@@ -48,7 +50,9 @@ class TaskHandle {
 TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body);
 
 // Waits `duration` on `clock`, ending early when `task` is cancelled. True
-// when the whole wait passed, false when cancelled (before or during). Never throws.
+// when the whole wait passed, false when cancelled (before or during). Never
+// throws. A wait of no time still lets the event loop turn once. `clock` is
+// read at the call only.
 QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock, std::chrono::milliseconds duration);
 
 }  // namespace veltrix::appmodel

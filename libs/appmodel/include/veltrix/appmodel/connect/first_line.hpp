@@ -7,7 +7,7 @@
 // sheet when that shows).
 //
 //   start_app_log(model);
-//   connect_first_line(model);  // detached: the ports are listed off the GUI thread
+//   connect_first_line(&model);  // detached: the ports are listed off the GUI thread
 
 #include <qcoro/qcorotask.h>
 
@@ -31,6 +31,6 @@ void tell_settings_set_aside(AppModel& model);
 // dialog unless the interrupted-work sheet shows, which then opens it when it
 // closes. A line connected or being connected while the ports were listed is
 // left alone.
-QCoro::Task<> connect_first_line(AppModel& model);
+QCoro::Task<> connect_first_line(AppModel* model);
 
 }  // namespace veltrix::appmodel

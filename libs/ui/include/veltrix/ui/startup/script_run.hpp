@@ -15,7 +15,7 @@
 //
 //   ScriptRun run(process_environment(), steps);
 //   const auto outcome = run.dispatch(target);
-//   if (outcome == ScriptRun::Outcome::Unscripted) connect_first_line(model);
+//   if (outcome == ScriptRun::Outcome::Unscripted) connect_first_line(&model);
 //   if (outcome != ScriptRun::Outcome::Ended) run.dispatch_late(target);
 
 #include <chrono>

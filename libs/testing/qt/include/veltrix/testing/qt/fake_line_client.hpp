@@ -17,6 +17,13 @@
 //   auto lit = line->set_identify_lit("7FF0:00000002", true);
 //   line->last("set_identify_lit")->arguments<std::string, bool>();   // {"7FF0:00000002", true}
 //   line->last("set_identify_lit")->pending<void>().complete();
+//
+// A real line always answers later than it is asked. With `late_by` set,
+// every call a hook answers is answered that many event-loop turns after
+// it was asked, so the caller is suspended on it as on a real line:
+//
+//   line->late_by = 3;
+//   line->answer("can_send_dmx", true);   // answered on the third turn after the call
 
 #include <any>
 #include <functional>
@@ -495,6 +502,8 @@ class FakeLineClient final : public client::LineClient {
   std::vector<Asked> asked;
   // How each queued call is answered, by name (see answer and refuse).
   std::map<std::string, std::function<void(Asked&)>> hooks;
+  // Event-loop turns between a call and its hook's answer; 0: at once.
+  int late_by = 0;
 
  private:
   template <class T, class... Args>
@@ -503,9 +512,11 @@ class FakeLineClient final : public client::LineClient {
     Pending<T> result;
     asked.push_back({name, std::make_tuple(args...), result,
                      [result](const client::ClientError& error) mutable { result.fail(error); }});
-    if (auto hook = hooks.find(name); hook != hooks.end()) hook->second(asked.back());
+    if (auto hook = hooks.find(name); hook != hooks.end()) answer_with(hook->second, asked.back());
     return result.future();
   }
+  // Runs `hook` on `call` now, or late_by turns of the event loop later.
+  void answer_with(const std::function<void(Asked&)>& hook, Asked& call);
 
   std::shared_ptr<client::SnapshotCache> snapshots_;
   std::shared_ptr<session::WireLog> wire_log_;
