@@ -104,8 +104,8 @@ std::optional<std::string> LocalLine::open_for_call(
       // stopping), this call never starts.
       const auto stopped = [&stop] { return stop && stop(); };
       while (!hold.try_lock_for(std::chrono::milliseconds(20)))
-        if (stopped()) return std::string(http::Routes::kStopping);
-      if (stopped()) return std::string(http::Routes::kStopping);
+        if (stopped()) return std::string(mcp::http::Routes::kStopping);
+      if (stopped()) return std::string(mcp::http::Routes::kStopping);
     }
     if ((*sim)->unusable) return std::string(kSimulatorUnusable);
     try {

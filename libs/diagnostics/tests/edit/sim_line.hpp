@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_uids.hpp"
 #include "../fake_line.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -12,10 +13,6 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::diagnostics::test {
-
-inline constexpr rdm::Uid kAura{0x4D50, 0x0A1B2C3D};    // address 1, personality 2 of 3 (14, 25, 30)
-inline constexpr rdm::Uid kDimmer{0x7FF1, 0x00000042};  // address 137, footprint 4, a lock
-inline constexpr rdm::Uid kRack{0x7FF1, 0x00000100};    // footprint 0
 
 struct SimLine {
   rdm::sim::SimResponder* sim;

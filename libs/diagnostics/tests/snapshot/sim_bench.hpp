@@ -5,14 +5,11 @@
 #include <memory>
 #include <utility>
 
+#include "bench_uids.hpp"
 #include "fake_line.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 
 namespace veltrix::diagnostics::test {
-
-inline constexpr rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
-inline constexpr rdm::Uid kDimmer{0x7FF1, 0x42};
-inline constexpr rdm::Uid kRack{0x7FF1, 0x100};
 
 struct Bench {
   rdm::sim::SimResponder* sim;

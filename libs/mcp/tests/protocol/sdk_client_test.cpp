@@ -34,9 +34,10 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace sdk_client_test {
+
+using nlohmann::json;
 
 fs::path here() {
   return fs::read_symlink("/proc/self/exe").parent_path();
