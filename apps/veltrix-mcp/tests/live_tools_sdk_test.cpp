@@ -17,9 +17,10 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace live_tools_sdk_test {
+
+using nlohmann::json;
 
 constexpr const char* kLoad =
     R"({"name":"load","arguments":{"uid":"4D50:0A1B2C3D","seconds":1,"interval_ms":200}})";

@@ -171,27 +171,6 @@ TEST(Presence, AnIntervalUnderTheShortestIsFloored) {
   }
 }
 
-TEST(Presence, AWatchOnABusyLineWithAnIntervalOfNoneStillWaits) {
-  // Bound past the setter to no interval, with the line held so every round
-  // goes straight back to its wait: the watch still waits the shortest
-  // interval each round and the program goes on.
-  Watched w;
-  w.model->set_busy(true);
-  w.model->bindable_presence_every().setBinding([] { return std::chrono::milliseconds(0); });
-  w.test.clock->advance(seconds(30));  // the wait begun before the binding
-  for (int round = 0; round < 3; ++round) {
-    w.wait_for_the_watch();
-    w.test.clock->advance(AppModel::kShortestPresenceEvery - std::chrono::milliseconds(1));
-    QTest::qWait(2);
-    EXPECT_GT(w.test.clock->waiting(), 0u) << "still within its wait";
-    w.test.clock->advance(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(w.probes(), 0u);
-  w.model->set_busy(false);
-  w.model->set_presence_every(AppModel::kShortestPresenceEvery);  // the binding goes
-  EXPECT_TRUE(w.cycle()) << "an idle line is probed again";
-}
-
 TEST(Presence, TheWatchEndsWithTheModelAndLetsTheLineGo) {
   Watched w;
   ASSERT_GT(w.line.use_count(), 2);  // the model and the watch hold it

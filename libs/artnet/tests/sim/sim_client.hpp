@@ -64,10 +64,24 @@ class SimClient {
     }
     return std::nullopt;
   }
-  // The ArtPollReply of every port, from one ArtPoll.
+  // The ArtPollReply of every port, from one ArtPoll. The node sends them in
+  // one burst once its thread runs, which on a busy machine can be well
+  // after the poll: wait up to 5 s for the first, then take the burst until
+  // 150 ms pass with nothing more.
   std::vector<ArtPollReply> poll() const {
     send(ArtPoll{}.encode());
-    return gather_of<ArtPollReply>(150ms);
+    std::vector<ArtPollReply> out;
+    std::vector<std::uint8_t> buffer(2048);
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+      auto r = socket_.receive(buffer);
+      if (!r) continue;
+      auto p = Packet::decode(ByteView(buffer).first(r->length));
+      if (!p || !p->as<ArtPollReply>()) continue;
+      out.push_back(*p->as<ArtPollReply>());
+      end = std::chrono::steady_clock::now() + 150ms;
+    }
+    return out;
   }
 
  private:

@@ -21,10 +21,11 @@ namespace captures = veltrix::mcp::captures;
 namespace diagnostics = veltrix::diagnostics;
 namespace monitor = veltrix::diagnostics::monitor;
 namespace fs = std::filesystem;
-namespace json = veltrix::json;
 using diagnostics::snapshot::DiagnosticSnapshot;
 
 namespace store_test {
+
+namespace json = veltrix::json;
 
 const veltrix::rdm::Uid kUid(0x02A0, 1);
 

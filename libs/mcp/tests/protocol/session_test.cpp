@@ -10,9 +10,10 @@
 #include <thread>
 
 namespace protocol = veltrix::mcp::protocol;
-using nlohmann::json;
 
 namespace session_test {
+
+using nlohmann::json;
 
 // A service whose "block" tool runs until its call is cancelled or released,
 // and whose "ask" tool puts one question to the client.

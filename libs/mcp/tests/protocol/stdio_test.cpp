@@ -16,9 +16,10 @@
 #include "protocol/ill_formed_envelopes.hpp"
 
 namespace protocol = veltrix::mcp::protocol;
-using nlohmann::json;
 
 namespace stdio_test {
+
+using nlohmann::json;
 
 // Counts the calls that reached it.
 class CountingCalls : public protocol::Service {

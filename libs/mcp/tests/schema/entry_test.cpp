@@ -19,9 +19,10 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace schema = veltrix::mcp::schema;
-using nlohmann::json;
 
 namespace entry_test {
+
+using nlohmann::json;
 
 TEST(SchemaEntry, LookupIsExact) {
   ASSERT_TRUE(schema::entry("backup"));

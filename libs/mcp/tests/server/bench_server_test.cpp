@@ -21,9 +21,10 @@
 namespace server = veltrix::mcp::server;
 namespace protocol = veltrix::mcp::protocol;
 namespace running = veltrix::diagnostics::running;
-using nlohmann::json;
 
 namespace bench_server_test {
+
+using nlohmann::json;
 
 // Records the order in which the server asks what the line can do.
 class AskedLine : public veltrix::mcp::testing::StubLine {

@@ -16,9 +16,10 @@ namespace protocol = veltrix::mcp::protocol;
 namespace diagnostics = veltrix::diagnostics;
 namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace capture_reading_test {
+
+using nlohmann::json;
 
 void put(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());

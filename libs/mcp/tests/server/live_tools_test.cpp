@@ -24,13 +24,14 @@ namespace protocol = veltrix::mcp::protocol;
 namespace drives = veltrix::mcp::drives;
 namespace diag = veltrix::diagnostics;
 namespace fs = std::filesystem;
-using nlohmann::json;
 using veltrix::err;
 using veltrix::mcp::testing::ScriptedLine;
 using veltrix::rdm::Uid;
 using Severity = veltrix::diagnostics::assess::Severity;
 
 namespace live_tools_test {
+
+using nlohmann::json;
 
 constexpr const char* kStopping =
     "the bench's assistant server is stopping, so nothing new is started on the line";

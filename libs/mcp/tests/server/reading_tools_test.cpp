@@ -24,10 +24,11 @@ namespace monitor = diagnostics::monitor;
 namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
 using diagnostics::assess::Severity;
-using nlohmann::json;
 using veltrix::rdm::Uid;
 
 namespace reading_tools_test {
+
+using nlohmann::json;
 
 void put(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());

@@ -19,9 +19,10 @@ namespace protocol = veltrix::mcp::protocol;
 namespace diagnostics = veltrix::diagnostics;
 namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace resources_test {
+
+using nlohmann::json;
 
 const veltrix::rdm::Uid kUid(0x02A0, 1);
 constexpr std::uint64_t kAt = 1'700'000'000'000;  // 2023-11-14T22:13:20Z

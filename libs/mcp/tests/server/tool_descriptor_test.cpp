@@ -18,10 +18,11 @@
 #include "veltrix/testing/json_schema_check.hpp"
 
 namespace server = veltrix::mcp::server;
-namespace json = veltrix::json;
 using nlohmann::json_literals::operator""_json;
 
 namespace tool_descriptor_test {
+
+namespace json = veltrix::json;
 
 std::vector<server::ToolDescriptor> all_descriptors() {
   return {server::scan_tool_attr(),

@@ -211,7 +211,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   backup_result_->setObjectName(QStringLiteral("backupResult"));
   backup_result_->setAutoRaise(true);
   backup_result_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  backup_result_->setFont(view_font(TextStyle::Caption));
+  scale_font(backup_result_, ScaledFont{TextStyle::Caption});
   use_secondary_text(backup_result_);
   backup_result_->hide();
   connect(backup_result_, &QToolButton::clicked, this, &SidebarView::press_backup_line);

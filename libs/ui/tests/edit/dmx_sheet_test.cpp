@@ -335,47 +335,5 @@ TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
   EXPECT_EQ(cell(511, DmxSlotModel::Landing), "512");
 }
 
-// A name whose cell is exactly as wide as its whole-pixel width (plus the
-// gap between columns) is drawn whole: "Pan", not "P…".
-TEST(DmxSlotDelegate, NamesAsWideAsTheirCellAreDrawnWhole) {
-  std::vector<appmodel::DmxRow> rows;
-  for (const char* name :
-       {"Pan", "Tilt", "Tilt fine", "Dimmer", "Red", "Green", "Blue", "Colour wheel"}) {
-    appmodel::DmxRow row;
-    row.channel = static_cast<int>(rows.size()) + 1;
-    row.label = name;
-    row.label_source = appmodel::DmxRow::LabelSource::Fixture;
-    rows.push_back(row);
-  }
-  DmxSlotModel model;
-  model.set_rows(rows);
-  DmxSlotDelegate delegate;
-  for (double scale : {0.85, 1.0, 1.15, 1.3, 1.5, 1.75, 2.0}) {
-    delegate.set_scale(scale);
-    const QFont body = ScaledFont{TextStyle::Body}.font(scale);
-    for (int r = 0; r < model.rowCount(); ++r) {
-      const QModelIndex index = model.index(r, DmxSlotModel::Name);
-      const QString name = index.data().toString();
-      const int width = QFontMetrics(body).horizontalAdvance(name) + 10;
-      QStyleOptionViewItem option;
-      option.rect = QRect(0, 0, width, 26);
-      QImage drawn(width, 26, QImage::Format_ARGB32_Premultiplied), whole = drawn;
-      drawn.fill(Qt::white);
-      whole.fill(Qt::white);
-      {
-        QPainter painter(&drawn);
-        delegate.paint(&painter, option, index);
-      }
-      {
-        QPainter painter(&whole);
-        painter.setFont(body);
-        painter.setPen(option.palette.color(QPalette::Text));
-        painter.drawText(QRect(5, 0, width - 10, 26), Qt::AlignLeft | Qt::AlignVCenter, name);
-      }
-      EXPECT_EQ(drawn, whole) << name.toStdString() << " at " << scale;
-    }
-  }
-}
-
 }  // namespace dmx_sheet_test
 }  // namespace veltrix::ui

@@ -170,7 +170,7 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
 }  // namespace veltrix::ui
 
 namespace veltrix::ui {
-namespace {
+namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTrouble) {
   using Result = appmodel::ScheduledBackupResult;
@@ -203,11 +203,11 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   EXPECT_FALSE(running->isVisibleTo(view.get()));
 }
 
-}  // namespace
+}  // namespace sidebar_view_test
 }  // namespace veltrix::ui
 
 namespace veltrix::ui {
-namespace {
+namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
   diagnostics::export_::PidExport pids;
@@ -244,5 +244,5 @@ TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTo
       << "the next unit's report opens at its top";
 }
 
-}  // namespace
+}  // namespace sidebar_view_test
 }  // namespace veltrix::ui

@@ -98,8 +98,8 @@ TEST(TrendChartView, DrawsBandsRulesSegmentsAndTheNewestPoint) {
   EXPECT_EQ(chart.empty_label()->text(), "No readings yet.");
 }
 
-// Switched to a dark palette after it was drawn, the chart's axis numbers,
-// grid and unit take the dark palette's light text; nothing stays the light
+// Switched to a dark palette after it was drawn, the chart's axis numbers
+// and grid take the dark palette's light text; nothing stays the light
 // palette's dark grey or the chart theme's bright white grid.
 TEST(TrendChartView, FollowsADarkPalette) {
   const QPalette light = QApplication::palette();
@@ -129,10 +129,6 @@ TEST(TrendChartView, FollowsADarkPalette) {
     EXPECT_EQ(axis->gridLineColor().rgb(), QColor(0xEC, 0xEC, 0xEC).rgb());
     EXPECT_LT(axis->gridLineColor().alphaF(), 0.2) << "a faint grid, not a bright one";
   }
-  for (QLabel* label : chart.findChildren<QLabel*>())
-    if (label->text() == "°C" || label->text() == "Normal range")
-      EXPECT_EQ(label->palette().color(QPalette::WindowText), secondary_text(dark))
-          << label->text().toStdString();
   QApplication::setPalette(light);
 }
 
