@@ -197,7 +197,11 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
   AppModel& model = *bench.model;
   model.read_interrupted();
   const session::InterruptedRun dead = model.recovery().runs.at(0);
-  EXPECT_EQ(model.held_output_state(dead, on_node).kind, HeldOutputState::Kind::EndingAtNode);
+  // The ending runs on a background job and may have answered already (the
+  // node is on loopback): the row says it is under way or what became of it.
+  const auto first = model.held_output_state(dead, on_node).kind;
+  EXPECT_TRUE(first == HeldOutputState::Kind::EndingAtNode || first == HeldOutputState::Kind::NodeResult)
+      << static_cast<int>(first);
   ASSERT_TRUE(wait_until([&] { return !model.recovery().node_output.empty(); }));
   const HeldOutputState ended = model.held_output_state(dead, on_node);
   EXPECT_EQ(ended.kind, HeldOutputState::Kind::NodeResult);
