@@ -1,9 +1,6 @@
 // Holding DMX levels on the line and reading back what it holds.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
@@ -66,20 +63,16 @@ TEST(HoldDmx, TwoHoldsAreOneMarkedTaskUntilRelease) {
   OnLine on;
   if (!on.session->core().marking) GTEST_SKIP() << "no running-task folder";
   const auto& marker = on.session->core().marking->marker;
-  // The marker is the process's: sessions of earlier tests end on their own
-  // threads and take their tasks off it then, which on a busy machine can be
-  // after this test has begun. Their tasks go first.
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       !marker->file().tasks.empty() && std::chrono::steady_clock::now() < until;)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(marker->file().tasks.empty()) << "an earlier test's task stayed on the marker";
+  // The marker is the process's, shared with sessions of earlier tests,
+  // which end on their own threads: count this session's task only.
+  const std::size_t before = marker->file().tasks.size();
   (void)json::hold_dmx_json(*on.session, R"({"levels":[[1,255]]})");
   (void)json::hold_dmx_json(*on.session, R"({"levels":[[2,255]]})");
   auto tasks = marker->file().tasks;
-  ASSERT_EQ(tasks.size(), 1u);
-  EXPECT_EQ(tasks[0].kind, diagnostics::running::TaskKind::Output);
+  ASSERT_EQ(tasks.size(), before + 1);
+  EXPECT_EQ(tasks.back().kind, diagnostics::running::TaskKind::Output);
   EXPECT_TRUE(on.session->release_line().empty());
-  EXPECT_TRUE(marker->file().tasks.empty());
+  EXPECT_EQ(marker->file().tasks.size(), before);
   EXPECT_FALSE(on.fake->held_dmx());
 }
 

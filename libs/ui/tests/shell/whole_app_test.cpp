@@ -129,8 +129,12 @@ class WholeApp : public ::testing::Test {
     ASSERT_NE(window, nullptr) << id;
     const QPointer<QWidget> shown(window);
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
-    QWidget* keys = window->focusWidget() ? window->focusWidget() : window;
+    QTest::qWaitFor([&] { return !shown || shown->isActiveWindow(); }, 2000);
+    if (!shown) {
+      ADD_FAILURE() << id << " went before a key was sent";
+      return;
+    }
+    QWidget* keys = shown->focusWidget() ? shown->focusWidget() : shown.data();
     if (escape)
       QTest::keyClick(keys, Qt::Key_Escape);
     else
