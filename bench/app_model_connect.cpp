@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "quiet_platform.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -20,11 +21,7 @@ namespace {
 using namespace veltrix::appmodel;
 using Clock = std::chrono::steady_clock;
 
-// Platform services that show, ask and keep nothing.
-class QuietPlatform final : public PlatformServices {
- public:
-  std::optional<QString> choose_save_file(const QString&, const QString&, const QString&) override {
-    return {};
+using veltrix::bench::QuietPlatform;
   }
   QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
   std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
