@@ -37,18 +37,6 @@ using namespace veltrix::appmodel;
 using Clock = std::chrono::steady_clock;
 
 using veltrix::bench::QuietPlatform;
-  }
-  QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
-  std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
-  void reveal_in_file_manager(const QString&) override {}
-  void open_url(const QUrl&) override {}
-  void copy_to_clipboard(const QString&) override {}
-  std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
-  void end_sleep_inhibit(quint32) override {}
-  bool print_html(const QString&, const QString&) override { return false; }
-  bool write_pdf(const QString&, const QString&) override { return false; }
-  void system_log(const QString&) override {}
-};
 
 QApplication& application() {
   static int argc = 1;
