@@ -12,8 +12,8 @@
 #include <chrono>
 #include <memory>
 
-#include "quiet_platform.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
@@ -21,7 +21,6 @@ namespace {
 using namespace veltrix::appmodel;
 using Clock = std::chrono::steady_clock;
 
-using veltrix::bench::QuietPlatform;
 
 QCoreApplication& application() {
   static int argc = 1;
@@ -42,7 +41,7 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
   std::size_t units = 0;
   for (auto _ : state) {
     veltrix::testing::TempDir dir;
-    ModelServices services{std::make_shared<QuietPlatform>(),
+    ModelServices services{std::make_shared<veltrix::testing::NullPlatformServices>(),
                            std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
                            std::make_shared<SystemModelClock>(),
                            Timings{},

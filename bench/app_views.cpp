@@ -22,9 +22,9 @@
 #include <memory>
 #include <string>
 
-#include "quiet_platform.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/app_windows.hpp"
@@ -36,7 +36,6 @@ using namespace std::chrono_literals;
 using namespace veltrix::appmodel;
 using Clock = std::chrono::steady_clock;
 
-using veltrix::bench::QuietPlatform;
 
 QApplication& application() {
   static int argc = 1;
@@ -94,7 +93,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   int run = 0;
   for (auto _ : state) {
     veltrix::testing::TempDir dir;
-    ModelServices services{std::make_shared<QuietPlatform>(),
+    ModelServices services{std::make_shared<veltrix::testing::NullPlatformServices>(),
                            std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
                            std::make_shared<SystemModelClock>(),
                            Timings{},
