@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -61,23 +63,23 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
       last = now;
     });
     tick.start();
-    model.connect_simulated();
+    model.connect_model().connect_simulated();
     run_until([&] { return !model.busy(); });
-    model.scan_all();
+    model.reading_model().scan_all();
     run_until([&] { return !model.busy(); });
     tick.stop();
     if (model.error_message()) {
       state.SkipWithError(model.error_message()->c_str());
       return;
     }
-    units = model.snapshots().size();
+    units = model.reading_model().snapshots().size();
     if (units != model.fixtures().size() || units == 0) {
       state.SkipWithError("not every unit was read");
       return;
     }
     bool released = false;
     auto quit = [&]() -> QCoro::Task<> {
-      co_await model.release_line_for_quit();
+      co_await model.connect_model().release_line_for_quit();
       released = true;
     };
     quit();

@@ -23,6 +23,9 @@
 #include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -122,16 +125,16 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       last = now;
     });
     tick.start();
-    model->connect_simulated();
+    model->connect_model().connect_simulated();
     const bool listed = run_until([&] {
       return model->connection().kind == Connection::Kind::Connected && !model->fixtures().empty() &&
-             !model->discovering() && !model->busy();
+             !model->reading_model().discovering() && !model->busy();
     });
-    model->scan_all();
+    model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
-      if (model->busy() || model->scanning() || !model->reading().empty()) return false;
+      if (model->busy() || model->reading_model().scanning() || !model->reading_model().reading().empty()) return false;
       for (const auto& fixture : model->fixtures())
-        if (!model->snapshots().contains(fixture.uid)) return false;
+        if (!model->reading_model().snapshots().contains(fixture.uid)) return false;
       return true;
     });
     if (!read || model->error_message()) {
@@ -144,14 +147,14 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     model->select(model->fixtures().front().uid);
     run_for(300ms);
     model->set_mode(DetailMode::Monitor);
-    model->start_monitor(250ms);
-    run_until([&] { return model->monitor() && model->monitor()->polls() >= 8; }, 60s);
-    model->stop_monitor();
+    model->monitor_model().start_monitor(250ms);
+    run_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 8; }, 60s);
+    model->monitor_model().stop_monitor();
     run_until([&] { return !model->busy(); }, 60s);
     // The whole line watched, sensors included, for a few rounds.
-    model->start_line_monitor(250ms, true);
-    run_until([&] { return model->line_monitor() && model->line_monitor()->polls() >= 4; }, 120s);
-    model->stop_monitor();
+    model->monitor_model().start_line_monitor(250ms, true);
+    run_until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->polls() >= 4; }, 120s);
+    model->monitor_model().stop_monitor();
     run_until([&] { return !model->busy(); }, 60s);
     tick.stop();
 
@@ -164,7 +167,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
 
     bool released = false;
     auto quit_line = [&]() -> QCoro::Task<> {
-      co_await model->release_line_for_quit();
+      co_await model->connect_model().release_line_for_quit();
       released = true;
     };
     quit_line();

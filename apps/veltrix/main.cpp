@@ -34,6 +34,7 @@
 #include <QtWidgets/QApplication>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
@@ -47,6 +48,8 @@
 #include "veltrix/ui/shell/termination_signals.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/appmodel/timings.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace {
 
@@ -54,7 +57,7 @@ using veltrix::appmodel::AppModel;
 
 // The model's release of the line, as the future the quit handshake waits on.
 QCoro::Task<> release_then_finish(AppModel* model, std::shared_ptr<QPromise<void>> released) {
-  auto releasing = model->release_line_for_quit();
+  auto releasing = model->connect_model().release_line_for_quit();
   co_await releasing;
   released->finish();
 }

@@ -1,7 +1,25 @@
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 #include "connect/quitting.hpp"
 #include "templates/template_line.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -9,26 +27,41 @@
 namespace veltrix::appmodel {
 
 AppModel::AppModel(ModelServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), assistants_(new AssistantModel(this)) {
-  if (auto offers = services_.settings->texts("answeredPidOffers"))
-    set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
-  if (auto seconds = services_.settings->number("backupLastSuccess")) {
+    : QObject(parent), services_(std::make_unique<ModelServices>(std::move(services))), assistants_(new AssistantModel(this)),
+      connect_model_(std::make_unique<ConnectModel>(*this)),
+      reading_model_(std::make_unique<ReadingModel>(*this)),
+      watch_model_(std::make_unique<WatchModel>(*this)),
+      knowledge_model_(std::make_unique<KnowledgeModel>(*this)),
+      monitor_model_(std::make_unique<MonitorModel>(*this)),
+      output_model_(std::make_unique<OutputModel>(*this)),
+      change_model_(std::make_unique<ChangeModel>(*this)),
+      plan_model_(std::make_unique<PlanModel>(*this)),
+      repair_model_(std::make_unique<RepairModel>(*this)),
+      library_model_(std::make_unique<LibraryModel>(*this)),
+      rig_model_(std::make_unique<RigModel>(*this)),
+      backup_model_(std::make_unique<BackupModel>(*this)),
+      recovery_model_(std::make_unique<RecoveryModel>(*this)),
+      agent_model_(std::make_unique<AgentModel>(*this)),
+      wire_log_model_(std::make_unique<WireLogModel>(*this)) {
+  if (auto offers = services_->settings->texts("answeredPidOffers"))
+    library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
+  if (auto seconds = services_->settings->number("backupLastSuccess")) {
     // Stored as seconds with the archive's milliseconds; rounding back to
     // them gives the time that was stored, where truncating the double lost
     // a fraction of a microsecond.
     auto since_epoch = std::chrono::duration<double>(*seconds);
-    set_backup_last_success(std::chrono::system_clock::time_point(
+    backup_model().set_backup_last_success(std::chrono::system_clock::time_point(
         std::chrono::round<std::chrono::milliseconds>(since_epoch)));
   }
   // A stored result that does not read is left in place and taken as none.
-  if (auto stored = services_.settings->value("backupLastResult"))
-    if (auto result = ScheduledBackupResult::from_stored(*stored)) set_backup_last_result(*result);
+  if (auto stored = services_->settings->value("backupLastResult"))
+    if (auto result = ScheduledBackupResult::from_stored(*stored)) backup_model().set_backup_last_result(*result);
   // Every text the banner or the connect dialog newly shows goes to the log
   // and is kept for problem reports; equal writes do not signal.
   QObject::connect(this, &AppModel::error_message_changed, this,
                    [this] { log_shown(error_message()); });
-  QObject::connect(this, &AppModel::connect_error_changed, this,
-                   [this] { log_shown(connect_error()); });
+  QObject::connect(&connect_model(), &ConnectModel::connect_error_changed, this,
+                   [this] { log_shown(connect_model().connect_error()); });
   QObject::connect(this, &AppModel::fixtures_changed, this, [this] { template_follows_line(*this); });
 }
 
@@ -37,20 +70,20 @@ AppModel::~AppModel() {
   // model gone and returns. Left asleep, a task whose clock never fires again
   // (a test's) kept its frame for good.
   for (const std::optional<TaskHandle>* task :
-       {&pid_library_check(), &dmx_rehold(), &monitor_stopping(), &dmx_watch(), &widget_watch(),
-        &replug_watch(), &presence_watch(), &agent_scan_task(), &backup_scheduler(),
-        &backup_from_menu_clear()})
+       {&library_model().pid_library_check(), &output_model().dmx_rehold(), &monitor_model().monitor_stopping(), &output_model().dmx_watch(), &connect_model().widget_watch(),
+        &connect_model().replug_watch(), &watch_model().presence_watch(), &agent_model().agent_scan_task(), &backup_model().backup_scheduler(),
+        &backup_model().backup_from_menu_clear()})
     if (*task) (*task)->cancel();
 }
 
 void AppModel::log_shown(const std::optional<std::string>& text) {
   if (!text) return;
-  if (services_.log) services_.log(LogLevel::Error, *text);
+  if (services_->log) services_->log(LogLevel::Error, *text);
   set_last_shown_error(*text);
 }
 
 TemperatureUnit AppModel::temperature_unit() const {
-  return TemperatureUnit::from_setting(services_.settings->text(TemperatureUnit::kKey));
+  return TemperatureUnit::from_setting(services_->settings->text(TemperatureUnit::kKey));
 }
 
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
@@ -105,14 +138,14 @@ void AppModel::fail(const ClientError& error) {
 std::string AppModel::banner_text(const ClientError& error) {
   std::string text = temperature_unit().text(error.core(), error.message());
   if (!error.core() || error.core()->id() != "widget-gone") return text;
-  if (std::optional<WidgetPort> port = widget_port()) {
+  if (std::optional<WidgetPort> port = connect_model().widget_port()) {
     std::optional<EndedWireLog> kept;
-    if (client()) kept = EndedWireLog{client()->keep_wire_log(), services_.clock->now()};
-    bool showed_live = wire_log() && wire_log()->source == WireLogState::Source::Connection;
-    disconnect();
-    set_ended_wire_log(kept);
-    if (showed_live) show_ended_wire_log();
-    await_replug(*port);
+    if (client()) kept = EndedWireLog{client()->keep_wire_log(), services_->clock->now()};
+    bool showed_live = wire_log_model().wire_log() && wire_log_model().wire_log()->source == WireLogState::Source::Connection;
+    connect_model().disconnect();
+    wire_log_model().set_ended_wire_log(kept);
+    if (showed_live) wire_log_model().show_ended_wire_log();
+    connect_model().await_replug(*port);
   }
   if (connection().kind == Connection::Kind::Waiting)
     text += " " + QCoreApplication::translate(

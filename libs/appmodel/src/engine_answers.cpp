@@ -7,6 +7,7 @@
 #include "veltrix/session/constants.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/help.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 namespace {

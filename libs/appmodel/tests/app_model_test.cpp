@@ -8,6 +8,14 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/pending.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/session/problem.hpp"
 
 namespace veltrix::appmodel {
 namespace app_model_test {
@@ -29,14 +37,14 @@ TEST(AppModel, ANewModel) {
   EXPECT_EQ(model.connection().label(), "Not connected");
   EXPECT_EQ(model.mode(), DetailMode::Report);
   EXPECT_EQ(model.settings_tab(), SettingsTab::General);
-  EXPECT_EQ(model.presence_every(), std::chrono::seconds(30));
+  EXPECT_EQ(model.watch_model().presence_every(), std::chrono::seconds(30));
   EXPECT_FALSE(model.busy());
   EXPECT_FALSE(model.client());
   EXPECT_FALSE(model.error_message());
-  EXPECT_EQ(model.answered_pid_offers(), (std::set<std::string>{"a", "b"}));
-  ASSERT_TRUE(model.backup_last_success());
+  EXPECT_EQ(model.library_model().answered_pid_offers(), (std::set<std::string>{"a", "b"}));
+  ASSERT_TRUE(model.backup_model().backup_last_success());
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(
-                model.backup_last_success()->time_since_epoch())
+                model.backup_model().backup_last_success()->time_since_epoch())
                 .count(),
             1700000000500);
   EXPECT_TRUE(test.lines().empty());
@@ -45,8 +53,8 @@ TEST(AppModel, ANewModel) {
   odd.settings->set("answeredPidOffers", {"a", 1});
   odd.settings->set("backupLastSuccess", "yesterday");
   AppModel other(odd.services());
-  EXPECT_TRUE(other.answered_pid_offers().empty());
-  EXPECT_FALSE(other.backup_last_success());
+  EXPECT_TRUE(other.library_model().answered_pid_offers().empty());
+  EXPECT_FALSE(other.backup_model().backup_last_success());
 }
 
 TEST(AppModel, EqualWritesStaySilent) {
@@ -109,8 +117,8 @@ TEST(AppModel, ShownErrorsAreLoggedOnceEach) {
   EXPECT_FALSE(model.error_message());
   EXPECT_EQ(model.last_shown_error(), "disk full");
   model.fail(std::make_exception_ptr(std::runtime_error("disk full")));
-  model.set_connect_error(std::string("no widget on /dev/ttyUSB0"));
-  model.set_connect_error(std::string("no widget on /dev/ttyUSB0"));
+  model.connect_model().set_connect_error(std::string("no widget on /dev/ttyUSB0"));
+  model.connect_model().set_connect_error(std::string("no widget on /dev/ttyUSB0"));
   EXPECT_EQ(test.lines(), (std::vector<std::string>{"the line is gone", "disk full", "disk full",
                                                     "no widget on /dev/ttyUSB0"}));
   EXPECT_EQ(model.last_shown_error(), "no widget on /dev/ttyUSB0");
@@ -156,9 +164,9 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   AppModel model(test.services());
   auto line = std::make_shared<testing::FakeLineClient>();
   model.set_client(line);
-  model.set_widget_port(WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
+  model.connect_model().set_widget_port(WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
   model.set_connection(Connection::connected("DMX USB Pro (EN123)"));
-  model.set_wire_log(WireLogState{WireLogState::Source::Connection, std::nullopt});
+  model.wire_log_model().set_wire_log(WireLogState{WireLogState::Source::Connection, std::nullopt});
 
   model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
   EXPECT_EQ(model.connection().label(),
@@ -168,12 +176,12 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
             rendered + " The bench reconnects by itself when it is plugged back in.");
   EXPECT_TRUE(model.error_is_widget());
   EXPECT_FALSE(model.client());
-  ASSERT_TRUE(model.ended_wire_log());
-  EXPECT_EQ(model.ended_wire_log()->log, line->keep_wire_log());
-  EXPECT_EQ(model.wire_log()->source, WireLogState::Source::Ended)
+  ASSERT_TRUE(model.wire_log_model().ended_wire_log());
+  EXPECT_EQ(model.wire_log_model().ended_wire_log()->log, line->keep_wire_log());
+  EXPECT_EQ(model.wire_log_model().wire_log()->source, WireLogState::Source::Ended)
       << "the open window shows the ended log";
-  EXPECT_EQ(model.wire_log_window_request(), 1);
-  model.disconnect();  // the replug wait, asleep on the test's clock, ends
+  EXPECT_EQ(model.wire_log_model().wire_log_window_request(), 1);
+  model.connect_model().disconnect();  // the replug wait, asleep on the test's clock, ends
   line->fail_open();   // the assistant server's stop, asked on the way out
   QTest::qWait(1);
 }
@@ -189,12 +197,12 @@ TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
   auto model = std::make_unique<AppModel>(test.services());
   AppModel::Guard before = model->guard();
   EXPECT_TRUE(before.holds());
-  auto label_sheet_open = [](const AppModel& m) { return m.label_edit().has_value(); };
+  auto label_sheet_open = [](const AppModel& m) { return m.change_model().label_edit().has_value(); };
   EXPECT_FALSE(before.holds(label_sheet_open));
-  model->set_label_edit(LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
+  model->change_model().set_label_edit(LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
   EXPECT_TRUE(before.holds(label_sheet_open));
 
-  model->disconnect();
+  model->connect_model().disconnect();
   EXPECT_FALSE(before.holds()) << "work of a line let go ends";
   AppModel::Guard after = model->guard();
   EXPECT_TRUE(after.holds());

@@ -10,6 +10,9 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/timings.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -26,7 +29,7 @@ struct SimulatedBench {
   std::unique_ptr<AppModel> model = std::make_unique<AppModel>(simulated_services(test));
   // The line's watches (presence, assistant scans) end with it.
   ~SimulatedBench() {
-    model->disconnect();
+    model->connect_model().disconnect();
     QTest::qWait(20);
   }
 };
@@ -35,7 +38,7 @@ struct SimulatedBench {
 inline bool released_for_quit(AppModel& model) {
   bool released = false;
   auto quit = [&]() -> QCoro::Task<> {
-    co_await model.release_line_for_quit();
+    co_await model.connect_model().release_line_for_quit();
     released = true;
   };
   quit();

@@ -15,6 +15,13 @@
 #include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -49,7 +56,7 @@ QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines
         break;
       }
     if (!model) co_return;
-    model->set_agent_driving(driving);
+    model->agent_model().set_agent_driving(driving);
 
     std::vector<std::pair<std::optional<std::uint16_t>, std::vector<Snapshot>>> taken;
     std::vector<std::string> monitored;
@@ -65,10 +72,10 @@ QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines
       for (const rdm::Uid& uid : uids) monitored.push_back(uid.to_string());
     }
     if (!model || self.cancelled()) co_return;
-    model->set_agent_monitor_uids(monitored);
+    model->agent_model().set_agent_monitor_uids(monitored);
     for (const auto& batch : taken) {
       if (batch.second.empty()) continue;
-      auto merging = model->merge(batch.second, batch.first);
+      auto merging = model->agent_model().merge(batch.second, batch.first);
       co_await merging;
       if (!model || self.cancelled()) co_return;
     }
@@ -77,54 +84,54 @@ QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines
 
 }  // namespace
 
-void AppModel::poll_agent_scans() {
+void AgentModel::poll_agent_scans() {
   if (agent_scan_task()) agent_scan_task()->cancel();
   std::vector<PolledLine> lines;
-  if (rig_connection()) {
-    for (const auto& [universe, line] : rig_lines()) lines.emplace_back(universe, line);
-  } else if (client()) {
-    lines.emplace_back(std::nullopt, client());
+  if (model_.rig_connection()) {
+    for (const auto& [universe, line] : model_.rig_lines()) lines.emplace_back(universe, line);
+  } else if (model_.client()) {
+    lines.emplace_back(std::nullopt, model_.client());
   }
   set_agent_scan_task(start_task(
-      [model = QPointer<AppModel>(this), lines, clock = services_.clock](TaskHandle self) {
+      [model = QPointer<AppModel>(&model_), lines, clock = model_.services().clock](TaskHandle self) {
         return poll_scans(model, lines, clock, self);
       }));
 }
 
-QCoro::Task<> AppModel::merge(std::vector<Snapshot> scans,
+QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
                               std::optional<std::uint16_t> universe) {
   const std::vector<Snapshot> batch = scans;
-  Guard guard = this->guard();
+  AppModel::Guard guard = model_.guard();
   for (const Snapshot& scan : batch) {
     if (!scan) continue;
     const std::string uid = scan->uid.to_string();
-    set_snapshots(with(snapshots(), uid, scan));
-    if (!complaints().contains(uid)) {
-      if (LineClientPtr line = client_for_universe(universe)) {
+    model_.reading_model().set_snapshots(with(model_.reading_model().snapshots(), uid, scan));
+    if (!model_.knowledge_model().complaints().contains(uid)) {
+      if (LineClientPtr line = model_.client_for_universe(universe)) {
         auto asking = or_default(line->complaint(uid));
         std::vector<diagnostics::symptom::Symptom> complaint = co_await asking;
         if (!guard.holds()) co_return;
-        set_complaints(with(complaints(), uid, std::move(complaint)));
+        model_.knowledge_model().set_complaints(with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
       }
     }
-    note_identify(*scan);
-    std::vector<Fixture> rows = fixtures();
+    model_.output_model().note_identify(*scan);
+    std::vector<Fixture> rows = model_.fixtures();
     auto row = std::find_if(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; });
     if (row != rows.end()) {
       row->identity = scan->identity;
     } else {
       rows.push_back(Fixture{uid, scan->identity, universe});
     }
-    set_fixtures(rows);
-    auto line_refresh = refresh_line();
+    model_.set_fixtures(rows);
+    auto line_refresh = model_.watch_model().refresh_line();
     co_await line_refresh;
     if (!guard.holds()) co_return;
-    auto pid_export = refresh_pid_export(uid);
+    auto pid_export = model_.library_model().refresh_pid_export(uid);
     co_await pid_export;
     if (!guard.holds()) co_return;
   }
-  if (!selected_uid() && !batch.empty() && batch.front())
-    set_selected_uid(batch.front()->uid.to_string());
+  if (!model_.selected_uid() && !batch.empty() && batch.front())
+    model_.set_selected_uid(batch.front()->uid.to_string());
 }
 
 }  // namespace veltrix::appmodel

@@ -14,6 +14,9 @@
 #include <qcoro/qcorofuture.h>
 
 #include "agent/agent_server_host.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -49,9 +52,9 @@ QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, Agent
     co_return;
   }
   if (!url) {
-    model->set_agent_server_url(std::nullopt);
-    model->set_agent_server_password(std::nullopt);
-    model->set_agent_server_remote(false);
+    model->agent_model().set_agent_server_url(std::nullopt);
+    model->agent_model().set_agent_server_password(std::nullopt);
+    model->agent_model().set_agent_server_remote(false);
     model->assistants().set_server_error(failure);
     co_return;
   }
@@ -62,11 +65,11 @@ QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, Agent
   } catch (...) {
   }
   if (!model || !guard.holds()) co_return;
-  model->set_agent_server_url(url);
-  model->set_agent_server_password(password);
-  model->set_agent_server_remote(remote);
+  model->agent_model().set_agent_server_url(url);
+  model->agent_model().set_agent_server_password(password);
+  model->agent_model().set_agent_server_remote(remote);
   model->assistants().set_server_error(std::nullopt);
-  model->poll_agent_scans();
+  model->agent_model().poll_agent_scans();
 }
 
 // Starts the server on the host, where the "allowRemoteAssistants" setting
@@ -82,15 +85,15 @@ void begin_start(AppModel& model, AgentServerHost host,
 
 }  // namespace
 
-void AppModel::start_agent_server(LineClientPtr line) {
-  if (line) begin_start(*this, AgentServerHost::line(std::move(line)), agent_starts_);
+void AgentModel::start_agent_server(LineClientPtr line) {
+  if (line) begin_start(model_, AgentServerHost::line(std::move(line)), agent_starts_);
 }
 
-void AppModel::start_agent_server(std::shared_ptr<session::Rig> rig) {
-  if (rig) begin_start(*this, AgentServerHost::rig(std::move(rig)), agent_starts_);
+void AgentModel::start_agent_server(std::shared_ptr<session::Rig> rig) {
+  if (rig) begin_start(model_, AgentServerHost::rig(std::move(rig)), agent_starts_);
 }
 
-void AppModel::stop_agent_server() {
+void AgentModel::stop_agent_server() {
   if (agent_scan_task()) agent_scan_task()->cancel();
   set_agent_scan_task(std::nullopt);
   set_agent_server_url(std::nullopt);
@@ -98,17 +101,17 @@ void AppModel::stop_agent_server() {
   set_agent_server_remote(false);
   set_agent_monitor_uids({});
   set_agent_driving(false);
-  std::optional<AgentServerHost> host = AgentServerHost::of(*this);
+  std::optional<AgentServerHost> host = AgentServerHost::of(model_);
   if (!host) return;
   QFuture<void> starting;
   if (auto pending = agent_starts_.extract(host->key())) starting = pending.mapped();
   stop_after(*host, starting);
 }
 
-void AppModel::new_agent_server_password() {
-  std::optional<AgentServerHost> host = AgentServerHost::of(*this);
+void AgentModel::new_agent_server_password() {
+  std::optional<AgentServerHost> host = AgentServerHost::of(model_);
   if (!host) return;
-  auto making = [](QPointer<AppModel> model, Guard guard,
+  auto making = [](QPointer<AppModel> model, AppModel::Guard guard,
                    QFuture<std::string> asking) -> QCoro::Task<> {
     std::optional<std::string> password;
     std::string failure;
@@ -120,15 +123,15 @@ void AppModel::new_agent_server_password() {
     if (!model || !guard.holds()) co_return;
     if (!password)
       model->assistants().set_error_message(failure);
-    else if (model->agent_server_remote())
-      model->set_agent_server_password(password);
+    else if (model->agent_model().agent_server_remote())
+      model->agent_model().set_agent_server_password(password);
   };
-  making(QPointer<AppModel>(this), guard(), host->new_remote_password());
+  making(QPointer<AppModel>(&model_), model_.guard(), host->new_remote_password());
 }
 
-void AppModel::stop_agent_drive() {
-  if (client()) client()->cancel_agent_drive();
-  for (const auto& [universe, line] : rig_lines()) line->cancel_agent_drive();
+void AgentModel::stop_agent_drive() {
+  if (model_.client()) model_.client()->cancel_agent_drive();
+  for (const auto& [universe, line] : model_.rig_lines()) line->cancel_agent_drive();
 }
 
 }  // namespace veltrix::appmodel

@@ -13,6 +13,7 @@
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 namespace {

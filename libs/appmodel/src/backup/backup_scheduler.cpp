@@ -8,9 +8,11 @@
 
 #include "off_thread.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 #include "veltrix/appmodel/backup/scheduler_wait.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -39,11 +41,11 @@ std::optional<ScheduledBackupResult::Outcome> outcome_of(const backup::Scheduled
 
 }  // namespace
 
-BackupSchedule AppModel::backup_schedule() const {
-  return BackupSchedule::from_settings(*services_.settings);
+BackupSchedule BackupModel::backup_schedule() const {
+  return BackupSchedule::from_settings(*model_.services().settings);
 }
 
-std::optional<ScheduledBackupResult> AppModel::backup_notice() const {
+std::optional<ScheduledBackupResult> BackupModel::backup_notice() const {
   const std::optional<ScheduledBackupResult>& last = backup_last_result();
   if (!last || backup_schedule().frequency == BackupFrequency::Off) return std::nullopt;
   if (std::holds_alternative<ScheduledBackupResult::Unreachable>(last->outcome) ||
@@ -52,27 +54,27 @@ std::optional<ScheduledBackupResult> AppModel::backup_notice() const {
   return std::nullopt;
 }
 
-void AppModel::close_backup() {
+void BackupModel::close_backup() {
   set_backup(std::nullopt);
-  restart_backup_scheduler(*this);
+  restart_backup_scheduler(model_);
 }
 
-void AppModel::start_backup_scheduler() {
+void BackupModel::start_backup_scheduler() {
   if (backup_scheduler()) return;
-  QPointer<AppModel> self(this);
-  std::shared_ptr<ModelClock> clock = services_.clock;
-  const std::chrono::milliseconds most = services_.timings.backup_check_most;
+  QPointer<AppModel> self(&model_);
+  std::shared_ptr<ModelClock> clock = model_.services().clock;
+  const std::chrono::milliseconds most = model_.services().timings.backup_check_most;
   set_backup_scheduler(start_task([self, clock, most](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled()) {
       if (!self) co_return;
-      auto checking = self->check_backup_schedule(false);
+      auto checking = self->backup_model().check_backup_schedule(false);
       co_await checking;
       if (!self || task.cancelled()) co_return;
-      const auto due = backups::due_at(self->backup_schedule(), self->backup_last_success(),
+      const auto due = backups::due_at(self->backup_model().backup_schedule(), self->backup_model().backup_last_success(),
                                        QTimeZone::systemTimeZone());
       const auto now = clock->now();
       const std::chrono::milliseconds wait = scheduler_wait(due, now, most);
-      self->set_next_backup_check(now + wait);
+      self->backup_model().set_next_backup_check(now + wait);
       // The model's clock: a computer that slept through the wait still
       // wakes on time.
       auto sleeping = sleep_for(task, *clock, wait);
@@ -81,7 +83,7 @@ void AppModel::start_backup_scheduler() {
   }));
 }
 
-QCoro::Task<> AppModel::check_backup_schedule(bool now) {
+QCoro::Task<> BackupModel::check_backup_schedule(bool now) {
   if (scheduled_backup_running() || backup()) co_return;
   BackupSchedule schedule = backup_schedule();
   OptionalTime last_success;
@@ -96,7 +98,7 @@ QCoro::Task<> AppModel::check_backup_schedule(bool now) {
   BackupSettings settings = backup_settings();
   set_scheduled_backup_running(true);
 
-  QPointer<AppModel> self(this);
+  QPointer<AppModel> self(&model_);
   std::exception_ptr failure;
   std::function<backup::Scheduled()> job = [schedule, last_success, settings] {
     return backups::scheduled(schedule, last_success, settings, QTimeZone::systemTimeZone());
@@ -115,18 +117,18 @@ QCoro::Task<> AppModel::check_backup_schedule(bool now) {
           static_cast<std::int64_t>(run->written->manifest.created_unix_ms);
       set_backup_last_success(
           std::chrono::system_clock::time_point(std::chrono::milliseconds(created)));
-      services_.settings->set("backupLastSuccess", static_cast<double>(created) / 1000.0);
+      model_.services().settings->set("backupLastSuccess", static_cast<double>(created) / 1000.0);
     }
   }
   if (outcome) {
-    ScheduledBackupResult recorded{services_.clock->now(), *outcome};
+    ScheduledBackupResult recorded{model_.services().clock->now(), *outcome};
     set_backup_last_result(recorded);
-    services_.settings->set("backupLastResult", recorded.stored());
+    model_.services().settings->set("backupLastResult", recorded.stored());
   }
   set_scheduled_backup_running(false);
 }
 
-void AppModel::back_up_now_from_menu() {
+void BackupModel::back_up_now_from_menu() {
   if (!backup_schedule().folder) {
     back_up_bench_data();
     return;
@@ -134,12 +136,12 @@ void AppModel::back_up_now_from_menu() {
   back_up_now_noting(true);
 }
 
-void AppModel::back_up_now() {
+void BackupModel::back_up_now() {
   back_up_now_noting(false);
 }
 
-QCoro::Task<> AppModel::back_up_now_noting(bool notice) {
-  QPointer<AppModel> self(this);
+QCoro::Task<> BackupModel::back_up_now_noting(bool notice) {
+  QPointer<AppModel> self(&model_);
   OptionalTime noted;
   if (backup_last_result()) noted = backup_last_result()->at;
   auto checking = check_backup_schedule(true);
@@ -151,12 +153,12 @@ QCoro::Task<> AppModel::back_up_now_noting(bool notice) {
 
   set_backup_from_menu(result);
   if (std::optional<TaskHandle> clearing = backup_from_menu_clear()) clearing->cancel();
-  std::shared_ptr<ModelClock> clock = services_.clock;
-  const std::chrono::milliseconds shown_for = services_.timings.backup_notice;
+  std::shared_ptr<ModelClock> clock = model_.services().clock;
+  const std::chrono::milliseconds shown_for = model_.services().timings.backup_notice;
   set_backup_from_menu_clear(start_task([self, clock, shown_for](TaskHandle task) -> QCoro::Task<> {
     auto showing = sleep_for(task, *clock, shown_for);
     const bool whole = co_await showing;
-    if (whole && self) self->set_backup_from_menu(std::nullopt);
+    if (whole && self) self->backup_model().set_backup_from_menu(std::nullopt);
   }));
 }
 

@@ -8,22 +8,30 @@
 #include "line_answer.hpp"
 #include "off_thread.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backup_setting_change.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 
 namespace backup = diagnostics::backup;
 
-BackupSettings AppModel::backup_settings() const {
-  return appmodel::backup_settings(*services_.settings);
+BackupSettings BackupModel::backup_settings() const {
+  return appmodel::backup_settings(*model_.services().settings);
 }
 
-std::string AppModel::backup_error_text(const std::exception_ptr& error) const {
+std::string BackupModel::backup_error_text(const std::exception_ptr& error) const {
   try {
     std::rethrow_exception(error);
   } catch (const ClientError& e) {
-    return temperature_unit().text(e.core(), e.message());
+    return model_.temperature_unit().text(e.core(), e.message());
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
@@ -31,17 +39,17 @@ std::string AppModel::backup_error_text(const std::exception_ptr& error) const {
   return "an unknown failure";
 }
 
-void AppModel::back_up_bench_data() {
-  std::optional<QString> folder = services_.platform->choose_folder(tr("Back Up Bench Data"), {});
+void BackupModel::back_up_bench_data() {
+  std::optional<QString> folder = model_.services().platform->choose_folder(tr("Back Up Bench Data"), {});
   if (!folder || folder->isEmpty()) return;
   back_up_to(folder->toStdString());
 }
 
-void AppModel::back_up_to(const std::string& folder) {
+void BackupModel::back_up_to(const std::string& folder) {
   [](QPointer<AppModel> self, std::string folder, BackupSettings settings) -> QCoro::Task<> {
     BackupState state;
     state.phase = BackupState::Writing{};
-    self->set_backup(state);
+    self->backup_model().set_backup(state);
     self->set_busy(true);
     std::exception_ptr failure;
     std::function<backup::Written()> job = [folder, settings] {
@@ -50,51 +58,51 @@ void AppModel::back_up_to(const std::string& folder) {
     auto writing = off_thread(std::move(job), failure);
     std::optional<backup::Written> written = co_await writing;
     if (!self) co_return;
-    if (std::optional<BackupState> shown = self->backup()) {
+    if (std::optional<BackupState> shown = self->backup_model().backup()) {
       if (written)
         shown->phase = BackupState::Written{std::move(*written)};
       else
-        shown->phase = BackupState::Failed{self->backup_error_text(failure)};
-      self->set_backup(shown);
+        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(failure)};
+      self->backup_model().set_backup(shown);
     }
     self->set_busy(false);
-  }(this, folder, backup_settings());
+  }(&model_, folder, backup_settings());
 }
 
-void AppModel::restore_from_backup() {
-  QStringList chosen = services_.platform->choose_open_files(tr("Restore from Backup"),
+void BackupModel::restore_from_backup() {
+  QStringList chosen = model_.services().platform->choose_open_files(tr("Restore from Backup"),
                                                              tr("Zip archives (*.zip)"), false);
   if (chosen.isEmpty() || chosen.front().isEmpty()) return;
   inspect_backup(chosen.front().toStdString());
 }
 
-void AppModel::inspect_backup(const std::string& archive) {
+void BackupModel::inspect_backup(const std::string& archive) {
   [](QPointer<AppModel> self, std::string archive) -> QCoro::Task<> {
     BackupState state;
     state.phase = BackupState::Inspecting{};
     state.archive = archive;
-    self->set_backup(state);
+    self->backup_model().set_backup(state);
     self->set_busy(true);
     std::exception_ptr failure;
     std::function<backup::Plan()> job = [archive] { return backups::inspect(archive); };
     auto reading = off_thread(std::move(job), failure);
     std::optional<backup::Plan> plan = co_await reading;
     if (!self) co_return;
-    if (std::optional<BackupState> shown = self->backup()) {
+    if (std::optional<BackupState> shown = self->backup_model().backup()) {
       if (plan) {
         shown->settings =
-            setting_changes(self->backup_settings(), carried_settings(plan->manifest.settings));
+            setting_changes(self->backup_model().backup_settings(), carried_settings(plan->manifest.settings));
         shown->phase = BackupState::Confirm{std::move(*plan)};
       } else {
-        shown->phase = BackupState::Failed{self->backup_error_text(failure)};
+        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(failure)};
       }
-      self->set_backup(shown);
+      self->backup_model().set_backup(shown);
     }
     self->set_busy(false);
-  }(this, archive);
+  }(&model_, archive);
 }
 
-void AppModel::confirm_restore() {
+void BackupModel::confirm_restore() {
   const std::optional<BackupState>& open = backup();
   if (!open || !open->archive) return;
   const auto* confirmed = std::get_if<BackupState::Confirm>(&open->phase);
@@ -103,7 +111,7 @@ void AppModel::confirm_restore() {
   BackupState restoring = *open;
   restoring.phase = BackupState::Restoring{confirmed->plan};
   set_backup(restoring);
-  set_busy(true);
+  model_.set_busy(true);
   [](QPointer<AppModel> self, BackupState copy) -> QCoro::Task<> {
     std::exception_ptr failure;
     std::function<backup::Plan()> job = [archive = *copy.archive, include = copy.include_unsigned] {
@@ -116,42 +124,42 @@ void AppModel::confirm_restore() {
       // The settings shown when the technician confirmed, then the files'
       // dependants, whether or not the sheet is still open.
       // The engine renders in a restored temperature unit from now on.
-      if (apply_setting_changes(*self->services_.settings, copy.settings)) self->apply_locale();
-      auto reloading = self->reload_after_restore();
+      if (apply_setting_changes(*self->services().settings, copy.settings)) self->connect_model().apply_locale();
+      auto reloading = self->backup_model().reload_after_restore();
       co_await reloading;
       if (!self) co_return;
     }
-    if (std::optional<BackupState> shown = self->backup()) {
+    if (std::optional<BackupState> shown = self->backup_model().backup()) {
       if (done)
         shown->phase = BackupState::Restored{std::move(*done)};
       else
-        shown->phase = BackupState::Failed{self->backup_error_text(failure)};
-      self->set_backup(shown);
+        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(failure)};
+      self->backup_model().set_backup(shown);
     }
     self->set_busy(false);
-  }(this, std::move(copy));
+  }(&model_, std::move(copy));
 }
 
-QCoro::Task<> AppModel::reload_after_restore() {
-  LineClientPtr line = client();
+QCoro::Task<> BackupModel::reload_after_restore() {
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  Guard held = guard();
-  auto tables = load_manufacturer_pids(line);
+  AppModel::Guard held = model_.guard();
+  auto tables = model_.library_model().load_manufacturer_pids(line);
   co_await tables;
   if (!held.holds()) co_return;
   std::vector<std::string> uids;
-  for (const auto& [uid, snapshot] : snapshots()) uids.push_back(uid);
+  for (const auto& [uid, snapshot] : model_.reading_model().snapshots()) uids.push_back(uid);
   for (const std::string& uid : uids) {
-    auto quirks_read = refresh_quirks(uid);
+    auto quirks_read = model_.knowledge_model().refresh_quirks(uid);
     co_await quirks_read;
     if (!held.holds()) co_return;
-    auto slots_read = refresh_profile_slots(uid);
+    auto slots_read = model_.knowledge_model().refresh_profile_slots(uid);
     co_await slots_read;
     if (!held.holds()) co_return;
-    auto export_read = refresh_pid_export(uid);
+    auto export_read = model_.library_model().refresh_pid_export(uid);
     co_await export_read;
     if (!held.holds()) co_return;
-    auto gdtf_read = refresh_gdtf(uid);
+    auto gdtf_read = model_.knowledge_model().refresh_gdtf(uid);
     co_await gdtf_read;
     if (!held.holds()) co_return;
     std::vector<diagnostics::symptom::Symptom> symptoms;
@@ -162,11 +170,11 @@ QCoro::Task<> AppModel::reload_after_restore() {
       // Not readable: an empty complaint.
     }
     if (!held.holds()) co_return;
-    ComplaintsByUid kept = complaints();
+    ComplaintsByUid kept = model_.knowledge_model().complaints();
     kept[uid] = symptoms;
-    set_complaints(kept);
+    model_.knowledge_model().set_complaints(kept);
   }
-  auto line_read = refresh_line();
+  auto line_read = model_.watch_model().refresh_line();
   co_await line_read;
 }
 

@@ -9,7 +9,10 @@
 #include "line_answer.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/client/knowledge/behaviour_notes.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/session/behaviour_run.hpp"
 
 namespace veltrix::appmodel {
 
@@ -37,12 +40,12 @@ const char* tag(Outcome outcome) {
 
 }  // namespace
 
-void AppModel::show_behaviour(const std::optional<std::string>& asked) {
-  const std::optional<std::string> uid = asked ? asked : selected_uid();
+void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
+  const std::optional<std::string> uid = asked ? asked : model_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = client_for(*uid);
+  LineClientPtr line = model_.client_for(*uid);
   if (!line) return;
-  auto title = listed_title(*this, *uid);
+  auto title = listed_title(model_, *uid);
   if (!title) return;
   BehaviourState sheet;
   sheet.uid = *uid;
@@ -53,33 +56,33 @@ void AppModel::show_behaviour(const std::optional<std::string>& asked) {
   // (for this unit or another) meanwhile, is left as it is.
   const std::uint64_t opening = sheet.opening;
   auto still_this = [opening](const AppModel& model) {
-    return model.behaviour() && model.behaviour()->opening == opening;
+    return model.library_model().behaviour() && model.library_model().behaviour()->opening == opening;
   };
-  run(
+  model_.run(
       [this, line, uid = *uid, still_this]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto checking = answer_of(line->behaviour_check(uid));
         session::BehaviourRun result = co_await checking;
         if (!held.holds()) co_return;
-        if (!still_this(*this)) co_return;
+        if (!still_this(model_)) co_return;
         BehaviourState shown = *behaviour();
         shown.report = std::move(result.report);
         set_behaviour(shown);
-        if (!still_this(*this)) co_return;
+        if (!still_this(model_)) co_return;
         shown = *behaviour();
         shown.saved = std::move(result.saved);
         set_behaviour(shown);
-        if (!still_this(*this)) co_return;
+        if (!still_this(model_)) co_return;
         shown = *behaviour();
         shown.known = std::move(result.known);
         set_behaviour(shown);
       },
       [this, still_this] {
-        if (still_this(*this)) set_behaviour(std::nullopt);
+        if (still_this(model_)) set_behaviour(std::nullopt);
       });
 }
 
-void AppModel::copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
+void LibraryModel::copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
                               const diagnostics::behaviour::KnownBehaviour& known) {
   const std::string indent = "       ";
   std::vector<std::string> lines;
@@ -102,7 +105,7 @@ void AppModel::copy_behaviour(const diagnostics::behaviour::BehaviourReport& rep
     if (i > 0) text += '\n';
     text += lines[i];
   }
-  services_.platform->copy_to_clipboard(QString::fromStdString(text));
+  model_.services().platform->copy_to_clipboard(QString::fromStdString(text));
 }
 
 }  // namespace veltrix::appmodel

@@ -8,7 +8,13 @@
 #include "line_answer.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,40 +26,40 @@ constexpr std::uint16_t kNoStartAddress = 0xFFFF;
 // sheet that closed meanwhile is dropped.
 void change_open_edit(AppModel& model, const std::string& uid,
                       const std::function<void(ConfigEdit&)>& change) {
-  std::optional<ConfigEdit> edit = model.config_edit();
+  std::optional<ConfigEdit> edit = model.change_model().config_edit();
   if (!edit || edit->uid != uid) return;
   change(*edit);
-  model.set_config_edit(edit);
+  model.change_model().set_config_edit(edit);
 }
 
 }  // namespace
 
-bool AppModel::can_edit_config(const std::optional<std::string>& uid) const {
-  const std::optional<std::string> unit = uid ? uid : selected_uid();
+bool ChangeModel::can_edit_config(const std::optional<std::string>& uid) const {
+  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
   if (!unit) return false;
-  auto stored = snapshots().find(*unit);
-  if (stored == snapshots().end() || !stored->second) return false;
+  auto stored = model_.reading_model().snapshots().find(*unit);
+  if (stored == model_.reading_model().snapshots().end() || !stored->second) return false;
   const auto& config = stored->second->config;
   if (ConfigEdit::footprint_in_use(config) < 1) return false;
   if (config.start_address == kNoStartAddress) return false;
-  if (busy() || under_load()) return false;
-  if (dmx_hold()) return false;
-  if (channel_walk()) return false;
+  if (model_.busy() || model_.monitor_model().under_load()) return false;
+  if (model_.output_model().dmx_hold()) return false;
+  if (model_.output_model().channel_walk()) return false;
   return true;
 }
 
-void AppModel::edit_config(const std::optional<std::string>& uid) {
-  const std::optional<std::string> unit = uid ? uid : selected_uid();
+void ChangeModel::edit_config(const std::optional<std::string>& uid) {
+  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
   if (!unit || !can_edit_config(unit)) return;
   const Fixture* row = nullptr;
-  for (const Fixture& f : fixtures())
+  for (const Fixture& f : model_.fixtures())
     if (f.uid == *unit) {
       row = &f;
       break;
     }
-  auto stored = snapshots().find(*unit);
-  if (!row || stored == snapshots().end() || !stored->second) return;
-  LineClientPtr line = client_for(*unit);
+  auto stored = model_.reading_model().snapshots().find(*unit);
+  if (!row || stored == model_.reading_model().snapshots().end() || !stored->second) return;
+  LineClientPtr line = model_.client_for(*unit);
   if (!line) return;
 
   const auto& config = stored->second->config;
@@ -68,8 +74,8 @@ void AppModel::edit_config(const std::optional<std::string>& uid) {
   set_config_edit(edit);
   if (config.personality_count < 2) return;
 
-  run([this, line, uid = *unit]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, uid = *unit]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     std::optional<diagnostics::edit::Personalities> read;
     std::exception_ptr failure;
     try {
@@ -81,8 +87,8 @@ void AppModel::edit_config(const std::optional<std::string>& uid) {
     if (!held.holds()) co_return;
     // The sheet shows a failed read itself and stays usable with the
     // current personality; the banner is not troubled.
-    const std::string problem = failure ? failure_text(temperature_unit(), failure) : "";
-    change_open_edit(*this, uid, [&](ConfigEdit& e) {
+    const std::string problem = failure ? failure_text(model_.temperature_unit(), failure) : "";
+    change_open_edit(model_, uid, [&](ConfigEdit& e) {
       if (failure)
         e.list_problem = problem;
       else
@@ -91,20 +97,20 @@ void AppModel::edit_config(const std::optional<std::string>& uid) {
   });
 }
 
-void AppModel::apply_config_edit() {
+void ChangeModel::apply_config_edit() {
   const std::optional<ConfigEdit> edit = config_edit();
   if (!edit || edit->running) return;
-  LineClientPtr line = client_for(edit->uid);
+  LineClientPtr line = model_.client_for(edit->uid);
   if (!line) return;
   std::optional<std::int64_t> address = edit->parsed_address();
   if (address == edit->address) address.reset();
   std::optional<std::int64_t> personality = edit->new_personality;
   if (personality == edit->personality) personality.reset();
-  change_open_edit(*this, edit->uid, [](ConfigEdit& e) { e.running = true; });
+  change_open_edit(model_, edit->uid, [](ConfigEdit& e) { e.running = true; });
 
-  run(
+  model_.run(
       [this, line, uid = edit->uid, address, personality]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         std::vector<diagnostics::edit::EditReport> kept;
         // The personality goes first: the address must fit the new footprint.
         if (personality) {
@@ -119,25 +125,25 @@ void AppModel::apply_config_edit() {
           kept.push_back(co_await writing);
           if (!held.holds()) co_return;
         }
-        change_open_edit(*this, uid, [&](ConfigEdit& e) { e.results = kept; });
-        auto reading = snapshot(uid);
+        change_open_edit(model_, uid, [&](ConfigEdit& e) { e.results = kept; });
+        auto reading = model_.reading_model().snapshot(uid);
         co_await reading;
         if (!held.holds()) co_return;
-        if (line_plan() && line_plan()->unit(uid)) {
-          auto rereading = reread_line_plan();
+        if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->unit(uid)) {
+          auto rereading = model_.plan_model().reread_line_plan();
           co_await rereading;
           if (!held.holds()) co_return;
         }
-        if (auto stored = snapshots().find(uid); stored != snapshots().end() && stored->second) {
-          std::vector<Fixture> rows = fixtures();
+        if (auto stored = model_.reading_model().snapshots().find(uid); stored != model_.reading_model().snapshots().end() && stored->second) {
+          std::vector<Fixture> rows = model_.fixtures();
           for (Fixture& row : rows)
             if (row.uid == uid) {
               row.identity = stored->second->identity;
               break;
             }
-          set_fixtures(rows);
+          model_.set_fixtures(rows);
         }
-        change_open_edit(*this, uid, [](ConfigEdit& e) { e.running = false; });
+        change_open_edit(model_, uid, [](ConfigEdit& e) { e.running = false; });
       },
       [this] { set_config_edit(std::nullopt); });
 }

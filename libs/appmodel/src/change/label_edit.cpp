@@ -8,25 +8,30 @@
 #include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
-void AppModel::edit_label(const std::optional<std::string>& uid) {
-  const std::optional<std::string> unit = uid ? uid : selected_uid();
+void ChangeModel::edit_label(const std::optional<std::string>& uid) {
+  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
   if (!unit) return;
-  for (const Fixture& row : fixtures()) {
+  for (const Fixture& row : model_.fixtures()) {
     if (row.uid != *unit) continue;
     std::string label;
     if (row.identity && row.identity->device_label) label = row.identity->device_label->shown;
-    set_label_edit(LabelEdit{row.uid, row.title(), label, label_note(row.uid)});
+    set_label_edit(LabelEdit{row.uid, row.title(), label, model_.knowledge_model().label_note(row.uid)});
     return;
   }
 }
 
-std::optional<std::string> AppModel::label_note(const std::string& uid) const {
+std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) const {
   const Fixture* row = nullptr;
-  for (const Fixture& f : fixtures())
+  for (const Fixture& f : model_.fixtures())
     if (f.uid == uid) {
       row = &f;
       break;
@@ -34,24 +39,24 @@ std::optional<std::string> AppModel::label_note(const std::string& uid) const {
   if (!row || !row->identity) return std::nullopt;
   auto manufacturer = client::manufacturer_id(uid);
   if (!manufacturer || *manufacturer < 0 || *manufacturer > 0xFFFF) return std::nullopt;
-  LineClientPtr line = client_for(uid);
+  LineClientPtr line = model_.client_for(uid);
   if (!line) return std::nullopt;
   return line->label_note(static_cast<std::uint16_t>(*manufacturer), row->identity->info.model_id);
 }
 
-void AppModel::save_label() {
+void ChangeModel::save_label() {
   const std::optional<LabelEdit> edit = label_edit();
   if (!edit) return;
-  LineClientPtr line = client_for(edit->uid);
+  LineClientPtr line = model_.client_for(edit->uid);
   if (!line) return;  // the sheet stays open
   set_label_edit(std::nullopt);
-  run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     // The label goes as typed: the engine cuts it to what DEVICE_LABEL holds.
     auto write = answer_of(line->set_device_label(uid, label));
     co_await write;
     if (!held.holds()) co_return;
-    if (identifying().contains(uid)) {
+    if (model_.output_model().identifying().contains(uid)) {
       try {
         auto off = answer_of(line->set_identify_lit(uid, false));
         co_await off;
@@ -59,22 +64,22 @@ void AppModel::save_label() {
         // Left lit: the unit leaves the list anyway, as the label bar promised.
       }
       if (!held.holds()) co_return;
-      set_identifying(without(identifying(), uid));
+      model_.output_model().set_identifying(without(model_.output_model().identifying(), uid));
     }
     auto reading = answer_of(line->identity(uid));
     rdm::DeviceIdentity identity = co_await reading;
     if (!held.holds()) co_return;
-    std::vector<Fixture> rows = fixtures();
+    std::vector<Fixture> rows = model_.fixtures();
     for (Fixture& row : rows)
       if (row.uid == uid) {
         row.identity = identity;
         break;
       }
-    set_fixtures(rows);
-    if (auto stored = snapshots().find(uid); stored != snapshots().end() && stored->second) {
+    model_.set_fixtures(rows);
+    if (auto stored = model_.reading_model().snapshots().find(uid); stored != model_.reading_model().snapshots().end() && stored->second) {
       auto updated = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(*stored->second);
       updated->identity = identity;
-      set_snapshots(with(snapshots(), uid, Snapshot(std::move(updated))));
+      model_.reading_model().set_snapshots(with(model_.reading_model().snapshots(), uid, Snapshot(std::move(updated))));
     }
   });
 }

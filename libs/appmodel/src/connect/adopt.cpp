@@ -10,18 +10,28 @@
 #include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/services/rig_client.hpp"
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::adopt(LineClientPtr line, std::string description,
+QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
                               std::optional<std::string> port) {
-  Guard guard = this->guard();
-  set_client(line);
+  AppModel::Guard guard = model_.guard();
+  model_.set_client(line);
   auto sends = answer_of(line->can_send_dmx());
   bool can_send = co_await sends;
   if (!guard.holds()) co_return;
-  set_can_send_dmx(can_send);
-  set_connection(Connection::connected(description));
+  model_.output_model().set_can_send_dmx(can_send);
+  model_.set_connection(Connection::connected(description));
   if (port) {
     set_widget_port(WidgetPort{*port, description});
     watch_widget(line);
@@ -29,40 +39,40 @@ QCoro::Task<> AppModel::adopt(LineClientPtr line, std::string description,
   auto locale = apply_locale();
   co_await locale;
   if (!guard.holds()) co_return;
-  auto tables = load_manufacturer_pids(line);
+  auto tables = model_.library_model().load_manufacturer_pids(line);
   co_await tables;
   if (!guard.holds()) co_return;
-  check_pid_library();
-  start_agent_server(line);
-  auto discovery = discover(false);
+  model_.library_model().check_pid_library();
+  model_.agent_model().start_agent_server(line);
+  auto discovery = model_.reading_model().discover(false);
   co_await discovery;
   if (!guard.holds()) co_return;
-  watch_presence(line);
+  model_.watch_model().watch_presence(line);
   if (port) set_reopened_ports(with(reopened_ports(), *port));
 }
 
-QCoro::Task<> AppModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated) {
-  Guard guard = this->guard();
-  rig_client_ = std::make_shared<client::RigClient>(rig);
-  std::shared_ptr<client::RigClient> rig_client = rig_client_;
-  set_rig_connection(rig);
+QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated) {
+  AppModel::Guard guard = model_.guard();
+  model_.set_rig_client(std::make_shared<client::RigClient>(rig));
+  std::shared_ptr<client::RigClient> rig_client = model_.rig_client();
+  model_.set_rig_connection(rig);
   // One client per universe; a second line on a universe already held keeps out.
   ClientsByUniverse lines;
   for (const auto& line : rig_client->lines())
     if (auto universe = line->universe()) lines.emplace(universe->value(), line);
-  set_rig_lines(lines);
+  model_.set_rig_lines(lines);
   LineClientPtr first;
   if (!rig_client->lines().empty()) first = rig_client->lines().front();
-  set_client(first);
+  model_.set_client(first);
   bool can_send = false;
   if (first) {
     auto sends = answer_of(first->can_send_dmx());
     can_send = co_await sends;
     if (!guard.holds()) co_return;
   }
-  set_can_send_dmx(can_send);
+  model_.output_model().set_can_send_dmx(can_send);
   int count = static_cast<int>(rig_client->lines().size());
-  set_connection(Connection::connected(
+  model_.set_connection(Connection::connected(
       (simulated ? QCoreApplication::translate("AppModel", "Simulated rig, %1 universes")
                  : QCoreApplication::translate("AppModel", "Art-Net rig, %1 universes"))
           .arg(count)
@@ -78,36 +88,36 @@ QCoro::Task<> AppModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated)
     // A rig that cannot say what it left out says nothing.
   }
   if (!guard.holds()) co_return;
-  set_rig_notices(notices);
+  model_.set_rig_notices(notices);
   if (!first) co_return;
 
   auto locale = apply_locale();
   co_await locale;
   if (!guard.holds()) co_return;
-  auto tables = load_manufacturer_pids(first);
+  auto tables = model_.library_model().load_manufacturer_pids(first);
   co_await tables;
   if (!guard.holds()) co_return;
-  check_pid_library();
-  start_agent_server(rig);
-  auto discovery = discover(false);
+  model_.library_model().check_pid_library();
+  model_.agent_model().start_agent_server(rig);
+  auto discovery = model_.reading_model().discover(false);
   co_await discovery;
 }
 
-QCoro::Task<> AppModel::apply_locale() {
-  LineClientPtr line = client();
+QCoro::Task<> ConnectModel::apply_locale() {
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  Guard guard = this->guard();
+  AppModel::Guard guard = model_.guard();
   try {
-    auto tagging = answer_of(line->set_locale(temperature_unit().core_tag()));
+    auto tagging = answer_of(line->set_locale(model_.temperature_unit().core_tag()));
     co_await tagging;
   } catch (...) {
     // The engine keeps the locale it had.
   }
   if (!guard.holds()) co_return;
-  load_symptom_options();
+  model_.knowledge_model().load_symptom_options();
   // What the views show of the readings (temperatures above all) follows the
   // unit just set: they redraw as on a new reading.
-  snapshots_.notify();
+  Q_EMIT model_.reading_model().snapshots_changed();
 }
 
 }  // namespace veltrix::appmodel

@@ -14,6 +14,11 @@
 #include "connect/let_go.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/enttec/port_info.hpp"
 
 namespace veltrix::appmodel {
 
@@ -31,28 +36,28 @@ bool is_widget_failure(const std::exception_ptr& failure) {
 
 }  // namespace
 
-void AppModel::connect(const std::string& description, const std::optional<std::string>& port,
+void ConnectModel::connect(const std::string& description, const std::optional<std::string>& port,
                        std::function<QFuture<LineClientPtr>()> make) {
   disconnect();
-  set_ended_wire_log(std::nullopt);
-  if (wire_log() && wire_log()->source == WireLogState::Source::Ended) set_wire_log(std::nullopt);
-  set_connection(Connection::connecting());
+  model_.wire_log_model().set_ended_wire_log(std::nullopt);
+  if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended) model_.wire_log_model().set_wire_log(std::nullopt);
+  model_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);
   set_opening_port(port);
-  Guard guard = this->guard();
-  run([this, description, port, make = std::move(make), guard]() -> QCoro::Task<> {
+  AppModel::Guard guard = model_.guard();
+  model_.run([this, description, port, make = std::move(make), guard]() -> QCoro::Task<> {
         auto attempt = connect_attempt(description, port, make, guard);
         co_await attempt;
       },
       // Also after a "widget-gone" during the first discovery: the replug
       // wait goes on behind "Not connected".
-      [this] { set_connection(Connection::disconnected()); });
+      [this] { model_.set_connection(Connection::disconnected()); });
 }
 
-QCoro::Task<> AppModel::connect_attempt(std::string description, std::optional<std::string> port,
+QCoro::Task<> ConnectModel::connect_attempt(std::string description, std::optional<std::string> port,
                                         std::function<QFuture<LineClientPtr>()> make,
-                                        Guard guard) {
+                                        AppModel::Guard guard) {
   // The previous client of this port first ends its last calls and lets
   // the port go: a tty is never opened twice.
   if (port) {
@@ -79,9 +84,9 @@ QCoro::Task<> AppModel::connect_attempt(std::string description, std::optional<s
     clear_opening_port(port);
     if (!is_widget_failure(failure)) std::rethrow_exception(failure);
     // A widget that cannot be opened: no banner; the connect dialog shows why.
-    set_connection(Connection::disconnected());
-    set_connect_error(failure_text(temperature_unit(), failure));
-    show_connect_unless_recovering();
+    model_.set_connection(Connection::disconnected());
+    set_connect_error(failure_text(model_.temperature_unit(), failure));
+    model_.recovery_model().show_connect_unless_recovering();
     co_return;
   }
 
@@ -96,62 +101,62 @@ QCoro::Task<> AppModel::connect_attempt(std::string description, std::optional<s
   if (failure) std::rethrow_exception(failure);
 }
 
-void AppModel::clear_opening_port(const std::optional<std::string>& port) {
+void ConnectModel::clear_opening_port(const std::optional<std::string>& port) {
   if (port && opening_port() == port) set_opening_port(std::nullopt);
 }
 
-void AppModel::connect_simulated() {
-  connect("Simulator", std::nullopt, [clients = services_.clients] { return clients->simulated(); });
-  set_is_simulated(true);
+void ConnectModel::connect_simulated() {
+  connect("Simulator", std::nullopt, [clients = model_.services().clients] { return clients->simulated(); });
+  model_.set_is_simulated(true);
 }
 
-void AppModel::connect_replay(const std::vector<std::string>& logs) {
+void ConnectModel::connect_replay(const std::vector<std::string>& logs) {
   connect("Recording", std::nullopt,
-          [clients = services_.clients, logs] { return clients->replayed(logs); });
-  set_is_simulated(true);
+          [clients = model_.services().clients, logs] { return clients->replayed(logs); });
+  model_.set_is_simulated(true);
 }
 
-void AppModel::connect_port(const session::PortInfo& port) {
+void ConnectModel::connect_port(const session::PortInfo& port) {
   connect(port.display_name, port.name,
-          [clients = services_.clients, name = port.name] { return clients->open(name); });
+          [clients = model_.services().clients, name = port.name] { return clients->open(name); });
 }
 
-void AppModel::connect_path(const std::string& path) {
-  connect(path, path, [clients = services_.clients, path] { return clients->open(path); });
+void ConnectModel::connect_path(const std::string& path) {
+  connect(path, path, [clients = model_.services().clients, path] { return clients->open(path); });
 }
 
-void AppModel::connect_rig(const std::optional<std::string>& address,
+void ConnectModel::connect_rig(const std::optional<std::string>& address,
                            const std::vector<std::uint16_t>& universes) {
-  connect_rig(false, [clients = services_.clients, address, universes] {
+  connect_rig(false, [clients = model_.services().clients, address, universes] {
     return clients->rig(address, universes, false);
   });
 }
 
-void AppModel::connect_simulated_rig(const std::vector<std::uint16_t>& universes) {
-  connect_rig(true, [clients = services_.clients, universes] {
+void ConnectModel::connect_simulated_rig(const std::vector<std::uint16_t>& universes) {
+  connect_rig(true, [clients = model_.services().clients, universes] {
     return clients->rig(std::nullopt, universes, true);
   });
 }
 
-void AppModel::connect_rig(bool simulated,
+void ConnectModel::connect_rig(bool simulated,
                            std::function<QFuture<std::shared_ptr<session::Rig>>()> make) {
   disconnect();
-  set_is_simulated(simulated);
-  set_ended_wire_log(std::nullopt);
-  if (wire_log() && wire_log()->source == WireLogState::Source::Ended) set_wire_log(std::nullopt);
-  set_connection(Connection::connecting());
+  model_.set_is_simulated(simulated);
+  model_.wire_log_model().set_ended_wire_log(std::nullopt);
+  if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended) model_.wire_log_model().set_wire_log(std::nullopt);
+  model_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);
-  Guard guard = this->guard();
-  run([this, make = std::move(make), simulated, guard]() -> QCoro::Task<> {
+  AppModel::Guard guard = model_.guard();
+  model_.run([this, make = std::move(make), simulated, guard]() -> QCoro::Task<> {
         auto attempt = rig_attempt(make, simulated, guard);
         co_await attempt;
       },
-      [this] { set_connection(Connection::disconnected()); });
+      [this] { model_.set_connection(Connection::disconnected()); });
 }
 
-QCoro::Task<> AppModel::rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
-                                    bool simulated, Guard guard) {
+QCoro::Task<> ConnectModel::rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
+                                    bool simulated, AppModel::Guard guard) {
   std::shared_ptr<session::Rig> rig;
   std::exception_ptr failure;
   try {
@@ -166,9 +171,9 @@ QCoro::Task<> AppModel::rig_attempt(std::function<QFuture<std::shared_ptr<sessio
   }
   if (failure) {
     // Any rig that cannot be opened: no banner; the connect dialog shows why.
-    set_connection(Connection::disconnected());
-    set_connect_error(failure_text(temperature_unit(), failure));
-    show_connect_unless_recovering();
+    model_.set_connection(Connection::disconnected());
+    set_connect_error(failure_text(model_.temperature_unit(), failure));
+    model_.recovery_model().show_connect_unless_recovering();
     co_return;
   }
   try {

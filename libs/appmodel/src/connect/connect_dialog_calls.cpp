@@ -7,6 +7,10 @@
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/client/services/rig_client.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/enttec/port_info.hpp"
 
 namespace veltrix::appmodel {
 
@@ -23,11 +27,11 @@ void connect_rig_as_typed(AppModel& model, const std::optional<std::string>& add
   try {
     numbers = client::rig_universes(universes);
   } catch (const ClientError& error) {
-    model.set_connect_error(error.message());
-    model.show_connect_unless_recovering();
+    model.connect_model().set_connect_error(error.message());
+    model.recovery_model().show_connect_unless_recovering();
     return;
   }
-  model.connect_rig(address, numbers);
+  model.connect_model().connect_rig(address, numbers);
 }
 
 std::string pid_library_host() {

@@ -15,6 +15,20 @@
 #include <utility>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::appmodel {
 
@@ -48,8 +62,8 @@ inline QFuture<void> ignoring_result(QFuture<void> call) {
 
 }  // namespace
 
-void AppModel::disconnect() {
-  ++connection_epoch_;
+void ConnectModel::disconnect() {
+  model_.grow_connection_epoch();
   if (widget_watch()) widget_watch()->cancel();
   set_widget_watch(std::nullopt);
   std::optional<std::string> port =
@@ -58,54 +72,54 @@ void AppModel::disconnect() {
   if (replug_watch()) replug_watch()->cancel();
   set_replug_watch(std::nullopt);
   set_reconnected_at(std::nullopt);
-  set_searched_at(std::nullopt);
-  set_silent_since({});
-  set_left_alone({});
-  set_line_plan(std::nullopt);
-  set_line_put_back({});
-  if (wire_log() && wire_log()->source == WireLogState::Source::Connection)
-    set_wire_log(std::nullopt);
-  set_rig(std::nullopt);
-  if (presence_watch()) presence_watch()->cancel();
-  set_presence_watch(std::nullopt);
-  stop_monitor();
-  stop_walk();
-  stop_agent_server();
+  model_.reading_model().set_searched_at(std::nullopt);
+  model_.watch_model().set_silent_since({});
+  model_.reading_model().set_left_alone({});
+  model_.plan_model().set_line_plan(std::nullopt);
+  model_.plan_model().set_line_put_back({});
+  if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->source == WireLogState::Source::Connection)
+    model_.wire_log_model().set_wire_log(std::nullopt);
+  model_.rig_model().set_rig(std::nullopt);
+  if (model_.watch_model().presence_watch()) model_.watch_model().presence_watch()->cancel();
+  model_.watch_model().set_presence_watch(std::nullopt);
+  model_.monitor_model().stop_monitor();
+  model_.output_model().stop_walk();
+  model_.agent_model().stop_agent_server();
 
   // What the line still holds ends in the background; nothing is awaited.
   std::vector<QFuture<void>> calls;
   std::vector<std::shared_ptr<void>> clients;
-  for (const std::string& uid : identifying())
-    if (LineClientPtr line = client_for(uid)) {
+  for (const std::string& uid : model_.output_model().identifying())
+    if (LineClientPtr line = model_.client_for(uid)) {
       calls.push_back(ignoring_result(line->set_identify_lit(uid, false)));
       clients.push_back(line);
     }
-  set_identifying({});
-  if (dmx_hold()) {
-    if (LineClientPtr line = dmx_client() ? dmx_client() : client()) {
+  model_.output_model().set_identifying({});
+  if (model_.output_model().dmx_hold()) {
+    if (LineClientPtr line = model_.output_model().dmx_client() ? model_.output_model().dmx_client() : model_.client()) {
       calls.push_back(ignoring_result(line->stop_dmx()));
       clients.push_back(line);
     }
   }
   // A walk still open has not been finished yet: its record comes only from
   // finishing it. One already filed holds its record and is not finished again.
-  if (channel_walk() && !channel_walk()->record) {
-    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : client()) {
+  if (model_.output_model().channel_walk() && !model_.output_model().channel_walk()->record) {
+    if (LineClientPtr line = model_.output_model().channel_walk_client() ? model_.output_model().channel_walk_client() : model_.client()) {
       calls.push_back(ignoring_result(line->channel_walk_finish()));
       clients.push_back(line);
     }
   }
-  set_channel_walk(std::nullopt);
-  end_rehold();
-  set_dmx_hold(std::nullopt);
-  set_dmx_resting({});
-  set_dmx_held_sheet(std::nullopt);
-  set_dmx(std::nullopt);
-  set_can_send_dmx(false);
+  model_.output_model().set_channel_walk(std::nullopt);
+  model_.output_model().end_rehold();
+  model_.output_model().set_dmx_hold(std::nullopt);
+  model_.output_model().set_dmx_resting({});
+  model_.output_model().set_dmx_held_sheet(std::nullopt);
+  model_.output_model().set_dmx(std::nullopt);
+  model_.output_model().set_can_send_dmx(false);
 
-  if (client()) clients.push_back(client());
-  for (const auto& [universe, line] : rig_lines()) clients.push_back(line);
-  if (rig_client_) clients.push_back(std::exchange(rig_client_, nullptr));
+  if (model_.client()) clients.push_back(model_.client());
+  for (const auto& [universe, line] : model_.rig_lines()) clients.push_back(line);
+  if (model_.rig_client()) clients.push_back(model_.take_rig_client());
   if (!clients.empty()) {
     auto drained = std::make_shared<QPromise<void>>();
     drained->start();
@@ -113,47 +127,47 @@ void AppModel::disconnect() {
     drain(std::move(calls), std::move(clients), drained);
   }
 
-  set_client(nullptr);
-  set_rig_connection(nullptr);
-  set_rig_lines({});
-  set_monitor_client(nullptr);
-  set_walk_client(nullptr);
-  set_template_client(nullptr);
-  set_dmx_client(nullptr);
-  set_channel_walk_client(nullptr);
-  set_is_simulated(false);
-  set_connection(Connection::disconnected());
+  model_.set_client(nullptr);
+  model_.set_rig_connection(nullptr);
+  model_.set_rig_lines({});
+  model_.monitor_model().set_monitor_client(nullptr);
+  model_.output_model().set_walk_client(nullptr);
+  model_.repair_model().set_template_client(nullptr);
+  model_.output_model().set_dmx_client(nullptr);
+  model_.output_model().set_channel_walk_client(nullptr);
+  model_.set_is_simulated(false);
+  model_.set_connection(Connection::disconnected());
 
-  set_fixtures({});
-  set_universes({});
-  set_across({});
-  set_rig_notices({});
-  set_selected_universe(std::nullopt);
-  set_shows_line(false);
-  set_expanded_universes({});
-  set_unresolved({});
-  set_roster(std::nullopt);
-  set_line_findings({});
-  set_snapshots({});
-  set_not_read({});
-  set_pid_exports({});
-  set_selected_uid(std::nullopt);
+  model_.set_fixtures({});
+  model_.set_universes({});
+  model_.set_across({});
+  model_.set_rig_notices({});
+  model_.set_selected_universe(std::nullopt);
+  model_.set_shows_line(false);
+  model_.set_expanded_universes({});
+  model_.reading_model().set_unresolved({});
+  model_.reading_model().set_roster(std::nullopt);
+  model_.reading_model().set_line_findings({});
+  model_.reading_model().set_snapshots({});
+  model_.reading_model().set_not_read({});
+  model_.library_model().set_pid_exports({});
+  model_.set_selected_uid(std::nullopt);
   // A read still waiting on the old line ends unseen: the unit reads afresh
   // on the next line.
-  read_turns_.clear();
-  set_reading({});
-  complaints_asked_.clear();
-  identify_asked_.clear();
+  model_.reading_model().forget_read_turns();
+  model_.reading_model().set_reading({});
+  model_.knowledge_model().forget_complaints_asked();
+  model_.output_model().forget_identify_asked();
 
-  set_monitor(nullptr);
-  set_line_monitor(nullptr);
-  set_compare_offer(nullptr);
-  set_complaints({});
-  set_complaint_readings({});
-  set_walk(nullptr);
-  set_label_edit(std::nullopt);
-  set_finish(std::nullopt);
-  set_template_sheet(std::nullopt);
+  model_.monitor_model().set_monitor(nullptr);
+  model_.monitor_model().set_line_monitor(nullptr);
+  model_.repair_model().set_compare_offer(nullptr);
+  model_.knowledge_model().set_complaints({});
+  model_.knowledge_model().set_complaint_readings({});
+  model_.output_model().set_walk(nullptr);
+  model_.change_model().set_label_edit(std::nullopt);
+  model_.repair_model().set_finish(std::nullopt);
+  model_.repair_model().set_template_sheet(std::nullopt);
 }
 
 }  // namespace veltrix::appmodel

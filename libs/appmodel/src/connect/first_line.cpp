@@ -9,8 +9,13 @@
 #include <QtCore/QPointer>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/services/app_log.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/enttec/port_info.hpp"
+#include "veltrix/session/problem.hpp"
 
 namespace veltrix::appmodel {
 
@@ -47,9 +52,9 @@ QCoro::Task<> connect_first_line(AppModel* model) {
     for (const auto& port : ports)
       if (port.likely_widget && ++likely == 1) sole = &port;
   if (likely == 1)
-    alive->connect_port(*sole);
+    alive->connect_model().connect_port(*sole);
   else
-    alive->show_connect_unless_recovering();
+    alive->recovery_model().show_connect_unless_recovering();
 }
 
 }  // namespace veltrix::appmodel

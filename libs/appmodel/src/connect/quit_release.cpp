@@ -9,25 +9,31 @@
 #include "line_answer.hpp"
 #include "quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/client/services/rig_client.hpp"
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::release_line_for_quit() {
-  if (!client()) co_return;
-  mark_quitting(*this);
-  QPointer<AppModel> self(this);
-  std::vector<std::shared_ptr<LoopState>> loops = {monitor(), line_monitor(), walk()};
+QCoro::Task<> ConnectModel::release_line_for_quit() {
+  if (!model_.client()) co_return;
+  mark_quitting(model_);
+  QPointer<AppModel> self(&model_);
+  std::vector<std::shared_ptr<LoopState>> loops = {model_.monitor_model().monitor(), model_.monitor_model().line_monitor(), model_.output_model().walk()};
   for (const std::shared_ptr<LoopState>& loop : loops)
     if (loop && loop->task) loop->task->cancel();
-  if (scanning()) set_scan_stopped(true);
-  end_rehold();
+  if (model_.reading_model().scanning()) model_.reading_model().set_scan_stopped(true);
+  model_.output_model().end_rehold();
 
   std::function<std::vector<std::string>()> release;
-  if (std::shared_ptr<client::RigClient> rig = rig_client_)
+  if (std::shared_ptr<client::RigClient> rig = model_.rig_client())
     release = [rig] { return rig->release_line(); };
   else
-    release = [line = client()] { return line->release_line(); };
+    release = [line = model_.client()] { return line->release_line(); };
   auto releasing =
       answer_of(client::in_background<std::vector<std::string>>(std::move(release)));
   std::vector<std::string> released;
@@ -38,11 +44,11 @@ QCoro::Task<> AppModel::release_line_for_quit() {
   }
   if (!self) co_return;
   for (const std::string& text : released)
-    services_.platform->system_log(QStringLiteral("Veltrix: quitting: ") + QString::fromStdString(text));
+    model_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") + QString::fromStdString(text));
 
-  const std::set<std::string> lit = identifying();
+  const std::set<std::string> lit = model_.output_model().identifying();
   for (const std::string& uid : lit) {
-    LineClientPtr line = client_for(uid);
+    LineClientPtr line = model_.client_for(uid);
     if (!line) continue;
     try {
       auto switching_off = answer_of(line->set_identify_lit(uid, false));
@@ -52,7 +58,7 @@ QCoro::Task<> AppModel::release_line_for_quit() {
     }
     if (!self) co_return;
   }
-  set_identifying({});
+  model_.output_model().set_identifying({});
 }
 
 }  // namespace veltrix::appmodel

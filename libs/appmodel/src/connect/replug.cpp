@@ -12,6 +12,10 @@
 #include "line_answer.hpp"
 #include "connect/let_go.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/line_client_factory.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/enttec/port_info.hpp"
 
 namespace veltrix::appmodel {
 
@@ -34,12 +38,12 @@ QCoro::Task<LineClientPtr> open_when_listed(std::shared_ptr<LineClientFactory> c
 
 }  // namespace
 
-void AppModel::await_replug(const WidgetPort& port) {
-  set_connection(Connection::waiting(port.description));
-  QPointer<AppModel> self(this);
-  std::shared_ptr<ModelClock> clock = services_.clock;
-  std::shared_ptr<LineClientFactory> clients = services_.clients;
-  std::chrono::milliseconds every = services_.timings.replug_wait;
+void ConnectModel::await_replug(const WidgetPort& port) {
+  model_.set_connection(Connection::waiting(port.description));
+  QPointer<AppModel> self(&model_);
+  std::shared_ptr<ModelClock> clock = model_.services().clock;
+  std::shared_ptr<LineClientFactory> clients = model_.services().clients;
+  std::chrono::milliseconds every = model_.services().timings.replug_wait;
   set_replug_watch(start_task([self, port, clock, clients, every](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled()) {
       QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
@@ -67,7 +71,7 @@ void AppModel::await_replug(const WidgetPort& port) {
             self.data(),
             [self, opened, port, task]() mutable {
               if (self && !task.cancelled())
-                self->reconnected(std::move(opened), port);
+                self->connect_model().reconnected(std::move(opened), port);
               else
                 let_go(std::move(opened));
             },
@@ -78,12 +82,12 @@ void AppModel::await_replug(const WidgetPort& port) {
   }));
 }
 
-void AppModel::reconnected(LineClientPtr line, const WidgetPort& port) {
+void ConnectModel::reconnected(LineClientPtr line, const WidgetPort& port) {
   set_replug_watch(std::nullopt);  // the wait itself calls: it ends by itself
-  set_connection(Connection::connecting());
-  set_reconnected_at(services_.clock->now());
-  Guard guard = this->guard();
-  run(
+  model_.set_connection(Connection::connecting());
+  set_reconnected_at(model_.services().clock->now());
+  AppModel::Guard guard = model_.guard();
+  model_.run(
       [this, line, port, guard]() -> QCoro::Task<> {
         std::exception_ptr failure;
         try {
@@ -96,14 +100,14 @@ void AppModel::reconnected(LineClientPtr line, const WidgetPort& port) {
         if (failure && guard.holds()) std::rethrow_exception(failure);
       },
       [this] {
-        if (connection().kind == Connection::Kind::Connecting)
-          set_connection(Connection::disconnected());
+        if (model_.connection().kind == Connection::Kind::Connecting)
+          model_.set_connection(Connection::disconnected());
       });
-  if (!error_message() || !error_is_widget()) return;
-  dismiss_error();
-  QPointer<AppModel> self(this);
-  std::shared_ptr<ModelClock> clock = services_.clock;
-  std::chrono::milliseconds after = services_.timings.reconnect_notice;
+  if (!model_.error_message() || !model_.error_is_widget()) return;
+  model_.dismiss_error();
+  QPointer<AppModel> self(&model_);
+  std::shared_ptr<ModelClock> clock = model_.services().clock;
+  std::chrono::milliseconds after = model_.services().timings.reconnect_notice;
   start_task([self, clock, after](TaskHandle task) -> QCoro::Task<> {
     QCoro::Task<bool> waiting = sleep_for(task, *clock, after);
     co_await waiting;  // an interrupted wait shows it at once

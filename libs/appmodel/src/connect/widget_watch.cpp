@@ -7,15 +7,17 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
-void AppModel::watch_widget(LineClientPtr line) {
+void ConnectModel::watch_widget(LineClientPtr line) {
   if (widget_watch()) widget_watch()->cancel();
-  QPointer<AppModel> self(this);
-  std::shared_ptr<ModelClock> clock = services_.clock;
-  std::chrono::milliseconds every = services_.timings.widget_watch;
+  QPointer<AppModel> self(&model_);
+  std::shared_ptr<ModelClock> clock = model_.services().clock;
+  std::chrono::milliseconds every = model_.services().timings.widget_watch;
   set_widget_watch(start_task([self, line, clock, every](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled()) {
       QCoro::Task<bool> waiting = sleep_for(task, *clock, every);

@@ -12,6 +12,10 @@
 #include "line_answer.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -22,8 +26,8 @@ QString translated(const char* text) { return QCoreApplication::translate("AppMo
 // The unit's match as the model holds it; none when it has none.
 std::optional<diagnostics::gdtf::GdtfMatch> match_of(const AppModel& model,
                                                      const std::string& uid) {
-  auto found = model.gdtf_matches().find(uid);
-  if (found == model.gdtf_matches().end()) return std::nullopt;
+  auto found = model.knowledge_model().gdtf_matches().find(uid);
+  if (found == model.knowledge_model().gdtf_matches().end()) return std::nullopt;
   return found->second;
 }
 
@@ -45,70 +49,70 @@ QCoro::Task<Folder> read_folder(LineClientPtr line) {
 // Changes the open match sheet when it is still the unit's.
 template <class Edit>
 void edit_match_sheet(AppModel& model, const std::string& uid, Edit edit) {
-  if (!model.gdtf() || model.gdtf()->uid != uid) return;
-  GdtfState sheet = *model.gdtf();
+  if (!model.library_model().gdtf() || model.library_model().gdtf()->uid != uid) return;
+  GdtfState sheet = *model.library_model().gdtf();
   edit(sheet);
-  model.set_gdtf(sheet);
+  model.library_model().set_gdtf(sheet);
 }
 
 }  // namespace
 
-void AppModel::show_gdtf(const std::optional<std::string>& asked) {
-  const std::optional<std::string> uid = asked ? asked : selected_uid();
-  if (!uid || !client()) return;
-  auto title = listed_title(*this, *uid);
+void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
+  const std::optional<std::string> uid = asked ? asked : model_.selected_uid();
+  if (!uid || !model_.client()) return;
+  auto title = listed_title(model_, *uid);
   if (!title) return;
   GdtfState sheet;
   sheet.uid = *uid;
   sheet.title = *title;
   set_gdtf(sheet);
-  run(
+  model_.run(
       [this, uid = *uid]() -> QCoro::Task<> {
-        LineClientPtr line = client();
+        LineClientPtr line = model_.client();
         if (!line) co_return;
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto dir_asked = answer_of(line->gdtf_dir());
         std::optional<std::string> dir = co_await dir_asked;
         if (!held.holds()) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.dir = dir; });
+        edit_match_sheet(model_, uid, [&](GdtfState& s) { s.dir = dir; });
         auto library_asked = answer_of(line->gdtf_library());
         diagnostics::gdtf::GdtfLibrary library = co_await library_asked;
         if (!held.holds()) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.library = std::move(library); });
-        auto matching = refresh_gdtf(uid);
+        edit_match_sheet(model_, uid, [&](GdtfState& s) { s.library = std::move(library); });
+        auto matching = model_.knowledge_model().refresh_gdtf(uid);
         co_await matching;
         if (!held.holds()) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.match = match_of(*this, uid); });
+        edit_match_sheet(model_, uid, [&](GdtfState& s) { s.match = match_of(model_, uid); });
       },
       [this, uid = *uid] {
         if (gdtf() && gdtf()->uid == uid) set_gdtf(std::nullopt);
       });
 }
 
-void AppModel::show_gdtf_library(const std::optional<std::string>& returning_to) {
-  if (!client()) return;
+void LibraryModel::show_gdtf_library(const std::optional<std::string>& returning_to) {
+  if (!model_.client()) return;
   set_gdtf(std::nullopt);
   GdtfLibraryState sheet;
   sheet.id = QUuid::createUuid();
   sheet.returning_to = returning_to;
   set_gdtf_library(sheet);
-  run([this]() -> QCoro::Task<> { return reload_gdtf(false); },
+  model_.run([this]() -> QCoro::Task<> { return reload_gdtf(false); },
       [this, id = sheet.id] {
         if (gdtf_library() && gdtf_library()->id == id) set_gdtf_library(std::nullopt);
       });
 }
 
-void AppModel::close_gdtf_library() {
+void LibraryModel::close_gdtf_library() {
   if (!gdtf_library()) return;
   const std::optional<std::string> returning_to = gdtf_library()->returning_to;
   set_gdtf_library(std::nullopt);
   if (returning_to) show_gdtf(returning_to);
 }
 
-QCoro::Task<> AppModel::reload_gdtf(bool rematch) {
-  LineClientPtr line = client();
+QCoro::Task<> LibraryModel::reload_gdtf(bool rematch) {
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  Guard held = guard();
+  AppModel::Guard held = model_.guard();
   auto reading = read_folder(line);
   Folder folder = co_await reading;
   if (!held.holds()) co_return;
@@ -130,32 +134,32 @@ QCoro::Task<> AppModel::reload_gdtf(bool rematch) {
   co_await rematching;
   if (!held.holds() || !gdtf()) co_return;
   GdtfState sheet = *gdtf();
-  sheet.match = match_of(*this, sheet.uid);
+  sheet.match = match_of(model_, sheet.uid);
   set_gdtf(sheet);
 }
 
-QCoro::Task<> AppModel::refresh_all_gdtf() {
+QCoro::Task<> LibraryModel::refresh_all_gdtf() {
   std::vector<std::string> uids;
-  for (const auto& [uid, snapshot] : snapshots()) uids.push_back(uid);
-  QPointer<AppModel> self(this);
+  for (const auto& [uid, snapshot] : model_.reading_model().snapshots()) uids.push_back(uid);
+  QPointer<AppModel> self(&model_);
   for (const std::string& uid : uids) {
     if (!self) co_return;
-    auto matching = refresh_gdtf(uid);  // does nothing without a client
+    auto matching = model_.knowledge_model().refresh_gdtf(uid);  // does nothing without a client
     co_await matching;
   }
 }
 
-void AppModel::choose_gdtf_folder() {
-  if (!client()) return;
-  run([this]() -> QCoro::Task<> {
+void LibraryModel::choose_gdtf_folder() {
+  if (!model_.client()) return;
+  model_.run([this]() -> QCoro::Task<> {
     std::optional<QString> start;
     if (gdtf_library() && gdtf_library()->dir) start = QString::fromStdString(*gdtf_library()->dir);
     auto chosen =
-        services_.platform->choose_folder(translated("Choose GDTF Folder"), start.value_or(""));
+        model_.services().platform->choose_folder(translated("Choose GDTF Folder"), start.value_or(""));
     if (!chosen) co_return;
-    LineClientPtr line = client();
+    LineClientPtr line = model_.client();
     if (!line) co_return;
-    Guard held = guard();
+    AppModel::Guard held = model_.guard();
     // The line keeps the folder for this connection only.
     auto setting = answer_of(line->set_gdtf_dir(chosen->toStdString()));
     co_await setting;
@@ -165,9 +169,9 @@ void AppModel::choose_gdtf_folder() {
   });
 }
 
-void AppModel::choose_gdtf_files() {
-  run([this]() -> QCoro::Task<> {
-    QStringList chosen = services_.platform->choose_open_files(
+void LibraryModel::choose_gdtf_files() {
+  model_.run([this]() -> QCoro::Task<> {
+    QStringList chosen = model_.services().platform->choose_open_files(
         translated("Add GDTF Files"), translated("GDTF files (*.gdtf)"), true);
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
@@ -176,15 +180,15 @@ void AppModel::choose_gdtf_files() {
   });
 }
 
-void AppModel::add_gdtf_files(const std::vector<std::string>& paths) {
+void LibraryModel::add_gdtf_files(const std::vector<std::string>& paths) {
   std::vector<std::filesystem::path> kept;
   for (const auto& path : paths)
     if (is_gdtf_path(path)) kept.emplace_back(path);
-  if (kept.empty() || !client()) return;
-  run([this, kept]() -> QCoro::Task<> {
-    LineClientPtr line = client();
+  if (kept.empty() || !model_.client()) return;
+  model_.run([this, kept]() -> QCoro::Task<> {
+    LineClientPtr line = model_.client();
     if (!line) co_return;
-    Guard held = guard();
+    AppModel::Guard held = model_.guard();
     auto folder_asked = answer_of(line->gdtf_dir());
     std::optional<std::string> folder = co_await folder_asked;
     if (!held.holds() || !folder) co_return;
@@ -194,11 +198,11 @@ void AppModel::add_gdtf_files(const std::vector<std::string>& paths) {
   });
 }
 
-void AppModel::add_gdtf_samples() {
-  LineClientPtr line = client();
+void LibraryModel::add_gdtf_samples() {
+  LineClientPtr line = model_.client();
   if (!line) return;
-  run([this, line]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     auto writing = answer_of(line->gdtf_write_samples());
     co_await writing;
     if (!held.holds()) co_return;
@@ -207,13 +211,13 @@ void AppModel::add_gdtf_samples() {
   });
 }
 
-void AppModel::reveal_gdtf_folder() {
+void LibraryModel::reveal_gdtf_folder() {
   std::optional<std::string> dir;
   if (gdtf_library() && gdtf_library()->dir)
     dir = gdtf_library()->dir;
   else if (gdtf())
     dir = gdtf()->dir;
-  if (dir) services_.platform->reveal_in_file_manager(QString::fromStdString(*dir));
+  if (dir) model_.services().platform->reveal_in_file_manager(QString::fromStdString(*dir));
 }
 
 }  // namespace veltrix::appmodel

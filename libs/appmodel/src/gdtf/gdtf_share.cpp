@@ -16,6 +16,9 @@
 #include "line_answer.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -36,17 +39,17 @@ std::string trimmed(const std::string& text) {
 
 // The opening of the sheet now shown; none without a sheet.
 std::optional<QUuid> opening(const AppModel& model) {
-  if (!model.share()) return std::nullopt;
-  return model.share()->id;
+  if (!model.library_model().share()) return std::nullopt;
+  return model.library_model().share()->id;
 }
 
 // Changes the sheet when it is still the opening `id`.
 template <class Edit>
 void edit_sheet(AppModel& model, const QUuid& id, Edit edit) {
-  if (!model.share() || model.share()->id != id) return;
-  ShareState sheet = *model.share();
+  if (!model.library_model().share() || model.library_model().share()->id != id) return;
+  ShareState sheet = *model.library_model().share();
   edit(sheet);
-  model.set_share(sheet);
+  model.library_model().set_share(sheet);
 }
 
 // The steps running on each opening of the sheet, oldest first, with their
@@ -116,10 +119,10 @@ void share_step(AppModel& model, const QString& progress, Work work) {
 // The shortlist of the sheet's unit; a failure shows in the sheet and the
 // step goes on.
 QCoro::Task<> load_shortlist(QPointer<AppModel> model, QUuid id) {
-  if (!model || !model->share() || model->share()->id != id || !model->share()->uid) co_return;
+  if (!model || !model->library_model().share() || model->library_model().share()->id != id || !model->library_model().share()->uid) co_return;
   LineClientPtr line = model->client();
   if (!line) co_return;
-  const std::string uid = *model->share()->uid;
+  const std::string uid = *model->library_model().share()->uid;
   std::optional<diagnostics::share::Shortlist> shortlist;
   std::optional<std::string> failure;
   try {
@@ -137,17 +140,17 @@ QCoro::Task<> load_shortlist(QPointer<AppModel> model, QUuid id) {
 
 }  // namespace
 
-void AppModel::show_share(const std::optional<std::string>& asked) {
-  if (!client()) return;
+void LibraryModel::show_share(const std::optional<std::string>& asked) {
+  if (!model_.client()) return;
   std::optional<std::string> uid = asked;
   if (!uid && gdtf_library()) uid = gdtf_library()->returning_to;
-  if (!uid) uid = selected_uid();
+  if (!uid) uid = model_.selected_uid();
   // The shortlist and a download's check read the unit's snapshot.
   if (uid) {
-    auto read = snapshots().find(*uid);
-    if (read == snapshots().end() || !read->second) uid = std::nullopt;
+    auto read = model_.reading_model().snapshots().find(*uid);
+    if (read == model_.reading_model().snapshots().end() || !read->second) uid = std::nullopt;
   }
-  const std::optional<std::string> title = uid ? listed_title(*this, *uid) : std::nullopt;
+  const std::optional<std::string> title = uid ? listed_title(model_, *uid) : std::nullopt;
   set_gdtf_library(std::nullopt);
   set_gdtf(std::nullopt);
   ShareState sheet;
@@ -155,8 +158,8 @@ void AppModel::show_share(const std::optional<std::string>& asked) {
   sheet.uid = uid;
   sheet.title = title;
   set_share(sheet);
-  QPointer<AppModel> self(this);
-  share_step(*this, share_text("Reading this bench's account…"),
+  QPointer<AppModel> self(&model_);
+  share_step(model_, share_text("Reading this bench's account…"),
              [self, id = sheet.id](LineClientPtr line) -> QCoro::Task<> {
                auto account_asked = answer_of(line->share_account());
                auto account = co_await account_asked;
@@ -172,18 +175,18 @@ void AppModel::show_share(const std::optional<std::string>& asked) {
              });
 }
 
-void AppModel::close_share() {
+void LibraryModel::close_share() {
   // Any download of this opening that placed a file counts, not only the last.
   const bool placed = share() && share()->placed;
   set_share(std::nullopt);
-  if (placed) run([this]() -> QCoro::Task<> { return reload_gdtf(true); });
+  if (placed) model_.run([this]() -> QCoro::Task<> { return reload_gdtf(true); });
 }
 
-QCoro::Task<> AppModel::load_catalogue(bool refresh) {
-  LineClientPtr line = client();
-  auto id = opening(*this);
+QCoro::Task<> LibraryModel::load_catalogue(bool refresh) {
+  LineClientPtr line = model_.client();
+  auto id = opening(model_);
   if (!line || !id) co_return;
-  QPointer<AppModel> self(this);
+  QPointer<AppModel> self(&model_);
   std::optional<session::ShareCatalogueSummary> catalogue;
   std::optional<std::string> failure;
   try {
@@ -193,19 +196,19 @@ QCoro::Task<> AppModel::load_catalogue(bool refresh) {
     failure = ClientError::from_current_exception().message();
   }
   if (!self) co_return;
-  edit_sheet(*this, *id, [&](ShareState& sheet) {
+  edit_sheet(model_, *id, [&](ShareState& sheet) {
     if (catalogue) sheet.catalogue = std::move(catalogue);
     if (failure) sheet.error = failure;
   });
 }
 
-void AppModel::share_sign_in() {
+void LibraryModel::share_sign_in() {
   if (!share() || share()->user.empty() || share()->password.empty()) return;
   // As typed now; the password is handed on and never kept elsewhere.
   const std::string user = share()->user;
   const std::string password = share()->password;
-  QPointer<AppModel> self(this);
-  share_step(*this, share_text("Signing in…"),
+  QPointer<AppModel> self(&model_);
+  share_step(model_, share_text("Signing in…"),
              [self, id = share()->id, user, password](LineClientPtr line) -> QCoro::Task<> {
                auto signing = answer_of(line->share_sign_in(user, password));
                auto account = co_await signing;
@@ -214,17 +217,17 @@ void AppModel::share_sign_in() {
                  s.password.clear();
                  s.account = account;
                });
-               auto catalogue = self->load_catalogue(false);
+               auto catalogue = self->library_model().load_catalogue(false);
                co_await catalogue;
                auto listing = load_shortlist(self, id);
                co_await listing;
              });
 }
 
-void AppModel::share_sign_out() {
+void LibraryModel::share_sign_out() {
   if (!share()) return;
-  QPointer<AppModel> self(this);
-  share_step(*this, share_text("Signing out…"),
+  QPointer<AppModel> self(&model_);
+  share_step(model_, share_text("Signing out…"),
              [self, id = share()->id](LineClientPtr line) -> QCoro::Task<> {
                auto leaving = answer_of(line->share_sign_out());
                co_await leaving;
@@ -239,28 +242,28 @@ void AppModel::share_sign_out() {
              });
 }
 
-void AppModel::share_refresh() {
+void LibraryModel::share_refresh() {
   if (!share()) return;
-  QPointer<AppModel> self(this);
-  share_step(*this, share_text("Fetching the Share's catalog…"),
+  QPointer<AppModel> self(&model_);
+  share_step(model_, share_text("Fetching the Share's catalog…"),
              [self, id = share()->id](LineClientPtr) -> QCoro::Task<> {
                if (!self) co_return;
-               auto catalogue = self->load_catalogue(true);
+               auto catalogue = self->library_model().load_catalogue(true);
                co_await catalogue;
                auto listing = load_shortlist(self, id);
                co_await listing;
              });
 }
 
-void AppModel::share_search() {
+void LibraryModel::share_search() {
   if (!share()) return;
   const std::string query = trimmed(share()->search);
   if (query.empty()) {
-    edit_sheet(*this, share()->id, [](ShareState& s) { s.hits = std::nullopt; });
+    edit_sheet(model_, share()->id, [](ShareState& s) { s.hits = std::nullopt; });
     return;
   }
-  QPointer<AppModel> self(this);
-  share_step(*this, share_text("Searching the catalog…"),
+  QPointer<AppModel> self(&model_);
+  share_step(model_, share_text("Searching the catalog…"),
              [self, id = share()->id, query](LineClientPtr line) -> QCoro::Task<> {
                auto searching = answer_of(line->share_search(query, kSearchLimit));
                auto hits = co_await searching;
@@ -273,12 +276,12 @@ void AppModel::share_search() {
              });
 }
 
-void AppModel::share_fetch(std::uint64_t rid) {
+void LibraryModel::share_fetch(std::uint64_t rid) {
   if (!share()) return;
   const std::optional<std::string> uid = share()->uid;  // none: fetched unchecked
   const bool keep = share()->keep_unconfirmed;
-  QPointer<AppModel> self(this);
-  share_step(*this, share_text("Downloading…"),
+  QPointer<AppModel> self(&model_);
+  share_step(model_, share_text("Downloading…"),
              [self, id = share()->id, rid, uid, keep](LineClientPtr line) -> QCoro::Task<> {
                auto fetching = answer_of(line->share_fetch(rid, uid, keep));
                auto fetched = co_await fetching;
@@ -289,20 +292,20 @@ void AppModel::share_fetch(std::uint64_t rid) {
                  s.placed = s.placed || placed;
                });
                if (!placed) co_return;
-               auto reloading = self->reload_share_held();
+               auto reloading = self->library_model().reload_share_held();
                co_await reloading;
              });
 }
 
-QCoro::Task<> AppModel::reload_share_held() {
-  auto id = opening(*this);
-  if (!client() || !id) co_return;
-  QPointer<AppModel> self(this);
+QCoro::Task<> LibraryModel::reload_share_held() {
+  auto id = opening(model_);
+  if (!model_.client() || !id) co_return;
+  QPointer<AppModel> self(&model_);
   auto listing = load_shortlist(self, *id);
   co_await listing;
   if (!self || !share() || share()->id != *id || !share()->hits) co_return;
   const std::string query = trimmed(share()->search);
-  LineClientPtr line = client();
+  LineClientPtr line = model_.client();
   if (query.empty() || !line) co_return;
   std::optional<std::vector<session::ShareSearchHit>> hits;
   try {
@@ -311,7 +314,7 @@ QCoro::Task<> AppModel::reload_share_held() {
   } catch (...) {
     // The results go; no error is shown.
   }
-  if (self) edit_sheet(*this, *id, [&](ShareState& s) { s.hits = hits; });
+  if (self) edit_sheet(model_, *id, [&](ShareState& s) { s.hits = hits; });
 }
 
 }  // namespace veltrix::appmodel

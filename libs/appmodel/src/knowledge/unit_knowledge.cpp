@@ -7,7 +7,10 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/knowledge/complaint.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -16,10 +19,10 @@ namespace {
 // Stores what `asked` gives as the unit's entry of the map `field`, or
 // removes the entry when it fails; drops the answer once the line changed.
 template <class T>
-QCoro::Task<> refresh_entry(AppModel* model, const std::string uid, QFuture<T> asked,
-                            const std::map<std::string, T>& (AppModel::*field)() const,
-                            void (AppModel::*set)(const std::map<std::string, T>&)) {
-  AppModel::Guard held = model->guard();
+QCoro::Task<> refresh_entry(KnowledgeModel* model, const std::string uid, QFuture<T> asked,
+                            const std::map<std::string, T>& (KnowledgeModel::*field)() const,
+                            void (KnowledgeModel::*set)(const std::map<std::string, T>&)) {
+  AppModel::Guard held = model->model().guard();
   std::optional<T> found;
   try {
     auto answer = answer_of(asked);
@@ -44,7 +47,7 @@ QCoro::Task<> load_options(AppModel* model, LineClientPtr line) {
   } catch (...) {
     // No options rather than stale ones.
   }
-  if (held.holds()) model->set_symptom_options(options);
+  if (held.holds()) model->knowledge_model().set_symptom_options(options);
 }
 
 // `asked` is the model's map of complaints asked and not yet answered; it is
@@ -68,63 +71,63 @@ QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string 
     model->fail(refused);  // the complaint shown stays the one recorded before
     co_return;
   }
-  auto complaints = model->complaints();
+  auto complaints = model->knowledge_model().complaints();
   complaints.insert_or_assign(uid, ordered);  // an empty complaint is kept, not removed
-  model->set_complaints(complaints);
-  auto reading = model->refresh_complaint(uid);
+  model->knowledge_model().set_complaints(complaints);
+  auto reading = model->knowledge_model().refresh_complaint(uid);
   co_await reading;
 }
 
 }  // namespace
 
-QCoro::Task<> AppModel::refresh_quirks(std::string uid) {
+QCoro::Task<> KnowledgeModel::refresh_quirks(std::string uid) {
   // On a rig the first line serves every unit: the lines share their snapshots.
-  LineClientPtr line = client();
+  LineClientPtr line = model_.client();
   if (!line) co_return;
   auto quirks_asked =
-      refresh_entry(this, uid, line->quirks(uid), &AppModel::quirks, &AppModel::set_quirks);
+      refresh_entry(this, uid, line->quirks(uid), &KnowledgeModel::quirks, &KnowledgeModel::set_quirks);
   co_await quirks_asked;
 }
 
-QCoro::Task<> AppModel::refresh_profile_slots(std::string uid) {
-  LineClientPtr line = client();
+QCoro::Task<> KnowledgeModel::refresh_profile_slots(std::string uid) {
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  auto slots_asked = refresh_entry(this, uid, line->profile_slots(uid), &AppModel::profile_slots,
-                                   &AppModel::set_profile_slots);
+  auto slots_asked = refresh_entry(this, uid, line->profile_slots(uid), &KnowledgeModel::profile_slots,
+                                   &KnowledgeModel::set_profile_slots);
   co_await slots_asked;
 }
 
-QCoro::Task<> AppModel::refresh_gdtf(std::string uid) {
-  LineClientPtr line = client();
+QCoro::Task<> KnowledgeModel::refresh_gdtf(std::string uid) {
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  auto gdtf_asked = refresh_entry(this, uid, line->gdtf_match(uid), &AppModel::gdtf_matches,
-                                  &AppModel::set_gdtf_matches);
+  auto gdtf_asked = refresh_entry(this, uid, line->gdtf_match(uid), &KnowledgeModel::gdtf_matches,
+                                  &KnowledgeModel::set_gdtf_matches);
   co_await gdtf_asked;
 }
 
-QCoro::Task<> AppModel::refresh_complaint(std::string unit) {
+QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
-  LineClientPtr line = client();
+  LineClientPtr line = model_.client();
   if (!line) co_return;
   auto entry = complaints().find(uid);
   const Symptoms complaint = entry == complaints().end() ? Symptoms{} : entry->second;
-  if (complaint.empty() || !snapshots().contains(uid)) {
+  if (complaint.empty() || !model_.reading_model().snapshots().contains(uid)) {
     auto readings = complaint_readings();
     readings.erase(uid);
     set_complaint_readings(readings);
     co_return;
   }
   auto readings_asked =
-      refresh_entry(this, uid, line->read_complaint(uid, line_uids(uid), complaint),
-                    &AppModel::complaint_readings, &AppModel::set_complaint_readings);
+      refresh_entry(this, uid, line->read_complaint(uid, model_.line_uids(uid), complaint),
+                    &KnowledgeModel::complaint_readings, &KnowledgeModel::set_complaint_readings);
   co_await readings_asked;
 }
 
-void AppModel::load_symptom_options() {
-  if (LineClientPtr line = client()) load_options(this, line);
+void KnowledgeModel::load_symptom_options() {
+  if (LineClientPtr line = model_.client()) load_options(&model_, line);
 }
 
-void AppModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid) {
+void KnowledgeModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid) {
   // From what the technician last asked, when the engine has not answered
   // it yet: two quick ticks both count.
   if (auto asked = complaints_asked_.find(uid); asked != complaints_asked_.end()) {
@@ -135,18 +138,18 @@ void AppModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const std::
   set_complaint(toggled(entry == complaints().end() ? Symptoms{} : entry->second, symptom), uid);
 }
 
-void AppModel::set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
+void KnowledgeModel::set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
                              const std::string& uid) {
-  LineClientPtr line = client_for(uid);
+  LineClientPtr line = model_.client_for(uid);
   if (!line) return;
   Symptoms ordered = in_symptom_order(symptoms);
   // What it is about is fixed now, when the technician gives it.
   std::optional<std::int64_t> about;
-  auto read = snapshots().find(uid);
-  if (read != snapshots().end() && read->second)
+  auto read = model_.reading_model().snapshots().find(uid);
+  if (read != model_.reading_model().snapshots().end() && read->second)
     about = static_cast<std::int64_t>(read->second->taken_at_unix_ms);
   complaints_asked_.insert_or_assign(uid, ordered);
-  record_complaint(this, line, uid, std::move(ordered), about, &complaints_asked_);
+  record_complaint(&model_, line, uid, std::move(ordered), about, &complaints_asked_);
 }
 
 }  // namespace veltrix::appmodel

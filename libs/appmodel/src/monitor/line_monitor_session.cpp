@@ -12,6 +12,11 @@
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -43,31 +48,31 @@ void apply_line_poll(LineMonitorState& record, const session::MonitorPoll& poll)
 
 }  // namespace
 
-void AppModel::start_line_monitor(std::chrono::milliseconds interval, bool sensors) {
+void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool sensors) {
   std::optional<std::uint16_t> universe;
-  if (rig_connection()) {
-    universe = selected_universe();
-    if (!universe && selected_uid()) {
-      const auto& rows = fixtures();
+  if (model_.rig_connection()) {
+    universe = model_.selected_universe();
+    if (!universe && model_.selected_uid()) {
+      const auto& rows = model_.fixtures();
       auto row = std::find_if(rows.begin(), rows.end(),
-                              [&](const Fixture& f) { return f.uid == *selected_uid(); });
+                              [&](const Fixture& f) { return f.uid == *model_.selected_uid(); });
       if (row != rows.end()) universe = row->universe;
     }
   }
-  LineClientPtr line = client_for_universe(universe);
+  LineClientPtr line = model_.client_for_universe(universe);
   if (!line) return;
   stop_monitor();
   set_monitor_client(line);
-  set_mode(DetailMode::Monitor);
-  if (!selected_uid()) {
-    const auto& rows = fixtures();
+  model_.set_mode(DetailMode::Monitor);
+  if (!model_.selected_uid()) {
+    const auto& rows = model_.fixtures();
     auto first = std::find_if(rows.begin(), rows.end(),
                               [&](const Fixture& f) { return f.universe == universe; });
-    if (first != rows.end()) select(first->uid);
+    if (first != rows.end()) model_.select(first->uid);
   }
   std::optional<TaskHandle> stopping = monitor_stopping();
-  run([this, line, interval, sensors, universe, stopping]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, interval, sensors, universe, stopping]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     if (stopping) {
       QFuture<void> stopped = stopping->done();
       co_await stopped;
@@ -76,30 +81,30 @@ void AppModel::start_line_monitor(std::chrono::milliseconds interval, bool senso
     auto starting = answer_of(line->monitor_start_line({}, sensors));
     session::LineStart start = co_await starting;
     if (!held.holds()) co_return;
-    set_agent_monitor_uids({});
+    model_.agent_model().set_agent_monitor_uids({});
     auto record = std::make_shared<LineMonitorState>(start, interval, sensors,
-                                                     services_.clock->now());
+                                                     model_.services().clock->now());
     record->universe = universe;
     record->set_running(true);
     set_line_monitor(record);
 
-    SnapshotsByUid snapshots_now = snapshots();
-    std::vector<Fixture> rows = fixtures();
+    SnapshotsByUid snapshots_now = model_.reading_model().snapshots();
+    std::vector<Fixture> rows = model_.fixtures();
     for (const auto& baseline : start.baseline) {
       std::string uid = baseline.uid.to_string();
       snapshots_now[uid] = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(baseline);
       if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
         rows.push_back(Fixture{uid, baseline.identity, universe});
     }
-    set_snapshots(snapshots_now);
-    set_fixtures(rows);
-    auto refreshing = refresh_line();
+    model_.reading_model().set_snapshots(snapshots_now);
+    model_.set_fixtures(rows);
+    auto refreshing = model_.watch_model().refresh_line();
     co_await refreshing;
     if (!held.holds()) co_return;
 
-    QPointer<AppModel> model(this);
+    QPointer<AppModel> model(&model_);
     std::weak_ptr<LineMonitorState> weak = record;
-    record->task = start_task([model, weak, line, clock = services_.clock](TaskHandle self) {
+    record->task = start_task([model, weak, line, clock = model_.services().clock](TaskHandle self) {
       return monitor_detail::poll_loop<LineMonitorState>(
           self, clock, weak, line, apply_line_poll,
           [model](std::shared_ptr<LineMonitorState> state,

@@ -10,6 +10,8 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -39,32 +41,32 @@ client::LevelPairs levels_of(const client::LevelPairs& slots) {
 
 }  // namespace
 
-void AppModel::load_test() {
-  const std::optional<std::string> uid = selected_uid();
+void MonitorModel::load_test() {
+  const std::optional<std::string> uid = model_.selected_uid();
   if (!uid) return;
-  set_mode(DetailMode::Monitor);
+  model_.set_mode(DetailMode::Monitor);
   const std::shared_ptr<MonitorState>& record = monitor();
   if (!record || record->uid() != *uid || !record->running())
     start_monitor(record ? record->interval() : kMonitorInterval);
   set_show_load_test(true);
 }
 
-QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> AppModel::load_plan(
+QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> MonitorModel::load_plan(
     std::int64_t level, std::int64_t seconds, client::LevelPairs slots) {
-  LineClientPtr line = monitor_client() ? monitor_client() : client();
+  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
   if (!line) co_return std::nullopt;
   auto planned = answer_of(line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots)));
   co_return co_await planned;
 }
 
-void AppModel::start_load(std::int64_t level, std::int64_t seconds,
+void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
                           const client::LevelPairs& slots) {
-  LineClientPtr line = monitor_client() ? monitor_client() : client();
+  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->running()) return;
   set_load_result(std::nullopt);
-  run([line, record, level = level_of(level), seconds = hold_of(seconds), slots = levels_of(slots)]() -> QCoro::Task<> {
+  model_.run([line, record, level = level_of(level), seconds = hold_of(seconds), slots = levels_of(slots)]() -> QCoro::Task<> {
     auto started = answer_of(line->monitor_load_start(level, seconds, slots));
     diagnostics::load::LoadHold hold = co_await started;
     // A monitor stopped meanwhile ended the run with it in the engine; the
@@ -73,14 +75,14 @@ void AppModel::start_load(std::int64_t level, std::int64_t seconds,
   });
 }
 
-void AppModel::stop_load() {
-  LineClientPtr line = monitor_client() ? monitor_client() : client();
+void MonitorModel::stop_load() {
+  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->load()) return;
   line->cancel_poll();
-  run([this, line, record]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, record]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     auto stopping = answer_of(line->monitor_load_stop());
     std::optional<diagnostics::load::LoadReport> report = co_await stopping;
     if (report) {
@@ -93,7 +95,7 @@ void AppModel::stop_load() {
   });
 }
 
-bool AppModel::under_load() const {
+bool MonitorModel::under_load() const {
   const std::shared_ptr<MonitorState>& record = monitor();
   return record && record->load().has_value();
 }

@@ -10,6 +10,12 @@
 #include "end_load.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -24,7 +30,7 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
     auto loads = record.loads();
     loads.push_back(*poll.ended_load);
     record.set_loads(loads);
-    if (model) model->set_load_result(poll.ended_load);
+    if (model) model->monitor_model().set_load_result(poll.ended_load);
   }
   if (poll.cut) return;
   record.set_polls(record.polls() + 1);
@@ -48,7 +54,7 @@ QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_p
                           LineClientPtr line, QPointer<AppModel> model) {
   if (record->load()) {
     auto report = co_await monitor_detail::end_load(record, line);
-    if (report && model) model->set_load_result(report);
+    if (report && model) model->monitor_model().set_load_result(report);
   }
   if (model) model->fail(failure);
   record->set_running(false);
@@ -56,16 +62,16 @@ QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_p
 
 }  // namespace
 
-void AppModel::start_monitor(std::chrono::milliseconds interval) {
-  const std::optional<std::string> uid = selected_uid();
+void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
+  const std::optional<std::string> uid = model_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = client_for(*uid);
+  LineClientPtr line = model_.client_for(*uid);
   if (!line) return;
   stop_monitor();
   set_monitor_client(line);
   std::optional<TaskHandle> stopping = monitor_stopping();
-  run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     if (stopping) {
       QFuture<void> stopped = stopping->done();
       co_await stopped;
@@ -74,23 +80,23 @@ void AppModel::start_monitor(std::chrono::milliseconds interval) {
     auto starting = answer_of(line->monitor_start(uid));
     Snapshot baseline = co_await starting;
     if (!held.holds()) co_return;
-    set_agent_monitor_uids({});
-    auto record = std::make_shared<MonitorState>(uid, baseline, interval, services_.platform);
+    model_.agent_model().set_agent_monitor_uids({});
+    auto record = std::make_shared<MonitorState>(uid, baseline, interval, model_.services().platform);
     record->set_running(true);
     set_monitor(record);
-    SnapshotsByUid snapshots_now = snapshots();
+    SnapshotsByUid snapshots_now = model_.reading_model().snapshots();
     snapshots_now[uid] = baseline;
-    set_snapshots(snapshots_now);
-    auto exporting = refresh_pid_export(uid);
+    model_.reading_model().set_snapshots(snapshots_now);
+    auto exporting = model_.library_model().refresh_pid_export(uid);
     co_await exporting;
     if (!held.holds()) co_return;
-    auto refreshing = refresh_line();
+    auto refreshing = model_.watch_model().refresh_line();
     co_await refreshing;
     if (!held.holds()) co_return;
 
-    QPointer<AppModel> model(this);
+    QPointer<AppModel> model(&model_);
     std::weak_ptr<MonitorState> weak = record;
-    record->task = start_task([model, weak, line, clock = services_.clock](TaskHandle self) {
+    record->task = start_task([model, weak, line, clock = model_.services().clock](TaskHandle self) {
       return monitor_detail::poll_loop<MonitorState>(
           self, clock, weak, line,
           [model](MonitorState& state, const session::MonitorPoll& poll) {

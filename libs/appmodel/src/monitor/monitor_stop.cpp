@@ -11,6 +11,7 @@
 #include "line_answer.hpp"
 #include "end_load.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -74,7 +75,7 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
 
 }  // namespace
 
-void AppModel::stop_monitor() {
+void MonitorModel::stop_monitor() {
   std::shared_ptr<LineMonitorState> line_record = active(line_monitor());
   std::shared_ptr<MonitorState> record = active(monitor());
   if (line_record && line_record->task) line_record->task->cancel();
@@ -82,12 +83,12 @@ void AppModel::stop_monitor() {
   if (line_record) end(*line_record);
   if (record) end(*record);
 
-  LineClientPtr line = monitor_client() ? monitor_client() : client();
+  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
   if (!line || (!record && !line_record)) return;
   line->cancel_poll();
-  set_busy(true);
+  model_.set_busy(true);
   std::optional<TaskHandle> previous = monitor_stopping();
-  QPointer<AppModel> model(this);
+  QPointer<AppModel> model(&model_);
   set_monitor_stopping(start_task([previous, record, line_record, line, model](TaskHandle) {
     return stop_on_the_line(previous, record, line_record, line, model);
   }));

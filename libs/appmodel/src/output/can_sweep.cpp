@@ -3,6 +3,8 @@
 // the line.
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "watch/monitor_running.hpp"
 
 namespace veltrix::appmodel {
@@ -13,23 +15,23 @@ constexpr std::uint16_t kNoAddress = 0xFFFF;  // DEVICE_INFO's start address of 
 
 }  // namespace
 
-bool AppModel::can_sweep(const std::string& uid) const {
-  const std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional(uid);
+bool OutputModel::can_sweep(const std::string& uid) const {
+  const std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional(uid);
   if (!unit) return false;
-  auto found = snapshots().find(*unit);
-  if (found == snapshots().end() || !found->second) return false;
+  auto found = model_.reading_model().snapshots().find(*unit);
+  if (found == model_.reading_model().snapshots().end() || !found->second) return false;
   const diagnostics::snapshot::DmxConfig& config = found->second->config;
   if (config.personality_count < 2) return false;
   if (config.footprint < 1) return false;
   if (config.start_address == kNoAddress) return false;
-  if (busy()) return false;
+  if (model_.busy()) return false;
   if (dmx_hold()) return false;
   if (channel_walk()) return false;
   // Mend: a monitor's record stays after it ended, until the next start; a
   // test of its presence alone blocked every sweep after any monitoring
   // until the line was disconnected. It must be running (present and not
   // ended); a failed one that was not stopped still holds the line.
-  if (monitor_running(*this)) return false;
+  if (monitor_running(model_)) return false;
   return !sweep();
 }
 

@@ -11,7 +11,9 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,7 +22,7 @@ namespace {
 // Whether the walk of `uid` is still the open sheet.
 auto walk_of(const std::string& uid) {
   return [uid](const AppModel& model) {
-    return model.channel_walk() && model.channel_walk()->uid == uid;
+    return model.output_model().channel_walk() && model.output_model().channel_walk()->uid == uid;
   };
 }
 
@@ -28,9 +30,9 @@ auto walk_of(const std::string& uid) {
 std::function<void()> stop_running(AppModel& model, const std::string& uid) {
   return [&model, uid] {
     if (!walk_of(uid)(model)) return;
-    ChannelWalkState walk = *model.channel_walk();
+    ChannelWalkState walk = *model.output_model().channel_walk();
     walk.running = false;
-    model.set_channel_walk(walk);
+    model.output_model().set_channel_walk(walk);
   };
 }
 
@@ -52,13 +54,13 @@ bool ChannelWalkState::all_marked() const {
   });
 }
 
-void AppModel::walk_channels(const std::string& uid) {
-  const std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional(uid);
+void OutputModel::walk_channels(const std::string& uid) {
+  const std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional(uid);
   if (!unit) return;
-  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  if (row == fixtures().end()) return;
-  LineClientPtr line = client_for(*unit);
+  if (row == model_.fixtures().end()) return;
+  LineClientPtr line = model_.client_for(*unit);
   if (!line) return;
 
   // The walk drives the unit's slots: DMX output leaves the DMX sheet.
@@ -72,9 +74,9 @@ void AppModel::walk_channels(const std::string& uid) {
   opening.title = row->title();
   opening.running = true;
   set_channel_walk(opening);
-  run(
+  model_.run(
       [this, line, unit = *unit]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto starting = answer_of(line->channel_walk_start(unit, false));
         diagnostics::walk::WalkPlan plan = co_await starting;
         if (!held.holds(walk_of(unit))) co_return;
@@ -96,13 +98,13 @@ void AppModel::walk_channels(const std::string& uid) {
         set_channel_walk(walk);
       },
       [this, unit = *unit] {
-        if (walk_of(unit)(*this)) set_channel_walk(std::nullopt);
+        if (walk_of(unit)(model_)) set_channel_walk(std::nullopt);
       });
 }
 
-void AppModel::walk_show(std::uint16_t channel, std::uint32_t step) {
+void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   if (!channel_walk() || channel_walk()->running) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   if (!walk.view || walk.view->channel.channel != channel) {
@@ -112,9 +114,9 @@ void AppModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   walk.running = true;
   set_channel_walk(walk);
   const std::string uid = walk.uid;
-  run(
+  model_.run(
       [this, line, uid, channel, step]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto showing = answer_of(line->channel_walk_show(channel, step));
         diagnostics::walk::WalkView view = co_await showing;
         if (!held.holds(walk_of(uid))) co_return;
@@ -123,26 +125,26 @@ void AppModel::walk_show(std::uint16_t channel, std::uint32_t step) {
         walk.running = false;
         set_channel_walk(walk);
       },
-      stop_running(*this, uid));
+      stop_running(model_, uid));
 }
 
-void AppModel::walk_next_level() {
+void OutputModel::walk_next_level() {
   if (!channel_walk() || !channel_walk()->view) return;
   const diagnostics::walk::WalkView& view = *channel_walk()->view;
   const std::size_t levels = std::max<std::size_t>(view.channel.steps.size(), 1);
   walk_show(view.channel.channel, static_cast<std::uint32_t>((view.step + 1) % levels));
 }
 
-void AppModel::walk_mark(const std::string& verdict) {
+void OutputModel::walk_mark(const std::string& verdict) {
   if (!channel_walk() || !channel_walk()->view || !channel_walk()->plan ||
       channel_walk()->running)
     return;
   auto read = diagnostics::walk::read_verdict(verdict);
   if (!read) {
-    fail(ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
+    model_.fail(ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
     return;
   }
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   const std::int64_t channel = walk.view->channel.channel;
@@ -157,9 +159,9 @@ void AppModel::walk_mark(const std::string& verdict) {
   walk.running = true;
   set_channel_walk(walk);
   const std::string uid = walk.uid;
-  run(
+  model_.run(
       [this, line, uid, channel, given = *read, note]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto marking = answer_of(line->channel_walk_mark(channel, given, note));
         co_await marking;
         if (!held.holds(walk_of(uid))) co_return;
@@ -185,20 +187,20 @@ void AppModel::walk_mark(const std::string& verdict) {
             break;
           }
       },
-      stop_running(*this, uid));
+      stop_running(model_, uid));
 }
 
-void AppModel::finish_channel_walk() {
+void OutputModel::finish_channel_walk() {
   if (!channel_walk()) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   walk.running = true;
   set_channel_walk(walk);
   const std::string uid = walk.uid;
-  run(
+  model_.run(
       [this, line, uid]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto finishing = answer_of(line->channel_walk_finish());
         std::optional<diagnostics::walk::WalkRecord> record = co_await finishing;
         if (!held.holds(walk_of(uid))) co_return;
@@ -208,14 +210,14 @@ void AppModel::finish_channel_walk() {
         walk.running = false;
         set_channel_walk(walk);
       },
-      stop_running(*this, uid));
+      stop_running(model_, uid));
 }
 
-void AppModel::close_channel_walk() {
+void OutputModel::close_channel_walk() {
   if (!channel_walk()) return;
   if (!channel_walk()->record) {
-    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : client())
-      run([line]() -> QCoro::Task<> {
+    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client())
+      model_.run([line]() -> QCoro::Task<> {
         auto finishing = answer_of(line->channel_walk_finish());
         co_await finishing;  // the record is filed by the engine; the sheet is gone
       });

@@ -8,19 +8,20 @@
 #include "output/hold_ended.hpp"
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 
-void AppModel::run_dmx() {
+void OutputModel::run_dmx() {
   if (!dmx() || dmx()->running) return;
-  LineClientPtr line = client_for(dmx()->uid);
+  LineClientPtr line = model_.client_for(dmx()->uid);
   if (!line) return;
   DmxState sent = *dmx();
   sent.running = true;
   set_dmx(sent);
-  run(
+  model_.run(
       [this, line, sent]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         diagnostics::output::HoldReport report;
         std::exception_ptr failure;
         try {
@@ -36,7 +37,7 @@ void AppModel::run_dmx() {
         if (failure) std::rethrow_exception(failure);
         set_dmx_client(line);
         set_dmx_hold(report);
-        if (rig_connection()) watch_dmx(line);
+        if (model_.rig_connection()) watch_dmx(line);
         set_dmx_resting(sent.resting());
         if (std::optional<DmxState> sheet = dmx()) {
           sheet->running = false;
@@ -56,16 +57,16 @@ void AppModel::run_dmx() {
       });
 }
 
-void AppModel::release_dmx() {
-  LineClientPtr line = dmx_client() ? dmx_client() : client();
+void OutputModel::release_dmx() {
+  LineClientPtr line = dmx_client() ? dmx_client() : model_.client();
   if (!line) return;
   end_rehold();
-  run([this, line]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     auto stopping = answer_of(line->stop_dmx());
     co_await stopping;
     if (!held.holds()) co_return;
-    output::hold_ended(*this);
+    output::hold_ended(model_);
   });
 }
 

@@ -10,6 +10,8 @@
 
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -17,12 +19,12 @@ namespace {
 
 QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientPtr line,
                           std::shared_ptr<ModelClock> clock, std::chrono::milliseconds pause) {
-  while (model && model->dmx_pending() && !self.cancelled()) {
-    model->set_dmx_pending(false);
+  while (model && model->output_model().dmx_pending() && !self.cancelled()) {
+    model->output_model().set_dmx_pending(false);
     auto paused = sleep_for(self, *clock, pause);
     co_await paused;
-    if (!model || self.cancelled() || !model->dmx_hold() || !model->dmx_held_sheet()) break;
-    const DmxState sheet = *model->dmx_held_sheet();
+    if (!model || self.cancelled() || !model->output_model().dmx_hold() || !model->output_model().dmx_held_sheet()) break;
+    const DmxState sheet = *model->output_model().dmx_held_sheet();
     diagnostics::output::HoldReport report;
     std::exception_ptr failure;
     try {
@@ -39,29 +41,29 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientP
       model->fail(failure);
       break;
     }
-    model->set_dmx_hold(report);
-    model->set_dmx_resting(sheet.resting());
+    model->output_model().set_dmx_hold(report);
+    model->output_model().set_dmx_resting(sheet.resting());
   }
-  if (model && model->dmx_rehold() == self) model->set_dmx_rehold(std::nullopt);
+  if (model && model->output_model().dmx_rehold() == self) model->output_model().set_dmx_rehold(std::nullopt);
 }
 
 }  // namespace
 
-void AppModel::dmx_levels_changed() {
-  LineClientPtr line = dmx_client() ? dmx_client() : client();
+void OutputModel::dmx_levels_changed() {
+  LineClientPtr line = dmx_client() ? dmx_client() : model_.client();
   if (!line) return;
   if (!dmx() || !dmx()->held || dmx()->running) return;
   set_dmx_held_sheet(dmx());
   set_dmx_pending(true);
   if (dmx_rehold()) return;  // the running task picks the change up
-  QPointer<AppModel> model(this);
-  set_dmx_rehold(start_task([model, line, clock = services_.clock,
-                             pause = services_.timings.dmx_rehold](TaskHandle self) {
+  QPointer<AppModel> model(&model_);
+  set_dmx_rehold(start_task([model, line, clock = model_.services().clock,
+                             pause = model_.services().timings.dmx_rehold](TaskHandle self) {
     return rehold_loop(self, model, line, clock, pause);
   }));
 }
 
-void AppModel::end_rehold() {
+void OutputModel::end_rehold() {
   set_dmx_pending(false);
   if (dmx_rehold()) dmx_rehold()->cancel();
   set_dmx_rehold(std::nullopt);

@@ -10,6 +10,8 @@
 #include "line_answer.hpp"
 #include "output/hold_ended.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -18,10 +20,10 @@ namespace {
 QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Guard held,
                          LineClientPtr line, std::shared_ptr<ModelClock> clock,
                          std::chrono::milliseconds every) {
-  while (held.holds() && model->dmx_hold() && !self.cancelled()) {
+  while (held.holds() && model->output_model().dmx_hold() && !self.cancelled()) {
     auto paused = sleep_for(self, *clock, every);
     co_await paused;
-    if (!held.holds() || self.cancelled() || !model->dmx_hold()) break;
+    if (!held.holds() || self.cancelled() || !model->output_model().dmx_hold()) break;
     std::optional<std::string> ended;
     try {
       auto asking = answer_of(line->dmx_ended());
@@ -29,9 +31,9 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Gu
     } catch (...) {
       // Only a line being let go fails this; the checks below end the loop.
     }
-    if (!held.holds() || self.cancelled() || !model->dmx_hold()) break;
+    if (!held.holds() || self.cancelled() || !model->output_model().dmx_hold()) break;
     if (ended) {
-      model->end_rehold();
+      model->output_model().end_rehold();
       output::hold_ended(*model);
       model->set_error_message(*ended);
       break;
@@ -41,11 +43,11 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Gu
 
 }  // namespace
 
-void AppModel::watch_dmx(LineClientPtr line) {
+void OutputModel::watch_dmx(LineClientPtr line) {
   if (dmx_watch()) dmx_watch()->cancel();
-  QPointer<AppModel> model(this);
-  set_dmx_watch(start_task([model, held = guard(), line, clock = services_.clock,
-                            every = services_.timings.dmx_watch](TaskHandle self) {
+  QPointer<AppModel> model(&model_);
+  set_dmx_watch(start_task([model, held = model_.guard(), line, clock = model_.services().clock,
+                            every = model_.services().timings.dmx_watch](TaskHandle self) {
     return watch_loop(self, model, held, line, clock, every);
   }));
 }

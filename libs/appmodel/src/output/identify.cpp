@@ -7,14 +7,17 @@
 #include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
-void AppModel::toggle_identify(const std::optional<std::string>& uid,
+void OutputModel::toggle_identify(const std::optional<std::string>& uid,
                                std::function<void(const ClientError&)> failing) {
-  const std::optional<std::string> unit = uid ? uid : selected_uid();
+  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
   if (!unit) return;
-  LineClientPtr line = client_for(*unit);
+  LineClientPtr line = model_.client_for(*unit);
   if (!line) return;
   stop_walk();
   // From what the technician last asked, when the line has not answered it
@@ -22,8 +25,8 @@ void AppModel::toggle_identify(const std::optional<std::string>& uid,
   auto asked = identify_asked_.find(*unit);
   const bool on = !(asked != identify_asked_.end() ? asked->second : identifying().contains(*unit));
   identify_asked_.insert_or_assign(*unit, on);
-  run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     std::exception_ptr failure;
     std::optional<ClientError> refused;
     try {
@@ -46,10 +49,10 @@ void AppModel::toggle_identify(const std::optional<std::string>& uid,
   });
 }
 
-void AppModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+void OutputModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
   const std::string uid = snapshot.uid.to_string();
   std::optional<bool> lit = snapshot.extras.identifying;
-  if (auto quirk = quirks().find(uid); quirk != quirks().end() && quirk->second.identify)
+  if (auto quirk = model_.knowledge_model().quirks().find(uid); quirk != model_.knowledge_model().quirks().end() && quirk->second.identify)
     lit = quirk->second.identify->actual;
   if (!lit) return;
   set_identifying(*lit ? with(identifying(), uid) : without(identifying(), uid));

@@ -9,30 +9,33 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
-void AppModel::identify_unlabelled() {
-  if (!client() || fixtures().empty()) return;
+void OutputModel::identify_unlabelled() {
+  if (!model_.client() || model_.fixtures().empty()) return;
   stop_walk();
   // One group per line, the fixture list's order kept inside each.
   std::map<std::optional<std::uint16_t>, std::vector<std::string>> by_universe;
-  for (const Fixture& unit : fixtures()) by_universe[unit.universe].push_back(unit.uid);
+  for (const Fixture& unit : model_.fixtures()) by_universe[unit.universe].push_back(unit.uid);
   std::vector<std::pair<LineClientPtr, std::vector<std::string>>> groups;
   for (auto& [universe, uids] : by_universe) {
     LineClientPtr line;
-    if (!rig_connection()) {
-      line = client();
+    if (!model_.rig_connection()) {
+      line = model_.client();
     } else if (universe) {
-      auto found = rig_lines().find(*universe);
-      if (found != rig_lines().end()) line = found->second;
+      auto found = model_.rig_lines().find(*universe);
+      if (found != model_.rig_lines().end()) line = found->second;
     }
     if (!line) continue;
-    std::vector<std::string> picked = chosen(uids);
+    std::vector<std::string> picked = model_.reading_model().chosen(uids);
     if (!picked.empty()) groups.emplace_back(line, std::move(picked));
   }
-  run([this, groups]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, groups]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     std::set<std::string> lit;
     std::vector<std::string> lines;
     for (const auto& group : groups) {
@@ -54,7 +57,7 @@ void AppModel::identify_unlabelled() {
     if (lines.empty()) co_return;
     std::string message;
     for (const auto& text : lines) message += (message.empty() ? "" : "\n") + text;
-    set_error_message(message);
+    model_.set_error_message(message);
   });
 }
 

@@ -10,6 +10,9 @@
 #include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -49,7 +52,7 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
     walk->set_failed(appended(walk->failed(), step.failed));
     std::optional<std::string> lit;
     if (step.lit) lit = step.lit->to_string();
-    model->set_identifying(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
+    model->output_model().set_identifying(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
     walk->set_current(lit);
     walk->set_position(static_cast<int>(step.position));
     if (!lit) {
@@ -71,20 +74,20 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
 
 }  // namespace
 
-void AppModel::identify_each(std::chrono::milliseconds hold) {
+void OutputModel::identify_each(std::chrono::milliseconds hold) {
   std::optional<std::uint16_t> universe;
-  if (rig_connection()) {
-    universe = selected_universe();
-    if (!universe && selected_uid()) {
-      for (const Fixture& unit : fixtures())
-        if (unit.uid == *selected_uid()) universe = unit.universe;
+  if (model_.rig_connection()) {
+    universe = model_.selected_universe();
+    if (!universe && model_.selected_uid()) {
+      for (const Fixture& unit : model_.fixtures())
+        if (unit.uid == *model_.selected_uid()) universe = unit.universe;
     }
   }
-  LineClientPtr line = client_for_universe(universe);
+  LineClientPtr line = model_.client_for_universe(universe);
   if (!line) return;
   std::vector<std::string> uids;
-  for (const Fixture& unit : fixtures_on_universe(universe)) uids.push_back(unit.uid);
-  uids = chosen(uids);
+  for (const Fixture& unit : model_.fixtures_on_universe(universe)) uids.push_back(unit.uid);
+  uids = model_.reading_model().chosen(uids);
   if (uids.empty()) return;
 
   stop_walk();
@@ -94,8 +97,8 @@ void AppModel::identify_each(std::chrono::milliseconds hold) {
   walk->set_count(static_cast<int>(uids.size()));
   walk->set_running(true);
   set_walk(walk);
-  run([this, line, uids, walk]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, uids, walk]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     std::exception_ptr failure;
     try {
       auto starting = answer_of(line->identify_walk_start(uids));
@@ -110,15 +113,15 @@ void AppModel::identify_each(std::chrono::milliseconds hold) {
     }
     // Stopped or replaced while the engine started it: no stepping.
     if (!held.holds() || !walk->running() || this->walk() != walk) co_return;
-    QPointer<AppModel> model(this);
+    QPointer<AppModel> model(&model_);
     std::weak_ptr<IdentifyWalkState> weak = walk;
-    walk->task = start_task([model, weak, line, clock = services_.clock](TaskHandle self) {
+    walk->task = start_task([model, weak, line, clock = model_.services().clock](TaskHandle self) {
       return step_loop(self, model, weak, line, clock);
     });
   });
 }
 
-void AppModel::stop_walk() {
+void OutputModel::stop_walk() {
   std::shared_ptr<IdentifyWalkState> stopped = walk();
   if (!stopped || !stopped->running()) return;
   if (stopped->task) stopped->task->cancel();
@@ -126,10 +129,10 @@ void AppModel::stop_walk() {
   stopped->set_running(false);
   const std::optional<std::string> lit = stopped->current();
   stopped->set_current(std::nullopt);
-  LineClientPtr line = walk_client() ? walk_client() : client();
+  LineClientPtr line = walk_client() ? walk_client() : model_.client();
   if (!line) return;
-  run([this, line, stopped, lit]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, stopped, lit]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     std::vector<diagnostics::scan::FailedFixture> unanswered;
     std::exception_ptr failure;
     try {

@@ -12,7 +12,11 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 
@@ -26,7 +30,7 @@ constexpr int kMostHold = 600;
 
 // Whether the sweep sheet of `uid` is still open.
 auto sweep_of(const std::string& uid) {
-  return [uid](const AppModel& model) { return model.sweep() && model.sweep()->uid == uid; };
+  return [uid](const AppModel& model) { return model.output_model().sweep() && model.output_model().sweep()->uid == uid; };
 }
 
 // Reads the swept unit again; its sheet's `rereading` (set by the caller)
@@ -35,16 +39,16 @@ QCoro::Task<> reread(AppModel* model, std::string uid) {
   AppModel::Guard held = model->guard();
   std::exception_ptr failure;
   try {
-    auto reading = model->snapshot(uid);
+    auto reading = model->reading_model().snapshot(uid);
     co_await reading;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!held.holds()) co_return;
   if (sweep_of(uid)(*model)) {
-    SweepState sheet = *model->sweep();
+    SweepState sheet = *model->output_model().sweep();
     sheet.rereading = false;
-    model->set_sweep(sheet);
+    model->output_model().set_sweep(sheet);
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -54,9 +58,9 @@ QCoro::Task<> progress_loop(TaskHandle self, QPointer<AppModel> model, std::stri
                             std::chrono::milliseconds every) {
   while (!self.cancelled() && model) {
     if (sweep_of(uid)(*model)) {
-      SweepState sheet = *model->sweep();
+      SweepState sheet = *model->output_model().sweep();
       sheet.progress = line->sweep_progress();
-      model->set_sweep(sheet);
+      model->output_model().set_sweep(sheet);
     }
     auto paused = sleep_for(self, *clock, every);
     if (!co_await paused) break;
@@ -65,22 +69,22 @@ QCoro::Task<> progress_loop(TaskHandle self, QPointer<AppModel> model, std::stri
 
 }  // namespace
 
-void AppModel::open_sweep(const std::string& uid) {
-  const std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional(uid);
+void OutputModel::open_sweep(const std::string& uid) {
+  const std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional(uid);
   if (!unit || !can_sweep(*unit)) return;
-  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  auto taken = snapshots().find(*unit);
-  LineClientPtr line = client_for(*unit);
-  if (row == fixtures().end() || taken == snapshots().end() || !taken->second || !line) return;
+  auto taken = model_.reading_model().snapshots().find(*unit);
+  LineClientPtr line = model_.client_for(*unit);
+  if (row == model_.fixtures().end() || taken == model_.reading_model().snapshots().end() || !taken->second || !line) return;
   SweepState sheet;
   sheet.uid = *unit;
   sheet.title = row->title();
   sheet.personality = taken->second->config.personality;
   sheet.address = taken->second->config.start_address;
   set_sweep(sheet);
-  run([this, line, unit = *unit]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, unit = *unit]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     std::optional<diagnostics::edit::Personalities> listed;
     std::optional<std::string> problem;
     try {
@@ -88,7 +92,7 @@ void AppModel::open_sweep(const std::string& uid) {
       listed = co_await reading;
     } catch (...) {
       ClientError error = ClientError::from_current_exception();
-      problem = temperature_unit().text(error.core(), error.message());
+      problem = model_.temperature_unit().text(error.core(), error.message());
     }
     if (!held.holds(sweep_of(unit))) co_return;
     SweepState sheet = *sweep();
@@ -103,9 +107,9 @@ void AppModel::open_sweep(const std::string& uid) {
   });
 }
 
-void AppModel::run_sweep() {
+void OutputModel::run_sweep() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Setup) return;
-  LineClientPtr line = client_for(sweep()->uid);
+  LineClientPtr line = model_.client_for(sweep()->uid);
   if (!line) return;
   SweepState sheet = *sweep();
   // std::set keeps the picked personalities ascending.
@@ -116,9 +120,9 @@ void AppModel::run_sweep() {
   const std::string uid = sheet.uid;
 
   if (sheet.check == diagnostics::sweep::SweepCheck::Walk) {
-    run(
+    model_.run(
         [this, line, uid, order]() -> QCoro::Task<> {
-          Guard held = guard();
+          AppModel::Guard held = model_.guard();
           auto starting = answer_of(line->mode_sweep_start(uid, order, diagnostics::sweep::SweepCheck::Walk));
           co_await starting;
           if (!held.holds(sweep_of(uid))) co_return;
@@ -131,14 +135,14 @@ void AppModel::run_sweep() {
   }
 
   TaskHandle progress = start_task(
-      [model = QPointer<AppModel>(this), uid, line, clock = services_.clock,
-       every = services_.timings.sweep_progress](TaskHandle self) {
+      [model = QPointer<AppModel>(&model_), uid, line, clock = model_.services().clock,
+       every = model_.services().timings.sweep_progress](TaskHandle self) {
         return progress_loop(self, model, uid, line, clock, every);
       });
-  run(
+  model_.run(
       [this, line, uid, order, check = sheet.check,
        seconds = std::clamp(sheet.seconds, kLeastHold, kMostHold), progress]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         diagnostics::sweep::SweepRecord record;
         std::exception_ptr failure;
         try {
@@ -158,7 +162,7 @@ void AppModel::run_sweep() {
         done.rereading = true;
         set_sweep(done);
         try {
-          auto reading = reread(this, uid);
+          auto reading = reread(&model_, uid);
           co_await reading;
         } catch (...) {
           failure = std::current_exception();
@@ -169,12 +173,12 @@ void AppModel::run_sweep() {
       [this] { sweep_failed(); });
 }
 
-QCoro::Task<> AppModel::enter_next_mode() {
+QCoro::Task<> OutputModel::enter_next_mode() {
   if (!sweep()) co_return;
   const std::string uid = sweep()->uid;
-  LineClientPtr line = client_for(uid);
+  LineClientPtr line = model_.client_for(uid);
   if (!line) co_return;
-  Guard held = guard();
+  AppModel::Guard held = model_.guard();
   for (;;) {
     auto entering = answer_of(line->mode_sweep_enter());
     std::optional<session::ModeSweepStep> step = co_await entering;
@@ -215,12 +219,12 @@ QCoro::Task<> AppModel::enter_next_mode() {
   co_await finishing;
 }
 
-QCoro::Task<> AppModel::finish_mode_sweep() {
+QCoro::Task<> OutputModel::finish_mode_sweep() {
   if (!sweep()) co_return;
   const std::string uid = sweep()->uid;
-  LineClientPtr line = client_for(uid);
+  LineClientPtr line = model_.client_for(uid);
   if (!line) co_return;
-  Guard held = guard();
+  AppModel::Guard held = model_.guard();
   auto finishing = answer_of(line->mode_sweep_finish());
   std::optional<diagnostics::sweep::SweepRecord> record = co_await finishing;
   if (!held.holds(sweep_of(uid))) co_return;
@@ -231,22 +235,22 @@ QCoro::Task<> AppModel::finish_mode_sweep() {
   sheet.phase = SweepState::Phase::Done;
   sheet.rereading = true;
   set_sweep(sheet);
-  auto reading = reread(this, uid);
+  auto reading = reread(&model_, uid);
   co_await reading;
 }
 
-void AppModel::next_sweep_mode() {
+void OutputModel::next_sweep_mode() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
   if (!line) return;
   if (std::optional<ChannelWalkState> walk = channel_walk()) {
     walk->running = true;
     set_channel_walk(walk);
   }
   const std::string uid = sweep()->uid;
-  run(
+  model_.run(
       [this, line, uid]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto finishing = answer_of(line->channel_walk_finish());
         co_await finishing;
         if (!held.holds(sweep_of(uid))) co_return;
@@ -265,22 +269,22 @@ void AppModel::next_sweep_mode() {
       });
 }
 
-void AppModel::end_sweep_early() {
+void OutputModel::end_sweep_early() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
-  run([this]() -> QCoro::Task<> {
+  model_.run([this]() -> QCoro::Task<> {
     auto finishing = finish_mode_sweep();
     co_await finishing;
   });
 }
 
-void AppModel::close_sweep() {
+void OutputModel::close_sweep() {
   if (!sweep()) return;
   switch (sweep()->phase) {
     case SweepState::Phase::Running:
       return;
     case SweepState::Phase::Walking:
-      run([this, uid = sweep()->uid]() -> QCoro::Task<> {
-        Guard held = guard();
+      model_.run([this, uid = sweep()->uid]() -> QCoro::Task<> {
+        AppModel::Guard held = model_.guard();
         auto finishing = finish_mode_sweep();
         co_await finishing;
         if (held.holds(sweep_of(uid))) set_sweep(std::nullopt);
@@ -293,11 +297,11 @@ void AppModel::close_sweep() {
   }
 }
 
-void AppModel::sweep_failed() {
+void OutputModel::sweep_failed() {
   if (!sweep()) return;
   SweepState sheet = *sweep();
-  sheet.error = error_message();
-  set_error_message(std::nullopt);
+  sheet.error = model_.error_message();
+  model_.set_error_message(std::nullopt);
   if (!sheet.record) sheet.phase = SweepState::Phase::Setup;
   set_sweep(sheet);
 }

@@ -6,15 +6,18 @@
 
 #include "output/dmx_rows.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 
-void AppModel::send_dmx(const std::optional<std::string>& uid) {
-  const std::optional<std::string> wanted = uid ? uid : selected_uid();
+void OutputModel::send_dmx(const std::optional<std::string>& uid) {
+  const std::optional<std::string> wanted = uid ? uid : model_.selected_uid();
   if (!wanted) return;
-  auto unit = std::find_if(fixtures().begin(), fixtures().end(),
+  auto unit = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                            [&](const Fixture& row) { return row.uid == *wanted; });
-  if (unit == fixtures().end()) return;
+  if (unit == model_.fixtures().end()) return;
 
   if (dmx_hold() && dmx_held_sheet() && dmx_held_sheet()->uid == *wanted) {
     set_dmx(dmx_held_sheet());
@@ -26,16 +29,16 @@ void AppModel::send_dmx(const std::optional<std::string>& uid) {
   sheet.title = unit->title();
   int rows_of = 0;
   const diagnostics::snapshot::DmxConfig* config = nullptr;
-  if (auto found = snapshots().find(*wanted); found != snapshots().end() && found->second) {
+  if (auto found = model_.reading_model().snapshots().find(*wanted); found != model_.reading_model().snapshots().end() && found->second) {
     config = &found->second->config;
     sheet.start_address = config->start_address;
     sheet.footprint = config->placing_footprint();
     rows_of = std::min<int>(*sheet.footprint, output::kMaxRows);
   }
   const bool reported_slots = config && !config->slots.empty();
-  auto lookup = profile_slots().find(*wanted);
+  auto lookup = model_.knowledge_model().profile_slots().find(*wanted);
   const diagnostics::profile::ProfileSlots* profile =
-      lookup == profile_slots().end() ? nullptr : &lookup->second;
+      lookup == model_.knowledge_model().profile_slots().end() ? nullptr : &lookup->second;
 
   if (reported_slots) {
     sheet.row_source = DmxRowSource::Fixture;

@@ -14,10 +14,13 @@
 #include "line_answer.hpp"
 #include "pids/saved_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/pids/contribution.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/platform_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -38,11 +41,11 @@ Contribution::Overflow to_clipboard(const std::shared_ptr<PlatformServices>& pla
 
 }  // namespace
 
-QCoro::Task<> AppModel::refresh_pid_export(std::string unit) {
+QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
-  LineClientPtr line = client();
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  Guard held = guard();
+  AppModel::Guard held = model_.guard();
   std::optional<PidExport> found;
   try {
     auto asked = answer_of(line->export_pids(uid, true));
@@ -54,7 +57,7 @@ QCoro::Task<> AppModel::refresh_pid_export(std::string unit) {
   set_pid_exports(found ? with(pid_exports(), uid, std::move(*found)) : without(pid_exports(), uid));
 }
 
-std::optional<PidExport> AppModel::pid_offer(const std::string& uid) const {
+std::optional<PidExport> LibraryModel::pid_offer(const std::string& uid) const {
   auto found = pid_exports().find(uid);
   if (found == pid_exports().end()) return std::nullopt;
   const PidExport& pids = found->second;
@@ -63,20 +66,20 @@ std::optional<PidExport> AppModel::pid_offer(const std::string& uid) const {
   return pids;
 }
 
-void AppModel::mark_answered(const std::string& key) {
+void LibraryModel::mark_answered(const std::string& key) {
   set_answered_pid_offers(with(answered_pid_offers(), key));
   // A set is already in ascending order.
   const std::vector<std::string> sorted(answered_pid_offers().begin(),
                                         answered_pid_offers().end());
-  services_.settings->set("answeredPidOffers", sorted);
+  model_.services().settings->set("answeredPidOffers", sorted);
 }
 
-void AppModel::dismiss_pid_offer(const std::string& uid) {
+void LibraryModel::dismiss_pid_offer(const std::string& uid) {
   auto found = pid_exports().find(uid);
   if (found != pid_exports().end()) mark_answered(client::offer_key(found->second));
 }
 
-std::string AppModel::export_panel_message(const PidExport& pids) {
+std::string LibraryModel::export_panel_message(const PidExport& pids) {
   if (client::is_questions_only(pids))
     return translated("%1 parameters this fixture lists but will not describe, as a manufacturer-pids/ "
               "file. The unit's UID is not included.")
@@ -88,84 +91,84 @@ std::string AppModel::export_panel_message(const PidExport& pids) {
       .toStdString();
 }
 
-void AppModel::export_pids(const std::string& uid) {
-  LineClientPtr line = client();
+void LibraryModel::export_pids(const std::string& uid) {
+  LineClientPtr line = model_.client();
   auto found = pid_exports().find(uid);
   if (!line || found == pid_exports().end() || client::is_empty(found->second)) return;
   const PidExport pids = found->second;
   std::optional<std::string> name;
   if (auto library = pid_library()) name = library->file_for(pids.manufacturer_id);
   if (!name) name = client::suggested_file_name(pids);
-  run([this, line, uid, pids, name = *name]() -> QCoro::Task<> {
-    auto chosen = services_.platform->choose_save_file_explained(
+  model_.run([this, line, uid, pids, name = *name]() -> QCoro::Task<> {
+    auto chosen = model_.services().platform->choose_save_file_explained(
         translated("Export Manufacturer PIDs"), QString::fromStdString(export_panel_message(pids)),
         QString::fromStdString(name), kJsonFilter);
     if (!chosen) co_return;  // cancelled: the offer stays unanswered
-    QPointer<AppModel> self(this);
+    QPointer<AppModel> self(&model_);
     auto asked = answer_of(line->export_pids_file(uid, true));
     std::string text = co_await asked;
     if (!self) co_return;
     write_saved_text(chosen->toStdString(), text);
-    services_.platform->reveal_in_file_manager(*chosen);
+    model_.services().platform->reveal_in_file_manager(*chosen);
     mark_answered(client::offer_key(pids));
   });
 }
 
-void AppModel::propose_pids(const std::string& uid) {
-  LineClientPtr line = client();
+void LibraryModel::propose_pids(const std::string& uid) {
+  LineClientPtr line = model_.client();
   auto found = pid_exports().find(uid);
   if (!line || found == pid_exports().end() || !client::is_proposable(found->second)) return;
   const PidExport pids = found->second;
-  run([this, line, uid, pids]() -> QCoro::Task<> {
-    QPointer<AppModel> self(this);
+  model_.run([this, line, uid, pids]() -> QCoro::Task<> {
+    QPointer<AppModel> self(&model_);
     auto asked = answer_of(line->export_pids_file(uid, true));
     std::string text = co_await asked;
     if (!self) co_return;
     std::optional<std::string> existing;
     if (auto library = pid_library()) existing = library->file_for(pids.manufacturer_id);
     QUrl link = Contribution::url(pids, text, pid_library_repository(), Contribution::route(pids, existing),
-                                  to_clipboard(services_.platform));
-    services_.platform->open_url(link);
+                                  to_clipboard(model_.services().platform));
+    model_.services().platform->open_url(link);
     mark_answered(client::offer_key(pids));
   });
 }
 
-void AppModel::contribute_profile(const std::optional<std::string>& asked) {
-  const std::optional<std::string> uid = asked ? asked : selected_uid();
+void LibraryModel::contribute_profile(const std::optional<std::string>& asked) {
+  const std::optional<std::string> uid = asked ? asked : model_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = client_for(*uid);
+  LineClientPtr line = model_.client_for(*uid);
   if (!line) return;
-  run([this, line, uid = *uid]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, uid = *uid]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     auto capturing = answer_of(line->capture_profile(uid, true));
     ProfileCapture capture = co_await capturing;
     if (held.holds()) set_profile_offer(std::move(capture));
   });
 }
 
-void AppModel::export_profile() {
+void LibraryModel::export_profile() {
   if (!profile_offer()) return;
   const ProfileCapture capture = *profile_offer();  // as it is when asked
-  run([this, capture]() -> QCoro::Task<> {
+  model_.run([this, capture]() -> QCoro::Task<> {
     const QString message =
         translated("%1: every DMX personality, every sensor's definition and the PIDs it lists, as a "
            "models/ file for the public library. The unit's UID is not included.")
             .arg(QString::fromStdString(capture.export_.model));
-    auto chosen = services_.platform->choose_save_file_explained(
+    auto chosen = model_.services().platform->choose_save_file_explained(
         translated("Export Model File"), message,
         QString::fromStdString(client::suggested_file_name(capture.export_)), kJsonFilter);
     if (!chosen) co_return;  // cancelled: the capture stays for later
     write_saved_text(chosen->toStdString(), capture.file);
-    services_.platform->reveal_in_file_manager(*chosen);
+    model_.services().platform->reveal_in_file_manager(*chosen);
     set_profile_offer(std::nullopt);
   });
 }
 
-void AppModel::propose_profile() {
+void LibraryModel::propose_profile() {
   if (!profile_offer() || !client::is_proposable(profile_offer()->export_)) return;
   QUrl link = Contribution::profile_url(profile_offer()->export_, profile_offer()->file,
-                                        pid_library_repository(), to_clipboard(services_.platform));
-  services_.platform->open_url(link);
+                                        pid_library_repository(), to_clipboard(model_.services().platform));
+  model_.services().platform->open_url(link);
   set_profile_offer(std::nullopt);
 }
 

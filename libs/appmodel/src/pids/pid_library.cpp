@@ -12,8 +12,14 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/client/knowledge/library_version.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/mcp/http/gate.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 
@@ -39,7 +45,7 @@ bool skipped(const Settings& settings, const Update& offer) {
 
 // A check succeeded: the stale notice goes, and the time is kept.
 void checked_now(AppModel& model) {
-  model.set_pid_library_stale(std::nullopt);
+  model.library_model().set_pid_library_stale(std::nullopt);
   const auto now = model.services().clock->now().time_since_epoch();
   model.services().settings->set("checkedPidLibraryAt",
                                  std::chrono::duration<double>(now).count());
@@ -76,13 +82,13 @@ std::string tables_failed(const ClientError& error) {
 
 }  // namespace
 
-std::optional<client::PidLibrary> AppModel::pid_library() const {
+std::optional<client::PidLibrary> LibraryModel::pid_library() const {
   return client::PidLibrary::for_application();
 }
 
-QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr line) {
+QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
   if (!line) co_return;
-  Guard held = guard();
+  AppModel::Guard held = model_.guard();
   std::optional<ClientError> failure;
   if (auto library = pid_library()) {
     try {
@@ -94,7 +100,7 @@ QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr line) {
     if (!held.holds()) co_return;
     if (failure) {
       // The override folder is not tried once the library failed.
-      set_error_message(tables_failed(*failure));
+      model_.set_error_message(tables_failed(*failure));
       co_return;
     }
   }
@@ -110,39 +116,39 @@ QCoro::Task<> AppModel::load_manufacturer_pids(LineClientPtr line) {
   } catch (...) {
     failure = ClientError::from_current_exception();
   }
-  if (held.holds() && failure) set_error_message(tables_failed(*failure));
+  if (held.holds() && failure) model_.set_error_message(tables_failed(*failure));
 }
 
-void AppModel::check_pid_library() {
+void LibraryModel::check_pid_library() {
   if (pid_library_check()) pid_library_check()->cancel();
   set_pid_library_check(std::nullopt);
   set_pid_library_offer(std::nullopt);
-  if (services_.settings->flag("checkPidLibraryUpdates") == false) return;
+  if (model_.services().settings->flag("checkPidLibraryUpdates") == false) return;
   auto library = pid_library();
   if (!library) return;
-  QPointer<AppModel> self(this);
+  QPointer<AppModel> self(&model_);
   TaskHandle check = start_task(
-      [self, library = *library, ask = library_check(services_)](TaskHandle task) -> QCoro::Task<> {
+      [self, library = *library, ask = library_check(model_.services())](TaskHandle task) -> QCoro::Task<> {
         auto checking = check_once(ask, library);
         Checked checked = co_await checking;
         // A newer connection's check replaced this one: its answer is dropped.
         if (!self || task.cancelled()) co_return;
         if (checked.failure) {
-          self->note_pid_library_stale(*checked.failure);
+          self->library_model().note_pid_library_stale(*checked.failure);
           co_return;
         }
         checked_now(*self);
         if (checked.offer && !skipped(*self->services().settings, *checked.offer))
-          self->set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
+          self->library_model().set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
       });
   set_pid_library_check(check);
 }
 
-void AppModel::check_pid_library_now() {
+void LibraryModel::check_pid_library_now() {
   auto library = pid_library();
   if (!library) return;
-  run([this, library = *library, ask = library_check(services_)]() -> QCoro::Task<> {
-    QPointer<AppModel> self(this);
+  model_.run([this, library = *library, ask = library_check(model_.services())]() -> QCoro::Task<> {
+    QPointer<AppModel> self(&model_);
     auto checking = check_once(ask, library);
     Checked checked = co_await checking;
     if (!self) co_return;
@@ -150,96 +156,96 @@ void AppModel::check_pid_library_now() {
       note_pid_library_stale(*checked.failure);
       throw *checked.failure;
     }
-    checked_now(*this);
+    checked_now(model_);
     // Asked for: a skipped version is offered again.
     if (checked.offer) {
       set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
     } else if (auto installed = library.installed()) {
-      set_error_message(library_text("PID library %1 is current.")
+      model_.set_error_message(library_text("PID library %1 is current.")
                             .arg(QString::fromStdString(installed->to_string()))
                             .toStdString());
     } else {
-      set_error_message(library_text("The PID library is current.").toStdString());
+      model_.set_error_message(library_text("The PID library is current.").toStdString());
     }
   });
 }
 
-void AppModel::note_pid_library_stale(const ClientError& error) {
+void LibraryModel::note_pid_library_stale(const ClientError& error) {
   if (!is_library_error(error)) return;
   set_pid_library_stale(error);
   set_pid_library_stale_hidden(false);
 }
 
-std::optional<std::string> AppModel::pid_library_stale_text() const {
+std::optional<std::string> LibraryModel::pid_library_stale_text() const {
   if (!pid_library_stale()) return std::nullopt;
-  return temperature_unit().text(pid_library_stale()->core(), pid_library_stale()->message());
+  return model_.temperature_unit().text(pid_library_stale()->core(), pid_library_stale()->message());
 }
 
-void AppModel::show_pid_library_stale_for_capture() {
+void LibraryModel::show_pid_library_stale_for_capture() {
   diagnostics::text::Args args{{"signed", "2026-09-12"}, {"expires", "2026-10-12"}};
   note_pid_library_stale(ClientError("", diagnostics::text::Message("pid-library-stale", args)));
 }
 
-void AppModel::update_pid_library() {
+void LibraryModel::update_pid_library() {
   auto offer = pid_library_offer();
   auto library = pid_library();
-  LineClientPtr line = client();
+  LineClientPtr line = model_.client();
   if (!offer || !library || !line) return;
   set_pid_library_offer(std::nullopt);
-  run([this, offer = *offer, library = *library, line]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, offer = *offer, library = *library, line]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     auto installing = answer_of(library.update(offer.update));
     co_await installing;
     if (!held.holds()) co_return;
     auto loading = answer_of(line->load_pid_library(library));
     co_await loading;
-    if (!held.holds() || !selected_uid()) co_return;
+    if (!held.holds() || !model_.selected_uid()) co_return;
     // A running monitor holds the line; its unit is read by the monitor.
-    if (monitor() && monitor()->running()) co_return;
-    auto rereading = snapshot(*selected_uid());
+    if (model_.monitor_model().monitor() && model_.monitor_model().monitor()->running()) co_return;
+    auto rereading = model_.reading_model().snapshot(*model_.selected_uid());
     co_await rereading;
   });
 }
 
-void AppModel::skip_pid_library() {
+void LibraryModel::skip_pid_library() {
   auto offer = pid_library_offer();
   if (!offer) return;
-  services_.settings->set("skippedPidLibraryVersion", offer->update.available.version.to_string());
+  model_.services().settings->set("skippedPidLibraryVersion", offer->update.available.version.to_string());
   set_pid_library_offer(std::nullopt);
 }
 
-void AppModel::show_pid_library() {
+void LibraryModel::show_pid_library() {
   auto library = pid_library();
   if (!library) {
-    set_error_message(library_text("No table folder on this machine (no home directory).").toStdString());
+    model_.set_error_message(library_text("No table folder on this machine (no home directory).").toStdString());
     return;
   }
   PidLibraryState sheet;
   sheet.id = QUuid::createUuid();
-  if (auto at = services_.settings->number("checkedPidLibraryAt"); at && *at > 0)
+  if (auto at = model_.services().settings->number("checkedPidLibraryAt"); at && *at > 0)
     sheet.checked_at = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double>(*at)));
   set_pid_library_sheet(sheet);
   const QUuid id = sheet.id;
   auto still_open = [id](const AppModel& model) {
-    return model.pid_library_sheet() && model.pid_library_sheet()->id == id;
+    return model.library_model().pid_library_sheet() && model.library_model().pid_library_sheet()->id == id;
   };
-  run(
+  model_.run(
       [this, library = *library, still_open]() -> QCoro::Task<> {
-        if (!still_open(*this)) co_return;  // closed before it was listed: nothing asked
-        QPointer<AppModel> self(this);
-        const bool simulated = is_simulated();
+        if (!still_open(model_)) co_return;  // closed before it was listed: nothing asked
+        QPointer<AppModel> self(&model_);
+        const bool simulated = model_.is_simulated();
         auto listing = answer_of(client::in_background<diagnostics::library::Inventory>(
             [library, simulated] { return library.inventory(simulated, "en"); }));
         auto inventory = co_await listing;
-        if (!self || !still_open(*this)) co_return;
+        if (!self || !still_open(model_)) co_return;
         PidLibraryState sheet = *pid_library_sheet();
         sheet.inventory = std::move(inventory);
         set_pid_library_sheet(sheet);
       },
       [this, still_open] {
-        if (still_open(*this)) set_pid_library_sheet(std::nullopt);
+        if (still_open(model_)) set_pid_library_sheet(std::nullopt);
       });
 }
 

@@ -1,11 +1,12 @@
 // The installed parameter library's version, for the settings window.
 
 #include "veltrix/appmodel/pids/pid_library_installed.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 
 std::optional<std::string> pid_library_installed(const AppModel& model) {
-  const std::optional<client::PidLibrary> library = model.pid_library();
+  const std::optional<client::PidLibrary> library = model.library_model().pid_library();
   if (!library) return std::nullopt;
   const auto version = library->installed();
   if (!version) return std::nullopt;

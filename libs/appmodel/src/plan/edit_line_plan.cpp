@@ -9,7 +9,9 @@
 
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/plan/map_steps.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -23,7 +25,7 @@ bool contains(const std::vector<std::string>& uids, const std::string& uid) {
 
 }  // namespace
 
-void AppModel::select_plan_unit(const std::optional<std::string>& uid, bool alone) {
+void PlanModel::select_plan_unit(const std::optional<std::string>& uid, bool alone) {
   if (!line_plan()) return;
   LinePlanState plan = *line_plan();
   if (!uid) {
@@ -41,7 +43,7 @@ void AppModel::select_plan_unit(const std::optional<std::string>& uid, bool alon
   set_line_plan(plan);
 }
 
-void AppModel::move_plan_unit(const std::string& uid, std::int64_t to) {
+void PlanModel::move_plan_unit(const std::string& uid, std::int64_t to) {
   if (!line_plan() || line_plan()->phase != Phase::Editing) return;
   LinePlanState plan = *line_plan();
   if (!plan.unit(uid) || plan.address_of(uid) == to) return;
@@ -52,7 +54,7 @@ void AppModel::move_plan_unit(const std::string& uid, std::int64_t to) {
   recheck_line_plan();
 }
 
-void AppModel::nudge_plan_unit(MapMove::Direction direction, bool flush, PlanUndoSink* undo) {
+void PlanModel::nudge_plan_unit(MapMove::Direction direction, bool flush, PlanUndoSink* undo) {
   if (!line_plan() || line_plan()->phase != Phase::Editing || !line_plan()->selected) return;
   const LinePlanState& plan = *line_plan();
   const std::string selected = *plan.selected;
@@ -94,7 +96,7 @@ void AppModel::nudge_plan_unit(MapMove::Direction direction, bool flush, PlanUnd
   announce_plan_move();
 }
 
-void AppModel::drop_plan_unit(const std::string& uid, const PlanFields& was, PlanUndoSink* undo) {
+void PlanModel::drop_plan_unit(const std::string& uid, const PlanFields& was, PlanUndoSink* undo) {
   if (!line_plan()) return;
   std::optional<std::string> now;
   if (auto entry = line_plan()->addresses.find(uid); entry != line_plan()->addresses.end())
@@ -111,7 +113,7 @@ void AppModel::drop_plan_unit(const std::string& uid, const PlanFields& was, Pla
   announce_plan_move();
 }
 
-void AppModel::set_plan_mode(const std::string& uid, std::int64_t personality, PlanUndoSink* undo) {
+void PlanModel::set_plan_mode(const std::string& uid, std::int64_t personality, PlanUndoSink* undo) {
   if (!line_plan()) return;
   LinePlanState plan = *line_plan();
   LineClientPtr line = plan_client(plan.universe);
@@ -125,7 +127,7 @@ void AppModel::set_plan_mode(const std::string& uid, std::int64_t personality, P
   try {
     reflowed = line->plan_reflow(plan.line, plan.plan(), uid, personality);
   } catch (...) {
-    plan.problem = failure_text(temperature_unit(), std::current_exception());
+    plan.problem = failure_text(model_.temperature_unit(), std::current_exception());
     set_line_plan(plan);
     return;
   }
@@ -139,7 +141,7 @@ void AppModel::set_plan_mode(const std::string& uid, std::int64_t personality, P
   recheck_line_plan();
 }
 
-void AppModel::announce_plan_move(const std::optional<std::vector<std::string>>& uids) {
+void PlanModel::announce_plan_move(const std::optional<std::vector<std::string>>& uids) {
   if (!line_plan()) return;
   const LinePlanState& plan = *line_plan();
   std::vector<std::string> block;

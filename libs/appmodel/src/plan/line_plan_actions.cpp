@@ -6,26 +6,29 @@
 
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
 void stop_line_plan(AppModel& model) {
-  const auto& plan = model.line_plan();
+  const auto& plan = model.plan_model().line_plan();
   if (!plan || plan->phase != LinePlanState::Phase::Applying) return;
-  if (LineClientPtr line = model.plan_client(plan->universe)) line->cancel_plan();
+  if (LineClientPtr line = model.plan_model().plan_client(plan->universe)) line->cancel_plan();
 }
 
 void identify_plan_unit(AppModel& model, const std::string& uid) {
   QPointer<AppModel> self(&model);
-  model.toggle_identify(uid, [self, uid](const ClientError& error) {
-    if (!self || !self->line_plan()) return;
-    LinePlanState plan = *self->line_plan();
+  model.output_model().toggle_identify(uid, [self, uid](const ClientError& error) {
+    if (!self || !self->plan_model().line_plan()) return;
+    LinePlanState plan = *self->plan_model().line_plan();
     const std::string text = failure_text(self->temperature_unit(), std::make_exception_ptr(error));
     plan.problem = QCoreApplication::translate("LinePlan", "Identify on row %1: %2")
                        .arg(static_cast<qlonglong>(plan.row_of(uid).value_or(0)))
                        .arg(QString::fromStdString(text))
                        .toStdString();
-    self->set_line_plan(plan);
+    self->plan_model().set_line_plan(plan);
   });
 }
 

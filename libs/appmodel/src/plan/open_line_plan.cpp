@@ -10,7 +10,12 @@
 #include "line_answer.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "watch/monitor_running.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -33,24 +38,24 @@ std::vector<LineUnit> in_order(std::vector<LineUnit> units, const std::vector<st
 
 }  // namespace
 
-bool AppModel::can_plan_line(std::optional<std::uint16_t> universe) const {
+bool PlanModel::can_plan_line(std::optional<std::uint16_t> universe) const {
   if (line_plan()) return false;
-  if (busy() || under_load()) return false;
-  if (dmx_hold()) return false;
-  if (channel_walk()) return false;
-  if (monitor_running(*this)) return false;
-  if (sweep()) return false;
+  if (model_.busy() || model_.monitor_model().under_load()) return false;
+  if (model_.output_model().dmx_hold()) return false;
+  if (model_.output_model().channel_walk()) return false;
+  if (monitor_running(model_)) return false;
+  if (model_.output_model().sweep()) return false;
   std::vector<std::string> uids;
-  for (const Fixture& row : fixtures_on_universe(universe)) uids.push_back(row.uid);
-  return !chosen(uids).empty();
+  for (const Fixture& row : model_.fixtures_on_universe(universe)) uids.push_back(row.uid);
+  return !model_.reading_model().chosen(uids).empty();
 }
 
-bool AppModel::can_show_line_plan(std::optional<std::uint16_t> universe) const {
+bool PlanModel::can_show_line_plan(std::optional<std::uint16_t> universe) const {
   if (!line_plan()) return can_plan_line(universe);
   return line_plan()->universe == universe;
 }
 
-void AppModel::show_line_plan(std::optional<std::uint16_t> universe) {
+void PlanModel::show_line_plan(std::optional<std::uint16_t> universe) {
   if (!line_plan()) {
     open_line_plan(universe);
   } else if (line_plan()->universe == universe) {
@@ -58,17 +63,17 @@ void AppModel::show_line_plan(std::optional<std::uint16_t> universe) {
   }
 }
 
-LineClientPtr AppModel::plan_client(std::optional<std::uint16_t> universe) const {
-  return client_for_universe(universe);
+LineClientPtr PlanModel::plan_client(std::optional<std::uint16_t> universe) const {
+  return model_.client_for_universe(universe);
 }
 
-void AppModel::open_line_plan(std::optional<std::uint16_t> universe,
+void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
                               std::optional<diagnostics::edit::plan::Plan> put_back) {
   LineClientPtr line = plan_client(universe);
   if (!can_plan_line(universe) || !line) return;
   std::vector<std::string> all;
-  for (const Fixture& row : fixtures_on_universe(universe)) all.push_back(row.uid);
-  const std::vector<std::string> uids = chosen(all);
+  for (const Fixture& row : model_.fixtures_on_universe(universe)) all.push_back(row.uid);
+  const std::vector<std::string> uids = model_.reading_model().chosen(all);
 
   LinePlanState fresh;
   fresh.universe = universe;
@@ -77,9 +82,9 @@ void AppModel::open_line_plan(std::optional<std::uint16_t> universe,
   set_line_plan(fresh);
   set_line_plan_window_request(line_plan_window_request() + 1);
 
-  run(
+  model_.run(
       [this, line, universe, uids, put_back]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto reading = answer_of(line->plan_line(uids));
         std::vector<LineUnit> read = co_await reading;
         // Closed meanwhile, or replaced by another universe's plan: not ours.
@@ -105,7 +110,7 @@ void AppModel::open_line_plan(std::optional<std::uint16_t> universe,
       });
 }
 
-QCoro::Task<> AppModel::reread_line_plan() {
+QCoro::Task<> PlanModel::reread_line_plan() {
   if (!line_plan()) co_return;
   const LinePlanState::Phase phase = line_plan()->phase;
   if (phase != LinePlanState::Phase::Editing && phase != LinePlanState::Phase::Confirming)
@@ -116,7 +121,7 @@ QCoro::Task<> AppModel::reread_line_plan() {
   std::vector<std::string> order;
   for (const LineUnit& unit : line_plan()->units) order.push_back(unit.uid.to_string());
 
-  Guard held = guard();
+  AppModel::Guard held = model_.guard();
   auto reading = answer_of(line->plan_line(order));
   std::vector<LineUnit> read = co_await reading;
   if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
@@ -127,7 +132,7 @@ QCoro::Task<> AppModel::reread_line_plan() {
   recheck_line_plan();
 }
 
-void AppModel::recheck_line_plan() {
+void PlanModel::recheck_line_plan() {
   if (!line_plan()) return;
   LineClientPtr line = plan_client(line_plan()->universe);
   if (!line) return;
@@ -137,7 +142,7 @@ void AppModel::recheck_line_plan() {
     plan.problem.reset();
   } catch (...) {
     // The window shows why; the last good check stays.
-    plan.problem = failure_text(temperature_unit(), std::current_exception());
+    plan.problem = failure_text(model_.temperature_unit(), std::current_exception());
   }
   set_line_plan(plan);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -22,15 +23,15 @@ bool on_gui_thread() {
 
 }  // namespace
 
-void AppModel::register_plan_undo(const PlanFields& was, PlanUndoSink* undo) {
+void PlanModel::register_plan_undo(const PlanFields& was, PlanUndoSink* undo) {
   if (!undo) return;
   auto stored = std::make_shared<PlanFields>(was);
-  QPointer<AppModel> self(this);
+  QPointer<AppModel> self(&model_);
   undo->add(QCoreApplication::translate("LinePlan", "Move Unit"), [self, stored]() -> bool {
     Q_ASSERT(on_gui_thread());
-    if (!self || !self->line_plan() || self->line_plan()->phase != LinePlanState::Phase::Editing)
+    if (!self || !self->plan_model().line_plan() || self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
       return false;
-    LinePlanState plan = *self->line_plan();
+    LinePlanState plan = *self->plan_model().line_plan();
     std::vector<std::string> uids;
     for (const auto& [uid, text] : *stored)
       if (plan.unit(uid)) uids.push_back(uid);
@@ -49,37 +50,37 @@ void AppModel::register_plan_undo(const PlanFields& was, PlanUndoSink* undo) {
     for (const auto& unit : plan.units)
       if (stored->contains(unit.uid.to_string())) spoken.push_back(unit.uid.to_string());
     *stored = std::move(now);
-    self->set_line_plan(plan);
-    self->recheck_line_plan();
-    if (renew && self->line_plan()) {
-      LinePlanState held = *self->line_plan();
+    self->plan_model().set_line_plan(plan);
+    self->plan_model().recheck_line_plan();
+    if (renew && self->plan_model().line_plan()) {
+      LinePlanState held = *self->plan_model().line_plan();
       held.held =
           LinePlanState::Held{held.held->uid, held.held->uids, held.fields(held.held->uids), false};
-      self->set_line_plan(held);
+      self->plan_model().set_line_plan(held);
     }
-    self->announce_plan_move(spoken);
+    self->plan_model().announce_plan_move(spoken);
     return true;
   });
 }
 
-void AppModel::register_plan_fields_undo(const std::map<std::string, std::string>& addresses,
+void PlanModel::register_plan_fields_undo(const std::map<std::string, std::string>& addresses,
                                          const std::map<std::string, std::int64_t>& modes,
                                          PlanUndoSink* undo) {
   if (!undo) return;
   auto stored = std::make_shared<
       std::pair<std::map<std::string, std::string>, std::map<std::string, std::int64_t>>>(addresses,
                                                                                           modes);
-  QPointer<AppModel> self(this);
+  QPointer<AppModel> self(&model_);
   undo->add(QCoreApplication::translate("LinePlan", "Change Mode"), [self, stored]() -> bool {
     Q_ASSERT(on_gui_thread());
-    if (!self || !self->line_plan() || self->line_plan()->phase != LinePlanState::Phase::Editing)
+    if (!self || !self->plan_model().line_plan() || self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
       return false;
-    LinePlanState plan = *self->line_plan();
+    LinePlanState plan = *self->plan_model().line_plan();
     std::swap(plan.addresses, stored->first);
     std::swap(plan.modes, stored->second);
     plan.held.reset();
-    self->set_line_plan(plan);
-    self->recheck_line_plan();
+    self->plan_model().set_line_plan(plan);
+    self->plan_model().recheck_line_plan();
     return true;
   });
 }

@@ -12,8 +12,13 @@
 #include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "watch/monitor_running.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -41,24 +46,24 @@ struct PollEnd {
 
 }  // namespace
 
-std::optional<std::string> AppModel::line_plan_blocked() const {
-  if (dmx_hold())
+std::optional<std::string> PlanModel::line_plan_blocked() const {
+  if (model_.output_model().dmx_hold())
     return translated("Levels are held with Send DMX. Release them before sending the plan.");
-  if (under_load())
+  if (model_.monitor_model().under_load())
     return translated("A load test is running. Let it finish before sending the plan.");
-  if (channel_walk())
+  if (model_.output_model().channel_walk())
     return translated("A channel walk is open. Finish it before sending the plan.");
-  if (sweep()) return translated("A mode sweep is open. Close it before sending the plan.");
+  if (model_.output_model().sweep()) return translated("A mode sweep is open. Close it before sending the plan.");
   // An ended monitor keeps its record until the next start; only one that
   // has not ended (running, or failed and not stopped) holds the line.
-  if (monitor_running(*this))
+  if (monitor_running(model_))
     return translated("Monitoring is running. Stop it before sending the plan.");
-  if (busy())
+  if (model_.busy())
     return translated("The bench is busy with the line. Wait for it before sending the plan.");
   return std::nullopt;
 }
 
-void AppModel::apply_line_plan() {
+void PlanModel::apply_line_plan() {
   if (!line_plan() || line_plan()->phase != Phase::Confirming) return;
   if (!line_plan()->checked || !client::ok(*line_plan()->checked)) return;
   if (line_plan_blocked()) return;
@@ -70,18 +75,18 @@ void AppModel::apply_line_plan() {
   sending.phase = Phase::Applying;
   set_line_plan(sending);
 
-  QPointer<AppModel> self(this);
+  QPointer<AppModel> self(&model_);
   TaskHandle poll =
-      start_task([self, line, clock = services_.clock](TaskHandle task) -> QCoro::Task<> {
+      start_task([self, line, clock = model_.services().clock](TaskHandle task) -> QCoro::Task<> {
         for (;;) {
           if (task.cancelled() || !self) co_return;
           std::optional<session::PlanProgress> progress = line->plan_progress();
           // Only the send in hand: its result, once in, replaces the progress.
-          if (progress && self->line_plan() && self->line_plan()->phase == Phase::Applying &&
-              !self->line_plan()->applied) {
-            LinePlanState plan = *self->line_plan();
+          if (progress && self->plan_model().line_plan() && self->plan_model().line_plan()->phase == Phase::Applying &&
+              !self->plan_model().line_plan()->applied) {
+            LinePlanState plan = *self->plan_model().line_plan();
             plan.progress = std::move(progress);
-            self->set_line_plan(plan);
+            self->plan_model().set_line_plan(plan);
           }
           auto pause = sleep_for(task, *clock, kProgressEvery);
           if (!co_await pause) co_return;
@@ -89,7 +94,7 @@ void AppModel::apply_line_plan() {
       });
 
   auto still_open = [this, universe] { return line_plan() && line_plan()->universe == universe; };
-  run(
+  model_.run(
       [this, line, universe, poll, still_open, rows = sending.plan(), units = sending.line,
        uids =
            [&] {
@@ -98,7 +103,7 @@ void AppModel::apply_line_plan() {
              return out;
            }()]() -> QCoro::Task<> {
         PollEnd ends{poll};
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto sent = answer_of(line->plan_apply(units, rows));
         diagnostics::edit::plan::AppliedPlan applied = co_await sent;
         if (!held.holds()) co_return;
@@ -124,7 +129,7 @@ void AppModel::apply_line_plan() {
           if (!was_sent(row.outcome)) continue;
           const std::string uid = row.uid.to_string();  // outlives the read, which keeps a reference
           try {
-            auto reread = snapshot(uid);
+            auto reread = model_.reading_model().snapshot(uid);
             co_await reread;
           } catch (...) {
             // A unit that cannot be read now keeps its earlier reading.
@@ -141,7 +146,7 @@ void AppModel::apply_line_plan() {
       });
 }
 
-void AppModel::put_line_back(std::optional<std::uint16_t> universe) {
+void PlanModel::put_line_back(std::optional<std::uint16_t> universe) {
   LineClientPtr line = plan_client(universe);
   if (!line) return;
   std::optional<diagnostics::edit::plan::Plan> put_back = line->plan_put_back();

@@ -13,7 +13,9 @@
 #include <QtCore/QStandardPaths>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/services/app_log.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -27,13 +29,13 @@ std::filesystem::path default_report_folder() {
 
 }  // namespace
 
-void AppModel::report_problem(const std::optional<std::string>& folder) {
+void WireLogModel::report_problem(const std::optional<std::string>& folder) {
   std::optional<client::EndedWireLog> wire;
-  if (client())
-    wire = client::EndedWireLog(client()->keep_wire_log(), services_.clock->now());
+  if (model_.client())
+    wire = client::EndedWireLog(model_.client()->keep_wire_log(), model_.services().clock->now());
   else if (ended_wire_log())
     wire = client::EndedWireLog(ended_wire_log()->log, ended_wire_log()->ended_at);
-  const std::optional<std::string> last_error = last_shown_error();
+  const std::optional<std::string> last_error = model_.last_shown_error();
   const std::filesystem::path dir = folder ? std::filesystem::path(*folder) : default_report_folder();
 
   auto writing = [](QPointer<AppModel> model, std::filesystem::path dir,
@@ -53,10 +55,10 @@ void AppModel::report_problem(const std::optional<std::string>& folder) {
       co_return;
     }
     model->dismiss_internal_error();
-    model->set_problem_report(written.string());
+    model->wire_log_model().set_problem_report(written.string());
     model->services().platform->reveal_in_file_manager(QString::fromStdString(written.string()));
   };
-  writing(QPointer<AppModel>(this), dir, last_error, wire);
+  writing(QPointer<AppModel>(&model_), dir, last_error, wire);
 }
 
 }  // namespace veltrix::appmodel

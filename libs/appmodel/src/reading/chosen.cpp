@@ -8,36 +8,40 @@
 
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/line/client_error.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
-std::vector<std::string> AppModel::chosen(const std::vector<std::string>& uids) const {
+std::vector<std::string> ReadingModel::chosen(const std::vector<std::string>& uids) const {
   std::vector<std::string> out;
   for (const std::string& uid : uids)
     if (!left_alone().contains(uid)) out.push_back(uid);
   return out;
 }
 
-void AppModel::read_left_alone() {
+void ReadingModel::read_left_alone() {
   std::set<std::string> alone;
-  for (const Fixture& row : fixtures()) {
-    LineClientPtr line = client_for(row.uid);
+  for (const Fixture& row : model_.fixtures()) {
+    LineClientPtr line = model_.client_for(row.uid);
     if (line && !line->is_chosen(row.uid)) alone.insert(row.uid);
   }
   set_left_alone(alone);
 }
 
-bool AppModel::unread(const std::string& uid) const {
+bool ReadingModel::unread(const std::string& uid) const {
   return !snapshots().contains(uid) && !not_read().contains(uid) && !left_alone().contains(uid);
 }
 
-void AppModel::set_chosen(const std::vector<std::string>& uids, bool chosen) {
+void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen) {
   // One group per line, keyed by the universe of the unit's row (none on a
   // single line or for a unit without a row), the list's order kept.
   std::vector<std::pair<std::optional<std::uint16_t>, std::vector<std::string>>> groups;
   for (const std::string& uid : uids) {
     std::optional<std::uint16_t> key;
-    for (const Fixture& row : fixtures())
+    for (const Fixture& row : model_.fixtures())
       if (row.uid == uid) {
         key = row.universe;
         break;
@@ -49,38 +53,38 @@ void AppModel::set_chosen(const std::vector<std::string>& uids, bool chosen) {
   }
   for (const auto& [key, group] : groups) {
     LineClientPtr line;
-    if (rig_connection()) {
+    if (model_.rig_connection()) {
       if (!key) continue;
-      auto found = rig_lines().find(*key);
-      if (found == rig_lines().end()) continue;
+      auto found = model_.rig_lines().find(*key);
+      if (found == model_.rig_lines().end()) continue;
       line = found->second;
     } else {
-      line = client();
+      line = model_.client();
     }
     if (!line) continue;
     try {
       line->set_chosen(group, chosen);
     } catch (const ClientError& error) {
-      fail(error);
+      model_.fail(error);
       return;
     }
   }
   read_left_alone();
   if (chosen) {
-    const auto& uid = selected_uid();
+    const auto& uid = model_.selected_uid();
     if (uid && std::find(uids.begin(), uids.end(), *uid) != uids.end() && unread(*uid))
-      run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+      model_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
   } else {
-    TimesByUid silent = silent_since();
+    TimesByUid silent = model_.watch_model().silent_since();
     for (const std::string& uid : uids) silent.erase(uid);
-    set_silent_since(silent);
+    model_.watch_model().set_silent_since(silent);
   }
-  refresh_line();  // runs on by itself; the model is not busy for it
+  model_.watch_model().refresh_line();  // runs on by itself; the model is not busy for it
 }
 
-void AppModel::set_chosen_universe(std::uint16_t universe, bool chosen) {
+void ReadingModel::set_chosen_universe(std::uint16_t universe, bool chosen) {
   std::vector<std::string> uids;
-  for (const Fixture& row : fixtures_on_universe(universe)) uids.push_back(row.uid);
+  for (const Fixture& row : model_.fixtures_on_universe(universe)) uids.push_back(row.uid);
   set_chosen(uids, chosen);
 }
 

@@ -9,33 +9,37 @@
 #include "line_answer.hpp"
 #include "connect/quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::discover(bool fresh) {
-  if (std::shared_ptr<session::Rig> rig = rig_connection()) {
+QCoro::Task<> ReadingModel::discover(bool fresh) {
+  if (std::shared_ptr<session::Rig> rig = model_.rig_connection()) {
     auto rig_discovery = discover(rig, fresh);
     co_await rig_discovery;
     co_return;
   }
-  LineClientPtr line = client();
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  Guard guard = this->guard();
+  AppModel::Guard guard = model_.guard();
 
   // The poll reads the progress straight from the engine, past the search
   // that holds the line's executor; its only wait is its sleep, which the
   // search's end cancels before anything else happens.
-  QPointer<AppModel> self(this);
-  std::shared_ptr<ModelClock> clock = services_.clock;
-  std::chrono::milliseconds every = services_.timings.discovery_poll;
+  QPointer<AppModel> self(&model_);
+  std::shared_ptr<ModelClock> clock = model_.services().clock;
+  std::chrono::milliseconds every = model_.services().timings.discovery_poll;
   // What this search's poll showed last: the search clears only its own.
   auto shown = std::make_shared<std::optional<session::DiscoverProgress>>();
   TaskHandle poll = start_task([self, line, clock, every, guard, shown](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled() && guard.holds()) {
       if (auto progress = line->discovery_progress()) {
         *shown = progress;
-        self->set_discovering(progress);
-        self->list_found(progress->found);
+        self->reading_model().set_discovering(progress);
+        self->reading_model().list_found(progress->found);
       }
       QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
       co_await waiting;
@@ -55,25 +59,25 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   // A search that lost to a newer connection leaves the newer one's progress alone.
   if (guard.holds() || (*shown && discovering() == *shown)) set_discovering(std::nullopt);
   // Releasing the line to quit cancels a search: that is no failure to show.
-  if (failure && quitting(*this)) co_return;
+  if (failure && quitting(model_)) co_return;
   if (failure) std::rethrow_exception(failure);
   if (!guard.holds()) co_return;
 
   std::vector<std::string> uids;
   for (const rdm::Uid& uid : found) uids.push_back(uid.to_string());
-  set_searched_at(services_.clock->now());
-  set_silent_since({});
+  set_searched_at(model_.services().clock->now());
+  model_.watch_model().set_silent_since({});
   std::vector<Fixture> rows;
   for (const std::string& uid : uids) {
     Fixture row{uid, std::nullopt, std::nullopt};
-    for (const Fixture& old : fixtures())
+    for (const Fixture& old : model_.fixtures())
       if (old.uid == uid) {
         row = old;
         break;
       }
     rows.push_back(std::move(row));
   }
-  set_fixtures(rows);
+  model_.set_fixtures(rows);
   read_left_alone();
 
   std::vector<diagnostics::assess::UnresolvedUid> unresolved;
@@ -95,12 +99,12 @@ QCoro::Task<> AppModel::discover(bool fresh) {
   if (!guard.holds()) co_return;
   set_roster(roster);
 
-  if (!selected_uid() || std::find(uids.begin(), uids.end(), *selected_uid()) == uids.end())
-    set_selected_uid(uids.empty() ? std::nullopt : std::optional<std::string>(uids.front()));
+  if (!model_.selected_uid() || std::find(uids.begin(), uids.end(), *model_.selected_uid()) == uids.end())
+    model_.set_selected_uid(uids.empty() ? std::nullopt : std::optional<std::string>(uids.front()));
   std::vector<std::string> order;
-  if (selected_uid()) order.push_back(*selected_uid());
+  if (model_.selected_uid()) order.push_back(*model_.selected_uid());
   for (const std::string& uid : uids)
-    if (uid != selected_uid()) order.push_back(uid);
+    if (uid != model_.selected_uid()) order.push_back(uid);
 
   std::set<std::string> lit;
   std::exception_ptr kept;
@@ -109,11 +113,11 @@ QCoro::Task<> AppModel::discover(bool fresh) {
       auto reading_identity = answer_of(line->identity(uid));
       rdm::DeviceIdentity identity = co_await reading_identity;
       if (!guard.holds()) co_return;
-      std::vector<Fixture> now = fixtures();
+      std::vector<Fixture> now = model_.fixtures();
       auto row = std::find_if(now.begin(), now.end(), [&](const Fixture& f) { return f.uid == uid; });
       if (row != now.end()) {
         row->identity = std::move(identity);
-        set_fixtures(now);
+        model_.set_fixtures(now);
       }
     } catch (...) {
       // The row keeps the identity it had.
@@ -137,7 +141,7 @@ QCoro::Task<> AppModel::discover(bool fresh) {
       }
       if (!guard.holds()) co_return;
     }
-    if (uid == selected_uid() && unread(uid)) {
+    if (uid == model_.selected_uid() && unread(uid)) {
       try {
         auto reading = snapshot(uid);
         co_await reading;
@@ -147,22 +151,22 @@ QCoro::Task<> AppModel::discover(bool fresh) {
       if (!guard.holds()) co_return;
     }
   }
-  set_identifying(lit);
+  model_.output_model().set_identifying(lit);
   if (kept) std::rethrow_exception(kept);
 }
 
-void AppModel::rediscover() {
-  run([this]() -> QCoro::Task<> { co_await discover(true); });
+void ReadingModel::rediscover() {
+  model_.run([this]() -> QCoro::Task<> { co_await discover(true); });
 }
 
-void AppModel::list_found(const std::vector<std::string>& uids) {
+void ReadingModel::list_found(const std::vector<std::string>& uids) {
   for (const std::string& uid : uids) {
-    const auto& rows = fixtures();
+    const auto& rows = model_.fixtures();
     if (std::any_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
       continue;
     std::vector<Fixture> more = rows;
     more.push_back(Fixture{uid, std::nullopt, std::nullopt});
-    set_fixtures(more);  // one change per row: the views see them arrive
+    model_.set_fixtures(more);  // one change per row: the views see them arrive
   }
 }
 

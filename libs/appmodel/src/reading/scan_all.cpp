@@ -5,6 +5,9 @@
 
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
 
 namespace veltrix::appmodel {
 
@@ -19,16 +22,16 @@ QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std:
                         Failures failures) {
   for (const std::string& uid : uids) {
     if (!guard.holds()) co_return;
-    if (model->scan_stopped()) continue;
+    if (model->reading_model().scan_stopped()) continue;
     std::exception_ptr failure;
     try {
-      auto reading = model->snapshot(uid);
+      auto reading = model->reading_model().snapshot(uid);
       co_await reading;
     } catch (...) {
       failure = std::current_exception();
     }
     if (!guard.holds()) co_return;
-    if (failure && !model->scan_stopped()) {
+    if (failure && !model->reading_model().scan_stopped()) {
       failures->push_back(failure);
       co_return;
     }
@@ -37,23 +40,23 @@ QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std:
 
 }  // namespace
 
-void AppModel::scan_all() {
+void ReadingModel::scan_all() {
   set_scanning(true);
   set_scan_stopped(false);
-  run([this]() -> QCoro::Task<> {
-    QPointer<AppModel> self(this);
-    Guard guard = this->guard();
+  model_.run([this]() -> QCoro::Task<> {
+    QPointer<AppModel> self(&model_);
+    AppModel::Guard guard = model_.guard();
     auto failures = std::make_shared<std::vector<std::exception_ptr>>();
-    if (rig_connection()) {
+    if (model_.rig_connection()) {
       // Every universe line at once, each through its own client.
       std::vector<QCoro::Task<>> lines;
-      for (const UniverseLine& line : universes())
-        lines.push_back(read_list(this, guard, chosen(line.uids), failures));
+      for (const UniverseLine& line : model_.universes())
+        lines.push_back(read_list(&model_, guard, chosen(line.uids), failures));
       for (auto& line : lines) co_await line;
     } else {
       std::vector<std::string> uids;
-      for (const Fixture& row : fixtures()) uids.push_back(row.uid);
-      auto list = read_list(this, guard, chosen(uids), failures);
+      for (const Fixture& row : model_.fixtures()) uids.push_back(row.uid);
+      auto list = read_list(&model_, guard, chosen(uids), failures);
       co_await list;
     }
     if (!self) co_return;
@@ -62,35 +65,35 @@ void AppModel::scan_all() {
   });
 }
 
-void AppModel::stop_scan() {
+void ReadingModel::stop_scan() {
   if (!scanning()) return;
   set_scan_stopped(true);
   cancel_reads();
 }
 
-void AppModel::stop_reading() {
+void ReadingModel::stop_reading() {
   if (scanning())
     stop_scan();
   else
     cancel_reads();
 }
 
-void AppModel::cancel_reads() {
+void ReadingModel::cancel_reads() {
   const std::set<std::string> now_reading = reading();
   for (const std::string& uid : now_reading) {
     set_read_stopped(with(read_stopped(), uid));
-    LineClientPtr line = client_for(uid);
+    LineClientPtr line = model_.client_for(uid);
     auto turn = read_turns_.find(uid);
     if (!line || turn == read_turns_.end()) continue;
     // The cancel goes straight to the engine, past the read that holds the
     // line's executor, and again until that read has ended; a later read of
     // the same unit is not its to stop.
-    QPointer<AppModel> self(this);
+    QPointer<AppModel> self(&model_);
     const std::uint64_t stopped = turn->second;
     start_task([self, uid, line, stopped](TaskHandle task) -> QCoro::Task<> {
       while (self) {
-        auto now = self->read_turns_.find(uid);
-        if (now == self->read_turns_.end() || now->second != stopped) break;
+        auto now = self->reading_model().read_turns_.find(uid);
+        if (now == self->reading_model().read_turns_.end() || now->second != stopped) break;
         line->cancel_snapshot();
         QCoro::Task<bool> waiting =
             sleep_for(task, *self->services().clock, self->services().timings.read_stop_poll);

@@ -6,11 +6,18 @@
 #include "line_answer.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> AppModel::snapshot(std::string uid) {
-  LineClientPtr line = client_for(uid);
+QCoro::Task<> ReadingModel::snapshot(std::string uid) {
+  LineClientPtr line = model_.client_for(uid);
   if (!line) co_return;
   if (reading().contains(uid)) co_return;  // the read in progress is not waited for
   set_read_stopped(without(read_stopped(), uid));
@@ -19,8 +26,8 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
   const std::uint64_t turn = ++next_read_turn_;
   read_turns_.insert_or_assign(uid, turn);
 
-  Guard guard = this->guard();
-  QPointer<AppModel> self(this);
+  AppModel::Guard guard = model_.guard();
+  QPointer<AppModel> self(&model_);
   Snapshot taken;
   std::exception_ptr failure;
   try {
@@ -47,20 +54,20 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
   }
 
   set_snapshots(with(snapshots(), uid, taken));
-  auto quirks = refresh_quirks(uid);
+  auto quirks = model_.knowledge_model().refresh_quirks(uid);
   co_await quirks;
   if (!guard.holds()) co_return;
-  auto slots = refresh_profile_slots(uid);
+  auto slots = model_.knowledge_model().refresh_profile_slots(uid);
   co_await slots;
   if (!guard.holds()) co_return;
-  if (taken) note_identify(*taken);
-  auto pid_export = refresh_pid_export(uid);
+  if (taken) model_.output_model().note_identify(*taken);
+  auto pid_export = model_.library_model().refresh_pid_export(uid);
   co_await pid_export;
   if (!guard.holds()) co_return;
-  auto gdtf = refresh_gdtf(uid);
+  auto gdtf = model_.knowledge_model().refresh_gdtf(uid);
   co_await gdtf;
   if (!guard.holds()) co_return;
-  if (!complaints().contains(uid)) {
+  if (!model_.knowledge_model().complaints().contains(uid)) {
     std::vector<diagnostics::symptom::Symptom> complaint;
     try {
       auto fetching = answer_of(line->complaint(uid));
@@ -69,16 +76,16 @@ QCoro::Task<> AppModel::snapshot(std::string uid) {
       // A complaint that cannot be fetched counts as none, and is not asked for again.
     }
     if (!guard.holds()) co_return;
-    set_complaints(with(complaints(), uid, std::move(complaint)));
+    model_.knowledge_model().set_complaints(with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
   }
-  auto line_refresh = refresh_line();
+  auto line_refresh = model_.watch_model().refresh_line();
   co_await line_refresh;
   if (!guard.holds()) co_return;
-  assistants().note_scan();
+  model_.assistants().note_scan();
 }
 
-void AppModel::take_snapshot() {
-  if (auto uid = selected_uid()) run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+void ReadingModel::take_snapshot() {
+  if (auto uid = model_.selected_uid()) model_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
 }
 
 }  // namespace veltrix::appmodel

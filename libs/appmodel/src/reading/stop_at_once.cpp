@@ -3,6 +3,8 @@
 // is busy. On a rig every universe's line is told.
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 namespace {
@@ -16,12 +18,12 @@ void each_line(const AppModel& model, Stop stop) {
 
 }  // namespace
 
-void AppModel::stop_discovery() {
-  each_line(*this, [](client::LineClient& line) { line.stop_discovery(); });
+void ReadingModel::stop_discovery() {
+  each_line(model_, [](client::LineClient& line) { line.stop_discovery(); });
 }
 
-void AppModel::cancel_snapshot() {
-  each_line(*this, [](client::LineClient& line) { line.cancel_snapshot(); });
+void ReadingModel::cancel_snapshot() {
+  each_line(model_, [](client::LineClient& line) { line.cancel_snapshot(); });
 }
 
 }  // namespace veltrix::appmodel

@@ -1,10 +1,12 @@
 // What became of the DMX output an interrupted task held, for its row.
 
 #include "recovery/recovery_task.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
 
-HeldOutputState AppModel::held_output_state(const session::InterruptedRun& run,
+HeldOutputState RecoveryModel::held_output_state(const session::InterruptedRun& run,
                                             const diagnostics::running::Task& task) const {
   using Kind = HeldOutputState::Kind;
   if (task.node) {
@@ -13,8 +15,8 @@ HeldOutputState AppModel::held_output_state(const session::InterruptedRun& run,
       return {Kind::NodeResult, found->second};
     return {Kind::EndingAtNode, std::nullopt};
   }
-  if (reopened_ports().contains(task.port)) return {Kind::Reopened, std::nullopt};
-  if (opening_port() == task.port) return {Kind::Reopening, std::nullopt};
+  if (model_.connect_model().reopened_ports().contains(task.port)) return {Kind::Reopened, std::nullopt};
+  if (model_.connect_model().opening_port() == task.port) return {Kind::Reopening, std::nullopt};
   return {Kind::NotReopened, std::nullopt};
 }
 

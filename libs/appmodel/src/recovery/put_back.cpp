@@ -8,48 +8,51 @@
 
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
-std::optional<std::string> AppModel::put_back_blocked(const diagnostics::running::Task& task) const {
-  if (!line_connected(*this))
+std::optional<std::string> RecoveryModel::put_back_blocked(const diagnostics::running::Task& task) const {
+  if (!line_connected(model_))
     return QCoreApplication::translate("AppModel",
                                        "Connect to the line this fixture is on to put it back.")
         .toStdString();
-  if (!unit_on_line(*this, task))
+  if (!unit_on_line(model_, task))
     return QCoreApplication::translate(
                "AppModel", "This fixture is not on the line. Plug it in and rediscover to put it back.")
         .toStdString();
   return std::nullopt;
 }
 
-void AppModel::recover_put_back(const std::string& run_path, std::uint64_t task_id) {
+void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t task_id) {
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found || put_back_blocked(found->task) || !found->task.uid) return;
   const std::string uid = found->task.uid->to_string();
-  LineClientPtr line = client_for(uid);
+  LineClientPtr line = model_.client_for(uid);
   if (!line) return;
   const std::string key = found->key;
-  edit_recovery(*this, [&](RecoveryState& state) {
+  edit_recovery(model_, [&](RecoveryState& state) {
     state.confirming_discard.reset();
     state.working.insert(key);
   });
   auto done = [this, key] {
-    edit_recovery(*this, [&](RecoveryState& state) { state.working.erase(key); });
+    edit_recovery(model_, [&](RecoveryState& state) { state.working.erase(key); });
   };
-  run(
+  model_.run(
       [this, line, found = *found, uid, done]() -> QCoro::Task<> {
-        QPointer<AppModel> self(this);
+        QPointer<AppModel> self(&model_);
         auto putting = answer_of(line->recover_sweep(found.run, found.task));
         std::vector<diagnostics::edit::EditReport> reports = co_await putting;
         if (!self) co_return;
         RecoveryPutBack put_back;
         for (const auto& report : reports) put_back.texts.push_back(report.sentence.text());
-        edit_recovery(*this, [&](RecoveryState& state) {
+        edit_recovery(model_, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(std::move(put_back)));
         });
         // A failed re-read keeps the outcome; the read's error is shown.
-        auto reading = snapshot(uid);
+        auto reading = model_.reading_model().snapshot(uid);
         co_await reading;
         if (!self) co_return;
         done();

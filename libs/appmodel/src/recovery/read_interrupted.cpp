@@ -8,6 +8,7 @@
 
 #include "recovery/recovery_task.hpp"
 #include "veltrix/client/services/recovery.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -31,12 +32,12 @@ QCoro::Task<> end_node_output(QPointer<AppModel> model, session::InterruptedRun 
 
 }  // namespace
 
-void AppModel::read_interrupted() {
+void RecoveryModel::read_interrupted() {
   std::vector<session::InterruptedRun> runs;
   try {
     runs = client::Recovery::interrupted();
   } catch (...) {
-    fail(std::current_exception());
+    model_.fail(std::current_exception());
     return;
   }
   RecoveryState state;
@@ -46,7 +47,7 @@ void AppModel::read_interrupted() {
   for (const auto& run : runs)
     for (const auto& task : run.tasks)
       if (task.holds_output && !task.simulated && task.node)
-        end_node_output(QPointer<AppModel>(this), run, task);
+        end_node_output(QPointer<AppModel>(&model_), run, task);
 }
 
 }  // namespace veltrix::appmodel

@@ -10,6 +10,7 @@
 
 #include "recovery/recovery_task.hpp"
 #include "veltrix/client/services/recovery.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -43,7 +44,7 @@ void withdraw_other_confirmation(RecoveryState& state, const std::string& key) {
 
 void run_recovery_action(AppModel& model, const std::string& run_path, std::uint64_t task_id,
                 const Action& action) {
-  auto found = find_recovery_task(model.recovery(), run_path, task_id);
+  auto found = find_recovery_task(model.recovery_model().recovery(), run_path, task_id);
   if (!found) return;
   edit_recovery(model, [&](RecoveryState& state) {
     withdraw_other_confirmation(state, found->key);
@@ -59,8 +60,8 @@ QFuture<RecoveryOutcome> as_outcome(QFuture<T> call, Make make) {
 
 }  // namespace
 
-void AppModel::recover_close(const std::string& run_path, std::uint64_t task_id) {
-  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+void RecoveryModel::recover_close(const std::string& run_path, std::uint64_t task_id) {
+  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
     return as_outcome(client::Recovery::close_session(run, task),
                       [](const diagnostics::monitor::SessionSummary& summary) {
                         return RecoveryClosed{summary};
@@ -68,29 +69,29 @@ void AppModel::recover_close(const std::string& run_path, std::uint64_t task_id)
   });
 }
 
-void AppModel::recover_keep(const std::string& run_path, std::uint64_t task_id) {
-  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+void RecoveryModel::recover_keep(const std::string& run_path, std::uint64_t task_id) {
+  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
     return client::Recovery::dismiss(run, task).then(QtFuture::Launch::Sync,
                                                      [] { return RecoveryOutcome(RecoveryKept{}); });
   });
 }
 
-void AppModel::recover_file(const std::string& run_path, std::uint64_t task_id) {
-  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+void RecoveryModel::recover_file(const std::string& run_path, std::uint64_t task_id) {
+  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
     return as_outcome(client::Recovery::file_walk(run, task),
                       [](const std::string& text) { return RecoveryFiled{text}; });
   });
 }
 
-void AppModel::recover_discard(const std::string& run_path, std::uint64_t task_id) {
+void RecoveryModel::recover_discard(const std::string& run_path, std::uint64_t task_id) {
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found) return;
   if (recovery().confirming_discard != found->key) {
-    edit_recovery(*this, [&](RecoveryState& state) { state.confirming_discard = found->key; });
+    edit_recovery(model_, [&](RecoveryState& state) { state.confirming_discard = found->key; });
     return;
   }
-  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
-  run_recovery_action(*this, run_path, task_id, [](const auto& run, const auto& task) {
+  edit_recovery(model_, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
     return client::Recovery::discard(run, task).then(
         QtFuture::Launch::Sync, [] { return RecoveryOutcome(RecoveryDiscarded{}); });
   });

@@ -8,6 +8,8 @@
 #include "recovery/recovery_task.hpp"
 #include "veltrix/client/services/interrupted_work.hpp"
 #include "veltrix/client/services/recovery.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -29,16 +31,16 @@ QCoro::Task<> dismiss_each(std::vector<RunTask> said) {
 
 }  // namespace
 
-void AppModel::show_connect_unless_recovering() {
+void RecoveryModel::show_connect_unless_recovering() {
   if (show_recovery())
     set_connect_after_recovery(true);
   else
-    set_show_connect(true);
+    model_.connect_model().set_show_connect(true);
 }
 
-void AppModel::close_recovery() {
+void RecoveryModel::close_recovery() {
   std::vector<RunTask> said;
-  edit_recovery(*this, [&](RecoveryState& state) {
+  edit_recovery(model_, [&](RecoveryState& state) {
     std::vector<session::InterruptedRun> kept;
     for (const auto& run : state.runs) {
       session::InterruptedRun left = run;
@@ -58,9 +60,9 @@ void AppModel::close_recovery() {
   set_show_recovery(false);
   if (connect_after_recovery()) {
     set_connect_after_recovery(false);
-    const auto kind = connection().kind;
+    const auto kind = model_.connection().kind;
     if (kind == Connection::Kind::Waiting || kind == Connection::Kind::Disconnected)
-      set_show_connect(true);
+      model_.connect_model().set_show_connect(true);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -27,9 +28,9 @@ bool line_connected(const AppModel& model);
 
 template <class Change>
 void edit_recovery(AppModel& model, Change&& change) {
-  RecoveryState state = model.recovery();
+  RecoveryState state = model.recovery_model().recovery();
   change(state);
-  model.set_recovery(state);
+  model.recovery_model().set_recovery(state);
 }
 
 }  // namespace veltrix::appmodel

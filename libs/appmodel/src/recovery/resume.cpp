@@ -11,18 +11,22 @@
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/session/session.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
-std::optional<std::string> AppModel::resume_blocked(const diagnostics::running::Task& task) const {
-  if (channel_walk())
+std::optional<std::string> RecoveryModel::resume_blocked(const diagnostics::running::Task& task) const {
+  if (model_.output_model().channel_walk())
     return QCoreApplication::translate("AppModel", "A channel walk is already open.").toStdString();
-  if (!line_connected(*this))
+  if (!line_connected(model_))
     return QCoreApplication::translate("AppModel", "Connect to the line this fixture is on to resume.")
         .toStdString();
-  if (!can_send_dmx())
+  if (!model_.output_model().can_send_dmx())
     return QCoreApplication::translate("AppModel", "This connection cannot send DMX.").toStdString();
-  if (!unit_on_line(*this, task))
+  if (!unit_on_line(model_, task))
     return QCoreApplication::translate(
                "AppModel", "This fixture is not on the line. Plug it in and rediscover to resume.")
         .toStdString();
@@ -62,54 +66,54 @@ std::optional<std::uint16_t> first_to_show(const ChannelWalkState& sheet) {
 
 }  // namespace
 
-void AppModel::recover_resume(const std::string& run_path, std::uint64_t task_id) {
+void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t task_id) {
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found || resume_blocked(found->task) || !found->task.uid) return;
   const std::string uid = found->task.uid->to_string();
-  LineClientPtr line = client_for(uid);
+  LineClientPtr line = model_.client_for(uid);
   if (!line) return;
-  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
-  run(
+  edit_recovery(model_, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  model_.run(
       [this, line, found = *found, uid]() -> QCoro::Task<> {
-        Guard guard = this->guard();
+        AppModel::Guard guard = model_.guard();
         auto resuming = answer_of(line->channel_walk_resume(found.run, found.task));
         session::WalkResumed resumed = co_await resuming;
         if (!guard.holds()) co_return;
-        set_channel_walk_client(line);
-        edit_recovery(*this, [&](RecoveryState& state) {
+        model_.output_model().set_channel_walk_client(line);
+        edit_recovery(model_, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(RecoveryResumed{}));
         });
         close_recovery();
-        end_rehold();
-        set_dmx_hold(std::nullopt);
-        set_dmx_resting({});
-        set_dmx_held_sheet(std::nullopt);
+        model_.output_model().end_rehold();
+        model_.output_model().set_dmx_hold(std::nullopt);
+        model_.output_model().set_dmx_resting({});
+        model_.output_model().set_dmx_held_sheet(std::nullopt);
 
-        ChannelWalkState sheet = resumed_sheet(*this, uid, resumed);
+        ChannelWalkState sheet = resumed_sheet(model_, uid, resumed);
         std::optional<std::uint16_t> shown = first_to_show(sheet);
         if (!shown) {
           sheet.running = false;
-          set_channel_walk(sheet);
+          model_.output_model().set_channel_walk(sheet);
           co_return;
         }
         if (auto mark = sheet.marks.find(*shown); mark != sheet.marks.end())
           sheet.note = mark->second.note.value_or("");
-        set_channel_walk(sheet);
+        model_.output_model().set_channel_walk(sheet);
         auto showing = answer_of(line->channel_walk_show(*shown, 0));
         diagnostics::walk::WalkView view = co_await showing;
         if (!guard.holds([&uid](const AppModel& model) {
-              return model.channel_walk() && model.channel_walk()->uid == uid;
+              return model.output_model().channel_walk() && model.output_model().channel_walk()->uid == uid;
             }))
           co_return;
-        ChannelWalkState now = *channel_walk();
+        ChannelWalkState now = *model_.output_model().channel_walk();
         now.view = std::move(view);
         now.running = false;
-        set_channel_walk(now);
+        model_.output_model().set_channel_walk(now);
       },
       [this] {
         // A sheet that never reached a channel closes again.
-        if (channel_walk() && !channel_walk()->record && !channel_walk()->view)
-          set_channel_walk(std::nullopt);
+        if (model_.output_model().channel_walk() && !model_.output_model().channel_walk()->record && !model_.output_model().channel_walk()->view)
+          model_.output_model().set_channel_walk(std::nullopt);
       });
 }
 

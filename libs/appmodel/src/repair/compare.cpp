@@ -6,28 +6,31 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
 using diagnostics::captures::SavedSnapshot;
 
-void AppModel::compare_with_previous(const std::string& uid) {
-  LineClientPtr line = client();
+void RepairModel::compare_with_previous(const std::string& uid) {
+  LineClientPtr line = model_.client();
   if (!line) return;
-  std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional<std::string>(uid);
+  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  auto reading = snapshots().find(*unit);
-  if (reading == snapshots().end() || !reading->second) return;
+  auto reading = model_.reading_model().snapshots().find(*unit);
+  if (reading == model_.reading_model().snapshots().end() || !reading->second) return;
   Snapshot current = reading->second;
   std::string title = *unit;
-  for (const Fixture& row : fixtures())
+  for (const Fixture& row : model_.fixtures())
     if (row.uid == *unit) {
       title = row.title();
       break;
     }
 
-  run([this, line, unit = *unit, title, current]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, unit = *unit, title, current]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     auto listing = answer_of(line->saved_snapshots(unit));
     std::vector<SavedSnapshot> saved = co_await listing;
     if (!held.holds()) co_return;
@@ -37,7 +40,7 @@ void AppModel::compare_with_previous(const std::string& uid) {
       if (visit.snapshot.taken_at_unix_ms < current->taken_at_unix_ms)
         earlier.push_back(std::move(visit));
     if (earlier.empty()) {
-      set_error_message(QCoreApplication::translate(
+      model_.set_error_message(QCoreApplication::translate(
                             "AppModel",
                             "This is the first report of this unit on this bench, so there is "
                             "nothing to compare it with yet. Take another snapshot after the "
@@ -55,21 +58,21 @@ void AppModel::compare_with_previous(const std::string& uid) {
   });
 }
 
-void AppModel::compare(const std::string& saved_path) {
-  LineClientPtr line = client();
+void RepairModel::compare(const std::string& saved_path) {
+  LineClientPtr line = model_.client();
   std::shared_ptr<CompareState> state = compare_offer();
   if (!line || !state) return;
   std::optional<SavedSnapshot> picked = state->candidate(saved_path);
   if (!picked || *picked == state->chosen()) return;
   state->set_chosen(*picked);
 
-  run([this, line, state, picked = *picked]() -> QCoro::Task<> {
-    Guard held = guard();
+  model_.run([this, line, state, picked = *picked]() -> QCoro::Task<> {
+    AppModel::Guard held = model_.guard();
     auto comparing = answer_of(line->compare(state->uid(), picked));
     auto comparison = co_await comparing;
     // A closed window, or a visit picked since, takes nothing from this answer:
     // the window never shows one visit beside another's comparison.
-    if (!held.holds([&](const AppModel& model) { return model.compare_offer() == state; }))
+    if (!held.holds([&](const AppModel& model) { return model.repair_model().compare_offer() == state; }))
       co_return;
     if (state->chosen() != picked) co_return;
     state->set_comparison(comparison);

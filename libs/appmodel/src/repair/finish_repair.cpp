@@ -8,6 +8,12 @@
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -29,17 +35,17 @@ bool has_sensors(const diagnostics::snapshot::DiagnosticSnapshot& reading) {
 
 }  // namespace
 
-void AppModel::finish_repair(const std::string& uid) {
-  std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional<std::string>(uid);
+void RepairModel::finish_repair(const std::string& uid) {
+  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  if (row == fixtures().end()) return;
+  if (row == model_.fixtures().end()) return;
   FinishState sheet;
   sheet.uid = *unit;
   sheet.title = row->title();
-  auto reading = snapshots().find(*unit);
-  if (reading != snapshots().end() && reading->second) {
+  auto reading = model_.reading_model().snapshots().find(*unit);
+  if (reading != model_.reading_model().snapshots().end() && reading->second) {
     sheet.has_lamp = reading->second->counters.lamp_hours.has_value();
     sheet.has_sensors = has_sensors(*reading->second);
   }
@@ -47,10 +53,10 @@ void AppModel::finish_repair(const std::string& uid) {
   set_finish(sheet);
 }
 
-void AppModel::run_finish() {
+void RepairModel::run_finish() {
   if (!finish() || finish()->running) return;
   FinishState sheet = *finish();
-  LineClientPtr line = client_for(sheet.uid);
+  LineClientPtr line = model_.client_for(sheet.uid);
   if (!line) return;
   sheet.running = true;
   set_finish(sheet);
@@ -60,32 +66,32 @@ void AppModel::run_finish() {
   const bool record_sensors = sheet.record_sensors && sheet.has_sensors;
   const std::optional<std::string> note = trimmed_note(sheet.note);
   auto open_for_unit = [uid](const AppModel& model) {
-    return model.finish() && model.finish()->uid == uid;
+    return model.repair_model().finish() && model.repair_model().finish()->uid == uid;
   };
 
-  run(
+  model_.run(
       [this, line, uid, new_lamp, record_sensors, note, open_for_unit]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto finishing = answer_of(line->finish_repair(uid, new_lamp, record_sensors, note));
         diagnostics::finish::FinishReport report = co_await finishing;
         if (!held.holds()) co_return;
         auto closing =
             std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(report.snapshot);
-        set_snapshots(with(snapshots(), uid, Snapshot(closing)));
-        note_identify(*closing);
-        std::vector<Fixture> rows = fixtures();
+        model_.reading_model().set_snapshots(with(model_.reading_model().snapshots(), uid, Snapshot(closing)));
+        model_.output_model().note_identify(*closing);
+        std::vector<Fixture> rows = model_.fixtures();
         for (Fixture& row : rows)
           if (row.uid == uid) row.identity = closing->identity;
-        set_fixtures(rows);
-        if (open_for_unit(*this)) {
+        model_.set_fixtures(rows);
+        if (open_for_unit(model_)) {
           FinishState sheet = *finish();
           sheet.result = report;
           set_finish(sheet);
         }
-        auto pid_export = refresh_pid_export(uid);
+        auto pid_export = model_.library_model().refresh_pid_export(uid);
         co_await pid_export;
         if (!held.holds()) co_return;
-        auto line_refresh = refresh_line();
+        auto line_refresh = model_.watch_model().refresh_line();
         co_await line_refresh;
         if (!held.holds(open_for_unit)) co_return;
         FinishState sheet = *finish();
@@ -93,7 +99,7 @@ void AppModel::run_finish() {
         set_finish(sheet);
       },
       [this, open_for_unit] {
-        if (!open_for_unit(*this)) return;
+        if (!open_for_unit(model_)) return;
         FinishState sheet = *finish();
         sheet.running = false;
         set_finish(sheet);

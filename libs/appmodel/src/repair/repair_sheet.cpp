@@ -6,31 +6,33 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
-void AppModel::show_repair_sheet(const std::string& uid) {
-  LineClientPtr line = client();
+void RepairModel::show_repair_sheet(const std::string& uid) {
+  LineClientPtr line = model_.client();
   if (!line) return;
-  std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional<std::string>(uid);
+  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
   RepairSheetState window{*unit, *unit, std::nullopt};
-  for (const Fixture& row : fixtures())
+  for (const Fixture& row : model_.fixtures())
     if (row.uid == *unit) {
       window.title = row.title();
       break;
     }
   set_repair_sheet(window);
   // Read at the moment the sheet is built, as the technician last typed it.
-  std::optional<std::string> shop = services_.settings->text("repairSheetShop");
+  std::optional<std::string> shop = model_.services().settings->text("repairSheetShop");
   auto showing_unit = [unit = *unit](const AppModel& model) {
-    return model.repair_sheet() && model.repair_sheet()->uid == unit;
+    return model.repair_model().repair_sheet() && model.repair_model().repair_sheet()->uid == unit;
   };
 
-  run(
+  model_.run(
       [this, line, unit = *unit, shop, showing_unit]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto building = answer_of(line->repair_sheet(unit, shop));
         diagnostics::repair_sheet::RepairSheet built = co_await building;
         if (!held.holds(showing_unit)) co_return;
@@ -40,31 +42,31 @@ void AppModel::show_repair_sheet(const std::string& uid) {
       },
       [this, showing_unit] {
         // Another unit's window opened meanwhile stays open.
-        if (showing_unit(*this) && !repair_sheet()->sheet) set_repair_sheet(std::nullopt);
+        if (showing_unit(model_) && !repair_sheet()->sheet) set_repair_sheet(std::nullopt);
       });
 }
 
-void AppModel::save_repair_sheet() {
+void RepairModel::save_repair_sheet() {
   if (!repair_sheet() || !repair_sheet()->sheet) return;
   const RepairSheetState window = *repair_sheet();
-  std::optional<QString> chosen = services_.platform->choose_save_file(
+  std::optional<QString> chosen = model_.services().platform->choose_save_file(
       QCoreApplication::translate("AppModel", "Save Repair Sheet"),
       QString::fromStdString(repair_sheet_file_name(*window.sheet, window.title)),
       QCoreApplication::translate("AppModel", "PDF document (*.pdf)"));
   if (!chosen || chosen->isEmpty()) return;
-  if (services_.platform->write_repair_sheet_pdf(*window.sheet, *chosen)) {
-    services_.platform->reveal_in_file_manager(*chosen);
+  if (model_.services().platform->write_repair_sheet_pdf(*window.sheet, *chosen)) {
+    model_.services().platform->reveal_in_file_manager(*chosen);
     return;
   }
-  fail(ClientError(
+  model_.fail(ClientError(
       QCoreApplication::translate("AppModel", "The repair sheet could not be written to %1.")
           .arg(*chosen)
           .toStdString()));
 }
 
-void AppModel::print_repair_sheet() {
+void RepairModel::print_repair_sheet() {
   if (!repair_sheet() || !repair_sheet()->sheet) return;
-  services_.platform->print_repair_sheet(*repair_sheet()->sheet);
+  model_.services().platform->print_repair_sheet(*repair_sheet()->sheet);
 }
 
 }  // namespace veltrix::appmodel

@@ -12,7 +12,10 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -46,8 +49,8 @@ QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineClientPtr
 
 }  // namespace
 
-QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) {
-  Guard held = guard();
+QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) {
+  AppModel::Guard held = model_.guard();
   // Named before the wait: a temporary lambda inside a co_await expression
   // is destroyed twice by this compiler's coroutines.
   std::function<session::RigDiscovery()> search = [rig, fresh] { return rig->discover(fresh); };
@@ -55,8 +58,8 @@ QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) 
   auto discovering = answer_of(searching);
   const session::RigDiscovery found = co_await discovering;
   if (!held.holds()) co_return;
-  set_searched_at(services_.clock->now());
-  set_across(found.across);
+  set_searched_at(model_.services().clock->now());
+  model_.set_across(found.across);
 
   std::set<std::string> seen;
   std::vector<Fixture> rows;
@@ -79,8 +82,8 @@ QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) 
       row.universe = universe.universe;
       rows.push_back(row);
     }
-    auto served = rig_lines().find(universe.universe);
-    if (served != rig_lines().end() && !universe.error) {
+    auto served = model_.rig_lines().find(universe.universe);
+    if (served != model_.rig_lines().end() && !universe.error) {
       LineClientPtr client = served->second;
       try {
         auto unresolved_asked = answer_of(client->discovery_unresolved());
@@ -97,34 +100,34 @@ QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) 
     }
     lines.push_back(std::move(line));
   }
-  set_fixtures(rows);
-  set_universes(lines);
+  model_.set_fixtures(rows);
+  model_.set_universes(lines);
   read_left_alone();
 
-  if (selected_uid() && !seen.contains(*selected_uid())) set_selected_uid(std::nullopt);
-  if (selected_universe() && std::none_of(lines.begin(), lines.end(), [&](const UniverseLine& l) {
-        return l.universe == *selected_universe();
+  if (model_.selected_uid() && !seen.contains(*model_.selected_uid())) model_.set_selected_uid(std::nullopt);
+  if (model_.selected_universe() && std::none_of(lines.begin(), lines.end(), [&](const UniverseLine& l) {
+        return l.universe == *model_.selected_universe();
       }))
-    set_selected_universe(std::nullopt);
-  if (!selected_uid() && !selected_universe() && !lines.empty())
-    set_selected_universe(lines.front().universe);
-  std::set<std::uint16_t> expanded = expanded_universes();
-  if (selected_universe()) {
-    expanded.insert(*selected_universe());
-  } else if (selected_uid()) {
+    model_.set_selected_universe(std::nullopt);
+  if (!model_.selected_uid() && !model_.selected_universe() && !lines.empty())
+    model_.set_selected_universe(lines.front().universe);
+  std::set<std::uint16_t> expanded = model_.expanded_universes();
+  if (model_.selected_universe()) {
+    expanded.insert(*model_.selected_universe());
+  } else if (model_.selected_uid()) {
     auto row = std::find_if(rows.begin(), rows.end(),
-                            [&](const Fixture& r) { return r.uid == *selected_uid(); });
+                            [&](const Fixture& r) { return r.uid == *model_.selected_uid(); });
     if (row != rows.end() && row->universe) expanded.insert(*row->universe);
   }
-  set_expanded_universes(expanded);
+  model_.set_expanded_universes(expanded);
 
   // Every universe's identities at once, each universe's units one by one on its own line.
   auto joined = std::make_shared<JoinedReads>();
   joined->all.start();
   std::vector<std::pair<LineClientPtr, std::vector<std::string>>> reads;
   for (const UniverseLine& line : lines) {
-    auto served = rig_lines().find(line.universe);
-    if (served != rig_lines().end()) reads.emplace_back(served->second, line.uids);
+    auto served = model_.rig_lines().find(line.universe);
+    if (served != model_.rig_lines().end()) reads.emplace_back(served->second, line.uids);
   }
   joined->running = reads.size();
   for (auto& [client, uids] : reads) read_identities(joined, client, uids);
@@ -134,18 +137,18 @@ QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) 
   }
   if (!held.holds()) co_return;
 
-  std::vector<Fixture> identified = fixtures();
+  std::vector<Fixture> identified = model_.fixtures();
   for (const auto& [uid, identity] : joined->reads) {
     if (!identity) continue;
     auto row = std::find_if(identified.begin(), identified.end(),
                             [&](const Fixture& r) { return r.uid == uid; });
     if (row != identified.end()) row->identity = identity;
   }
-  set_fixtures(identified);
+  model_.set_fixtures(identified);
 
   std::set<std::string> lit;
   for (const auto& [uid, identity] : joined->reads) {
-    LineClientPtr client = client_for(uid);
+    LineClientPtr client = model_.client_for(uid);
     if (!client) continue;
     bool stayed_on = false;
     try {
@@ -165,10 +168,10 @@ QCoro::Task<> AppModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) 
     }
     if (!held.holds()) co_return;
   }
-  set_identifying(lit);
+  model_.output_model().set_identifying(lit);
 
-  if (selected_uid() && unread(*selected_uid())) {
-    const std::string uid = *selected_uid();
+  if (model_.selected_uid() && unread(*model_.selected_uid())) {
+    const std::string uid = *model_.selected_uid();
     auto reading = snapshot(uid);
     co_await reading;
   }

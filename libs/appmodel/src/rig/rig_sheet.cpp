@@ -11,8 +11,11 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -28,7 +31,7 @@ void write_csv(const std::filesystem::path& path, const std::string& text) {
 // Rebuilds an open sheet; a failure leaves it as it was.
 QCoro::Task<> rebuild_quietly(AppModel* model, bool read_every) {
   try {
-    auto rebuilding = model->open_rig(read_every, true);
+    auto rebuilding = model->rig_model().open_rig(read_every, true);
     co_await rebuilding;
   } catch (...) {
     // The sheet keeps its rows.
@@ -37,12 +40,12 @@ QCoro::Task<> rebuild_quietly(AppModel* model, bool read_every) {
 
 }  // namespace
 
-QCoro::Task<> AppModel::open_rig(bool read_every, bool only_if_open) {
-  LineClientPtr line = client();
+QCoro::Task<> RigModel::open_rig(bool read_every, bool only_if_open) {
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  Guard held = guard();
+  AppModel::Guard held = model_.guard();
   std::vector<std::string> uids;
-  for (const Fixture& unit : fixtures()) uids.push_back(unit.uid);
+  for (const Fixture& unit : model_.fixtures()) uids.push_back(unit.uid);
   auto rows_asked = answer_of(line->rig_rows(uids));
   auto rows = co_await rows_asked;
   if (!held.holds()) co_return;
@@ -57,21 +60,21 @@ QCoro::Task<> AppModel::open_rig(bool read_every, bool only_if_open) {
   // A window closed meanwhile drops what a refresh built for it.
   if (only_if_open && !rig()) co_return;
   RigState sheet{std::move(rows), std::move(csv), std::move(sensors), read_every, {}};
-  for (const Fixture& unit : fixtures())
+  for (const Fixture& unit : model_.fixtures())
     if (!with_row.contains(unit.uid)) sheet.unreported.push_back(unit);
   set_rig(sheet);
 }
 
-void AppModel::export_rig() {
+void RigModel::export_rig() {
   if (!rig()) set_rig(RigState{});  // shows at once; the old rows stay until new ones arrive
   set_rig_window_request(rig_window_request() + 1);
-  run([this]() -> QCoro::Task<> { return open_rig(false, false); },
+  model_.run([this]() -> QCoro::Task<> { return open_rig(false, false); },
       [this] { set_rig(std::nullopt); });
 }
 
-void AppModel::refresh_rig() {
+void RigModel::refresh_rig() {
   if (!rig() || sheet_read()) return;
-  rebuild_quietly(this, rig()->read_every);
+  rebuild_quietly(&model_, rig()->read_every);
 }
 
 namespace {
@@ -85,49 +88,49 @@ struct SheetReads {
 QCoro::Task<> read_group(AppModel* model, AppModel::Guard held, std::shared_ptr<SheetReads> reads,
                          std::vector<std::string> uids) {
   for (const std::string& uid : uids) {
-    if (!held.holds() || model->scan_stopped()) break;
+    if (!held.holds() || model->reading_model().scan_stopped()) break;
     try {
-      auto reading = model->snapshot(uid);
+      auto reading = model->reading_model().snapshot(uid);
       co_await reading;
     } catch (...) {
       // A unit that does not read counts as done and stays unreported.
     }
     if (!held.holds()) break;
-    if (auto count = model->sheet_read())
-      model->set_sheet_read(std::make_pair(count->first + 1, count->second));
+    if (auto count = model->rig_model().sheet_read())
+      model->rig_model().set_sheet_read(std::make_pair(count->first + 1, count->second));
   }
   if (--reads->running == 0) reads->all.finish();
 }
 
 }  // namespace
 
-void AppModel::read_every_unit_for_rig_sheet() {
+void RigModel::read_every_unit_for_rig_sheet() {
   std::vector<std::vector<std::string>> groups;
-  if (rig_connection()) {
-    for (const UniverseLine& line : universes()) groups.push_back(line.uids);
+  if (model_.rig_connection()) {
+    for (const UniverseLine& line : model_.universes()) groups.push_back(line.uids);
   } else {
     groups.emplace_back();
-    for (const Fixture& unit : fixtures()) groups.back().push_back(unit.uid);
+    for (const Fixture& unit : model_.fixtures()) groups.back().push_back(unit.uid);
   }
   int total = 0;
   for (const auto& group : groups) total += static_cast<int>(group.size());
   if (total == 0) return;
-  set_scanning(true);
-  set_scan_stopped(false);
+  model_.reading_model().set_scanning(true);
+  model_.reading_model().set_scan_stopped(false);
   set_sheet_read(std::make_pair(0, total));
-  run(
+  model_.run(
       [this, groups]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto reads = std::make_shared<SheetReads>();
         reads->all.start();
         reads->running = groups.size();
-        for (const auto& group : groups) read_group(this, held, reads, group);
+        for (const auto& group : groups) read_group(&model_, held, reads, group);
         if (reads->running > 0) {
           auto reads_done = reads->all.future();
           co_await reads_done;
         }
         if (!held.holds()) co_return;
-        set_scanning(false);
+        model_.reading_model().set_scanning(false);
         set_sheet_read(std::nullopt);
         auto building = open_rig(true, false);
         co_await building;
@@ -135,17 +138,17 @@ void AppModel::read_every_unit_for_rig_sheet() {
         set_rig_window_request(rig_window_request() + 1);
       },
       [this] {
-        set_scanning(false);
+        model_.reading_model().set_scanning(false);
         set_sheet_read(std::nullopt);
       });
 }
 
-void AppModel::save_rig() {
+void RigModel::save_rig() {
   if (!rig() || rig()->csv.empty()) return;
-  run([this, sheet = *rig()]() -> QCoro::Task<> {
+  model_.run([this, sheet = *rig()]() -> QCoro::Task<> {
     const QString title = QCoreApplication::translate("AppModel", "Export Rig Sheet");
-    const auto name = client::Format::rig_file_name(services_.clock->now());
-    std::optional<QString> chosen = services_.platform->choose_save_file(
+    const auto name = client::Format::rig_file_name(model_.services().clock->now());
+    std::optional<QString> chosen = model_.services().platform->choose_save_file(
         title, QString::fromStdString(name),
         QCoreApplication::translate("AppModel", "Comma-separated text (*.csv)"));
     if (!chosen || chosen->isEmpty()) co_return;
@@ -153,7 +156,7 @@ void AppModel::save_rig() {
     write_csv(path, sheet.csv);
     if (!sheet.sensors_csv.empty())
       write_csv(client::Format::sensors_file(path), sheet.sensors_csv);
-    services_.platform->reveal_in_file_manager(*chosen);
+    model_.services().platform->reveal_in_file_manager(*chosen);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -67,7 +68,7 @@ void AppModel::select(const std::optional<std::string>& uid) {
     if (row.universe) set_expanded_universes(with(expanded_universes(), *row.universe));
     break;
   }
-  if (uid && unread(*uid)) run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+  if (uid && reading_model().unread(*uid)) run([this, uid = *uid]() -> QCoro::Task<> { co_await reading_model().snapshot(uid); });
 }
 
 std::optional<UniverseLine> AppModel::selected_line() const {
@@ -77,9 +78,9 @@ std::optional<UniverseLine> AppModel::selected_line() const {
   return std::nullopt;
 }
 
-std::optional<Snapshot> AppModel::selected_snapshot() const {
-  if (!selected_uid()) return std::nullopt;
-  auto found = snapshots().find(*selected_uid());
+std::optional<Snapshot> ReadingModel::selected_snapshot() const {
+  if (!model_.selected_uid()) return std::nullopt;
+  auto found = snapshots().find(*model_.selected_uid());
   if (found == snapshots().end()) return std::nullopt;
   return found->second;
 }

@@ -5,6 +5,8 @@
 
 #include "line_answer.hpp"
 #include "template_line.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,15 +22,15 @@ bool same_model(const SettingsTemplate& a, const SettingsTemplate& b) {
 
 }  // namespace
 
-void AppModel::file_template_as_standard() {
-  std::optional<TemplateStep> step = begin_template_step(*this);
+void RepairModel::file_template_as_standard() {
+  std::optional<TemplateStep> step = begin_template_step(model_);
   if (!step) return;
   auto open = step->open;
 
-  run(
+  model_.run(
       [this, line = step->line, key = step->key, model = *step->began.template_,
        open]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto saving = answer_of(line->save_template(key));
         const std::string path = co_await saving;
         if (!held.holds(open)) co_return;
@@ -40,7 +42,7 @@ void AppModel::file_template_as_standard() {
         auto listing = answer_of(line->saved_templates());
         std::vector<SavedTemplate> listed = co_await listing;
         if (!held.holds(open)) co_return;
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(model_, [&](TemplateState& sheet) {
           sheet.filed.clear();
           sheet.just_filed = std::nullopt;
           for (const SavedTemplate& standard : listed) {
@@ -53,7 +55,7 @@ void AppModel::file_template_as_standard() {
         });
       },
       [this, open] {
-        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       });
 }
 

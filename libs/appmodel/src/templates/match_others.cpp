@@ -8,6 +8,8 @@
 #include "line_answer.hpp"
 #include "template_line.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -33,13 +35,13 @@ std::vector<SavedTemplate> filed_for(const std::optional<rdm::DeviceIdentity>& u
 
 }  // namespace
 
-void AppModel::match_others(const std::string& uid) {
-  std::optional<std::string> unit = uid.empty() ? selected_uid() : std::optional<std::string>(uid);
+void RepairModel::match_others(const std::string& uid) {
+  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  if (row == fixtures().end()) return;
-  LineClientPtr line = client_for(*unit);
+  if (row == model_.fixtures().end()) return;
+  LineClientPtr line = model_.client_for(*unit);
   if (!line) return;
   const Fixture listed = *row;
   set_template_client(line);
@@ -51,13 +53,13 @@ void AppModel::match_others(const std::string& uid) {
   set_template_sheet(sheet);
   auto open = template_open_for(*unit);
 
-  run(
+  model_.run(
       [this, line, listed, open]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto reading = answer_of(line->read_template(listed.uid));
         SettingsTemplate read = co_await reading;
         if (!held.holds(open)) co_return;
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(model_, [&](TemplateState& sheet) {
           sheet.template_ = read;
           sheet.unit_template = read;
           sheet.candidates = candidates(read, listed.uid);
@@ -71,30 +73,30 @@ void AppModel::match_others(const std::string& uid) {
           filed.clear();
         }
         if (!held.holds(open)) co_return;
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(model_, [&](TemplateState& sheet) {
           sheet.filed = filed_for(listed.identity, filed);
           sheet.running = false;
         });
       },
       [this, open] {
-        if (open(*this)) set_template_sheet(std::nullopt);
+        if (open(model_)) set_template_sheet(std::nullopt);
       });
 }
 
-void AppModel::use_template(const std::string& key) {
-  LineClientPtr line = template_line(*this);
+void RepairModel::use_template(const std::string& key) {
+  LineClientPtr line = template_line(model_);
   if (!line || !template_sheet() || template_sheet()->running) return;
   const TemplateSource source = key.empty() ? TemplateSource::unit() : TemplateSource::saved(key);
   if (source == template_sheet()->source) return;
-  change_template_sheet(*this, [](TemplateState& sheet) {
+  change_template_sheet(model_, [](TemplateState& sheet) {
     sheet.running = true;
     sheet.just_filed = std::nullopt;
   });
   auto open = template_open_for(template_sheet()->uid);
 
-  run(
+  model_.run(
       [this, line, source, open]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         std::optional<SettingsTemplate> chosen;
         if (source.is_saved()) {
           auto loading = answer_of(line->load_template(*source.path));
@@ -105,7 +107,7 @@ void AppModel::use_template(const std::string& key) {
           chosen = template_sheet()->unit_template ? template_sheet()->unit_template
                                                    : template_sheet()->template_;
         }
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(model_, [&](TemplateState& sheet) {
           if (chosen) {
             sheet.source = source;
             sheet.template_ = chosen;
@@ -115,7 +117,7 @@ void AppModel::use_template(const std::string& key) {
         });
       },
       [this, open] {
-        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       });
 }
 

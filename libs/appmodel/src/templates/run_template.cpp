@@ -6,6 +6,10 @@
 
 #include "line_answer.hpp"
 #include "template_line.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -31,34 +35,34 @@ std::vector<std::string> touched(const ApplyReport& report) {
 
 }  // namespace
 
-void AppModel::run_template(bool dry_run) {
-  std::optional<TemplateStep> step = begin_template_step(*this);
+void RepairModel::run_template(bool dry_run) {
+  std::optional<TemplateStep> step = begin_template_step(model_);
   if (!step) return;
   auto open = step->open;
 
-  run(
+  model_.run(
       [this, line = step->line, key = step->key, uids = step->began.chosen(), dry_run,
        open]() -> QCoro::Task<> {
-        Guard held = guard();
+        AppModel::Guard held = model_.guard();
         auto applying = answer_of(line->apply_template(key, uids, dry_run));
         const ApplyReport report = co_await applying;
         if (!held.holds()) co_return;
-        if (open(*this)) change_template_sheet(*this, [&](TemplateState& s) { s.result = report; });
+        if (open(model_)) change_template_sheet(model_, [&](TemplateState& s) { s.result = report; });
         if (!dry_run) {
           // One after the other, in the report's order; a read that fails ends the step.
           for (const std::string& uid : touched(report)) {
-            auto reading = snapshot(uid);
+            auto reading = model_.reading_model().snapshot(uid);
             co_await reading;
             if (!held.holds()) co_return;
           }
-          auto line_refresh = refresh_line();
+          auto line_refresh = model_.watch_model().refresh_line();
           co_await line_refresh;
           if (!held.holds()) co_return;
         }
-        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       },
       [this, open] {
-        if (open(*this)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       });
 }
 

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
 
 namespace veltrix::appmodel {
@@ -43,16 +44,16 @@ std::optional<std::string> unfit(const Fixture& unit, std::optional<std::uint16_
 
 }  // namespace
 
-std::vector<TemplateCandidate> AppModel::candidates(
+std::vector<TemplateCandidate> RepairModel::candidates(
     const diagnostics::template_::SettingsTemplate& of, const std::string& reference) const {
   std::optional<std::uint16_t> universe;
-  for (const Fixture& unit : fixtures())
+  for (const Fixture& unit : model_.fixtures())
     if (unit.uid == reference) {
       universe = unit.universe;
       break;
     }
   std::vector<TemplateCandidate> offered;
-  for (const Fixture& unit : fixtures()) {
+  for (const Fixture& unit : model_.fixtures()) {
     if (unit.uid == reference) continue;
     TemplateCandidate candidate{unit.uid, unit.title(), unit.subtitle(), unfit(unit, universe, of),
                                 false};
@@ -63,9 +64,9 @@ std::vector<TemplateCandidate> AppModel::candidates(
 }
 
 void template_follows_line(AppModel& model) {
-  const std::optional<TemplateState>& open = model.template_sheet();
+  const std::optional<TemplateState>& open = model.repair_model().template_sheet();
   if (!open || !open->template_ || open->running) return;
-  std::vector<TemplateCandidate> now = model.candidates(*open->template_, open->uid);
+  std::vector<TemplateCandidate> now = model.repair_model().candidates(*open->template_, open->uid);
   // A unit keeps the technician's choice while it still fits; one that
   // came to fit (its identity read after the sheet opened) is chosen.
   for (TemplateCandidate& candidate : now)
@@ -74,7 +75,7 @@ void template_follows_line(AppModel& model) {
   if (now == open->candidates) return;
   TemplateState sheet = *open;
   sheet.candidates = std::move(now);
-  model.set_template_sheet(sheet);
+  model.repair_model().set_template_sheet(sheet);
 }
 
 std::vector<std::string> TemplateState::chosen() const {

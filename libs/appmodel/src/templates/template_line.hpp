@@ -8,16 +8,17 @@
 #include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel {
 
 inline LineClientPtr template_line(const AppModel& model) {
-  return model.template_client() ? model.template_client() : model.client();
+  return model.repair_model().template_client() ? model.repair_model().template_client() : model.client();
 }
 
 inline std::function<bool(const AppModel&)> template_open_for(std::string uid) {
   return [uid = std::move(uid)](const AppModel& model) {
-    return model.template_sheet() && model.template_sheet()->uid == uid;
+    return model.repair_model().template_sheet() && model.repair_model().template_sheet()->uid == uid;
   };
 }
 
@@ -34,12 +35,12 @@ struct TemplateStep {
 
 inline std::optional<TemplateStep> begin_template_step(AppModel& model) {
   LineClientPtr line = template_line(model);
-  if (!line || !model.template_sheet() || model.template_sheet()->running ||
-      !model.template_sheet()->template_)
+  if (!line || !model.repair_model().template_sheet() || model.repair_model().template_sheet()->running ||
+      !model.repair_model().template_sheet()->template_)
     return std::nullopt;
-  TemplateState sheet = *model.template_sheet();
+  TemplateState sheet = *model.repair_model().template_sheet();
   sheet.running = true;
-  model.set_template_sheet(sheet);
+  model.repair_model().set_template_sheet(sheet);
   std::string key = sheet.source.is_saved() ? *sheet.source.path : sheet.uid;
   auto open = template_open_for(sheet.uid);
   return TemplateStep{std::move(line), std::move(key), std::move(sheet), std::move(open)};
@@ -53,9 +54,9 @@ void template_follows_line(AppModel& model);
 // The open sheet with `change` made to it.
 template <class Change>
 void change_template_sheet(AppModel& model, Change change) {
-  TemplateState sheet = *model.template_sheet();
+  TemplateState sheet = *model.repair_model().template_sheet();
   change(sheet);
-  model.set_template_sheet(sheet);
+  model.repair_model().set_template_sheet(sheet);
 }
 
 }  // namespace veltrix::appmodel

@@ -1,28 +1,35 @@
 #include "veltrix/appmodel/watch/line_idle.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::appmodel {
 
 std::optional<std::string_view> line_holder(const AppModel& m) {
   if (m.busy()) return "busy";
-  if (m.scanning()) return "scanning";
-  if (!m.reading().empty()) return "reading";
-  if (m.monitor() && m.monitor()->running()) return "monitor";
-  if (m.line_monitor() && m.line_monitor()->running()) return "line monitor";
-  if (m.walk() && m.walk()->running()) return "identify walk";
-  if (m.channel_walk()) return "channel walk";
-  if (m.sweep()) return "sweep";
-  if (m.dmx()) return "dmx sheet";
-  if (m.dmx_hold()) return "dmx hold";
-  if (m.show_load_test()) return "load test";
-  if (m.finish()) return "finish";
-  if (m.config_edit()) return "config edit";
-  if (m.line_plan()) return "line plan";
-  if (m.label_edit()) return "label edit";
-  if (m.template_sheet()) return "template";
-  if (m.agent_driving()) return "assistant driving";
-  if (!m.agent_monitor_uids().empty()) return "assistant monitoring";
+  if (m.reading_model().scanning()) return "scanning";
+  if (!m.reading_model().reading().empty()) return "reading";
+  if (m.monitor_model().monitor() && m.monitor_model().monitor()->running()) return "monitor";
+  if (m.monitor_model().line_monitor() && m.monitor_model().line_monitor()->running()) return "line monitor";
+  if (m.output_model().walk() && m.output_model().walk()->running()) return "identify walk";
+  if (m.output_model().channel_walk()) return "channel walk";
+  if (m.output_model().sweep()) return "sweep";
+  if (m.output_model().dmx()) return "dmx sheet";
+  if (m.output_model().dmx_hold()) return "dmx hold";
+  if (m.monitor_model().show_load_test()) return "load test";
+  if (m.repair_model().finish()) return "finish";
+  if (m.change_model().config_edit()) return "config edit";
+  if (m.plan_model().line_plan()) return "line plan";
+  if (m.change_model().label_edit()) return "label edit";
+  if (m.repair_model().template_sheet()) return "template";
+  if (m.agent_model().agent_driving()) return "assistant driving";
+  if (!m.agent_model().agent_monitor_uids().empty()) return "assistant monitoring";
   return std::nullopt;
 }
 

@@ -8,6 +8,11 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -32,7 +37,7 @@ const UniverseLine* line_of(const std::vector<UniverseLine>& lines,
 std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
   std::vector<std::pair<int, Fixture>> keyed;
   for (const Fixture& unit : fixtures())
-    if (unit.universe == universe) keyed.emplace_back(line_order_key(patch(unit)), unit);
+    if (unit.universe == universe) keyed.emplace_back(line_order_key(watch_model().patch(unit)), unit);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     return a.second.uid < b.second.uid;
@@ -42,37 +47,37 @@ std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t>
   return out;
 }
 
-std::vector<Fixture> AppModel::fixtures_in(const UniverseLine& line) const {
-  return fixtures_on_universe(line.universe);
+std::vector<Fixture> WatchModel::fixtures_in(const UniverseLine& line) const {
+  return model_.fixtures_on_universe(line.universe);
 }
 
-std::vector<PatchRange> AppModel::patch(const Fixture& unit) const {
-  return appmodel::patch(snapshot_of(snapshots(), unit.uid), unit.identity);
+std::vector<PatchRange> WatchModel::patch(const Fixture& unit) const {
+  return appmodel::patch(snapshot_of(model_.reading_model().snapshots(), unit.uid), unit.identity);
 }
 
-std::optional<std::string> AppModel::patch_label(const Fixture& unit) const {
+std::optional<std::string> WatchModel::patch_label(const Fixture& unit) const {
   return appmodel::patch_label(patch(unit));
 }
 
-std::optional<std::string> AppModel::patch_note(const Fixture& unit) const {
-  return appmodel::patch_note(snapshot_of(snapshots(), unit.uid));
+std::optional<std::string> WatchModel::patch_note(const Fixture& unit) const {
+  return appmodel::patch_note(snapshot_of(model_.reading_model().snapshots(), unit.uid));
 }
 
-bool AppModel::has_problem(const Fixture& unit) const {
+bool WatchModel::has_problem(const Fixture& unit) const {
   ProblemInputs in;
-  if (const auto* read = snapshot_of(snapshots(), unit.uid)) in.read = read->rollup;
-  const auto& watch = line_monitor();
+  if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid)) in.read = read->rollup;
+  const auto& watch = model_.monitor_model().line_monitor();
   in.monitor_silent =
       watch && watch->running() &&
       std::find(watch->uids.begin(), watch->uids.end(), unit.uid) != watch->uids.end() &&
       !watch->answering(unit.uid);
-  if (const UniverseLine* line = line_of(universes(), unit.universe))
+  if (const UniverseLine* line = line_of(model_.universes(), unit.universe))
     in.line_findings = line->line_findings;
-  in.across = across();
+  in.across = model_.across();
   return appmodel::has_problem(unit.uid, in);
 }
 
-std::size_t AppModel::problems_in(const UniverseLine& line) const {
+std::size_t WatchModel::problems_in(const UniverseLine& line) const {
   auto units = fixtures_in(line);
   std::size_t marked = std::count_if(units.begin(), units.end(),
                                      [&](const Fixture& unit) { return has_problem(unit); });
@@ -80,7 +85,7 @@ std::size_t AppModel::problems_in(const UniverseLine& line) const {
                        line.error.has_value());
 }
 
-OptionalSeverity AppModel::rollup(const std::vector<Fixture>& units,
+OptionalSeverity WatchModel::rollup(const std::vector<Fixture>& units,
                                   const std::vector<diagnostics::line::LineFinding>& findings,
                                   const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
                                   const std::optional<diagnostics::roster::Roster>& roster,
@@ -88,22 +93,22 @@ OptionalSeverity AppModel::rollup(const std::vector<Fixture>& units,
   std::vector<UnitMark> marks;
   for (const Fixture& unit : units) {
     UnitMark mark;
-    if (const auto* read = snapshot_of(snapshots(), unit.uid)) mark.read = read->rollup;
+    if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid)) mark.read = read->rollup;
     mark.problem = has_problem(unit);
     marks.push_back(mark);
   }
-  const auto& watch = line_monitor();
+  const auto& watch = model_.monitor_model().line_monitor();
   bool silent =
       watch && watch->running() && watch->universe == universe && !watch->silent_now().empty();
   return appmodel::rollup({marks, findings, unresolved, roster, twins, silent});
 }
 
-OptionalSeverity AppModel::line_rollup() const {
-  return rollup(fixtures_on_universe(std::nullopt), line_findings(), unresolved(), roster(), false,
+OptionalSeverity WatchModel::line_rollup() const {
+  return rollup(model_.fixtures_on_universe(std::nullopt), model_.reading_model().line_findings(), model_.reading_model().unresolved(), model_.reading_model().roster(), false,
                 std::nullopt);
 }
 
-OptionalSeverity AppModel::rollup(const UniverseLine& line) const {
+OptionalSeverity WatchModel::rollup(const UniverseLine& line) const {
   return rollup(fixtures_in(line), line.line_findings, line.unresolved, line.roster,
                 !line.twins.empty(), line.universe);
 }
@@ -123,36 +128,36 @@ std::vector<std::string> AppModel::line_uids(const std::string& uid) const {
   return out;
 }
 
-QCoro::Task<> AppModel::refresh_line() {
-  LineClientPtr line = client();
+QCoro::Task<> WatchModel::refresh_line() {
+  LineClientPtr line = model_.client();
   if (!line) co_return;
-  Guard held = guard();
-  if (!rig_connection()) {
+  AppModel::Guard held = model_.guard();
+  if (!model_.rig_connection()) {
     std::vector<std::string> uids;
-    for (const Fixture& unit : fixtures()) uids.push_back(unit.uid);
+    for (const Fixture& unit : model_.fixtures()) uids.push_back(unit.uid);
     try {
-      auto findings = answer_of(line->line_findings(chosen(uids)));
+      auto findings = answer_of(line->line_findings(model_.reading_model().chosen(uids)));
       auto found = co_await findings;
       if (!held.holds()) co_return;
-      set_line_findings(found);
+      model_.reading_model().set_line_findings(found);
     } catch (...) {
       // The findings stay as they were; nothing is reported.
     }
     if (!held.holds()) co_return;
   } else {
-    const std::vector<UniverseLine> began = universes();
+    const std::vector<UniverseLine> began = model_.universes();
     for (const UniverseLine& was : began) {
       try {
-        auto more_findings = answer_of(line->line_findings(chosen(was.uids)));
+        auto more_findings = answer_of(line->line_findings(model_.reading_model().chosen(was.uids)));
         auto found = co_await more_findings;
         if (!held.holds()) co_return;
         // Matched by number: the lines may have been rebuilt meanwhile.
-        std::vector<UniverseLine> now = universes();
+        std::vector<UniverseLine> now = model_.universes();
         auto at = std::find_if(now.begin(), now.end(),
                                [&](const UniverseLine& l) { return l.universe == was.universe; });
         if (at != now.end()) {
           at->line_findings = found;
-          set_universes(now);
+          model_.set_universes(now);
         }
       } catch (...) {
         if (!held.holds()) co_return;
@@ -160,9 +165,9 @@ QCoro::Task<> AppModel::refresh_line() {
     }
   }
   std::vector<std::string> complained;
-  for (const auto& [uid, symptoms] : complaints()) complained.push_back(uid);
+  for (const auto& [uid, symptoms] : model_.knowledge_model().complaints()) complained.push_back(uid);
   for (const std::string& uid : complained) {
-    auto reading = refresh_complaint(uid);
+    auto reading = model_.knowledge_model().refresh_complaint(uid);
     co_await reading;
     if (!held.holds()) co_return;
   }

@@ -9,7 +9,10 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/watch/line_idle.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -27,10 +30,10 @@ std::optional<Probe> probe_for(const AppModel& model, const LineClientPtr& line)
   if (model.client() != line || !line_idle(model)) return std::nullopt;
   std::vector<std::string> all;
   for (const Fixture& unit : model.fixtures()) all.push_back(unit.uid);
-  Probe probe{model.chosen(all), {}};
+  Probe probe{model.reading_model().chosen(all), {}};
   if (probe.uids.empty()) return std::nullopt;
   for (const std::string& uid : probe.uids)
-    if (model.silent_since().contains(uid)) probe.silent.push_back(uid);
+    if (model.watch_model().silent_since().contains(uid)) probe.silent.push_back(uid);
   return probe;
 }
 
@@ -41,12 +44,12 @@ QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
     // setter's floor is floored here.
     if (!model) co_return;  // the watch ends with the model, letting its line go
     auto wait = sleep_for(self, *clock,
-                          std::max(model->presence_every(), AppModel::kShortestPresenceEvery));
+                          std::max(model->watch_model().presence_every(), WatchModel::kShortestPresenceEvery));
     co_await wait;
     if (!model || self.cancelled()) co_return;
     std::optional<Probe> probe = probe_for(*model, line);
     if (!probe) continue;
-    const OptionalTime searched = model->searched_at();
+    const OptionalTime searched = model->reading_model().searched_at();
     std::vector<session::Presence> answers;
     try {
       auto probing = answer_of(line->presence(probe->uids, probe->silent));
@@ -57,27 +60,27 @@ QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
     if (!model || self.cancelled()) co_return;
     // Answers that straddle a new discovery, or arrive after the line
     // changed, are about units no longer listed: dropped.
-    if (model->searched_at() != searched || model->client() != line) continue;
-    TimesByUid silent = model->silent_since();
+    if (model->reading_model().searched_at() != searched || model->client() != line) continue;
+    TimesByUid silent = model->watch_model().silent_since();
     const auto now = clock->now();
     for (const session::Presence& answer : answers) {
       const std::string uid = answer.uid.to_string();
-      if (model->left_alone().contains(uid)) continue;
+      if (model->reading_model().left_alone().contains(uid)) continue;
       if (answer.answering)
         silent.erase(uid);
       else
         silent.emplace(uid, now);  // an earlier entry keeps its first moment
     }
-    model->set_silent_since(silent);
+    model->watch_model().set_silent_since(silent);
   }
 }
 
 }  // namespace
 
-void AppModel::watch_presence(LineClientPtr client) {
+void WatchModel::watch_presence(LineClientPtr client) {
   if (presence_watch()) presence_watch()->cancel();
-  QPointer<AppModel> model(this);
-  auto clock = services_.clock;
+  QPointer<AppModel> model(&model_);
+  auto clock = model_.services().clock;
   TaskHandle watch = start_task([model, client, clock](TaskHandle self) -> QCoro::Task<> {
     return presence_loop(model, client, clock, self);
   });
@@ -86,11 +89,11 @@ void AppModel::watch_presence(LineClientPtr client) {
   set_presence_watch(watch);
 }
 
-OptionalTime AppModel::not_answering(const std::string& uid) const {
+OptionalTime WatchModel::not_answering(const std::string& uid) const {
   auto entry = silent_since().find(uid);
   if (entry == silent_since().end()) return std::nullopt;
-  auto read = snapshots().find(uid);
-  if (read != snapshots().end() && read->second) {
+  auto read = model_.reading_model().snapshots().find(uid);
+  if (read != model_.reading_model().snapshots().end() && read->second) {
     std::chrono::system_clock::time_point taken{
         std::chrono::milliseconds(read->second->taken_at_unix_ms)};
     if (taken > entry->second) return std::nullopt;  // read since it fell silent

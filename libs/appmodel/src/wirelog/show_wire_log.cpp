@@ -9,6 +9,7 @@
 #include "line_answer.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "wirelog/wire_log_reading.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -31,9 +32,9 @@ struct OpenedFile {
 
 }  // namespace
 
-void AppModel::show_wire_log() {
-  const std::optional<std::uint16_t> universe = universe_to_show(*this);
-  LineClientPtr line = client_for_universe(universe);
+void WireLogModel::show_wire_log() {
+  const std::optional<std::uint16_t> universe = universe_to_show(model_);
+  LineClientPtr line = model_.client_for_universe(universe);
   if (!line) {
     show_ended_wire_log();
     return;
@@ -47,7 +48,7 @@ void AppModel::show_wire_log() {
   show_wire_log_page(std::nullopt, false);
 }
 
-void AppModel::show_ended_wire_log() {
+void WireLogModel::show_ended_wire_log() {
   if (!ended_wire_log()) return;
   WireLogState state;
   state.source = WireLogState::Source::Ended;
@@ -56,7 +57,7 @@ void AppModel::show_ended_wire_log() {
   show_wire_log_page(std::nullopt, false);
 }
 
-void AppModel::show_wire_log_file(const std::string& path) {
+void WireLogModel::show_wire_log_file(const std::string& path) {
   WireLogState state;
   state.source = WireLogState::Source::File;
   state.path = path;
@@ -65,9 +66,9 @@ void AppModel::show_wire_log_file(const std::string& path) {
   const std::string id = state.id();
   const bool notable_only = state.notable_only;
   read_wire_log(
-      *this,
+      model_,
       [this, path, id, notable_only]() -> QCoro::Task<> {
-        QPointer<AppModel> self(this);
+        QPointer<AppModel> self(&model_);
         auto opening = answer_of(client::in_background<OpenedFile>([path, notable_only] {
           auto file = client::WireLogFile::open(path);
           auto view = file.view(client::wire_page_at(0, notable_only));
@@ -85,9 +86,9 @@ void AppModel::show_wire_log_file(const std::string& path) {
       });
 }
 
-std::optional<UniverseLine> AppModel::wire_log_line(std::optional<std::uint16_t> universe) const {
+std::optional<UniverseLine> WireLogModel::wire_log_line(std::optional<std::uint16_t> universe) const {
   if (!universe) return std::nullopt;
-  for (const UniverseLine& line : universes())
+  for (const UniverseLine& line : model_.universes())
     if (line.universe == *universe) return line;
   return std::nullopt;
 }

@@ -10,8 +10,10 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/wire_log_handles.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -31,27 +33,27 @@ std::string as_jsonl(const std::string& path) {
 
 }  // namespace
 
-std::string AppModel::single_jsonl(const std::string& path) {
+std::string WireLogModel::single_jsonl(const std::string& path) {
   std::filesystem::path name(path);
   while (name.extension() == kJsonl && name.stem().extension() == kJsonl) name.replace_extension();
   return name.string();
 }
 
-QString AppModel::wire_log_export_message() {
+QString WireLogModel::wire_log_export_message() {
   return QCoreApplication::translate(
       "AppModel",
       "Every packet this connection sent and what came back, as bytes with their timing. Open "
       "Log… in the wire-log window reads it, and a replay connection answers from it.");
 }
 
-void AppModel::open_wire_log_file() {
-  const QStringList chosen = services_.platform->choose_open_files(
+void WireLogModel::open_wire_log_file() {
+  const QStringList chosen = model_.services().platform->choose_open_files(
       QCoreApplication::translate("AppModel", "Open Wire Log"), jsonl_filter(), false);
   if (chosen.isEmpty() || chosen.front().isEmpty()) return;
   show_wire_log_file(chosen.front().toStdString());
 }
 
-void AppModel::export_wire_log() {
+void WireLogModel::export_wire_log() {
   if (!wire_log()) return;
   const WireLogState& state = *wire_log();
   std::function<void(const std::string&)> write;
@@ -65,12 +67,12 @@ void AppModel::export_wire_log() {
   }
   const std::optional<UniverseLine> line = wire_log_line(state.universe);
   const std::string name = client::WireLogFile::export_name(
-      services_.clock->now(),
+      model_.services().clock->now(),
       line ? std::optional<std::int64_t>(line->universe) : std::nullopt,
       line ? line->node : std::nullopt);
-  run([this, write, name]() -> QCoro::Task<> {
-    QPointer<AppModel> self(this);
-    std::optional<QString> chosen = services_.platform->choose_save_file(
+  model_.run([this, write, name]() -> QCoro::Task<> {
+    QPointer<AppModel> self(&model_);
+    std::optional<QString> chosen = model_.services().platform->choose_save_file(
         QCoreApplication::translate("AppModel", "Export Wire Log"), QString::fromStdString(name),
         jsonl_filter());
     if (!self || !chosen || chosen->isEmpty()) co_return;
@@ -78,7 +80,7 @@ void AppModel::export_wire_log() {
     auto writing = answer_of(client::in_background<void>([write, path] { write(path); }));
     co_await writing;
     if (!self) co_return;
-    services_.platform->reveal_in_file_manager(QString::fromStdString(path));
+    model_.services().platform->reveal_in_file_manager(QString::fromStdString(path));
   });
 }
 

@@ -10,6 +10,7 @@
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "wirelog/wire_log_reading.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -28,7 +29,7 @@ QCoro::Task<> follow(QPointer<AppModel> model, std::function<WireView()> read, s
   } catch (...) {
   }
   if (!newest || !model) co_return;
-  const auto& state = model->wire_log();
+  const auto& state = model->wire_log_model().wire_log();
   if (!state || state->id() != id || state->notable_only != notable_only || !state->view) co_return;
   const WireView& shown = *state->view;
   if (client::has_newer(shown)) co_return;
@@ -36,12 +37,12 @@ QCoro::Task<> follow(QPointer<AppModel> model, std::function<WireView()> read, s
     co_return;
   WireLogState now = *state;
   now.view = std::move(newest);
-  model->set_wire_log(now);
+  model->wire_log_model().set_wire_log(now);
 }
 
 }  // namespace
 
-void AppModel::show_wire_log_page(std::optional<std::uint64_t> offset, bool notable_only) {
+void WireLogModel::show_wire_log_page(std::optional<std::uint64_t> offset, bool notable_only) {
   if (!wire_log()) return;
   WireLogState state = *wire_log();
   if (notable_only != state.notable_only) {
@@ -52,8 +53,8 @@ void AppModel::show_wire_log_page(std::optional<std::uint64_t> offset, bool nota
   }
   auto read = page_reader(state, ended_wire_log(), client::wire_page_at(offset, notable_only));
   if (!read) return;
-  read_wire_log(*this, [this, read = *read, id = state.id(), notable_only]() -> QCoro::Task<> {
-    QPointer<AppModel> self(this);
+  read_wire_log(model_, [this, read = *read, id = state.id(), notable_only]() -> QCoro::Task<> {
+    QPointer<AppModel> self(&model_);
     auto reading = answer_of(client::in_background<WireView>(read));
     WireView page = co_await reading;
     if (!self || !wire_log() || wire_log()->id() != id || wire_log()->notable_only != notable_only)
@@ -64,14 +65,14 @@ void AppModel::show_wire_log_page(std::optional<std::uint64_t> offset, bool nota
   });
 }
 
-void AppModel::follow_wire_log() {
+void WireLogModel::follow_wire_log() {
   const auto& state = wire_log();
   if (!state || state->source != WireLogState::Source::Connection || !state->live || !state->view)
     return;
   if (client::has_newer(*state->view)) return;
   auto read = page_reader(*state, std::nullopt, client::wire_page_at(std::nullopt, state->notable_only));
   if (!read) return;
-  follow(QPointer<AppModel>(this), *read, state->id(), state->notable_only);
+  follow(QPointer<AppModel>(&model_), *read, state->id(), state->notable_only);
 }
 
 }  // namespace veltrix::appmodel

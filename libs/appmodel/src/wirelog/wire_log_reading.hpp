@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/ended_wire_log.hpp"
+#include "veltrix/appmodel/states/wire_log_state.hpp"
 
 namespace veltrix::appmodel {
 

@@ -12,6 +12,11 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
 
 namespace veltrix::appmodel {
 namespace agent_server_test {
@@ -47,7 +52,7 @@ struct AgentBench {
   }
   // Ends every call left open, so no procedure stays suspended.
   ~AgentBench() {
-    model->stop_agent_server();
+    model->agent_model().stop_agent_server();
     for (int round = 0; round < 3; ++round) {
       line->fail_open();
       QThreadPool::globalInstance()->waitForDone();
@@ -59,11 +64,11 @@ struct AgentBench {
   }
   // Starts the server and lets it come up at kUrl with `password`.
   void running(const std::string& password = "loopback-secret") {
-    model->start_agent_server(line);
+    model->agent_model().start_agent_server(line);
     line->last("mcp_start")->pending<std::string>().complete(kUrl);
     ASSERT_TRUE(wait_until([&] { return line->last("mcp_password") != nullptr; }));
     line->last("mcp_password")->pending<std::optional<std::string>>().complete(password);
-    ASSERT_TRUE(wait_until([&] { return model->agent_server_url().has_value(); }));
+    ASSERT_TRUE(wait_until([&] { return model->agent_model().agent_server_url().has_value(); }));
   }
 };
 
@@ -76,45 +81,45 @@ TEST(AgentServer, TheRemoteSettingChoosesWhereItListensUntilTheNextConnection) {
     bench.running();
     auto [addr] = bench.line->last("mcp_start")->arguments<std::optional<std::string>>();
     EXPECT_EQ(addr, remote ? std::optional<std::string>("0.0.0.0:8120") : std::nullopt);
-    EXPECT_EQ(model.agent_server_url(), kUrl);
-    EXPECT_EQ(model.agent_server_password(), "loopback-secret");
-    EXPECT_EQ(model.agent_server_remote(), remote);
-    EXPECT_TRUE(model.agent_scan_task());
+    EXPECT_EQ(model.agent_model().agent_server_url(), kUrl);
+    EXPECT_EQ(model.agent_model().agent_server_password(), "loopback-secret");
+    EXPECT_EQ(model.agent_model().agent_server_remote(), remote);
+    EXPECT_TRUE(model.agent_model().agent_scan_task());
     EXPECT_FALSE(model.assistants().server_error());
 
     bench.test.settings->set("allowRemoteAssistants", !remote);
     QCoreApplication::processEvents();
     EXPECT_EQ(bench.count("mcp_start"), 1u) << "the running server is left as it is";
-    EXPECT_EQ(model.agent_server_remote(), remote);
+    EXPECT_EQ(model.agent_model().agent_server_remote(), remote);
   }
 }
 
 TEST(AgentServer, AStartThatFinishesAfterADisconnectIsStoppedAndShowsNothing) {
   AgentBench bench;
   AppModel& model = *bench.model;
-  model.start_agent_server(bench.line);
+  model.agent_model().start_agent_server(bench.line);
   ASSERT_TRUE(bench.line->last("mcp_start"));
-  model.disconnect();
+  model.connect_model().disconnect();
   EXPECT_EQ(bench.count("mcp_stop"), 0u) << "the stop waits for the start it would overtake";
 
   bench.line->last("mcp_start")->pending<std::string>().complete(kUrl);
   ASSERT_TRUE(wait_until([&] { return bench.count("mcp_stop") >= 1; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(bench.count("mcp_password"), 0u);
-  EXPECT_FALSE(model.agent_server_url());
-  EXPECT_FALSE(model.agent_server_password());
-  EXPECT_FALSE(model.agent_scan_task()) << "no polling for a connection that is gone";
+  EXPECT_FALSE(model.agent_model().agent_server_url());
+  EXPECT_FALSE(model.agent_model().agent_server_password());
+  EXPECT_FALSE(model.agent_model().agent_scan_task()) << "no polling for a connection that is gone";
 }
 
 TEST(AgentServer, AFailedStartIsToldToTheAssistantSheetsUntilAStartSucceeds) {
   AgentBench bench;
   AppModel& model = *bench.model;
   bench.line->refuse("mcp_start", client::ClientError("address in use"));
-  model.start_agent_server(bench.line);
+  model.agent_model().start_agent_server(bench.line);
   ASSERT_TRUE(wait_until([&] { return model.assistants().server_error().has_value(); }));
   EXPECT_EQ(model.assistants().server_error(), "address in use");
-  EXPECT_FALSE(model.agent_server_url());
-  EXPECT_FALSE(model.agent_scan_task());
+  EXPECT_FALSE(model.agent_model().agent_server_url());
+  EXPECT_FALSE(model.agent_model().agent_scan_task());
   EXPECT_FALSE(model.error_message()) << "the banner is not used";
 
   bench.line->hooks.erase("mcp_start");
@@ -129,17 +134,17 @@ TEST(AgentServer, ANewRemotePasswordShowsOnlyOnARemoteServer) {
     AppModel& model = *bench.model;
     bench.test.settings->set("allowRemoteAssistants", remote);
     bench.running("first");
-    model.new_agent_server_password();
+    model.agent_model().new_agent_server_password();
     bench.line->last("mcp_new_remote_password")->pending<std::string>().complete("second");
-    ASSERT_TRUE(wait_until([&] { return !remote || model.agent_server_password() == "second"; }));
+    ASSERT_TRUE(wait_until([&] { return !remote || model.agent_model().agent_server_password() == "second"; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(model.agent_server_password(), remote ? "second" : "first");
+    EXPECT_EQ(model.agent_model().agent_server_password(), remote ? "second" : "first");
 
-    model.new_agent_server_password();
+    model.agent_model().new_agent_server_password();
     bench.line->last("mcp_new_remote_password")->fail(client::ClientError("keyring locked"));
     ASSERT_TRUE(wait_until([&] { return model.assistants().error_message().has_value(); }));
     EXPECT_EQ(model.assistants().error_message(), "keyring locked");
-    EXPECT_EQ(model.agent_server_password(), remote ? "second" : "first");
+    EXPECT_EQ(model.agent_model().agent_server_password(), remote ? "second" : "first");
   }
 }
 
@@ -149,9 +154,9 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   Fixture known;
   known.uid = kKnown;
   model.set_fixtures({known});
-  model.set_complaints({{kKnown, {Symptom::Flickers}}});
-  model.set_gdtf_matches({{kKnown, diagnostics::gdtf::GdtfMatch{}}});
-  const GdtfMatchesByUid matches = model.gdtf_matches();
+  model.knowledge_model().set_complaints({{kKnown, {Symptom::Flickers}}});
+  model.knowledge_model().set_gdtf_matches({{kKnown, diagnostics::gdtf::GdtfMatch{}}});
+  const GdtfMatchesByUid matches = model.knowledge_model().gdtf_matches();
   bench.running();
   bench.line->agent_driving = true;
   bench.line->answer("take_agent_scans",
@@ -169,28 +174,28 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   bench.line->last("complaint")->pending<std::vector<Symptom>>().complete({Symptom::Dim});
   ASSERT_TRUE(wait_until([&] { return model.selected_uid().has_value(); }));
 
-  EXPECT_TRUE(model.agent_driving());
-  EXPECT_EQ(model.agent_monitor_uids(), std::vector<std::string>{kNew});
+  EXPECT_TRUE(model.agent_model().agent_driving());
+  EXPECT_EQ(model.agent_model().agent_monitor_uids(), std::vector<std::string>{kNew});
   ASSERT_EQ(model.fixtures().size(), 2u);
   EXPECT_EQ(model.fixtures()[0].uid, kKnown);
   ASSERT_TRUE(model.fixtures()[0].identity);
   EXPECT_EQ(model.fixtures()[0].identity->device_label->shown, "Left wash");
   EXPECT_EQ(model.fixtures()[1].uid, kNew);
   EXPECT_FALSE(model.fixtures()[1].universe);
-  EXPECT_EQ(model.snapshots().size(), 2u);
-  EXPECT_EQ(model.complaints().at(kKnown), std::vector<Symptom>{Symptom::Flickers});
-  EXPECT_EQ(model.complaints().at(kNew), std::vector<Symptom>{Symptom::Dim});
-  EXPECT_EQ(model.gdtf_matches(), matches) << "the match from before the scan stays";
+  EXPECT_EQ(model.reading_model().snapshots().size(), 2u);
+  EXPECT_EQ(model.knowledge_model().complaints().at(kKnown), std::vector<Symptom>{Symptom::Flickers});
+  EXPECT_EQ(model.knowledge_model().complaints().at(kNew), std::vector<Symptom>{Symptom::Dim});
+  EXPECT_EQ(model.knowledge_model().gdtf_matches(), matches) << "the match from before the scan stays";
   EXPECT_EQ(model.selected_uid(), kKnown) << "the first unit of the batch";
 
-  model.stop_agent_server();
-  EXPECT_FALSE(model.agent_driving());
-  EXPECT_TRUE(model.agent_monitor_uids().empty());
-  EXPECT_FALSE(model.agent_server_url());
-  EXPECT_FALSE(model.agent_scan_task());
+  model.agent_model().stop_agent_server();
+  EXPECT_FALSE(model.agent_model().agent_driving());
+  EXPECT_TRUE(model.agent_model().agent_monitor_uids().empty());
+  EXPECT_FALSE(model.agent_model().agent_server_url());
+  EXPECT_FALSE(model.agent_model().agent_scan_task());
   ASSERT_TRUE(wait_until([&] { return bench.count("mcp_stop") == 1; }));
 
-  model.stop_agent_drive();
+  model.agent_model().stop_agent_drive();
   EXPECT_EQ(bench.count("cancel_agent_drive"), 1u);
 }
 

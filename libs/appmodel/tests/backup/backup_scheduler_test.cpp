@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "backup_fixture.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel::backup_test {
 namespace backup_scheduler_test {
@@ -30,94 +32,94 @@ TEST_F(BackupScheduler, RecordsAnUnreachableFolderThenWritesOnceItIsThere) {
   env.settings->set("backupFolder", folder.string());
   env.settings->set("backupKeep", 0);
 
-  model->start_backup_scheduler();
-  ASSERT_TRUE(model->backup_scheduler());
-  ASSERT_TRUE(wait_until([&] { return model->backup_last_result().has_value(); }));
-  EXPECT_EQ(model->backup_last_result()->outcome,
+  model->backup_model().start_backup_scheduler();
+  ASSERT_TRUE(model->backup_model().backup_scheduler());
+  ASSERT_TRUE(wait_until([&] { return model->backup_model().backup_last_result().has_value(); }));
+  EXPECT_EQ(model->backup_model().backup_last_result()->outcome,
             Recorded::Outcome(Recorded::Unreachable{folder.string()}));
-  EXPECT_EQ(model->backup_last_result()->at, env.clock->now());
-  EXPECT_EQ(model->backup_notice(), model->backup_last_result());
-  EXPECT_FALSE(model->backup_last_success());
-  EXPECT_EQ(env.settings->value("backupLastResult"), model->backup_last_result()->stored());
+  EXPECT_EQ(model->backup_model().backup_last_result()->at, env.clock->now());
+  EXPECT_EQ(model->backup_model().backup_notice(), model->backup_model().backup_last_result());
+  EXPECT_FALSE(model->backup_model().backup_last_success());
+  EXPECT_EQ(env.settings->value("backupLastResult"), model->backup_model().backup_last_result()->stored());
   // Due now and not written: the loop looks again after the longest wait.
-  ASSERT_TRUE(wait_until([&] { return model->next_backup_check().has_value(); }));
-  EXPECT_EQ(*model->next_backup_check(), env.clock->now() + hour());
-  EXPECT_FALSE(model->scheduled_backup_running());
+  ASSERT_TRUE(wait_until([&] { return model->backup_model().next_backup_check().has_value(); }));
+  EXPECT_EQ(*model->backup_model().next_backup_check(), env.clock->now() + hour());
+  EXPECT_FALSE(model->backup_model().scheduled_backup_running());
 
   fs::create_directories(folder);
   env.clock->advance(hour());
   ASSERT_TRUE(wait_until([&] {
-    return model->backup_last_result() &&
-           std::holds_alternative<Recorded::Written>(model->backup_last_result()->outcome);
+    return model->backup_model().backup_last_result() &&
+           std::holds_alternative<Recorded::Written>(model->backup_model().backup_last_result()->outcome);
   }));
-  const auto& written = std::get<Recorded::Written>(model->backup_last_result()->outcome);
+  const auto& written = std::get<Recorded::Written>(model->backup_model().backup_last_result()->outcome);
   EXPECT_EQ(fs::path(written.path).parent_path(), folder);
   EXPECT_TRUE(fs::exists(written.path));
   EXPECT_EQ(written.pruned, 0);
   EXPECT_EQ(written.prune_failed, std::nullopt);
-  EXPECT_FALSE(model->backup_notice());
+  EXPECT_FALSE(model->backup_model().backup_notice());
   // The last success is the archive's own time, kept in seconds.
-  ASSERT_TRUE(model->backup_last_success());
+  ASSERT_TRUE(model->backup_model().backup_last_success());
   const auto seconds = env.settings->number("backupLastSuccess");
   ASSERT_TRUE(seconds);
   EXPECT_EQ(std::chrono::round<std::chrono::milliseconds>(std::chrono::duration<double>(*seconds)),
             std::chrono::duration_cast<std::chrono::milliseconds>(
-                model->backup_last_success()->time_since_epoch()));
+                model->backup_model().backup_last_success()->time_since_epoch()));
   EXPECT_LT(std::abs(*seconds - std::chrono::duration<double>(
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count()),
             60.0);
   // Kept for the next start of the program.
   AppModel next(env.services());
-  EXPECT_EQ(next.backup_last_result(), model->backup_last_result());
-  EXPECT_EQ(next.backup_last_success(), model->backup_last_success());
+  EXPECT_EQ(next.backup_model().backup_last_result(), model->backup_model().backup_last_result());
+  EXPECT_EQ(next.backup_model().backup_last_success(), model->backup_model().backup_last_success());
 }
 
 TEST_F(BackupScheduler, OffRecordsNothingAndWarnsOfNothing) {
   const Recorded failed{std::chrono::system_clock::time_point(5s), Recorded::Failed{"disk full"}};
-  model->set_backup_last_result(failed);
+  model->backup_model().set_backup_last_result(failed);
   env.settings->set("backupFolder", folder.string());
-  model->start_backup_scheduler();
-  ASSERT_TRUE(wait_until([&] { return model->next_backup_check().has_value(); }));
-  EXPECT_EQ(*model->next_backup_check(), env.clock->now() + hour());
-  EXPECT_EQ(model->backup_last_result(), failed);
-  EXPECT_FALSE(model->backup_notice());
+  model->backup_model().start_backup_scheduler();
+  ASSERT_TRUE(wait_until([&] { return model->backup_model().next_backup_check().has_value(); }));
+  EXPECT_EQ(*model->backup_model().next_backup_check(), env.clock->now() + hour());
+  EXPECT_EQ(model->backup_model().backup_last_result(), failed);
+  EXPECT_FALSE(model->backup_model().backup_notice());
   // Switched on, the same result warns.
   env.settings->set("backupFrequency", "weekly");
-  EXPECT_EQ(model->backup_notice(), failed);
+  EXPECT_EQ(model->backup_model().backup_notice(), failed);
   // A second start leaves the one loop.
-  const auto loop = model->backup_scheduler();
-  model->start_backup_scheduler();
-  EXPECT_EQ(model->backup_scheduler(), loop);
+  const auto loop = model->backup_model().backup_scheduler();
+  model->backup_model().start_backup_scheduler();
+  EXPECT_EQ(model->backup_model().backup_scheduler(), loop);
 }
 
 TEST_F(BackupScheduler, NoFolderIsRecordedButNeverWarned) {
   env.settings->set("backupFrequency", "daily");
-  model->start_backup_scheduler();
-  ASSERT_TRUE(wait_until([&] { return model->backup_last_result().has_value(); }));
-  EXPECT_EQ(model->backup_last_result()->outcome, Recorded::Outcome(Recorded::NoFolder{}));
-  EXPECT_FALSE(model->backup_notice());
+  model->backup_model().start_backup_scheduler();
+  ASSERT_TRUE(wait_until([&] { return model->backup_model().backup_last_result().has_value(); }));
+  EXPECT_EQ(model->backup_model().backup_last_result()->outcome, Recorded::Outcome(Recorded::NoFolder{}));
+  EXPECT_FALSE(model->backup_model().backup_notice());
 }
 
 TEST_F(BackupScheduler, TheOpenSheetKeepsChecksIdleAndClosingItRestartsTheLoop) {
   env.settings->set("backupFrequency", "daily");
   env.settings->set("backupFolder", folder.string());
-  model->set_backup(BackupState{});
-  model->start_backup_scheduler();
-  ASSERT_TRUE(wait_until([&] { return model->next_backup_check().has_value(); }));
-  model->back_up_now_from_menu();
+  model->backup_model().set_backup(BackupState{});
+  model->backup_model().start_backup_scheduler();
+  ASSERT_TRUE(wait_until([&] { return model->backup_model().next_backup_check().has_value(); }));
+  model->backup_model().back_up_now_from_menu();
   QTest::qWait(20);
-  EXPECT_FALSE(model->backup_last_result());
-  EXPECT_FALSE(model->backup_from_menu());
+  EXPECT_FALSE(model->backup_model().backup_last_result());
+  EXPECT_FALSE(model->backup_model().backup_from_menu());
 
-  const auto first = model->backup_scheduler();
-  model->close_backup();
-  EXPECT_FALSE(model->backup());
-  ASSERT_TRUE(model->backup_scheduler());
-  EXPECT_NE(model->backup_scheduler(), first);
+  const auto first = model->backup_model().backup_scheduler();
+  model->backup_model().close_backup();
+  EXPECT_FALSE(model->backup_model().backup());
+  ASSERT_TRUE(model->backup_model().backup_scheduler());
+  EXPECT_NE(model->backup_model().backup_scheduler(), first);
   EXPECT_TRUE(first->cancelled());
-  ASSERT_TRUE(wait_until([&] { return model->backup_last_result().has_value(); }));
-  EXPECT_EQ(model->backup_last_result()->outcome,
+  ASSERT_TRUE(wait_until([&] { return model->backup_model().backup_last_result().has_value(); }));
+  EXPECT_EQ(model->backup_model().backup_last_result()->outcome,
             Recorded::Outcome(Recorded::Unreachable{folder.string()}));
 }
 
@@ -125,36 +127,36 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   // Off and written a moment ago: backing up now still writes at once.
   env.settings->set("backupFolder", folder.string());
   fs::create_directories(folder);
-  model->set_backup_last_success(std::chrono::system_clock::now());
-  model->back_up_now_from_menu();
-  ASSERT_TRUE(wait_until([&] { return model->backup_from_menu().has_value(); }));
-  EXPECT_EQ(model->backup_from_menu(), model->backup_last_result());
-  EXPECT_TRUE(std::holds_alternative<Recorded::Written>(model->backup_from_menu()->outcome));
+  model->backup_model().set_backup_last_success(std::chrono::system_clock::now());
+  model->backup_model().back_up_now_from_menu();
+  ASSERT_TRUE(wait_until([&] { return model->backup_model().backup_from_menu().has_value(); }));
+  EXPECT_EQ(model->backup_model().backup_from_menu(), model->backup_model().backup_last_result());
+  EXPECT_TRUE(std::holds_alternative<Recorded::Written>(model->backup_model().backup_from_menu()->outcome));
   EXPECT_TRUE(platform->asked.empty());
 
   env.clock->advance(model->services().timings.backup_notice - 1ms);
   QTest::qWait(10);
-  EXPECT_TRUE(model->backup_from_menu());
+  EXPECT_TRUE(model->backup_model().backup_from_menu());
   env.clock->advance(1ms);
-  ASSERT_TRUE(wait_until([&] { return !model->backup_from_menu().has_value(); }));
+  ASSERT_TRUE(wait_until([&] { return !model->backup_model().backup_from_menu().has_value(); }));
 
   // From the settings view: no notice; without a folder, nothing at all.
   env.clock->advance(1s);
   env.settings->set("backupFolder", (home.path() / "elsewhere").string());
-  model->back_up_now();
+  model->backup_model().back_up_now();
   ASSERT_TRUE(wait_until([&] {
-    return std::holds_alternative<Recorded::Unreachable>(model->backup_last_result()->outcome);
+    return std::holds_alternative<Recorded::Unreachable>(model->backup_model().backup_last_result()->outcome);
   }));
-  EXPECT_FALSE(model->backup_from_menu());
-  const auto last = model->backup_last_result();
+  EXPECT_FALSE(model->backup_model().backup_from_menu());
+  const auto last = model->backup_model().backup_last_result();
   env.settings->remove("backupFolder");
-  model->back_up_now();
+  model->backup_model().back_up_now();
   QTest::qWait(20);
-  EXPECT_EQ(model->backup_last_result(), last);
+  EXPECT_EQ(model->backup_model().backup_last_result(), last);
   // And from the menu without a folder, the folder chooser (cancelled here).
-  model->back_up_now_from_menu();
+  model->backup_model().back_up_now_from_menu();
   EXPECT_EQ(platform->asked, std::vector<QString>{"Back Up Bench Data"});
-  EXPECT_FALSE(model->backup());
+  EXPECT_FALSE(model->backup_model().backup());
 }
 
 }  // namespace backup_scheduler_test

@@ -8,6 +8,9 @@
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/testing/command_output.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::appmodel::backup_test {
 namespace backup_sheet_test {
@@ -26,7 +29,7 @@ class BackupSheet : public BackupFixture {
 
   // Writes a backup through the menu's folder chooser; its path.
   std::string backed_up() {
-    model->back_up_bench_data();
+    model->backup_model().back_up_bench_data();
     auto* written = await_phase<BackupState::Written>();
     if (!written) return {};
     return written->written.path;
@@ -64,9 +67,9 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   env.settings->remove("repairSheetShop");
   fs::remove(data() / "gdtf/Spot.gdtf");
   model->set_client(line);
-  model->set_snapshots({{kUnit, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
+  model->reading_model().set_snapshots({{kUnit, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
                                     monitor_test::snapshot(kUnit))}});
-  model->set_complaints({{kUnit, {diagnostics::symptom::Symptom::Flickers}}});
+  model->knowledge_model().set_complaints({{kUnit, {diagnostics::symptom::Symptom::Flickers}}});
   std::vector<std::optional<std::string>> unit_when_tagged;
   line->hooks["set_locale"] = [&](testing::FakeLineClient::Asked& call) {
     unit_when_tagged.push_back(env.settings->text("temperatureUnit"));
@@ -74,20 +77,20 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   };
 
   platform->archive = QString::fromStdString(archive);
-  model->restore_from_backup();
+  model->backup_model().restore_from_backup();
   auto* confirm = await_phase<BackupState::Confirm>();
   ASSERT_TRUE(confirm);
-  EXPECT_EQ(model->backup()->archive, archive);
+  EXPECT_EQ(model->backup_model().backup()->archive, archive);
   EXPECT_EQ(confirm->plan.added, std::vector<std::string>{"gdtf/Spot.gdtf"});
   using Value = BackupSettingValue;
-  EXPECT_EQ(model->backup()->settings,
+  EXPECT_EQ(model->backup_model().backup()->settings,
             (std::vector<BackupSettingChange>{
                 {"temperatureUnit", Value::text("celsius"), Value::text("fahrenheit")},
                 {"repairSheetShop", std::nullopt, Value::text("Bench 4\tLeeds")}}));
-  EXPECT_EQ(Value::shown(*model->backup()->settings[1].to.as_text()), "Bench 4\\u{9}Leeds");
+  EXPECT_EQ(Value::shown(*model->backup_model().backup()->settings[1].to.as_text()), "Bench 4\\u{9}Leeds");
   EXPECT_TRUE(unit_when_tagged.empty());
 
-  model->confirm_restore();
+  model->backup_model().confirm_restore();
   EXPECT_TRUE(phase<BackupState::Restoring>());
   EXPECT_TRUE(model->busy());
   auto* restored = await_phase<BackupState::Restored>();
@@ -103,7 +106,7 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   // The unit's complaint was asked again; unreadable, it is empty.
   ASSERT_TRUE(line->last("complaint"));
   EXPECT_EQ(std::get<0>(line->last("complaint")->arguments<std::string>()), kUnit);
-  EXPECT_EQ(model->complaints().at(kUnit), std::vector<diagnostics::symptom::Symptom>{});
+  EXPECT_EQ(model->knowledge_model().complaints().at(kUnit), std::vector<diagnostics::symptom::Symptom>{});
 
   // The inspection was used up: the engine refuses a second restore.
   try {
@@ -112,8 +115,8 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   } catch (const client::ClientError& e) {
     EXPECT_EQ(e.message(), archive + ": read what the backup holds before restoring it");
   }
-  model->close_backup();
-  EXPECT_FALSE(model->backup());
+  model->backup_model().close_backup();
+  EXPECT_FALSE(model->backup_model().backup());
 }
 
 TEST_F(BackupSheet, WithNoLineTheSettingsAreWrittenAndNothingReloaded) {
@@ -121,9 +124,9 @@ TEST_F(BackupSheet, WithNoLineTheSettingsAreWrittenAndNothingReloaded) {
   const std::string archive = backed_up();
   ASSERT_FALSE(archive.empty());
   env.settings->set("backupFrequency", "daily");
-  model->inspect_backup(archive);
+  model->backup_model().inspect_backup(archive);
   ASSERT_TRUE(await_phase<BackupState::Confirm>());
-  model->confirm_restore();
+  model->backup_model().confirm_restore();
   ASSERT_TRUE(await_phase<BackupState::Restored>());
   EXPECT_EQ(env.settings->text("backupFrequency"), "weekly");
   EXPECT_TRUE(line->calls.empty());
@@ -133,20 +136,20 @@ TEST_F(BackupSheet, WithNoLineTheSettingsAreWrittenAndNothingReloaded) {
 TEST_F(BackupSheet, FailuresShowInTheSheetOnly) {
   // An archive that is not one: the inspection fails in the sheet.
   put(home.path() / "notes.zip", "not a zip");
-  model->inspect_backup((home.path() / "notes.zip").string());
+  model->backup_model().inspect_backup((home.path() / "notes.zip").string());
   auto* failed = await_phase<BackupState::Failed>();
   ASSERT_TRUE(failed);
   EXPECT_NE(failed->text.find("not a readable zip"), std::string::npos) << failed->text;
-  EXPECT_EQ(model->backup()->archive, (home.path() / "notes.zip").string());
+  EXPECT_EQ(model->backup_model().backup()->archive, (home.path() / "notes.zip").string());
   EXPECT_FALSE(model->busy());
   EXPECT_EQ(model->error_message(), std::nullopt);
   // Confirming a failed sheet does nothing.
-  const auto shown = model->backup();
-  model->confirm_restore();
-  EXPECT_EQ(model->backup(), shown);
+  const auto shown = model->backup_model().backup();
+  model->backup_model().confirm_restore();
+  EXPECT_EQ(model->backup_model().backup(), shown);
 
   // A folder that cannot be one: a file stands in its place.
-  model->back_up_to((home.path() / "notes.zip" / "backups").string());
+  model->backup_model().back_up_to((home.path() / "notes.zip" / "backups").string());
   failed = await_phase<BackupState::Failed>();
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->text.empty());
@@ -155,23 +158,23 @@ TEST_F(BackupSheet, FailuresShowInTheSheetOnly) {
 
 TEST_F(BackupSheet, CancelledPanelsChangeNothing) {
   platform->folder.reset();
-  model->back_up_bench_data();
-  model->restore_from_backup();
+  model->backup_model().back_up_bench_data();
+  model->backup_model().restore_from_backup();
   EXPECT_EQ(platform->asked, (std::vector<QString>{"Back Up Bench Data", "Restore from Backup"}));
-  EXPECT_FALSE(model->backup());
+  EXPECT_FALSE(model->backup_model().backup());
   EXPECT_FALSE(model->busy());
 }
 
 TEST_F(BackupSheet, ASheetClosedWhileWritingStaysClosed) {
-  model->back_up_to((home.path() / "backups").string());
+  model->backup_model().back_up_to((home.path() / "backups").string());
   EXPECT_TRUE(phase<BackupState::Writing>());
   // confirm_restore while writing does nothing.
-  model->confirm_restore();
+  model->backup_model().confirm_restore();
   EXPECT_TRUE(phase<BackupState::Writing>());
-  model->close_backup();
-  EXPECT_FALSE(model->backup());
+  model->backup_model().close_backup();
+  EXPECT_FALSE(model->backup_model().backup());
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_FALSE(model->backup());
+  EXPECT_FALSE(model->backup_model().backup());
   // The write itself went ahead.
   EXPECT_FALSE(fs::is_empty(home.path() / "backups"));
 }

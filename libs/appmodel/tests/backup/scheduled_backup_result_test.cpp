@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::appmodel {
 namespace scheduled_backup_result_test {
@@ -71,13 +72,13 @@ TEST(ScheduledBackupResult, LoadedWhenTheModelIsMadeUnlessItDoesNotRead) {
   env.settings->set("backupLastResult", kept.stored());
   {
     AppModel model(env.services());
-    EXPECT_EQ(model.backup_last_result(), kept);
+    EXPECT_EQ(model.backup_model().backup_last_result(), kept);
   }
   const auto two = nlohmann::json::parse(
       R"({"at":1,"outcome":{"written":{"path":"p","pruned":1},"failed":{"_0":"x"}}})");
   env.settings->set("backupLastResult", two);
   AppModel model(env.services());
-  EXPECT_EQ(model.backup_last_result(), std::nullopt);
+  EXPECT_EQ(model.backup_model().backup_last_result(), std::nullopt);
   // Left in place.
   EXPECT_EQ(env.settings->value("backupLastResult"), two);
 }

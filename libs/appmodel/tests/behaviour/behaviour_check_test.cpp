@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pids/fake_bench.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 namespace behaviour_check_test {
@@ -36,32 +37,32 @@ TEST(BehaviourCheck, AnAnswerLandsOnlyInTheOpeningItWasAskedFor) {
   AppModel& model = *bench.model;
   bench.list({kA, kB});
 
-  model.show_behaviour(kA);
-  ASSERT_TRUE(model.behaviour());
-  EXPECT_EQ(model.behaviour()->uid, kA);
-  EXPECT_FALSE(model.behaviour()->report) << "the sheet shows the check running";
+  model.library_model().show_behaviour(kA);
+  ASSERT_TRUE(model.library_model().behaviour());
+  EXPECT_EQ(model.library_model().behaviour()->uid, kA);
+  EXPECT_FALSE(model.library_model().behaviour()->report) << "the sheet shows the check running";
   EXPECT_TRUE(model.busy());
   ASSERT_TRUE(bench.asked("behaviour_check"));
 
-  model.set_behaviour(std::nullopt);  // closed, then opened for B
-  model.show_behaviour(kB);
+  model.library_model().set_behaviour(std::nullopt);  // closed, then opened for B
+  model.library_model().show_behaviour(kB);
   ASSERT_TRUE(bench.asked("behaviour_check", 2));
   // The line was asked nothing else: A's check is the first call.
   ASSERT_EQ(bench.line_ref().asked[0].arguments<std::string>(), std::tuple(kA));
   bench.line_ref().asked[0].pending<session::BehaviourRun>().complete(run_of(kA, "A's summary"));
   QTest::qWait(20);
-  ASSERT_TRUE(model.behaviour());
-  EXPECT_EQ(model.behaviour()->uid, kB);
-  EXPECT_FALSE(model.behaviour()->report) << "A's report never lands in B's sheet";
-  EXPECT_EQ(model.behaviour()->known, KnownBehaviour{});
+  ASSERT_TRUE(model.library_model().behaviour());
+  EXPECT_EQ(model.library_model().behaviour()->uid, kB);
+  EXPECT_FALSE(model.library_model().behaviour()->report) << "A's report never lands in B's sheet";
+  EXPECT_EQ(model.library_model().behaviour()->known, KnownBehaviour{});
 
   bench.line_ref().last("behaviour_check")->pending<session::BehaviourRun>().complete(
       run_of(kB, "B's summary"));
-  ASSERT_TRUE(testing::wait_until([&] { return model.behaviour() && model.behaviour()->report; }));
-  EXPECT_EQ(model.behaviour()->report->summary.text(), "B's summary");
-  ASSERT_TRUE(model.behaviour()->saved);
-  EXPECT_EQ(model.behaviour()->saved->wire, "/tmp/wire.pcap");
-  EXPECT_EQ(model.behaviour()->known.model, "Spot");
+  ASSERT_TRUE(testing::wait_until([&] { return model.library_model().behaviour() && model.library_model().behaviour()->report; }));
+  EXPECT_EQ(model.library_model().behaviour()->report->summary.text(), "B's summary");
+  ASSERT_TRUE(model.library_model().behaviour()->saved);
+  EXPECT_EQ(model.library_model().behaviour()->saved->wire, "/tmp/wire.pcap");
+  EXPECT_EQ(model.library_model().behaviour()->known.model, "Spot");
 }
 
 TEST(BehaviourCheck, ClosingWhileItRunsOrAFailureLeavesNoSheet) {
@@ -69,23 +70,23 @@ TEST(BehaviourCheck, ClosingWhileItRunsOrAFailureLeavesNoSheet) {
   AppModel& model = *bench.model;
   bench.list({kA});
 
-  model.show_behaviour(std::nullopt);  // nothing selected: nothing opens
-  EXPECT_FALSE(model.behaviour());
-  model.show_behaviour("7FF0:000000FF");  // not listed
-  EXPECT_FALSE(model.behaviour());
+  model.library_model().show_behaviour(std::nullopt);  // nothing selected: nothing opens
+  EXPECT_FALSE(model.library_model().behaviour());
+  model.library_model().show_behaviour("7FF0:000000FF");  // not listed
+  EXPECT_FALSE(model.library_model().behaviour());
 
   model.set_selected_uid(kA);
-  model.show_behaviour(std::nullopt);
+  model.library_model().show_behaviour(std::nullopt);
   auto* closing = bench.asked("behaviour_check");
-  model.set_behaviour(std::nullopt);
+  model.library_model().set_behaviour(std::nullopt);
   closing->pending<session::BehaviourRun>().complete(run_of(kA, "late"));
   ASSERT_TRUE(bench.settled());
-  EXPECT_FALSE(model.behaviour()) << "a closed sheet is not reopened";
+  EXPECT_FALSE(model.library_model().behaviour()) << "a closed sheet is not reopened";
 
-  model.show_behaviour(kA);
+  model.library_model().show_behaviour(kA);
   bench.asked("behaviour_check", 2)->fail(client::ClientError("the unit stopped answering"));
   ASSERT_TRUE(bench.settled());
-  EXPECT_FALSE(model.behaviour());
+  EXPECT_FALSE(model.library_model().behaviour());
   EXPECT_EQ(model.error_message(), "the unit stopped answering");
 }
 
@@ -133,7 +134,7 @@ TEST(BehaviourCheck, TheCopiedReportReadsLineByLine) {
            checks}};
   for (const auto& c : cases) {
     known.summary = c.known_summary ? std::optional(said(*c.known_summary)) : std::nullopt;
-    bench.model->copy_behaviour(report, known);
+    bench.model->library_model().copy_behaviour(report, known);
     ASSERT_FALSE(bench.platform->copied.empty());
     EXPECT_EQ(bench.platform->copied.back().toStdString(), c.expected);
   }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "change/change_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 
 namespace veltrix::appmodel::change_test {
 namespace address_and_mode_test {
@@ -27,14 +31,14 @@ class AddressAndMode : public ChangeFixture {
   // Opens the sheet on a unit at 10 in personality 1 of `count`.
   void opened(std::uint8_t count = 1) {
     read_as(reading(10, 1, count));
-    model->edit_config();
-    ASSERT_TRUE(model->config_edit());
+    model->change_model().edit_config();
+    ASSERT_TRUE(model->change_model().config_edit());
   }
   void typed(const std::string& address, std::int64_t personality) {
-    ConfigEdit edit = *model->config_edit();
+    ConfigEdit edit = *model->change_model().config_edit();
     edit.new_address = address;
     edit.new_personality = personality;
-    model->set_config_edit(edit);
+    model->change_model().set_config_edit(edit);
   }
   // Answers the read that follows every write.
   void read_again() {
@@ -53,15 +57,15 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
   const std::vector<Case> cases = {
       {"a read unit on an idle line", [](AppModel&) {}, true},
       {"nothing selected", [](AppModel& m) { m.set_selected_uid(std::nullopt); }, false},
-      {"not read", [](AppModel& m) { m.set_snapshots({}); }, false},
+      {"not read", [](AppModel& m) { m.reading_model().set_snapshots({}); }, false},
       {"no footprint",
        [](AppModel& m) {
-         m.set_snapshots({{kUnit, reading(10, 1, 1, 0)}});
+         m.reading_model().set_snapshots({{kUnit, reading(10, 1, 1, 0)}});
        },
        false},
       {"no start address",
        [](AppModel& m) {
-         m.set_snapshots({{kUnit, reading(0xFFFF)}});
+         m.reading_model().set_snapshots({{kUnit, reading(0xFFFF)}});
        },
        false},
       {"busy", [](AppModel& m) { m.set_busy(true); }, false},
@@ -69,12 +73,12 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
        [](AppModel& m) {
          auto record = std::make_shared<MonitorState>(kUnit, nullptr, std::chrono::seconds(2));
          record->set_load(diagnostics::load::LoadHold{});
-         m.set_monitor(record);
+         m.monitor_model().set_monitor(record);
        },
        false},
-      {"levels held", [](AppModel& m) { m.set_dmx_hold(diagnostics::output::HoldReport{}); },
+      {"levels held", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
        false},
-      {"a channel walk", [](AppModel& m) { m.set_channel_walk(ChannelWalkState{}); }, false},
+      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,32 +86,32 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
     fresh.set_client(line);
     fresh.set_fixtures(model->fixtures());
     fresh.set_selected_uid(std::string(kUnit));
-    fresh.set_snapshots({{kUnit, reading(10)}});
+    fresh.reading_model().set_snapshots({{kUnit, reading(10)}});
     c.set(fresh);
-    EXPECT_EQ(fresh.can_edit_config(), c.open);
+    EXPECT_EQ(fresh.change_model().can_edit_config(), c.open);
   }
 }
 
 TEST_F(AddressAndMode, ASinglePersonalityIsNotReadSeveralAreAndAFailedReadIsShownInTheSheet) {
   opened(1);
-  EXPECT_EQ(model->config_edit()->new_address, "10");
-  EXPECT_EQ(model->config_edit()->footprint, 16);
-  EXPECT_EQ(model->config_edit()->describe(1), "Personality 1");
+  EXPECT_EQ(model->change_model().config_edit()->new_address, "10");
+  EXPECT_EQ(model->change_model().config_edit()->footprint, 16);
+  EXPECT_EQ(model->change_model().config_edit()->describe(1), "Personality 1");
   EXPECT_EQ(count("personalities"), 0u);
   EXPECT_FALSE(model->busy());
 
-  model->set_config_edit(std::nullopt);
+  model->change_model().set_config_edit(std::nullopt);
   opened(3);
   diagnostics::edit::Personalities listed{1, {{1, 16, "Basic"}, {2, 8, "Compact"}, {3, 30, ""}}};
   answer_last("personalities", listed);
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_EQ(model->config_edit()->personalities, listed);
+  EXPECT_EQ(model->change_model().config_edit()->personalities, listed);
 
-  model->set_config_edit(std::nullopt);
+  model->change_model().set_config_edit(std::nullopt);
   opened(3);
   last("personalities").fail(client::ClientError("no reply"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_EQ(model->config_edit()->list_problem, "no reply");
+  EXPECT_EQ(model->change_model().config_edit()->list_problem, "no reply");
   EXPECT_FALSE(model->error_message());
 }
 
@@ -116,21 +120,21 @@ TEST_F(AddressAndMode, ThePersonalityGoesFirstAndARefusedOneLeavesTheAddressUnse
   answer_last("personalities", diagnostics::edit::Personalities{1, {{1, 16, {}}, {2, 8, {}}}});
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   typed("100", 2);
-  model->apply_config_edit();
-  EXPECT_TRUE(model->config_edit()->running);
-  model->apply_config_edit();
+  model->change_model().apply_config_edit();
+  EXPECT_TRUE(model->change_model().config_edit()->running);
+  model->change_model().apply_config_edit();
   EXPECT_EQ(count("set_personality"), 1u) << "a second apply while one runs does nothing";
   answer_last("set_personality", report(EditSetting::Personality, 2, EditOutcome::Refused));
   read_again();
   EXPECT_EQ(count("set_address"), 0u);
-  ASSERT_EQ(model->config_edit()->results.size(), 1u);
-  EXPECT_FALSE(model->config_edit()->running);
+  ASSERT_EQ(model->change_model().config_edit()->results.size(), 1u);
+  EXPECT_FALSE(model->change_model().config_edit()->running);
 }
 
 TEST_F(AddressAndMode, BothAreWrittenInOrderAndTheUnitIsReadAgain) {
   opened();
   typed(" 100 ", 2);
-  model->apply_config_edit();
+  model->change_model().apply_config_edit();
   EXPECT_EQ(count("set_address"), 0u);
   answer_last("set_personality", report(EditSetting::Personality, 2, EditOutcome::Changed));
   ASSERT_TRUE(wait_until([&] { return line->last("set_address"); }));
@@ -138,26 +142,26 @@ TEST_F(AddressAndMode, BothAreWrittenInOrderAndTheUnitIsReadAgain) {
             std::make_tuple(std::string(kUnit), std::int64_t{100}));
   answer_last("set_address", report(EditSetting::Address, 100, EditOutcome::Changed));
   read_again();
-  EXPECT_EQ(model->config_edit()->results.size(), 2u);
+  EXPECT_EQ(model->change_model().config_edit()->results.size(), 2u);
 }
 
 TEST_F(AddressAndMode, NothingChangedWritesNothingButStillReadsTheUnit) {
   opened();
   typed("10", 1);
-  model->apply_config_edit();
+  model->change_model().apply_config_edit();
   read_again();
   EXPECT_EQ(count("set_personality") + count("set_address"), 0u);
-  EXPECT_TRUE(model->config_edit()->results.empty());
-  EXPECT_EQ(model->snapshots().at(kUnit)->config.start_address, 20);
+  EXPECT_TRUE(model->change_model().config_edit()->results.empty());
+  EXPECT_EQ(model->reading_model().snapshots().at(kUnit)->config.start_address, 20);
 }
 
 TEST_F(AddressAndMode, AFailedWriteClosesTheSheetAndShowsTheFailure) {
   opened();
   typed("100", 1);
-  model->apply_config_edit();
+  model->change_model().apply_config_edit();
   last("set_address").fail(client::ClientError("the line went quiet"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_FALSE(model->config_edit());
+  EXPECT_FALSE(model->change_model().config_edit());
   EXPECT_EQ(model->error_message(), "the line went quiet");
   EXPECT_TRUE(line->snapshots_asked.empty());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_line_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::change_test {
 
@@ -44,7 +45,7 @@ class ChangeFixture : public FakeLineFixture {
     model->set_fixtures({Fixture{kUnit, identity("Truss 1"), std::nullopt}});
     model->set_selected_uid(std::string(kUnit));
   }
-  void read_as(Snapshot taken) { model->set_snapshots({{kUnit, std::move(taken)}}); }
+  void read_as(Snapshot taken) { model->reading_model().set_snapshots({{kUnit, std::move(taken)}}); }
 };
 
 }  // namespace veltrix::appmodel::change_test

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::appmodel {
 namespace connect_dialog_calls_test {
@@ -50,11 +51,11 @@ TEST(ConnectDialogCalls, AUniverseOutsideArtNetsRunIsRefusedNamingIt) {
                                          {{65536}, "65536 is not a universe: Art-Net's run 0 to 32767"}}) {
     SCOPED_TRACE(c.error);
     DialogCallsBench bench;
-    bench.model->set_show_connect(true);
+    bench.model->connect_model().set_show_connect(true);
     connect_rig_as_typed(*bench.model, std::string("2.0.0.10"), c.typed);
     EXPECT_TRUE(bench.factory->rigs_asked.empty()) << "nothing is opened";
-    EXPECT_EQ(bench.model->connect_error(), c.error);
-    EXPECT_TRUE(bench.model->show_connect());
+    EXPECT_EQ(bench.model->connect_model().connect_error(), c.error);
+    EXPECT_TRUE(bench.model->connect_model().show_connect());
     EXPECT_FALSE(bench.model->error_message()) << "the dialog says it, not the banner";
   }
 }

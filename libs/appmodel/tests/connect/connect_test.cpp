@@ -9,6 +9,13 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 namespace connect_test {
@@ -58,7 +65,7 @@ struct ConnectBench {
   // A call still open on a line is failed: the procedure awaiting it holds
   // the line, and the line holds the call.
   ~ConnectBench() {
-    model->disconnect();
+    model->connect_model().disconnect();
     for (int round = 0; round < 4; ++round) {
       test.clock->advance(std::chrono::hours(1));
       for (const auto& made : lines_made)
@@ -75,14 +82,14 @@ TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
   AppModel& model = *bench.model;
   auto first = std::make_shared<FakeLineClient>();  // leaves can_send_dmx pending
   lines_made.push_back(first);
-  model.connect_path(kPort);
+  model.connect_model().connect_path(kPort);
   EXPECT_EQ(model.connection().label(), "Connecting…");
-  EXPECT_EQ(model.opening_port(), kPort);
+  EXPECT_EQ(model.connect_model().opening_port(), kPort);
   bench.factory->opened[0].result.complete(first);
   ASSERT_TRUE(wait_until([&] { return first->last("can_send_dmx"); }));
   EXPECT_EQ(model.client(), first);
 
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   auto second = answering_line({kUnit});
   ASSERT_EQ(bench.factory->opened.size(), 2u);
   bench.factory->opened[1].result.complete(second);
@@ -93,19 +100,19 @@ TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
   auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
   taken->uid = *rdm::Uid::parse(kUnit);
   second->snapshots_asked[0].complete(taken);
-  ASSERT_TRUE(wait_until([&] { return model.snapshots().size() == 1; }));
+  ASSERT_TRUE(wait_until([&] { return model.reading_model().snapshots().size() == 1; }));
   ASSERT_TRUE(bench.settled());
 
   EXPECT_EQ(model.client(), second);
   EXPECT_EQ(model.connection().label(), "Simulator");
   EXPECT_TRUE(model.is_simulated());
-  EXPECT_TRUE(model.can_send_dmx());
-  EXPECT_FALSE(model.widget_port()) << "the older attempt set no widget port";
-  EXPECT_FALSE(model.widget_watch());
-  EXPECT_FALSE(model.opening_port());
+  EXPECT_TRUE(model.output_model().can_send_dmx());
+  EXPECT_FALSE(model.connect_model().widget_port()) << "the older attempt set no widget port";
+  EXPECT_FALSE(model.connect_model().widget_watch());
+  EXPECT_FALSE(model.connect_model().opening_port());
   EXPECT_FALSE(first->last("set_locale")) << "the older attempt went no further";
   EXPECT_FALSE(model.error_message());
-  EXPECT_TRUE(model.reopened_ports().empty());
+  EXPECT_TRUE(model.connect_model().reopened_ports().empty());
   EXPECT_EQ(model.fixtures().size(), 1u);
   EXPECT_EQ(model.selected_uid(), kUnit);
 }
@@ -113,31 +120,31 @@ TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
 TEST(Connecting, AWidgetThatCannotBeOpenedReopensTheConnectDialog) {
   ConnectBench bench;
   AppModel& model = *bench.model;
-  model.set_show_connect(true);
-  model.connect_path(kPort);
-  EXPECT_FALSE(model.show_connect());
+  model.connect_model().set_show_connect(true);
+  model.connect_model().connect_path(kPort);
+  EXPECT_FALSE(model.connect_model().show_connect());
   bench.factory->opened[0].result.fail(
       client::ClientError("the port is busy", Message("widget-busy")));
   ASSERT_TRUE(bench.settled());
   EXPECT_EQ(model.connection().label(), "Not connected");
   EXPECT_FALSE(model.error_message()) << "no banner";
-  EXPECT_TRUE(model.show_connect());
-  ASSERT_TRUE(model.connect_error());
-  EXPECT_EQ(*model.connect_error(), model.temperature_unit().text(Message("widget-busy"), "the port is busy"));
-  EXPECT_FALSE(model.opening_port());
+  EXPECT_TRUE(model.connect_model().show_connect());
+  ASSERT_TRUE(model.connect_model().connect_error());
+  EXPECT_EQ(*model.connect_model().connect_error(), model.temperature_unit().text(Message("widget-busy"), "the port is busy"));
+  EXPECT_FALSE(model.connect_model().opening_port());
 
-  model.connect_path(kPort);
+  model.connect_model().connect_path(kPort);
   bench.factory->opened[1].result.fail(client::ClientError("no such file"));
   ASSERT_TRUE(bench.settled());
   EXPECT_EQ(model.error_message(), "no such file") << "any other failure is a banner";
-  EXPECT_FALSE(model.show_connect());
+  EXPECT_FALSE(model.connect_model().show_connect());
   EXPECT_EQ(model.connection().label(), "Not connected");
 }
 
 // Connects the widget on kPort and waits until it is adopted.
 std::shared_ptr<FakeLineClient> adopted_widget(ConnectBench& bench) {
   auto line = answering_line();
-  bench.model->connect_path(kPort);
+  bench.model->connect_model().connect_path(kPort);
   bench.factory->opened.back().result.complete(line);
   EXPECT_TRUE(bench.settled());
   EXPECT_EQ(bench.model->connection().label(), QString::fromStdString(kPort));
@@ -161,8 +168,8 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
     ConnectBench bench;
     AppModel& model = *bench.model;
     auto line = adopted_widget(bench);
-    ASSERT_TRUE(model.widget_watch());
-    EXPECT_EQ(model.reopened_ports(), std::set<std::string>{kPort});
+    ASSERT_TRUE(model.connect_model().widget_watch());
+    EXPECT_EQ(model.connect_model().reopened_ports(), std::set<std::string>{kPort});
 
     line->widget_failure = client::ClientError("the widget is gone", Message("widget-gone"));
     bench.test.clock->advance(model.services().timings.widget_watch);
@@ -172,8 +179,8 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
     ASSERT_TRUE(model.error_message());
     EXPECT_TRUE(model.error_message()->ends_with(
         " The bench reconnects by itself when it is plugged back in."));
-    EXPECT_TRUE(model.replug_watch());
-    EXPECT_TRUE(model.ended_wire_log());
+    EXPECT_TRUE(model.connect_model().replug_watch());
+    EXPECT_TRUE(model.wire_log_model().ended_wire_log());
     if (dismissed) model.dismiss_error();
 
     list_ports(bench, {});
@@ -189,8 +196,8 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
     again->late_by = 3;
     bench.factory->opened[1].result.complete(again);
     ASSERT_TRUE(wait_until([&] { return model.client() == again; }));
-    EXPECT_FALSE(model.replug_watch());
-    EXPECT_TRUE(model.reconnected_at());
+    EXPECT_FALSE(model.connect_model().replug_watch());
+    EXPECT_TRUE(model.connect_model().reconnected_at());
     EXPECT_FALSE(model.error_message()) << "the widget's banner is taken down";
     bench.test.clock->advance(model.services().timings.reconnect_notice);
     ASSERT_TRUE(bench.settled());
@@ -201,12 +208,12 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
       EXPECT_EQ(model.error_message(),
                 "The widget was plugged back in, and the bench reconnected to it.");
     EXPECT_EQ(model.connection().label(), QString::fromStdString(kPort));
-    EXPECT_TRUE(model.widget_watch());
-    ASSERT_TRUE(model.widget_port());
-    EXPECT_EQ(model.widget_port()->path, kPort);
-    EXPECT_EQ(model.widget_port()->description, kPort);
-    EXPECT_EQ(model.reopened_ports(), std::set<std::string>{kPort});
-    EXPECT_TRUE(model.presence_watch()) << "adopting went to its end";
+    EXPECT_TRUE(model.connect_model().widget_watch());
+    ASSERT_TRUE(model.connect_model().widget_port());
+    EXPECT_EQ(model.connect_model().widget_port()->path, kPort);
+    EXPECT_EQ(model.connect_model().widget_port()->description, kPort);
+    EXPECT_EQ(model.connect_model().reopened_ports(), std::set<std::string>{kPort});
+    EXPECT_TRUE(model.watch_model().presence_watch()) << "adopting went to its end";
   }
 }
 
@@ -215,9 +222,9 @@ TEST(Connecting, AnotherConnectionEndsTheReplugWait) {
   AppModel& model = *bench.model;
   auto line = adopted_widget(bench);
   model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
-  ASSERT_TRUE(model.replug_watch());
-  TaskHandle wait = *model.replug_watch();
-  model.connect_simulated();
+  ASSERT_TRUE(model.connect_model().replug_watch());
+  TaskHandle wait = *model.connect_model().replug_watch();
+  model.connect_model().connect_simulated();
   EXPECT_TRUE(wait.cancelled());
   bench.test.clock->advance(model.services().timings.replug_wait);
   QTest::qWait(5);
@@ -232,8 +239,8 @@ TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   AppModel& model = *bench.model;
   auto line = adopted_widget(bench);
   line->hooks.erase("set_identify_lit");  // switching off stays pending
-  model.set_identifying({kUnit});
-  model.connect_path(kPort);
+  model.output_model().set_identifying({kUnit});
+  model.connect_model().connect_path(kPort);
   ASSERT_TRUE(line->last("set_identify_lit"));
   EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
             std::make_tuple(kUnit, false));
@@ -241,7 +248,7 @@ TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   EXPECT_EQ(bench.factory->opened.size(), 1u) << "the port is still held";
   line->last("set_identify_lit")->pending<void>().complete();
   ASSERT_TRUE(wait_until([&] { return bench.factory->opened.size() == 2; }));
-  EXPECT_TRUE(model.identifying().empty());
+  EXPECT_TRUE(model.output_model().identifying().empty());
   bench.factory->opened[1].result.complete(answering_line());
   EXPECT_TRUE(bench.settled());
 }
@@ -251,7 +258,7 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
   AppModel& model = *bench.model;
   bool released = false;
   auto quit = [&]() -> QCoro::Task<> {
-    co_await model.release_line_for_quit();
+    co_await model.connect_model().release_line_for_quit();
     released = true;
   };
   quit();
@@ -259,7 +266,7 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
 
   auto line = adopted_widget(bench);
   line->released = {"DMX output stopped", "the monitor ended"};
-  model.set_identifying({kUnit});
+  model.output_model().set_identifying({kUnit});
   released = false;
   quit();
   ASSERT_TRUE(wait_until([&] { return released; }));
@@ -267,7 +274,7 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
   EXPECT_EQ(platform->system_logged,
             (std::vector<QString>{"Veltrix: quitting: DMX output stopped",
                                   "Veltrix: quitting: the monitor ended"}));
-  EXPECT_TRUE(model.identifying().empty());
+  EXPECT_TRUE(model.output_model().identifying().empty());
   EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
             std::make_tuple(kUnit, false));
   EXPECT_EQ(model.client(), line) << "the connection stays as it was";
@@ -278,11 +285,11 @@ TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
   AppModel& model = *bench.model;
   auto line = adopted_widget(bench);
   line->hooks.erase("discover");  // the next search waits
-  model.rediscover();
+  model.reading_model().rediscover();
   ASSERT_TRUE(wait_until([&] { return line->last("discover") && model.busy(); }));
   bool released = false;
   auto quit = [&]() -> QCoro::Task<> {
-    co_await model.release_line_for_quit();
+    co_await model.connect_model().release_line_for_quit();
     released = true;
   };
   quit();

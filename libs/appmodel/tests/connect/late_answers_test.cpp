@@ -8,6 +8,11 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 namespace late_answers_test {
@@ -58,12 +63,12 @@ struct LateBench {
   void on(const std::shared_ptr<FakeLineClient>& line) {
     model->set_client(line);
     model->set_connection(Connection::connected(kPort));
-    model->set_widget_port(WidgetPort{kPort, kPort});
+    model->connect_model().set_widget_port(WidgetPort{kPort, kPort});
     model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
   }
   // Lets line a go and connects line b, as a new connection does.
   void move_to_b() {
-    model->disconnect();
+    model->connect_model().disconnect();
     on(b);
   }
 };
@@ -79,7 +84,7 @@ TEST(LateAnswers, AFailureOfALineLetGoCountsNotForTheNewOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LateBench bench;
-    bench.model->identify_unlabelled();  // the lighting stays pending
+    bench.model->output_model().identify_unlabelled();  // the lighting stays pending
     ASSERT_TRUE(bench.a->last("identify_unlabelled"));
     bench.move_to_b();
     bench.a->last("identify_unlabelled")->fail(c.error);
@@ -87,8 +92,8 @@ TEST(LateAnswers, AFailureOfALineLetGoCountsNotForTheNewOne) {
     QTest::qWait(2);
     EXPECT_EQ(bench.model->client(), bench.b);
     EXPECT_EQ(bench.model->connection().label(), QString::fromStdString(kPort));
-    EXPECT_TRUE(bench.model->widget_port()) << "line b is not taken for unplugged";
-    EXPECT_FALSE(bench.model->replug_watch());
+    EXPECT_TRUE(bench.model->connect_model().widget_port()) << "line b is not taken for unplugged";
+    EXPECT_FALSE(bench.model->connect_model().replug_watch());
     EXPECT_FALSE(bench.model->error_message()) << *bench.model->error_message();
   }
 }
@@ -97,20 +102,20 @@ TEST(LateAnswers, AReadOnALineLetGoLeavesTheUnitToBeReadOnTheNext) {
   LateBench bench;
   bench.model->select(kUnit);
   ASSERT_EQ(bench.a->snapshots_asked.size(), 1u);
-  ASSERT_TRUE(bench.model->reading().contains(kUnit));
+  ASSERT_TRUE(bench.model->reading_model().reading().contains(kUnit));
 
   bench.move_to_b();
-  EXPECT_TRUE(bench.model->reading().empty()) << "nothing is read on line b yet";
+  EXPECT_TRUE(bench.model->reading_model().reading().empty()) << "nothing is read on line b yet";
   bench.model->select(kUnit);
   ASSERT_EQ(bench.b->snapshots_asked.size(), 1u) << "the unit is read on the new line";
   // The old line's answer comes now: it touches nothing of line b's read.
   bench.a->snapshots_asked[0].fail(client::ClientError("the line was let go"));
   QTest::qWait(5);
-  EXPECT_TRUE(bench.model->reading().contains(kUnit)) << "line b's read still runs";
+  EXPECT_TRUE(bench.model->reading_model().reading().contains(kUnit)) << "line b's read still runs";
   bench.b->snapshots_asked[0].complete(snapshot_of(kUnit));
-  ASSERT_TRUE(wait_until([&] { return bench.model->snapshots().contains(kUnit); }));
+  ASSERT_TRUE(wait_until([&] { return bench.model->reading_model().snapshots().contains(kUnit); }));
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
-  EXPECT_TRUE(bench.model->reading().empty());
+  EXPECT_TRUE(bench.model->reading_model().reading().empty());
   EXPECT_FALSE(bench.model->error_message()) << *bench.model->error_message();
 }
 
@@ -119,14 +124,14 @@ TEST(LateAnswers, AStopOfReadsEndsWithTheReadItStopped) {
   FakeLineClient& line = *bench.a;
   bench.model->select(kUnit);
   ASSERT_EQ(line.snapshots_asked.size(), 1u);
-  bench.model->stop_reading();
+  bench.model->reading_model().stop_reading();
   auto cancels = [&] { return std::count(line.calls.begin(), line.calls.end(), "cancel_snapshot"); };
   EXPECT_EQ(cancels(), 1);
   line.snapshots_asked[0].fail(client::ClientError("cancelled"));
-  ASSERT_TRUE(wait_until([&] { return bench.model->reading().empty(); }));
+  ASSERT_TRUE(wait_until([&] { return bench.model->reading_model().reading().empty(); }));
 
   // Read again before the stop loop takes its next look.
-  bench.model->take_snapshot();
+  bench.model->reading_model().take_snapshot();
   ASSERT_EQ(line.snapshots_asked.size(), 2u);
   for (int look = 0; look < 3; ++look) {
     bench.test.clock->advance(bench.model->services().timings.read_stop_poll);
@@ -134,7 +139,7 @@ TEST(LateAnswers, AStopOfReadsEndsWithTheReadItStopped) {
   }
   EXPECT_EQ(cancels(), 1) << "the new read is nobody's to stop";
   line.snapshots_asked[1].complete(snapshot_of(kUnit));
-  ASSERT_TRUE(wait_until([&] { return bench.model->snapshots().contains(kUnit); }));
+  ASSERT_TRUE(wait_until([&] { return bench.model->reading_model().snapshots().contains(kUnit); }));
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
   EXPECT_FALSE(bench.model->error_message()) << *bench.model->error_message();
 }
@@ -142,8 +147,8 @@ TEST(LateAnswers, AStopOfReadsEndsWithTheReadItStopped) {
 TEST(LateAnswers, QuickChangesOfAUnitStartFromWhatWasLastAsked) {
   LateBench bench;
   FakeLineClient& line = *bench.a;
-  bench.model->toggle_symptom(Symptom::Dim, kUnit);
-  bench.model->toggle_symptom(Symptom::Flickers, kUnit);
+  bench.model->knowledge_model().toggle_symptom(Symptom::Dim, kUnit);
+  bench.model->knowledge_model().toggle_symptom(Symptom::Flickers, kUnit);
   std::vector<std::vector<Symptom>> sent;
   for (const auto& call : line.asked)
     if (call.name == "set_complaint")
@@ -155,8 +160,8 @@ TEST(LateAnswers, QuickChangesOfAUnitStartFromWhatWasLastAsked) {
       << "the second tick keeps the first";
 
   line.hooks.erase("set_identify_lit");  // both switches wait
-  bench.model->toggle_identify(kUnit);
-  bench.model->toggle_identify(kUnit);
+  bench.model->output_model().toggle_identify(kUnit);
+  bench.model->output_model().toggle_identify(kUnit);
   std::vector<bool> lit;
   for (const auto& call : line.asked)
     if (call.name == "set_identify_lit") lit.push_back(std::get<1>(call.arguments<std::string, bool>()));
@@ -165,27 +170,27 @@ TEST(LateAnswers, QuickChangesOfAUnitStartFromWhatWasLastAsked) {
     if (call.name == "set_identify_lit") call.pending<void>().complete();
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
   QTest::qWait(2);
-  EXPECT_FALSE(bench.model->identifying().contains(kUnit));
+  EXPECT_FALSE(bench.model->output_model().identifying().contains(kUnit));
 }
 
 TEST(LateAnswers, ASearchThatLostToANewerConnectionLeavesItsProgressAlone) {
   LateBench bench;
   bench.a->discovery = session::DiscoverProgress{};
   bench.a->discovery->found = {kUnit};
-  bench.model->rediscover();
+  bench.model->reading_model().rediscover();
   ASSERT_TRUE(bench.a->last("discover"));
-  ASSERT_TRUE(bench.model->discovering());
+  ASSERT_TRUE(bench.model->reading_model().discovering());
 
   bench.move_to_b();
   session::DiscoverProgress newer;
   newer.found = {kUnit, "7FF0:00000002"};
-  bench.model->set_discovering(newer);  // as line b's own search shows it
+  bench.model->reading_model().set_discovering(newer);  // as line b's own search shows it
   bench.test.clock->advance(bench.model->services().timings.discovery_poll);
   QTest::qWait(2);
-  EXPECT_EQ(bench.model->discovering(), newer) << "line a's poll writes nothing more";
+  EXPECT_EQ(bench.model->reading_model().discovering(), newer) << "line a's poll writes nothing more";
   bench.a->last("discover")->fail(client::ClientError("the line was let go"));
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
-  EXPECT_EQ(bench.model->discovering(), newer);
+  EXPECT_EQ(bench.model->reading_model().discovering(), newer);
   EXPECT_FALSE(bench.model->error_message()) << *bench.model->error_message();
 }
 

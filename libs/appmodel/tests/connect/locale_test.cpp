@@ -7,6 +7,9 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 namespace locale_test {
@@ -18,9 +21,9 @@ class LocaleTest : public FakeLineFixture {};
 TEST_F(LocaleTest, ANewTemperatureUnitRedrawsTheReadings) {
   line->answer("set_locale");
   line->refuse("symptoms", client::ClientError("none"));
-  QSignalSpy redrawn(model.get(), &AppModel::snapshots_changed);
+  QSignalSpy redrawn(&model.get()->reading_model(), &ReadingModel::snapshots_changed);
   model->services().settings->set(client::TemperatureUnit::kKey, "fahrenheit");
-  model->apply_locale();
+  model->connect_model().apply_locale();
   ASSERT_TRUE(wait_until([&] { return redrawn.count() == 1; }));
   ASSERT_NE(line->last("set_locale"), nullptr);
   EXPECT_EQ(std::get<0>(line->last("set_locale")->arguments<std::string>()), model->temperature_unit().core_tag());

@@ -9,6 +9,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/first_line.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/session/problem.hpp"
 
 namespace veltrix::appmodel {
 namespace settings_set_aside_test {

@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "simulated_bench.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_bench_test {
@@ -23,41 +26,41 @@ TEST(SimulatedBench, TheLineIsConnectedDiscoveredAsFoundAndItsSelectedUnitRead) 
   AppModel& model = *bench.model;
   std::vector<std::size_t> listed;  // rows while the search runs
   QObject::connect(&model, &AppModel::fixtures_changed, [&] {
-    if (model.discovering()) listed.push_back(model.fixtures().size());
+    if (model.reading_model().discovering()) listed.push_back(model.fixtures().size());
   });
   bool progressed = false;
-  QObject::connect(&model, &AppModel::discovering_changed,
-                   [&] { progressed = progressed || model.discovering(); });
+  QObject::connect(&model.reading_model(), &ReadingModel::discovering_changed,
+                   [&] { progressed = progressed || model.reading_model().discovering(); });
 
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   EXPECT_EQ(model.connection().label(), "Connecting…");
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   EXPECT_FALSE(model.error_message()) << *model.error_message();
   EXPECT_EQ(model.connection().label(), "Simulator");
   EXPECT_TRUE(model.is_simulated());
-  EXPECT_TRUE(model.can_send_dmx());
-  EXPECT_FALSE(model.widget_watch()) << "the simulator is no widget";
+  EXPECT_TRUE(model.output_model().can_send_dmx());
+  EXPECT_FALSE(model.connect_model().widget_watch()) << "the simulator is no widget";
   EXPECT_TRUE(progressed);
-  EXPECT_FALSE(model.discovering());
-  EXPECT_TRUE(model.searched_at());
+  EXPECT_FALSE(model.reading_model().discovering());
+  EXPECT_TRUE(model.reading_model().searched_at());
   ASSERT_FALSE(model.fixtures().empty());
   ASSERT_FALSE(listed.empty()) << "units were listed while the search ran";
   EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
   EXPECT_EQ(model.selected_uid(), model.fixtures().front().uid);
-  EXPECT_TRUE(model.selected_snapshot()) << "the selected unit is read";
-  EXPECT_EQ(model.snapshots().size(), 1u) << "and only that one";
+  EXPECT_TRUE(model.reading_model().selected_snapshot()) << "the selected unit is read";
+  EXPECT_EQ(model.reading_model().snapshots().size(), 1u) << "and only that one";
   for (const Fixture& row : model.fixtures()) {
     EXPECT_TRUE(row.identity) << row.uid;
     EXPECT_NE(row.title(), row.uid);
   }
-  EXPECT_TRUE(model.identifying().empty()) << "every identify light is off";
+  EXPECT_TRUE(model.output_model().identifying().empty()) << "every identify light is off";
   quits_in_time(model);
 }
 
 TEST(SimulatedBench, TheSimulatedRigIsConnectedWithALinePerUniverse) {
   SimulatedBench bench;
   AppModel& model = *bench.model;
-  model.connect_simulated_rig({1, 2});
+  model.connect_model().connect_simulated_rig({1, 2});
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   EXPECT_FALSE(model.error_message()) << *model.error_message();
   EXPECT_EQ(model.connection().label(), "Simulated rig, 2 universes");
@@ -67,7 +70,7 @@ TEST(SimulatedBench, TheSimulatedRigIsConnectedWithALinePerUniverse) {
   EXPECT_EQ(model.client_for_universe(2), model.rig_lines().at(2));
   EXPECT_FALSE(model.client_for_universe(std::nullopt));
   quits_in_time(model);
-  model.disconnect();
+  model.connect_model().disconnect();
   EXPECT_EQ(model.connection().label(), "Not connected");
   EXPECT_FALSE(model.client());
 }

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "gdtf/sim_bench.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 namespace gdtf_library_test {
@@ -42,31 +44,31 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   ASSERT_TRUE(model.selected_uid());
   const std::string unit = *model.selected_uid();
 
-  model.show_gdtf(std::nullopt);
-  ASSERT_TRUE(model.gdtf());
-  EXPECT_EQ(model.gdtf()->uid, unit);
+  model.library_model().show_gdtf(std::nullopt);
+  ASSERT_TRUE(model.library_model().gdtf());
+  EXPECT_EQ(model.library_model().gdtf()->uid, unit);
   ASSERT_TRUE(bench.settled());
-  ASSERT_TRUE(model.gdtf() && model.gdtf()->dir);
-  const std::string default_dir = *model.gdtf()->dir;
+  ASSERT_TRUE(model.library_model().gdtf() && model.library_model().gdtf()->dir);
+  const std::string default_dir = *model.library_model().gdtf()->dir;
 
-  model.show_gdtf_library(unit);
-  EXPECT_FALSE(model.gdtf()) << "the match sheet gives way to the library";
+  model.library_model().show_gdtf_library(unit);
+  EXPECT_FALSE(model.library_model().gdtf()) << "the match sheet gives way to the library";
   ASSERT_TRUE(bench.settled());
-  ASSERT_TRUE(model.gdtf_library());
-  EXPECT_FALSE(model.gdtf_library()->loading);
+  ASSERT_TRUE(model.library_model().gdtf_library());
+  EXPECT_FALSE(model.library_model().gdtf_library()->loading);
 
   const fs::path folder = bench.test.dir.path() / "console";
   bench.platform->folder = QString::fromStdString(folder.string());
-  model.choose_gdtf_folder();
+  model.library_model().choose_gdtf_folder();
   ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.gdtf_library()->dir, folder.string());
+  EXPECT_EQ(model.library_model().gdtf_library()->dir, folder.string());
 
-  model.add_gdtf_samples();
+  model.library_model().add_gdtf_samples();
   ASSERT_TRUE(bench.settled());
   EXPECT_FALSE(model.error_message());
-  const auto samples = model.gdtf_library()->library.profiles;
+  const auto samples = model.library_model().gdtf_library()->library.profiles;
   ASSERT_FALSE(samples.empty());
-  ASSERT_TRUE(model.gdtf_matches().contains(unit)) << "every unit read is matched again";
+  ASSERT_TRUE(model.knowledge_model().gdtf_matches().contains(unit)) << "every unit read is matched again";
 
   // Files from elsewhere: an upper-case extension, one named like a sample,
   // one that is no GDTF file, and one that already is in the folder.
@@ -77,7 +79,7 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   fs::copy_file(sample, outside / sample.filename());
   std::ofstream(outside / "notes.txt") << "not a fixture";
   const std::string sample_bytes = contents(sample);
-  model.add_gdtf_files({(outside / "Extra.GDTF").string(), (outside / "notes.txt").string(),
+  model.library_model().add_gdtf_files({(outside / "Extra.GDTF").string(), (outside / "notes.txt").string(),
                         (outside / sample.filename()).string(), sample.string()});
   ASSERT_TRUE(bench.settled());
   EXPECT_FALSE(model.error_message()) << *model.error_message();
@@ -86,34 +88,34 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   EXPECT_EQ(contents(sample), sample_bytes) << "replaced by the same bytes, never emptied";
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().extension() == ".part", false) << entry.path();
-  EXPECT_TRUE(mentions(model.gdtf_library()->library, "Extra.GDTF")) << "the folder was read again";
+  EXPECT_TRUE(mentions(model.library_model().gdtf_library()->library, "Extra.GDTF")) << "the folder was read again";
 
-  model.add_gdtf_files({(outside / "notes.txt").string()});
+  model.library_model().add_gdtf_files({(outside / "notes.txt").string()});
   EXPECT_FALSE(model.busy()) << "nothing to copy starts nothing";
 
   // A folder of the same name is refused, never removed.
   fs::create_directories(folder / "Blocked.gdtf" / "inside");
   fs::copy_file(sample, outside / "Blocked.gdtf");
-  model.add_gdtf_files({(outside / "Blocked.gdtf").string()});
+  model.library_model().add_gdtf_files({(outside / "Blocked.gdtf").string()});
   ASSERT_TRUE(bench.settled());
   ASSERT_TRUE(model.error_message());
   EXPECT_NE(model.error_message()->find((folder / "Blocked.gdtf").string()), std::string::npos)
       << *model.error_message();
   EXPECT_TRUE(fs::is_directory(folder / "Blocked.gdtf" / "inside"));
 
-  model.close_gdtf_library();
-  EXPECT_FALSE(model.gdtf_library());
-  ASSERT_TRUE(model.gdtf()) << "the unit's match sheet comes back";
+  model.library_model().close_gdtf_library();
+  EXPECT_FALSE(model.library_model().gdtf_library());
+  ASSERT_TRUE(model.library_model().gdtf()) << "the unit's match sheet comes back";
   ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.gdtf()->dir, folder.string());
-  EXPECT_EQ(model.gdtf()->match, model.gdtf_matches().at(unit));
+  EXPECT_EQ(model.library_model().gdtf()->dir, folder.string());
+  EXPECT_EQ(model.library_model().gdtf()->match, model.knowledge_model().gdtf_matches().at(unit));
 
   ASSERT_TRUE(bench.connect());
-  model.show_gdtf_library(std::nullopt);
+  model.library_model().show_gdtf_library(std::nullopt);
   ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.gdtf_library()->dir, default_dir) << "the chosen folder held one connection";
-  model.close_gdtf_library();
-  EXPECT_FALSE(model.gdtf()) << "opened with no unit, it reopens nothing";
+  EXPECT_EQ(model.library_model().gdtf_library()->dir, default_dir) << "the chosen folder held one connection";
+  model.library_model().close_gdtf_library();
+  EXPECT_FALSE(model.library_model().gdtf()) << "opened with no unit, it reopens nothing";
 }
 
 }  // namespace gdtf_library_test

@@ -13,6 +13,8 @@
 #include "veltrix/diagnostics/gdtf/samples.hpp"
 #include "veltrix/diagnostics/secrets/memory_store.hpp"
 #include "veltrix/diagnostics/share/transport.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 namespace gdtf_share_test {
@@ -57,81 +59,81 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   options.ca_file = service.cert();
   bench.session().use_share_endpoint(options);
   auto step_ended = [&] {
-    return testing::wait_until([&] { return model.share() && !model.share()->busy; });
+    return testing::wait_until([&] { return model.library_model().share() && !model.library_model().share()->busy; });
   };
   auto edit = [&](auto change) {
-    ShareState sheet = *model.share();
+    ShareState sheet = *model.library_model().share();
     change(sheet);
-    model.set_share(sheet);
+    model.library_model().set_share(sheet);
   };
 
-  model.show_share(std::nullopt);
-  ASSERT_TRUE(model.share());
-  EXPECT_EQ(model.share()->uid, unit);
-  EXPECT_EQ(model.share()->busy, "Reading this bench's account…");
+  model.library_model().show_share(std::nullopt);
+  ASSERT_TRUE(model.library_model().share());
+  EXPECT_EQ(model.library_model().share()->uid, unit);
+  EXPECT_EQ(model.library_model().share()->busy, "Reading this bench's account…");
   ASSERT_TRUE(step_ended());
-  ASSERT_TRUE(model.share()->account);
-  EXPECT_FALSE(model.share()->account->user);
-  EXPECT_FALSE(model.share()->shortlist) << "no shortlist while signed out";
+  ASSERT_TRUE(model.library_model().share()->account);
+  EXPECT_FALSE(model.library_model().share()->account->user);
+  EXPECT_FALSE(model.library_model().share()->shortlist) << "no shortlist while signed out";
 
   edit([](ShareState& s) { s.user = "ann"; });
-  model.share_sign_in();  // no password: nothing starts
-  EXPECT_FALSE(model.share()->busy);
+  model.library_model().share_sign_in();  // no password: nothing starts
+  EXPECT_FALSE(model.library_model().share()->busy);
   edit([](ShareState& s) { s.password = "s3cret-typo"; });
-  model.share_sign_in();
-  EXPECT_EQ(model.share()->busy, "Signing in…");
+  model.library_model().share_sign_in();
+  EXPECT_EQ(model.library_model().share()->busy, "Signing in…");
   ASSERT_TRUE(step_ended());
-  EXPECT_TRUE(model.share()->error);
-  EXPECT_EQ(model.share()->password, "s3cret-typo") << "kept to be corrected";
+  EXPECT_TRUE(model.library_model().share()->error);
+  EXPECT_EQ(model.library_model().share()->password, "s3cret-typo") << "kept to be corrected";
   EXPECT_FALSE(model.error_message()) << "the sheet shows its own failures";
   for (const auto& line : bench.test.lines())
     EXPECT_EQ(line.find("s3cret-typo"), std::string::npos) << line;
 
   edit([](ShareState& s) { s.password = "pw"; });
-  model.share_sign_in();
+  model.library_model().share_sign_in();
   ASSERT_TRUE(step_ended());
-  EXPECT_FALSE(model.share()->error) << *model.share()->error;
-  EXPECT_EQ(model.share()->account->user, "ann");
-  EXPECT_EQ(model.share()->password, "");
-  EXPECT_TRUE(model.share()->catalogue);
-  EXPECT_TRUE(model.share()->shortlist);
+  EXPECT_FALSE(model.library_model().share()->error) << *model.library_model().share()->error;
+  EXPECT_EQ(model.library_model().share()->account->user, "ann");
+  EXPECT_EQ(model.library_model().share()->password, "");
+  EXPECT_TRUE(model.library_model().share()->catalogue);
+  EXPECT_TRUE(model.library_model().share()->shortlist);
 
   edit([](ShareState& s) {
     s.search = " \t ";
     s.hits = std::vector<session::ShareSearchHit>{};
   });
-  model.share_search();
-  EXPECT_FALSE(model.share()->hits) << "a blank search clears the results";
-  EXPECT_FALSE(model.share()->busy) << "and asks nothing";
+  model.library_model().share_search();
+  EXPECT_FALSE(model.library_model().share()->hits) << "a blank search clears the results";
+  EXPECT_FALSE(model.library_model().share()->busy) << "and asks nothing";
   edit([](ShareState& s) { s.search = " acme spot "; });
-  model.share_search();
+  model.library_model().share_search();
   ASSERT_TRUE(step_ended());
-  ASSERT_TRUE(model.share()->hits);
-  EXPECT_EQ(model.share()->hits->size(), 2u);
+  ASSERT_TRUE(model.library_model().share()->hits);
+  EXPECT_EQ(model.library_model().share()->hits->size(), 2u);
 
   edit([](ShareState& s) { s.keep_unconfirmed = true; });
-  model.share_fetch(5);
+  model.library_model().share_fetch(5);
   ASSERT_TRUE(step_ended());
-  ASSERT_TRUE(model.share()->fetched) << model.share()->error.value_or("");
-  EXPECT_TRUE(model.share()->fetched->path) << "kept although it describes another model";
+  ASSERT_TRUE(model.library_model().share()->fetched) << model.library_model().share()->error.value_or("");
+  EXPECT_TRUE(model.library_model().share()->fetched->path) << "kept although it describes another model";
 
   edit([](ShareState& s) { s.keep_unconfirmed = false; });
-  model.share_fetch(6);
+  model.library_model().share_fetch(6);
   ASSERT_TRUE(step_ended());
-  ASSERT_TRUE(model.share()->fetched);
-  EXPECT_FALSE(model.share()->fetched->path) << "discarded";
+  ASSERT_TRUE(model.library_model().share()->fetched);
+  EXPECT_FALSE(model.library_model().share()->fetched->path) << "discarded";
 
-  model.set_gdtf_matches({});
+  model.knowledge_model().set_gdtf_matches({});
   // The folder's answer may already be there when the read is awaited, so
   // the whole read can end before close_share returns: watch busy rise.
   bool reread = false;
   QObject::connect(&model, &AppModel::busy_changed, &model,
                    [&] { reread = reread || model.busy(); });
-  model.close_share();
-  EXPECT_FALSE(model.share());
+  model.library_model().close_share();
+  EXPECT_FALSE(model.library_model().share());
   EXPECT_TRUE(reread) << "the earlier download placed a file: the folder is read again";
   ASSERT_TRUE(bench.settled());
-  EXPECT_TRUE(model.gdtf_matches().contains(unit)) << "and every unit read matched again";
+  EXPECT_TRUE(model.knowledge_model().gdtf_matches().contains(unit)) << "and every unit read matched again";
 }
 
 }  // namespace gdtf_share_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_line_fixture.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 namespace share_overlap_test {
@@ -17,19 +18,19 @@ class ShareOverlap : public FakeLineFixture {
   }
   // The sheet opened for no unit, signed in, its first step over.
   void open_signed_in() {
-    model->show_share(std::nullopt);
-    ASSERT_TRUE(model->share());
+    model->library_model().show_share(std::nullopt);
+    ASSERT_TRUE(model->library_model().share());
     diagnostics::share::ShareAccount account;
     account.user = "ann";
     answer_last("share_account", account);
     answer_last("share_cached_catalogue", std::optional<session::ShareCatalogueSummary>());
-    ASSERT_FALSE(model->share()->busy);
+    ASSERT_FALSE(model->library_model().share()->busy);
   }
   void search_for(const std::string& text) {
-    ShareState sheet = *model->share();
+    ShareState sheet = *model->library_model().share();
     sheet.search = text;
-    model->set_share(sheet);
-    model->share_search();
+    model->library_model().set_share(sheet);
+    model->library_model().share_search();
   }
   void end_search() {
     answer_last("share_search", std::vector<session::ShareSearchHit>{});
@@ -41,14 +42,14 @@ class ShareOverlap : public FakeLineFixture {
     fetched.file = "Acme@Spot@r1.gdtf";  // discarded: nothing is read again
     answer_last("share_fetch", fetched);
   }
-  std::optional<std::string> busy() const { return model->share()->busy; }
+  std::optional<std::string> busy() const { return model->library_model().share()->busy; }
 };
 
 TEST_F(ShareOverlap, BusyUntilTheLastStepEndsWhicheverEndsFirst) {
   for (const bool download_first : {true, false}) {
     SCOPED_TRACE(download_first ? "the download ends first" : "the search ends first");
     open_signed_in();
-    model->share_fetch(5);
+    model->library_model().share_fetch(5);
     EXPECT_EQ(busy(), "Downloading…");
     search_for("spot");
     EXPECT_EQ(busy(), "Searching the catalog…") << "the newest step's text";
@@ -63,34 +64,34 @@ TEST_F(ShareOverlap, BusyUntilTheLastStepEndsWhicheverEndsFirst) {
       end_download();
     }
     EXPECT_FALSE(busy());
-    EXPECT_TRUE(model->share()->fetched);
-    EXPECT_TRUE(model->share()->hits);
-    model->close_share();
+    EXPECT_TRUE(model->library_model().share()->fetched);
+    EXPECT_TRUE(model->library_model().share()->hits);
+    model->library_model().close_share();
   }
 }
 
 TEST_F(ShareOverlap, AFailingStepKeepsTheOtherRunning) {
   open_signed_in();
-  model->share_fetch(5);
+  model->library_model().share_fetch(5);
   search_for("spot");
   fail_last("share_search", "the catalog could not be read");
   EXPECT_EQ(busy(), "Downloading…");
-  EXPECT_EQ(model->share()->error, "the catalog could not be read");
+  EXPECT_EQ(model->library_model().share()->error, "the catalog could not be read");
   end_download();
   EXPECT_FALSE(busy());
 }
 
 TEST_F(ShareOverlap, AStepOfAClosedOpeningLeavesTheNextAlone) {
   open_signed_in();
-  model->share_fetch(5);
+  model->library_model().share_fetch(5);
   auto earlier = last("share_fetch").pending<diagnostics::share::Fetched>();
-  model->close_share();
+  model->library_model().close_share();
   open_signed_in();
-  model->share_fetch(6);
+  model->library_model().share_fetch(6);
   earlier.complete(diagnostics::share::Fetched{});
   answered();
   EXPECT_EQ(busy(), "Downloading…") << "the new opening's download still runs";
-  EXPECT_FALSE(model->share()->fetched);
+  EXPECT_FALSE(model->library_model().share()->fetched);
   end_download();
   EXPECT_FALSE(busy());
 }

@@ -14,6 +14,8 @@
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -30,13 +32,13 @@ struct SimBench {
     model = std::make_unique<AppModel>(std::move(services));
   }
   ~SimBench() {
-    model->disconnect();
+    model->connect_model().disconnect();
     QTest::qWait(20);
   }
   // Connects the simulated line; true once it is discovered and read.
   bool connect() {
-    model->connect_simulated();
-    return testing::wait_until([&] { return !model->busy() && !model->snapshots().empty(); });
+    model->connect_model().connect_simulated();
+    return testing::wait_until([&] { return !model->busy() && !model->reading_model().snapshots().empty(); });
   }
   bool settled() { return testing::wait_until([&] { return !model->busy(); }); }
   client::SessionLineClient& line() { return dynamic_cast<client::SessionLineClient&>(*model->client()); }

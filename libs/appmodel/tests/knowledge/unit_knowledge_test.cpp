@@ -8,6 +8,8 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::appmodel {
 namespace unit_knowledge_test {
@@ -36,9 +38,9 @@ struct Line {
   void read(const std::string& uid, std::uint64_t at_ms) {
     auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = at_ms;
-    auto snapshots = model.snapshots();
+    auto snapshots = model.reading_model().snapshots();
     snapshots[uid] = snapshot;
-    model.set_snapshots(snapshots);
+    model.reading_model().set_snapshots(snapshots);
   }
   std::size_t count(const std::string& call) const {
     return std::count(line->calls.begin(), line->calls.end(), call);
@@ -53,14 +55,14 @@ TEST(UnitKnowledge, ARefreshReplacesTheEntryAndAFailedOneRemovesIt) {
     std::function<void(FakeLineClient&)> answer;
   };
   const std::vector<Case> cases = {
-      {"quirks", [](AppModel& m) { return m.refresh_quirks(kA); },
-       [](const AppModel& m) { return m.quirks().contains(kA); },
+      {"quirks", [](AppModel& m) { return m.knowledge_model().refresh_quirks(kA); },
+       [](const AppModel& m) { return m.knowledge_model().quirks().contains(kA); },
        [](FakeLineClient& l) { l.answer("quirks", diagnostics::quirks::QuirkReport{}); }},
-      {"profile_slots", [](AppModel& m) { return m.refresh_profile_slots(kA); },
-       [](const AppModel& m) { return m.profile_slots().contains(kA); },
+      {"profile_slots", [](AppModel& m) { return m.knowledge_model().refresh_profile_slots(kA); },
+       [](const AppModel& m) { return m.knowledge_model().profile_slots().contains(kA); },
        [](FakeLineClient& l) { l.answer("profile_slots", diagnostics::profile::ProfileSlots{}); }},
-      {"gdtf_match", [](AppModel& m) { return m.refresh_gdtf(kA); },
-       [](const AppModel& m) { return m.gdtf_matches().contains(kA); },
+      {"gdtf_match", [](AppModel& m) { return m.knowledge_model().refresh_gdtf(kA); },
+       [](const AppModel& m) { return m.knowledge_model().gdtf_matches().contains(kA); },
        [](FakeLineClient& l) { l.answer("gdtf_match", diagnostics::gdtf::GdtfMatch{}); }},
   };
   for (const auto& c : cases) {
@@ -79,13 +81,13 @@ TEST(UnitKnowledge, ARefreshReplacesTheEntryAndAFailedOneRemovesIt) {
 TEST(UnitKnowledge, WithoutALineNothingIsAskedOrChanged) {
   Line l;
   l.model.set_client(nullptr);
-  l.model.set_complaints({{kA, {Symptom::Dim}}});
-  l.model.refresh_quirks(kA);
-  l.model.refresh_complaint(kA);
-  l.model.toggle_symptom(Symptom::Dim, kA);
-  l.model.load_symptom_options();
+  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  l.model.knowledge_model().refresh_quirks(kA);
+  l.model.knowledge_model().refresh_complaint(kA);
+  l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
+  l.model.knowledge_model().load_symptom_options();
   EXPECT_TRUE(l.line->calls.empty());
-  EXPECT_EQ(l.model.complaints().at(kA), Symptoms{Symptom::Dim});
+  EXPECT_EQ(l.model.knowledge_model().complaints().at(kA), Symptoms{Symptom::Dim});
 }
 
 TEST(Complaints, RecordedInTheFixedOrderThenRead) {
@@ -93,9 +95,9 @@ TEST(Complaints, RecordedInTheFixedOrderThenRead) {
   l.read(kA, 1234);
   l.line->answer("set_complaint", std::string("saved"));
   l.line->answer("read_complaint", std::vector<SymptomReading>(1));
-  l.model.set_complaint({Symptom::Dim, Symptom::Flickers, Symptom::Dim}, kA);
-  ASSERT_TRUE(wait_until([&] { return l.model.complaint_readings().contains(kA); }));
-  EXPECT_EQ(l.model.complaints().at(kA), (Symptoms{Symptom::Flickers, Symptom::Dim}));
+  l.model.knowledge_model().set_complaint({Symptom::Dim, Symptom::Flickers, Symptom::Dim}, kA);
+  ASSERT_TRUE(wait_until([&] { return l.model.knowledge_model().complaint_readings().contains(kA); }));
+  EXPECT_EQ(l.model.knowledge_model().complaints().at(kA), (Symptoms{Symptom::Flickers, Symptom::Dim}));
   auto recorded = l.line->last("set_complaint")
                       ->arguments<std::string, std::optional<std::int64_t>, Symptoms>();
   EXPECT_EQ(recorded, std::make_tuple(kA, std::optional<std::int64_t>(1234),
@@ -109,48 +111,48 @@ TEST(Complaints, RecordedInTheFixedOrderThenRead) {
 TEST(Complaints, TogglingTheLastSymptomOffKeepsAnEmptyComplaintWithoutReadings) {
   Line l;
   l.read(kA, 1);
-  l.model.set_complaints({{kA, {Symptom::Dim}}});
-  l.model.set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
   l.line->answer("set_complaint", std::string("saved"));
-  l.model.toggle_symptom(Symptom::Dim, kA);
-  ASSERT_TRUE(wait_until([&] { return !l.model.complaint_readings().contains(kA); }));
-  EXPECT_EQ(l.model.complaints().at(kA), Symptoms{});
+  l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
+  ASSERT_TRUE(wait_until([&] { return !l.model.knowledge_model().complaint_readings().contains(kA); }));
+  EXPECT_EQ(l.model.knowledge_model().complaints().at(kA), Symptoms{});
   EXPECT_EQ(l.count("read_complaint"), 0u);
 }
 
 TEST(Complaints, AnUnreadUnitIsRecordedWithoutATimeAndHasNoReadings) {
   Line l;
   l.line->answer("set_complaint", std::string("saved"));
-  l.model.toggle_symptom(Symptom::Overheats, kB);
-  ASSERT_TRUE(wait_until([&] { return l.model.complaints().contains(kB); }));
+  l.model.knowledge_model().toggle_symptom(Symptom::Overheats, kB);
+  ASSERT_TRUE(wait_until([&] { return l.model.knowledge_model().complaints().contains(kB); }));
   auto recorded = l.line->last("set_complaint")
                       ->arguments<std::string, std::optional<std::int64_t>, Symptoms>();
   EXPECT_EQ(std::get<1>(recorded), std::nullopt);
-  EXPECT_FALSE(l.model.complaint_readings().contains(kB));
+  EXPECT_FALSE(l.model.knowledge_model().complaint_readings().contains(kB));
   EXPECT_EQ(l.count("read_complaint"), 0u);
 }
 
 TEST(Complaints, ARefusalShowsTheBannerAndKeepsTheFormerComplaint) {
   Line l;
   l.read(kA, 1);
-  l.model.set_complaints({{kA, {Symptom::Dim}}});
-  l.model.set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("set_complaint", client::ClientError("the captures folder is read-only"));
-  l.model.toggle_symptom(Symptom::Flickers, kA);
+  l.model.knowledge_model().toggle_symptom(Symptom::Flickers, kA);
   ASSERT_TRUE(wait_until([&] { return l.model.error_message().has_value(); }));
   EXPECT_EQ(*l.model.error_message(), "the captures folder is read-only");
-  EXPECT_EQ(l.model.complaints().at(kA), Symptoms{Symptom::Dim});
-  EXPECT_TRUE(l.model.complaint_readings().contains(kA));
+  EXPECT_EQ(l.model.knowledge_model().complaints().at(kA), Symptoms{Symptom::Dim});
+  EXPECT_TRUE(l.model.knowledge_model().complaint_readings().contains(kA));
 }
 
 TEST(Complaints, AFailedReadingDropsTheReadings) {
   Line l;
   l.read(kA, 1);
-  l.model.set_complaints({{kA, {Symptom::Dim}}});
-  l.model.set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("read_complaint", client::ClientError("no snapshot taken for " + kA));
-  l.model.refresh_complaint(kA);
-  ASSERT_TRUE(wait_until([&] { return !l.model.complaint_readings().contains(kA); }));
+  l.model.knowledge_model().refresh_complaint(kA);
+  ASSERT_TRUE(wait_until([&] { return !l.model.knowledge_model().complaint_readings().contains(kA); }));
 }
 
 TEST(Complaints, SymptomOptionsFollowTheEngine) {
@@ -158,11 +160,11 @@ TEST(Complaints, SymptomOptionsFollowTheEngine) {
   session::SymptomName dim;
   dim.symptom = Symptom::Dim;
   l.line->answer("symptoms", std::vector<session::SymptomName>{dim});
-  l.model.load_symptom_options();
-  ASSERT_TRUE(wait_until([&] { return l.model.symptom_options().size() == 1; }));
+  l.model.knowledge_model().load_symptom_options();
+  ASSERT_TRUE(wait_until([&] { return l.model.knowledge_model().symptom_options().size() == 1; }));
   l.line->refuse("symptoms", client::ClientError("gone"));
-  l.model.load_symptom_options();
-  ASSERT_TRUE(wait_until([&] { return l.model.symptom_options().empty(); }));
+  l.model.knowledge_model().load_symptom_options();
+  ASSERT_TRUE(wait_until([&] { return l.model.knowledge_model().symptom_options().empty(); }));
 }
 
 }  // namespace unit_knowledge_test

@@ -2,6 +2,8 @@
 // list), its polls paired with the units by place, and its stop.
 
 #include "monitor_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace line_monitor_session_test {
@@ -28,30 +30,30 @@ session::MonitorPoll line_poll(std::vector<std::optional<LeanSample>> samples, b
 
 TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewOnes) {
   model->set_selected_uid(std::nullopt);
-  model->start_line_monitor(2s, true);
+  model->monitor_model().start_line_monitor(2s, true);
   EXPECT_EQ(model->mode(), DetailMode::Monitor);
   EXPECT_EQ(model->selected_uid(), std::optional<std::string>(kUnit));
   ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
   EXPECT_EQ((last("monitor_start_line").arguments<std::vector<std::string>, bool>()),
             std::make_tuple(std::vector<std::string>{}, true));
   answer_last("monitor_start_line", line_start());
-  ASSERT_TRUE(wait_until([&] { return model->line_monitor() && model->line_monitor()->task; }));
-  auto record = model->line_monitor();
+  ASSERT_TRUE(wait_until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task; }));
+  auto record = model->monitor_model().line_monitor();
   EXPECT_EQ(record->uids, (std::vector<std::string>{kUnit, kNew}));
   EXPECT_FALSE(record->universe);
   EXPECT_TRUE(record->running());
   EXPECT_EQ(model->fixtures().back(), (Fixture{kNew, snapshot(kNew).identity, std::nullopt}));
   EXPECT_EQ(model->fixtures().size(), 3u);
-  EXPECT_TRUE(model->snapshots().contains(kNew));
+  EXPECT_TRUE(model->reading_model().snapshots().contains(kNew));
   EXPECT_FALSE(model->busy());
 }
 
 TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
-  model->start_line_monitor(2s, false);
+  model->monitor_model().start_line_monitor(2s, false);
   ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
   answer_last("monitor_start_line", line_start());
-  ASSERT_TRUE(wait_until([&] { return model->line_monitor() && model->line_monitor()->task; }));
-  auto record = model->line_monitor();
+  ASSERT_TRUE(wait_until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task; }));
+  auto record = model->monitor_model().line_monitor();
 
   // Longer than the line: the extra place is ignored.
   ASSERT_TRUE(next_poll());
@@ -84,7 +86,7 @@ TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
   EXPECT_EQ(model->error_message(), "the line went quiet");
   EXPECT_FALSE(next_poll());
 
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   ASSERT_TRUE(wait_until([&] { return count("monitor_line_summary") == 1; }));
   diagnostics::monitor::LineSummary summary;
   summary.polls = 2;
@@ -96,7 +98,7 @@ TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
 
 TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
   auto unit = started();
-  model->start_line_monitor(2s, false);
+  model->monitor_model().start_line_monitor(2s, false);
   EXPECT_TRUE(unit->ended());
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
   answer_last("monitor_summary", diagnostics::monitor::SessionSummary{});
@@ -116,7 +118,7 @@ TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
 TEST_F(LineMonitorSessionTest, WithNoLineNothingStarts) {
   model->set_selected_uid(std::nullopt);
   model->set_client(nullptr);
-  model->start_line_monitor(2s, false);
+  model->monitor_model().start_line_monitor(2s, false);
   EXPECT_TRUE(line->calls.empty());
   EXPECT_EQ(model->mode(), DetailMode::Report);
 }

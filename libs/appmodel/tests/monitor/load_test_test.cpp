@@ -2,6 +2,7 @@
 // stopping a run, and what is under load.
 
 #include "monitor_fixture.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace load_test_test {
@@ -19,7 +20,7 @@ QCoro::Task<> ask_plan(AppModel* model, PlanAsked* asked) {
   client::LevelPairs slots;
   slots.emplace_back(2, 0);
   try {
-    auto planning = model->load_plan(200, 10, slots);
+    auto planning = model->monitor_model().load_plan(200, 10, slots);
     asked->plan = co_await planning;
   } catch (const client::ClientError&) {
     asked->threw = true;
@@ -29,7 +30,7 @@ QCoro::Task<> ask_plan(AppModel* model, PlanAsked* asked) {
 using diagnostics::load::LoadReport;
 
 QCoro::Task<> ask_wide_plan(AppModel* model, bool* done) {
-  auto asked = model->load_plan(999, -3, {{9, 300}});
+  auto asked = model->monitor_model().load_plan(999, -3, {{9, 300}});
   co_await asked;
   *done = true;
 }
@@ -52,19 +53,19 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
   line->answer("monitor_stop");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    model->set_monitor(nullptr);
+    model->monitor_model().set_monitor(nullptr);
     if (c.watched) {
       auto record = std::make_shared<MonitorState>(*c.watched, nullptr, c.interval);
       record->set_running(!c.stopped);
       record->set_ended(c.stopped);
-      model->set_monitor(record);
+      model->monitor_model().set_monitor(record);
     }
     model->set_mode(DetailMode::Report);
-    model->set_show_load_test(false);
+    model->monitor_model().set_show_load_test(false);
     line->calls.clear();
-    model->load_test();
+    model->monitor_model().load_test();
     EXPECT_EQ(model->mode(), DetailMode::Monitor);
-    EXPECT_TRUE(model->show_load_test());
+    EXPECT_TRUE(model->monitor_model().show_load_test());
     if (!c.started) {
       EXPECT_EQ(count("monitor_start"), 0u);
       continue;
@@ -72,34 +73,34 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
     ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
     answer_last("monitor_start",
                 std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
-    ASSERT_TRUE(wait_until([&] { return model->monitor() && model->monitor()->uid() == kUnit &&
-                                        model->monitor()->running(); }));
-    EXPECT_EQ(model->monitor()->interval(), *c.started);
-    model->monitor()->task->cancel();
+    ASSERT_TRUE(wait_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->uid() == kUnit &&
+                                        model->monitor_model().monitor()->running(); }));
+    EXPECT_EQ(model->monitor_model().monitor()->interval(), *c.started);
+    model->monitor_model().monitor()->task->cancel();
   }
   model->set_selected_uid(std::nullopt);
-  model->set_show_load_test(false);
-  model->load_test();
-  EXPECT_FALSE(model->show_load_test());
+  model->monitor_model().set_show_load_test(false);
+  model->monitor_model().load_test();
+  EXPECT_FALSE(model->monitor_model().show_load_test());
 }
 
 TEST_F(LoadTestTest, ARunStartsOnlyOnARunningMonitorAndItsHoldKeepsTheComputerAwake) {
-  model->set_load_result(report(1, 2));
-  model->start_load(200, 10, {});  // no monitor
+  model->monitor_model().set_load_result(report(1, 2));
+  model->monitor_model().start_load(200, 10, {});  // no monitor
   EXPECT_EQ(count("monitor_load_start"), 0u);
 
   auto record = started();
-  model->start_load(200, 10, {{1, 255}});
-  EXPECT_FALSE(model->load_result());
+  model->monitor_model().start_load(200, 10, {{1, 255}});
+  EXPECT_FALSE(model->monitor_model().load_result());
   ASSERT_TRUE(wait_until([&] { return count("monitor_load_start") == 1; }));
   EXPECT_EQ((last("monitor_load_start").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
             std::make_tuple(std::int64_t{200}, std::int64_t{10}, client::LevelPairs{{1, 255}}));
   answer_last("monitor_load_start", hold(1'001'000));
-  ASSERT_TRUE(wait_until([&] { return model->under_load(); }));
+  ASSERT_TRUE(wait_until([&] { return model->monitor_model().under_load(); }));
   EXPECT_EQ(platform->taken, 1);
 
   record->set_running(false);  // a failed monitor takes no run
-  model->start_load(200, 10, {});
+  model->monitor_model().start_load(200, 10, {});
   EXPECT_EQ(count("monitor_load_start"), 1u);
 }
 
@@ -119,7 +120,7 @@ TEST_F(LoadTestTest, LevelsAndHoldsAreBroughtIntoWhatTheEngineHolds) {
   started();
   for (const auto& c : cases) {
     const std::size_t before = count("monitor_load_start");
-    model->start_load(c.level, c.seconds, {{9, c.slot_level}});
+    model->monitor_model().start_load(c.level, c.seconds, {{9, c.slot_level}});
     ASSERT_TRUE(wait_until([&] { return count("monitor_load_start") > before; }));
     EXPECT_EQ((last("monitor_load_start").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
               std::make_tuple(c.sent_level, c.sent_seconds, client::LevelPairs{{9, c.sent_slot_level}}));
@@ -138,19 +139,19 @@ TEST_F(LoadTestTest, LevelsAndHoldsAreBroughtIntoWhatTheEngineHolds) {
 
 TEST_F(LoadTestTest, AHoldArrivingAfterTheMonitorStoppedIsNotTaken) {
   started();
-  model->start_load(200, 10, {});
+  model->monitor_model().start_load(200, 10, {});
   ASSERT_TRUE(wait_until([&] { return count("monitor_load_start") == 1; }));
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   answer_last("monitor_load_start", hold(1'001'000));
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
   QTest::qWait(10);
-  EXPECT_FALSE(model->under_load());
+  EXPECT_FALSE(model->monitor_model().under_load());
   EXPECT_EQ(platform->taken, 0);
 }
 
 TEST_F(LoadTestTest, StoppingCutsThePollFirstAndFilesAReportWhenOneComes) {
   auto record = started();
-  model->stop_load();  // no run: neither the engine nor the poll is touched
+  model->monitor_model().stop_load();  // no run: neither the engine nor the poll is touched
   EXPECT_EQ(count("cancel_poll"), 0u);
   EXPECT_EQ(count("monitor_load_stop"), 0u);
 
@@ -158,22 +159,22 @@ TEST_F(LoadTestTest, StoppingCutsThePollFirstAndFilesAReportWhenOneComes) {
     SCOPED_TRACE(reported ? "a report" : "no report");
     record->set_load(hold(1'001'000));
     line->calls.clear();
-    model->stop_load();
+    model->monitor_model().stop_load();
     ASSERT_EQ(line->calls, (std::vector<std::string>{"cancel_poll", "monitor_load_stop"}));
     std::optional<LoadReport> answer;
     if (reported) answer = report(1'001'000, 1'003'000);
     answer_last("monitor_load_stop", answer);
-    ASSERT_TRUE(wait_until([&] { return !model->under_load(); }));
+    ASSERT_TRUE(wait_until([&] { return !model->monitor_model().under_load(); }));
     EXPECT_EQ(record->loads().size(), reported ? 1u : 0u);
-    EXPECT_EQ(model->load_result(), answer);
+    EXPECT_EQ(model->monitor_model().load_result(), answer);
   }
 
   // A refused stop leaves the run in place.
   record->set_load(hold(1'004'000));
-  model->stop_load();
+  model->monitor_model().stop_load();
   fail_last("monitor_load_stop", "the engine refused");
   ASSERT_TRUE(wait_until([&] { return model->error_message().has_value(); }));
-  EXPECT_TRUE(model->under_load());
+  EXPECT_TRUE(model->monitor_model().under_load());
 }
 
 TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller) {
@@ -189,7 +190,7 @@ TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller
   ASSERT_TRUE(wait_until([&] { return done; }));
   EXPECT_FALSE(plan);
 
-  model->set_monitor_client(line);
+  model->monitor_model().set_monitor_client(line);
   line->refuse("monitor_load_plan", client::ClientError("a load test runs on one fixture"));
   ask();
   ASSERT_TRUE(wait_until([&] { return done; }));

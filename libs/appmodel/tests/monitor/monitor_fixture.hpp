@@ -8,6 +8,7 @@
 #include "counting_platform.hpp"
 #include "fake_line_fixture.hpp"
 #include "monitor_records.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 
@@ -33,21 +34,21 @@ class MonitorFixture : public FakeLineFixture {
     return services;
   }
   void stop_tasks() override {
-    if (model->monitor() && model->monitor()->task) model->monitor()->task->cancel();
-    if (model->line_monitor() && model->line_monitor()->task) model->line_monitor()->task->cancel();
+    if (model->monitor_model().monitor() && model->monitor_model().monitor()->task) model->monitor_model().monitor()->task->cancel();
+    if (model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task) model->monitor_model().line_monitor()->task->cancel();
   }
 
   // Starts a monitor of the selected unit and answers its baseline; the
   // record once its poll task runs.
   std::shared_ptr<MonitorState> started(std::chrono::milliseconds interval = 2s) {
     std::size_t before = count("monitor_start");
-    model->start_monitor(interval);
+    model->monitor_model().start_monitor(interval);
     EXPECT_TRUE(wait_until([&] { return count("monitor_start") > before; }));
     auto uid = std::get<0>(last("monitor_start").arguments<std::string>());
     answer_last("monitor_start",
                 std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(snapshot(uid)));
-    EXPECT_TRUE(wait_until([&] { return model->monitor() && model->monitor()->task; }));
-    return model->monitor();
+    EXPECT_TRUE(wait_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->task; }));
+    return model->monitor_model().monitor();
   }
   // Lets the pause pass; true once the next poll was asked.
   bool next_poll(std::chrono::milliseconds pause = 2s) {

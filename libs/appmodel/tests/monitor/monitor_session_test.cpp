@@ -2,6 +2,8 @@
 // the stop and its chain, and how they interleave with polls in flight.
 
 #include "monitor_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace monitor_session_test {
@@ -21,12 +23,12 @@ using MonitorSessionTest = MonitorFixture;
 
 TEST_F(MonitorSessionTest, WithNoUnitSelectedOrNoLineNothingStarts) {
   model->set_selected_uid(std::nullopt);
-  model->start_monitor(2s);
+  model->monitor_model().start_monitor(2s);
   model->set_selected_uid(std::string(kUnit));
   model->set_client(nullptr);
-  model->start_monitor(2s);
+  model->monitor_model().start_monitor(2s);
   EXPECT_TRUE(line->calls.empty());
-  EXPECT_FALSE(model->monitor());
+  EXPECT_FALSE(model->monitor_model().monitor());
   EXPECT_FALSE(model->busy());
 }
 
@@ -35,7 +37,7 @@ TEST_F(MonitorSessionTest, PollsFillTheRecordAndACutPollOnlyItsLoad) {
   EXPECT_EQ(record->uid(), kUnit);
   EXPECT_TRUE(record->running());
   EXPECT_FALSE(model->busy());
-  EXPECT_EQ(model->snapshots().at(kUnit), record->baseline());  // the unit's latest reading
+  EXPECT_EQ(model->reading_model().snapshots().at(kUnit), record->baseline());  // the unit's latest reading
   EXPECT_EQ(count("monitor_poll"), 0u);                          // not before the pause
 
   ASSERT_TRUE(next_poll());
@@ -62,8 +64,8 @@ TEST_F(MonitorSessionTest, PollsFillTheRecordAndACutPollOnlyItsLoad) {
   EXPECT_EQ(record->history().size(), 1u);
   EXPECT_EQ(record->events().size(), 1u);
   EXPECT_EQ(record->loads(), std::vector{*cut.ended_load});
-  EXPECT_EQ(model->load_result(), cut.ended_load);
-  EXPECT_TRUE(model->under_load());
+  EXPECT_EQ(model->monitor_model().load_result(), cut.ended_load);
+  EXPECT_TRUE(model->monitor_model().under_load());
   EXPECT_EQ(platform->taken, 1);
 
   // The interval is read before every pause.
@@ -78,7 +80,7 @@ TEST_F(MonitorSessionTest, PollsFillTheRecordAndACutPollOnlyItsLoad) {
 TEST_F(MonitorSessionTest, APollAnsweredAfterTheStopLandsInTheEndedRecord) {
   auto record = started();
   ASSERT_TRUE(next_poll());
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   EXPECT_TRUE(record->ended());
   EXPECT_FALSE(record->running());
   EXPECT_FALSE(record->task);
@@ -104,10 +106,10 @@ TEST_F(MonitorSessionTest, APollAnsweredAfterTheStopLandsInTheEndedRecord) {
 
 TEST_F(MonitorSessionTest, AStartWaitsForTheStopBeforeIt) {
   started();
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
   model->set_selected_uid(std::string(kOther));
-  model->start_monitor(2s);
+  model->monitor_model().start_monitor(2s);
   QCoreApplication::processEvents();
   EXPECT_EQ(count("monitor_start"), 1u);  // only the first
 
@@ -117,18 +119,18 @@ TEST_F(MonitorSessionTest, AStartWaitsForTheStopBeforeIt) {
   finish_last("monitor_stop");
   ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 2; }));
   EXPECT_EQ(std::get<0>(last("monitor_start").arguments<std::string>()), kOther);
-  EXPECT_FALSE(model->monitor()->summary());
+  EXPECT_FALSE(model->monitor_model().monitor()->summary());
   EXPECT_FALSE(model->error_message());
 }
 
 TEST_F(MonitorSessionTest, ASecondStopFindsNothingToStop) {
   started();
-  model->stop_monitor();
-  auto stopping = model->monitor_stopping();
+  model->monitor_model().stop_monitor();
+  auto stopping = model->monitor_model().monitor_stopping();
   std::size_t calls = line->calls.size();
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   EXPECT_EQ(line->calls.size(), calls);
-  EXPECT_EQ(model->monitor_stopping(), stopping);
+  EXPECT_EQ(model->monitor_model().monitor_stopping(), stopping);
 }
 
 TEST_F(MonitorSessionTest, AFailedPollDuringALoadStopsTheRunOnceAndLeavesTheRecordOpen) {
@@ -137,7 +139,7 @@ TEST_F(MonitorSessionTest, AFailedPollDuringALoadStopsTheRunOnceAndLeavesTheReco
   session::MonitorPoll loaded = poll_with(sample(1'002'000));
   loaded.load = hold(1'001'000);
   answer_poll(loaded);
-  ASSERT_TRUE(wait_until([&] { return model->under_load(); }));
+  ASSERT_TRUE(wait_until([&] { return model->monitor_model().under_load(); }));
 
   ASSERT_TRUE(next_poll());
   fail_last("monitor_poll", "the unit stopped answering");
@@ -146,9 +148,9 @@ TEST_F(MonitorSessionTest, AFailedPollDuringALoadStopsTheRunOnceAndLeavesTheReco
   answer_last("monitor_load_stop", std::optional(ended));
   ASSERT_TRUE(wait_until([&] { return !record->running(); }));
   EXPECT_FALSE(record->ended());
-  EXPECT_FALSE(model->under_load());
+  EXPECT_FALSE(model->monitor_model().under_load());
   EXPECT_EQ(record->loads(), std::vector{ended});
-  EXPECT_EQ(model->load_result(), ended);
+  EXPECT_EQ(model->monitor_model().load_result(), ended);
   EXPECT_EQ(model->error_message(), "the unit stopped answering");
   EXPECT_EQ(platform->taken, 1);
   EXPECT_EQ(platform->released, 1);
@@ -156,7 +158,7 @@ TEST_F(MonitorSessionTest, AFailedPollDuringALoadStopsTheRunOnceAndLeavesTheReco
   EXPECT_EQ(count("monitor_load_stop"), 1u);
 
   // The failed record is still active: its stop fetches the summary.
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   EXPECT_TRUE(record->ended());
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
 }
@@ -169,17 +171,17 @@ TEST_F(MonitorSessionTest, StoppingDuringALoadClearsItWhateverTheEngineSays) {
     session::MonitorPoll loaded = poll_with(sample(1'002'000));
     loaded.load = hold(1'001'000);
     answer_poll(loaded);
-    ASSERT_TRUE(wait_until([&] { return model->under_load(); }));
+    ASSERT_TRUE(wait_until([&] { return model->monitor_model().under_load(); }));
 
-    model->stop_monitor();
+    model->monitor_model().stop_monitor();
     ASSERT_TRUE(wait_until([&] { return line->last("monitor_load_stop") != nullptr; }));
     if (refused)
       fail_last("monitor_load_stop", "refused");
     else
       answer_last("monitor_load_stop", std::optional<diagnostics::load::LoadReport>());
-    ASSERT_TRUE(wait_until([&] { return !model->under_load(); }));
+    ASSERT_TRUE(wait_until([&] { return !model->monitor_model().under_load(); }));
     EXPECT_TRUE(record->loads().empty());
-    EXPECT_FALSE(model->load_result());
+    EXPECT_FALSE(model->monitor_model().load_result());
     ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
     answer_last("monitor_summary", diagnostics::monitor::SessionSummary{});
     ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
@@ -196,24 +198,24 @@ TEST_F(MonitorSessionTest, StoppingDuringALoadClearsItWhateverTheEngineSays) {
 TEST_F(MonitorSessionTest, WithoutALineTheStopOnlyEndsTheRecord) {
   auto record = started();
   model->set_client(nullptr);
-  model->set_monitor_client(nullptr);
+  model->monitor_model().set_monitor_client(nullptr);
   line->calls.clear();
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   EXPECT_TRUE(record->ended());
   EXPECT_TRUE(line->calls.empty());
   EXPECT_FALSE(model->busy());
-  EXPECT_FALSE(model->monitor_stopping());
+  EXPECT_FALSE(model->monitor_model().monitor_stopping());
 }
 
 TEST_F(MonitorSessionTest, AFailedStartKeepsThePreviousRecord) {
   auto first = started();
   line->answer("monitor_summary", diagnostics::monitor::SessionSummary{});
   line->answer("monitor_stop");
-  model->start_monitor(2s);
+  model->monitor_model().start_monitor(2s);
   ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 2; }));
   fail_last("monitor_start", "a load test runs on one fixture");
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_EQ(model->monitor(), first);
+  EXPECT_EQ(model->monitor_model().monitor(), first);
   EXPECT_TRUE(first->ended());
   EXPECT_EQ(model->error_message(), "a load test runs on one fixture");
 }

@@ -17,6 +17,9 @@
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/line_client_factory.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_monitor_test {
@@ -89,7 +92,7 @@ class SimulatedMonitorTest : public ::testing::Test {
   // The line's watches (presence, assistant scans) sleep on the model's
   // clock: they end with the line once their pause is over.
   void TearDown() override {
-    model->disconnect();
+    model->connect_model().disconnect();
     for (int round = 0; round < 3; ++round) {
       test.clock->advance(std::chrono::hours(1));
       QTest::qWait(5);
@@ -108,7 +111,7 @@ class SimulatedMonitorTest : public ::testing::Test {
   }
 
   void connect() {
-    model->connect_simulated();
+    model->connect_model().connect_simulated();
     ASSERT_TRUE(until([&] { return !model->busy() && model->client(); }));
     ASSERT_FALSE(model->error_message()) << *model->error_message();
   }
@@ -116,7 +119,7 @@ class SimulatedMonitorTest : public ::testing::Test {
   void quit() {
     bool released = false;
     auto release = [&]() -> QCoro::Task<> {
-      co_await model->release_line_for_quit();
+      co_await model->connect_model().release_line_for_quit();
       released = true;
     };
     release();
@@ -131,10 +134,10 @@ TEST_F(SimulatedMonitorTest, ALineMonitorSeesAUnitLeaveTheLine) {
   connect();
   ASSERT_EQ(model->fixtures().size(), 2u);
 
-  model->start_line_monitor(1s, true);
-  ASSERT_TRUE(until([&] { return model->line_monitor() && model->line_monitor()->polls() >= 1; }))
+  model->monitor_model().start_line_monitor(1s, true);
+  ASSERT_TRUE(until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->polls() >= 1; }))
       << (model->error_message() ? *model->error_message() : "no poll");
-  auto record = model->line_monitor();
+  auto record = model->monitor_model().line_monitor();
   EXPECT_EQ(record->uids, (std::vector<std::string>{kDimmer, kRack}));
   EXPECT_TRUE(record->answering(kDimmer));
   EXPECT_TRUE(record->answering(kRack));
@@ -148,7 +151,7 @@ TEST_F(SimulatedMonitorTest, ALineMonitorSeesAUnitLeaveTheLine) {
   EXPECT_GE(record->events_of(kRack), 1) << "the drop-out is an event of the rack";
   EXPECT_EQ(record->events_of(kDimmer), 0);
 
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   ASSERT_TRUE(until([&] { return record->ended() && !model->busy(); }));
   ASSERT_TRUE(record->summary()) << "the stop fetched the line's summary";
   EXPECT_FALSE(model->error_message()) << *model->error_message();
@@ -161,26 +164,26 @@ TEST_F(SimulatedMonitorTest, ALoadRunReportsThroughAPoll) {
   SimVariables sim{{"VELTRIX_SIM_FIXTURES", "aura"}};
   connect();
   model->set_selected_uid(kAura);
-  model->load_test();
-  ASSERT_TRUE(until([&] { return model->monitor() && model->monitor()->polls() >= 1; }));
-  auto record = model->monitor();
-  EXPECT_TRUE(model->show_load_test());
+  model->monitor_model().load_test();
+  ASSERT_TRUE(until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 1; }));
+  auto record = model->monitor_model().monitor();
+  EXPECT_TRUE(model->monitor_model().show_load_test());
 
   // The engine's timer ends the ten-second run at once on its fake clock;
   // the next poll carries its report.
-  model->start_load(255, 10, {});
+  model->monitor_model().start_load(255, 10, {});
   ASSERT_TRUE(until([&] { return !record->loads().empty(); }))
       << (model->error_message() ? *model->error_message() : "no report");
   const auto& report = record->loads().front();
   EXPECT_EQ(report.uid.to_string(), kAura);
   EXPECT_EQ(report.level, 255);
   EXPECT_EQ(report.ended_ms - report.started_ms, 10'000u);
-  EXPECT_FALSE(model->under_load());
+  EXPECT_FALSE(model->monitor_model().under_load());
   EXPECT_FALSE(record->awake()) << "the computer may sleep again";
   EXPECT_EQ(platform->taken, platform->released);
   EXPECT_TRUE(platform->held.empty());
 
-  model->stop_monitor();
+  model->monitor_model().stop_monitor();
   ASSERT_TRUE(until([&] { return record->ended() && !model->busy(); }));
   EXPECT_FALSE(model->error_message()) << *model->error_message();
   quit();

@@ -6,6 +6,7 @@
 
 #include "output_fixture.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace channel_walk_test {
@@ -44,7 +45,7 @@ class ChannelWalk : public OutputFixture {
  protected:
   // Opens a walk of kUnit with `p` and answers its first show.
   void opened(const WalkPlan& p) {
-    model->walk_channels(kUnit);
+    model->output_model().walk_channels(kUnit);
     ASSERT_TRUE(asked("channel_walk_start"));
     answer_last("channel_walk_start", p);
     if (!client::walked(p).empty()) {
@@ -57,24 +58,24 @@ class ChannelWalk : public OutputFixture {
   // Marks the shown channel and answers the engine.
   void mark(const std::string& verdict) {
     std::size_t before = count("channel_walk_mark");
-    model->walk_mark(verdict);
+    model->output_model().walk_mark(verdict);
     ASSERT_TRUE(asked("channel_walk_mark", before + 1));
     finish_last("channel_walk_mark");
   }
 };
 
 TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
-  model->set_dmx_hold(diagnostics::output::HoldReport{});
-  model->set_dmx_resting({1});
-  model->set_dmx_held_sheet(DmxState{});
-  model->set_dmx_pending(true);
-  model->walk_channels(kUnit);
-  EXPECT_FALSE(model->dmx_hold());
-  EXPECT_TRUE(model->dmx_resting().empty());
-  EXPECT_FALSE(model->dmx_held_sheet());
-  EXPECT_FALSE(model->dmx_pending());
-  ASSERT_TRUE(model->channel_walk());
-  EXPECT_TRUE(model->channel_walk()->running);
+  model->output_model().set_dmx_hold(diagnostics::output::HoldReport{});
+  model->output_model().set_dmx_resting({1});
+  model->output_model().set_dmx_held_sheet(DmxState{});
+  model->output_model().set_dmx_pending(true);
+  model->output_model().walk_channels(kUnit);
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  EXPECT_TRUE(model->output_model().dmx_resting().empty());
+  EXPECT_FALSE(model->output_model().dmx_held_sheet());
+  EXPECT_FALSE(model->output_model().dmx_pending());
+  ASSERT_TRUE(model->output_model().channel_walk());
+  EXPECT_TRUE(model->output_model().channel_walk()->running);
   EXPECT_EQ((last("channel_walk_start").arguments<std::string, bool>()),
             (std::tuple<std::string, bool>{kUnit, false}));
   WalkPlan p = plan(3, 2, {1});
@@ -83,77 +84,77 @@ TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
   EXPECT_EQ(shown(), (ShowArgs{2, 0})) << "the first walked channel";
   answer_last("channel_walk_show", view(p, 2, 0));
   ASSERT_TRUE(idle());
-  EXPECT_EQ(model->channel_walk_client(), line);
-  EXPECT_FALSE(model->channel_walk()->running);
-  EXPECT_EQ(model->channel_walk()->view->channel.channel, 2);
-  EXPECT_FALSE(model->channel_walk()->all_marked());
+  EXPECT_EQ(model->output_model().channel_walk_client(), line);
+  EXPECT_FALSE(model->output_model().channel_walk()->running);
+  EXPECT_EQ(model->output_model().channel_walk()->view->channel.channel, 2);
+  EXPECT_FALSE(model->output_model().channel_walk()->all_marked());
 }
 
 TEST_F(ChannelWalk, APlanWithoutLevelsShowsNothingAndIsAllMarked) {
   opened(plan(2, 0));
-  EXPECT_FALSE(model->channel_walk()->view);
-  EXPECT_FALSE(model->channel_walk()->running);
-  EXPECT_TRUE(model->channel_walk()->all_marked());
+  EXPECT_FALSE(model->output_model().channel_walk()->view);
+  EXPECT_FALSE(model->output_model().channel_walk()->running);
+  EXPECT_TRUE(model->output_model().channel_walk()->all_marked());
   EXPECT_EQ(count("channel_walk_show"), 0u);
 }
 
 TEST_F(ChannelWalk, AFailedStartClosesTheSheet) {
-  model->walk_channels(kUnit);
+  model->output_model().walk_channels(kUnit);
   ASSERT_TRUE(asked("channel_walk_start"));
   fail_last("channel_walk_start", "no snapshot taken for 7FF0:00000002");
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->channel_walk());
+  EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_EQ(model->error_message(), "no snapshot taken for 7FF0:00000002");
 }
 
 TEST_F(ChannelWalk, NextLevelWrapsToTheFirst) {
   WalkPlan p = plan(2, 3);
   opened(p);
-  model->walk_next_level();
+  model->output_model().walk_next_level();
   EXPECT_EQ(shown(), (ShowArgs{1, 1}));
-  model->walk_next_level();
+  model->output_model().walk_next_level();
   EXPECT_EQ(count("channel_walk_show"), 2u) << "a show in flight ignores another";
   answer_last("channel_walk_show", view(p, 1, 2));
   ASSERT_TRUE(idle());
-  model->walk_next_level();
+  model->output_model().walk_next_level();
   EXPECT_EQ(shown(), (ShowArgs{1, 0}));
 }
 
 TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
   WalkPlan p = plan(3);
-  model->walk_channels(kUnit);
+  model->output_model().walk_channels(kUnit);
   ASSERT_TRUE(asked("channel_walk_start"));
   answer_last("channel_walk_start", p);
   ASSERT_TRUE(asked("channel_walk_show"));
   answer_last("channel_walk_show", view(p, 1, 0, true));
   ASSERT_TRUE(idle());
 
-  model->walk_mark("pass");
-  EXPECT_EQ(model->channel_walk()->pass_warned, 1);
+  model->output_model().walk_mark("pass");
+  EXPECT_EQ(model->output_model().channel_walk()->pass_warned, 1);
   EXPECT_EQ(count("channel_walk_mark"), 0u);
-  ChannelWalkState walk = *model->channel_walk();
+  ChannelWalkState walk = *model->output_model().channel_walk();
   walk.note = "  \n ";
-  model->set_channel_walk(walk);
+  model->output_model().set_channel_walk(walk);
   mark("pass");
   EXPECT_EQ((last("channel_walk_mark").arguments<std::int64_t, Verdict, std::optional<std::string>>()),
             (std::tuple<std::int64_t, Verdict, std::optional<std::string>>{1, Verdict::Pass,
                                                                             std::nullopt}));
   ASSERT_TRUE(asked("channel_walk_show", 2));
-  EXPECT_FALSE(model->channel_walk()->pass_warned);
-  EXPECT_EQ(model->channel_walk()->marks.at(1), (WalkMark{Verdict::Pass, std::nullopt}));
+  EXPECT_FALSE(model->output_model().channel_walk()->pass_warned);
+  EXPECT_EQ(model->output_model().channel_walk()->marks.at(1), (WalkMark{Verdict::Pass, std::nullopt}));
   answer_last("channel_walk_show", view(p, 2, 0, true));
   ASSERT_TRUE(idle());
 
-  walk = *model->channel_walk();
+  walk = *model->output_model().channel_walk();
   walk.note = " flickers ";
-  model->set_channel_walk(walk);
+  model->output_model().set_channel_walk(walk);
   mark("fail");  // at once, unseen or not
-  EXPECT_EQ(model->channel_walk()->marks.at(2), (WalkMark{Verdict::Fail, "flickers"}));
+  EXPECT_EQ(model->output_model().channel_walk()->marks.at(2), (WalkMark{Verdict::Fail, "flickers"}));
   ASSERT_TRUE(asked("channel_walk_show", 3));
   answer_last("channel_walk_show", view(p, 3, 0));
   ASSERT_TRUE(idle());
 
-  model->walk_mark("maybe");
+  model->output_model().walk_mark("maybe");
   EXPECT_EQ(count("channel_walk_mark"), 2u);
   ASSERT_TRUE(model->error_message());
   EXPECT_NE(model->error_message()->find("\"maybe\""), std::string::npos);
@@ -176,11 +177,11 @@ TEST_F(ChannelWalk, MarkingMovesToTheNextUnmarkedChannelAfterThenBefore) {
     walk.plan = p;
     walk.view = view(p, c.marking, 0);
     for (std::int64_t m : c.marked) walk.marks[m] = WalkMark{Verdict::Skip, std::nullopt};
-    model->set_channel_walk(walk);
+    model->output_model().set_channel_walk(walk);
     std::size_t shows = count("channel_walk_show");
     mark("skip");
     ASSERT_TRUE(idle());
-    EXPECT_TRUE(model->channel_walk()->marks.contains(c.marking));
+    EXPECT_TRUE(model->output_model().channel_walk()->marks.contains(c.marking));
     if (c.next) {
       ASSERT_EQ(count("channel_walk_show"), shows + 1) << "marking " << c.marking;
       EXPECT_EQ(shown(), (ShowArgs{*c.next, 0})) << "marking " << c.marking;
@@ -188,30 +189,30 @@ TEST_F(ChannelWalk, MarkingMovesToTheNextUnmarkedChannelAfterThenBefore) {
       ASSERT_TRUE(idle());
     } else {
       EXPECT_EQ(count("channel_walk_show"), shows) << "every channel is marked";
-      EXPECT_TRUE(model->channel_walk()->all_marked());
+      EXPECT_TRUE(model->output_model().channel_walk()->all_marked());
     }
   }
 }
 
 TEST_F(ChannelWalk, FinishingKeepsTheRecordAndClosingAnUnfinishedWalkFilesIt) {
   opened(plan(2));
-  model->finish_channel_walk();
+  model->output_model().finish_channel_walk();
   ASSERT_TRUE(asked("channel_walk_finish"));
   answer_last("channel_walk_finish", std::optional(diagnostics::walk::WalkRecord{}));
   ASSERT_TRUE(idle());
-  EXPECT_TRUE(model->channel_walk()->record);
-  EXPECT_FALSE(model->channel_walk()->view);
-  model->close_channel_walk();
-  EXPECT_FALSE(model->channel_walk());
+  EXPECT_TRUE(model->output_model().channel_walk()->record);
+  EXPECT_FALSE(model->output_model().channel_walk()->view);
+  model->output_model().close_channel_walk();
+  EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_EQ(count("channel_walk_finish"), 1u) << "a finished walk is not finished again";
 
   opened(plan(2));
-  model->close_channel_walk();
-  EXPECT_FALSE(model->channel_walk()) << "closed at once";
+  model->output_model().close_channel_walk();
+  EXPECT_FALSE(model->output_model().channel_walk()) << "closed at once";
   ASSERT_TRUE(asked("channel_walk_finish", 2));
   answer_last("channel_walk_finish", std::optional<diagnostics::walk::WalkRecord>());
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->channel_walk());
+  EXPECT_FALSE(model->output_model().channel_walk());
 }
 
 }  // namespace channel_walk_test

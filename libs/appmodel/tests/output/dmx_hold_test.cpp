@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "output_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_hold_test {
@@ -28,28 +31,28 @@ class DmxHold : public OutputFixture {
  protected:
   // The sheet of kUnit open with two unnamed channels at 1 and 2.
   void open_sheet() {
-    model->set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
-    model->send_dmx(std::nullopt);
-    ASSERT_TRUE(model->dmx());
+    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+    model->output_model().send_dmx(std::nullopt);
+    ASSERT_TRUE(model->output_model().dmx());
   }
   void set_level(int row, int level) {
-    DmxState sheet = *model->dmx();
+    DmxState sheet = *model->output_model().dmx();
     sheet.rows[static_cast<std::size_t>(row)].level = level;
-    model->set_dmx(sheet);
-    model->dmx_levels_changed();
+    model->output_model().set_dmx(sheet);
+    model->output_model().dmx_levels_changed();
   }
   // Opens the sheet, sets both rows and holds them.
   void held(HoldReport answer = report()) {
     open_sheet();
-    DmxState sheet = *model->dmx();
+    DmxState sheet = *model->output_model().dmx();
     sheet.rows[0].level = 10;
     sheet.rows[1].level = 20;
-    model->set_dmx(sheet);
-    model->run_dmx();
+    model->output_model().set_dmx(sheet);
+    model->output_model().run_dmx();
     ASSERT_TRUE(asked("hold_dmx"));
     answer_last("hold_dmx", answer);
     ASSERT_TRUE(idle());
-    ASSERT_TRUE(model->dmx_hold());
+    ASSERT_TRUE(model->output_model().dmx_hold());
   }
   HoldArgs hold_args() {
     return last("hold_dmx").arguments<std::optional<std::string>, std::optional<std::int64_t>,
@@ -67,25 +70,25 @@ TEST_F(DmxHold, TheFirstHoldSendsThePlanAndRecordsWhatTheEngineHolds) {
   EXPECT_EQ(std::get<2>(sent), (client::LevelPairs{{1, 10}, {2, 20}}));
   EXPECT_EQ(std::get<3>(sent), std::nullopt) << "a first hold is placed by the engine";
   EXPECT_EQ(std::get<4>(sent), std::nullopt) << "a short frame";
-  EXPECT_EQ(model->dmx_client(), line);
-  EXPECT_TRUE(model->dmx()->held);
-  EXPECT_FALSE(model->dmx()->running);
-  EXPECT_EQ(model->dmx()->placed, (std::pair<std::uint16_t, std::uint16_t>{5, 2}));
-  EXPECT_EQ(model->dmx_held_sheet(), model->dmx());
-  EXPECT_TRUE(model->dmx_resting().empty());
-  EXPECT_FALSE(model->dmx_watch()) << "a single line has no watch";
-  EXPECT_FALSE(model->dmx_rehold()) << "nothing changed while the hold was in flight";
+  EXPECT_EQ(model->output_model().dmx_client(), line);
+  EXPECT_TRUE(model->output_model().dmx()->held);
+  EXPECT_FALSE(model->output_model().dmx()->running);
+  EXPECT_EQ(model->output_model().dmx()->placed, (std::pair<std::uint16_t, std::uint16_t>{5, 2}));
+  EXPECT_EQ(model->output_model().dmx_held_sheet(), model->output_model().dmx());
+  EXPECT_TRUE(model->output_model().dmx_resting().empty());
+  EXPECT_FALSE(model->output_model().dmx_watch()) << "a single line has no watch";
+  EXPECT_FALSE(model->output_model().dmx_rehold()) << "nothing changed while the hold was in flight";
 }
 
 TEST_F(DmxHold, AFailedFirstHoldLeavesTheEarlierHoldStanding) {
   held();
-  model->run_dmx();
+  model->output_model().run_dmx();
   ASSERT_TRUE(asked("hold_dmx", 2));
   fail_last("hold_dmx", "the line refused");
   ASSERT_TRUE(idle());
   EXPECT_EQ(model->error_message(), "the line refused");
-  EXPECT_FALSE(model->dmx()->running);
-  EXPECT_EQ(model->dmx_hold(), report());
+  EXPECT_FALSE(model->output_model().dmx()->running);
+  EXPECT_EQ(model->output_model().dmx_hold(), report());
 }
 
 TEST_F(DmxHold, FiveQuickChangesAreHeldTwiceWithTheLatestLevels) {
@@ -105,7 +108,7 @@ TEST_F(DmxHold, FiveQuickChangesAreHeldTwiceWithTheLatestLevels) {
   HoldReport second = report();
   second.slots = 9;
   answer_last("hold_dmx", second);
-  EXPECT_EQ(model->dmx_hold(), second);
+  EXPECT_EQ(model->output_model().dmx_hold(), second);
 
   // The later four changes came after the task last looked: one more pass.
   advance(79ms);
@@ -114,7 +117,7 @@ TEST_F(DmxHold, FiveQuickChangesAreHeldTwiceWithTheLatestLevels) {
   ASSERT_TRUE(asked("hold_dmx", 3));
   EXPECT_EQ(std::get<2>(hold_args()), (client::LevelPairs{{1, 105}, {2, 20}}));
   answer_last("hold_dmx", report());
-  ASSERT_TRUE(wait_until([&] { return !model->dmx_rehold(); }, 2s));
+  ASSERT_TRUE(wait_until([&] { return !model->output_model().dmx_rehold(); }, 2s));
   advance(1s);
   EXPECT_EQ(count("hold_dmx"), 3u) << "then the task ends";
 }
@@ -140,14 +143,14 @@ TEST_F(DmxHold, AChangeWhileAReholdIsInFlightGivesExactlyOneMore) {
 
 TEST_F(DmxHold, ChangesDuringTheFirstHoldFollowItOnce) {
   open_sheet();
-  model->run_dmx();
+  model->output_model().run_dmx();
   ASSERT_TRUE(asked("hold_dmx"));
-  EXPECT_TRUE(model->dmx()->running);
-  model->run_dmx();
+  EXPECT_TRUE(model->output_model().dmx()->running);
+  model->output_model().run_dmx();
   EXPECT_EQ(count("hold_dmx"), 1u) << "a second first hold waits for the first";
   set_level(0, 42);  // the sheet is not held yet: only the signature tells
   answer_last("hold_dmx", report());
-  ASSERT_TRUE(model->dmx_rehold());
+  ASSERT_TRUE(model->output_model().dmx_rehold());
   advance(80ms);
   ASSERT_TRUE(asked("hold_dmx", 2));
   EXPECT_EQ(std::get<2>(hold_args()), (client::LevelPairs{{1, 42}}));
@@ -155,7 +158,7 @@ TEST_F(DmxHold, ChangesDuringTheFirstHoldFollowItOnce) {
 
 TEST_F(DmxHold, AReportWithoutAPlacementLeavesReholdsUnplaced) {
   held(report(std::nullopt, std::nullopt));
-  EXPECT_FALSE(model->dmx()->placed);
+  EXPECT_FALSE(model->output_model().dmx()->placed);
   set_level(0, 1);
   advance(80ms);
   ASSERT_TRUE(asked("hold_dmx", 2));
@@ -167,60 +170,60 @@ TEST_F(DmxHold, ReleaseDuringAReholdDropsItsLateReport) {
   set_level(0, 200);
   advance(80ms);
   ASSERT_TRUE(asked("hold_dmx", 2));
-  model->release_dmx();
-  EXPECT_FALSE(model->dmx_rehold());
-  EXPECT_FALSE(model->dmx_pending());
+  model->output_model().release_dmx();
+  EXPECT_FALSE(model->output_model().dmx_rehold());
+  EXPECT_FALSE(model->output_model().dmx_pending());
   ASSERT_TRUE(asked("stop_dmx"));
   HoldReport late = report();
   late.slots = 99;
   answer_last("hold_dmx", late);
-  EXPECT_EQ(model->dmx_hold(), report()) << "the cancelled re-hold's report is dropped";
+  EXPECT_EQ(model->output_model().dmx_hold(), report()) << "the cancelled re-hold's report is dropped";
   answer_last("stop_dmx", std::string("stopped"));
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->dmx_hold());
-  EXPECT_FALSE(model->dmx_held_sheet());
-  EXPECT_TRUE(model->dmx_resting().empty());
-  EXPECT_FALSE(model->dmx()->held);
-  EXPECT_FALSE(model->dmx()->placed);
-  EXPECT_EQ(model->dmx_client(), line) << "the next first hold replaces it";
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  EXPECT_FALSE(model->output_model().dmx_held_sheet());
+  EXPECT_TRUE(model->output_model().dmx_resting().empty());
+  EXPECT_FALSE(model->output_model().dmx()->held);
+  EXPECT_FALSE(model->output_model().dmx()->placed);
+  EXPECT_EQ(model->output_model().dmx_client(), line) << "the next first hold replaces it";
   advance(1s);
   EXPECT_EQ(count("hold_dmx"), 2u);
 }
 
 TEST_F(DmxHold, AFailedReleaseKeepsTheHoldAndReleaseWithNothingHeldStillAsks) {
   held();
-  model->release_dmx();
+  model->output_model().release_dmx();
   ASSERT_TRUE(asked("stop_dmx"));
   fail_last("stop_dmx", "no answer");
   ASSERT_TRUE(idle());
-  EXPECT_TRUE(model->dmx_hold());
-  EXPECT_TRUE(model->dmx()->held);
+  EXPECT_TRUE(model->output_model().dmx_hold());
+  EXPECT_TRUE(model->output_model().dmx()->held);
 
-  model->set_dmx_hold(std::nullopt);
-  model->release_dmx();
+  model->output_model().set_dmx_hold(std::nullopt);
+  model->output_model().release_dmx();
   ASSERT_TRUE(asked("stop_dmx", 2));
   answer_last("stop_dmx", std::string());
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->dmx_hold());
+  EXPECT_FALSE(model->output_model().dmx_hold());
 }
 
 TEST_F(DmxHold, AFirstHoldAnsweredAfterADisconnectSetsNothing) {
   open_sheet();
-  model->run_dmx();
+  model->output_model().run_dmx();
   ASSERT_TRUE(asked("hold_dmx"));
-  model->disconnect();
+  model->connect_model().disconnect();
   answer_last("hold_dmx", report());
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->dmx_hold()) << "the hold belonged to a line that is gone";
-  EXPECT_FALSE(model->dmx_client());
-  EXPECT_FALSE(model->dmx_held_sheet());
+  EXPECT_FALSE(model->output_model().dmx_hold()) << "the hold belonged to a line that is gone";
+  EXPECT_FALSE(model->output_model().dmx_client());
+  EXPECT_FALSE(model->output_model().dmx_held_sheet());
   EXPECT_FALSE(model->error_message());
 }
 
 TEST_F(DmxHold, TheWatchClearsAHoldThatEndedElsewhere) {
   held();
-  model->watch_dmx(line);
-  ASSERT_TRUE(model->dmx_watch());
+  model->output_model().watch_dmx(line);
+  ASSERT_TRUE(model->output_model().dmx_watch());
   advance(999ms);
   EXPECT_EQ(count("dmx_ended"), 0u);
   advance(1ms);
@@ -230,10 +233,10 @@ TEST_F(DmxHold, TheWatchClearsAHoldThatEndedElsewhere) {
   ASSERT_TRUE(asked("dmx_ended", 2));
   set_level(0, 1);  // a re-hold waits in its pause
   answer_last("dmx_ended", std::optional<std::string>("The node stopped sending."));
-  EXPECT_FALSE(model->dmx_hold());
-  EXPECT_FALSE(model->dmx_rehold());
-  EXPECT_FALSE(model->dmx_held_sheet());
-  EXPECT_FALSE(model->dmx()->held);
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  EXPECT_FALSE(model->output_model().dmx_rehold());
+  EXPECT_FALSE(model->output_model().dmx_held_sheet());
+  EXPECT_FALSE(model->output_model().dmx()->held);
   EXPECT_EQ(model->error_message(), "The node stopped sending.");
   advance(5s);
   EXPECT_EQ(count("dmx_ended"), 2u);

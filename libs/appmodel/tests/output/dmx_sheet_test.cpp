@@ -9,6 +9,9 @@
 
 #include "output/dmx_rows.hpp"
 #include "output_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_sheet_test {
@@ -184,7 +187,7 @@ TEST(DmxPlanOfASheet, RoundingAllLevelsRowsAndTheSignature) {
 class DmxSheetOpening : public OutputFixture {
  protected:
   void read(const diagnostics::snapshot::DmxConfig& dmx) {
-    model->set_snapshots({{kUnit, snapshot_with(kUnit, dmx)}});
+    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, dmx)}});
   }
 };
 
@@ -204,9 +207,9 @@ TEST_F(DmxSheetOpening, TheFootprintInUseDecidesTheRowsUpTo512) {
     dmx.personality_footprint = c.personality_footprint;
     dmx.footprint_stuck = c.stuck;
     read(dmx);
-    model->send_dmx(std::nullopt);
-    ASSERT_TRUE(model->dmx());
-    const DmxState& sheet = *model->dmx();
+    model->output_model().send_dmx(std::nullopt);
+    ASSERT_TRUE(model->output_model().dmx());
+    const DmxState& sheet = *model->output_model().dmx();
     EXPECT_EQ(sheet.footprint, c.in_use);
     EXPECT_EQ(sheet.rows.size(), c.rows);
     EXPECT_EQ(sheet.row_source, DmxRowSource::Footprint);
@@ -224,59 +227,59 @@ TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
   layout.slots = {ProfileSlot{1, "Dimmer", {}, 0}};
   layout.source = "manual";
   lookup.layout = layout;
-  model->set_profile_slots({{kUnit, lookup}});
+  model->knowledge_model().set_profile_slots({{kUnit, lookup}});
 
   auto dmx = config(1, 2);
   dmx.slots = {reading(0, "Red")};
   read(dmx);
-  model->send_dmx(std::string(kUnit));
-  EXPECT_EQ(model->dmx()->row_source, DmxRowSource::Fixture);
-  EXPECT_FALSE(model->dmx()->profile_note) << "the unit spoke for itself";
-  EXPECT_EQ(model->dmx()->title, model->fixtures().front().title());
+  model->output_model().send_dmx(std::string(kUnit));
+  EXPECT_EQ(model->output_model().dmx()->row_source, DmxRowSource::Fixture);
+  EXPECT_FALSE(model->output_model().dmx()->profile_note) << "the unit spoke for itself";
+  EXPECT_EQ(model->output_model().dmx()->title, model->fixtures().front().title());
 
   read(config(1, 2));
-  model->send_dmx(std::string(kUnit));
-  EXPECT_EQ(model->dmx()->row_source, DmxRowSource::Profile);
-  EXPECT_EQ(model->dmx()->profile_file, "acme/spot.json");
-  EXPECT_EQ(model->dmx()->layout_source, "manual");
-  EXPECT_EQ(model->dmx()->profile_note, "the file disagrees");
-  EXPECT_EQ(model->dmx()->rows.size(), 2u);
+  model->output_model().send_dmx(std::string(kUnit));
+  EXPECT_EQ(model->output_model().dmx()->row_source, DmxRowSource::Profile);
+  EXPECT_EQ(model->output_model().dmx()->profile_file, "acme/spot.json");
+  EXPECT_EQ(model->output_model().dmx()->layout_source, "manual");
+  EXPECT_EQ(model->output_model().dmx()->profile_note, "the file disagrees");
+  EXPECT_EQ(model->output_model().dmx()->rows.size(), 2u);
 
   lookup.layout.reset();
-  model->set_profile_slots({{kUnit, lookup}});
-  model->send_dmx(std::string(kUnit));
-  EXPECT_EQ(model->dmx()->row_source, DmxRowSource::Footprint);
-  EXPECT_EQ(model->dmx()->profile_note, "the file disagrees");
-  EXPECT_FALSE(model->dmx()->profile_file);
+  model->knowledge_model().set_profile_slots({{kUnit, lookup}});
+  model->output_model().send_dmx(std::string(kUnit));
+  EXPECT_EQ(model->output_model().dmx()->row_source, DmxRowSource::Footprint);
+  EXPECT_EQ(model->output_model().dmx()->profile_note, "the file disagrees");
+  EXPECT_FALSE(model->output_model().dmx()->profile_file);
 
-  model->set_snapshots({});
-  model->set_profile_slots({});
-  model->send_dmx(std::string(kOther));
-  EXPECT_EQ(model->dmx()->uid, kOther);
-  EXPECT_TRUE(model->dmx()->rows.empty());
-  EXPECT_FALSE(model->dmx()->footprint);
-  EXPECT_EQ(model->dmx()->plan(), (DmxPlan{std::nullopt, {{1, 255}}}));
+  model->reading_model().set_snapshots({});
+  model->knowledge_model().set_profile_slots({});
+  model->output_model().send_dmx(std::string(kOther));
+  EXPECT_EQ(model->output_model().dmx()->uid, kOther);
+  EXPECT_TRUE(model->output_model().dmx()->rows.empty());
+  EXPECT_FALSE(model->output_model().dmx()->footprint);
+  EXPECT_EQ(model->output_model().dmx()->plan(), (DmxPlan{std::nullopt, {{1, 255}}}));
 
-  model->send_dmx(std::string("7FF0:0000FFFF"));
-  EXPECT_EQ(model->dmx()->uid, kOther) << "a unit not listed opens nothing";
+  model->output_model().send_dmx(std::string("7FF0:0000FFFF"));
+  EXPECT_EQ(model->output_model().dmx()->uid, kOther) << "a unit not listed opens nothing";
 }
 
 TEST_F(DmxSheetOpening, TheHeldUnitsSheetComesBackAndAnotherUnitLeavesItHeld) {
   read(config(1, 4));
-  model->send_dmx(std::nullopt);
-  DmxState held = *model->dmx();
+  model->output_model().send_dmx(std::nullopt);
+  DmxState held = *model->output_model().dmx();
   held.held = true;
   held.rows[0].level = 99;
-  model->set_dmx_held_sheet(held);
-  model->set_dmx_hold(diagnostics::output::HoldReport{});
-  model->set_dmx(std::nullopt);
+  model->output_model().set_dmx_held_sheet(held);
+  model->output_model().set_dmx_hold(diagnostics::output::HoldReport{});
+  model->output_model().set_dmx(std::nullopt);
 
-  model->send_dmx(std::string(kUnit));
-  EXPECT_EQ(model->dmx(), held);
-  model->send_dmx(std::string(kOther));
-  EXPECT_EQ(model->dmx()->uid, kOther);
-  EXPECT_FALSE(model->dmx()->held);
-  EXPECT_EQ(model->dmx_held_sheet(), held);
+  model->output_model().send_dmx(std::string(kUnit));
+  EXPECT_EQ(model->output_model().dmx(), held);
+  model->output_model().send_dmx(std::string(kOther));
+  EXPECT_EQ(model->output_model().dmx()->uid, kOther);
+  EXPECT_FALSE(model->output_model().dmx()->held);
+  EXPECT_EQ(model->output_model().dmx_held_sheet(), held);
 }
 
 }  // namespace dmx_sheet_test

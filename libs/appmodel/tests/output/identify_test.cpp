@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "output_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace identify_test {
@@ -29,17 +32,17 @@ class Identify : public OutputFixture {
  protected:
   // Starts a walk of the three units and answers its start.
   std::shared_ptr<IdentifyWalkState> walking() {
-    model->identify_each(3s);
+    model->output_model().identify_each(3s);
     EXPECT_TRUE(asked("identify_walk_start"));
     finish_last("identify_walk_start");
     EXPECT_TRUE(asked("identify_walk_step"));
-    return model->walk();
+    return model->output_model().walk();
   }
 };
 
 TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
   // Patch order: kThird at 1, kUnit at 10, kOther at 20.
-  model->set_snapshots({{kUnit, snapshot_with(kUnit, config(10, 4))},
+  model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(10, 4))},
                         {kOther, snapshot_with(kOther, config(20, 4))},
                         {kThird, snapshot_with(kThird, config(1, 4))}});
   auto walk = walking();
@@ -53,7 +56,7 @@ TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i == 1) walk->set_hold(5s);  // read afresh before each wait
     answer_last("identify_walk_step", step(order[i], i + 1));
-    EXPECT_EQ(model->identifying(), std::set<std::string>{order[i]});
+    EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{order[i]});
     EXPECT_EQ(model->selected_uid(), order[i]);
     EXPECT_EQ(walk->current(), order[i]);
     EXPECT_EQ(walk->position(), static_cast<int>(i + 1));
@@ -63,7 +66,7 @@ TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
     ASSERT_TRUE(asked("identify_walk_step", i + 2));
   }
   answer_last("identify_walk_step", step(std::nullopt, 0, 3, {failed(kOther, "no answer")}));
-  EXPECT_TRUE(model->identifying().empty());
+  EXPECT_TRUE(model->output_model().identifying().empty());
   EXPECT_FALSE(walk->running());
   EXPECT_EQ(walk->failed().size(), 1u);
   advance(1h);
@@ -75,16 +78,16 @@ TEST_F(Identify, AStepAnsweredAfterTheStopChangesNothing) {
   answer_last("identify_walk_step", step(kUnit, 1));
   advance(3s);
   ASSERT_TRUE(asked("identify_walk_step", 2));
-  model->stop_walk();  // with the second step in flight
+  model->output_model().stop_walk();  // with the second step in flight
   EXPECT_FALSE(walk->running());
   EXPECT_FALSE(walk->current());
   ASSERT_TRUE(asked("identify_walk_stop"));
   answer_last("identify_walk_step", step(kOther, 2));
-  EXPECT_EQ(model->identifying(), std::set<std::string>{kUnit}) << "the late step lit nothing here";
+  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kUnit}) << "the late step lit nothing here";
   EXPECT_EQ(model->selected_uid(), kUnit);
   answer_last("identify_walk_stop", std::vector<FailedFixture>{failed(kThird, "did not answer")});
   ASSERT_TRUE(idle());
-  EXPECT_EQ(model->identifying(), std::set<std::string>{kThird})
+  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kThird})
       << "the walk's unit is out; one that did not answer may still be lit";
   EXPECT_EQ(walk->failed().size(), 1u);
   advance(1h);
@@ -94,7 +97,7 @@ TEST_F(Identify, AStepAnsweredAfterTheStopChangesNothing) {
 TEST_F(Identify, TogglingDuringAWalkStopsTheWalkFirst) {
   auto walk = walking();
   answer_last("identify_walk_step", step(kUnit, 1));
-  model->toggle_identify(std::string(kOther));
+  model->output_model().toggle_identify(std::string(kOther));
   EXPECT_FALSE(walk->running());
   ASSERT_TRUE(asked("set_identify_lit"));
   const auto stop_at = std::find(line->calls.begin(), line->calls.end(), "identify_walk_stop");
@@ -103,49 +106,49 @@ TEST_F(Identify, TogglingDuringAWalkStopsTheWalkFirst) {
   EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
             (std::tuple<std::string, bool>{kOther, true}));
   finish_last("set_identify_lit");
-  ASSERT_TRUE(wait_until([&] { return model->identifying().contains(kOther); }, 2s));
+  ASSERT_TRUE(wait_until([&] { return model->output_model().identifying().contains(kOther); }, 2s));
 }
 
 TEST_F(Identify, AFailedToggleGoesToTheCallerOrTheBanner) {
   std::optional<std::string> told;
-  model->toggle_identify(std::nullopt, [&](const ClientError& e) { told = e.message(); });
+  model->output_model().toggle_identify(std::nullopt, [&](const ClientError& e) { told = e.message(); });
   ASSERT_TRUE(asked("set_identify_lit"));
   fail_last("set_identify_lit", "no answer");
   ASSERT_TRUE(idle());
   EXPECT_EQ(told, "no answer");
   EXPECT_FALSE(model->error_message());
-  EXPECT_TRUE(model->identifying().empty());
+  EXPECT_TRUE(model->output_model().identifying().empty());
 
-  model->set_identifying({kUnit});
-  model->toggle_identify(std::nullopt);
+  model->output_model().set_identifying({kUnit});
+  model->output_model().toggle_identify(std::nullopt);
   ASSERT_TRUE(asked("set_identify_lit", 2));
   EXPECT_FALSE(std::get<1>(last("set_identify_lit").arguments<std::string, bool>()));
   fail_last("set_identify_lit", "no answer");
   ASSERT_TRUE(idle());
   EXPECT_EQ(model->error_message(), "no answer");
-  EXPECT_EQ(model->identifying(), std::set<std::string>{kUnit});
+  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kUnit});
 }
 
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};
-  model->set_left_alone({kUnit, kOther, kThird});
-  model->identify_each(3s);
-  EXPECT_FALSE(model->walk());
+  model->reading_model().set_left_alone({kUnit, kOther, kThird});
+  model->output_model().identify_each(3s);
+  EXPECT_FALSE(model->output_model().walk());
   EXPECT_FALSE(model->busy());
 
-  model->set_left_alone({});
-  model->identify_each(3s);
+  model->reading_model().set_left_alone({});
+  model->output_model().identify_each(3s);
   ASSERT_TRUE(asked("identify_walk_start"));
   fail_last("identify_walk_start", "the line is busy");
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->walk()->running());
-  EXPECT_FALSE(model->walk()->task);
+  EXPECT_FALSE(model->output_model().walk()->running());
+  EXPECT_FALSE(model->output_model().walk()->task);
   EXPECT_EQ(model->error_message(), "the line is busy");
 }
 
 TEST_F(Identify, LightingTheUnlabelledReportsWhatItLitOrThatNothingWas) {
-  model->set_left_alone({kThird});
-  model->identify_unlabelled();
+  model->reading_model().set_left_alone({kThird});
+  model->output_model().identify_unlabelled();
   ASSERT_TRUE(asked("identify_unlabelled"));
   EXPECT_EQ(std::get<0>(last("identify_unlabelled").arguments<std::vector<std::string>>()),
             (std::vector<std::string>{kUnit, kOther}));
@@ -155,18 +158,18 @@ TEST_F(Identify, LightingTheUnlabelledReportsWhatItLitOrThatNothingWas) {
   ASSERT_TRUE(idle());
   EXPECT_EQ(model->error_message(),
             "Every fixture on the line has a label; nothing was lit.\n7FF0:00000003 did not answer.");
-  EXPECT_TRUE(model->unlabelled_lit().empty());
+  EXPECT_TRUE(model->output_model().unlabelled_lit().empty());
 
   model->dismiss_error();
-  model->identify_unlabelled();
+  model->output_model().identify_unlabelled();
   ASSERT_TRUE(asked("identify_unlabelled", 2));
   diagnostics::identify::UnlabelledReport some;
   some.lit = {uid_of(kOther)};
   answer_last("identify_unlabelled", some);
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->error_message());
-  EXPECT_EQ(model->unlabelled_lit(), std::set<std::string>{kOther});
-  EXPECT_EQ(model->identifying(), std::set<std::string>{kOther});
+  EXPECT_EQ(model->output_model().unlabelled_lit(), std::set<std::string>{kOther});
+  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kOther});
 }
 
 TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
@@ -183,16 +186,16 @@ TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
                                          {true, false, true, false},
                                          {false, true, false, true},
                                          {std::nullopt, true, false, true}}) {
-    model->set_identifying(c.before ? std::set<std::string>{kUnit} : std::set<std::string>{});
+    model->output_model().set_identifying(c.before ? std::set<std::string>{kUnit} : std::set<std::string>{});
     diagnostics::quirks::QuirkReport quirks;
     if (c.quirk_actual)
       quirks.identify = diagnostics::quirks::IdentifyQuirk{!*c.quirk_actual, *c.quirk_actual, {}};
-    model->set_quirks({{kUnit, quirks}});
+    model->knowledge_model().set_quirks({{kUnit, quirks}});
     auto taken = std::const_pointer_cast<diagnostics::snapshot::DiagnosticSnapshot>(
         snapshot_with(kUnit, config(1, 1)));
     taken->extras.identifying = c.reported;
-    model->note_identify(*taken);
-    EXPECT_EQ(model->identifying().contains(kUnit), c.after)
+    model->output_model().note_identify(*taken);
+    EXPECT_EQ(model->output_model().identifying().contains(kUnit), c.after)
         << "reported " << c.reported.value_or(-1) << " quirk " << c.quirk_actual.value_or(-1);
   }
 }

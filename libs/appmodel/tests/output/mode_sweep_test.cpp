@@ -8,6 +8,9 @@
 
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace mode_sweep_test {
@@ -39,12 +42,12 @@ class ModeSweep : public OutputFixture {
  protected:
   void SetUp() override {
     OutputFixture::SetUp();
-    model->set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
+    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
   }
   // Opens the sheet and answers its personalities.
   void opened(Personalities listed = listing({{3, 20, "Ext"}, {1, 8, "Basic"}, {2, 12, "Std"}})) {
-    model->open_sweep(kUnit);
-    ASSERT_TRUE(model->sweep());
+    model->output_model().open_sweep(kUnit);
+    ASSERT_TRUE(model->output_model().sweep());
     ASSERT_TRUE(asked("personalities"));
     answer_last("personalities", listed);
     ASSERT_TRUE(idle());
@@ -62,7 +65,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     return [change](AppModel& m) {
       auto c = config(17, 12, 3);
       change(c);
-      m.set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+      m.reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
     };
   };
   auto monitor = [](bool running, bool ended) {
@@ -73,96 +76,96 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
   };
   const std::vector<Case> refused = {
       {"no unit", [](AppModel& m) { m.set_selected_uid(std::nullopt); }},
-      {"no snapshot", [](AppModel& m) { m.set_snapshots({}); }},
+      {"no snapshot", [](AppModel& m) { m.reading_model().set_snapshots({}); }},
       {"one personality", with_config([](auto& c) { c.personality_count = 1; })},
       {"footprint 0", with_config([](auto& c) { c.footprint = 0; })},
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},
       {"busy", [](AppModel& m) { m.set_busy(true); }},
-      {"dmx hold", [](AppModel& m) { m.set_dmx_hold(diagnostics::output::HoldReport{}); }},
-      {"channel walk", [](AppModel& m) { m.set_channel_walk(ChannelWalkState{}); }},
-      {"monitor", [&](AppModel& m) { m.set_monitor(monitor(true, false)); }},
-      {"failed monitor not stopped", [&](AppModel& m) { m.set_monitor(monitor(false, false)); }},
+      {"dmx hold", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
+      {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
+      {"monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }},
+      {"failed monitor not stopped", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }},
       {"line monitor",
        [](AppModel& m) {
-         m.set_line_monitor(std::make_shared<LineMonitorState>(
+         m.monitor_model().set_line_monitor(std::make_shared<LineMonitorState>(
              session::LineStart{}, 2s, false, std::chrono::system_clock::time_point{}));
        }},
-      {"sweep open", [](AppModel& m) { m.set_sweep(SweepState{}); }},
+      {"sweep open", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
   };
-  EXPECT_TRUE(model->can_sweep(""));
+  EXPECT_TRUE(model->output_model().can_sweep(""));
   for (const Case& c : refused) {
     SetUp();
     c.make(*model);
-    EXPECT_FALSE(model->can_sweep("")) << c.why;
+    EXPECT_FALSE(model->output_model().can_sweep("")) << c.why;
   }
   SetUp();
-  model->set_monitor(monitor(false, true));
+  model->monitor_model().set_monitor(monitor(false, true));
   auto ended = std::make_shared<LineMonitorState>(session::LineStart{}, 2s, false,
                                                   std::chrono::system_clock::time_point{});
   ended->set_ended(true);
-  model->set_line_monitor(ended);
-  EXPECT_TRUE(model->can_sweep(kUnit)) << "monitors that ended stay listed but hold nothing";
+  model->monitor_model().set_line_monitor(ended);
+  EXPECT_TRUE(model->output_model().can_sweep(kUnit)) << "monitors that ended stay listed but hold nothing";
 }
 
 TEST_F(ModeSweep, OpeningPicksEveryPersonalityOrShowsWhyItCouldNot) {
   opened();
-  const SweepState& sheet = *model->sweep();
+  const SweepState& sheet = *model->output_model().sweep();
   EXPECT_EQ(sheet.title, model->fixtures().front().title());
   EXPECT_EQ(sheet.personality, 1);
   EXPECT_EQ(sheet.address, 17);
   EXPECT_EQ(sheet.picked, (std::set<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(sheet.phase, SweepState::Phase::Setup);
-  model->close_sweep();
-  EXPECT_FALSE(model->sweep());
+  model->output_model().close_sweep();
+  EXPECT_FALSE(model->output_model().sweep());
 
-  model->open_sweep("");
+  model->output_model().open_sweep("");
   ASSERT_TRUE(asked("personalities", 2));
   fail_last("personalities", "no answer from the unit");
   ASSERT_TRUE(idle());
-  EXPECT_EQ(model->sweep()->list_problem, "no answer from the unit");
-  EXPECT_TRUE(model->sweep()->picked.empty());
-  EXPECT_FALSE(model->sweep()->personalities);
+  EXPECT_EQ(model->output_model().sweep()->list_problem, "no answer from the unit");
+  EXPECT_TRUE(model->output_model().sweep()->picked.empty());
+  EXPECT_FALSE(model->output_model().sweep()->personalities);
   EXPECT_FALSE(model->error_message()) << "no banner";
 }
 
 TEST_F(ModeSweep, AWholeSweepPollsItsProgressAndRereadsTheUnit) {
   opened();
-  SweepState sheet = *model->sweep();
+  SweepState sheet = *model->output_model().sweep();
   sheet.picked = {3, 1};
   sheet.check = SweepCheck::Load;
   sheet.seconds = 5;
-  model->set_sweep(sheet);
+  model->output_model().set_sweep(sheet);
   line->sweeping = SweepProgress{1, 0, 2, std::nullopt, std::nullopt};
-  model->run_sweep();
+  model->output_model().run_sweep();
   ASSERT_TRUE(asked("sweep"));
   EXPECT_EQ((last("sweep").arguments<std::string, std::vector<std::int64_t>, SweepCheck,
                                       std::int64_t>()),
             (std::tuple<std::string, std::vector<std::int64_t>, SweepCheck, std::int64_t>{
                 kUnit, {1, 3}, SweepCheck::Load, 5}));
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Running);
-  EXPECT_EQ(model->sweep()->progress, line->sweeping) << "the first poll at once";
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Running);
+  EXPECT_EQ(model->output_model().sweep()->progress, line->sweeping) << "the first poll at once";
   line->sweeping = SweepProgress{3, 1, 2, 1.5, 5.0};
   advance(399ms);
-  EXPECT_NE(model->sweep()->progress, line->sweeping);
+  EXPECT_NE(model->output_model().sweep()->progress, line->sweeping);
   advance(1ms);
-  EXPECT_EQ(model->sweep()->progress, line->sweeping);
-  model->close_sweep();
-  EXPECT_TRUE(model->sweep()) << "a running sweep cannot be closed";
+  EXPECT_EQ(model->output_model().sweep()->progress, line->sweeping);
+  model->output_model().close_sweep();
+  EXPECT_TRUE(model->output_model().sweep()) << "a running sweep cannot be closed";
 
   answer_last("sweep", SweepRecord{});
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
-  EXPECT_TRUE(model->sweep()->record);
-  EXPECT_TRUE(model->sweep()->rereading);
-  model->close_sweep();
-  EXPECT_TRUE(model->sweep()) << "not while the unit is read again";
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Done);
+  EXPECT_TRUE(model->output_model().sweep()->record);
+  EXPECT_TRUE(model->output_model().sweep()->rereading);
+  model->output_model().close_sweep();
+  EXPECT_TRUE(model->output_model().sweep()) << "not while the unit is read again";
   reread();
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->sweep()->rereading);
+  EXPECT_FALSE(model->output_model().sweep()->rereading);
   line->sweeping = SweepProgress{9, 9, 9, std::nullopt, std::nullopt};
   advance(1s);
-  EXPECT_NE(model->sweep()->progress, line->sweeping) << "the progress poll ended";
-  model->close_sweep();
-  EXPECT_FALSE(model->sweep());
+  EXPECT_NE(model->output_model().sweep()->progress, line->sweeping) << "the progress poll ended";
+  model->output_model().close_sweep();
+  EXPECT_FALSE(model->output_model().sweep());
 }
 
 TEST_F(ModeSweep, TheHoldUnderLoadReachesTheLineWithinOneToSixHundredSeconds) {
@@ -172,18 +175,18 @@ TEST_F(ModeSweep, TheHoldUnderLoadReachesTheLineWithinOneToSixHundredSeconds) {
   std::size_t sweeps = 0;
   for (const auto& [written, sent] : holds) {
     SCOPED_TRACE(written);
-    SweepState sheet = *model->sweep();
+    SweepState sheet = *model->output_model().sweep();
     sheet.check = SweepCheck::Load;
     sheet.seconds = written;
-    model->set_sweep(sheet);
-    model->run_sweep();
+    model->output_model().set_sweep(sheet);
+    model->output_model().run_sweep();
     ASSERT_TRUE(asked("sweep", ++sweeps));
     EXPECT_EQ(std::get<3>(last("sweep").arguments<std::string, std::vector<std::int64_t>, SweepCheck,
                                                    std::int64_t>()),
               sent);
     fail_last("sweep", "stopped");  // back to setup for the next hold
     ASSERT_TRUE(idle());
-    EXPECT_EQ(model->sweep()->seconds, written) << "the sheet keeps what was written";
+    EXPECT_EQ(model->output_model().sweep()->seconds, written) << "the sheet keeps what was written";
   }
 }
 
@@ -191,60 +194,60 @@ TEST_F(ModeSweep, StopAsksTheLineAtOnceWhileItsSweepCallIsStillOpen) {
   stop_sweep(*model);
   EXPECT_EQ(count("cancel_sweep"), 0u) << "no sweep open";
   opened();
-  model->run_sweep();
+  model->output_model().run_sweep();
   ASSERT_TRUE(asked("sweep"));
   stop_sweep(*model);
   EXPECT_EQ(count("cancel_sweep"), 1u) << "not queued behind the open sweep call";
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Running) << "the record ends the sweep";
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Running) << "the record ends the sweep";
   answer_last("sweep", SweepRecord{});
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Done);
   reread();
   ASSERT_TRUE(idle());
 }
 
 TEST_F(ModeSweep, AFailedSweepMovesTheBannerIntoTheSheetAndGoesBackToSetup) {
   opened();
-  model->run_sweep();
+  model->output_model().run_sweep();
   ASSERT_TRUE(asked("sweep"));
   fail_last("sweep", "the unit stopped answering");
   ASSERT_TRUE(idle());
-  EXPECT_EQ(model->sweep()->error, "the unit stopped answering");
+  EXPECT_EQ(model->output_model().sweep()->error, "the unit stopped answering");
   EXPECT_FALSE(model->error_message());
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Setup);
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Setup);
 
-  model->run_sweep();  // again; now the re-read fails after the record came
+  model->output_model().run_sweep();  // again; now the re-read fails after the record came
   ASSERT_TRUE(asked("sweep", 2));
-  EXPECT_FALSE(model->sweep()->error);
+  EXPECT_FALSE(model->output_model().sweep()->error);
   answer_last("sweep", SweepRecord{});
   ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, 2s));
   line->snapshots_asked.back().fail(client::ClientError("read failed"));
   ASSERT_TRUE(idle());
-  EXPECT_EQ(model->sweep()->error, "read failed");
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
-  EXPECT_TRUE(model->sweep()->record);
-  EXPECT_FALSE(model->sweep()->rereading);
+  EXPECT_EQ(model->output_model().sweep()->error, "read failed");
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Done);
+  EXPECT_TRUE(model->output_model().sweep()->record);
+  EXPECT_FALSE(model->output_model().sweep()->rereading);
 }
 
 TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
   opened();
-  SweepState sheet = *model->sweep();
+  SweepState sheet = *model->output_model().sweep();
   sheet.check = SweepCheck::Walk;
-  model->set_sweep(sheet);
-  model->run_sweep();
+  model->output_model().set_sweep(sheet);
+  model->output_model().run_sweep();
   ASSERT_TRUE(asked("mode_sweep_start"));
   EXPECT_EQ(std::get<1>(last("mode_sweep_start")
                             .arguments<std::string, std::vector<std::int64_t>, SweepCheck>()),
             (std::vector<std::int64_t>{1, 2, 3}));
   answer_last("mode_sweep_start", session::ModeSweepStart{});
   ASSERT_TRUE(asked("mode_sweep_enter"));
-  EXPECT_EQ(model->channel_walk_client(), line);
+  EXPECT_EQ(model->output_model().channel_walk_client(), line);
 
   session::ModeSweepStep bare;
   bare.column.personality = 1;
   answer_last("mode_sweep_enter", std::optional(bare));
   ASSERT_TRUE(asked("mode_sweep_enter", 2));
-  EXPECT_EQ(model->sweep()->walked_so_far, 1);
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Running);
+  EXPECT_EQ(model->output_model().sweep()->walked_so_far, 1);
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Running);
 
   session::ModeSweepStep walked;
   walked.column.personality = 2;
@@ -257,52 +260,52 @@ TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
   ASSERT_TRUE(asked("channel_walk_show"));
   EXPECT_EQ((last("channel_walk_show").arguments<std::int64_t, std::int64_t>()),
             (std::tuple<std::int64_t, std::int64_t>{4, 0}));
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Walking);
-  EXPECT_EQ(model->sweep()->walked_so_far, 2);
-  EXPECT_EQ(model->sweep()->entered->personality, 2);
-  ASSERT_TRUE(model->channel_walk());
-  EXPECT_TRUE(model->channel_walk()->running);
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Walking);
+  EXPECT_EQ(model->output_model().sweep()->walked_so_far, 2);
+  EXPECT_EQ(model->output_model().sweep()->entered->personality, 2);
+  ASSERT_TRUE(model->output_model().channel_walk());
+  EXPECT_TRUE(model->output_model().channel_walk()->running);
   answer_last("channel_walk_show", diagnostics::walk::WalkView{});
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->channel_walk()->running);
-  EXPECT_FALSE(model->can_sweep(kUnit)) << "the open sheet refuses another between modes";
+  EXPECT_FALSE(model->output_model().channel_walk()->running);
+  EXPECT_FALSE(model->output_model().can_sweep(kUnit)) << "the open sheet refuses another between modes";
 
-  model->next_sweep_mode();
+  model->output_model().next_sweep_mode();
   ASSERT_TRUE(asked("channel_walk_finish"));
   answer_last("channel_walk_finish", std::optional<diagnostics::walk::WalkRecord>());
   ASSERT_TRUE(asked("mode_sweep_enter", 3));
-  EXPECT_FALSE(model->channel_walk());
-  EXPECT_FALSE(model->sweep()->entered);
+  EXPECT_FALSE(model->output_model().channel_walk());
+  EXPECT_FALSE(model->output_model().sweep()->entered);
   answer_last("mode_sweep_enter", std::optional<session::ModeSweepStep>());
   ASSERT_TRUE(asked("mode_sweep_finish"));
   answer_last("mode_sweep_finish", std::optional(SweepRecord{}));
   reread();
   ASSERT_TRUE(idle());
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Done);
-  EXPECT_TRUE(model->sweep()->record);
-  EXPECT_FALSE(model->sweep()->rereading);
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Done);
+  EXPECT_TRUE(model->output_model().sweep()->record);
+  EXPECT_FALSE(model->output_model().sweep()->rereading);
 }
 
 TEST_F(ModeSweep, ClosingWhileWalkingPutsTheUnitBackFirst) {
   opened();
-  SweepState sheet = *model->sweep();
+  SweepState sheet = *model->output_model().sweep();
   sheet.check = SweepCheck::Walk;
   sheet.phase = SweepState::Phase::Walking;
-  model->set_sweep(sheet);
-  model->close_sweep();
+  model->output_model().set_sweep(sheet);
+  model->output_model().close_sweep();
   ASSERT_TRUE(asked("mode_sweep_finish"));
-  EXPECT_TRUE(model->sweep());
+  EXPECT_TRUE(model->output_model().sweep());
   fail_last("mode_sweep_finish", "the unit did not take its mode back");
   ASSERT_TRUE(idle());
-  EXPECT_TRUE(model->sweep()) << "the sheet stays when finishing fails";
-  EXPECT_EQ(model->sweep()->phase, SweepState::Phase::Walking);
+  EXPECT_TRUE(model->output_model().sweep()) << "the sheet stays when finishing fails";
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Walking);
 
-  model->close_sweep();
+  model->output_model().close_sweep();
   ASSERT_TRUE(asked("mode_sweep_finish", 2));
   answer_last("mode_sweep_finish", std::optional<SweepRecord>());
   reread();
   ASSERT_TRUE(idle());
-  EXPECT_FALSE(model->sweep());
+  EXPECT_FALSE(model->output_model().sweep());
 }
 
 }  // namespace mode_sweep_test

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "fake_line_fixture.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/timings.hpp"
 
 namespace veltrix::appmodel::output_test {
 
@@ -61,9 +64,9 @@ class OutputFixture : public FakeLineFixture {
     return services;
   }
   void stop_tasks() override {
-    if (model->walk() && model->walk()->task) model->walk()->task->cancel();
-    model->end_rehold();
-    if (model->dmx_watch()) model->dmx_watch()->cancel();
+    if (model->output_model().walk() && model->output_model().walk()->task) model->output_model().walk()->task->cancel();
+    model->output_model().end_rehold();
+    if (model->output_model().dmx_watch()) model->output_model().dmx_watch()->cancel();
   }
   void answered() override { settle(); }
 

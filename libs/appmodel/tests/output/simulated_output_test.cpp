@@ -7,6 +7,9 @@
 #include "simulated_bench.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_output_test {
@@ -18,7 +21,7 @@ class SimulatedOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     model = std::make_unique<AppModel>(simulated_services(test));
-    model->connect_simulated();
+    model->connect_model().connect_simulated();
     ASSERT_TRUE(wait_until([&] { return !model->busy() && model->connection().label() == "Simulator"; }));
     ASSERT_FALSE(model->error_message()) << *model->error_message();
     for (const Fixture& row : model->fixtures())
@@ -26,15 +29,15 @@ class SimulatedOutput : public ::testing::Test {
           row.identity->model_description->shown.find("Dimmer") != std::string::npos)
         dimmer = row.uid;
     ASSERT_FALSE(dimmer.empty()) << "the simulated bench has a dimmer";
-    model->run([this]() -> QCoro::Task<> { co_await model->snapshot(dimmer); });
+    model->run([this]() -> QCoro::Task<> { co_await model->reading_model().snapshot(dimmer); });
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(model->snapshots().contains(dimmer));
+    ASSERT_TRUE(model->reading_model().snapshots().contains(dimmer));
   }
   void TearDown() override {
     if (!model) return;
     bool released = false;
     auto quit = [&]() -> QCoro::Task<> {
-      co_await model->release_line_for_quit();
+      co_await model->connect_model().release_line_for_quit();
       released = true;
     };
     quit();
@@ -54,38 +57,38 @@ class SimulatedOutput : public ::testing::Test {
 };
 
 TEST_F(SimulatedOutput, AHoldStandsUntilItIsReleased) {
-  model->send_dmx(dimmer);
-  ASSERT_TRUE(model->dmx());
-  ASSERT_EQ(model->dmx()->row_source, DmxRowSource::Fixture);
-  DmxState sheet = *model->dmx();
+  model->output_model().send_dmx(dimmer);
+  ASSERT_TRUE(model->output_model().dmx());
+  ASSERT_EQ(model->output_model().dmx()->row_source, DmxRowSource::Fixture);
+  DmxState sheet = *model->output_model().dmx();
   sheet.rows.front().level = 200;
-  model->set_dmx(sheet);
-  model->run_dmx();
+  model->output_model().set_dmx(sheet);
+  model->output_model().run_dmx();
   ASSERT_TRUE(settled());
-  ASSERT_TRUE(model->dmx_hold());
-  ASSERT_FALSE(model->dmx_hold()->channels.empty());
-  EXPECT_EQ(model->dmx_hold()->channels.front().value, 200);
-  EXPECT_TRUE(model->dmx()->held);
-  EXPECT_TRUE(model->dmx()->placed);
+  ASSERT_TRUE(model->output_model().dmx_hold());
+  ASSERT_FALSE(model->output_model().dmx_hold()->channels.empty());
+  EXPECT_EQ(model->output_model().dmx_hold()->channels.front().value, 200);
+  EXPECT_TRUE(model->output_model().dmx()->held);
+  EXPECT_TRUE(model->output_model().dmx()->placed);
 
-  sheet = *model->dmx();
+  sheet = *model->output_model().dmx();
   sheet.rows.front().level = 90;
-  model->set_dmx(sheet);
-  model->dmx_levels_changed();
+  model->output_model().set_dmx(sheet);
+  model->output_model().dmx_levels_changed();
   ASSERT_TRUE(wait_until([&] {
-    return !model->dmx_rehold() && model->dmx_hold()->channels.front().value == 90;
+    return !model->output_model().dmx_rehold() && model->output_model().dmx_hold()->channels.front().value == 90;
   }));
 
-  model->release_dmx();
+  model->output_model().release_dmx();
   ASSERT_TRUE(settled());
-  EXPECT_FALSE(model->dmx_hold());
-  EXPECT_FALSE(model->dmx()->held);
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  EXPECT_FALSE(model->output_model().dmx()->held);
 }
 
 TEST_F(SimulatedOutput, AnIdentifyWalkLightsEveryUnitInTurn) {
-  model->identify_each(20ms);
-  ASSERT_TRUE(model->walk());
-  auto walk = model->walk();
+  model->output_model().identify_each(20ms);
+  ASSERT_TRUE(model->output_model().walk());
+  auto walk = model->output_model().walk();
   std::set<std::string> lit;
   QObject::connect(walk.get(), &IdentifyWalkState::current_changed, [&] {
     if (walk->current()) lit.insert(*walk->current());
@@ -97,32 +100,32 @@ TEST_F(SimulatedOutput, AnIdentifyWalkLightsEveryUnitInTurn) {
   // unit is either lit in turn or reported.
   for (const auto& failed : walk->failed()) lit.insert(failed.uid.to_string());
   EXPECT_EQ(lit.size(), model->fixtures().size());
-  EXPECT_TRUE(model->identifying().empty()) << "the last step puts the last unit out";
+  EXPECT_TRUE(model->output_model().identifying().empty()) << "the last step puts the last unit out";
 }
 
 TEST_F(SimulatedOutput, TheDimmersChannelWalkIsMarkedAndFiled) {
-  model->walk_channels(dimmer);
+  model->output_model().walk_channels(dimmer);
   auto steady = [&] {
-    return wait_until([&] { return model->channel_walk() && !model->channel_walk()->running; });
+    return wait_until([&] { return model->output_model().channel_walk() && !model->output_model().channel_walk()->running; });
   };
   ASSERT_TRUE(steady());
   ASSERT_FALSE(model->error_message()) << *model->error_message();
-  ASSERT_TRUE(model->channel_walk()->plan);
-  const std::size_t channels = client::walked(*model->channel_walk()->plan).size();
+  ASSERT_TRUE(model->output_model().channel_walk()->plan);
+  const std::size_t channels = client::walked(*model->output_model().channel_walk()->plan).size();
   ASSERT_GT(channels, 0u);
   for (std::size_t marked = 0; marked < channels; ++marked) {
-    ASSERT_TRUE(model->channel_walk()->view) << marked;
-    model->walk_mark("pass");
-    if (model->channel_walk()->pass_warned) model->walk_mark("pass");  // pass anyway
-    ASSERT_TRUE(wait_until([&] { return model->channel_walk()->marks.size() == marked + 1; }));
+    ASSERT_TRUE(model->output_model().channel_walk()->view) << marked;
+    model->output_model().walk_mark("pass");
+    if (model->output_model().channel_walk()->pass_warned) model->output_model().walk_mark("pass");  // pass anyway
+    ASSERT_TRUE(wait_until([&] { return model->output_model().channel_walk()->marks.size() == marked + 1; }));
     ASSERT_TRUE(steady());
   }
-  EXPECT_TRUE(model->channel_walk()->all_marked());
-  model->finish_channel_walk();
-  ASSERT_TRUE(wait_until([&] { return model->channel_walk()->record.has_value(); }));
+  EXPECT_TRUE(model->output_model().channel_walk()->all_marked());
+  model->output_model().finish_channel_walk();
+  ASSERT_TRUE(wait_until([&] { return model->output_model().channel_walk()->record.has_value(); }));
   EXPECT_FALSE(model->error_message());
-  model->close_channel_walk();
-  EXPECT_FALSE(model->channel_walk());
+  model->output_model().close_channel_walk();
+  EXPECT_FALSE(model->output_model().channel_walk());
 }
 
 TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
@@ -132,28 +135,28 @@ TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
         row.identity->model_description->shown.find("Aura") != std::string::npos)
       aura = row.uid;
   ASSERT_FALSE(aura.empty());
-  model->run([&]() -> QCoro::Task<> { co_await model->snapshot(aura); });
+  model->run([&]() -> QCoro::Task<> { co_await model->reading_model().snapshot(aura); });
   ASSERT_TRUE(settled());
-  const auto before = model->snapshots().at(aura)->config;
-  ASSERT_TRUE(model->can_sweep(aura));
-  model->open_sweep(aura);
+  const auto before = model->reading_model().snapshots().at(aura)->config;
+  ASSERT_TRUE(model->output_model().can_sweep(aura));
+  model->output_model().open_sweep(aura);
   ASSERT_TRUE(settled());
-  ASSERT_TRUE(model->sweep());
-  ASSERT_GE(model->sweep()->picked.size(), 2u);
-  SweepState sheet = *model->sweep();
+  ASSERT_TRUE(model->output_model().sweep());
+  ASSERT_GE(model->output_model().sweep()->picked.size(), 2u);
+  SweepState sheet = *model->output_model().sweep();
   sheet.picked = {1, before.personality == 1 ? std::uint8_t{2} : before.personality};
-  model->set_sweep(sheet);
-  model->run_sweep();
+  model->output_model().set_sweep(sheet);
+  model->output_model().run_sweep();
   ASSERT_TRUE(wait_until([&] {
-    return model->sweep()->phase == SweepState::Phase::Done && !model->sweep()->rereading;
+    return model->output_model().sweep()->phase == SweepState::Phase::Done && !model->output_model().sweep()->rereading;
   }, 120s));
-  EXPECT_FALSE(model->sweep()->error) << *model->sweep()->error;
-  EXPECT_TRUE(model->sweep()->record);
-  const auto after = model->snapshots().at(aura)->config;
+  EXPECT_FALSE(model->output_model().sweep()->error) << *model->output_model().sweep()->error;
+  EXPECT_TRUE(model->output_model().sweep()->record);
+  const auto after = model->reading_model().snapshots().at(aura)->config;
   EXPECT_EQ(after.personality, before.personality);
   EXPECT_EQ(after.start_address, before.start_address);
-  model->close_sweep();
-  EXPECT_FALSE(model->sweep());
+  model->output_model().close_sweep();
+  EXPECT_FALSE(model->output_model().sweep());
 }
 
 }  // namespace simulated_output_test

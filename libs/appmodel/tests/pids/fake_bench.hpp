@@ -15,6 +15,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -41,7 +42,7 @@ struct FakeBench {
     if (connected) model->set_client(line());
   }
   ~FakeBench() {
-    model->disconnect();
+    model->connect_model().disconnect();
     for (int round = 0; round < 3; ++round) {
       for (auto& check : checks) check.fail(client::ClientError("the test is over"));
       for (const auto& made : lines) made->fail_open();

@@ -11,6 +11,7 @@
 #include <QtCore/QUrlQuery>
 
 #include "pids/fake_bench.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 namespace pid_exports_test {
@@ -67,11 +68,11 @@ TEST(PidExports, OfferedWhenProposableAndUnanswered) {
     SCOPED_TRACE(c.what);
     FakeBench bench;
     AppModel& model = *bench.model;
-    model.set_pid_exports({{kA, c.pids}});
-    EXPECT_EQ(model.pid_offer(kA).has_value(), c.offered);
-    EXPECT_FALSE(model.pid_offer(kB));
+    model.library_model().set_pid_exports({{kA, c.pids}});
+    EXPECT_EQ(model.library_model().pid_offer(kA).has_value(), c.offered);
+    EXPECT_FALSE(model.library_model().pid_offer(kB));
     if (c.offered) {
-      EXPECT_EQ(AppModel::export_panel_message(c.pids), c.message);
+      EXPECT_EQ(LibraryModel::export_panel_message(c.pids), c.message);
     }
   }
 }
@@ -79,77 +80,77 @@ TEST(PidExports, OfferedWhenProposableAndUnanswered) {
 TEST(PidExports, AnsweringOneUnitAnswersItsModelInThisRunAndTheNext) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}, {kB, export_of(0x00A1, "X", 2, 0)}});
-  model.mark_answered("ZZZZ:later");
-  model.dismiss_pid_offer(kA);
-  EXPECT_FALSE(model.pid_offer(kA));
-  EXPECT_FALSE(model.pid_offer(kB)) << "the same manufacturer and model";
+  model.library_model().set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}, {kB, export_of(0x00A1, "X", 2, 0)}});
+  model.library_model().mark_answered("ZZZZ:later");
+  model.library_model().dismiss_pid_offer(kA);
+  EXPECT_FALSE(model.library_model().pid_offer(kA));
+  EXPECT_FALSE(model.library_model().pid_offer(kB)) << "the same manufacturer and model";
   EXPECT_EQ(bench.test.settings->texts("answeredPidOffers"),
             (std::vector<std::string>{"00A1:X", "ZZZZ:later"}));
 
   AppModel later(bench.test.services());
-  EXPECT_EQ(later.answered_pid_offers(), (std::set<std::string>{"00A1:X", "ZZZZ:later"}));
+  EXPECT_EQ(later.library_model().answered_pid_offers(), (std::set<std::string>{"00A1:X", "ZZZZ:later"}));
 }
 
 TEST(PidExports, AReadRefreshesTheExportAndAFailureRemovesIt) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  auto refreshing = [&]() -> QCoro::Task<> { co_await model.refresh_pid_export(kA); };
+  auto refreshing = [&]() -> QCoro::Task<> { co_await model.library_model().refresh_pid_export(kA); };
   refreshing();
   bench.asked("export_pids")->pending<PidExport>().complete(export_of(0x00A1, "X", 1, 0));
-  ASSERT_TRUE(wait_until([&] { return model.pid_exports().contains(kA); }));
+  ASSERT_TRUE(wait_until([&] { return model.library_model().pid_exports().contains(kA); }));
   EXPECT_EQ((bench.line_ref().last("export_pids")->arguments<std::string, bool>()),
             std::tuple(kA, true))
       << "the form for sharing";
   refreshing();
   bench.asked("export_pids", 2)->fail(client::ClientError("no snapshot taken for " + kA));
-  ASSERT_TRUE(wait_until([&] { return model.pid_exports().empty(); }));
+  ASSERT_TRUE(wait_until([&] { return model.library_model().pid_exports().empty(); }));
   EXPECT_FALSE(model.error_message());
 }
 
 TEST(PidExports, SavingATableAnswersTheOfferOnlyOnceWritten) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}});
+  model.library_model().set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}});
   const std::string text = "{\"manufacturer\": \"Acme\"}\n";
   bench.line_ref().answer("export_pids_file", text);
 
-  model.export_pids(kA);  // the panel is cancelled
+  model.library_model().export_pids(kA);  // the panel is cancelled
   ASSERT_TRUE(bench.settled());
   ASSERT_EQ(bench.platform->panels.size(), 1u);
   EXPECT_EQ(bench.platform->panels[0].title, "Export Manufacturer PIDs");
   EXPECT_EQ(bench.platform->panels[0].suggested, "acme.json");
   EXPECT_FALSE(bench.line_ref().last("export_pids_file"));
-  EXPECT_TRUE(model.pid_offer(kA)) << "a cancelled panel answers nothing";
+  EXPECT_TRUE(model.library_model().pid_offer(kA)) << "a cancelled panel answers nothing";
 
   const auto target = bench.test.dir.path() / "saved" / "acme.json";
   std::filesystem::create_directories(target.parent_path());
   bench.platform->save_as = QString::fromStdString(target.string());
-  model.export_pids(kA);
+  model.library_model().export_pids(kA);
   ASSERT_TRUE(bench.settled());
   EXPECT_EQ(read_file(target), text);
   EXPECT_EQ(bench.platform->revealed, std::vector<QString>{QString::fromStdString(target.string())});
-  EXPECT_FALSE(model.pid_offer(kA));
+  EXPECT_FALSE(model.library_model().pid_offer(kA));
 
-  model.set_pid_exports({{kB, export_of(0x1A2B, "Y", 2, 0)}});
+  model.library_model().set_pid_exports({{kB, export_of(0x1A2B, "Y", 2, 0)}});
   bench.platform->save_as = QString::fromStdString((bench.test.dir.path() / "none" / "x.json").string());
-  model.export_pids(kB);  // a folder that is not there
+  model.library_model().export_pids(kB);  // a folder that is not there
   ASSERT_TRUE(bench.settled());
   EXPECT_TRUE(model.error_message());
-  EXPECT_TRUE(model.pid_offer(kB)) << "a file not written answers nothing";
+  EXPECT_TRUE(model.library_model().pid_offer(kB)) << "a file not written answers nothing";
 }
 
 TEST(PidExports, AProposalOpensTheLinkAndAnswersTheOffer) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}});
-  model.propose_pids(kA);
+  model.library_model().set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}});
+  model.library_model().propose_pids(kA);
   bench.asked("export_pids_file")->pending<std::string>().complete("{\"pids\": []}\n");
   ASSERT_TRUE(bench.settled());
   ASSERT_EQ(bench.platform->opened.size(), 1u);
   EXPECT_TRUE(bench.platform->opened[0].path().endsWith("/new/main"))
       << bench.platform->opened[0].toString().toStdString();
-  EXPECT_FALSE(model.pid_offer(kA));
+  EXPECT_FALSE(model.library_model().pid_offer(kA));
 }
 
 TEST(PidExports, ACapturedModelFileOutlivesACancelledPanel) {
@@ -162,14 +163,14 @@ TEST(PidExports, ACapturedModelFileOutlivesACancelledPanel) {
   capture.export_.suggested_path = "acme/spot.json";
   capture.export_.file.manufacturer = "Acme";
   capture.file = "{\"model\": \"Spot\"}\n";
-  model.contribute_profile(std::nullopt);
+  model.library_model().contribute_profile(std::nullopt);
   bench.asked("capture_profile")->pending<ProfileCapture>().complete(capture);
   ASSERT_TRUE(bench.settled());
-  ASSERT_EQ(model.profile_offer(), capture);
+  ASSERT_EQ(model.library_model().profile_offer(), capture);
 
-  model.export_profile();
+  model.library_model().export_profile();
   ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.profile_offer(), capture) << "kept for a later save";
+  EXPECT_EQ(model.library_model().profile_offer(), capture) << "kept for a later save";
   ASSERT_EQ(bench.platform->panels.size(), 1u);
   EXPECT_EQ(bench.platform->panels[0].title, "Export Model File");
   EXPECT_EQ(bench.platform->panels[0].suggested, "spot.json");
@@ -177,17 +178,17 @@ TEST(PidExports, ACapturedModelFileOutlivesACancelledPanel) {
 
   const auto target = bench.test.dir.path() / "spot.json";
   bench.platform->save_as = QString::fromStdString(target.string());
-  model.export_profile();
+  model.library_model().export_profile();
   ASSERT_TRUE(bench.settled());
   EXPECT_EQ(read_file(target), capture.file);
-  EXPECT_FALSE(model.profile_offer());
+  EXPECT_FALSE(model.library_model().profile_offer());
 
-  model.set_profile_offer(capture);
-  model.propose_profile();
+  model.library_model().set_profile_offer(capture);
+  model.library_model().propose_profile();
   ASSERT_EQ(bench.platform->opened.size(), 1u);
   EXPECT_EQ(QUrlQuery(bench.platform->opened[0]).queryItemValue("filename", QUrl::FullyDecoded),
             "models/acme/spot.json");
-  EXPECT_FALSE(model.profile_offer());
+  EXPECT_FALSE(model.library_model().profile_offer());
 }
 
 }  // namespace pid_exports_test

@@ -8,6 +8,8 @@
 #include <QtCore/QFuture>
 
 #include "pids/fake_bench.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 namespace pid_library_test {
@@ -33,7 +35,7 @@ std::shared_ptr<testing::FakeLineClient> adopting_line() {
 }
 
 void connect(AppModel& model, std::shared_ptr<testing::FakeLineClient> line) {
-  model.connect("Fake", std::nullopt,
+  model.connect_model().connect("Fake", std::nullopt,
                 [line] { return QtFuture::makeReadyFuture<LineClientPtr>(line); });
 }
 
@@ -44,7 +46,7 @@ TEST(PidLibraryCheck, ASecondConnectionDropsTheFirstConnectionsCheck) {
 
   connect(model, bench.lines[0]);
   ASSERT_TRUE(wait_until([&] { return bench.checks.size() == 1; }));
-  const auto first = model.pid_library_check();
+  const auto first = model.library_model().pid_library_check();
   ASSERT_TRUE(first);
   const auto loaded = bench.lines[0]->last("load_pid_library")->arguments<PidLibrary>();
   EXPECT_EQ(std::get<0>(loaded).user.rfind(bench.data.path().string(), 0), 0u)
@@ -54,16 +56,16 @@ TEST(PidLibraryCheck, ASecondConnectionDropsTheFirstConnectionsCheck) {
   connect(model, bench.lines[1]);
   ASSERT_TRUE(wait_until([&] { return bench.checks.size() == 2; }));
   EXPECT_TRUE(first->cancelled());
-  EXPECT_NE(model.pid_library_check(), first);
+  EXPECT_NE(model.library_model().pid_library_check(), first);
 
   bench.checks[0].complete(update_to({20240501, 1}));
   QTest::qWait(20);
-  EXPECT_FALSE(model.pid_library_offer()) << "the replaced check's answer is dropped";
+  EXPECT_FALSE(model.library_model().pid_library_offer()) << "the replaced check's answer is dropped";
   EXPECT_FALSE(bench.test.settings->number("checkedPidLibraryAt"));
 
   bench.checks[1].complete(update_to({20240502, 4}));
-  ASSERT_TRUE(wait_until([&] { return model.pid_library_offer().has_value(); }));
-  EXPECT_EQ(model.pid_library_offer()->update.available.version, (Version{20240502, 4}));
+  ASSERT_TRUE(wait_until([&] { return model.library_model().pid_library_offer().has_value(); }));
+  EXPECT_EQ(model.library_model().pid_library_offer()->update.available.version, (Version{20240502, 4}));
   EXPECT_TRUE(bench.test.settings->number("checkedPidLibraryAt"));
   EXPECT_FALSE(model.error_message()) << "the automatic check shows nothing";
 }
@@ -89,39 +91,39 @@ TEST(PidLibraryCheck, ASkippedVersionHidesOnlyTheAutomaticOffer) {
     FakeBench bench;
     AppModel& model = *bench.model;
     if (c.stored) bench.test.settings->set("skippedPidLibraryVersion", *c.stored);
-    model.check_pid_library();
+    model.library_model().check_pid_library();
     ASSERT_EQ(bench.checks.size(), 1u);
     bench.checks[0].complete(update_to(offered));
     QTest::qWait(20);
-    EXPECT_EQ(model.pid_library_offer().has_value(), c.offered);
+    EXPECT_EQ(model.library_model().pid_library_offer().has_value(), c.offered);
 
-    model.check_pid_library_now();  // asked for: offered whatever was skipped
+    model.library_model().check_pid_library_now();  // asked for: offered whatever was skipped
     ASSERT_EQ(bench.checks.size(), 2u);
     bench.checks[1].complete(update_to(offered));
     ASSERT_TRUE(bench.settled());
-    EXPECT_TRUE(model.pid_library_offer());
+    EXPECT_TRUE(model.library_model().pid_library_offer());
   }
 }
 
 TEST(PidLibraryCheck, SkippingRemembersTheVersionAndTheSwitchStopsTheCheck) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.check_pid_library();
+  model.library_model().check_pid_library();
   bench.checks[0].complete(update_to({20231130, 12}));
-  ASSERT_TRUE(wait_until([&] { return model.pid_library_offer().has_value(); }));
-  model.skip_pid_library();
-  EXPECT_FALSE(model.pid_library_offer());
+  ASSERT_TRUE(wait_until([&] { return model.library_model().pid_library_offer().has_value(); }));
+  model.library_model().skip_pid_library();
+  EXPECT_FALSE(model.library_model().pid_library_offer());
   EXPECT_EQ(bench.test.settings->text("skippedPidLibraryVersion"), "20231130.12");
 
-  model.set_pid_library_offer(PidLibraryOffer{update_to({20231201, 1})});
+  model.library_model().set_pid_library_offer(PidLibraryOffer{update_to({20231201, 1})});
   bench.test.settings->set("checkPidLibraryUpdates", false);
-  model.check_pid_library();
-  EXPECT_FALSE(model.pid_library_offer()) << "an earlier offer is cleared all the same";
-  EXPECT_FALSE(model.pid_library_check());
+  model.library_model().check_pid_library();
+  EXPECT_FALSE(model.library_model().pid_library_offer()) << "an earlier offer is cleared all the same";
+  EXPECT_FALSE(model.library_model().pid_library_check());
   EXPECT_EQ(bench.checks.size(), 1u) << "no check is asked";
 
   bench.test.settings->set("checkPidLibraryUpdates", "no");  // not a flag: on
-  model.check_pid_library();
+  model.library_model().check_pid_library();
   EXPECT_EQ(bench.checks.size(), 2u);
 }
 
@@ -131,52 +133,52 @@ TEST(PidLibraryCheck, OnlyTheLibrarysOwnErrorsMakeTheStaleNotice) {
   const client::ClientError stale(
       "the library expired", Message("pid-library-stale", {{"signed", "x"}, {"expires", "y"}}));
 
-  model.check_pid_library();
+  model.library_model().check_pid_library();
   bench.checks[0].fail(stale);
-  ASSERT_TRUE(wait_until([&] { return model.pid_library_stale().has_value(); }));
-  EXPECT_TRUE(model.pid_library_stale_text());
+  ASSERT_TRUE(wait_until([&] { return model.library_model().pid_library_stale().has_value(); }));
+  EXPECT_TRUE(model.library_model().pid_library_stale_text());
   EXPECT_FALSE(model.error_message()) << "the automatic check shows no banner";
-  model.set_pid_library_stale_hidden(true);
+  model.library_model().set_pid_library_stale_hidden(true);
 
-  model.check_pid_library_now();
+  model.library_model().check_pid_library_now();
   bench.checks[1].fail(client::ClientError("no network"));
   ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.pid_library_stale(), stale) << "another error leaves the notice";
-  EXPECT_TRUE(model.pid_library_stale_hidden());
+  EXPECT_EQ(model.library_model().pid_library_stale(), stale) << "another error leaves the notice";
+  EXPECT_TRUE(model.library_model().pid_library_stale_hidden());
   EXPECT_EQ(model.error_message(), "no network") << "a check asked for shows its failure";
 
-  model.check_pid_library_now();
+  model.library_model().check_pid_library_now();
   bench.checks[2].complete(std::nullopt);
   ASSERT_TRUE(bench.settled());
-  EXPECT_FALSE(model.pid_library_stale()) << "a check that succeeds clears it";
+  EXPECT_FALSE(model.library_model().pid_library_stale()) << "a check that succeeds clears it";
   EXPECT_EQ(model.error_message(), "The PID library is current.");
 
-  model.show_pid_library_stale_for_capture();
-  ASSERT_TRUE(model.pid_library_stale() && model.pid_library_stale()->core());
-  EXPECT_EQ(model.pid_library_stale()->core()->id(), "pid-library-stale");
-  EXPECT_FALSE(model.pid_library_stale_hidden());
+  model.library_model().show_pid_library_stale_for_capture();
+  ASSERT_TRUE(model.library_model().pid_library_stale() && model.library_model().pid_library_stale()->core());
+  EXPECT_EQ(model.library_model().pid_library_stale()->core()->id(), "pid-library-stale");
+  EXPECT_FALSE(model.library_model().pid_library_stale_hidden());
 }
 
 TEST(PidLibrarySheet, OpensAtOnceAndListsTheLibrary) {
   FakeBench bench;
   AppModel& model = *bench.model;
   bench.test.settings->set("checkedPidLibraryAt", 1'700'000'000.5);
-  model.show_pid_library();
-  ASSERT_TRUE(model.pid_library_sheet());
-  const QUuid first = model.pid_library_sheet()->id;
-  EXPECT_EQ(model.pid_library_sheet()->checked_at,
+  model.library_model().show_pid_library();
+  ASSERT_TRUE(model.library_model().pid_library_sheet());
+  const QUuid first = model.library_model().pid_library_sheet()->id;
+  EXPECT_EQ(model.library_model().pid_library_sheet()->checked_at,
             std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'000'500)));
   ASSERT_TRUE(bench.settled());
-  ASSERT_TRUE(model.pid_library_sheet());
-  EXPECT_TRUE(model.pid_library_sheet()->inventory) << "an empty library lists";
+  ASSERT_TRUE(model.library_model().pid_library_sheet());
+  EXPECT_TRUE(model.library_model().pid_library_sheet()->inventory) << "an empty library lists";
   EXPECT_FALSE(model.error_message());
 
-  model.set_pid_library_sheet(std::nullopt);
+  model.library_model().set_pid_library_sheet(std::nullopt);
   bench.test.settings->set("checkedPidLibraryAt", 0);
-  model.show_pid_library();
-  ASSERT_TRUE(model.pid_library_sheet());
-  EXPECT_NE(model.pid_library_sheet()->id, first) << "each opening is its own";
-  EXPECT_FALSE(model.pid_library_sheet()->checked_at) << "never checked";
+  model.library_model().show_pid_library();
+  ASSERT_TRUE(model.library_model().pid_library_sheet());
+  EXPECT_NE(model.library_model().pid_library_sheet()->id, first) << "each opening is its own";
+  EXPECT_FALSE(model.library_model().pid_library_sheet()->checked_at) << "never checked";
   ASSERT_TRUE(bench.settled());
 }
 
@@ -190,14 +192,14 @@ TEST(PidLibraryCheck, TheAddressComesFromTheEnvironmentWhenItNamesOne) {
                                          {"", PidLibrary::default_url()},
                                          {"http://127.0.0.1:9/library/", "http://127.0.0.1:9/library/"}}) {
     testing::EnvVar url("VELTRIX_PID_LIBRARY_URL", c.value);
-    ASSERT_TRUE(bench.model->pid_library());
-    EXPECT_EQ(bench.model->pid_library()->url, c.url);
+    ASSERT_TRUE(bench.model->library_model().pid_library());
+    EXPECT_EQ(bench.model->library_model().pid_library()->url, c.url);
   }
   testing::EnvVar no_data("XDG_DATA_HOME", nullptr);
   testing::EnvVar no_home("HOME", nullptr);
-  EXPECT_FALSE(bench.model->pid_library());
-  bench.model->show_pid_library();
-  EXPECT_FALSE(bench.model->pid_library_sheet());
+  EXPECT_FALSE(bench.model->library_model().pid_library());
+  bench.model->library_model().show_pid_library();
+  EXPECT_FALSE(bench.model->library_model().pid_library_sheet());
   EXPECT_EQ(bench.model->error_message(), "No table folder on this machine (no home directory).");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "plan/plan_fixture.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace edit_line_plan_test {
@@ -39,12 +40,12 @@ TEST_F(EditLinePlan, NudgesStopAtTheEdgesOfTheMap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    model->set_line_plan(std::nullopt);
+    model->plan_model().set_line_plan(std::nullopt);
     spoken.clear();
     opened({unit(kA, c.at, "Spot left")});
-    model->select_plan_unit(std::string(kA), false);
+    model->plan_model().select_plan_unit(std::string(kA), false);
     RecordingSink sink;
-    model->nudge_plan_unit(c.direction, c.flush, &sink);
+    model->plan_model().nudge_plan_unit(c.direction, c.flush, &sink);
     EXPECT_EQ(planned(kA), c.to);
     const bool moved = c.to != c.at;
     EXPECT_EQ(spoken.size(), moved ? 1u : 0u) << "a move is spoken, no move says nothing";
@@ -54,42 +55,42 @@ TEST_F(EditLinePlan, NudgesStopAtTheEdgesOfTheMap) {
 
 TEST_F(EditLinePlan, FlushStopsAgainstTheNeighbourAndAStackMovesAsOne) {
   opened({unit(kA, 1, "Spot left"), unit(kB, 1), unit(kC, 200)});
-  model->select_plan_unit(std::string(kA), false);
-  EXPECT_EQ(model->line_plan()->held->uids, (std::vector<std::string>{kA, kB}));
+  model->plan_model().select_plan_unit(std::string(kA), false);
+  EXPECT_EQ(model->plan_model().line_plan()->held->uids, (std::vector<std::string>{kA, kB}));
   RecordingSink sink;
-  model->nudge_plan_unit(D::Right, true, &sink);
+  model->plan_model().nudge_plan_unit(D::Right, true, &sink);
   EXPECT_EQ(planned(kA), 188) << "ends on 199, against C";
   EXPECT_EQ(planned(kB), 188);
   ASSERT_EQ(spoken.size(), 1u);
   EXPECT_EQ(spoken[0], "rows 1 to 2, a stack of 2, Spot left, 188 to 199");
-  model->nudge_plan_unit(D::Right, true, &sink);
+  model->plan_model().nudge_plan_unit(D::Right, true, &sink);
   EXPECT_EQ(planned(kA), 188) << "touching already";
   EXPECT_EQ(spoken.size(), 1u);
 }
 
 TEST_F(EditLinePlan, ARunOfNudgesIsUndoneAsOneStepAndRedone) {
   opened({unit(kA, 1, "Spot left"), unit(kB, 1), unit(kC, 200)});
-  model->select_plan_unit(std::string(kA), false);
+  model->plan_model().select_plan_unit(std::string(kA), false);
   RecordingSink sink;
-  for (int i = 0; i < 3; ++i) model->nudge_plan_unit(D::Right, false, &sink);
+  for (int i = 0; i < 3; ++i) model->plan_model().nudge_plan_unit(D::Right, false, &sink);
   EXPECT_EQ(planned(kA), 4);
   EXPECT_EQ(planned(kB), 4);
   EXPECT_EQ(sink.names(), QStringList{"Move Unit"});
-  EXPECT_TRUE(model->line_plan()->held->moved);
+  EXPECT_TRUE(model->plan_model().line_plan()->held->moved);
 
   spoken.clear();
   sink.undo();
   EXPECT_EQ(planned(kA), 1);
   EXPECT_EQ(planned(kB), 1);
-  EXPECT_TRUE(model->line_plan()->addresses.empty()) << "back to their own addresses";
-  EXPECT_FALSE(model->line_plan()->held->moved) << "the hold starts again";
+  EXPECT_TRUE(model->plan_model().line_plan()->addresses.empty()) << "back to their own addresses";
+  EXPECT_FALSE(model->plan_model().line_plan()->held->moved) << "the hold starts again";
   ASSERT_EQ(spoken.size(), 1u);
   EXPECT_EQ(spoken[0].rfind("rows 1 to 2, a stack of 2, Spot left, 1 to 12", 0), 0u) << spoken[0];
 
   sink.redo();
   EXPECT_EQ(planned(kA), 4);
   EXPECT_EQ(planned(kB), 4);
-  EXPECT_EQ(model->line_plan()->checked->units.front().to->address, 4) << "checked again";
+  EXPECT_EQ(model->plan_model().line_plan()->checked->units.front().to->address, 4) << "checked again";
 
   // Once the plan is under review the step does nothing and is spent.
   edit([](LinePlanState& p) { p.phase = Phase::Confirming; });
@@ -100,27 +101,27 @@ TEST_F(EditLinePlan, ARunOfNudgesIsUndoneAsOneStepAndRedone) {
 
 TEST_F(EditLinePlan, AUnitSelectedAloneLeavesItsStack) {
   opened({unit(kA, 1), unit(kB, 1)});
-  model->select_plan_unit(std::string(kB), true);
-  model->nudge_plan_unit(D::Down, false, nullptr);
+  model->plan_model().select_plan_unit(std::string(kB), true);
+  model->plan_model().nudge_plan_unit(D::Down, false, nullptr);
   EXPECT_EQ(planned(kB), 33);
   EXPECT_EQ(planned(kA), 1);
 }
 
 TEST_F(EditLinePlan, ADragRegistersItsUndoWhenItEndsElsewhere) {
   opened({unit(kA, 10, "Spot left"), unit(kB, 100)});
-  model->select_plan_unit(std::string(kA), false);
-  const PlanFields was = model->line_plan()->held->was;
+  model->plan_model().select_plan_unit(std::string(kA), false);
+  const PlanFields was = model->plan_model().line_plan()->held->was;
   RecordingSink sink;
-  model->drop_plan_unit(kA, was, &sink);
+  model->plan_model().drop_plan_unit(kA, was, &sink);
   EXPECT_TRUE(sink.done.empty()) << "a drag that ends where it began";
   EXPECT_TRUE(spoken.empty());
 
-  model->move_plan_unit(kA, 50);
-  model->move_plan_unit(kA, 60);
+  model->plan_model().move_plan_unit(kA, 50);
+  model->plan_model().move_plan_unit(kA, 60);
   EXPECT_TRUE(sink.done.empty()) << "moving registers nothing by itself";
-  model->drop_plan_unit(kA, was, &sink);
+  model->plan_model().drop_plan_unit(kA, was, &sink);
   EXPECT_EQ(sink.names(), QStringList{"Move Unit"});
-  EXPECT_EQ(model->line_plan()->held->was.at(kA), "60");
+  EXPECT_EQ(model->plan_model().line_plan()->held->was.at(kA), "60");
   ASSERT_EQ(spoken.size(), 1u);
   EXPECT_EQ(spoken[0], "row 1, Spot left, 60 to 71");
   sink.undo();
@@ -130,26 +131,26 @@ TEST_F(EditLinePlan, ADragRegistersItsUndoWhenItEndsElsewhere) {
 TEST_F(EditLinePlan, AReflowingModeChangeMovesTheUnitsAfterItAndUndoesAsChangeMode) {
   opened({unit(kA, 1), unit(kB, 13), unit(kC, 25)});
   edit([](LinePlanState& p) { p.reflow = true; });
-  model->select_plan_unit(std::string(kA), false);
+  model->plan_model().select_plan_unit(std::string(kA), false);
   RecordingSink sink;
-  model->set_plan_mode(kA, 2, &sink);
-  EXPECT_EQ(model->line_plan()->modes.at(kA), 2);
+  model->plan_model().set_plan_mode(kA, 2, &sink);
+  EXPECT_EQ(model->plan_model().line_plan()->modes.at(kA), 2);
   EXPECT_EQ(planned(kB), 17) << "moved by the 4 more slots";
   EXPECT_EQ(planned(kC), 29);
   EXPECT_EQ(sink.names(), QStringList{"Change Mode"});
 
   spoken.clear();
   sink.undo();
-  EXPECT_TRUE(model->line_plan()->modes.empty());
+  EXPECT_TRUE(model->plan_model().line_plan()->modes.empty());
   EXPECT_EQ(planned(kB), 13);
-  EXPECT_FALSE(model->line_plan()->held);
+  EXPECT_FALSE(model->plan_model().line_plan()->held);
   EXPECT_TRUE(spoken.empty()) << "a mode change is not spoken";
   sink.redo();
   EXPECT_EQ(planned(kC), 29);
   sink.undo();
 
   // With no hold the next nudge moves the selected unit alone, without undo.
-  model->nudge_plan_unit(D::Right, false, &sink);
+  model->plan_model().nudge_plan_unit(D::Right, false, &sink);
   EXPECT_EQ(planned(kA), 2);
   EXPECT_TRUE(sink.done.empty());
 }
@@ -157,8 +158,8 @@ TEST_F(EditLinePlan, AReflowingModeChangeMovesTheUnitsAfterItAndUndoesAsChangeMo
 TEST_F(EditLinePlan, AModeChangeWithoutReflowCannotBeUndoneAndAFailedReflowChangesNothing) {
   opened({unit(kA, 1), unit(kB, 13)});
   RecordingSink sink;
-  model->set_plan_mode(kA, 2, &sink);
-  EXPECT_EQ(model->line_plan()->modes.at(kA), 2);
+  model->plan_model().set_plan_mode(kA, 2, &sink);
+  EXPECT_EQ(model->plan_model().line_plan()->modes.at(kA), 2);
   EXPECT_EQ(planned(kB), 13);
   EXPECT_TRUE(sink.done.empty());
 
@@ -166,9 +167,9 @@ TEST_F(EditLinePlan, AModeChangeWithoutReflowCannotBeUndoneAndAFailedReflowChang
   line->reflowing = [](auto&&...) -> diagnostics::edit::plan::Plan {
     throw client::ClientError("no such personality");
   };
-  model->set_plan_mode(kB, 2, &sink);
-  EXPECT_EQ(model->line_plan()->problem, "no such personality");
-  EXPECT_FALSE(model->line_plan()->modes.contains(kB));
+  model->plan_model().set_plan_mode(kB, 2, &sink);
+  EXPECT_EQ(model->plan_model().line_plan()->problem, "no such personality");
+  EXPECT_FALSE(model->plan_model().line_plan()->modes.contains(kB));
   EXPECT_TRUE(sink.done.empty());
 }
 

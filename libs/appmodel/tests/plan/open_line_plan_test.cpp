@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "plan/plan_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace open_line_plan_test {
@@ -36,29 +40,29 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
   const std::vector<Case> cases = {
       {"nothing", [](AppModel&) {}, true},
       {"busy", [](AppModel& m) { m.set_busy(true); }, false},
-      {"levels held", [](AppModel& m) { m.set_dmx_hold(diagnostics::output::HoldReport{}); },
+      {"levels held", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
        false},
-      {"channel walk", [](AppModel& m) { m.set_channel_walk(ChannelWalkState{}); }, false},
-      {"mode sweep", [](AppModel& m) { m.set_sweep(SweepState{}); }, false},
-      {"monitor running", [&](AppModel& m) { m.set_monitor(monitor(false, true)); }, false},
-      {"monitor failed, not stopped", [&](AppModel& m) { m.set_monitor(monitor(false, false)); },
+      {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }, false},
+      {"mode sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }, false},
+      {"monitor running", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); }, false},
+      {"monitor failed, not stopped", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); },
        false},
-      {"monitor ended", [&](AppModel& m) { m.set_monitor(monitor(true, false)); }, true},
+      {"monitor ended", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }, true},
       {"line monitor ended",
        [](AppModel& m) {
          auto record =
              std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
                                                 false, std::chrono::system_clock::time_point{});
          record->set_ended(true);
-         m.set_line_monitor(record);
+         m.monitor_model().set_line_monitor(record);
        },
        true},
       {"every unit left alone",
        [](AppModel& m) {
-         m.set_left_alone({kA, kB});
+         m.reading_model().set_left_alone({kA, kB});
        },
        false},
-      {"a plan is open", [](AppModel& m) { m.set_line_plan(LinePlanState{}); }, false},
+      {"a plan is open", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,52 +70,52 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
     fresh.set_client(line);
     fresh.set_fixtures({Fixture{kA, {}, {}}, Fixture{kB, {}, {}}});
     c.set(fresh);
-    EXPECT_EQ(fresh.can_plan_line(std::nullopt), c.can);
+    EXPECT_EQ(fresh.plan_model().can_plan_line(std::nullopt), c.can);
   }
 }
 
 TEST_F(OpenLinePlan, TheChosenUnitsAreReadInLineOrderAndChecked) {
   list({kA, kB, kC});
-  model->set_left_alone({kB});
-  model->show_line_plan(std::nullopt);
-  ASSERT_TRUE(model->line_plan());
-  EXPECT_EQ(model->line_plan()->phase, Phase::Reading);
-  EXPECT_EQ(model->line_plan()->left_alone, 1);
-  EXPECT_EQ(model->line_plan_window_request(), 1);
+  model->reading_model().set_left_alone({kB});
+  model->plan_model().show_line_plan(std::nullopt);
+  ASSERT_TRUE(model->plan_model().line_plan());
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Reading);
+  EXPECT_EQ(model->plan_model().line_plan()->left_alone, 1);
+  EXPECT_EQ(model->plan_model().line_plan_window_request(), 1);
   EXPECT_TRUE(model->busy());
   EXPECT_EQ(std::get<0>(last("plan_line").arguments<std::vector<std::string>>()),
             (std::vector<std::string>{kA, kC}));
-  EXPECT_TRUE(model->can_show_line_plan(std::nullopt)) << "its own plan, even while busy";
-  EXPECT_FALSE(model->can_show_line_plan(2));
+  EXPECT_TRUE(model->plan_model().can_show_line_plan(std::nullopt)) << "its own plan, even while busy";
+  EXPECT_FALSE(model->plan_model().can_show_line_plan(2));
 
   answer_last("plan_line", std::vector<LineUnit>{unit(kC, 30), unit(kA, 1)});
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  const LinePlanState& plan = *model->line_plan();
+  const LinePlanState& plan = *model->plan_model().line_plan();
   EXPECT_EQ(plan.phase, Phase::Editing);
   ASSERT_EQ(plan.units.size(), 2u);
   EXPECT_EQ(plan.units[0].uid.to_string(), kA) << "in the order asked";
   EXPECT_TRUE(plan.checked);
   EXPECT_EQ(plan.id(), "plan-0");
 
-  model->show_line_plan(std::nullopt);
-  EXPECT_EQ(model->line_plan_window_request(), 2) << "the open plan's window comes forward";
-  model->show_line_plan(5);
-  EXPECT_EQ(model->line_plan_window_request(), 2);
+  model->plan_model().show_line_plan(std::nullopt);
+  EXPECT_EQ(model->plan_model().line_plan_window_request(), 2) << "the open plan's window comes forward";
+  model->plan_model().show_line_plan(5);
+  EXPECT_EQ(model->plan_model().line_plan_window_request(), 2);
 }
 
 TEST_F(OpenLinePlan, AFailedReadClosesThePlanAndALateOneIsDropped) {
   list({kA});
-  model->open_line_plan(std::nullopt);
+  model->plan_model().open_line_plan(std::nullopt);
   last("plan_line").fail(client::ClientError("no reply from the line"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_FALSE(model->line_plan());
+  EXPECT_FALSE(model->plan_model().line_plan());
   EXPECT_EQ(model->error_message(), "no reply from the line");
 
-  model->open_line_plan(std::nullopt);
-  model->set_line_plan(std::nullopt);  // the window closed while reading
+  model->plan_model().open_line_plan(std::nullopt);
+  model->plan_model().set_line_plan(std::nullopt);  // the window closed while reading
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 1)});
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_FALSE(model->line_plan());
+  EXPECT_FALSE(model->plan_model().line_plan());
 }
 
 TEST_F(OpenLinePlan, APutBackPlanOpensUnderReviewWithItsRowsEntered) {
@@ -131,12 +135,12 @@ TEST_F(OpenLinePlan, APutBackPlanOpensUnderReviewWithItsRowsEntered) {
 TEST_F(OpenLinePlan, ARereadKeepsTheRowsAndTheEditsAndAFailedCheckKeepsTheLastGoodOne) {
   opened({unit(kA, 1), unit(kB, 13)});
   edit([](LinePlanState& p) { p.addresses[kB] = "100"; });
-  model->recheck_line_plan();
-  const auto good = model->line_plan()->checked;
+  model->plan_model().recheck_line_plan();
+  const auto good = model->plan_model().line_plan()->checked;
 
   bool reread = false;
   auto again = [&]() -> QCoro::Task<> {
-    auto reading = model->reread_line_plan();
+    auto reading = model->plan_model().reread_line_plan();
     co_await reading;
     reread = true;
   };
@@ -144,7 +148,7 @@ TEST_F(OpenLinePlan, ARereadKeepsTheRowsAndTheEditsAndAFailedCheckKeepsTheLastGo
   // B now reads first by address, and C has joined the line.
   answer_last("plan_line", std::vector<LineUnit>{unit(kC, 5), unit(kB, 2), unit(kA, 50)});
   ASSERT_TRUE(wait_until([&] { return reread; }));
-  const LinePlanState& plan = *model->line_plan();
+  const LinePlanState& plan = *model->plan_model().line_plan();
   ASSERT_EQ(plan.units.size(), 3u);
   EXPECT_EQ(plan.units[0].uid.to_string(), kC) << "a unit new to the plan goes first";
   EXPECT_EQ(plan.units[1].uid.to_string(), kA);
@@ -155,10 +159,10 @@ TEST_F(OpenLinePlan, ARereadKeepsTheRowsAndTheEditsAndAFailedCheckKeepsTheLastGo
   line->checking = [](auto&&...) -> diagnostics::edit::plan::CheckedPlan {
     throw client::ClientError("the check failed");
   };
-  const auto before = model->line_plan()->checked;
-  model->recheck_line_plan();
-  EXPECT_EQ(model->line_plan()->problem, "the check failed");
-  EXPECT_EQ(model->line_plan()->checked, before);
+  const auto before = model->plan_model().line_plan()->checked;
+  model->plan_model().recheck_line_plan();
+  EXPECT_EQ(model->plan_model().line_plan()->problem, "the check failed");
+  EXPECT_EQ(model->plan_model().line_plan()->checked, before);
   EXPECT_FALSE(model->error_message()) << "the window shows it, not the banner";
 }
 

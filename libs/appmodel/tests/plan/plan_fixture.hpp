@@ -9,6 +9,7 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/diagnostics/edit/plan/check.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::appmodel::plan_test {
 
@@ -80,7 +81,7 @@ class PlanFixture : public FakeLineFixture {
       return diagnostics::edit::plan::reflow(units, plan, rdm::Uid::parse(uid).value(),
                                              static_cast<std::uint8_t>(personality));
     };
-    QObject::connect(model.get(), &AppModel::announce,
+    QObject::connect(&model.get()->plan_model(), &PlanModel::announce,
                      [this](const QString& text) { spoken.push_back(text.toStdString()); });
   }
 
@@ -91,18 +92,18 @@ class PlanFixture : public FakeLineFixture {
     std::vector<Fixture> rows;
     for (const LineUnit& u : units) rows.push_back(Fixture{u.uid.to_string(), {}, {}});
     model->set_fixtures(rows);
-    model->open_line_plan(std::nullopt, put_back);
-    EXPECT_TRUE(model->line_plan());
+    model->plan_model().open_line_plan(std::nullopt, put_back);
+    EXPECT_TRUE(model->plan_model().line_plan());
     answer_last("plan_line", units);
     EXPECT_TRUE(wait_until([&] { return !model->busy(); }));
-    return *model->line_plan();
+    return *model->plan_model().line_plan();
   }
 
-  std::int64_t planned(const std::string& uid) const { return model->line_plan()->address_of(uid); }
+  std::int64_t planned(const std::string& uid) const { return model->plan_model().line_plan()->address_of(uid); }
   void edit(const std::function<void(LinePlanState&)>& change) {
-    LinePlanState plan = *model->line_plan();
+    LinePlanState plan = *model->plan_model().line_plan();
     change(plan);
-    model->set_line_plan(plan);
+    model->plan_model().set_line_plan(plan);
   }
 
   std::vector<std::string> spoken;

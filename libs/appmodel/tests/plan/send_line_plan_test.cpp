@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "plan/plan_fixture.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace send_line_plan_test {
@@ -29,7 +32,7 @@ class SendLinePlan : public PlanFixture {
   void reviewed() {
     opened({unit(kA, 1), unit(kB, 13), unit(kC, 25)});
     edit([](LinePlanState& p) { p.addresses = {{kA, "100"}, {kB, "200"}}; });
-    model->recheck_line_plan();
+    model->plan_model().recheck_line_plan();
     edit([](LinePlanState& p) { p.phase = Phase::Confirming; });
   }
   static RowResult row(const char* uid, RowOutcome outcome) {
@@ -61,31 +64,31 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
       {"nothing", [](AppModel&) {}, std::nullopt},
       {"held levels, a load test and busy at once",
        [&](AppModel& m) {
-         m.set_dmx_hold(diagnostics::output::HoldReport{});
-         m.set_monitor(loaded());
+         m.output_model().set_dmx_hold(diagnostics::output::HoldReport{});
+         m.monitor_model().set_monitor(loaded());
          m.set_busy(true);
        },
        kHeld},
       {"a load test and busy",
        [&](AppModel& m) {
-         m.set_monitor(loaded());
+         m.monitor_model().set_monitor(loaded());
          m.set_busy(true);
        },
        kLoad},
-      {"a channel walk", [](AppModel& m) { m.set_channel_walk(ChannelWalkState{}); }, kWalk},
+      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }, kWalk},
       {"a mode sweep and a monitor",
        [&](AppModel& m) {
-         m.set_sweep(SweepState{});
-         m.set_monitor(monitor(false, true));
+         m.output_model().set_sweep(SweepState{});
+         m.monitor_model().set_monitor(monitor(false, true));
        },
        kSweep},
-      {"a running monitor", [&](AppModel& m) { m.set_monitor(monitor(false, true)); }, kMonitoring},
-      {"a failed monitor not stopped", [&](AppModel& m) { m.set_monitor(monitor(false, false)); },
+      {"a running monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); }, kMonitoring},
+      {"a failed monitor not stopped", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); },
        kMonitoring},
-      {"an ended monitor", [&](AppModel& m) { m.set_monitor(monitor(true, false)); }, std::nullopt},
+      {"an ended monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }, std::nullopt},
       {"an ended monitor while busy",
        [&](AppModel& m) {
-         m.set_monitor(monitor(true, false));
+         m.monitor_model().set_monitor(monitor(true, false));
          m.set_busy(true);
        },
        kBusy},
@@ -94,7 +97,7 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
     SCOPED_TRACE(c.what);
     AppModel fresh(env.services());
     c.set(fresh);
-    EXPECT_EQ(fresh.line_plan_blocked(), c.blocked);
+    EXPECT_EQ(fresh.plan_model().line_plan_blocked(), c.blocked);
   }
 }
 
@@ -103,9 +106,9 @@ TEST_F(SendLinePlan, AStoppedSendEndsDoneWithTheSentUnitsReadAgain) {
   session::PlanProgress first;
   first.of = 2;
   line->plan = first;
-  model->apply_line_plan();
-  EXPECT_EQ(model->line_plan()->phase, Phase::Applying);
-  EXPECT_EQ(model->line_plan()->progress, first) << "the first reading is at once";
+  model->plan_model().apply_line_plan();
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Applying);
+  EXPECT_EQ(model->plan_model().line_plan()->progress, first) << "the first reading is at once";
   EXPECT_TRUE(model->busy());
   const auto [units, rows] =
       last("plan_apply").arguments<std::vector<LineUnit>, diagnostics::edit::plan::Plan>();
@@ -115,11 +118,11 @@ TEST_F(SendLinePlan, AStoppedSendEndsDoneWithTheSentUnitsReadAgain) {
   second.rows.push_back(row(kA, RowOutcome::Done));
   line->plan = second;
   env.clock->advance(std::chrono::milliseconds(150));
-  ASSERT_TRUE(wait_until([&] { return model->line_plan()->progress == second; }));
+  ASSERT_TRUE(wait_until([&] { return model->plan_model().line_plan()->progress == second; }));
   line->plan.reset();
   env.clock->advance(std::chrono::milliseconds(150));
   QCoreApplication::processEvents();
-  EXPECT_EQ(model->line_plan()->progress, second) << "no reading keeps the last";
+  EXPECT_EQ(model->plan_model().line_plan()->progress, second) << "no reading keeps the last";
 
   // The technician stopped it after the first unit.
   AppliedPlan applied;
@@ -128,18 +131,18 @@ TEST_F(SendLinePlan, AStoppedSendEndsDoneWithTheSentUnitsReadAgain) {
   line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
   answer_last("plan_apply", applied);
   ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
-  EXPECT_EQ(model->line_plan()->applied, applied);
-  EXPECT_FALSE(model->line_plan()->progress);
-  EXPECT_EQ(model->line_put_back(), std::set<std::uint16_t>{0});
+  EXPECT_EQ(model->plan_model().line_plan()->applied, applied);
+  EXPECT_FALSE(model->plan_model().line_plan()->progress);
+  EXPECT_EQ(model->plan_model().line_put_back(), std::set<std::uint16_t>{0});
   EXPECT_EQ(std::get<0>(last("plan_line").arguments<std::vector<std::string>>()),
             (std::vector<std::string>{kA, kB, kC}));
 
   line->plan = second;  // the engine still shows the last progress
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 100), unit(kB, 13), unit(kC, 25)});
   ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }));
-  EXPECT_EQ(model->line_plan()->phase, Phase::Done);
-  ASSERT_TRUE(model->line_plan()->read_back);
-  EXPECT_TRUE(model->line_plan()->read_back->overlaps.empty());
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Done);
+  ASSERT_TRUE(model->plan_model().line_plan()->read_back);
+  EXPECT_TRUE(model->plan_model().line_plan()->read_back->overlaps.empty());
   line->snapshots_asked.front().fail(client::ClientError("no reply"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   ASSERT_EQ(line->snapshots_asked.size(), 1u) << "B was not reached";
@@ -147,16 +150,16 @@ TEST_F(SendLinePlan, AStoppedSendEndsDoneWithTheSentUnitsReadAgain) {
   EXPECT_FALSE(model->error_message()) << "a failed reading is dropped";
   env.clock->advance(std::chrono::seconds(1));
   QCoreApplication::processEvents();
-  EXPECT_FALSE(model->line_plan()->progress) << "the poll ended with the send";
+  EXPECT_FALSE(model->plan_model().line_plan()->progress) << "the poll ended with the send";
 }
 
 TEST_F(SendLinePlan, AFailedSendEndsDoneAndShowsTheFailure) {
   reviewed();
-  model->apply_line_plan();
+  model->plan_model().apply_line_plan();
   last("plan_apply").fail(client::ClientError("the line went quiet"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_EQ(model->line_plan()->phase, Phase::Done);
-  EXPECT_FALSE(model->line_plan()->applied);
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Done);
+  EXPECT_FALSE(model->plan_model().line_plan()->applied);
   EXPECT_EQ(model->error_message(), "the line went quiet");
   EXPECT_EQ(count("plan_line"), 1u) << "nothing read after";
 }
@@ -164,17 +167,17 @@ TEST_F(SendLinePlan, AFailedSendEndsDoneAndShowsTheFailure) {
 TEST_F(SendLinePlan, OnlyACleanCheckIsSentButAPutBackMayOverlap) {
   opened({unit(kA, 1), unit(kB, 13)});
   edit([](LinePlanState& p) { p.addresses = {{kA, "10"}}; });  // A overlaps B
-  model->recheck_line_plan();
+  model->plan_model().recheck_line_plan();
   edit([](LinePlanState& p) { p.phase = Phase::Confirming; });
-  model->apply_line_plan();
-  EXPECT_EQ(model->line_plan()->phase, Phase::Confirming);
+  model->plan_model().apply_line_plan();
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Confirming);
   EXPECT_FALSE(line->last("plan_apply"));
 
-  model->set_line_plan(std::nullopt);
+  model->plan_model().set_line_plan(std::nullopt);
   diagnostics::edit::plan::Plan back{{{unit(kA, 0).uid, 10, 1}}, true};
   opened({unit(kA, 1), unit(kB, 13)}, back);
-  model->apply_line_plan();
-  EXPECT_EQ(model->line_plan()->phase, Phase::Applying);
+  model->plan_model().apply_line_plan();
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Applying);
   EXPECT_TRUE(line->last("plan_apply"));
 }
 
@@ -182,18 +185,18 @@ TEST_F(SendLinePlan, PuttingBackReplacesAFinishedPlanButNotOneBeingEdited) {
   line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 5, 1}}, true};
   opened({unit(kA, 1)});
   const std::size_t reads = line->asked.size();
-  model->put_line_back(std::nullopt);
-  EXPECT_EQ(model->line_plan()->phase, Phase::Editing);
+  model->plan_model().put_line_back(std::nullopt);
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Editing);
   EXPECT_EQ(line->asked.size(), reads) << "nothing read";
 
   edit([](LinePlanState& p) { p.phase = Phase::Done; });
-  model->put_line_back(std::nullopt);
-  ASSERT_TRUE(model->line_plan());
-  EXPECT_TRUE(model->line_plan()->putting_back);
+  model->plan_model().put_line_back(std::nullopt);
+  ASSERT_TRUE(model->plan_model().line_plan());
+  EXPECT_TRUE(model->plan_model().line_plan()->putting_back);
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 1)});
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-  EXPECT_EQ(model->line_plan()->phase, Phase::Confirming);
-  EXPECT_EQ(model->line_plan()->addresses.at(kA), "5");
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Confirming);
+  EXPECT_EQ(model->plan_model().line_plan()->addresses.at(kA), "5");
 }
 
 }  // namespace send_line_plan_test

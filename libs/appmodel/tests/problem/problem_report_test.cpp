@@ -13,6 +13,7 @@
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 namespace problem_report_test {
@@ -32,10 +33,10 @@ struct ReportBench {
 
   // Writes a report into `out` and gives its path.
   std::string report() {
-    const std::optional<std::string> before = model->problem_report();
-    model->report_problem(out.string());
-    EXPECT_TRUE(wait_until([&] { return model->problem_report() != before; }));
-    return model->problem_report().value_or("");
+    const std::optional<std::string> before = model->wire_log_model().problem_report();
+    model->wire_log_model().report_problem(out.string());
+    EXPECT_TRUE(wait_until([&] { return model->wire_log_model().problem_report() != before; }));
+    return model->wire_log_model().problem_report().value_or("");
   }
 };
 
@@ -64,7 +65,7 @@ TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
   // The log kept when the connection ended.
   auto kept = std::make_shared<session::WireLog>(
       diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
-  model.set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
+  model.wire_log_model().set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
   written = bench.report();
   EXPECT_NE(listing(written).find("wire.jsonl"), std::string::npos) << listing(written);
 
@@ -83,11 +84,11 @@ TEST(ProblemReport, AFailedWriteLeavesTheNoticeAndShowsWhy) {
   model.set_internal_error(panic);
   const fs::path blocked = bench.test.dir.path() / "a-file";
   std::ofstream(blocked) << "not a folder";
-  model.report_problem((blocked / "reports").string());
+  model.wire_log_model().report_problem((blocked / "reports").string());
   ASSERT_TRUE(wait_until([&] { return model.error_message().has_value(); }));
   EXPECT_NE(model.error_message()->find("a-file"), std::string::npos) << *model.error_message();
   EXPECT_EQ(model.internal_error(), panic);
-  EXPECT_FALSE(model.problem_report());
+  EXPECT_FALSE(model.wire_log_model().problem_report());
   EXPECT_TRUE(bench.test.platform->revealed.empty());
 }
 

@@ -12,6 +12,11 @@
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
 #include "veltrix/diagnostics/walk/channel_walk.hpp"
 #include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 namespace recovery_sim_test {
@@ -48,11 +53,11 @@ std::string walk_journal(const std::filesystem::path& store, const Snapshot& uni
 // A unit of the line with more than one personality, read.
 Snapshot unit_with_modes(AppModel& model) {
   for (const Fixture& row : model.fixtures()) {
-    if (!model.snapshots().contains(row.uid))
-      model.run([&model, uid = row.uid]() -> QCoro::Task<> { co_await model.snapshot(uid); });
-    if (!wait_until([&] { return !model.busy() && model.snapshots().contains(row.uid); }))
+    if (!model.reading_model().snapshots().contains(row.uid))
+      model.run([&model, uid = row.uid]() -> QCoro::Task<> { co_await model.reading_model().snapshot(uid); });
+    if (!wait_until([&] { return !model.busy() && model.reading_model().snapshots().contains(row.uid); }))
       continue;
-    const Snapshot& read = model.snapshots().at(row.uid);
+    const Snapshot& read = model.reading_model().snapshots().at(row.uid);
     if (read->config.personality_count > 1) return read;
   }
   return nullptr;
@@ -61,7 +66,7 @@ Snapshot unit_with_modes(AppModel& model) {
 TEST(RecoverySimulated, ASweptUnitIsPutBackAndAWalkResumedWhereItStopped) {
   SimulatedBench bench;
   AppModel& model = *bench.model;
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(wait_until([&] { return !model.busy() && !model.fixtures().empty(); }));
   const Snapshot unit = unit_with_modes(model);
   ASSERT_TRUE(unit) << "the simulated line has a unit with several modes";
@@ -76,30 +81,30 @@ TEST(RecoverySimulated, ASweptUnitIsPutBackAndAWalkResumedWhereItStopped) {
   walked.file = walk_journal(bench.test.dir.path() / "captures", unit);
   walked.holds_output = true;
   DeadRun run({sweep, walked});
-  model.read_interrupted();
-  ASSERT_TRUE(model.show_recovery());
+  model.recovery_model().read_interrupted();
+  ASSERT_TRUE(model.recovery_model().show_recovery());
   const std::string sweep_key = run.path() + "#1";
   const std::string walk_key = run.path() + "#2";
 
-  model.recover_put_back(run.path(), 1);
-  EXPECT_TRUE(model.recovery().working.contains(sweep_key));
-  ASSERT_TRUE(wait_until([&] { return model.recovery().working.empty() && !model.busy(); }));
+  model.recovery_model().recover_put_back(run.path(), 1);
+  EXPECT_TRUE(model.recovery_model().recovery().working.contains(sweep_key));
+  ASSERT_TRUE(wait_until([&] { return model.recovery_model().recovery().working.empty() && !model.busy(); }));
   EXPECT_FALSE(model.error_message()) << *model.error_message();
-  const auto& outcome = model.recovery().outcomes.at(sweep_key);
+  const auto& outcome = model.recovery_model().recovery().outcomes.at(sweep_key);
   ASSERT_TRUE(std::holds_alternative<RecoveryPutBack>(outcome));
   EXPECT_FALSE(std::get<RecoveryPutBack>(outcome).texts.empty());
-  EXPECT_EQ(model.snapshots().at(uid)->config.personality, was) << "read again once put back";
-  EXPECT_GT(model.snapshots().at(uid)->taken_at_unix_ms, unit->taken_at_unix_ms);
+  EXPECT_EQ(model.reading_model().snapshots().at(uid)->config.personality, was) << "read again once put back";
+  EXPECT_GT(model.reading_model().snapshots().at(uid)->taken_at_unix_ms, unit->taken_at_unix_ms);
   EXPECT_FALSE(run.lists(1));
 
-  model.recover_resume(run.path(), 2);
+  model.recovery_model().recover_resume(run.path(), 2);
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   EXPECT_FALSE(model.error_message()) << *model.error_message();
-  EXPECT_FALSE(model.show_recovery()) << "resuming closes the sheet";
-  EXPECT_EQ(model.recovery().outcomes.at(walk_key), RecoveryOutcome(RecoveryResumed{}));
-  EXPECT_EQ(model.channel_walk_client(), model.client());
-  ASSERT_TRUE(model.channel_walk());
-  const ChannelWalkState& sheet = *model.channel_walk();
+  EXPECT_FALSE(model.recovery_model().show_recovery()) << "resuming closes the sheet";
+  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(walk_key), RecoveryOutcome(RecoveryResumed{}));
+  EXPECT_EQ(model.output_model().channel_walk_client(), model.client());
+  ASSERT_TRUE(model.output_model().channel_walk());
+  const ChannelWalkState& sheet = *model.output_model().channel_walk();
   EXPECT_EQ(sheet.uid, uid);
   ASSERT_EQ(sheet.marks.size(), 1u);
   EXPECT_EQ(sheet.marks.at(1).verdict, walk::Verdict::Pass);

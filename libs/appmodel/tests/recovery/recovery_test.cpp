@@ -10,6 +10,9 @@
 #include "recovery/dead_run.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
 namespace recovery_test {
@@ -38,10 +41,10 @@ struct RecoveryBench {
     return run.path() + "#" + std::to_string(id);
   }
   bool idle() {
-    return wait_until([&] { return model->recovery().working.empty(); });
+    return wait_until([&] { return model->recovery_model().recovery().working.empty(); });
   }
   const running::Task& task(std::uint64_t id) const {
-    for (const auto& task : model->recovery().runs.at(0).tasks)
+    for (const auto& task : model->recovery_model().recovery().runs.at(0).tasks)
       if (task.id == id) return task;
     throw std::out_of_range("no task " + std::to_string(id));
   }
@@ -53,90 +56,90 @@ TEST(Recovery, WhatCanOnlyBeReportedIsDismissedOnceTheSheetCloses) {
                sweep_of(6, 2, 3)});
   RecoveryBench bench;
   AppModel& model = *bench.model;
-  model.read_interrupted();
-  EXPECT_TRUE(model.show_recovery());
-  ASSERT_EQ(model.recovery().runs.size(), 1u);
-  EXPECT_EQ(model.recovery().runs[0].tasks.size(), 6u);
-  EXPECT_TRUE(model.recovery().pending());
-  EXPECT_EQ(model.held_output_state(model.recovery().runs[0], bench.task(4)).kind,
+  model.recovery_model().read_interrupted();
+  EXPECT_TRUE(model.recovery_model().show_recovery());
+  ASSERT_EQ(model.recovery_model().recovery().runs.size(), 1u);
+  EXPECT_EQ(model.recovery_model().recovery().runs[0].tasks.size(), 6u);
+  EXPECT_TRUE(model.recovery_model().recovery().pending());
+  EXPECT_EQ(model.recovery_model().held_output_state(model.recovery_model().recovery().runs[0], bench.task(4)).kind,
             HeldOutputState::Kind::NotReopened);
-  EXPECT_TRUE(model.recovery().node_output.empty()) << "a simulated output needs no ending";
+  EXPECT_TRUE(model.recovery_model().recovery().node_output.empty()) << "a simulated output needs no ending";
 
-  model.show_connect_unless_recovering();
-  EXPECT_TRUE(model.connect_after_recovery());
-  EXPECT_FALSE(model.show_connect()) << "the dialog waits for the sheet";
+  model.recovery_model().show_connect_unless_recovering();
+  EXPECT_TRUE(model.recovery_model().connect_after_recovery());
+  EXPECT_FALSE(model.connect_model().show_connect()) << "the dialog waits for the sheet";
 
-  model.recover_keep(run.path(), 1);
-  EXPECT_TRUE(model.recovery().working.contains(bench.key(run, 1)));
+  model.recovery_model().recover_keep(run.path(), 1);
+  EXPECT_TRUE(model.recovery_model().recovery().working.contains(bench.key(run, 1)));
   ASSERT_TRUE(bench.idle());
-  EXPECT_EQ(model.recovery().outcomes.at(bench.key(run, 1)), RecoveryOutcome(RecoveryKept{}));
+  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(bench.key(run, 1)), RecoveryOutcome(RecoveryKept{}));
   EXPECT_FALSE(run.lists(1)) << "keeping drops the marker's entry";
 
-  model.close_recovery();
-  EXPECT_FALSE(model.show_recovery());
-  EXPECT_TRUE(model.show_connect()) << "not connected: the dialog asked for meanwhile opens";
-  EXPECT_FALSE(model.connect_after_recovery());
+  model.recovery_model().close_recovery();
+  EXPECT_FALSE(model.recovery_model().show_recovery());
+  EXPECT_TRUE(model.connect_model().show_connect()) << "not connected: the dialog asked for meanwhile opens";
+  EXPECT_FALSE(model.recovery_model().connect_after_recovery());
   std::vector<std::uint64_t> left;
-  for (const auto& task : model.recovery().runs.at(0).tasks) left.push_back(task.id);
+  for (const auto& task : model.recovery_model().recovery().runs.at(0).tasks) left.push_back(task.id);
   EXPECT_EQ(left, (std::vector<std::uint64_t>{1, 2, 6}));
-  EXPECT_TRUE(model.recovery().outcomes.contains(bench.key(run, 1))) << "handled tasks keep their outcome";
-  EXPECT_TRUE(model.recovery().pending()) << "the monitor and the changed sweep";
+  EXPECT_TRUE(model.recovery_model().recovery().outcomes.contains(bench.key(run, 1))) << "handled tasks keep their outcome";
+  EXPECT_TRUE(model.recovery_model().recovery().pending()) << "the monitor and the changed sweep";
   EXPECT_TRUE(wait_until([&] { return !run.lists(3) && !run.lists(4) && !run.lists(5); }));
   EXPECT_TRUE(run.lists(2));
   EXPECT_TRUE(run.lists(6));
 
   // Reopened from the menu while connected: closing opens no dialog.
   model.set_connection(Connection::connected("Simulator"));
-  model.set_show_connect(false);
-  model.set_show_recovery(true);
-  model.show_connect_unless_recovering();
-  model.close_recovery();
-  EXPECT_FALSE(model.show_connect());
-  EXPECT_FALSE(model.connect_after_recovery());
+  model.connect_model().set_show_connect(false);
+  model.recovery_model().set_show_recovery(true);
+  model.recovery_model().show_connect_unless_recovering();
+  model.recovery_model().close_recovery();
+  EXPECT_FALSE(model.connect_model().show_connect());
+  EXPECT_FALSE(model.recovery_model().connect_after_recovery());
 }
 
 TEST(Recovery, NoInterruptedRunOpensNoSheetAndTheDialogAtOnce) {
   DeadRun run({});
   RecoveryBench bench;
-  bench.model->read_interrupted();
-  EXPECT_FALSE(bench.model->show_recovery());
-  bench.model->show_connect_unless_recovering();
-  EXPECT_TRUE(bench.model->show_connect());
+  bench.model->recovery_model().read_interrupted();
+  EXPECT_FALSE(bench.model->recovery_model().show_recovery());
+  bench.model->recovery_model().show_connect_unless_recovering();
+  EXPECT_TRUE(bench.model->connect_model().show_connect());
 }
 
 TEST(Recovery, ADiscardTakesTwoPressesOnOneTaskAndAFailedActionLeavesItsTaskOffered) {
   DeadRun run({task_of(1, TaskKind::Walk, kUnit), task_of(2, TaskKind::Monitor, kUnit)});
   RecoveryBench bench;
   AppModel& model = *bench.model;
-  model.read_interrupted();
+  model.recovery_model().read_interrupted();
 
-  model.recover_discard(run.path(), 1);
-  EXPECT_EQ(model.recovery().confirming_discard, bench.key(run, 1));
-  EXPECT_TRUE(model.recovery().working.empty()) << "the first press only asks";
-  model.recover_discard(run.path(), 2);
-  EXPECT_EQ(model.recovery().confirming_discard, bench.key(run, 2)) << "the question moves";
+  model.recovery_model().recover_discard(run.path(), 1);
+  EXPECT_EQ(model.recovery_model().recovery().confirming_discard, bench.key(run, 1));
+  EXPECT_TRUE(model.recovery_model().recovery().working.empty()) << "the first press only asks";
+  model.recovery_model().recover_discard(run.path(), 2);
+  EXPECT_EQ(model.recovery_model().recovery().confirming_discard, bench.key(run, 2)) << "the question moves";
 
   // Another task's action withdraws the question; its failure leaves that task offered.
-  model.recover_file(run.path(), 1);
-  EXPECT_FALSE(model.recovery().confirming_discard);
+  model.recovery_model().recover_file(run.path(), 1);
+  EXPECT_FALSE(model.recovery_model().recovery().confirming_discard);
   ASSERT_TRUE(bench.idle());
-  EXPECT_FALSE(model.recovery().outcomes.contains(bench.key(run, 1)));
+  EXPECT_FALSE(model.recovery_model().recovery().outcomes.contains(bench.key(run, 1)));
   ASSERT_TRUE(model.error_message());
   EXPECT_TRUE(run.lists(1));
 
   // The confirming task's own action leaves the question standing.
-  model.recover_discard(run.path(), 2);
+  model.recovery_model().recover_discard(run.path(), 2);
   model.dismiss_error();
-  model.recover_close(run.path(), 2);
-  EXPECT_EQ(model.recovery().confirming_discard, bench.key(run, 2));
+  model.recovery_model().recover_close(run.path(), 2);
+  EXPECT_EQ(model.recovery_model().recovery().confirming_discard, bench.key(run, 2));
   ASSERT_TRUE(bench.idle());
   EXPECT_TRUE(model.error_message()) << "a monitor that left no journal cannot be closed";
-  EXPECT_FALSE(model.recovery().outcomes.contains(bench.key(run, 2)));
+  EXPECT_FALSE(model.recovery_model().recovery().outcomes.contains(bench.key(run, 2)));
 
-  model.recover_discard(run.path(), 2);
-  EXPECT_FALSE(model.recovery().confirming_discard);
+  model.recovery_model().recover_discard(run.path(), 2);
+  EXPECT_FALSE(model.recovery_model().recovery().confirming_discard);
   ASSERT_TRUE(bench.idle());
-  EXPECT_EQ(model.recovery().outcomes.at(bench.key(run, 2)), RecoveryOutcome(RecoveryDiscarded{}));
+  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(bench.key(run, 2)), RecoveryOutcome(RecoveryDiscarded{}));
   EXPECT_FALSE(run.lists(2));
 }
 
@@ -151,37 +154,37 @@ TEST(Recovery, PutBackAndResumeSayWhyTheyCannotRunNow) {
   const Text absent_back = "This fixture is not on the line. Plug it in and rediscover to put it back.";
   const Text absent_resume = "This fixture is not on the line. Plug it in and rediscover to resume.";
 
-  EXPECT_EQ(model.put_back_blocked(task), connect_back);
-  EXPECT_EQ(model.resume_blocked(task), connect_resume);
+  EXPECT_EQ(model.recovery_model().put_back_blocked(task), connect_back);
+  EXPECT_EQ(model.recovery_model().resume_blocked(task), connect_resume);
 
   model.set_client(std::make_shared<testing::FakeLineClient>());
   model.set_connection(Connection::waiting("ENTTEC DMX USB Pro"));
-  EXPECT_EQ(model.put_back_blocked(task), connect_back) << "a widget waited for is not connected";
+  EXPECT_EQ(model.recovery_model().put_back_blocked(task), connect_back) << "a widget waited for is not connected";
 
   model.set_connection(Connection::connected("Simulator"));
-  EXPECT_EQ(model.resume_blocked(task), "This connection cannot send DMX.");
-  EXPECT_EQ(model.put_back_blocked(task), absent_back);
-  model.set_can_send_dmx(true);
-  EXPECT_EQ(model.resume_blocked(task), absent_resume);
+  EXPECT_EQ(model.recovery_model().resume_blocked(task), "This connection cannot send DMX.");
+  EXPECT_EQ(model.recovery_model().put_back_blocked(task), absent_back);
+  model.output_model().set_can_send_dmx(true);
+  EXPECT_EQ(model.recovery_model().resume_blocked(task), absent_resume);
 
   Fixture unit;
   unit.uid = kUnit;
   model.set_fixtures({unit});
-  EXPECT_EQ(model.put_back_blocked(task), std::nullopt);
-  EXPECT_EQ(model.resume_blocked(task), std::nullopt);
-  EXPECT_EQ(model.resume_blocked(no_unit), absent_resume) << "no unit never matches";
+  EXPECT_EQ(model.recovery_model().put_back_blocked(task), std::nullopt);
+  EXPECT_EQ(model.recovery_model().resume_blocked(task), std::nullopt);
+  EXPECT_EQ(model.recovery_model().resume_blocked(no_unit), absent_resume) << "no unit never matches";
 
   ChannelWalkState open;
   open.uid = kUnit;
-  model.set_channel_walk(open);
-  EXPECT_EQ(model.resume_blocked(task), "A channel walk is already open.");
+  model.output_model().set_channel_walk(open);
+  EXPECT_EQ(model.recovery_model().resume_blocked(task), "A channel walk is already open.");
 
   // A blocked action runs nothing.
   DeadRun run({task_of(1, TaskKind::Walk, kUnit)});
-  model.read_interrupted();
-  model.recover_resume(run.path(), 1);
+  model.recovery_model().read_interrupted();
+  model.recovery_model().recover_resume(run.path(), 1);
   EXPECT_FALSE(model.busy());
-  EXPECT_TRUE(model.recovery().outcomes.empty());
+  EXPECT_TRUE(model.recovery_model().recovery().outcomes.empty());
 }
 
 TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
@@ -195,25 +198,25 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
   DeadRun run({on_node, on_widget});
   RecoveryBench bench;
   AppModel& model = *bench.model;
-  model.read_interrupted();
-  const session::InterruptedRun dead = model.recovery().runs.at(0);
+  model.recovery_model().read_interrupted();
+  const session::InterruptedRun dead = model.recovery_model().recovery().runs.at(0);
   // The ending runs on a background job and may have answered already (the
   // node is on loopback): the row says it is under way or what became of it.
-  const auto first = model.held_output_state(dead, on_node).kind;
+  const auto first = model.recovery_model().held_output_state(dead, on_node).kind;
   EXPECT_TRUE(first == HeldOutputState::Kind::EndingAtNode || first == HeldOutputState::Kind::NodeResult)
       << static_cast<int>(first);
-  ASSERT_TRUE(wait_until([&] { return !model.recovery().node_output.empty(); }));
-  const HeldOutputState ended = model.held_output_state(dead, on_node);
+  ASSERT_TRUE(wait_until([&] { return !model.recovery_model().recovery().node_output.empty(); }));
+  const HeldOutputState ended = model.recovery_model().held_output_state(dead, on_node);
   EXPECT_EQ(ended.kind, HeldOutputState::Kind::NodeResult);
   ASSERT_TRUE(ended.node);
   EXPECT_FALSE(ended.node->said.empty());
-  EXPECT_EQ(model.recovery().node_output.size(), 1u) << "only the node's output is ended";
+  EXPECT_EQ(model.recovery_model().recovery().node_output.size(), 1u) << "only the node's output is ended";
 
-  EXPECT_EQ(model.held_output_state(dead, on_widget).kind, HeldOutputState::Kind::NotReopened);
-  model.set_opening_port("/dev/ttyUSB0");
-  EXPECT_EQ(model.held_output_state(dead, on_widget).kind, HeldOutputState::Kind::Reopening);
-  model.set_reopened_ports({"/dev/ttyUSB0"});
-  EXPECT_EQ(model.held_output_state(dead, on_widget).kind, HeldOutputState::Kind::Reopened);
+  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, HeldOutputState::Kind::NotReopened);
+  model.connect_model().set_opening_port("/dev/ttyUSB0");
+  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, HeldOutputState::Kind::Reopening);
+  model.connect_model().set_reopened_ports({"/dev/ttyUSB0"});
+  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, HeldOutputState::Kind::Reopened);
 }
 
 }  // namespace recovery_test

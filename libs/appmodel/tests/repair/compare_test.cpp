@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "repair/fake_bench.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace compare_test {
@@ -40,15 +42,15 @@ struct CompareBench : FakeBench {
     auto current = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
     current->uid = uid_of(kUnit);
     current->taken_at_unix_ms = 10 * kDay;
-    model->set_snapshots({{kUnit, current}});
+    model->reading_model().set_snapshots({{kUnit, current}});
   }
   // Opens the comparison against the most recent of the given visits.
   std::shared_ptr<CompareState> opened(const std::vector<SavedSnapshot>& saved) {
-    model->compare_with_previous("");
+    model->repair_model().compare_with_previous("");
     answer("saved_snapshots", saved);
     answer("compare", comparison_of(saved.at(1)));
     EXPECT_TRUE(settled());
-    return model->compare_offer();
+    return model->repair_model().compare_offer();
   }
   std::vector<std::string> compared_paths() const {
     std::vector<std::string> paths;
@@ -76,21 +78,21 @@ TEST(CompareWithEarlierVisits, OffersTheVisitsBeforeTheReadingNewestFirstAndComp
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[1]));
   EXPECT_EQ(state->uid(), kUnit);
   EXPECT_EQ(state->title(), b.model->fixtures()[0].title());
-  EXPECT_EQ(state->current(), b.model->snapshots().at(kUnit));
-  EXPECT_EQ(b.model->compare_window_request(), 1);
+  EXPECT_EQ(state->current(), b.model->reading_model().snapshots().at(kUnit));
+  EXPECT_EQ(b.model->repair_model().compare_window_request(), 1);
   EXPECT_FALSE(b.model->error_message());
 
   // Picking the visit already compared asks nothing; another is chosen at once.
-  b.model->compare(kVisits[1].path.string());
-  b.model->compare("/captures/elsewhere.json");
+  b.model->repair_model().compare(kVisits[1].path.string());
+  b.model->repair_model().compare("/captures/elsewhere.json");
   EXPECT_EQ(b.count("compare"), 1u);
-  b.model->compare(kVisits[3].path.string());
+  b.model->repair_model().compare(kVisits[3].path.string());
   EXPECT_EQ(state->chosen(), kVisits[3]);
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[1])) << "until the engine answers";
   b.answer("compare", comparison_of(kVisits[3]), 2);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[3]));
-  EXPECT_EQ(b.model->compare_window_request(), 1) << "the open window is not asked for again";
+  EXPECT_EQ(b.model->repair_model().compare_window_request(), 1) << "the open window is not asked for again";
 }
 
 TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone) {
@@ -100,32 +102,32 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   auto current = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
   current->uid = uid_of(kUnit);
   current->taken_at_unix_ms = 1 * kDay;
-  b.model->set_snapshots({{kUnit, current}});
+  b.model->reading_model().set_snapshots({{kUnit, current}});
 
-  b.model->compare_with_previous(kUnit);
+  b.model->repair_model().compare_with_previous(kUnit);
   b.answer("saved_snapshots", kVisits, 2);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(*b.model->error_message(),
             "This is the first report of this unit on this bench, so there is nothing to compare "
             "it with yet. Take another snapshot after the repair and compare then.");
-  EXPECT_EQ(b.model->compare_offer(), earlier);
+  EXPECT_EQ(b.model->repair_model().compare_offer(), earlier);
   EXPECT_EQ(b.count("compare"), 1u);
-  EXPECT_EQ(b.model->compare_window_request(), 1);
+  EXPECT_EQ(b.model->repair_model().compare_window_request(), 1);
 
   // A failing listing shows its error and leaves the open comparison too.
-  b.model->set_snapshots({{kUnit, std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(
-                                      *b.model->compare_offer()->current())}});
-  b.model->compare_with_previous(kUnit);
+  b.model->reading_model().set_snapshots({{kUnit, std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(
+                                      *b.model->repair_model().compare_offer()->current())}});
+  b.model->repair_model().compare_with_previous(kUnit);
   b.refuse("saved_snapshots", "the captures folder is gone", 3);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(*b.model->error_message(), "the captures folder is gone");
-  EXPECT_EQ(b.model->compare_offer(), earlier);
+  EXPECT_EQ(b.model->repair_model().compare_offer(), earlier);
 
   // Without a reading, or without a line, nothing is asked.
-  b.model->set_snapshots({});
-  b.model->compare_with_previous(kUnit);
+  b.model->reading_model().set_snapshots({});
+  b.model->repair_model().compare_with_previous(kUnit);
   b.model->set_client(nullptr);
-  b.model->compare_with_previous(kUnit);
+  b.model->repair_model().compare_with_previous(kUnit);
   EXPECT_EQ(b.count("saved_snapshots"), 3u);
 }
 
@@ -133,8 +135,8 @@ TEST(CompareWithEarlierVisits,
      ALateAnswerChangesNothingOnceTheWindowClosedOrAnotherVisitWasPicked) {
   CompareBench b;
   auto state = b.opened(kVisits);
-  b.model->compare(kVisits[2].path.string());
-  b.model->compare(kVisits[3].path.string());
+  b.model->repair_model().compare(kVisits[2].path.string());
+  b.model->repair_model().compare(kVisits[3].path.string());
   b.answer("compare", comparison_of(kVisits[3]), 3);
   ASSERT_TRUE(wait_until([&] { return state->comparison() == comparison_of(kVisits[3]); }));
   // The earlier pick answers last: the window keeps the chosen visit's comparison.
@@ -143,13 +145,13 @@ TEST(CompareWithEarlierVisits,
   EXPECT_EQ(state->chosen(), kVisits[3]);
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[3]));
 
-  b.model->compare(kVisits[1].path.string());
-  b.model->set_compare_offer(nullptr);  // the window closes
+  b.model->repair_model().compare(kVisits[1].path.string());
+  b.model->repair_model().set_compare_offer(nullptr);  // the window closes
   b.answer("compare", comparison_of(kVisits[1]), 4);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[3]));
-  EXPECT_FALSE(b.model->compare_offer());
-  b.model->compare(kVisits[2].path.string());
+  EXPECT_FALSE(b.model->repair_model().compare_offer());
+  b.model->repair_model().compare(kVisits[2].path.string());
   EXPECT_EQ(b.count("compare"), 4u) << "no window, nothing to compare";
 }
 

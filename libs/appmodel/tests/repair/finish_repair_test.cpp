@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "repair/fake_bench.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace finish_repair_test {
@@ -95,10 +97,10 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
     b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
     b.model->set_selected_uid(kUnit);
     if (gate.reading)
-      b.model->set_snapshots({{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
-    b.model->finish_repair("");
-    ASSERT_TRUE(b.model->finish());
-    FinishState sheet = *b.model->finish();
+      b.model->reading_model().set_snapshots({{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
+    b.model->repair_model().finish_repair("");
+    ASSERT_TRUE(b.model->repair_model().finish());
+    FinishState sheet = *b.model->repair_model().finish();
     EXPECT_EQ(sheet.uid, kUnit);
     EXPECT_EQ(sheet.has_lamp, gate.has_lamp);
     EXPECT_EQ(sheet.has_sensors, gate.has_sensors);
@@ -107,8 +109,8 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
     sheet.new_lamp = gate.new_lamp;
     if (gate.record_sensors) sheet.record_sensors = *gate.record_sensors;
     sheet.note = gate.note;
-    b.model->set_finish(sheet);
-    b.model->run_finish();
+    b.model->repair_model().set_finish(sheet);
+    b.model->repair_model().run_finish();
     EXPECT_EQ(
         (b.asked("finish_repair").arguments<std::string, bool, bool, std::optional<std::string>>()),
         gate.sent);
@@ -119,10 +121,10 @@ TEST(FinishRepair, TheClosingReportBecomesTheUnitsReadingIdentityAndFindings) {
   FakeBench b;
   b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1, "1.0"), std::nullopt},
                          Fixture{"7FF0:00000003", std::nullopt, std::nullopt}});
-  b.model->finish_repair(kUnit);
-  b.model->run_finish();
-  EXPECT_TRUE(b.model->finish()->running);
-  b.model->run_finish();  // already running: nothing more is asked
+  b.model->repair_model().finish_repair(kUnit);
+  b.model->repair_model().run_finish();
+  EXPECT_TRUE(b.model->repair_model().finish()->running);
+  b.model->repair_model().run_finish();  // already running: nothing more is asked
   FinishReport report;
   report.uid = uid_of(kUnit);
   report.snapshot = reading(true, false, false);
@@ -131,34 +133,34 @@ TEST(FinishRepair, TheClosingReportBecomesTheUnitsReadingIdentityAndFindings) {
   b.answer("finish_repair", report);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(b.count("finish_repair"), 1u);
-  EXPECT_EQ(*b.model->snapshots().at(kUnit), report.snapshot);
+  EXPECT_EQ(*b.model->reading_model().snapshots().at(kUnit), report.snapshot);
   EXPECT_EQ(b.model->fixtures()[0].identity, report.snapshot.identity);
   EXPECT_FALSE(b.model->fixtures()[1].identity);
-  EXPECT_EQ(b.model->finish()->result, report);
-  EXPECT_FALSE(b.model->finish()->running);
+  EXPECT_EQ(b.model->repair_model().finish()->result, report);
+  EXPECT_FALSE(b.model->repair_model().finish()->running);
   EXPECT_EQ(b.count("line_findings"), 1u) << "the line's findings follow the closing report";
   EXPECT_FALSE(b.model->error_message());
 
   // A finish that fails keeps the reading and the earlier report.
-  b.model->run_finish();
+  b.model->repair_model().run_finish();
   b.refuse("finish_repair", "the unit went silent", 2);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(*b.model->error_message(), "the unit went silent");
-  EXPECT_FALSE(b.model->finish()->running);
-  EXPECT_EQ(b.model->finish()->result, report);
-  EXPECT_EQ(*b.model->snapshots().at(kUnit), report.snapshot);
+  EXPECT_FALSE(b.model->repair_model().finish()->running);
+  EXPECT_EQ(b.model->repair_model().finish()->result, report);
+  EXPECT_EQ(*b.model->reading_model().snapshots().at(kUnit), report.snapshot);
 }
 
 TEST(FinishRepair, OpensOnlyForAListedUnitAndRunsOnlyWithALine) {
   FakeBench b;
-  b.model->finish_repair("");     // nothing selected
-  b.model->finish_repair(kUnit);  // not listed
-  EXPECT_FALSE(b.model->finish());
+  b.model->repair_model().finish_repair("");     // nothing selected
+  b.model->repair_model().finish_repair(kUnit);  // not listed
+  EXPECT_FALSE(b.model->repair_model().finish());
   b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
-  b.model->finish_repair(kUnit);
+  b.model->repair_model().finish_repair(kUnit);
   b.model->set_client(nullptr);
-  b.model->run_finish();
-  EXPECT_FALSE(b.model->finish()->running);
+  b.model->repair_model().run_finish();
+  EXPECT_FALSE(b.model->repair_model().finish()->running);
   EXPECT_EQ(b.count("finish_repair"), 0u);
 }
 

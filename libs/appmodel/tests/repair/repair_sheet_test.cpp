@@ -6,6 +6,7 @@
 
 #include "repair/fake_bench.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace repair_sheet_test {
@@ -36,48 +37,48 @@ TEST(RepairSheet, TheShopLineIsTheSettingAtTheMomentTheSheetIsBuilt) {
   FakeBench b;
   b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
   b.model->set_selected_uid(kUnit);
-  b.model->show_repair_sheet("");
-  ASSERT_TRUE(b.model->repair_sheet());
-  EXPECT_EQ(b.model->repair_sheet()->title, b.model->fixtures()[0].title());
-  EXPECT_FALSE(b.model->repair_sheet()->sheet);
+  b.model->repair_model().show_repair_sheet("");
+  ASSERT_TRUE(b.model->repair_model().repair_sheet());
+  EXPECT_EQ(b.model->repair_model().repair_sheet()->title, b.model->fixtures()[0].title());
+  EXPECT_FALSE(b.model->repair_model().repair_sheet()->sheet);
   EXPECT_EQ((b.asked("repair_sheet").arguments<std::string, std::optional<std::string>>()),
             (Asked{kUnit, std::nullopt}))
       << "never set: no shop";
   b.answer("repair_sheet", sheet_of(std::nullopt));
   ASSERT_TRUE(b.settled());
-  EXPECT_EQ(b.model->repair_sheet()->sheet, sheet_of(std::nullopt));
+  EXPECT_EQ(b.model->repair_model().repair_sheet()->sheet, sheet_of(std::nullopt));
 
   b.env.settings->set("repairSheetShop", "  Lampworks, 1 Quay St  ");
-  b.model->show_repair_sheet(kUnit);
-  EXPECT_FALSE(b.model->repair_sheet()->sheet) << "a new sheet is built";
+  b.model->repair_model().show_repair_sheet(kUnit);
+  EXPECT_FALSE(b.model->repair_model().repair_sheet()->sheet) << "a new sheet is built";
   EXPECT_EQ((b.asked("repair_sheet", 2).arguments<std::string, std::optional<std::string>>()),
             (Asked{kUnit, "  Lampworks, 1 Quay St  "}));
-  b.model->set_repair_sheet(std::nullopt);  // closed before the engine answered
+  b.model->repair_model().set_repair_sheet(std::nullopt);  // closed before the engine answered
   b.answer("repair_sheet", sheet_of("Lampworks, 1 Quay St"), 2);
   ASSERT_TRUE(b.settled());
-  EXPECT_FALSE(b.model->repair_sheet()) << "a late sheet does not reopen the window";
+  EXPECT_FALSE(b.model->repair_model().repair_sheet()) << "a late sheet does not reopen the window";
 
   // A unit that is not listed is titled by its UID; a sheet that fails closes the window.
   b.model->set_fixtures({});
-  b.model->show_repair_sheet(kUnit);
-  EXPECT_EQ(b.model->repair_sheet()->title, kUnit);
+  b.model->repair_model().show_repair_sheet(kUnit);
+  EXPECT_EQ(b.model->repair_model().repair_sheet()->title, kUnit);
   b.refuse("repair_sheet", "no report of this unit", 3);
   ASSERT_TRUE(b.settled());
-  EXPECT_FALSE(b.model->repair_sheet());
+  EXPECT_FALSE(b.model->repair_model().repair_sheet());
   EXPECT_EQ(*b.model->error_message(), "no report of this unit");
 }
 
 TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   FakeBench b;
-  b.model->save_repair_sheet();  // no window: no panel
-  b.model->set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", std::nullopt});
-  b.model->save_repair_sheet();  // no sheet yet: no panel
-  b.model->print_repair_sheet();
+  b.model->repair_model().save_repair_sheet();  // no window: no panel
+  b.model->repair_model().set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", std::nullopt});
+  b.model->repair_model().save_repair_sheet();  // no sheet yet: no panel
+  b.model->repair_model().print_repair_sheet();
   EXPECT_TRUE(b.platform->panels.empty());
   EXPECT_TRUE(b.platform->printed.empty());
-  b.model->set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks")});
+  b.model->repair_model().set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks")});
 
-  b.model->save_repair_sheet();  // cancelled
+  b.model->repair_model().save_repair_sheet();  // cancelled
   ASSERT_EQ(b.platform->panels.size(), 1u);
   EXPECT_EQ(b.platform->panels[0].title, "Save Repair Sheet");
   EXPECT_EQ(b.platform->panels[0].name, "Repair sheet Acme Spot 2026-06-17.pdf");
@@ -86,7 +87,7 @@ TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   EXPECT_TRUE(b.platform->written.empty());
 
   b.platform->answer = "/tmp/sheets/Repair sheet.pdf";
-  b.model->save_repair_sheet();
+  b.model->repair_model().save_repair_sheet();
   ASSERT_EQ(b.platform->written.size(), 1u);
   EXPECT_EQ(b.platform->written[0].path, "/tmp/sheets/Repair sheet.pdf");
   EXPECT_EQ(b.platform->written[0].sheet, sheet_of("Lampworks"));
@@ -94,12 +95,12 @@ TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   EXPECT_FALSE(b.model->error_message());
 
   b.platform->writes = false;
-  b.model->save_repair_sheet();
+  b.model->repair_model().save_repair_sheet();
   EXPECT_EQ(*b.model->error_message(),
             "The repair sheet could not be written to /tmp/sheets/Repair sheet.pdf.");
   EXPECT_EQ(b.platform->revealed.size(), 1u) << "nothing unwritten is shown";
 
-  b.model->print_repair_sheet();
+  b.model->repair_model().print_repair_sheet();
   EXPECT_EQ(b.platform->printed, std::vector<RepairSheet>{sheet_of("Lampworks")});
   EXPECT_FALSE(b.model->busy());
 }

@@ -11,6 +11,8 @@
 #include "simulated_bench.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
 
@@ -26,13 +28,13 @@ struct SimulatedRepairBench {
     ModelServices services = simulated_services(env);
     services.platform = platform;
     model = std::make_unique<AppModel>(std::move(services));
-    model->connect_simulated();
+    model->connect_model().connect_simulated();
     EXPECT_TRUE(settled());
     EXPECT_FALSE(model->error_message()) << *model->error_message();
   }
   ~SimulatedRepairBench() {
     released_for_quit(*model);
-    model->disconnect();
+    model->connect_model().disconnect();
   }
 
   bool settled() {
@@ -49,7 +51,7 @@ struct SimulatedRepairBench {
   }
   // Reads the unit again, as the toolbar's snapshot does.
   void read(const std::string& uid) {
-    model->run([this, uid]() -> QCoro::Task<> { co_await model->snapshot(uid); });
+    model->run([this, uid]() -> QCoro::Task<> { co_await model->reading_model().snapshot(uid); });
     ASSERT_TRUE(settled());
     ASSERT_FALSE(model->error_message()) << *model->error_message();
   }

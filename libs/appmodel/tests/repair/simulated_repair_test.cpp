@@ -6,6 +6,8 @@
 
 #include "repair/simulated_repair_bench.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace simulated_repair_test {
@@ -17,17 +19,17 @@ TEST(SimulatedRepair, TwoReadingsThenTheLaterIsComparedWithTheEarlier) {
   ASSERT_EQ(heads.size(), 1u);
   const std::string head = heads[0];
   bench.read(head);
-  const std::uint64_t first = model.snapshots().at(head)->taken_at_unix_ms;
+  const std::uint64_t first = model.reading_model().snapshots().at(head)->taken_at_unix_ms;
   bench.read(head);
-  const auto current = model.snapshots().at(head);
+  const auto current = model.reading_model().snapshots().at(head);
   ASSERT_GT(current->taken_at_unix_ms, first);
 
-  model.compare_with_previous(head);
+  model.repair_model().compare_with_previous(head);
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  auto state = model.compare_offer();
+  auto state = model.repair_model().compare_offer();
   ASSERT_TRUE(state);
-  EXPECT_EQ(model.compare_window_request(), 1);
+  EXPECT_EQ(model.repair_model().compare_window_request(), 1);
   EXPECT_EQ(state->current(), current);
   ASSERT_FALSE(state->candidates().empty());
   for (const auto& earlier : state->candidates())
@@ -44,40 +46,40 @@ TEST(SimulatedRepair, AFinishWithANewLampThenItsRepairSheetWrittenAsAPdf) {
   AppModel& model = *bench.model;
   const std::string head = bench.units_of("MAC Aura").at(0);
   bench.read(head);
-  ASSERT_TRUE(model.snapshots().at(head)->counters.lamp_hours);
-  ASSERT_NE(*model.snapshots().at(head)->counters.lamp_hours, 0u);
+  ASSERT_TRUE(model.reading_model().snapshots().at(head)->counters.lamp_hours);
+  ASSERT_NE(*model.reading_model().snapshots().at(head)->counters.lamp_hours, 0u);
 
-  model.finish_repair(head);
-  ASSERT_TRUE(model.finish());
-  FinishState sheet = *model.finish();
+  model.repair_model().finish_repair(head);
+  ASSERT_TRUE(model.repair_model().finish());
+  FinishState sheet = *model.repair_model().finish();
   EXPECT_TRUE(sheet.has_lamp);
   sheet.new_lamp = true;
   sheet.note = "  Lamp replaced.\n";
-  model.set_finish(sheet);
-  model.run_finish();
+  model.repair_model().set_finish(sheet);
+  model.repair_model().run_finish();
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  ASSERT_TRUE(model.finish()->result);
-  const auto& report = *model.finish()->result;
+  ASSERT_TRUE(model.repair_model().finish()->result);
+  const auto& report = *model.repair_model().finish()->result;
   EXPECT_FALSE(report.reset.empty()) << "the lamp counters were reset";
   EXPECT_TRUE(report.note) << "the note was filed";
-  EXPECT_EQ(model.snapshots().at(head)->counters.lamp_hours, 0u);
-  EXPECT_EQ(*model.snapshots().at(head), report.snapshot);
+  EXPECT_EQ(model.reading_model().snapshots().at(head)->counters.lamp_hours, 0u);
+  EXPECT_EQ(*model.reading_model().snapshots().at(head), report.snapshot);
 
   bench.env.settings->set("repairSheetShop", "Lampworks, 1 Quay St");
-  model.show_repair_sheet(head);
+  model.repair_model().show_repair_sheet(head);
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  ASSERT_TRUE(model.repair_sheet() && model.repair_sheet()->sheet);
-  const auto& built = *model.repair_sheet()->sheet;
+  ASSERT_TRUE(model.repair_model().repair_sheet() && model.repair_model().repair_sheet()->sheet);
+  const auto& built = *model.repair_model().repair_sheet()->sheet;
   EXPECT_EQ(built.shop, "Lampworks, 1 Quay St");
   EXPECT_TRUE(built.finished);
 
   const QString path = QString::fromStdString((bench.captures.path() / "sheet.pdf").string());
   bench.platform->answer = path;
-  model.save_repair_sheet();
+  model.repair_model().save_repair_sheet();
   ASSERT_EQ(bench.platform->panels.size(), 1u);
-  const std::string title = model.repair_sheet()->title;
+  const std::string title = model.repair_model().repair_sheet()->title;
   EXPECT_TRUE(bench.platform->panels[0].name.startsWith(
       QString::fromStdString("Repair sheet " + title + " ")));
   EXPECT_EQ(bench.platform->panels[0].name.toStdString(), repair_sheet_file_name(built, title));

@@ -9,6 +9,10 @@
 #include "model_fixture.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
 
 namespace veltrix::appmodel {
 namespace rig_discovery_test {
@@ -38,7 +42,7 @@ struct RigBench {
   ~RigBench() { rig->release_line(); }
 
   void discover() {
-    model.run([this]() -> QCoro::Task<> { co_await model.discover(rig->rig(), false); });
+    model.run([this]() -> QCoro::Task<> { co_await model.reading_model().discover(rig->rig(), false); });
     ASSERT_TRUE(wait_until([&] { return !model.busy(); }, kRigWait));
     ASSERT_FALSE(model.error_message()) << *model.error_message();
   }
@@ -53,8 +57,8 @@ TEST(RigDiscovery, ATwinGetsOneRowOnTheLowerUniverse) {
   EXPECT_EQ(lines[2].twins, std::vector<std::string>{kTwin});
   EXPECT_NE(std::find(lines[1].uids.begin(), lines[1].uids.end(), kTwin), lines[1].uids.end());
   EXPECT_EQ(std::find(lines[2].uids.begin(), lines[2].uids.end(), kTwin), lines[2].uids.end());
-  EXPECT_EQ(bench.model.problems_in(lines[2]), 1u);
-  EXPECT_EQ(bench.model.rollup(lines[2]), diagnostics::assess::Severity::Error);
+  EXPECT_EQ(bench.model.watch_model().problems_in(lines[2]), 1u);
+  EXPECT_EQ(bench.model.watch_model().rollup(lines[2]), diagnostics::assess::Severity::Error);
 
   std::size_t listed = 0;
   for (const auto& line : lines) listed += line.uids.size();
@@ -65,16 +69,16 @@ TEST(RigDiscovery, ATwinGetsOneRowOnTheLowerUniverse) {
       EXPECT_EQ(row.universe, 2);
     }
   }
-  EXPECT_TRUE(bench.model.searched_at());
+  EXPECT_TRUE(bench.model.reading_model().searched_at());
   // After a first search a universe row is selected and opened, and no unit read.
   EXPECT_EQ(bench.model.selected_universe(), 1);
   EXPECT_TRUE(bench.model.expanded_universes().contains(1));
-  EXPECT_TRUE(bench.model.snapshots().empty());
-  EXPECT_TRUE(bench.model.identifying().empty());
+  EXPECT_TRUE(bench.model.reading_model().snapshots().empty());
+  EXPECT_TRUE(bench.model.output_model().identifying().empty());
 
   EXPECT_EQ(bench.model.line_uids(kTwin), lines[1].uids);
   // Line findings are refreshed per universe (nothing read: none found).
-  bench.model.run([&]() -> QCoro::Task<> { co_await bench.model.refresh_line(); });
+  bench.model.run([&]() -> QCoro::Task<> { co_await bench.model.watch_model().refresh_line(); });
   ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }, kRigWait));
   for (const auto& line : bench.model.universes()) EXPECT_TRUE(line.line_findings.empty());
 }
@@ -88,10 +92,10 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
 
   // How many universes had a read under way at the same moment, at most.
   std::size_t together = 0;
-  QObject::connect(&bench.model, &AppModel::reading_changed, [&] {
+  QObject::connect(&bench.model.reading_model(), &ReadingModel::reading_changed, [&] {
     std::set<std::optional<std::uint16_t>> universes;
     for (const Fixture& row : bench.model.fixtures())
-      if (bench.model.reading().contains(row.uid)) universes.insert(row.universe);
+      if (bench.model.reading_model().reading().contains(row.uid)) universes.insert(row.universe);
     together = std::max(together, universes.size());
   });
   // Stop is pressed the moment the third unit is counted, not when a wait
@@ -101,27 +105,27 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
   // the units end up read.
   bool stopped = false;
   QObject pressing;  // goes before `stopped`, taking the connection with it
-  QObject::connect(&bench.model, &AppModel::sheet_read_changed, &pressing, [&] {
-    const auto count = bench.model.sheet_read();
+  QObject::connect(&bench.model.rig_model(), &RigModel::sheet_read_changed, &pressing, [&] {
+    const auto count = bench.model.rig_model().sheet_read();
     if (stopped || !count || count->first < 3) return;
     stopped = true;
-    bench.model.stop_scan();
+    bench.model.reading_model().stop_scan();
   });
-  bench.model.read_every_unit_for_rig_sheet();
-  EXPECT_TRUE(bench.model.scanning());
-  ASSERT_EQ(bench.model.sheet_read(), std::make_pair(0, total));
+  bench.model.rig_model().read_every_unit_for_rig_sheet();
+  EXPECT_TRUE(bench.model.reading_model().scanning());
+  ASSERT_EQ(bench.model.rig_model().sheet_read(), std::make_pair(0, total));
   ASSERT_TRUE(wait_until([&] { return stopped && !bench.model.busy(); }, kRigWait));
   // The stop's own loops wait on the test's clock: moved on, they end.
   bench.test.clock->advance(std::chrono::seconds(1));
   ASSERT_TRUE(wait_until([&] { return bench.test.clock->waiting() == 0; }));
   EXPECT_EQ(together, 3u);
-  EXPECT_FALSE(bench.model.scanning());
-  EXPECT_FALSE(bench.model.sheet_read());
-  EXPECT_EQ(bench.model.rig_window_request(), 1);
-  ASSERT_TRUE(bench.model.rig());
-  const RigState& sheet = *bench.model.rig();
+  EXPECT_FALSE(bench.model.reading_model().scanning());
+  EXPECT_FALSE(bench.model.rig_model().sheet_read());
+  EXPECT_EQ(bench.model.rig_model().rig_window_request(), 1);
+  ASSERT_TRUE(bench.model.rig_model().rig());
+  const RigState& sheet = *bench.model.rig_model().rig();
   EXPECT_TRUE(sheet.read_every);
-  EXPECT_EQ(sheet.rows.size(), bench.model.snapshots().size());
+  EXPECT_EQ(sheet.rows.size(), bench.model.reading_model().snapshots().size());
   EXPECT_LT(sheet.rows.size(), std::size_t(total));
   EXPECT_EQ(sheet.rows.size() + sheet.unreported.size(), std::size_t(total));
   EXPECT_FALSE(sheet.csv.empty());

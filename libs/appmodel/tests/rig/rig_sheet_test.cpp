@@ -9,6 +9,8 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
 
 namespace veltrix::appmodel {
 namespace rig_sheet_test {
@@ -77,10 +79,10 @@ struct Sheet {
 
 TEST(RigSheet, OpeningShowsAtOnceThenTheRowsWithTheUnreportedUnits) {
   Sheet s;
-  s.model->export_rig();
-  ASSERT_TRUE(s.model->rig());
-  EXPECT_EQ(s.model->rig_window_request(), 1);
-  EXPECT_TRUE(s.model->rig()->rows.empty());
+  s.model->rig_model().export_rig();
+  ASSERT_TRUE(s.model->rig_model().rig());
+  EXPECT_EQ(s.model->rig_model().rig_window_request(), 1);
+  EXPECT_TRUE(s.model->rig_model().rig()->rows.empty());
   EXPECT_EQ(std::get<0>(s.line->last("rig_rows")->arguments<std::vector<std::string>>()),
             (std::vector<std::string>{kA, kB}));
   RigRow row;
@@ -91,39 +93,39 @@ TEST(RigSheet, OpeningShowsAtOnceThenTheRowsWithTheUnreportedUnits) {
   ASSERT_TRUE(wait_until([&] { return s.line->last("rig_sensors_csv") != nullptr; }));
   s.line->last("rig_sensors_csv")->pending<std::string>().complete("");
   ASSERT_TRUE(wait_until([&] { return !s.model->busy(); }));
-  ASSERT_TRUE(s.model->rig());
-  EXPECT_EQ(s.model->rig()->rows.size(), 1u);
-  ASSERT_EQ(s.model->rig()->unreported.size(), 1u);
-  EXPECT_EQ(s.model->rig()->unreported[0].uid, kA);
-  EXPECT_FALSE(s.model->rig()->read_every);
+  ASSERT_TRUE(s.model->rig_model().rig());
+  EXPECT_EQ(s.model->rig_model().rig()->rows.size(), 1u);
+  ASSERT_EQ(s.model->rig_model().rig()->unreported.size(), 1u);
+  EXPECT_EQ(s.model->rig_model().rig()->unreported[0].uid, kA);
+  EXPECT_FALSE(s.model->rig_model().rig()->read_every);
 }
 
 TEST(RigSheet, AFailedOpeningClosesTheSheetWithTheBanner) {
   Sheet s;
   s.line->refuse("rig_rows", client::ClientError("the engine refused"));
-  s.model->export_rig();
+  s.model->rig_model().export_rig();
   ASSERT_TRUE(wait_until([&] { return !s.model->busy(); }));
-  EXPECT_FALSE(s.model->rig());
+  EXPECT_FALSE(s.model->rig_model().rig());
   EXPECT_EQ(s.model->error_message(), "the engine refused");
 }
 
 TEST(RigSheet, AClosedWindowDropsALateRefresh) {
   Sheet s;
-  s.model->set_rig(RigState{});
-  s.model->refresh_rig();
+  s.model->rig_model().set_rig(RigState{});
+  s.model->rig_model().refresh_rig();
   ASSERT_TRUE(s.line->last("rig_rows"));
-  s.model->set_rig(std::nullopt);  // the window closes while the engine works
+  s.model->rig_model().set_rig(std::nullopt);  // the window closes while the engine works
   s.answer("uid\n", "");
   s.line->last("rig_rows")->pending<std::vector<RigRow>>().complete({});
   ASSERT_TRUE(wait_until([&] { return s.line->last("rig_sensors_csv") != nullptr; }));
   QCoreApplication::processEvents();
-  EXPECT_FALSE(s.model->rig());
+  EXPECT_FALSE(s.model->rig_model().rig());
   EXPECT_FALSE(s.model->busy());
   // No refresh while every unit is being read: that run builds the sheet.
-  s.model->set_rig(RigState{});
-  s.model->set_sheet_read(std::make_pair(0, 2));
+  s.model->rig_model().set_rig(RigState{});
+  s.model->rig_model().set_sheet_read(std::make_pair(0, 2));
   std::size_t asked = s.line->calls.size();
-  s.model->refresh_rig();
+  s.model->rig_model().refresh_rig();
   EXPECT_EQ(s.line->calls.size(), asked);
 }
 
@@ -146,8 +148,8 @@ TEST(RigSheet, SavingWritesTheSheetAndItsSensorsBesideIt) {
     const auto folder = s.test.dir.path() / "out";
     std::filesystem::create_directories(folder);
     if (c.chosen) s.panel->answer = QString::fromStdString((folder / c.chosen).string());
-    s.model->set_rig(RigState{{RigRow{}}, "uid\n" + kB + "\n", c.sensors, false, {}});
-    s.model->save_rig();
+    s.model->rig_model().set_rig(RigState{{RigRow{}}, "uid\n" + kB + "\n", c.sensors, false, {}});
+    s.model->rig_model().save_rig();
     ASSERT_TRUE(wait_until([&] { return !s.model->busy(); }));
     EXPECT_FALSE(s.model->error_message());
     ASSERT_EQ(s.panel->titles.size(), 1u);
@@ -175,17 +177,17 @@ TEST(RigSheet, SavingWritesTheSheetAndItsSensorsBesideIt) {
 TEST(RigSheet, AnEmptySheetIsNotSaved) {
   Sheet s;
   s.panel->answer = "x.csv";
-  s.model->save_rig();
-  s.model->set_rig(RigState{});
-  s.model->save_rig();
+  s.model->rig_model().save_rig();
+  s.model->rig_model().set_rig(RigState{});
+  s.model->rig_model().save_rig();
   EXPECT_TRUE(s.panel->titles.empty());
 }
 
 TEST(RigSheet, AFailedWriteIsShownAndNothingRevealed) {
   Sheet s;
   s.panel->answer = QString::fromStdString((s.test.dir.path() / "missing" / "rig.csv").string());
-  s.model->set_rig(RigState{{RigRow{}}, "uid\n", "", false, {}});
-  s.model->save_rig();
+  s.model->rig_model().set_rig(RigState{{RigRow{}}, "uid\n", "", false, {}});
+  s.model->rig_model().save_rig();
   ASSERT_TRUE(wait_until([&] { return !s.model->busy(); }));
   ASSERT_TRUE(s.model->error_message());
   EXPECT_NE(s.model->error_message()->find("rig.csv"), std::string::npos);
@@ -195,10 +197,10 @@ TEST(RigSheet, AFailedWriteIsShownAndNothingRevealed) {
 TEST(RigSheet, ReadingEveryUnitOfAnEmptyLineDoesNothing) {
   Sheet s;
   s.model->set_fixtures({});
-  s.model->read_every_unit_for_rig_sheet();
-  EXPECT_FALSE(s.model->scanning());
-  EXPECT_FALSE(s.model->sheet_read());
-  EXPECT_EQ(s.model->rig_window_request(), 0);
+  s.model->rig_model().read_every_unit_for_rig_sheet();
+  EXPECT_FALSE(s.model->reading_model().scanning());
+  EXPECT_FALSE(s.model->rig_model().sheet_read());
+  EXPECT_EQ(s.model->rig_model().rig_window_request(), 0);
 }
 
 }  // namespace rig_sheet_test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "repair/simulated_repair_bench.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace simulated_templates_test {
@@ -19,20 +21,20 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   const std::string head = bench.units_of("MAC Aura").at(0);
   bench.read(dimmers[1]);
 
-  model.match_others(dimmers[0]);
+  model.repair_model().match_others(dimmers[0]);
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  ASSERT_TRUE(model.template_sheet() && model.template_sheet()->template_);
-  EXPECT_EQ(model.template_sheet()->chosen(), std::vector<std::string>{dimmers[1]});
-  for (const TemplateCandidate& other : model.template_sheet()->candidates)
+  ASSERT_TRUE(model.repair_model().template_sheet() && model.repair_model().template_sheet()->template_);
+  EXPECT_EQ(model.repair_model().template_sheet()->chosen(), std::vector<std::string>{dimmers[1]});
+  for (const TemplateCandidate& other : model.repair_model().template_sheet()->candidates)
     if (other.uid == head) {
       EXPECT_EQ(other.unfit, "Other model");
     }
 
-  model.file_template_as_standard();
+  model.repair_model().file_template_as_standard();
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  const TemplateState filed = *model.template_sheet();
+  const TemplateState filed = *model.repair_model().template_sheet();
   ASSERT_TRUE(filed.source.is_saved());
   const std::filesystem::path stored(*filed.source.path);
   EXPECT_EQ(stored.parent_path().filename(), "templates");
@@ -43,32 +45,32 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   ASSERT_EQ(filed.filed.size(), 1u);
   EXPECT_EQ(filed.filed[0].name, *filed.just_filed);
 
-  const auto before = model.snapshots().at(dimmers[1]);
-  model.run_template(true);
+  const auto before = model.reading_model().snapshots().at(dimmers[1]);
+  model.repair_model().run_template(true);
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  ASSERT_TRUE(model.template_sheet()->result);
-  const auto& tried = *model.template_sheet()->result;
+  ASSERT_TRUE(model.repair_model().template_sheet()->result);
+  const auto& tried = *model.repair_model().template_sheet()->result;
   EXPECT_TRUE(tried.dry_run);
   ASSERT_EQ(tried.units.size(), 1u);
   EXPECT_EQ(tried.units[0].uid.to_string(), dimmers[1]);
   EXPECT_TRUE(std::any_of(tried.units[0].changes.begin(), tried.units[0].changes.end(),
                           [](const auto& c) { return c.outcome == SettingOutcome::WouldChange; }))
       << "the second dimmer came off the truck set otherwise";
-  EXPECT_EQ(model.snapshots().at(dimmers[1]), before) << "a dry run reads nothing again";
+  EXPECT_EQ(model.reading_model().snapshots().at(dimmers[1]), before) << "a dry run reads nothing again";
 
-  model.run_template(false);
+  model.repair_model().run_template(false);
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  const auto& applied = *model.template_sheet()->result;
+  const auto& applied = *model.repair_model().template_sheet()->result;
   EXPECT_FALSE(applied.dry_run);
   EXPECT_GT(applied.changed, 0u);
-  EXPECT_NE(model.snapshots().at(dimmers[1]), before) << "the changed dimmer was read again";
-  EXPECT_FALSE(model.template_sheet()->running);
+  EXPECT_NE(model.reading_model().snapshots().at(dimmers[1]), before) << "the changed dimmer was read again";
+  EXPECT_FALSE(model.repair_model().template_sheet()->running);
 
-  model.run_template(true);
+  model.repair_model().run_template(true);
   ASSERT_TRUE(bench.settled());
-  for (const auto& change : model.template_sheet()->result->units.at(0).changes)
+  for (const auto& change : model.repair_model().template_sheet()->result->units.at(0).changes)
     EXPECT_EQ(change.outcome, SettingOutcome::Matched) << change.name;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "repair/fake_bench.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace template_sheet_test {
@@ -45,7 +47,7 @@ struct Offer {
 
 void expect_offers(AppModel& model, const SettingsTemplate& of, const std::string& reference,
                    const std::vector<Offer>& offers) {
-  std::vector<TemplateCandidate> got = model.candidates(of, reference);
+  std::vector<TemplateCandidate> got = model.repair_model().candidates(of, reference);
   ASSERT_EQ(got.size(), offers.size());
   for (std::size_t i = 0; i < offers.size(); ++i) {
     SCOPED_TRACE(offers[i].unit.uid);
@@ -103,7 +105,7 @@ struct TemplateBench : FakeBench {
   }
   // Opens the sheet on the reference unit with `filed` on file.
   void open(const std::vector<SavedTemplate>& filed = {}) {
-    model->match_others("");
+    model->repair_model().match_others("");
     answer("read_template", template_of(kReference));
     answer("saved_templates", filed);
     ASSERT_TRUE(settled());
@@ -112,18 +114,18 @@ struct TemplateBench : FakeBench {
 
 TEST(MatchOthers, OpensOnTheUnitsOwnSettingsWithTheStandardsFiledForIt) {
   TemplateBench b;
-  b.model->set_standards(StandardsState{});
-  b.model->match_others("");
-  EXPECT_FALSE(b.model->standards()) << "the filed standards sheet closes";
-  EXPECT_EQ(b.model->template_client(), b.line);
-  ASSERT_TRUE(b.model->template_sheet());
-  EXPECT_TRUE(b.model->template_sheet()->running);
+  b.model->repair_model().set_standards(StandardsState{});
+  b.model->repair_model().match_others("");
+  EXPECT_FALSE(b.model->repair_model().standards()) << "the filed standards sheet closes";
+  EXPECT_EQ(b.model->repair_model().template_client(), b.line);
+  ASSERT_TRUE(b.model->repair_model().template_sheet());
+  EXPECT_TRUE(b.model->repair_model().template_sheet()->running);
   b.answer("read_template", template_of(kReference));
   const SavedTemplate fits = standard("a", template_of("7FF0:00000002"));
   const SavedTemplate other_firmware = standard("b", template_of("7FF0:00000002", 1, 2));
   b.answer("saved_templates", std::vector<SavedTemplate>{other_firmware, fits});
   ASSERT_TRUE(b.settled());
-  const TemplateState& sheet = *b.model->template_sheet();
+  const TemplateState& sheet = *b.model->repair_model().template_sheet();
   EXPECT_FALSE(sheet.running);
   EXPECT_EQ(sheet.template_, template_of(kReference));
   EXPECT_EQ(sheet.unit_template, template_of(kReference));
@@ -133,17 +135,17 @@ TEST(MatchOthers, OpensOnTheUnitsOwnSettingsWithTheStandardsFiledForIt) {
   EXPECT_EQ(sheet.filed, std::vector<SavedTemplate>{fits});
 
   // No list of standards: none offered, nothing said. No template: the sheet closes.
-  b.model->match_others(kReference);
+  b.model->repair_model().match_others(kReference);
   b.answer("read_template", template_of(kReference), 2);
   b.refuse("saved_templates", "the templates folder cannot be read", 2);
   ASSERT_TRUE(b.settled());
-  EXPECT_TRUE(b.model->template_sheet()->filed.empty());
-  EXPECT_FALSE(b.model->template_sheet()->running);
+  EXPECT_TRUE(b.model->repair_model().template_sheet()->filed.empty());
+  EXPECT_FALSE(b.model->repair_model().template_sheet()->running);
   EXPECT_FALSE(b.model->error_message());
-  b.model->match_others(kReference);
+  b.model->repair_model().match_others(kReference);
   b.refuse("read_template", "the unit did not answer", 3);
   ASSERT_TRUE(b.settled());
-  EXPECT_FALSE(b.model->template_sheet());
+  EXPECT_FALSE(b.model->repair_model().template_sheet());
   EXPECT_EQ(*b.model->error_message(), "the unit did not answer");
 }
 
@@ -152,18 +154,18 @@ TEST(MatchOthers, AUnitReadAfterTheSheetOpenedIsOfferedOnceItFits) {
   b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1)), unit("7FF0:00000002", std::nullopt),
                          unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
   b.open();
-  EXPECT_EQ(b.model->template_sheet()->candidates[0].unfit, "No report yet");
-  EXPECT_EQ(b.model->template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000003"});
-  TemplateState sheet = *b.model->template_sheet();
+  EXPECT_EQ(b.model->repair_model().template_sheet()->candidates[0].unfit, "No report yet");
+  EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000003"});
+  TemplateState sheet = *b.model->repair_model().template_sheet();
   sheet.candidates[1].chosen = false;  // the technician leaves the third unit out
-  b.model->set_template_sheet(sheet);
+  b.model->repair_model().set_template_sheet(sheet);
 
   // Discovery reads the second unit's identity on.
   b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1)),
                          unit("7FF0:00000002", identity("7FF0:00000002", 1, 1)),
                          unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
-  EXPECT_FALSE(b.model->template_sheet()->candidates[0].unfit);
-  EXPECT_EQ(b.model->template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000002"})
+  EXPECT_FALSE(b.model->repair_model().template_sheet()->candidates[0].unfit);
+  EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000002"})
       << "the new fit unit chosen, the choice left out kept";
 }
 
@@ -171,27 +173,27 @@ TEST(MatchOthers, SwitchingToAStandardAndBackAndFilingOne) {
   TemplateBench b;
   b.open();
   const SettingsTemplate other = template_of("7FF0:00000003");
-  b.model->use_template("/captures/templates/a.json");
+  b.model->repair_model().use_template("/captures/templates/a.json");
   b.answer("load_template", other);
   ASSERT_TRUE(b.settled());
-  EXPECT_EQ(b.model->template_sheet()->source, TemplateSource::saved("/captures/templates/a.json"));
-  EXPECT_EQ(b.model->template_sheet()->template_, other);
-  EXPECT_EQ(b.model->template_sheet()->candidates[1].unfit, "Other firmware (?)")
+  EXPECT_EQ(b.model->repair_model().template_sheet()->source, TemplateSource::saved("/captures/templates/a.json"));
+  EXPECT_EQ(b.model->repair_model().template_sheet()->template_, other);
+  EXPECT_EQ(b.model->repair_model().template_sheet()->candidates[1].unfit, "Other firmware (?)")
       << "the standard's own unit is not chosen";
 
-  b.model->use_template("/captures/templates/a.json");  // already in use
-  b.model->use_template("/captures/templates/b.json");
+  b.model->repair_model().use_template("/captures/templates/a.json");  // already in use
+  b.model->repair_model().use_template("/captures/templates/b.json");
   b.refuse("load_template", "not a template", 2);
   ASSERT_TRUE(b.settled());
-  EXPECT_EQ(b.model->template_sheet()->template_, other) << "a failed load keeps the old one";
-  EXPECT_FALSE(b.model->template_sheet()->running);
-  b.model->use_template("");
+  EXPECT_EQ(b.model->repair_model().template_sheet()->template_, other) << "a failed load keeps the old one";
+  EXPECT_FALSE(b.model->repair_model().template_sheet()->running);
+  b.model->repair_model().use_template("");
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(b.count("load_template"), 2u) << "the unit's own template is not read again";
-  EXPECT_EQ(b.model->template_sheet()->template_, template_of(kReference));
-  EXPECT_EQ(b.model->template_sheet()->chosen().size(), 4u);
+  EXPECT_EQ(b.model->repair_model().template_sheet()->template_, template_of(kReference));
+  EXPECT_EQ(b.model->repair_model().template_sheet()->chosen().size(), 4u);
 
-  b.model->file_template_as_standard();
+  b.model->repair_model().file_template_as_standard();
   EXPECT_EQ(std::get<0>(b.asked("save_template").arguments<std::string>()), kReference);
   b.answer("save_template", std::string("/captures/templates/dimmer.json"));
   EXPECT_EQ(std::get<0>(b.asked("load_template", 3).arguments<std::string>()),
@@ -202,13 +204,13 @@ TEST(MatchOthers, SwitchingToAStandardAndBackAndFilingOne) {
   const SavedTemplate other_model = standard("spot", template_of("7FF0:00000002", 2));
   b.answer("saved_templates", std::vector<SavedTemplate>{other_model, filed}, 2);
   ASSERT_TRUE(b.settled());
-  const TemplateState& sheet = *b.model->template_sheet();
+  const TemplateState& sheet = *b.model->repair_model().template_sheet();
   EXPECT_EQ(sheet.source, TemplateSource::saved("/captures/templates/dimmer.json"));
   EXPECT_EQ(sheet.just_filed, "dimmer");
   EXPECT_EQ(sheet.filed, std::vector<SavedTemplate>{filed});
   EXPECT_FALSE(sheet.running);
 
-  b.model->run_template(true);
+  b.model->repair_model().run_template(true);
   EXPECT_EQ(std::get<0>(
                 b.asked("apply_template").arguments<std::string, std::vector<std::string>, bool>()),
             "/captures/templates/dimmer.json");
@@ -236,23 +238,23 @@ TEST(MatchOthers, AnApplyReadsAgainEveryUnitWithASettingThatDidNotAlreadyMatch) 
                   result("7FF0:00000004", {SettingOutcome::Changed, SettingOutcome::Matched}),
                   result("7FF0:00000003", {SettingOutcome::Refused})};
 
-  b.model->run_template(true);
+  b.model->repair_model().run_template(true);
   EXPECT_EQ(
       (b.asked("apply_template").arguments<std::string, std::vector<std::string>, bool>()),
       (std::tuple<std::string, std::vector<std::string>, bool>{
           kReference, {"7FF0:00000002", "7FF0:00000003", "7FF0:00000004", "7FF0:00000005"}, true}));
   b.answer("apply_template", report);
   ASSERT_TRUE(b.settled());
-  EXPECT_EQ(b.model->template_sheet()->result, report);
+  EXPECT_EQ(b.model->repair_model().template_sheet()->result, report);
   EXPECT_TRUE(b.line->snapshots_asked.empty()) << "a dry run reads nothing again";
 
-  b.model->run_template(false);
+  b.model->repair_model().run_template(false);
   b.answer("apply_template", report, 2);
   const std::size_t findings = b.count("line_findings");
   std::vector<std::string> read;
   for (std::size_t i = 0; i < 3; ++i) {
     ASSERT_TRUE(wait_until([&] { return b.line->snapshots_asked.size() > i; }));
-    EXPECT_TRUE(b.model->template_sheet()->running);
+    EXPECT_TRUE(b.model->repair_model().template_sheet()->running);
     read.push_back(b.line->snapshots_asked[i].uid);
     auto again = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
     again->uid = uid_of(read.back());
@@ -263,18 +265,18 @@ TEST(MatchOthers, AnApplyReadsAgainEveryUnitWithASettingThatDidNotAlreadyMatch) 
       << "in the report's order; the unit that already matched is left";
   EXPECT_EQ(b.line->snapshots_asked.size(), 3u);
   EXPECT_GT(b.count("line_findings"), findings);
-  EXPECT_FALSE(b.model->template_sheet()->running);
-  EXPECT_EQ(b.model->snapshots().size(), 3u);
+  EXPECT_FALSE(b.model->repair_model().template_sheet()->running);
+  EXPECT_EQ(b.model->reading_model().snapshots().size(), 3u);
 
   // A read that fails ends the step with its error.
-  b.model->run_template(false);
+  b.model->repair_model().run_template(false);
   b.answer("apply_template", report, 3);
   ASSERT_TRUE(wait_until([&] { return b.line->snapshots_asked.size() == 4; }));
   b.line->snapshots_asked[3].fail(client::ClientError("7FF0:00000005 did not answer"));
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(b.line->snapshots_asked.size(), 4u);
   EXPECT_EQ(*b.model->error_message(), "7FF0:00000005 did not answer");
-  EXPECT_FALSE(b.model->template_sheet()->running);
+  EXPECT_FALSE(b.model->repair_model().template_sheet()->running);
 }
 
 }  // namespace template_sheet_test

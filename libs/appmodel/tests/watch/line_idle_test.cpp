@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::appmodel {
 namespace line_idle_test {
@@ -31,23 +38,23 @@ TEST(LineIdle, EachHolderInOrder) {
   };
   const std::vector<Case> cases = {
       {"busy", [](AppModel& m) { m.set_busy(true); }},
-      {"scanning", [](AppModel& m) { m.set_scanning(true); }},
-      {"reading", [](AppModel& m) { m.set_reading({"7FF0:00000002"}); }},
-      {"monitor", [](AppModel& m) { m.set_monitor(loop<MonitorState>(true)); }},
-      {"line monitor", [](AppModel& m) { m.set_line_monitor(loop<LineMonitorState>(true)); }},
-      {"identify walk", [](AppModel& m) { m.set_walk(loop<IdentifyWalkState>(true)); }},
-      {"channel walk", [](AppModel& m) { m.set_channel_walk(ChannelWalkState{}); }},
-      {"sweep", [](AppModel& m) { m.set_sweep(SweepState{}); }},
-      {"dmx sheet", [](AppModel& m) { m.set_dmx(DmxState{}); }},
-      {"dmx hold", [](AppModel& m) { m.set_dmx_hold(diagnostics::output::HoldReport{}); }},
-      {"load test", [](AppModel& m) { m.set_show_load_test(true); }},
-      {"finish", [](AppModel& m) { m.set_finish(FinishState{}); }},
-      {"config edit", [](AppModel& m) { m.set_config_edit(ConfigEdit{}); }},
-      {"line plan", [](AppModel& m) { m.set_line_plan(LinePlanState{}); }},
-      {"label edit", [](AppModel& m) { m.set_label_edit(LabelEdit{}); }},
-      {"template", [](AppModel& m) { m.set_template_sheet(TemplateState{}); }},
-      {"assistant driving", [](AppModel& m) { m.set_agent_driving(true); }},
-      {"assistant monitoring", [](AppModel& m) { m.set_agent_monitor_uids({"7FF0:00000002"}); }},
+      {"scanning", [](AppModel& m) { m.reading_model().set_scanning(true); }},
+      {"reading", [](AppModel& m) { m.reading_model().set_reading({"7FF0:00000002"}); }},
+      {"monitor", [](AppModel& m) { m.monitor_model().set_monitor(loop<MonitorState>(true)); }},
+      {"line monitor", [](AppModel& m) { m.monitor_model().set_line_monitor(loop<LineMonitorState>(true)); }},
+      {"identify walk", [](AppModel& m) { m.output_model().set_walk(loop<IdentifyWalkState>(true)); }},
+      {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
+      {"sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
+      {"dmx sheet", [](AppModel& m) { m.output_model().set_dmx(DmxState{}); }},
+      {"dmx hold", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
+      {"load test", [](AppModel& m) { m.monitor_model().set_show_load_test(true); }},
+      {"finish", [](AppModel& m) { m.repair_model().set_finish(FinishState{}); }},
+      {"config edit", [](AppModel& m) { m.change_model().set_config_edit(ConfigEdit{}); }},
+      {"line plan", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }},
+      {"label edit", [](AppModel& m) { m.change_model().set_label_edit(LabelEdit{}); }},
+      {"template", [](AppModel& m) { m.repair_model().set_template_sheet(TemplateState{}); }},
+      {"assistant driving", [](AppModel& m) { m.agent_model().set_agent_driving(true); }},
+      {"assistant monitoring", [](AppModel& m) { m.agent_model().set_agent_monitor_uids({"7FF0:00000002"}); }},
   };
   ModelServicesForTest test;
   AppModel model(test.services());
@@ -68,9 +75,9 @@ TEST(LineIdle, EachHolderInOrder) {
 TEST(LineIdle, StoppedLoopsDoNotHold) {
   ModelServicesForTest test;
   AppModel model(test.services());
-  model.set_monitor(loop<MonitorState>(false));
-  model.set_line_monitor(loop<LineMonitorState>(false));
-  model.set_walk(loop<IdentifyWalkState>(false));
+  model.monitor_model().set_monitor(loop<MonitorState>(false));
+  model.monitor_model().set_line_monitor(loop<LineMonitorState>(false));
+  model.output_model().set_walk(loop<IdentifyWalkState>(false));
   EXPECT_TRUE(line_idle(model));
 }
 

@@ -7,6 +7,10 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel {
 namespace line_state_test {
@@ -52,14 +56,14 @@ TEST(LineState, UnitsInLineOrder) {
   model.set_fixtures({unit("7FF0:00000009"), unit("7FF0:00000005", std::nullopt, 300),
                       unit("7FF0:00000001"), unit("7FF0:00000004", std::nullopt, 1),
                       unit("7FF0:00000003", std::nullopt, 100), unit("7FF0:00000002", 1, 1)});
-  model.set_snapshots({{"7FF0:00000004", read(200)}, {"7FF0:00000003", read(100)}});
+  model.reading_model().set_snapshots({{"7FF0:00000004", read(200)}, {"7FF0:00000003", read(100)}});
   EXPECT_EQ(uids(model.fixtures_on_universe(std::nullopt)),
             (std::vector<std::string>{"7FF0:00000003", "7FF0:00000004", "7FF0:00000005",
                                       "7FF0:00000001", "7FF0:00000009"}));
   EXPECT_EQ(uids(model.fixtures_on_universe(1)), std::vector<std::string>{"7FF0:00000002"});
-  EXPECT_EQ(model.patch_label(unit("7FF0:00000004", std::nullopt, 1)), "200–207");
-  EXPECT_EQ(model.patch_label(unit("7FF0:00000005", std::nullopt, 300)), "300–303");
-  EXPECT_EQ(model.patch_label(unit("7FF0:00000001")), std::nullopt);
+  EXPECT_EQ(model.watch_model().patch_label(unit("7FF0:00000004", std::nullopt, 1)), "200–207");
+  EXPECT_EQ(model.watch_model().patch_label(unit("7FF0:00000005", std::nullopt, 300)), "300–303");
+  EXPECT_EQ(model.watch_model().patch_label(unit("7FF0:00000001")), std::nullopt);
 }
 
 TEST(LineState, MarksAndRollupsOfTheSingleLine) {
@@ -67,29 +71,29 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   AppModel model(test.services());
   const Fixture a = unit("7FF0:00000001"), b = unit("7FF0:00000002");
   model.set_fixtures({a, b});
-  EXPECT_EQ(model.line_rollup(), std::nullopt);  // nothing read, nothing found
-  model.set_snapshots({{a.uid, read(1)}});
-  EXPECT_EQ(model.line_rollup(), Severity::Ok);
-  EXPECT_FALSE(model.has_problem(b));
+  EXPECT_EQ(model.watch_model().line_rollup(), std::nullopt);  // nothing read, nothing found
+  model.reading_model().set_snapshots({{a.uid, read(1)}});
+  EXPECT_EQ(model.watch_model().line_rollup(), Severity::Ok);
+  EXPECT_FALSE(model.watch_model().has_problem(b));
 
   // A finding across lines names the unread unit: it is marked, the line warns.
   LineFinding across;
   across.uids = {*rdm::Uid::parse(b.uid)};
   across.finding = Finding(Severity::Warning, "x", {}, "x");
   model.set_across({across});
-  EXPECT_TRUE(model.has_problem(b));
-  EXPECT_EQ(model.line_rollup(), Severity::Warning);
+  EXPECT_TRUE(model.watch_model().has_problem(b));
+  EXPECT_EQ(model.watch_model().line_rollup(), Severity::Warning);
 
   // The whole-line monitor hearing silence makes the line an error.
   auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
                                                   false, std::chrono::system_clock::time_point{});
   watch->uids = {a.uid};
   watch->set_latest({{a.uid, diagnostics::monitor::LeanSample{}}});  // unanswered
-  model.set_line_monitor(watch);
-  EXPECT_FALSE(model.has_problem(a));  // not running
+  model.monitor_model().set_line_monitor(watch);
+  EXPECT_FALSE(model.watch_model().has_problem(a));  // not running
   watch->set_running(true);
-  EXPECT_TRUE(model.has_problem(a));
-  EXPECT_EQ(model.line_rollup(), Severity::Error);
+  EXPECT_TRUE(model.watch_model().has_problem(a));
+  EXPECT_EQ(model.watch_model().line_rollup(), Severity::Error);
 }
 
 TEST(LineState, AUniverseLinesProblemsAndRollup) {
@@ -97,19 +101,19 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
   AppModel model(test.services());
   model.set_fixtures(
       {unit("7FF0:00000001", 2), unit("7FF0:00000002", 2), unit("7FF0:00000003", 3)});
-  model.set_snapshots({{"7FF0:00000001", read(1, Severity::Warning)},
+  model.reading_model().set_snapshots({{"7FF0:00000001", read(1, Severity::Warning)},
                        {"7FF0:00000002", read(10)},
                        {"7FF0:00000003", read(1, Severity::Error)}});
   UniverseLine line;
   line.universe = 2;
   line.uids = {"7FF0:00000001", "7FF0:00000002"};
   model.set_universes({line});
-  EXPECT_EQ(model.problems_in(line), 1u);
-  EXPECT_EQ(model.rollup(line), Severity::Warning);
+  EXPECT_EQ(model.watch_model().problems_in(line), 1u);
+  EXPECT_EQ(model.watch_model().rollup(line), Severity::Warning);
   line.twins = {"7FF0:00000003", "7FF0:00000004"};
   line.error = "the node did not answer";
-  EXPECT_EQ(model.problems_in(line), 4u);
-  EXPECT_EQ(model.rollup(line), Severity::Error);
+  EXPECT_EQ(model.watch_model().problems_in(line), 4u);
+  EXPECT_EQ(model.watch_model().rollup(line), Severity::Error);
 }
 
 TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
@@ -117,11 +121,11 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   AppModel model(test.services());
   auto line = std::make_shared<FakeLineClient>();
   model.set_fixtures({unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000003")});
-  model.set_left_alone({"7FF0:00000002"});
-  model.set_snapshots({{"7FF0:00000003", read(1)}});
-  model.set_complaints({{"7FF0:00000003", {Symptom::Dim}}, {"7FF0:00000001", {}}});
+  model.reading_model().set_left_alone({"7FF0:00000002"});
+  model.reading_model().set_snapshots({{"7FF0:00000003", read(1)}});
+  model.knowledge_model().set_complaints({{"7FF0:00000003", {Symptom::Dim}}, {"7FF0:00000001", {}}});
 
-  model.refresh_line();  // no line: nothing asked, nothing changed
+  model.watch_model().refresh_line();  // no line: nothing asked, nothing changed
   EXPECT_TRUE(line->calls.empty());
 
   model.set_client(line);
@@ -129,19 +133,19 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   found.finding = Finding(Severity::Error, "line-overlap", {}, "overlap");
   line->answer("line_findings", std::vector<LineFinding>{found});
   line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>(2));
-  model.refresh_line();
-  ASSERT_TRUE(wait_until([&] { return model.complaint_readings().contains("7FF0:00000003"); }));
+  model.watch_model().refresh_line();
+  ASSERT_TRUE(wait_until([&] { return model.knowledge_model().complaint_readings().contains("7FF0:00000003"); }));
   EXPECT_EQ(std::get<0>(line->last("line_findings")->arguments<std::vector<std::string>>()),
             (std::vector<std::string>{"7FF0:00000001", "7FF0:00000003"}));
-  EXPECT_EQ(model.line_findings(), std::vector<LineFinding>{found});
-  EXPECT_EQ(model.line_rollup(), Severity::Error);
+  EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});
+  EXPECT_EQ(model.watch_model().line_rollup(), Severity::Error);
 
   // A failed refresh keeps the findings and reports nothing.
   line->refuse("line_findings", client::ClientError("gone"));
-  model.refresh_line();
+  model.watch_model().refresh_line();
   ASSERT_TRUE(wait_until(
       [&] { return std::count(line->calls.begin(), line->calls.end(), "read_complaint") == 2; }));
-  EXPECT_EQ(model.line_findings(), std::vector<LineFinding>{found});
+  EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});
   EXPECT_FALSE(model.error_message());
 }
 

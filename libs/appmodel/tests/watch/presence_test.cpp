@@ -6,6 +6,9 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 namespace presence_test {
@@ -37,7 +40,7 @@ struct Watched {
   Watched() {
     model->set_client(line);
     model->set_fixtures({unit(kA), unit(kB)});
-    model->watch_presence(line);
+    model->watch_model().watch_presence(line);
   }
   std::size_t probes() const {
     return std::count(line->calls.begin(), line->calls.end(), "presence");
@@ -60,7 +63,7 @@ struct Watched {
   std::optional<FakeLineClient::Asked> cycle() {
     std::size_t before = probes();
     wait_for_the_watch();
-    test.clock->advance(model->presence_every());
+    test.clock->advance(model->watch_model().presence_every());
     if (!wait_until([&] { return probes() > before; }, std::chrono::milliseconds(200)))
       return std::nullopt;
     return *line->last("presence");
@@ -74,22 +77,22 @@ TEST(Presence, ASilentUnitKeepsItsFirstTimeAndLosesItOnAnswering) {
   EXPECT_EQ((first->arguments<Uids, Uids>()), std::make_tuple(Uids{kA, kB}, Uids{}));
   const auto fell_silent = w.test.clock->now();
   first->pending<Answers>().complete({presence(kA, true), presence(kB, false)});
-  ASSERT_TRUE(wait_until([&] { return w.model->silent_since().contains(kB); }));
-  EXPECT_EQ(w.model->silent_since().at(kB), fell_silent);
-  EXPECT_FALSE(w.model->silent_since().contains(kA));
-  EXPECT_EQ(w.model->not_answering(kB), fell_silent);
+  ASSERT_TRUE(wait_until([&] { return w.model->watch_model().silent_since().contains(kB); }));
+  EXPECT_EQ(w.model->watch_model().silent_since().at(kB), fell_silent);
+  EXPECT_FALSE(w.model->watch_model().silent_since().contains(kA));
+  EXPECT_EQ(w.model->watch_model().not_answering(kB), fell_silent);
 
   auto second = w.cycle();
   ASSERT_TRUE(second);
   EXPECT_EQ((second->arguments<Uids, Uids>()), std::make_tuple(Uids{kA, kB}, Uids{kB}));
   second->pending<Answers>().complete({presence(kB, false)});
   ASSERT_TRUE(wait_until([&] { return w.line->calls.back() == "presence"; }));
-  EXPECT_EQ(w.model->silent_since().at(kB), fell_silent);
+  EXPECT_EQ(w.model->watch_model().silent_since().at(kB), fell_silent);
 
   auto third = w.cycle();
   ASSERT_TRUE(third);
   third->pending<Answers>().complete({presence(kB, true)});
-  ASSERT_TRUE(wait_until([&] { return w.model->silent_since().empty(); }));
+  ASSERT_TRUE(wait_until([&] { return w.model->watch_model().silent_since().empty(); }));
 }
 
 TEST(Presence, AnswersAreDroppedAfterADiscovery) {
@@ -97,44 +100,44 @@ TEST(Presence, AnswersAreDroppedAfterADiscovery) {
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   // A discovery finishes while the engine is asked.
-  w.model->set_searched_at(w.test.clock->now());
-  w.model->set_silent_since({});
+  w.model->reading_model().set_searched_at(w.test.clock->now());
+  w.model->watch_model().set_silent_since({});
   probe->pending<Answers>().complete({presence(kA, false)});
   auto next = w.cycle();  // the loop went on
   ASSERT_TRUE(next);
-  EXPECT_TRUE(w.model->silent_since().empty());
+  EXPECT_TRUE(w.model->watch_model().silent_since().empty());
 }
 
 TEST(Presence, AFailedProbeChangesNothing) {
   Watched w;
-  w.model->set_silent_since({{kA, w.test.clock->now()}});
+  w.model->watch_model().set_silent_since({{kA, w.test.clock->now()}});
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   probe->fail(client::ClientError("the line is gone"));
   ASSERT_TRUE(w.cycle());
-  EXPECT_EQ(w.model->silent_since().size(), 1u);
+  EXPECT_EQ(w.model->watch_model().silent_since().size(), 1u);
   EXPECT_FALSE(w.model->error_message());
 }
 
 TEST(Presence, LeftAloneUnitsAreNeitherProbedNorMarked) {
   Watched w;
-  w.model->set_left_alone({kA});
+  w.model->reading_model().set_left_alone({kA});
   w.line->left_alone = {kA};
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   EXPECT_EQ(std::get<0>(probe->arguments<Uids, Uids>()), Uids{kB});
   // Left alone while the probe ran: its answer is skipped.
-  w.model->set_left_alone({kA, kB});
+  w.model->reading_model().set_left_alone({kA, kB});
   probe->pending<Answers>().complete({presence(kB, false)});
   ASSERT_TRUE(w.cycle() == std::nullopt);  // nothing chosen: no probe
-  EXPECT_TRUE(w.model->silent_since().empty());
+  EXPECT_TRUE(w.model->watch_model().silent_since().empty());
 }
 
 TEST(Presence, AHeldLineOrAnotherLineIsNotProbed) {
   Watched w;
-  w.model->set_dmx(DmxState{});
+  w.model->output_model().set_dmx(DmxState{});
   EXPECT_FALSE(w.cycle());
-  w.model->set_dmx(std::nullopt);
+  w.model->output_model().set_dmx(std::nullopt);
   w.model->set_client(std::make_shared<FakeLineClient>());
   EXPECT_FALSE(w.cycle());
   w.model->set_client(w.line);
@@ -143,7 +146,7 @@ TEST(Presence, AHeldLineOrAnotherLineIsNotProbed) {
 
 TEST(Presence, ANewIntervalTakesEffectAfterTheCurrentWait) {
   Watched w;
-  w.model->set_presence_every(seconds(5));  // the first wait is already 30 s long
+  w.model->watch_model().set_presence_every(seconds(5));  // the first wait is already 30 s long
   w.test.clock->advance(seconds(5));
   EXPECT_FALSE(wait_until([&] { return w.probes() > 0; }, std::chrono::milliseconds(100)));
   w.test.clock->advance(seconds(25));
@@ -156,7 +159,7 @@ TEST(Presence, ANewIntervalTakesEffectAfterTheCurrentWait) {
 
 TEST(Presence, AnIntervalUnderTheShortestIsFloored) {
   using std::chrono::milliseconds;
-  const milliseconds floor = AppModel::kShortestPresenceEvery;
+  const milliseconds floor = WatchModel::kShortestPresenceEvery;
   const struct {
     milliseconds asked, kept;
   } cases[] = {{milliseconds(0), floor},           {milliseconds(-5000), floor},
@@ -166,8 +169,8 @@ TEST(Presence, AnIntervalUnderTheShortestIsFloored) {
   AppModel model(test.services());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked.count());
-    model.set_presence_every(c.asked);
-    EXPECT_EQ(model.presence_every(), c.kept);
+    model.watch_model().set_presence_every(c.asked);
+    EXPECT_EQ(model.watch_model().presence_every(), c.kept);
   }
 }
 
@@ -182,20 +185,20 @@ TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
   ModelServicesForTest test;
   AppModel model(test.services());
   const auto silent = std::chrono::system_clock::time_point(std::chrono::milliseconds(5000));
-  model.set_silent_since({{kA, silent}});
+  model.watch_model().set_silent_since({{kA, silent}});
   auto read_at = [&](std::uint64_t ms) {
     auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = ms;
-    model.set_snapshots({{kA, snapshot}});
+    model.reading_model().set_snapshots({{kA, snapshot}});
   };
-  EXPECT_EQ(model.not_answering(kA), silent);
+  EXPECT_EQ(model.watch_model().not_answering(kA), silent);
   read_at(4000);
-  EXPECT_EQ(model.not_answering(kA), silent);
+  EXPECT_EQ(model.watch_model().not_answering(kA), silent);
   read_at(5000);
-  EXPECT_EQ(model.not_answering(kA), silent);
+  EXPECT_EQ(model.watch_model().not_answering(kA), silent);
   read_at(5001);
-  EXPECT_EQ(model.not_answering(kA), std::nullopt);
-  EXPECT_EQ(model.not_answering(kB), std::nullopt);
+  EXPECT_EQ(model.watch_model().not_answering(kA), std::nullopt);
+  EXPECT_EQ(model.watch_model().not_answering(kB), std::nullopt);
 }
 
 }  // namespace presence_test

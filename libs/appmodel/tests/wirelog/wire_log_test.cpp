@@ -15,6 +15,7 @@
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 namespace wire_log_test {
@@ -52,28 +53,28 @@ struct WireBench {
     model->set_connection(Connection::connected("Simulator"));
   }
   ~WireBench() { settle(); }
-  const diagnostics::wire::WireView& view() const { return *model->wire_log()->view; }
+  const diagnostics::wire::WireView& view() const { return *model->wire_log_model().wire_log()->view; }
 };
 
 TEST(WireLogWindow, ASingleLineOpensOnItsNewestPageAndNoLogOpensNothing) {
   WireBench bench;
   AppModel& model = *bench.model;
   record(bench.tape, 2500);
-  model.show_wire_log();
-  ASSERT_TRUE(model.wire_log());
-  EXPECT_EQ(model.wire_log()->id(), "connection-0");
-  EXPECT_EQ(model.wire_log_window_request(), 1);
+  model.wire_log_model().show_wire_log();
+  ASSERT_TRUE(model.wire_log_model().wire_log());
+  EXPECT_EQ(model.wire_log_model().wire_log()->id(), "connection-0");
+  EXPECT_EQ(model.wire_log_model().wire_log_window_request(), 1);
   settle();
-  ASSERT_TRUE(model.wire_log()->view);
+  ASSERT_TRUE(model.wire_log_model().wire_log()->view);
   EXPECT_EQ(bench.view().matched, 2500u);
   EXPECT_EQ(bench.view().offset, 2000u);
   EXPECT_EQ(bench.view().rows.size(), 500u);
 
   ModelServicesForTest other;
   AppModel idle(other.services());
-  idle.show_wire_log();
-  EXPECT_FALSE(idle.wire_log()) << "no line and no ended log";
-  EXPECT_EQ(idle.wire_log_window_request(), 0);
+  idle.wire_log_model().show_wire_log();
+  EXPECT_FALSE(idle.wire_log_model().wire_log()) << "no line and no ended log";
+  EXPECT_EQ(idle.wire_log_model().wire_log_window_request(), 0);
 }
 
 TEST(WireLogWindow, TheFilterJumpsAndAPageReadForAnotherFilterIsDropped) {
@@ -81,24 +82,24 @@ TEST(WireLogWindow, TheFilterJumpsAndAPageReadForAnotherFilterIsDropped) {
   AppModel& model = *bench.model;
   record(bench.tape, 2500);
   record(bench.tape, 3, true);
-  model.show_wire_log();
+  model.wire_log_model().show_wire_log();
   settle();
-  model.show_wire_log_page(0, false);
+  model.wire_log_model().show_wire_log_page(0, false);
   settle();
   EXPECT_EQ(bench.view().offset, 0u);
 
-  model.show_wire_log_page(0, true);  // a live log jumps to its newest page
+  model.wire_log_model().show_wire_log_page(0, true);  // a live log jumps to its newest page
   settle();
-  EXPECT_TRUE(model.wire_log()->notable_only);
+  EXPECT_TRUE(model.wire_log_model().wire_log()->notable_only);
   EXPECT_EQ(bench.view().matched, 3u);
   EXPECT_EQ(bench.view().offset, 0u);
 
   // Switched on and off again before either page arrives: only the last shows.
-  model.show_wire_log_page(0, false);
-  model.show_wire_log_page(std::nullopt, true);
-  model.show_wire_log_page(std::nullopt, false);
+  model.wire_log_model().show_wire_log_page(0, false);
+  model.wire_log_model().show_wire_log_page(std::nullopt, true);
+  model.wire_log_model().show_wire_log_page(std::nullopt, false);
   settle();
-  EXPECT_FALSE(model.wire_log()->notable_only);
+  EXPECT_FALSE(model.wire_log_model().wire_log()->notable_only);
   EXPECT_EQ(bench.view().matched, 2503u);
   EXPECT_EQ(bench.view().offset, 2000u);
 
@@ -106,16 +107,16 @@ TEST(WireLogWindow, TheFilterJumpsAndAPageReadForAnotherFilterIsDropped) {
   ModelServicesForTest files;
   const fs::path saved = files.dir.path() / "visit.jsonl";
   client::LiveWireLog(bench.tape).export_to(saved.string());
-  model.show_wire_log_file(saved.string());
-  EXPECT_EQ(model.wire_log()->id(), saved.string());
-  EXPECT_EQ(model.wire_log_window_request(), 2);
+  model.wire_log_model().show_wire_log_file(saved.string());
+  EXPECT_EQ(model.wire_log_model().wire_log()->id(), saved.string());
+  EXPECT_EQ(model.wire_log_model().wire_log_window_request(), 2);
   settle();
-  ASSERT_TRUE(model.wire_log()->file);
+  ASSERT_TRUE(model.wire_log_model().wire_log()->file);
   EXPECT_EQ(bench.view().offset, 0u);
-  model.show_wire_log_page(2000, false);
+  model.wire_log_model().show_wire_log_page(2000, false);
   settle();
   EXPECT_EQ(bench.view().offset, 2000u);
-  model.show_wire_log_page(2000, true);
+  model.wire_log_model().show_wire_log_page(2000, true);
   settle();
   EXPECT_EQ(bench.view().offset, 0u);
   EXPECT_EQ(bench.view().matched, 3u);
@@ -125,39 +126,39 @@ TEST(WireLogWindow, FollowingShowsWhatArrivedAndLeavesAnOlderPageInPlace) {
   WireBench bench;
   AppModel& model = *bench.model;
   record(bench.tape, 2500);
-  model.show_wire_log();
+  model.wire_log_model().show_wire_log();
   settle();
   int redraws = 0;
-  QObject::connect(&model, &AppModel::wire_log_changed, [&] { ++redraws; });
+  QObject::connect(&model.wire_log_model(), &WireLogModel::wire_log_changed, [&] { ++redraws; });
 
-  model.follow_wire_log();
+  model.wire_log_model().follow_wire_log();
   settle();
   EXPECT_EQ(redraws, 0) << "an idle line redraws nothing";
 
   record(bench.tape, 1);
-  model.follow_wire_log();
+  model.wire_log_model().follow_wire_log();
   settle();
   EXPECT_EQ(bench.view().tally.exchanges, 2501u);
   EXPECT_EQ(bench.view().rows.size(), 501u);
 
-  model.show_wire_log_page(0, false);
+  model.wire_log_model().show_wire_log_page(0, false);
   settle();
   record(bench.tape, 1);
-  model.follow_wire_log();
+  model.wire_log_model().follow_wire_log();
   settle();
   EXPECT_EQ(bench.view().offset, 0u) << "the technician reads an older page";
 
   // The technician pages back while a follow is on its way.
-  model.show_wire_log_page(std::nullopt, false);
+  model.wire_log_model().show_wire_log_page(std::nullopt, false);
   settle();
   record(bench.tape, 1);
-  model.follow_wire_log();
-  model.show_wire_log_page(0, false);
+  model.wire_log_model().follow_wire_log();
+  model.wire_log_model().show_wire_log_page(0, false);
   settle();
   EXPECT_EQ(bench.view().offset, 0u);
 
-  model.show_ended_wire_log();
-  EXPECT_EQ(model.wire_log()->source, WireLogState::Source::Connection) << "no log was kept";
+  model.wire_log_model().show_ended_wire_log();
+  EXPECT_EQ(model.wire_log_model().wire_log()->source, WireLogState::Source::Connection) << "no log was kept";
 }
 
 TEST(WireLogWindow, AFileThatCannotBeReadShowsTheErrorAndClosesTheWindow) {
@@ -165,13 +166,13 @@ TEST(WireLogWindow, AFileThatCannotBeReadShowsTheErrorAndClosesTheWindow) {
   AppModel& model = *bench.model;
   const std::string missing = (bench.test.dir.path() / "gone.jsonl").string();
   bench.panels->open_answer = {QString::fromStdString(missing)};
-  model.open_wire_log_file();
+  model.wire_log_model().open_wire_log_file();
   ASSERT_EQ(bench.panels->open_titles.size(), 1u);
   EXPECT_EQ(bench.panels->open_titles[0], "Open Wire Log");
-  ASSERT_TRUE(model.wire_log()) << "the window opens at once, empty";
-  EXPECT_EQ(model.wire_log()->source, WireLogState::Source::File);
+  ASSERT_TRUE(model.wire_log_model().wire_log()) << "the window opens at once, empty";
+  EXPECT_EQ(model.wire_log_model().wire_log()->source, WireLogState::Source::File);
   settle();
-  EXPECT_FALSE(model.wire_log());
+  EXPECT_FALSE(model.wire_log_model().wire_log());
   ASSERT_TRUE(model.error_message());
   EXPECT_NE(model.error_message()->find(missing), std::string::npos) << *model.error_message();
   EXPECT_FALSE(model.busy());
@@ -185,20 +186,20 @@ TEST(WireLogWindow, ExportWritesTheShownLogWithOneJsonlEndingAndNeverAFileAgain)
   auto kept = std::make_shared<session::WireLog>(
       diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
   record(kept, 2);
-  model.set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
+  model.wire_log_model().set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
 
   // The file shown is not exported again.
   client::LiveWireLog(bench.tape).export_to((dir / "saved.jsonl").string());
-  model.show_wire_log_file((dir / "saved.jsonl").string());
+  model.wire_log_model().show_wire_log_file((dir / "saved.jsonl").string());
   settle();
-  model.export_wire_log();
+  model.wire_log_model().export_wire_log();
   EXPECT_TRUE(bench.panels->suggested.empty());
 
   // The ended log writes the held log, not the live one.
-  model.show_ended_wire_log();
+  model.wire_log_model().show_ended_wire_log();
   settle();
   bench.panels->save_answer = QString::fromStdString((dir / "x.jsonl.jsonl").string());
-  model.export_wire_log();
+  model.wire_log_model().export_wire_log();
   ASSERT_TRUE(testing::wait_until([&] { return !model.busy(); }));
   ASSERT_EQ(bench.panels->suggested.size(), 1u);
   EXPECT_EQ(bench.panels->suggested[0], "19700101T000000Z-wire.jsonl");
@@ -212,9 +213,9 @@ TEST(WireLogWindow, ExportWritesTheShownLogWithOneJsonlEndingAndNeverAFileAgain)
   EXPECT_EQ(bench.panels->revealed[0].toStdString(), (dir / "x.jsonl").string());
 
   // A name chosen without the ending gets it.
-  model.show_wire_log();
+  model.wire_log_model().show_wire_log();
   bench.panels->save_answer = QString::fromStdString((dir / "plain").string());
-  model.export_wire_log();
+  model.wire_log_model().export_wire_log();
   ASSERT_TRUE(testing::wait_until([&] { return !model.busy(); }));
   EXPECT_TRUE(fs::exists(dir / "plain.jsonl"));
   EXPECT_FALSE(model.error_message());
@@ -229,9 +230,9 @@ TEST(WireLogWindow, AChosenNameKeepsOneJsonlEnding) {
                         Case{"/logs/a.b.jsonl.jsonl", "/logs/a.b.jsonl"}, Case{"x.jsonl", "x.jsonl"},
                         Case{"x.json.jsonl", "x.json.jsonl"}, Case{"x.jsonl.txt", "x.jsonl.txt"},
                         Case{".jsonl.jsonl", ".jsonl.jsonl"}})
-    EXPECT_EQ(AppModel::single_jsonl(c.chosen), c.written) << c.chosen;
-  EXPECT_TRUE(AppModel::wire_log_export_message().contains("Open Log…"));
-  EXPECT_FALSE(AppModel::wire_log_export_message().contains("veltrix-cli"));
+    EXPECT_EQ(WireLogModel::single_jsonl(c.chosen), c.written) << c.chosen;
+  EXPECT_TRUE(WireLogModel::wire_log_export_message().contains("Open Log…"));
+  EXPECT_FALSE(WireLogModel::wire_log_export_message().contains("veltrix-cli"));
 }
 
 }  // namespace wire_log_test

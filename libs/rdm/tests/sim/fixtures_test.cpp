@@ -9,6 +9,7 @@
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 #include "veltrix/rdm/pid/status/status_message.hpp"
+#include "sim_fixture.hpp"
 
 namespace veltrix::rdm::sim {
 namespace fixtures_test {

@@ -11,6 +11,9 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -93,8 +96,8 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   disclosure_->setArrowType(expanded() ? Qt::DownArrow : Qt::RightArrow);
 
   using M = appmodel::AppModel;
-  for (auto signal : {&M::agent_server_url_changed, &M::agent_server_password_changed, &M::agent_server_remote_changed})
-    connect(&model_, signal, this, &AdvancedAssistantAccess::refresh);
+  for (auto signal : {&appmodel::AgentModel::agent_server_url_changed, &appmodel::AgentModel::agent_server_password_changed, &appmodel::AgentModel::agent_server_remote_changed})
+    connect(&model_.agent_model(), signal, this, &AdvancedAssistantAccess::refresh);
   connect(&model_.assistants(), &appmodel::AssistantModel::server_error_changed, this,
           &AdvancedAssistantAccess::refresh);
   refresh();
@@ -114,15 +117,15 @@ void AdvancedAssistantAccess::refresh() {
     server_error_->setText(tr("The bench's server did not start: %1 Saved scans can still be read; scanning from an "
                               "assistant cannot.")
                                .arg(QString::fromStdString(*failure)));
-  const bool remote = model_.agent_server_remote();
-  const auto& url = model_.agent_server_url();
+  const bool remote = model_.agent_model().agent_server_remote();
+  const auto& url = model_.agent_model().agent_server_url();
   address_->setVisible(url.has_value());
   if (url)
     address_->setText((remote ? tr("On another computer, point the assistant at %1") : tr("Serving at %1"))
                           .arg(QString::fromStdString(*url)));
   delete password_;
   password_ = nullptr;
-  if (const auto& password = model_.agent_server_password()) {
+  if (const auto& password = model_.agent_model().agent_server_password()) {
     password_ = new AssistantPassword(model_, QString::fromStdString(*password), remote, content_);
     password_place_->addWidget(password_);
   }

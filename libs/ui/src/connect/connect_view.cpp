@@ -20,6 +20,9 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -300,15 +303,15 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   buttons->addWidget(connect_);
   column->addLayout(buttons);
   connect(refresh_, &QPushButton::clicked, this, &ConnectView::load);
-  connect(simulator_, &QPushButton::clicked, this, [this] { model_.connect_simulated(); });
+  connect(simulator_, &QPushButton::clicked, this, [this] { model_.connect_model().connect_simulated(); });
   connect(look_, &QPushButton::clicked, this, &ConnectView::poll);
-  connect(simulated_rig_, &QPushButton::clicked, this, [this] { model_.connect_simulated_rig({}); });
+  connect(simulated_rig_, &QPushButton::clicked, this, [this] { model_.connect_model().connect_simulated_rig({}); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(connect_, &QPushButton::clicked, this, &ConnectView::connect_chosen);
 
   // However the dialog goes, the failure it showed goes with it.
-  connect(this, &QDialog::finished, &model_, [model = &model_] { model->set_connect_error(std::nullopt); });
-  connect(&model_, &appmodel::AppModel::connect_error_changed, this, &ConnectView::refresh);
+  connect(this, &QDialog::finished, &model_, [model = &model_] { model->connect_model().set_connect_error(std::nullopt); });
+  connect(&model_.connect_model(), &appmodel::ConnectModel::connect_error_changed, this, &ConnectView::refresh);
   fill_ports();
   fill_universes();
   refresh();
@@ -448,7 +451,7 @@ void ConnectView::connect_chosen() {
     return;
   if (kind_ == ConnectKind::Widget) {
     for (const auto& port : ports_)
-      if (port.name == *selected_port_) return model_.connect_port(port);
+      if (port.name == *selected_port_) return model_.connect_model().connect_port(port);
     return;  // the selected port is no longer listed
   }
   std::set<std::int64_t> offered;
@@ -538,7 +541,7 @@ void ConnectView::fill_universes() {
 
 void ConnectView::refresh() {
   const bool widget = kind_ == ConnectKind::Widget;
-  const auto& error = model_.connect_error();
+  const auto& error = model_.connect_model().connect_error();
   help_->setProperty("topic", error && widget ? QStringLiteral("widget") : QStringLiteral("connect"));
   if (QAbstractButton* segment = kinds_->button(static_cast<int>(kind_)); !segment->isChecked())
     segment->setChecked(true);

@@ -11,17 +11,19 @@
 #include "veltrix/ui/edit/config_edit_rules.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 QString heading_of(const appmodel::AppModel& model) {
-  const auto& state = model.config_edit();
+  const auto& state = model.change_model().config_edit();
   return state ? ConfigEditSheet::tr("Address and mode for %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
 std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& state = model.config_edit();
+  const auto& state = model.change_model().config_edit();
   return state ? std::optional<QString>(QString::fromStdString(state->uid)) : std::nullopt;
 }
 
@@ -73,7 +75,7 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   confirm_->setObjectName(QStringLiteral("configConfirm"));
   QVBoxLayout* confirm_column = stack_in(confirm_, 12);
   QLabel* question = plain_label(tr("Change %1?").arg(QString::fromStdString(
-                                     model_.config_edit() ? model_.config_edit()->title : std::string())),
+                                     model_.change_model().config_edit() ? model_.change_model().config_edit()->title : std::string())),
                                  ScaledFont{TextStyle::Body}, confirm_);
   question->setObjectName(QStringLiteral("confirmQuestion"));
   confirm_column->addWidget(question);
@@ -110,12 +112,12 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   connect(continue_, &QPushButton::clicked, this, &ConfigEditSheet::go_on);
   connect(back_, &QPushButton::clicked, this,
           [this] { edit([](appmodel::ConfigEdit& state) { state.confirming = false; }); });
-  connect(change_, &QPushButton::clicked, &model_, [model = &model_] { model->apply_config_edit(); });
-  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->set_config_edit(std::nullopt); });
+  connect(change_, &QPushButton::clicked, &model_, [model = &model_] { model->change_model().apply_config_edit(); });
+  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->change_model().set_config_edit(std::nullopt); });
 
   set_first_focus(address_);
-  connect(&model_, &appmodel::AppModel::config_edit_changed, this, &ConfigEditSheet::refresh);
-  connect(&model_, &appmodel::AppModel::snapshots_changed, this, &ConfigEditSheet::refresh);
+  connect(&model_.change_model(), &appmodel::ChangeModel::config_edit_changed, this, &ConfigEditSheet::refresh);
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this, &ConfigEditSheet::refresh);
   refresh();
 }
 
@@ -129,20 +131,20 @@ bool ConfigEditSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConfigEditSheet::edit(const std::function<void(appmodel::ConfigEdit&)>& change) {
-  auto state = model_.config_edit();
+  auto state = model_.change_model().config_edit();
   if (!state) return;
   change(*state);
-  model_.set_config_edit(state);
+  model_.change_model().set_config_edit(state);
 }
 
 void ConfigEditSheet::go_on() {
-  const auto& state = model_.config_edit();
+  const auto& state = model_.change_model().config_edit();
   if (!state || !can_continue(*state)) return;
   edit([](appmodel::ConfigEdit& open) { open.confirming = true; });
 }
 
 void ConfigEditSheet::refresh() {
-  const auto& state = model_.config_edit();
+  const auto& state = model_.change_model().config_edit();
   if (!state) return;
   const Step was = step_;
   step_ = !state->results.empty() ? Step::Results : state->confirming ? Step::Confirm : Step::Form;
@@ -186,8 +188,8 @@ void ConfigEditSheet::refresh_form(const appmodel::ConfigEdit& state) {
     const QSignalBlocker quiet(picker_);
     picker_->setCurrentIndex(picker_->findData(qlonglong{state.new_personality}));
   }
-  const auto snapshot = model_.snapshots().find(state.uid);
-  const bool many = snapshot != model_.snapshots().end() && snapshot->second &&
+  const auto snapshot = model_.reading_model().snapshots().find(state.uid);
+  const bool many = snapshot != model_.reading_model().snapshots().end() && snapshot->second &&
                     snapshot->second->config.personality_count >= 2;
   picker_->setVisible(state.personalities.has_value());
   list_problem_->setVisible(!state.personalities && state.list_problem);

@@ -15,6 +15,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -78,14 +79,15 @@ DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent)
   row->addWidget(adjust_, 0, Qt::AlignTop);
   row->addWidget(release_, 0, Qt::AlignTop);
   connect(adjust_, &QPushButton::clicked, this, [this] {
-    if (model_.dmx_hold() && model_.dmx_hold()->fixture)
-      model_.send_dmx(model_.dmx_hold()->fixture->to_string());
+    if (model_.output_model().dmx_hold() && model_.output_model().dmx_hold()->fixture)
+      model_.output_model().send_dmx(model_.output_model().dmx_hold()->fixture->to_string());
   });
-  connect(release_, &QPushButton::clicked, this, [this] { model_.release_dmx(); });
+  connect(release_, &QPushButton::clicked, this, [this] { model_.output_model().release_dmx(); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&M::dmx_hold_changed, &M::dmx_resting_changed, &M::fixtures_changed})
-    connect(&model_, signal, this, &DmxHoldBanner::refresh);
+  for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::dmx_resting_changed})
+    connect(&model_.output_model(), signal, this, &DmxHoldBanner::refresh);
+  connect(&model_, &M::fixtures_changed, this, &DmxHoldBanner::refresh);
   refresh();
 }
 
@@ -97,12 +99,12 @@ QList<QLabel*> DmxHoldBanner::notes() const {
 }
 
 void DmxHoldBanner::refresh() {
-  const auto& hold = model_.dmx_hold();
+  const auto& hold = model_.output_model().dmx_hold();
   setVisible(hold.has_value());
   if (!hold) return;
   summary_->setText(QString::fromStdString(hold->summary.text()));
   levels_->setVisible(!hold->channels.empty());
-  levels_->setText(held_levels_text(hold->channels, model_.dmx_resting()));
+  levels_->setText(held_levels_text(hold->channels, model_.output_model().dmx_resting()));
   clear_layout(notes_);
   for (const auto& note : hold->notes) {
     QLabel* line = plain_label(QString::fromStdString(note.text()), ScaledFont{TextStyle::Caption},

@@ -18,12 +18,13 @@
 #include "veltrix/ui/edit/level_text.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 appmodel::DmxState opened(const appmodel::AppModel& model) {
-  return model.dmx().value_or(appmodel::DmxState{});
+  return model.output_model().dmx().value_or(appmodel::DmxState{});
 }
 
 QString heading_of(const appmodel::AppModel& model) {
@@ -153,32 +154,32 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   release_ = new QPushButton(tr("Release"), this);
   release_->setObjectName(QStringLiteral("dmxRelease"));
   release_->setAutoDefault(false);
-  connect(release_, &QPushButton::clicked, this, [this] { model_.release_dmx(); });
+  connect(release_, &QPushButton::clicked, this, [this] { model_.output_model().release_dmx(); });
   button_row()->addWidget(release_);
   hold_ = add_default_button(tr("Hold"));
   hold_->setObjectName(QStringLiteral("dmxHold"));
-  connect(hold_, &QPushButton::clicked, this, [this] { model_.run_dmx(); });
+  connect(hold_, &QPushButton::clicked, this, [this] { model_.output_model().run_dmx(); });
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("dmxDone"));
   // Done leaves the levels on the line: closing writes only the sheet away.
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
 
-  connect(&model_, &appmodel::AppModel::dmx_changed, this, &DmxSheet::refresh);
-  connect(&model_, &appmodel::AppModel::dmx_hold_changed, this, &DmxSheet::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::dmx_changed, this, &DmxSheet::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::dmx_hold_changed, this, &DmxSheet::refresh);
   refresh();
 }
 
 void DmxSheet::edit(const std::function<void(appmodel::DmxState&)>& change) {
-  if (!model_.dmx() || model_.dmx()->uid != uid_) return;
-  appmodel::DmxState sheet = *model_.dmx();
+  if (!model_.output_model().dmx() || model_.output_model().dmx()->uid != uid_) return;
+  appmodel::DmxState sheet = *model_.output_model().dmx();
   change(sheet);
-  if (sheet != *model_.dmx()) model_.set_dmx(sheet);
+  if (sheet != *model_.output_model().dmx()) model_.output_model().set_dmx(sheet);
 }
 
 void DmxSheet::refresh() {
   // Cleared, or another unit's sheet on its way in: this one is closing.
-  if (!model_.dmx() || model_.dmx()->uid != uid_) return;
-  const appmodel::DmxState& sheet = *model_.dmx();
+  if (!model_.output_model().dmx() || model_.output_model().dmx()->uid != uid_) return;
+  const appmodel::DmxState& sheet = *model_.output_model().dmx();
   const bool no_rows = sheet.rows.empty();
 
   {
@@ -208,7 +209,7 @@ void DmxSheet::refresh() {
     const QSignalBlocker quiet(full_frame_);
     full_frame_->setChecked(sheet.full_frame);
   }
-  frame_note_->setText(ui::frame_note(sheet, model_.dmx_hold()));
+  frame_note_->setText(ui::frame_note(sheet, model_.output_model().dmx_hold()));
   explanation_->setText(dmx_explanation(sheet.held));
 
   const bool counted = !sheet.everything && !no_rows;
@@ -232,7 +233,7 @@ void DmxSheet::refresh() {
   std::vector<std::int64_t> signature = sheet.plan_signature();
   if (signature != signature_) {
     signature_ = std::move(signature);
-    model_.dmx_levels_changed();
+    model_.output_model().dmx_levels_changed();
   }
 }
 

@@ -12,6 +12,8 @@
 #include "report/plain_label.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/edit/finish_result_view.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -20,12 +22,12 @@ namespace {
 constexpr std::chrono::milliseconds kRepairSheetDelay{300};
 
 QString finish_heading(const appmodel::AppModel& model) {
-  const auto& state = model.finish();
+  const auto& state = model.repair_model().finish();
   return state ? FinishSheet::tr("Finish repair of %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
 std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& state = model.finish();
+  const auto& state = model.repair_model().finish();
   return state ? std::optional<QString>(QString::fromStdString(state->uid)) : std::nullopt;
 }
 
@@ -75,22 +77,22 @@ FinishSheet::FinishSheet(appmodel::AppModel& model, QWidget* parent)
   finish_->setObjectName(QStringLiteral("runFinish"));
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("finishDone"));
-  connect(finish_, &QPushButton::clicked, &model_, [model = &model_] { model->run_finish(); });
-  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->set_finish(std::nullopt); });
+  connect(finish_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().run_finish(); });
+  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().set_finish(std::nullopt); });
   connect(repair_sheet_, &QPushButton::clicked, this, [this] {
-    if (const auto& state = model_.finish()) show_repair_sheet_later(model_, state->uid);
+    if (const auto& state = model_.repair_model().finish()) show_repair_sheet_later(model_, state->uid);
   });
-  connect(&model_, &appmodel::AppModel::finish_changed, this, &FinishSheet::refresh);
+  connect(&model_.repair_model(), &appmodel::RepairModel::finish_changed, this, &FinishSheet::refresh);
   refresh();
 }
 
 void FinishSheet::show_repair_sheet_later(appmodel::AppModel& model, const std::string& uid) {
-  model.set_finish(std::nullopt);
+  model.repair_model().set_finish(std::nullopt);
   // The watcher lives with the model, not with this sheet, which goes now.
   auto* wait = new QFutureWatcher<void>(&model);
   QObject::connect(wait, &QFutureWatcherBase::finished, &model, [wait, alive = QPointer(&model), uid] {
     wait->deleteLater();
-    if (alive) alive->show_repair_sheet(uid);
+    if (alive) alive->repair_model().show_repair_sheet(uid);
   });
   wait->setFuture(model.services().clock->after(kRepairSheetDelay));
 }
@@ -98,21 +100,21 @@ void FinishSheet::show_repair_sheet_later(appmodel::AppModel& model, const std::
 bool FinishSheet::eventFilter(QObject* watched, QEvent* event) {
   // Return in the note finishes (the model ignores it while finishing runs).
   if (watched == note_ && is_return_press(event)) {
-    model_.run_finish();
+    model_.repair_model().run_finish();
     return true;
   }
   return EditSheet::eventFilter(watched, event);
 }
 
 void FinishSheet::edit(const std::function<void(appmodel::FinishState&)>& change) {
-  auto state = model_.finish();
+  auto state = model_.repair_model().finish();
   if (!state) return;
   change(*state);
-  model_.set_finish(state);
+  model_.repair_model().set_finish(state);
 }
 
 void FinishSheet::refresh() {
-  const auto& state = model_.finish();
+  const auto& state = model_.repair_model().finish();
   if (!state) return;
   const bool finished = state->result.has_value();
   form_->setVisible(!finished);

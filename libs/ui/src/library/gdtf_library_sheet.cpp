@@ -18,6 +18,8 @@
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -126,7 +128,7 @@ GdtfLibrarySheet::GdtfLibrarySheet(appmodel::AppModel& model, std::function<void
                                    QWidget* parent)
     : SheetFrame(tr("GDTF Library"), std::nullopt, parent, 900), model_(model) {
   setObjectName(QStringLiteral("gdtfLibrarySheet"));
-  if (model_.gdtf_library()) id_ = model_.gdtf_library()->id;
+  if (model_.library_model().gdtf_library()) id_ = model_.library_model().gdtf_library()->id;
   setAcceptDrops(true);
   set_symbol(QStringLiteral("books.vertical"), palette().color(QPalette::Highlight));
   set_help(QStringLiteral("console-mode#the-gdtf-folder"), std::move(open_help));
@@ -180,30 +182,30 @@ GdtfLibrarySheet::GdtfLibrarySheet(appmodel::AppModel& model, std::function<void
   cancel_button()->hide();
   add_files_ = add_leading_button(tr("Add Files…"));
   add_files_->setObjectName(QStringLiteral("gdtfAddFiles"));
-  connect(add_files_, &QPushButton::clicked, this, [this] { model_.choose_gdtf_files(); });
+  connect(add_files_, &QPushButton::clicked, this, [this] { model_.library_model().choose_gdtf_files(); });
   choose_folder_ = add_leading_button(tr("Choose Folder…"));
   choose_folder_->setObjectName(QStringLiteral("gdtfChooseFolder"));
-  connect(choose_folder_, &QPushButton::clicked, this, [this] { model_.choose_gdtf_folder(); });
+  connect(choose_folder_, &QPushButton::clicked, this, [this] { model_.library_model().choose_gdtf_folder(); });
   reveal_ = add_leading_button(tr("Reveal in File Manager"));
   reveal_->setObjectName(QStringLiteral("gdtfReveal"));
-  connect(reveal_, &QPushButton::clicked, this, [this] { model_.reveal_gdtf_folder(); });
+  connect(reveal_, &QPushButton::clicked, this, [this] { model_.library_model().reveal_gdtf_folder(); });
   share_ = add_leading_button(tr("GDTF Share…"));
   share_->setObjectName(QStringLiteral("gdtfShare"));
   share_->setToolTip(tr("Fetch the file for a fixture from the GDTF Share, with this bench's own free account"));
-  connect(share_, &QPushButton::clicked, this, [this] { model_.show_share(std::nullopt); });
+  connect(share_, &QPushButton::clicked, this, [this] { model_.library_model().show_share(std::nullopt); });
   samples_ = add_leading_button(tr("Add Sample Files"));
   samples_->setObjectName(QStringLiteral("gdtfSamples"));
   samples_->setToolTip(
       tr("Write the simulator's own GDTF files — invented fixtures, for trying this with no console library"));
-  connect(samples_, &QPushButton::clicked, this, [this] { model_.add_gdtf_samples(); });
+  connect(samples_, &QPushButton::clicked, this, [this] { model_.library_model().add_gdtf_samples(); });
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("gdtfLibraryDone"));
-  connect(done_, &QPushButton::clicked, this, [this] { model_.close_gdtf_library(); });
+  connect(done_, &QPushButton::clicked, this, [this] { model_.library_model().close_gdtf_library(); });
 
   outline_ = new DropOutline(this);
   outline_->hide();
 
-  connect(&model_, &appmodel::AppModel::gdtf_library_changed, this, &GdtfLibrarySheet::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::gdtf_library_changed, this, &GdtfLibrarySheet::refresh);
   connect(&model_, &appmodel::AppModel::is_simulated_changed, this, [this] {
     samples_->setVisible(model_.is_simulated());
   });
@@ -216,14 +218,14 @@ QTableWidget* GdtfLibrarySheet::table() const {
 }
 
 void GdtfLibrarySheet::reject() {
-  if (model_.gdtf_library() && model_.gdtf_library()->id == id_) model_.close_gdtf_library();
+  if (model_.library_model().gdtf_library() && model_.library_model().gdtf_library()->id == id_) model_.library_model().close_gdtf_library();
   QDialog::reject();
 }
 
 void GdtfLibrarySheet::refresh() {
   // Cleared, or another opening on its way in: this one is closing.
-  if (!model_.gdtf_library() || model_.gdtf_library()->id != id_) return;
-  const appmodel::GdtfLibraryState& state = *model_.gdtf_library();
+  if (!model_.library_model().gdtf_library() || model_.library_model().gdtf_library()->id != id_) return;
+  const appmodel::GdtfLibraryState& state = *model_.library_model().gdtf_library();
   if (shown_ && *shown_ == state) return;
   shown_ = state;
   const GdtfContents shows = gdtf_contents(state.loading, state.library);
@@ -291,7 +293,7 @@ void GdtfLibrarySheet::dragLeaveEvent(QDragLeaveEvent* event) {
 void GdtfLibrarySheet::dropEvent(QDropEvent* event) {
   set_dropping(false);
   // Every location goes to the model, which keeps the .gdtf files.
-  model_.add_gdtf_files(local_files(event->mimeData()));
+  model_.library_model().add_gdtf_files(local_files(event->mimeData()));
   event->acceptProposedAction();
 }
 

@@ -21,6 +21,8 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -122,25 +124,25 @@ PidLibrarySheet::PidLibrarySheet(appmodel::AppModel& model, std::function<void(c
   button_row()->insertWidget(3, counts_);  // after the leading buttons and the flexible space
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("pidDone"));
-  connect(update_, &QPushButton::clicked, &model_, [model = &model_] { model->check_pid_library_now(); });
+  connect(update_, &QPushButton::clicked, &model_, [model = &model_] { model->library_model().check_pid_library_now(); });
   connect(reveal_, &QPushButton::clicked, this, &PidLibrarySheet::reveal_selected_or_folder);
-  connect(done, &QPushButton::clicked, &model_, [model = &model_] { model->set_pid_library_sheet(std::nullopt); });
+  connect(done, &QPushButton::clicked, &model_, [model = &model_] { model->library_model().set_pid_library_sheet(std::nullopt); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&M::pid_library_sheet_changed, &M::pid_library_stale_changed, &M::pid_library_offer_changed,
-                      &M::busy_changed})
-    connect(&model_, signal, this, &PidLibrarySheet::refresh);
+  for (auto signal : {&appmodel::LibraryModel::pid_library_sheet_changed, &appmodel::LibraryModel::pid_library_stale_changed, &appmodel::LibraryModel::pid_library_offer_changed})
+    connect(&model_.library_model(), signal, this, &PidLibrarySheet::refresh);
+  connect(&model_, &M::busy_changed, this, &PidLibrarySheet::refresh);
   refresh();
 }
 
 void PidLibrarySheet::refresh() {
-  const auto& state = model_.pid_library_sheet();
+  const auto& state = model_.library_model().pid_library_sheet();
   if (!state) return;
   version_->setText(pid_version_line(state->inventory));
   check_->setText(pid_check_line(state->checked_at));
   const bool loaded = state->inventory.has_value();
   loading_->setVisible(!loaded);
-  const auto stale = model_.pid_library_stale_text();
+  const auto stale = model_.library_model().pid_library_stale_text();
   stale_->setVisible(loaded && stale.has_value());
   stale_text_->setText(stale ? library_sheet_text(*stale) : QString());
   content_->setVisible(loaded);
@@ -150,7 +152,7 @@ void PidLibrarySheet::refresh() {
     rebuild(*shown_);
   }
   if (loaded && (state->expanded != shown_expanded_ || !detail_->layout()->count())) refresh_detail(*state);
-  update_->setEnabled(!model_.busy() && !model_.pid_library_offer());
+  update_->setEnabled(!model_.busy() && !model_.library_model().pid_library_offer());
   reveal_->setEnabled(loaded);
   const auto counts = loaded ? pid_counts_text(*state->inventory) : std::nullopt;
   counts_->setVisible(counts.has_value());
@@ -374,18 +376,18 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
 }
 
 void PidLibrarySheet::select_from_table() {
-  auto state = model_.pid_library_sheet();
+  auto state = model_.library_model().pid_library_sheet();
   if (!state || !state->inventory || !table_) return;
   const auto rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty())
     state->expanded.reset();
   else
     state->expanded = state->inventory->tables.at(static_cast<std::size_t>(rows.front().row())).path;
-  model_.set_pid_library_sheet(state);
+  model_.library_model().set_pid_library_sheet(state);
 }
 
 void PidLibrarySheet::reveal_selected_or_folder() {
-  const auto& state = model_.pid_library_sheet();
+  const auto& state = model_.library_model().pid_library_sheet();
   if (!state || !state->inventory) return;
   const auto* table = expanded_table(*state);
   model_.services().platform->reveal_in_file_manager(library_sheet_text(table ? table->path : state->inventory->user_dir));

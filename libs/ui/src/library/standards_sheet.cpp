@@ -16,6 +16,8 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/diagnostics/captures/saved_template.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -101,17 +103,18 @@ StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
   reveal_->setObjectName(QStringLiteral("standardsReveal"));
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("standardsDone"));
-  connect(reveal_, &QPushButton::clicked, &model_, [m = &model_] { m->reveal_standards_folder(); });
-  connect(done, &QPushButton::clicked, &model_, [m = &model_] { m->set_standards(std::nullopt); });
+  connect(reveal_, &QPushButton::clicked, &model_, [m = &model_] { m->repair_model().reveal_standards_folder(); });
+  connect(done, &QPushButton::clicked, &model_, [m = &model_] { m->repair_model().set_standards(std::nullopt); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&M::standards_changed, &M::fixtures_changed, &M::busy_changed})
+  connect(&model_.repair_model(), &appmodel::RepairModel::standards_changed, this, &StandardsSheet::refresh);
+  for (auto signal : {&M::fixtures_changed, &M::busy_changed})
     connect(&model_, signal, this, &StandardsSheet::refresh);
   refresh();
 }
 
 void StandardsSheet::refresh() {
-  const auto& state = model_.standards();
+  const auto& state = model_.repair_model().standards();
   if (!state) return;
   const bool loading = state->loading;
   loading_->setVisible(loading);
@@ -160,7 +163,7 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
                             .arg(QString::fromStdString(unit.title())));
       match->setEnabled(!model_.busy());
       const std::string uid = unit.uid;
-      connect(match, &QPushButton::clicked, &model_, [m = &model_, uid] { m->match_others(uid); });
+      connect(match, &QPushButton::clicked, &model_, [m = &model_, uid] { m->repair_model().match_others(uid); });
       table_->setCellWidget(r, 5, match);
     } else if (found.kind == OnTheLine::Kind::OtherFirmware) {
       auto* item = cell(other_firmware(fixtures[found.unit]),
@@ -189,10 +192,10 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
 }
 
 void StandardsSheet::set_deleting(std::optional<diagnostics::captures::SavedTemplate> standard) {
-  auto state = model_.standards();
+  auto state = model_.repair_model().standards();
   if (!state) return;  // a change while the sheet is closed is dropped
   state->deleting = std::move(standard);
-  model_.set_standards(state);
+  model_.repair_model().set_standards(state);
 }
 
 void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state) {
@@ -226,7 +229,7 @@ void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state)
     confirm_ = nullptr;
     box->deleteLater();
     if (forgetting)
-      model_.delete_standard(standard.path.string());
+      model_.repair_model().delete_standard(standard.path.string());
     else
       set_deleting(std::nullopt);  // Cancel, Escape or any other dismissal
   });

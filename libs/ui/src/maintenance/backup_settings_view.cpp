@@ -26,6 +26,8 @@
 #include "veltrix/ui/maintenance/backup_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -221,17 +223,16 @@ BackupSettingsView::BackupSettingsView(appmodel::AppModel& model, std::function<
   });
   connect(choose_, &QPushButton::clicked, this, &BackupSettingsView::choose_folder);
   connect(show_last_, &QPushButton::clicked, this, [this] {
-    const auto& result = model_.backup_last_result();
+    const auto& result = model_.backup_model().backup_last_result();
     if (!result || !model_.services().platform) return;
     if (const auto* written = std::get_if<appmodel::ScheduledBackupResult::Written>(&result->outcome))
       model_.services().platform->reveal_in_file_manager(QString::fromStdString(written->path));
   });
-  connect(now_, &QPushButton::clicked, &model_, [model = &model_] { model->back_up_now(); });
+  connect(now_, &QPushButton::clicked, &model_, [model = &model_] { model->backup_model().back_up_now(); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&M::backup_last_success_changed, &M::backup_last_result_changed, &M::next_backup_check_changed,
-                      &M::scheduled_backup_running_changed, &M::backup_changed})
-    connect(&model_, signal, this, &BackupSettingsView::refresh);
+  for (auto signal : {&appmodel::BackupModel::backup_last_success_changed, &appmodel::BackupModel::backup_last_result_changed, &appmodel::BackupModel::next_backup_check_changed, &appmodel::BackupModel::scheduled_backup_running_changed, &appmodel::BackupModel::backup_changed})
+    connect(&model_.backup_model(), signal, this, &BackupSettingsView::refresh);
   refresh();
 }
 
@@ -251,7 +252,7 @@ void BackupSettingsView::choose_folder() {
 
 void BackupSettingsView::refresh() {
   const appmodel::Settings& settings = *model_.services().settings;
-  const appmodel::BackupSchedule schedule = model_.backup_schedule();
+  const appmodel::BackupSchedule schedule = model_.backup_model().backup_schedule();
   loading_ = true;
   frequency_->setCurrentIndex(static_cast<int>(schedule.frequency));
   weekday_->setCurrentIndex(static_cast<int>(schedule.weekday));
@@ -272,7 +273,7 @@ void BackupSettingsView::refresh() {
   keep_title_->setText(tr("Keep the last %1").arg(keep_->value()));
 
   // Status
-  const auto& success = model_.backup_last_success();
+  const auto& success = model_.backup_model().backup_last_success();
   if (success) {
     last_->setText(date_and_time_ms(static_cast<std::uint64_t>(
         std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(success->time_since_epoch()).count()))));
@@ -283,7 +284,7 @@ void BackupSettingsView::refresh() {
     secondary.setColor(QPalette::WindowText, secondary_text(palette()));
     last_->setPalette(secondary);
   }
-  const auto& result = model_.backup_last_result();
+  const auto& result = model_.backup_model().backup_last_result();
   const auto* written = result ? std::get_if<appmodel::ScheduledBackupResult::Written>(&result->outcome) : nullptr;
   show_last_->setVisible(success && written && QFileInfo::exists(QString::fromStdString(written->path)));
   const std::optional<QString> said = result ? describe(*result) : std::nullopt;
@@ -300,13 +301,13 @@ void BackupSettingsView::refresh() {
   facts.has_folder = schedule.folder.has_value();
   facts.now = model_.services().clock->now();
   if (facts.frequency != BackupFrequency::Off && facts.has_folder)
-    facts.due = appmodel::backups::due_at(schedule, model_.backup_last_success(), QTimeZone::systemTimeZone());
-  facts.next_check = model_.next_backup_check();
-  facts.notice = model_.backup_notice().has_value();
+    facts.due = appmodel::backups::due_at(schedule, model_.backup_model().backup_last_success(), QTimeZone::systemTimeZone());
+  facts.next_check = model_.backup_model().next_backup_check();
+  facts.notice = model_.backup_model().backup_notice().has_value();
   next_->setText(next_backup_text(facts));
 
-  running_->setVisible(model_.scheduled_backup_running());
-  now_->setEnabled(schedule.folder.has_value() && !model_.scheduled_backup_running() && !model_.backup());
+  running_->setVisible(model_.backup_model().scheduled_backup_running());
+  now_->setEnabled(schedule.folder.has_value() && !model_.backup_model().scheduled_backup_running() && !model_.backup_model().backup());
 }
 
 }  // namespace veltrix::ui

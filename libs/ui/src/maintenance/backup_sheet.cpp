@@ -17,6 +17,8 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -119,24 +121,24 @@ BackupSheet::BackupSheet(appmodel::AppModel& model, std::function<void(const QSt
       if (model_.services().platform)
         model_.services().platform->reveal_in_file_manager(QString::fromStdString(written->written.path));
   });
-  connect(restore_, &QPushButton::clicked, &model_, [model = &model_] { model->confirm_restore(); });
-  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->close_backup(); });
-  connect(&model_, &appmodel::AppModel::backup_changed, this, &BackupSheet::refresh);
+  connect(restore_, &QPushButton::clicked, &model_, [model = &model_] { model->backup_model().confirm_restore(); });
+  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->backup_model().close_backup(); });
+  connect(&model_.backup_model(), &appmodel::BackupModel::backup_changed, this, &BackupSheet::refresh);
   refresh();
 }
 
 void BackupSheet::reject() {
-  const auto& state = model_.backup();
+  const auto& state = model_.backup_model().backup();
   if (state && backup_working(*state)) return;
   if (state && std::holds_alternative<BackupState::Confirm>(state->phase)) {
-    model_.close_backup();
+    model_.backup_model().close_backup();
     return;
   }
   SheetFrame::reject();
 }
 
 void BackupSheet::refresh() {
-  const auto& state = model_.backup();
+  const auto& state = model_.backup_model().backup();
   if (!state || state == shown_) return;
   shown_ = state;
   const bool restoring = state->archive.has_value();
@@ -266,9 +268,9 @@ QWidget* BackupSheet::plan_view(const backup::Plan& plan, const BackupState& sta
       toggle->setObjectName(QStringLiteral("backupIncludeUnsigned"));
       toggle->setChecked(state.include_unsigned);
       connect(toggle, &QCheckBox::toggled, &model_, [model = &model_](bool on) {
-        if (auto current = model->backup()) {
+        if (auto current = model->backup_model().backup()) {
           current->include_unsigned = on;
-          model->set_backup(current);
+          model->backup_model().set_backup(current);
         }
       });
       heading->addWidget(toggle);

@@ -11,6 +11,8 @@
 #include "veltrix/ui/maintenance/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -29,7 +31,7 @@ QString paper_style(const QPalette& palette) {
 }
 
 appmodel::RepairSheetState opened(const appmodel::AppModel& model) {
-  return model.repair_sheet().value_or(appmodel::RepairSheetState{});
+  return model.repair_model().repair_sheet().value_or(appmodel::RepairSheetState{});
 }
 
 }  // namespace
@@ -91,10 +93,10 @@ RepairSheetView::RepairSheetView(appmodel::AppModel& model, std::function<void(c
   save_->setObjectName(QStringLiteral("repairSheetSave"));
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("repairSheetDone"));
-  connect(print_, &QPushButton::clicked, &model_, [model = &model_] { model->print_repair_sheet(); });
-  connect(save_, &QPushButton::clicked, &model_, [model = &model_] { model->save_repair_sheet(); });
-  connect(done, &QPushButton::clicked, &model_, [model = &model_] { model->set_repair_sheet(std::nullopt); });
-  connect(&model_, &appmodel::AppModel::repair_sheet_changed, this, &RepairSheetView::refresh);
+  connect(print_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().print_repair_sheet(); });
+  connect(save_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().save_repair_sheet(); });
+  connect(done, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().set_repair_sheet(std::nullopt); });
+  connect(&model_.repair_model(), &appmodel::RepairModel::repair_sheet_changed, this, &RepairSheetView::refresh);
   refresh();
 }
 
@@ -106,7 +108,7 @@ bool RepairSheetView::event(QEvent* event) {
 }
 
 void RepairSheetView::refresh() {
-  const auto& state = model_.repair_sheet();
+  const auto& state = model_.repair_model().repair_sheet();
   if (!state) return;
   const bool loaded = state->sheet.has_value();
   if (state->sheet != shown_) {

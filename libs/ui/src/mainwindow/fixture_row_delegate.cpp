@@ -14,6 +14,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -214,8 +215,8 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const qreal ratio = painter->device()->devicePixelRatioF();
       painter->setOpacity(look.top_opacity);
       if (look.dot) {
-        const auto snapshot = model_.snapshots().find(index.data(FixtureListModel::IdRole).toString().toStdString());
-        if (snapshot != model_.snapshots().end() && snapshot->second) {
+        const auto snapshot = model_.reading_model().snapshots().find(index.data(FixtureListModel::IdRole).toString().toStdString());
+        if (snapshot != model_.reading_model().snapshots().end() && snapshot->second) {
           painter->save();
           painter->setOpacity(look.top_opacity * look.dot_opacity);
           draw_dot(painter, r.dot, snapshot->second->rollup, palette);

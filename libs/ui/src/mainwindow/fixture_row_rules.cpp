@@ -9,6 +9,13 @@
 #include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/client/records/device_extras.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -110,8 +117,8 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
   facts.uid = fixture.uid;
   facts.title = qs(fixture.title());
   if (auto subtitle = fixture.subtitle()) facts.subtitle = qs(*subtitle);
-  const auto found = model.snapshots().find(fixture.uid);
-  const appmodel::Snapshot snapshot = found != model.snapshots().end() ? found->second : nullptr;
+  const auto found = model.reading_model().snapshots().find(fixture.uid);
+  const appmodel::Snapshot snapshot = found != model.reading_model().snapshots().end() ? found->second : nullptr;
   if (snapshot) {
     facts.rollup = snapshot->rollup;
     facts.taken_at_unix_ms = snapshot->taken_at_unix_ms;
@@ -120,9 +127,9 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
     facts.placing_footprint = snapshot->config.placing_footprint();
     facts.patch_label = patch_label(snapshot);
   }
-  facts.left_alone = model.left_alone().contains(fixture.uid);
-  facts.identifying = model.identifying().contains(fixture.uid);
-  if (const auto silent = model.silent_since().find(fixture.uid); silent != model.silent_since().end()) {
+  facts.left_alone = model.reading_model().left_alone().contains(fixture.uid);
+  facts.identifying = model.output_model().identifying().contains(fixture.uid);
+  if (const auto silent = model.watch_model().silent_since().find(fixture.uid); silent != model.watch_model().silent_since().end()) {
     const auto since_ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(silent->second.time_since_epoch()).count();
     // A reading taken after the unit fell silent says it answered since.
@@ -130,11 +137,11 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
       facts.not_answering = silent->second;
   }
   facts.rig = model.rig_connection() != nullptr;
-  if (const auto quirks = model.quirks().find(fixture.uid); quirks != model.quirks().end()) {
+  if (const auto quirks = model.knowledge_model().quirks().find(fixture.uid); quirks != model.knowledge_model().quirks().end()) {
     if (quirks->second.identity && quirks->second.identity->model_file)
       facts.model_file = qs(*quirks->second.identity->model_file);
   }
-  const auto& watched = model.agent_monitor_uids();
+  const auto& watched = model.agent_model().agent_monitor_uids();
   facts.assistant_watches = std::find(watched.begin(), watched.end(), fixture.uid) != watched.end();
   facts.assistant_watch_count = watched.size();
   // The whole-line watch marks its units once its answers are kept per unit.
@@ -152,19 +159,19 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const std::string& 
 
 RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid) {
   RowMenuFacts facts;
-  facts.left_alone = model.left_alone().contains(uid);
-  facts.identifying = model.identifying().contains(uid);
-  const auto found = model.snapshots().find(uid);
-  if (found != model.snapshots().end() && found->second) {
+  facts.left_alone = model.reading_model().left_alone().contains(uid);
+  facts.identifying = model.output_model().identifying().contains(uid);
+  const auto found = model.reading_model().snapshots().find(uid);
+  if (found != model.reading_model().snapshots().end() && found->second) {
     facts.has_snapshot = true;
     facts.placing_footprint = found->second->config.placing_footprint();
     facts.no_dmx_address = !appmodel::has_dmx_address(found->second->config);
   }
   facts.busy = model.busy();
-  facts.can_send_dmx = model.can_send_dmx();
-  facts.under_load = model.under_load();
-  facts.can_edit_config = model.can_edit_config(uid);
-  facts.can_sweep = model.can_sweep(uid);
+  facts.can_send_dmx = model.output_model().can_send_dmx();
+  facts.under_load = model.monitor_model().under_load();
+  facts.can_edit_config = model.change_model().can_edit_config(uid);
+  facts.can_sweep = model.output_model().can_sweep(uid);
   facts.fixtures = model.fixtures().size();
   return facts;
 }

@@ -13,15 +13,16 @@
 
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 
 MainAlerts::MainAlerts(QWidget* window, appmodel::AppModel& model, SheetPresenter& sheets, Services services)
     : QObject(window), window_(window), model_(model), sheets_(sheets), services_(std::move(services)) {
   using M = appmodel::AppModel;
-  for (auto signal : {&M::error_message_changed, &M::error_is_widget_changed, &M::internal_error_changed,
-                      &M::problem_report_changed})
+  for (auto signal : {&M::error_message_changed, &M::error_is_widget_changed, &M::internal_error_changed})
     connect(&model_, signal, this, &MainAlerts::refresh);
+  connect(&model_.wire_log_model(), &appmodel::WireLogModel::problem_report_changed, this, &MainAlerts::refresh);
   refresh();
 }
 
@@ -86,7 +87,7 @@ void MainAlerts::refresh() {
     // The model cleared the state itself: the alert goes without a write-back.
     const bool still = (current_kind_ == Kind::Error && model_.error_message()) ||
                        (current_kind_ == Kind::Internal && model_.internal_error() && !model_.error_message()) ||
-                       (current_kind_ == Kind::Report && model_.problem_report());
+                       (current_kind_ == Kind::Report && model_.wire_log_model().problem_report());
     if (still) {
       // The widget mark may come after the text: Help follows it.
       if (current_kind_ == Kind::Error && model_.error_is_widget() != (help_ != nullptr)) {
@@ -121,7 +122,7 @@ void MainAlerts::refresh() {
     current_->setObjectName(QStringLiteral("internalErrorAlert"));
     report_ = current_->addButton(tr("Report a Problem…"), QMessageBox::AcceptRole);
     current_->setEscapeButton(current_->addButton(tr("Not Now"), QMessageBox::RejectRole));
-  } else if (const auto& path = model_.problem_report()) {
+  } else if (const auto& path = model_.wire_log_model().problem_report()) {
     current_kind_ = Kind::Report;
     const std::string address = services_.report_address ? services_.report_address() : std::string();
     current_ = make(tr("Problem Report Saved"),
@@ -157,11 +158,11 @@ void MainAlerts::finished(Kind kind, QAbstractButton* clicked) {
       // Any dismissal forgets the recorded failure, so it is not offered again.
       if (model_.internal_error()) model_.set_internal_error(std::nullopt);
       // The report goes to the model's own folder; its alert says where.
-      if (report) model_.report_problem(std::nullopt);
+      if (report) model_.wire_log_model().report_problem(std::nullopt);
       break;
     }
     case Kind::Report:
-      model_.set_problem_report(std::nullopt);
+      model_.wire_log_model().set_problem_report(std::nullopt);
       break;
   }
   help_ = report_ = nullptr;

@@ -21,6 +21,12 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -103,8 +109,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   left_alone_->setObjectName(QStringLiteral("leftAloneState"));
   read_once_ = left_alone_->add_button(tr("Read Once"), QStringLiteral("readOnce"));
   QPushButton* choose = left_alone_->add_button(tr("Choose"), QStringLiteral("chooseUnit"));
-  connect(read_once_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
-  connect(choose, &QPushButton::clicked, this, [this] { model_.set_chosen({uid_}, true); });
+  connect(read_once_, &QPushButton::clicked, this, [this] { model_.reading_model().take_snapshot(); });
+  connect(choose, &QPushButton::clicked, this, [this] { model_.reading_model().set_chosen({uid_}, true); });
   bodies_->addWidget(left_alone_);
 
   report_ = new QWidget(bodies_);
@@ -140,8 +146,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   banner_choose->setObjectName(QStringLiteral("bannerChoose"));
   banner_row->addWidget(read_again_);
   banner_row->addWidget(banner_choose);
-  connect(read_again_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
-  connect(banner_choose, &QPushButton::clicked, this, [this] { model_.set_chosen({uid_}, true); });
+  connect(read_again_, &QPushButton::clicked, this, [this] { model_.reading_model().take_snapshot(); });
+  connect(banner_choose, &QPushButton::clicked, this, [this] { model_.reading_model().set_chosen({uid_}, true); });
   report_column->addWidget(left_alone_banner_);
   capture_banner_ = new PidCaptureBanner(model_, report_);
   report_column->addWidget(capture_banner_);
@@ -153,7 +159,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
                               tr("The report for this fixture was not taken."), bodies_);
   no_report_->setObjectName(QStringLiteral("noReportState"));
   take_snapshot_ = no_report_->add_button(tr("Take Snapshot"), QStringLiteral("takeSnapshot"));
-  connect(take_snapshot_, &QPushButton::clicked, this, [this] { model_.take_snapshot(); });
+  connect(take_snapshot_, &QPushButton::clicked, this, [this] { model_.reading_model().take_snapshot(); });
   bodies_->addWidget(no_report_);
 
   auto* reading = new QWidget(bodies_);
@@ -173,10 +179,10 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   stop->setObjectName(QStringLiteral("stopReport"));
   stop->setToolTip(tr("Stop taking the report: a unit that is slow to answer can hold the line for minutes"));
   connect(stop, &QPushButton::clicked, this, [this] {
-    if (model_.scanning())
-      model_.stop_scan();
+    if (model_.reading_model().scanning())
+      model_.reading_model().stop_scan();
     else
-      model_.cancel_reads();
+      model_.reading_model().cancel_reads();
   });
   reading_column->addWidget(progress, 0, Qt::AlignHCenter);
   reading_column->addWidget(reading_text_, 0, Qt::AlignHCenter);
@@ -187,11 +193,14 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   // A read sets several of these in turn: the pane follows them once they have all landed.
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });
   using M = appmodel::AppModel;
-  for (auto signal : {&M::mode_changed, &M::left_alone_changed, &M::snapshots_changed, &M::not_read_changed,
-                      &M::busy_changed, &M::pid_exports_changed, &M::gdtf_matches_changed, &M::quirks_changed,
-                      &M::identifying_changed, &M::complaint_readings_changed, &M::symptom_options_changed,
-                      &M::complaints_changed})
+  for (auto signal : {&M::mode_changed, &M::busy_changed})
     connect(&model_, signal, refresh_later_, &RefreshLater::ask);
+  for (auto signal : {&appmodel::ReadingModel::left_alone_changed, &appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::not_read_changed})
+    connect(&model_.reading_model(), signal, refresh_later_, &RefreshLater::ask);
+  connect(&model_.library_model(), &appmodel::LibraryModel::pid_exports_changed, refresh_later_, &RefreshLater::ask);
+  for (auto signal : {&appmodel::KnowledgeModel::gdtf_matches_changed, &appmodel::KnowledgeModel::quirks_changed, &appmodel::KnowledgeModel::complaint_readings_changed, &appmodel::KnowledgeModel::symptom_options_changed, &appmodel::KnowledgeModel::complaints_changed})
+    connect(&model_.knowledge_model(), signal, refresh_later_, &RefreshLater::ask);
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, refresh_later_, &RefreshLater::ask);
 }
 
 ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
@@ -202,22 +211,22 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
     const auto found = by_uid.find(uid);
     return found == by_uid.end() ? std::nullopt : std::optional(found->second);
   };
-  in.pid_export = entry(model_.pid_exports());
-  in.on_export_pids = [this, uid] { model_.export_pids(uid); };
-  in.on_propose_pids = [this, uid] { model_.propose_pids(uid); };
-  in.on_contribute_profile = [this, uid] { model_.contribute_profile(uid); };
-  in.is_identifying = model_.identifying().contains(uid);
-  in.on_toggle_identify = [this, uid] { model_.toggle_identify(uid); };
-  in.gdtf_match = entry(model_.gdtf_matches());
+  in.pid_export = entry(model_.library_model().pid_exports());
+  in.on_export_pids = [this, uid] { model_.library_model().export_pids(uid); };
+  in.on_propose_pids = [this, uid] { model_.library_model().propose_pids(uid); };
+  in.on_contribute_profile = [this, uid] { model_.library_model().contribute_profile(uid); };
+  in.is_identifying = model_.output_model().identifying().contains(uid);
+  in.on_toggle_identify = [this, uid] { model_.output_model().toggle_identify(uid); };
+  in.gdtf_match = entry(model_.knowledge_model().gdtf_matches());
   in.temperature = model_.temperature_unit();
-  in.on_show_gdtf = [this, uid] { model_.show_gdtf(uid); };
-  if (model_.can_edit_config(uid)) in.on_edit_config = [this, uid] { model_.edit_config(uid); };
-  in.quirks = entry(model_.quirks()).value_or(diagnostics::quirks::QuirkReport{});
-  in.complaint = entry(model_.complaint_readings()).value_or(std::vector<diagnostics::symptom::SymptomReading>{});
-  in.symptom_options = model_.symptom_options();
-  in.symptoms = entry(model_.complaints()).value_or(std::vector<diagnostics::symptom::Symptom>{});
-  in.on_toggle_symptom = [this, uid](diagnostics::symptom::Symptom symptom) { model_.toggle_symptom(symptom, uid); };
-  in.on_clear_complaint = [this, uid] { model_.set_complaint({}, uid); };
+  in.on_show_gdtf = [this, uid] { model_.library_model().show_gdtf(uid); };
+  if (model_.change_model().can_edit_config(uid)) in.on_edit_config = [this, uid] { model_.change_model().edit_config(uid); };
+  in.quirks = entry(model_.knowledge_model().quirks()).value_or(diagnostics::quirks::QuirkReport{});
+  in.complaint = entry(model_.knowledge_model().complaint_readings()).value_or(std::vector<diagnostics::symptom::SymptomReading>{});
+  in.symptom_options = model_.knowledge_model().symptom_options();
+  in.symptoms = entry(model_.knowledge_model().complaints()).value_or(std::vector<diagnostics::symptom::Symptom>{});
+  in.on_toggle_symptom = [this, uid](diagnostics::symptom::Symptom symptom) { model_.knowledge_model().toggle_symptom(symptom, uid); };
+  in.on_clear_complaint = [this, uid] { model_.knowledge_model().set_complaint({}, uid); };
   in.platform = model_.services().platform;
   return in;
 }
@@ -244,10 +253,10 @@ void UnitPane::refresh() {
   report_mode_->setChecked(report_mode);
   monitor_mode_->setChecked(!report_mode);
   report_help_->setVisible(report_mode);
-  const auto found = model_.snapshots().find(uid_);
-  const appmodel::Snapshot snapshot = found != model_.snapshots().end() ? found->second : nullptr;
-  const bool left_alone = model_.left_alone().contains(uid_);
-  body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr, model_.not_read().contains(uid_));
+  const auto found = model_.reading_model().snapshots().find(uid_);
+  const appmodel::Snapshot snapshot = found != model_.reading_model().snapshots().end() ? found->second : nullptr;
+  const bool left_alone = model_.reading_model().left_alone().contains(uid_);
+  body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr, model_.reading_model().not_read().contains(uid_));
   const bool busy = model_.busy();
   read_once_->setEnabled(!busy);
   take_snapshot_->setEnabled(!busy);

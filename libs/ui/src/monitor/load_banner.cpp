@@ -13,6 +13,8 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 
@@ -47,12 +49,12 @@ LoadBanner::LoadBanner(appmodel::AppModel& model, QWidget* parent) : QFrame(pare
   row->addWidget(end_load_);
   row->addWidget(before_after_);
   row->addWidget(dismiss_);
-  connect(end_load_, &QPushButton::clicked, this, [this] { model_.stop_load(); });
+  connect(end_load_, &QPushButton::clicked, this, [this] { model_.monitor_model().stop_load(); });
   connect(before_after_, &QPushButton::clicked, this, [this] {
-    if (model_.load_result()) Q_EMIT show_report(*model_.load_result());
+    if (model_.monitor_model().load_result()) Q_EMIT show_report(*model_.monitor_model().load_result());
   });
-  connect(dismiss_, &QToolButton::clicked, this, [this] { model_.set_load_result(std::nullopt); });
-  connect(&model_, &appmodel::AppModel::load_result_changed, this, &LoadBanner::refresh);
+  connect(dismiss_, &QToolButton::clicked, this, [this] { model_.monitor_model().set_load_result(std::nullopt); });
+  connect(&model_.monitor_model(), &appmodel::MonitorModel::load_result_changed, this, &LoadBanner::refresh);
   connect(&model_, &appmodel::AppModel::busy_changed, this, &LoadBanner::refresh);
   hide();
 }
@@ -78,7 +80,7 @@ void LoadBanner::tick() {
 
 void LoadBanner::refresh() {
   const bool running = state_ && state_->load();
-  const auto& result = model_.load_result();
+  const auto& result = model_.monitor_model().load_result();
   const bool ended = !running && state_ && result && result->uid.to_string() == state_->uid();
   setVisible(running || ended);
   if (!running && !ended) return;

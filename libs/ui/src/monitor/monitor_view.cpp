@@ -29,6 +29,9 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 
@@ -125,18 +128,18 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   stop_ = run_button(tr("Stop"), QStringLiteral("stop.fill"), system_red(palette()), this);
   start_ = run_button(tr("Start"), QStringLiteral("play.fill"), text, this);
   load_ = run_button(tr("Put Under Load…"), QStringLiteral("bolt.fill"), text, this);
-  connect(stop_, &QPushButton::clicked, this, [this] { model_.stop_monitor(); });
+  connect(stop_, &QPushButton::clicked, this, [this] { model_.monitor_model().stop_monitor(); });
   connect(start_, &QPushButton::clicked, this, [this] {
     if (scope_ == MonitorScope::Line)
-      model_.start_line_monitor(interval_, line_sensors_);
+      model_.monitor_model().start_line_monitor(interval_, line_sensors_);
     else
-      model_.start_monitor(interval_);
+      model_.monitor_model().start_monitor(interval_);
   });
   connect(load_, &QPushButton::clicked, this, [this] {
     if (auto s = state(); s && s->load())
-      model_.stop_load();
+      model_.monitor_model().stop_load();
     else
-      model_.load_test();
+      model_.monitor_model().load_test();
   });
   bar->addWidget(start_);
   bar->addWidget(stop_);
@@ -155,7 +158,7 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   bar->addWidget(spinner_);
   summary_ = new QPushButton(tr("Summary…"), this);
   connect(summary_, &QPushButton::clicked, this, [this] {
-    const auto line = model_.line_monitor();
+    const auto line = model_.monitor_model().line_monitor();
     if (line && line->summary() && monitor_content(true, scope_, state() != nullptr) == MonitorContent::LineBody)
       show_line_summary();
     else
@@ -199,25 +202,26 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   body_->addWidget(empty_);
   layout->addWidget(body_, 1);
 
-  for (auto signal : {&AppModel::monitor_changed, &AppModel::line_monitor_changed})
-    connect(&model_, signal, this, [this] {
+  for (auto signal : {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
+    connect(&model_.monitor_model(), signal, this, [this] {
       follow_records();
       refresh();
     });
-  for (auto signal : {&AppModel::busy_changed, &AppModel::can_send_dmx_changed, &AppModel::dmx_hold_changed,
-                      &AppModel::agent_monitor_uids_changed})
-    connect(&model_, signal, this, &MonitorView::refresh);
+  connect(&model_, &appmodel::AppModel::busy_changed, this, &MonitorView::refresh);
+  for (auto signal : {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed})
+    connect(&model_.output_model(), signal, this, &MonitorView::refresh);
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, this, &MonitorView::refresh);
   follow_records();
   refresh();
 }
 
 std::shared_ptr<MonitorState> MonitorView::state() const {
-  auto monitor = model_.monitor();
+  auto monitor = model_.monitor_model().monitor();
   return monitor && monitor->uid() == uid_ ? monitor : nullptr;
 }
 
 MonitorContent MonitorView::content() const {
-  return monitor_content(model_.line_monitor() != nullptr, scope_, state() != nullptr);
+  return monitor_content(model_.monitor_model().line_monitor() != nullptr, scope_, state() != nullptr);
 }
 
 void MonitorView::set_uid(const std::string& uid) {
@@ -234,7 +238,7 @@ void MonitorView::showEvent(QShowEvent* event) {
   // A pane opened on a running session takes its interval and, for a line,
   // its scope and sensors.
   if (auto s = state()) interval_ = std::chrono::duration_cast<std::chrono::seconds>(s->interval());
-  if (auto line = model_.line_monitor()) {
+  if (auto line = model_.monitor_model().line_monitor()) {
     interval_ = std::chrono::duration_cast<std::chrono::seconds>(line->interval());
     line_sensors_ = line->sensors;
     set_scope(MonitorScope::Line);
@@ -270,7 +274,7 @@ void MonitorView::follow_records() {
     banner_->set_state(unit);
     sensors_->set_state(unit);
   }
-  auto line = model_.line_monitor();
+  auto line = model_.monitor_model().line_monitor();
   if (line != watched_line_) {
     if (watched_line_) disconnect(watched_line_.get(), nullptr, this, nullptr);
     watched_line_ = line;
@@ -313,8 +317,8 @@ void MonitorView::set_scope(MonitorScope scope) {
 
 void MonitorView::refresh() {
   const auto unit = state();
-  const auto line = model_.line_monitor();
-  const auto& agent = model_.agent_monitor_uids();
+  const auto line = model_.monitor_model().line_monitor();
+  const auto& agent = model_.agent_model().agent_monitor_uids();
   const bool agent_watches = std::find(agent.begin(), agent.end(), uid_) != agent.end();
   const client::TemperatureUnit temperature = model_.temperature_unit();
 
@@ -326,8 +330,8 @@ void MonitorView::refresh() {
   in.scope = scope_;
   in.agent_watches = agent_watches;
   in.busy = model_.busy();
-  in.can_send_dmx = model_.can_send_dmx();
-  in.dmx_held = model_.dmx_hold().has_value();
+  in.can_send_dmx = model_.output_model().can_send_dmx();
+  in.dmx_held = model_.output_model().dmx_hold().has_value();
   const BarState bar = bar_state(in);
 
   this_fixture_->setChecked(scope_ == MonitorScope::Fixture);
@@ -424,7 +428,7 @@ void MonitorView::show_summary() {
 }
 
 void MonitorView::show_line_summary() {
-  auto line = model_.line_monitor();
+  auto line = model_.monitor_model().line_monitor();
   if (!line || !line->summary()) return;
   if (summary_sheet_) summary_sheet_->close();
   auto* sheet = new LineSummaryView(*line->summary(), line, model_.temperature_unit(), this);

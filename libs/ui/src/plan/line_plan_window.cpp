@@ -23,6 +23,9 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 
@@ -96,7 +99,7 @@ appmodel::LinePlanState listed(appmodel::LinePlanState plan) {
 }  // namespace
 
 LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), had_plan_(model.line_plan().has_value()) {
+    : QWidget(parent), model_(model), had_plan_(model.plan_model().line_plan().has_value()) {
   setObjectName(QStringLiteral("line-plan"));
   setMinimumSize(980 + 40, 760 + 40);
   auto* root = new QVBoxLayout(this);
@@ -142,18 +145,21 @@ LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
   auto* spoken = new QLabel(this);
   spoken->setObjectName(QStringLiteral("planAnnouncement"));
   spoken->hide();
-  connect(&model_, &appmodel::AppModel::announce, spoken, [spoken](const QString& text) {
+  connect(&model_.plan_model(), &appmodel::PlanModel::announce, spoken, [spoken](const QString& text) {
     spoken->setText(text);
     spoken->setAccessibleName(text);
     QAccessibleEvent alert(spoken, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
   });
 
-  connect(&model_, &appmodel::AppModel::line_plan_changed, this, &LinePlanWindow::plan_changed);
+  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this, &LinePlanWindow::plan_changed);
   using M = appmodel::AppModel;
-  for (auto signal : {&M::busy_changed, &M::line_put_back_changed, &M::dmx_hold_changed, &M::channel_walk_changed,
-                      &M::sweep_changed, &M::monitor_changed, &M::line_monitor_changed})
-    connect(&model_, signal, this, &LinePlanWindow::refresh);
+  connect(&model_, &M::busy_changed, this, &LinePlanWindow::refresh);
+  connect(&model_.plan_model(), &appmodel::PlanModel::line_put_back_changed, this, &LinePlanWindow::refresh);
+  for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed, &appmodel::OutputModel::sweep_changed})
+    connect(&model_.output_model(), signal, this, &LinePlanWindow::refresh);
+  for (auto signal : {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
+    connect(&model_.monitor_model(), signal, this, &LinePlanWindow::refresh);
   refresh();
 }
 
@@ -272,15 +278,15 @@ QWidget* LinePlanWindow::build_confirming() {
   buttons->addStretch(1);
   back_ = button(tr("Back"), QStringLiteral("confirmBack"), page);
   connect(back_, &QPushButton::clicked, this, [this] {
-    if (!model_.line_plan()) return;
-    if (model_.line_plan()->putting_back) return close_plan();
-    appmodel::LinePlanState plan = *model_.line_plan();
+    if (!model_.plan_model().line_plan()) return;
+    if (model_.plan_model().line_plan()->putting_back) return close_plan();
+    appmodel::LinePlanState plan = *model_.plan_model().line_plan();
     plan.phase = Phase::Editing;
-    model_.set_line_plan(plan);
+    model_.plan_model().set_line_plan(plan);
   });
   buttons->addWidget(back_);
   send_ = button(tr("Change Units"), QStringLiteral("send"), page);
-  connect(send_, &QPushButton::clicked, this, [this] { model_.apply_line_plan(); });
+  connect(send_, &QPushButton::clicked, this, [this] { model_.plan_model().apply_line_plan(); });
   buttons->addWidget(send_);
   column->addLayout(buttons);
   return page;
@@ -342,7 +348,7 @@ QWidget* LinePlanWindow::build_done() {
   put_back_ = button(tr("Put Them Back…"), QStringLiteral("putBack"), page);
   put_back_->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
   connect(put_back_, &QPushButton::clicked, this, [this] {
-    if (model_.line_plan()) model_.put_line_back(model_.line_plan()->universe);
+    if (model_.plan_model().line_plan()) model_.plan_model().put_line_back(model_.plan_model().line_plan()->universe);
   });
   buttons->addWidget(put_back_);
   done_ = button(tr("Done"), QStringLiteral("done"), page);
@@ -369,7 +375,7 @@ void LinePlanWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void LinePlanWindow::plan_changed() {
-  const bool has = model_.line_plan().has_value();
+  const bool has = model_.plan_model().line_plan().has_value();
   if (had_plan_ && !has) {
     had_plan_ = false;
     close();
@@ -380,8 +386,8 @@ void LinePlanWindow::plan_changed() {
 }
 
 void LinePlanWindow::refresh() {
-  setWindowTitle(plan_title(model_.line_plan()));
-  const auto& held = model_.line_plan();
+  setWindowTitle(plan_title(model_.plan_model().line_plan()));
+  const auto& held = model_.plan_model().line_plan();
   maps_->setVisible(held && held->phase != Phase::Reading);
   steps_->setVisible(held.has_value());
   header_->setVisible(held.has_value());
@@ -457,7 +463,7 @@ void LinePlanWindow::refresh_confirming(const appmodel::LinePlanState& plan) {
                                        : tr("Change %1 units?").arg(count));
   back_->setText(plan.putting_back ? tr("Cancel") : tr("Back"));
   send_->setText(plan.putting_back ? tr("Put Them Back") : tr("Change %1 Units").arg(count));
-  const auto blocked = model_.line_plan_blocked();
+  const auto blocked = model_.plan_model().line_plan_blocked();
   send_->setEnabled(plan_ok(plan) && n > 0 && !blocked);
   blocked_->parentWidget()->setVisible(blocked && !model_.busy());
   blocked_->setText(QString::fromStdString(blocked.value_or("")));
@@ -495,7 +501,7 @@ void LinePlanWindow::refresh_applying(const appmodel::LinePlanState& plan) {
 void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
   const bool busy = model_.busy();
   done_busy_->setVisible(busy);
-  put_back_->setVisible(model_.line_put_back().contains(plan.universe.value_or(0)));
+  put_back_->setVisible(model_.plan_model().line_put_back().contains(plan.universe.value_or(0)));
   put_back_->setEnabled(!busy);
   done_->setEnabled(!busy);
   unfinished_->setVisible(!plan.applied);
@@ -517,18 +523,18 @@ void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
   }
 }
 
-void LinePlanWindow::close_plan() { model_.set_line_plan(std::nullopt); }
+void LinePlanWindow::close_plan() { model_.plan_model().set_line_plan(std::nullopt); }
 
 void LinePlanWindow::continue_to_confirm() {
-  if (!model_.line_plan() || !continue_->isEnabled()) return;
-  model_.select_plan_unit(std::nullopt, false);
-  appmodel::LinePlanState plan = *model_.line_plan();
+  if (!model_.plan_model().line_plan() || !continue_->isEnabled()) return;
+  model_.plan_model().select_plan_unit(std::nullopt, false);
+  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
   plan.phase = Phase::Confirming;
-  model_.set_line_plan(plan);
+  model_.plan_model().set_line_plan(plan);
 }
 
 void LinePlanWindow::keyPressEvent(QKeyEvent* event) {
-  const auto& plan = model_.line_plan();
+  const auto& plan = model_.plan_model().line_plan();
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool escape = event->key() == Qt::Key_Escape;
   if (!plan || (!enter && !escape) || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
@@ -558,16 +564,16 @@ void LinePlanWindow::keyPressEvent(QKeyEvent* event) {
 void LinePlanWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   place_maps();
-  if (!model_.line_plan())
+  if (!model_.plan_model().line_plan())
     QTimer::singleShot(0, this, [this] {
-      if (!model_.line_plan()) close();
+      if (!model_.plan_model().line_plan()) close();
     });
 }
 
 void LinePlanWindow::closeEvent(QCloseEvent* event) {
   // The moves' undo steps act on the model: they go with the window.
   undo_stack_.clear();
-  if (model_.line_plan() && model_.line_plan()->phase != Phase::Applying) {
+  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->phase != Phase::Applying) {
     had_plan_ = false;
     close_plan();
   }

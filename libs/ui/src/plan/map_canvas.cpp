@@ -13,6 +13,8 @@
 
 #include "veltrix/ui/plan/map_accessible.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 
@@ -49,7 +51,7 @@ MapCanvas::MapCanvas(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QW
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   install_map_accessibility();
-  connect(&model_, &appmodel::AppModel::identifying_changed, this, qOverload<>(&QWidget::update));
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this, qOverload<>(&QWidget::update));
 }
 
 void MapCanvas::show_units(std::vector<MapUnit> units, std::optional<std::string> hovered,
@@ -67,8 +69,8 @@ void MapCanvas::show_units(std::vector<MapUnit> units, std::optional<std::string
     if (!editable && hasFocus()) clearFocus();
     if (!editable) grab_.reset();
   }
-  if (editable_ && newly_selected && model_.line_plan()) {
-    const auto stack = model_.line_plan()->stack_of(*selected_);
+  if (editable_ && newly_selected && model_.plan_model().line_plan()) {
+    const auto stack = model_.plan_model().line_plan()->stack_of(*selected_);
     if (!stack.empty() && stack.front() != spoken_) set_spoken(stack.front());
   }
   update_cursor();
@@ -84,7 +86,7 @@ void MapCanvas::set_spoken(std::optional<std::string> uid) {
   Q_EMIT spoken_changed();
 }
 
-bool MapCanvas::lit(const std::string& uid) const { return model_.identifying().contains(uid); }
+bool MapCanvas::lit(const std::string& uid) const { return model_.output_model().identifying().contains(uid); }
 
 const MapUnit* MapCanvas::find(const std::string& uid) const {
   for (const MapUnit& unit : units_)
@@ -174,10 +176,10 @@ void MapCanvas::paintEvent(QPaintEvent*) {
 void MapCanvas::hover(std::optional<std::string> owner) {
   over_block_ = owner.has_value();
   update_cursor();
-  if (!model_.line_plan() || model_.line_plan()->hovered == owner) return;
-  appmodel::LinePlanState plan = *model_.line_plan();
+  if (!model_.plan_model().line_plan() || model_.plan_model().line_plan()->hovered == owner) return;
+  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
   plan.hovered = std::move(owner);
-  model_.set_line_plan(plan);
+  model_.plan_model().set_line_plan(plan);
 }
 
 void MapCanvas::update_cursor() {
@@ -217,7 +219,7 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const Grab grab = *grab_;
     grab_.reset();
     update_cursor();
-    model_.drop_plan_unit(grab.uid, grab.was, undo_);
+    model_.plan_model().drop_plan_unit(grab.uid, grab.was, undo_);
     return;
   }
   click(at, press_alone_);
@@ -227,14 +229,14 @@ void MapCanvas::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   over_block_ = false;
   update_cursor();
-  if (model_.line_plan() && model_.line_plan()->hovered) hover(std::nullopt);
+  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->hovered) hover(std::nullopt);
 }
 
 void MapCanvas::click(QPointF point, bool alone_key) {
   if (!editable_) return;
   const auto slot = slot_at(point, false);
   const auto owner = slot ? owner_of(*slot, claims_, units_, selected_) : std::nullopt;
-  model_.select_plan_unit(owner, alone_key);
+  model_.plan_model().select_plan_unit(owner, alone_key);
   if (owner) setFocus(Qt::MouseFocusReason);
 }
 
@@ -247,9 +249,9 @@ void MapCanvas::begin_drag(QPointF start, bool alone_key) {
   if (!unit || !unit->slots) return;
   const std::int64_t offset = *slot - unit->slots->first;
   const std::string uid = *owner;
-  model_.select_plan_unit(uid, alone_key);
+  model_.plan_model().select_plan_unit(uid, alone_key);
   appmodel::PlanFields was;
-  if (model_.line_plan() && model_.line_plan()->held) was = model_.line_plan()->held->was;
+  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->held) was = model_.plan_model().line_plan()->held->was;
   grab_ = Grab{uid, offset, std::move(was)};
   update_cursor();
   setFocus(Qt::MouseFocusReason);
@@ -257,7 +259,7 @@ void MapCanvas::begin_drag(QPointF start, bool alone_key) {
 
 void MapCanvas::drag_to(QPointF point) {
   const int slot = *slot_at(point, true);
-  model_.move_plan_unit(grab_->uid, appmodel::map_dropped(slot, grab_->offset));
+  model_.plan_model().move_plan_unit(grab_->uid, appmodel::map_dropped(slot, grab_->offset));
 }
 
 bool MapCanvas::event(QEvent* event) {
@@ -275,8 +277,8 @@ bool MapCanvas::event(QEvent* event) {
 }
 
 bool MapCanvas::tab(bool backward) {
-  if (!editable_ || !model_.line_plan()) return false;
-  const appmodel::LinePlanState& plan = *model_.line_plan();
+  if (!editable_ || !model_.plan_model().line_plan()) return false;
+  const appmodel::LinePlanState& plan = *model_.plan_model().line_plan();
   const std::vector<std::string> blocks = plan.movable_blocks();
   const auto count = static_cast<std::ptrdiff_t>(blocks.size());
   std::ptrdiff_t target = backward ? count - 1 : 0;
@@ -287,7 +289,7 @@ bool MapCanvas::tab(bool backward) {
     if (at != blocks.end()) target = (at - blocks.begin()) + (backward ? -1 : 1);
   }
   if (target < 0 || target >= count) return false;
-  model_.select_plan_unit(blocks[static_cast<std::size_t>(target)], false);
+  model_.plan_model().select_plan_unit(blocks[static_cast<std::size_t>(target)], false);
   return true;
 }
 
@@ -311,7 +313,7 @@ void MapCanvas::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Escape:
       if (editable_ && selected_) {
-        model_.select_plan_unit(std::nullopt, false);
+        model_.plan_model().select_plan_unit(std::nullopt, false);
         return event->accept();
       }
       return event->ignore();
@@ -320,21 +322,21 @@ void MapCanvas::keyPressEvent(QKeyEvent* event) {
   }
   if (!editable_ || !selected_ || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
     return event->ignore();
-  model_.nudge_plan_unit(*direction, mods & Qt::ShiftModifier, undo_);
+  model_.plan_model().nudge_plan_unit(*direction, mods & Qt::ShiftModifier, undo_);
   event->accept();
 }
 
 void MapCanvas::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  if (event->reason() == Qt::ActiveWindowFocusReason || !model_.line_plan() || model_.line_plan()->selected) return;
-  const auto blocks = model_.line_plan()->movable_blocks();
-  if (!blocks.empty()) model_.select_plan_unit(blocks.front(), false);
+  if (event->reason() == Qt::ActiveWindowFocusReason || !model_.plan_model().line_plan() || model_.plan_model().line_plan()->selected) return;
+  const auto blocks = model_.plan_model().line_plan()->movable_blocks();
+  if (!blocks.empty()) model_.plan_model().select_plan_unit(blocks.front(), false);
 }
 
 void MapCanvas::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
-  model_.select_plan_unit(std::nullopt, false);
+  model_.plan_model().select_plan_unit(std::nullopt, false);
 }
 
 }  // namespace veltrix::ui

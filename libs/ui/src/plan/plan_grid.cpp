@@ -14,6 +14,8 @@
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 
@@ -90,9 +92,9 @@ PlanGrid::PlanGrid(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWid
   use_secondary_text(empty_);
   empty_->hide();
 
-  for (auto signal : {&appmodel::AppModel::line_plan_changed, &appmodel::AppModel::identifying_changed,
-                      &appmodel::AppModel::busy_changed})
-    connect(&model_, signal, this, &PlanGrid::refresh);
+  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this, &PlanGrid::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this, &PlanGrid::refresh);
+  connect(&model_, &appmodel::AppModel::busy_changed, this, &PlanGrid::refresh);
   refresh();
 }
 
@@ -103,14 +105,14 @@ PlanGridRow* PlanGrid::row(const std::string& uid) const {
 }
 
 void PlanGrid::toggle(bool appmodel::LinePlanState::*field, bool on) {
-  if (!model_.line_plan() || (*model_.line_plan()).*field == on) return;
-  appmodel::LinePlanState plan = *model_.line_plan();
+  if (!model_.plan_model().line_plan() || (*model_.plan_model().line_plan()).*field == on) return;
+  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
   plan.*field = on;
-  model_.set_line_plan(plan);
+  model_.plan_model().set_line_plan(plan);
 }
 
 void PlanGrid::refresh() {
-  const auto& plan = model_.line_plan();
+  const auto& plan = model_.plan_model().line_plan();
   std::vector<GridRow> wanted;
   if (plan) wanted = grid_rows(*plan);
   std::vector<std::string> uids;

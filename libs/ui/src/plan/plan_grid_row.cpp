@@ -19,6 +19,8 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 
@@ -171,7 +173,7 @@ void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
     }
   }
 
-  const bool lit = model_.identifying().contains(uid_);
+  const bool lit = model_.output_model().identifying().contains(uid_);
   if (lit != shown_lit_) {
     shown_lit_ = lit;
     identify_->setIcon(symbol_icon(lit ? QStringLiteral("light.beacon.max.fill") : QStringLiteral("light.beacon.max"),
@@ -214,40 +216,40 @@ void PlanGridRow::paintEvent(QPaintEvent*) {
 
 void PlanGridRow::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
-  if (!model_.line_plan() || model_.line_plan()->hovered == uid_) return;
-  appmodel::LinePlanState plan = *model_.line_plan();
+  if (!model_.plan_model().line_plan() || model_.plan_model().line_plan()->hovered == uid_) return;
+  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
   plan.hovered = uid_;
-  model_.set_line_plan(plan);
+  model_.plan_model().set_line_plan(plan);
 }
 
 void PlanGridRow::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  if (!model_.line_plan() || model_.line_plan()->hovered != uid_) return;
-  appmodel::LinePlanState plan = *model_.line_plan();
+  if (!model_.plan_model().line_plan() || model_.plan_model().line_plan()->hovered != uid_) return;
+  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
   plan.hovered.reset();
-  model_.set_line_plan(plan);
+  model_.plan_model().set_line_plan(plan);
 }
 
 void PlanGridRow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Light or dark: the mark and the button take the new colours.
-  if (event->type() != QEvent::PaletteChange || !model_.line_plan() || !model_.line_plan()->unit(uid_)) return;
+  if (event->type() != QEvent::PaletteChange || !model_.plan_model().line_plan() || !model_.plan_model().line_plan()->unit(uid_)) return;
   shown_mark_.reset();
   shown_lit_.reset();
-  refresh(*model_.line_plan());
+  refresh(*model_.plan_model().line_plan());
 }
 
 void PlanGridRow::address_edited(const QString& text) {
-  if (!model_.line_plan()) return;
-  appmodel::LinePlanState plan = *model_.line_plan();
+  if (!model_.plan_model().line_plan()) return;
+  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
   plan.addresses[uid_] = text.toStdString();
-  model_.set_line_plan(plan);
-  model_.recheck_line_plan();
+  model_.plan_model().set_line_plan(plan);
+  model_.plan_model().recheck_line_plan();
 }
 
 void PlanGridRow::mode_chosen(int index) {
-  if (!model_.line_plan() || index < 0) return;
-  model_.set_plan_mode(uid_, mode_->itemData(index).toInt(), undo_);
+  if (!model_.plan_model().line_plan() || index < 0) return;
+  model_.plan_model().set_plan_mode(uid_, mode_->itemData(index).toInt(), undo_);
 }
 
 }  // namespace veltrix::ui

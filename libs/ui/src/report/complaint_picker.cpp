@@ -6,6 +6,7 @@
 
 #include "user_locale.hpp"
 #include "veltrix/ui/report/complaint_texts.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::ui {
 

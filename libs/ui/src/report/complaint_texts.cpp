@@ -11,6 +11,7 @@
 
 #include "icu_locale.hpp"
 #include "report_text.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -13,6 +13,8 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/ui/rig/address_strip.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -56,13 +58,13 @@ AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fi
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   std::vector<UnitSpans> spans;
-  for (const auto& unit : units) spans.push_back(model.patch(unit));
+  for (const auto& unit : units) spans.push_back(model.watch_model().patch(unit));
   const SharedSlots shared = shared_slots(AddressStrip::claims(spans), on_purpose);
   QStringList off_strip;
   for (int position = 0; position < static_cast<int>(units.size()); ++position) {
     const appmodel::Fixture& unit = units[static_cast<std::size_t>(position)];
     const QString title = QString::fromStdString(unit.title());
-    const auto range = model.patch_label(unit);
+    const auto range = model.watch_model().patch_label(unit);
     if (!range) {
       off_strip << title;
       continue;
@@ -91,7 +93,7 @@ AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fi
     slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
     use_secondary_text(slots);
-    const auto note = model.patch_note(unit);
+    const auto note = model.watch_model().patch_note(unit);
     slots->setToolTip(note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"));
     row->addWidget(slots);
     row->addWidget(text_label(title, QStringLiteral("legendTitle"), button));

@@ -23,6 +23,9 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -144,7 +147,7 @@ QString rig_header(const appmodel::RigState& state, bool rig) {
 }
 
 RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), had_rig_(model.rig().has_value()), taken_(taken_times()) {
+    : QWidget(parent), model_(model), had_rig_(model.rig_model().rig().has_value()), taken_(taken_times()) {
   setObjectName(QStringLiteral("rig-sheet"));
   setWindowTitle(tr("Rig Sheet"));
   setMinimumSize(860, 320);
@@ -154,34 +157,34 @@ RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
   auto* save = new QShortcut(QKeySequence::Save, this);
   save->setContext(Qt::WindowShortcut);
   connect(save, &QShortcut::activated, this, [this] {
-    if (model_.rig() && !model_.rig()->rows.empty()) model_.save_rig();
+    if (model_.rig_model().rig() && !model_.rig_model().rig()->rows.empty()) model_.rig_model().save_rig();
   });
-  connect(&model_, &appmodel::AppModel::rig_changed, this, &RigSheet::rig_changed);
+  connect(&model_.rig_model(), &appmodel::RigModel::rig_changed, this, &RigSheet::rig_changed);
   connect(&model_, &appmodel::AppModel::rig_connection_changed, this, &RigSheet::rebuild);
-  connect(&model_, &appmodel::AppModel::snapshots_changed, this, &RigSheet::reports_changed);
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this, &RigSheet::reports_changed);
   rebuild();
 }
 
 std::map<std::string, std::uint64_t> RigSheet::taken_times() const {
   std::map<std::string, std::uint64_t> times;
-  for (const auto& [uid, snapshot] : model_.snapshots())
+  for (const auto& [uid, snapshot] : model_.reading_model().snapshots())
     if (snapshot) times[uid] = snapshot->taken_at_unix_ms;
   return times;
 }
 
 void RigSheet::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!model_.rig()) QTimer::singleShot(0, this, &QWidget::close);
+  if (!model_.rig_model().rig()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void RigSheet::closeEvent(QCloseEvent* event) {
   // Closing the window drops the sheet.
-  if (model_.rig()) model_.set_rig(std::nullopt);
+  if (model_.rig_model().rig()) model_.rig_model().set_rig(std::nullopt);
   QWidget::closeEvent(event);
 }
 
 void RigSheet::rig_changed() {
-  const bool has = model_.rig().has_value();
+  const bool has = model_.rig_model().rig().has_value();
   if (had_rig_ && !has) {
     had_rig_ = false;
     close();
@@ -195,7 +198,7 @@ void RigSheet::reports_changed() {
   auto now = taken_times();
   if (now == taken_) return;
   taken_ = std::move(now);
-  model_.refresh_rig();
+  model_.rig_model().refresh_rig();
 }
 
 void RigSheet::rebuild() {
@@ -203,8 +206,8 @@ void RigSheet::rebuild() {
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("rigContent"));
   root_->addWidget(content_);
-  if (!model_.rig()) return;
-  const appmodel::RigState& state = *model_.rig();
+  if (!model_.rig_model().rig()) return;
+  const appmodel::RigState& state = *model_.rig_model().rig();
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
@@ -247,8 +250,8 @@ void RigSheet::rebuild() {
   copy->setObjectName(QStringLiteral("copyRig"));
   copy->setEnabled(!state.csv.empty());
   connect(copy, &QPushButton::clicked, this, [this] {
-    if (model_.rig() && !model_.rig()->csv.empty())
-      model_.services().platform->copy_to_clipboard(QString::fromStdString(model_.rig()->csv));
+    if (model_.rig_model().rig() && !model_.rig_model().rig()->csv.empty())
+      model_.services().platform->copy_to_clipboard(QString::fromStdString(model_.rig_model().rig()->csv));
   });
   buttons->addWidget(copy);
   buttons->addStretch(1);
@@ -256,7 +259,7 @@ void RigSheet::rebuild() {
   save->setObjectName(QStringLiteral("saveRig"));
   save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
   save->setEnabled(!state.rows.empty());
-  connect(save, &QPushButton::clicked, this, [this] { model_.save_rig(); });
+  connect(save, &QPushButton::clicked, this, [this] { model_.rig_model().save_rig(); });
   buttons->addWidget(save);
   column->addLayout(buttons);
   column->addStretch(1);

@@ -7,6 +7,7 @@
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -46,9 +47,9 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, co
   }
   for (const appmodel::UniverseLine& line : model.universes()) {
     std::vector<appmodel::Fixture> units;
-    for (const auto& unit : model.fixtures_in(line))
+    for (const auto& unit : model.watch_model().fixtures_in(line))
       if (matches(model, unit, filter)) units.push_back(unit);
-    if (!shows_group(!units.empty(), filter, model.problems_in(line))) continue;
+    if (!shows_group(!units.empty(), filter, model.watch_model().problems_in(line))) continue;
     QStandardItem* header =
         row(static_cast<int>(RigRowKind::UniverseHeader), tr("Universe %1").arg(line.universe), true);
     header->setData(universe_selection(line.universe), FixtureListModel::IdRole);

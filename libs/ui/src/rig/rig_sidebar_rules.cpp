@@ -6,6 +6,9 @@
 
 #include "veltrix/ui/rig/locale_text.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -36,11 +39,11 @@ std::vector<QString> filter_candidates(const appmodel::AppModel& model, const ap
           unit.identity ? text_of(unit.identity->device_label) : QString(),
           unit.identity ? text_of(unit.identity->model_description) : QString(),
           QString::fromStdString(unit.uid),
-          QString::fromStdString(model.patch_label(unit).value_or(""))};
+          QString::fromStdString(model.watch_model().patch_label(unit).value_or(""))};
 }
 
 bool matches(const appmodel::AppModel& model, const appmodel::Fixture& unit, const RigFilter& filter) {
-  if (filter.problems_only && !model.has_problem(unit)) return false;
+  if (filter.problems_only && !model.watch_model().has_problem(unit)) return false;
   if (filter.query.isEmpty()) return true;
   return matches_text(filter_candidates(model, unit), filter.query);
 }
@@ -83,17 +86,17 @@ UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
 UniverseHeaderFacts universe_header_facts(const appmodel::AppModel& model, const appmodel::UniverseLine& line) {
   UniverseHeaderFacts facts;
   facts.universe = line.universe;
-  const auto units = model.fixtures_in(line);
+  const auto units = model.watch_model().fixtures_in(line);
   facts.total = units.size();
   for (const auto& unit : units)
-    if (!model.left_alone().contains(unit.uid)) ++facts.chosen;
-  facts.problems = model.problems_in(line);
+    if (!model.reading_model().left_alone().contains(unit.uid)) ++facts.chosen;
+  facts.problems = model.watch_model().problems_in(line);
   facts.error = line.error.has_value();
-  facts.rollup = model.rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),
+  facts.rollup = model.watch_model().rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),
                               line.universe);
   facts.node = line.node;
   facts.port_address = line.port_address;
-  const auto& watch = model.line_monitor();
+  const auto& watch = model.monitor_model().line_monitor();
   facts.watched = watch && watch->running() && watch->universe == line.universe;
   facts.silent = facts.watched && !watch->silent_now().empty();
   return facts;

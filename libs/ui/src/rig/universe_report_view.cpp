@@ -18,6 +18,12 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -60,11 +66,44 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   using M = appmodel::AppModel;
   // Many changes come at once; the report is laid out once after them.
-  for (auto signal : {&M::universes_changed, &M::fixtures_changed, &M::snapshots_changed, &M::line_findings_changed,
-                      &M::roster_changed, &M::unresolved_changed, &M::connection_changed, &M::line_plan_changed,
-                      &M::line_put_back_changed, &M::busy_changed, &M::line_monitor_changed, &M::monitor_changed,
-                      &M::sweep_changed, &M::channel_walk_changed, &M::dmx_hold_changed, &M::left_alone_changed})
+  for (auto signal : {&M::universes_changed, &M::fixtures_changed, &M::connection_changed, &M::busy_changed})
     connect(&model_, signal, this, [this] {
+      if (rebuild_pending_) return;
+      rebuild_pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        rebuild_pending_ = false;
+        rebuild();
+      });
+    });
+  for (auto signal : {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::line_findings_changed, &appmodel::ReadingModel::roster_changed, &appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::left_alone_changed})
+    connect(&model_.reading_model(), signal, this, [this] {
+      if (rebuild_pending_) return;
+      rebuild_pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        rebuild_pending_ = false;
+        rebuild();
+      });
+    });
+  for (auto signal : {&appmodel::PlanModel::line_plan_changed, &appmodel::PlanModel::line_put_back_changed})
+    connect(&model_.plan_model(), signal, this, [this] {
+      if (rebuild_pending_) return;
+      rebuild_pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        rebuild_pending_ = false;
+        rebuild();
+      });
+    });
+  for (auto signal : {&appmodel::MonitorModel::line_monitor_changed, &appmodel::MonitorModel::monitor_changed})
+    connect(&model_.monitor_model(), signal, this, [this] {
+      if (rebuild_pending_) return;
+      rebuild_pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        rebuild_pending_ = false;
+        rebuild();
+      });
+    });
+  for (auto signal : {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed, &appmodel::OutputModel::dmx_hold_changed})
+    connect(&model_.output_model(), signal, this, [this] {
       if (rebuild_pending_) return;
       rebuild_pending_ = true;
       QTimer::singleShot(0, this, [this] {
@@ -93,13 +132,13 @@ void UniverseReportView::rebuild() {
   const std::vector<appmodel::Fixture> units = model_.fixtures_on_universe(universe);
   std::size_t reported = 0;
   for (const auto& unit : units)
-    if (model_.snapshots().contains(unit.uid)) ++reported;
-  const auto& roster = line ? line->roster : model_.roster();
-  const auto& findings = line ? line->line_findings : model_.line_findings();
-  const auto& unresolved = line ? line->unresolved : model_.unresolved();
-  const auto rollup = !line               ? model_.line_rollup()
+    if (model_.reading_model().snapshots().contains(unit.uid)) ++reported;
+  const auto& roster = line ? line->roster : model_.reading_model().roster();
+  const auto& findings = line ? line->line_findings : model_.reading_model().line_findings();
+  const auto& unresolved = line ? line->unresolved : model_.reading_model().unresolved();
+  const auto rollup = !line               ? model_.watch_model().line_rollup()
                       : line->error       ? std::optional(diagnostics::assess::Severity::Error)
-                                          : model_.rollup(*line);
+                                          : model_.watch_model().rollup(*line);
 
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("reportPage"));
@@ -210,7 +249,7 @@ void UniverseReportView::rebuild() {
   auto* patch = new UniverseSection(tr("Patch"), content);
   patch->setObjectName(QStringLiteral("patchSection"));
   std::vector<UnitSpans> spans;
-  for (const auto& unit : units) spans.push_back(model_.patch(unit));
+  for (const auto& unit : units) spans.push_back(model_.watch_model().patch(unit));
   const OnPurpose on_purpose = [units, findings](const std::vector<int>& positions) {
     return shared_on_purpose(units, positions, findings);
   };
@@ -226,13 +265,13 @@ void UniverseReportView::rebuild() {
   auto* put_back = new QPushButton(tr("Put Them Back…"), plan);
   put_back->setObjectName(QStringLiteral("putThemBack"));
   put_back->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
-  put_back->setVisible(model_.line_put_back().contains(universe.value_or(0)));
+  put_back->setVisible(model_.plan_model().line_put_back().contains(universe.value_or(0)));
   plan_row->addWidget(put_back);
   plan_row->addStretch(1);
-  change->setEnabled(model_.can_show_line_plan(universe));
-  put_back->setEnabled(model_.can_plan_line(universe));
-  connect(change, &QPushButton::clicked, this, [this, universe] { model_.show_line_plan(universe); });
-  connect(put_back, &QPushButton::clicked, this, [this, universe] { model_.put_line_back(universe); });
+  change->setEnabled(model_.plan_model().can_show_line_plan(universe));
+  put_back->setEnabled(model_.plan_model().can_plan_line(universe));
+  connect(change, &QPushButton::clicked, this, [this, universe] { model_.plan_model().show_line_plan(universe); });
+  connect(put_back, &QPushButton::clicked, this, [this, universe] { model_.plan_model().put_line_back(universe); });
   patch->add(plan);
   column->addWidget(patch);
 

@@ -15,6 +15,9 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -32,12 +35,12 @@ QString text_of(const std::string& text) {
 }
 
 QString heading_of(const appmodel::AppModel& model) {
-  const auto& state = model.behaviour();
+  const auto& state = model.library_model().behaviour();
   return BehaviourSheet::tr("Behavior Check: %1").arg(state ? text_of(state->title) : QString());
 }
 
 std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& state = model.behaviour();
+  const auto& state = model.library_model().behaviour();
   return state ? std::optional(text_of(state->uid)) : std::nullopt;
 }
 
@@ -160,16 +163,16 @@ BehaviourSheet::BehaviourSheet(appmodel::AppModel& model, std::function<void(con
   copy_ = add_leading_button(tr("Copy"));
   done_ = add_default_button(tr("Done"));
   connect(copy_, &QPushButton::clicked, this, [this] {
-    const auto& state = model_.behaviour();
-    if (state && state->report) model_.copy_behaviour(*state->report, state->known);
+    const auto& state = model_.library_model().behaviour();
+    if (state && state->report) model_.library_model().copy_behaviour(*state->report, state->known);
   });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(&model_, &appmodel::AppModel::behaviour_changed, this, &BehaviourSheet::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::behaviour_changed, this, &BehaviourSheet::refresh);
   refresh();
 }
 
 void BehaviourSheet::refresh() {
-  const auto& state = model_.behaviour();
+  const auto& state = model_.library_model().behaviour();
   // The presenter closes the sheet once the state goes; until then the last one stays.
   if (!state || state == shown_) return;
   shown_ = state;
@@ -242,7 +245,7 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   line->addWidget(wire_log_);
   line->addWidget(reveal_);
   const auto saved = *state.saved;
-  connect(wire_log_, &QPushButton::clicked, this, [this, saved] { model_.show_wire_log_file(saved.wire.string()); });
+  connect(wire_log_, &QPushButton::clicked, this, [this, saved] { model_.wire_log_model().show_wire_log_file(saved.wire.string()); });
   connect(reveal_, &QPushButton::clicked, this, [this, saved] {
     if (const auto& platform = model_.services().platform)
       reveal_files(*platform, {QString::fromStdString(saved.report.string()), QString::fromStdString(saved.wire.string())});

@@ -5,6 +5,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/runs/channel_walk_view.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -24,7 +25,7 @@ ChannelWalkSheet::ChannelWalkSheet(appmodel::AppModel& model, std::function<void
   column->addWidget(view_);
   column->addStretch(1);
   // The sheet fits what the walk shows now: the landing, the walk or the summary.
-  connect(&model, &appmodel::AppModel::channel_walk_changed, this, [this] { adjustSize(); });
+  connect(&model.output_model(), &appmodel::OutputModel::channel_walk_changed, this, [this] { adjustSize(); });
 }
 
 }  // namespace veltrix::ui

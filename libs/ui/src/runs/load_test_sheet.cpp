@@ -20,6 +20,8 @@
 #include "veltrix/ui/runs/load_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -39,7 +41,7 @@ QCoro::Task<> request_plan(QPointer<appmodel::AppModel> model, std::int64_t leve
   std::optional<diagnostics::load::LoadPlanned> plan;
   std::optional<QString> error;
   try {
-    auto asked = model->load_plan(level, seconds, pairs);
+    auto asked = model->monitor_model().load_plan(level, seconds, pairs);
     plan = co_await asked;
   } catch (const std::exception& failure) {
     error = QString::fromUtf8(failure.what());
@@ -130,14 +132,14 @@ LoadTestSheet::LoadTestSheet(appmodel::AppModel& model, std::function<void(const
   start_ = add_default_button(tr("Put Under Load"));
   connect(start_, &QPushButton::clicked, this, [this] {
     const auto pairs = load_channels(channels_->text());
-    model_.start_load(level_, hold_seconds(), pairs.value_or(client::LevelPairs{}));
+    model_.monitor_model().start_load(level_, hold_seconds(), pairs.value_or(client::LevelPairs{}));
     accept();
   });
   connect(cancel_button(), &QPushButton::clicked, this, &QDialog::reject);
 
   connect(slider_, &QSlider::valueChanged, this, [this](int value) { set_level(value); });
   connect(channels_, &QLineEdit::textChanged, this, [this] { key_changed(); });
-  connect(&model_, &appmodel::AppModel::monitor_changed, this, [this] {
+  connect(&model_.monitor_model(), &appmodel::MonitorModel::monitor_changed, this, [this] {
     follow_monitor();
     key_changed();
   });
@@ -162,14 +164,14 @@ QStringList LoadTestSheet::preview_notes() const {
 }
 
 bool LoadTestSheet::monitor_running() const {
-  const auto& monitor = model_.monitor();
+  const auto& monitor = model_.monitor_model().monitor();
   return monitor && monitor->running();
 }
 
 void LoadTestSheet::follow_monitor() {
-  if (watched_ == model_.monitor()) return;
+  if (watched_ == model_.monitor_model().monitor()) return;
   disconnect(watched_running_);
-  watched_ = model_.monitor();
+  watched_ = model_.monitor_model().monitor();
   if (watched_)
     watched_running_ =
         connect(watched_.get(), &appmodel::MonitorState::running_changed, this, &LoadTestSheet::key_changed);
@@ -206,7 +208,7 @@ void LoadTestSheet::take_plan(std::uint64_t generation, std::optional<diagnostic
 }
 
 void LoadTestSheet::refresh() {
-  const auto& monitor = model_.monitor();
+  const auto& monitor = model_.monitor_model().monitor();
   unit_->setVisible(monitor != nullptr);
   if (monitor) {
     QString name = QString::fromStdString(monitor->uid());

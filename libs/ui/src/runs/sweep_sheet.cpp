@@ -25,6 +25,8 @@
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -44,12 +46,12 @@ QString text_of(const std::string& text) {
 }
 
 QString heading_of(const appmodel::AppModel& model) {
-  const auto& sweep = model.sweep();
+  const auto& sweep = model.output_model().sweep();
   return SweepSheet::tr("Sweep Modes of %1").arg(sweep ? text_of(sweep->title) : QString());
 }
 
 std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& sweep = model.sweep();
+  const auto& sweep = model.output_model().sweep();
   return sweep ? std::optional(text_of(sweep->uid)) : std::nullopt;
 }
 
@@ -81,7 +83,7 @@ QWidget* remark(const QString& symbol, const QString& text, bool caution, QWidge
 
 SweepSheet::SweepSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
     : SheetFrame(heading_of(model), uid_of(model), parent, kWidth), model_(model) {
-  if (model_.sweep()) uid_ = model_.sweep()->uid;
+  if (model_.output_model().sweep()) uid_ = model_.output_model().sweep()->uid;
   set_help(QStringLiteral("mode-sweep"), open_help);
   build_setup();
   build_running();
@@ -89,9 +91,9 @@ SweepSheet::SweepSheet(appmodel::AppModel& model, std::function<void(const QStri
   walk_ = new ChannelWalkView(model_, std::move(open_help), this);
   body()->addWidget(walk_);
 
-  for (auto signal : {&appmodel::AppModel::sweep_changed, &appmodel::AppModel::channel_walk_changed,
-                      &appmodel::AppModel::busy_changed, &appmodel::AppModel::can_send_dmx_changed})
-    connect(&model_, signal, this, &SweepSheet::refresh);
+  for (auto signal : {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed, &appmodel::OutputModel::can_send_dmx_changed})
+    connect(&model_.output_model(), signal, this, &SweepSheet::refresh);
+  connect(&model_, &appmodel::AppModel::busy_changed, this, &SweepSheet::refresh);
   refresh();
 }
 
@@ -185,7 +187,7 @@ void SweepSheet::build_setup() {
   cancel_button()->setObjectName(QStringLiteral("sweepCancel"));
   sweep_ = add_default_button(tr("Sweep"));
   sweep_->setObjectName(QStringLiteral("sweepRun"));
-  connect(sweep_, &QPushButton::clicked, this, [this] { model_.run_sweep(); });
+  connect(sweep_, &QPushButton::clicked, this, [this] { model_.output_model().run_sweep(); });
 }
 
 void SweepSheet::build_running() {
@@ -230,17 +232,17 @@ void SweepSheet::build_results() {
   repair_sheet_->setObjectName(QStringLiteral("sweepRepairSheet"));
   repair_sheet_->setAutoDefault(false);
   connect(repair_sheet_, &QPushButton::clicked, this, [this] {
-    const auto& sweep = model_.sweep();
+    const auto& sweep = model_.output_model().sweep();
     if (!sweep || !sweep->record) return;
     const std::string uid = sweep->record->uid.to_string();
-    model_.close_sweep();
-    model_.show_repair_sheet(uid);
+    model_.output_model().close_sweep();
+    model_.repair_model().show_repair_sheet(uid);
   });
   footer->addWidget(repair_sheet_);
   done_ = new QPushButton(tr("Done"), results_);
   done_->setObjectName(QStringLiteral("sweepDone"));
   done_->setAutoDefault(false);
-  connect(done_, &QPushButton::clicked, this, [this] { model_.close_sweep(); });
+  connect(done_, &QPushButton::clicked, this, [this] { model_.output_model().close_sweep(); });
   footer->addWidget(done_);
   column->addLayout(footer);
   body()->addWidget(results_);
@@ -255,23 +257,23 @@ QList<QCheckBox*> SweepSheet::mode_toggles() const {
 }
 
 void SweepSheet::reject() {
-  const auto& sweep = model_.sweep();
+  const auto& sweep = model_.output_model().sweep();
   if (sweep && sweep->phase == Phase::Setup && cancel_button()->isVisible() && cancel_button()->isEnabled())
-    model_.close_sweep();
+    model_.output_model().close_sweep();
 }
 
 void SweepSheet::edit(const std::function<void(SweepState&)>& change) {
-  if (!model_.sweep() || model_.sweep()->uid != uid_) return;
-  SweepState sweep = *model_.sweep();
+  if (!model_.output_model().sweep() || model_.output_model().sweep()->uid != uid_) return;
+  SweepState sweep = *model_.output_model().sweep();
   change(sweep);
-  if (sweep != *model_.sweep()) model_.set_sweep(sweep);
+  if (sweep != *model_.output_model().sweep()) model_.output_model().set_sweep(sweep);
 }
 
 void SweepSheet::refresh() {
   // Cleared, or another unit's sweep on its way in: this sheet is closing.
-  if (!model_.sweep() || model_.sweep()->uid != uid_) return;
-  const SweepState& sweep = *model_.sweep();
-  const bool walking = sweep.phase == Phase::Walking && model_.channel_walk().has_value();
+  if (!model_.output_model().sweep() || model_.output_model().sweep()->uid != uid_) return;
+  const SweepState& sweep = *model_.output_model().sweep();
+  const bool walking = sweep.phase == Phase::Walking && model_.output_model().channel_walk().has_value();
   const bool running = sweep.phase == Phase::Running || (sweep.phase == Phase::Walking && !walking);
 
   // The walk takes the whole sheet, the header too.
@@ -302,7 +304,7 @@ void SweepSheet::refresh_setup(const SweepState& sweep) {
                      "is put back in personality %1 at address %2.")
                       .arg(sweep.personality)
                       .arg(sweep.address));
-  const bool dmx = model_.can_send_dmx();
+  const bool dmx = model_.output_model().can_send_dmx();
   check_button(SweepCheck::Load)->setVisible(dmx);
   check_button(SweepCheck::Walk)->setVisible(dmx);
   if (QAbstractButton* chosen = checks_->button(static_cast<int>(sweep.check))) {

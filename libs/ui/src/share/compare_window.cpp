@@ -19,6 +19,8 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -75,7 +77,7 @@ CompareWindow::CompareWindow(appmodel::AppModel& model, QWidget* parent) : QWidg
   picker_->setMaximumWidth(420);
   connect(picker_, &QComboBox::activated, this, [this](int index) {
     const QString path = picker_->itemData(index).toString();
-    model_.compare(path.toStdString());
+    model_.repair_model().compare(path.toStdString());
     if (shown_) refresh_picker(*shown_);
   });
   against->addWidget(picker_, 1);
@@ -108,13 +110,13 @@ CompareWindow::CompareWindow(appmodel::AppModel& model, QWidget* parent) : QWidg
   root->addWidget(changes_area_, 1);
   root->addStretch(0);
 
-  connect(&model_, &appmodel::AppModel::compare_offer_changed, this, &CompareWindow::offer_changed);
-  watch(model_.compare_offer());
+  connect(&model_.repair_model(), &appmodel::RepairModel::compare_offer_changed, this, &CompareWindow::offer_changed);
+  watch(model_.repair_model().compare_offer());
   refresh();
 }
 
 void CompareWindow::offer_changed() {
-  const auto& offer = model_.compare_offer();
+  const auto& offer = model_.repair_model().compare_offer();
   if (!offer) {
     const bool was_shown = shown_ != nullptr;
     watch(nullptr);
@@ -175,15 +177,15 @@ void CompareWindow::refresh_result(const appmodel::CompareState& state) {
 void CompareWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
-  if (!model_.compare_offer())
+  if (!model_.repair_model().compare_offer())
     QTimer::singleShot(0, this, [this] {
-      if (!model_.compare_offer()) close();
+      if (!model_.repair_model().compare_offer()) close();
     });
 }
 
 void CompareWindow::closeEvent(QCloseEvent* event) {
   watch(nullptr);
-  if (model_.compare_offer()) model_.set_compare_offer(nullptr);
+  if (model_.repair_model().compare_offer()) model_.repair_model().set_compare_offer(nullptr);
   QWidget::closeEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -51,7 +52,7 @@ QGroupBox* group(const QString& title, const char* name, QWidget* parent) {
 ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
     : SheetFrame(QString(), std::nullopt, parent, kProfileSheetWidth) {
   setObjectName(QStringLiteral("profileSheet"));
-  const auto capture = model.profile_offer().value_or(appmodel::ProfileCapture{});
+  const auto capture = model.library_model().profile_offer().value_or(appmodel::ProfileCapture{});
   const auto& read = capture.export_;
   if (auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading")))
     heading->setText(tr("Model file: %1").arg(QString::fromStdString(read.model)));
@@ -116,9 +117,9 @@ ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
   propose->setDefault(proposable);
   propose->setToolTip(proposable ? tr("Open a prefilled pull request on the public PID library carrying the model file")
                                  : tr("This model file cannot be published — see above"));
-  connect(cancel_button(), &QPushButton::clicked, &model, [m = &model] { m->set_profile_offer(std::nullopt); });
-  connect(export_, &QPushButton::clicked, &model, [m = &model] { m->export_profile(); });
-  connect(propose, &QPushButton::clicked, &model, [m = &model] { m->propose_profile(); });
+  connect(cancel_button(), &QPushButton::clicked, &model, [m = &model] { m->library_model().set_profile_offer(std::nullopt); });
+  connect(export_, &QPushButton::clicked, &model, [m = &model] { m->library_model().export_profile(); });
+  connect(propose, &QPushButton::clicked, &model, [m = &model] { m->library_model().propose_profile(); });
 }
 
 }  // namespace veltrix::ui

@@ -25,6 +25,8 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -103,7 +105,7 @@ QWidget* folder_cell(const FolderCell& state, QWidget* parent) {
 ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
     : SheetFrame(tr("GDTF Share"), std::nullopt, parent, 900), model_(model) {
   setObjectName(QStringLiteral("shareSheet"));
-  if (model_.share()) id_ = model_.share()->id;
+  if (model_.library_model().share()) id_ = model_.library_model().share()->id;
   const auto platform = model_.services().platform;
   const auto open_url = [platform](const QUrl& url) {
     if (platform) platform->open_url(url);
@@ -142,7 +144,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   sign_out_ = new QPushButton(tr("Sign Out"), who);
   sign_out_->setObjectName(QStringLiteral("shareSignOut"));
   sign_out_->setAutoDefault(false);
-  connect(sign_out_, &QPushButton::clicked, this, [this] { model_.share_sign_out(); });
+  connect(sign_out_, &QPushButton::clicked, this, [this] { model_.library_model().share_sign_out(); });
   who_row->addWidget(sign_out_);
   signed_column->addWidget(who);
   store_line_ = store_line(signed_in_, &store_text_);
@@ -185,7 +187,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   sign_in_ = new QPushButton(tr("Sign In"), fields);
   sign_in_->setObjectName(QStringLiteral("shareSignIn"));
   sign_in_->setAutoDefault(false);
-  connect(sign_in_, &QPushButton::clicked, this, [this] { model_.share_sign_in(); });
+  connect(sign_in_, &QPushButton::clicked, this, [this] { model_.library_model().share_sign_in(); });
   fields_row->addWidget(sign_in_);
   fields_row->addStretch(1);
   form->addWidget(fields);
@@ -228,7 +230,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   catalogue_button_->setAutoDefault(false);
   catalogue_button_->setToolTip(tr("The Share sends its whole catalog in one response, so this is a deliberate fetch "
                                    "and never a background check."));
-  connect(catalogue_button_, &QPushButton::clicked, this, [this] { model_.share_refresh(); });
+  connect(catalogue_button_, &QPushButton::clicked, this, [this] { model_.library_model().share_refresh(); });
   catalogue_row->addWidget(catalogue_button_);
   body()->addWidget(catalogue);
 
@@ -275,7 +277,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   search_ = new QPushButton(tr("Search"), search_line);
   search_->setObjectName(QStringLiteral("shareSearch"));
   search_->setAutoDefault(false);
-  connect(search_, &QPushButton::clicked, this, [this] { model_.share_search(); });
+  connect(search_, &QPushButton::clicked, this, [this] { model_.library_model().share_search(); });
   search_row->addWidget(search_);
   search_column->addWidget(search_line);
   hits_ = new QWidget(search);
@@ -300,10 +302,10 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("shareDone"));
   connect(done_, &QPushButton::clicked, this, [this] {
-    if (model_.share() && model_.share()->id == id_) model_.close_share();
+    if (model_.library_model().share() && model_.library_model().share()->id == id_) model_.library_model().close_share();
   });
 
-  connect(&model_, &appmodel::AppModel::share_changed, this, &ShareSheet::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::share_changed, this, &ShareSheet::refresh);
   refresh();
 }
 
@@ -312,8 +314,8 @@ bool ShareSheet::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == user_ || watched == password_ || watched == search_field_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == password_) model_.share_sign_in();
-      if (watched == search_field_) model_.share_search();
+      if (watched == password_) model_.library_model().share_sign_in();
+      if (watched == search_field_) model_.library_model().share_search();
       return true;
     }
   }
@@ -321,7 +323,7 @@ bool ShareSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShareSheet::reject() {
-  if (model_.share() && model_.share()->id == id_) model_.close_share();
+  if (model_.library_model().share() && model_.library_model().share()->id == id_) model_.library_model().close_share();
   QDialog::reject();
 }
 
@@ -333,16 +335,16 @@ QList<QPushButton*> ShareSheet::fetch_buttons() const {
 }
 
 void ShareSheet::edit(const std::function<void(appmodel::ShareState&)>& change) {
-  if (!model_.share() || model_.share()->id != id_) return;
-  appmodel::ShareState sheet = *model_.share();
+  if (!model_.library_model().share() || model_.library_model().share()->id != id_) return;
+  appmodel::ShareState sheet = *model_.library_model().share();
   change(sheet);
-  if (sheet != *model_.share()) model_.set_share(sheet);
+  if (sheet != *model_.library_model().share()) model_.library_model().set_share(sheet);
 }
 
 void ShareSheet::refresh() {
   // Cleared, or another opening on its way in: this one is closing.
-  if (!model_.share() || model_.share()->id != id_) return;
-  const appmodel::ShareState& state = *model_.share();
+  if (!model_.library_model().share() || model_.library_model().share()->id != id_) return;
+  const appmodel::ShareState& state = *model_.library_model().share();
   if (shown_ && *shown_ == state) return;
   const bool signed_in = state.account && state.account->user;
   const bool busy = state.busy.has_value();
@@ -582,7 +584,7 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
     }
     fetch->setEnabled(!busy);
     const std::uint64_t rid = row.entry.rid;
-    connect(fetch, &QPushButton::clicked, this, [this, rid] { model_.share_fetch(rid); });
+    connect(fetch, &QPushButton::clicked, this, [this, rid] { model_.library_model().share_fetch(rid); });
     table->setCellWidget(r, c++, fetch);
   }
   scale_item_fonts(table);

@@ -18,6 +18,7 @@
 #include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/licenses_view.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 

@@ -11,6 +11,20 @@
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -119,16 +133,23 @@ CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* upda
   }
 
   using M = appmodel::AppModel;
-  for (auto signal :
-       {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed, &M::snapshots_changed,
-        &M::fixtures_changed, &M::left_alone_changed, &M::scanning_changed, &M::reading_changed,
-        &M::agent_driving_changed, &M::ended_wire_log_changed, &M::can_send_dmx_changed, &M::dmx_hold_changed,
-        &M::pid_library_offer_changed, &M::backup_changed, &M::scheduled_backup_running_changed,
-        &M::recovery_changed, &M::show_recovery_changed, &M::selected_universe_changed, &M::line_plan_changed,
-        &M::channel_walk_changed})
+  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed, &M::fixtures_changed, &M::selected_universe_changed})
     connect(&model_, signal, this, &CommandMenus::refresh);
-  for (auto signal : {&M::walk_changed, &M::monitor_changed, &M::line_monitor_changed})
-    connect(&model_, signal, this, &CommandMenus::watch_loops);
+  for (auto signal : {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed, &appmodel::ReadingModel::scanning_changed, &appmodel::ReadingModel::reading_changed})
+    connect(&model_.reading_model(), signal, this, &CommandMenus::refresh);
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this, &CommandMenus::refresh);
+  connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this, &CommandMenus::refresh);
+  for (auto signal : {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed})
+    connect(&model_.output_model(), signal, this, &CommandMenus::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::pid_library_offer_changed, this, &CommandMenus::refresh);
+  for (auto signal : {&appmodel::BackupModel::backup_changed, &appmodel::BackupModel::scheduled_backup_running_changed})
+    connect(&model_.backup_model(), signal, this, &CommandMenus::refresh);
+  for (auto signal : {&appmodel::RecoveryModel::recovery_changed, &appmodel::RecoveryModel::show_recovery_changed})
+    connect(&model_.recovery_model(), signal, this, &CommandMenus::refresh);
+  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this, &CommandMenus::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, this, &CommandMenus::watch_loops);
+  for (auto signal : {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
+    connect(&model_.monitor_model(), signal, this, &CommandMenus::watch_loops);
   // The backup folder is a setting the Backups tab writes: looked at again as the File menu opens.
   connect(file_, &QMenu::aboutToShow, this, &CommandMenus::refresh);
   watch_loops();
@@ -158,10 +179,10 @@ void CommandMenus::watch_loops() {
     if (loop)
       loop_watches_.push_back(connect(loop, &appmodel::LoopState::running_changed, this, &CommandMenus::refresh));
   };
-  watch(model_.walk().get());
-  watch(model_.monitor().get());
-  watch(model_.line_monitor().get());
-  if (const auto& monitor = model_.monitor())
+  watch(model_.output_model().walk().get());
+  watch(model_.monitor_model().monitor().get());
+  watch(model_.monitor_model().line_monitor().get());
+  if (const auto& monitor = model_.monitor_model().monitor())
     loop_watches_.push_back(
         connect(monitor.get(), &appmodel::MonitorState::load_changed, this, &CommandMenus::refresh));
   refresh();
@@ -194,7 +215,7 @@ void CommandMenus::trigger(MenuCommand command) {
       if (do_.open_settings) do_.open_settings();
       break;
     case C::UpdatePidLibrary:
-      m.check_pid_library_now();
+      m.library_model().check_pid_library_now();
       break;
     case C::CheckForUpdates:
       if (updater_) updater_->check_now();
@@ -202,135 +223,135 @@ void CommandMenus::trigger(MenuCommand command) {
     case C::Quit:
       break;  // the window's own action asks the quit handshake
     case C::BackUpNow:
-      m.back_up_now_from_menu();
+      m.backup_model().back_up_now_from_menu();
       break;
     case C::BackUpBenchData:
-      m.back_up_bench_data();
+      m.backup_model().back_up_bench_data();
       break;
     case C::RestoreFromBackup:
-      m.restore_from_backup();
+      m.backup_model().restore_from_backup();
       break;
     case C::InterruptedWork:
-      m.set_show_recovery(true);
+      m.recovery_model().set_show_recovery(true);
       break;
     case C::Connect:
-      m.set_show_connect(true);
+      m.connect_model().set_show_connect(true);
       break;
     case C::Disconnect:
-      m.disconnect();
+      m.connect_model().disconnect();
       break;
     case C::Rediscover:
-      m.rediscover();
+      m.reading_model().rediscover();
       break;
     case C::TakeSnapshot:
-      m.take_snapshot();
+      m.reading_model().take_snapshot();
       break;
     case C::ScanAll:
-      m.scan_all();
+      m.reading_model().scan_all();
       break;
     case C::ChooseFixture:
     case C::LeaveFixtureAlone:
-      if (uid) m.set_chosen({*uid}, command == C::ChooseFixture);
+      if (uid) m.reading_model().set_chosen({*uid}, command == C::ChooseFixture);
       break;
     case C::StopReading:
-      if (m.scanning())
-        m.stop_scan();
+      if (m.reading_model().scanning())
+        m.reading_model().stop_scan();
       else
-        m.cancel_reads();
+        m.reading_model().cancel_reads();
       break;
     case C::StopAgentDrive:
-      m.stop_agent_drive();
+      m.agent_model().stop_agent_drive();
       break;
     case C::ExportRigSheet:
-      m.export_rig();
+      m.rig_model().export_rig();
       break;
     case C::ReadEveryUnit:
-      m.read_every_unit_for_rig_sheet();
+      m.rig_model().read_every_unit_for_rig_sheet();
       break;
     case C::ConsoleModes:
-      m.show_gdtf(std::nullopt);
+      m.library_model().show_gdtf(std::nullopt);
       break;
     case C::GdtfLibrary:
-      m.show_gdtf_library(std::nullopt);
+      m.library_model().show_gdtf_library(std::nullopt);
       break;
     case C::GdtfShare:
-      m.show_share(std::nullopt);
+      m.library_model().show_share(std::nullopt);
       break;
     case C::CheckBehaviour:
-      m.show_behaviour(std::nullopt);
+      m.library_model().show_behaviour(std::nullopt);
       break;
     case C::WireLog:
-      m.show_wire_log();
+      m.wire_log_model().show_wire_log();
       break;
     case C::CompareWithPrevious:
-      m.compare_with_previous(std::string());
+      m.repair_model().compare_with_previous(std::string());
       break;
     case C::ContributeModel:
-      m.contribute_profile(std::nullopt);
+      m.library_model().contribute_profile(std::nullopt);
       break;
     case C::FinishRepair:
-      m.finish_repair(std::string());
+      m.repair_model().finish_repair(std::string());
       break;
     case C::RepairSheet:
-      m.show_repair_sheet(std::string());
+      m.repair_model().show_repair_sheet(std::string());
       break;
     case C::MatchOthers:
-      m.match_others(std::string());
+      m.repair_model().match_others(std::string());
       break;
     case C::FiledStandards:
-      m.show_standards();
+      m.repair_model().show_standards();
       break;
     case C::PidLibrary:
-      m.show_pid_library();
+      m.library_model().show_pid_library();
       break;
     case C::ReleaseDmx:
-      m.release_dmx();
+      m.output_model().release_dmx();
       break;
     case C::SendDmx:
-      m.send_dmx(std::nullopt);
+      m.output_model().send_dmx(std::nullopt);
       break;
     case C::WalkChannels:
-      m.walk_channels(std::string());
+      m.output_model().walk_channels(std::string());
       break;
     case C::LoadTest:
-      m.load_test();
+      m.monitor_model().load_test();
       break;
     case C::SetLabel:
-      m.edit_label();
+      m.change_model().edit_label();
       break;
     case C::ChangeAddressAndMode:
-      m.edit_config();
+      m.change_model().edit_config();
       break;
     case C::SweepModes:
-      m.open_sweep(std::string());
+      m.output_model().open_sweep(std::string());
       break;
     case C::ChangeAddressesOnLine:
-      m.show_line_plan(current_universe(m.selected_universe(), m.fixtures(), uid));
+      m.plan_model().show_line_plan(current_universe(m.selected_universe(), m.fixtures(), uid));
       break;
     case C::StopIdentifyWalk:
-      m.stop_walk();
+      m.output_model().stop_walk();
       break;
     case C::IdentifyEach:
-      m.identify_each(3000ms);
+      m.output_model().identify_each(3000ms);
       break;
     case C::IdentifyUnlabelled:
-      m.identify_unlabelled();
+      m.output_model().identify_unlabelled();
       break;
     case C::StopMonitoring:
-      m.stop_monitor();
+      m.monitor_model().stop_monitor();
       break;
     case C::StartMonitoring:
       if (m.mode() != appmodel::DetailMode::Monitor) m.set_mode(appmodel::DetailMode::Monitor);
-      m.start_monitor(2000ms);
+      m.monitor_model().start_monitor(2000ms);
       break;
     case C::WatchWholeLine:
-      m.start_line_monitor(2000ms, false);
+      m.monitor_model().start_line_monitor(2000ms, false);
       break;
     case C::VeltrixHelp:
       if (do_.open_window) do_.open_window(QStringLiteral("help"));
       break;
     case C::ReportProblem:
-      m.report_problem(std::nullopt);
+      m.wire_log_model().report_problem(std::nullopt);
       break;
     case C::ShowLicenses:
       if (do_.open_window) do_.open_window(QStringLiteral("licenses"));

@@ -20,6 +20,9 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -75,7 +78,7 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
     model_.services().settings->set(client::TemperatureUnit::kKey,
                                     temperature_->itemData(index).toString().toStdString());
     // The engine's sentences follow the unit from now on.
-    model_.apply_locale();
+    model_.connect_model().apply_locale();
   });
   auto* temperature_label = new QWidget(this);
   auto* temperature_lines = new QVBoxLayout(temperature_label);
@@ -147,7 +150,7 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
   connect(check_pid, &QCheckBox::toggled, this,
           [this](bool on) { model_.services().settings->set(kCheckPidKey, on); });
   updates->addRow(check_pid);
-  const auto library = model_.pid_library();
+  const auto library = model_.library_model().pid_library();
   auto* pid_caption_row = new QHBoxLayout;
   auto* pid_caption = description(
       pid_update_caption(host_of(library ? library->url : client::PidLibrary::default_url())), this);
@@ -176,7 +179,7 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
   connect(show_library, &QPushButton::clicked, this, [this] {
     // The settings window goes first; the sheet then shows in the main window.
     window()->close();
-    model_.show_pid_library();
+    model_.library_model().show_pid_library();
   });
   show_row->addStretch();
   show_row->addWidget(show_library);

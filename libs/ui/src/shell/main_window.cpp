@@ -14,6 +14,7 @@
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 

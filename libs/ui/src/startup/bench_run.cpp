@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/saved_snapshot.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
@@ -18,9 +19,9 @@ using appmodel::AppModel;
 
 // Every listed unit read, nothing running.
 bool all_read(AppModel& m) {
-  if (m.fixtures().empty() || m.busy() || m.scanning() || !m.reading().empty()) return false;
+  if (m.fixtures().empty() || m.busy() || m.reading_model().scanning() || !m.reading_model().reading().empty()) return false;
   for (const auto& fixture : m.fixtures())
-    if (!m.snapshots().contains(fixture.uid)) return false;
+    if (!m.reading_model().snapshots().contains(fixture.uid)) return false;
   return true;
 }
 
@@ -104,7 +105,7 @@ QCoro::Task<> BenchRun::run() {
   std::fprintf(out_, "main window:  %s\n", qPrintable(png));
   AppModel& now = *clock.model();
   for (const auto& fixture : now.fixtures()) {
-    const auto& snapshot = now.snapshots().at(fixture.uid);
+    const auto& snapshot = now.reading_model().snapshots().at(fixture.uid);
     const auto& config = snapshot->config;
     const auto filed = appmodel::saved_snapshot(fixture.uid);
     // The title names the manufacturer and the model; a unit with no slots has no address.

@@ -1,6 +1,7 @@
 #include "veltrix/ui/startup/gdtf_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
 namespace veltrix::ui {
@@ -17,16 +18,16 @@ QCoro::Task<> gdtf_step(StepHost host, StepContext context) {
   if (!co_await idle_first) co_return;
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->show_gdtf(std::nullopt);
+  clock.model()->library_model().show_gdtf(std::nullopt);
   auto matched = clock.until(idle, 100ms);
   if (!co_await matched) co_return;
-  if (clock.model()->client()) clock.model()->add_gdtf_samples();
+  if (clock.model()->client()) clock.model()->library_model().add_gdtf_samples();
   auto written = clock.until(idle, 100ms);
   if (!co_await written) co_return;
   if (context.value == QLatin1String("report")) {
-    clock.model()->set_gdtf(std::nullopt);
+    clock.model()->library_model().set_gdtf(std::nullopt);
   } else if (context.value == QLatin1String("library")) {
-    clock.model()->show_gdtf_library(std::nullopt);
+    clock.model()->library_model().show_gdtf_library(std::nullopt);
     auto loaded = clock.until(idle, 100ms);
     co_await loaded;
   }
@@ -38,13 +39,13 @@ QCoro::Task<> share_step(StepHost host, StepContext context) {
   if (!co_await idle_first) co_return;
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->show_share(std::nullopt);
+  clock.model()->library_model().show_share(std::nullopt);
   if (context.value != QLatin1String("fetch")) co_return;
-  auto opened = clock.until([](AppModel& m) { return !m.share() || !m.share()->busy; }, 200ms);
+  auto opened = clock.until([](AppModel& m) { return !m.library_model().share() || !m.library_model().share()->busy; }, 200ms);
   if (!co_await opened) co_return;
-  const auto& sheet = clock.model()->share();
+  const auto& sheet = clock.model()->library_model().share();
   if (sheet && sheet->shortlist && !sheet->shortlist->candidates.empty())
-    clock.model()->share_fetch(sheet->shortlist->candidates.front().entry.rid);
+    clock.model()->library_model().share_fetch(sheet->shortlist->candidates.front().entry.rid);
 }
 
 }  // namespace

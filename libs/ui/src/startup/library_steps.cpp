@@ -8,6 +8,10 @@
 #include "veltrix/ui/startup/library_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
 namespace veltrix::ui {
@@ -16,17 +20,17 @@ namespace {
 using namespace std::chrono_literals;
 using appmodel::AppModel;
 
-bool template_running(AppModel& model) { return model.template_sheet() && model.template_sheet()->running; }
+bool template_running(AppModel& model) { return model.repair_model().template_sheet() && model.repair_model().template_sheet()->running; }
 
 // Opens Match Other Units to This… on the selected unit; nothing without one.
 void match_selected(AppModel& model) {
-  if (const auto uid = model.selected_uid()) model.match_others(*uid);
+  if (const auto uid = model.selected_uid()) model.repair_model().match_others(*uid);
 }
 
 // The line listed: no action running and no search. At most 100 looks, then
 // the step goes on all the same.
 QCoro::Task<bool> line_listed(StepClock* clock) {
-  auto listed = clock->until([](AppModel& m) { return !m.busy() && !m.discovering(); }, 100ms, 100);
+  auto listed = clock->until([](AppModel& m) { return !m.busy() && !m.reading_model().discovering(); }, 100ms, 100);
   co_await listed;
   co_return clock->model() != nullptr;
 }
@@ -46,9 +50,9 @@ QCoro::Task<> template_step(StepHost host, StepContext context) {
   AppModel& model = *clock.model();
   if (context.value == QLatin1String("open")) co_return;
   if (context.value == QLatin1String("file"))
-    model.file_template_as_standard();
+    model.repair_model().file_template_as_standard();
   else
-    model.run_template(context.value == QLatin1String("preview"));
+    model.repair_model().run_template(context.value == QLatin1String("preview"));
 }
 
 QCoro::Task<> standards_step(StepHost host, StepContext context) {
@@ -62,19 +66,19 @@ QCoro::Task<> standards_step(StepHost host, StepContext context) {
     match_selected(*clock.model());
     auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
     if (!co_await read) co_return;
-    clock.model()->file_template_as_standard();
+    clock.model()->repair_model().file_template_as_standard();
     auto filed = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
     if (!co_await filed) co_return;
-    clock.model()->set_template_sheet(std::nullopt);
+    clock.model()->repair_model().set_template_sheet(std::nullopt);
   }
-  clock.model()->show_standards();
+  clock.model()->repair_model().show_standards();
   auto loaded = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
   if (!co_await loaded) co_return;
   AppModel& model = *clock.model();
   if (context.value != QLatin1String("forget")) co_return;
-  if (auto sheet = model.standards(); sheet && !sheet->filed.empty()) {
+  if (auto sheet = model.repair_model().standards(); sheet && !sheet->filed.empty()) {
     sheet->deleting = sheet->filed.front();
-    model.set_standards(sheet);
+    model.repair_model().set_standards(sheet);
   }
 }
 
@@ -83,19 +87,19 @@ QCoro::Task<> pids_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   // At most 100 looks; after them the step goes on all the same.
-  auto started = clock.until([](AppModel& m) { return !m.show_connect() && !m.busy(); }, 100ms, 100);
+  auto started = clock.until([](AppModel& m) { return !m.connect_model().show_connect() && !m.busy(); }, 100ms, 100);
   co_await started;
   if (!clock.model()) co_return;
-  clock.model()->show_pid_library();
+  clock.model()->library_model().show_pid_library();
   auto listed = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
   if (!co_await listed) co_return;
   if (context.value != QLatin1String("expand")) co_return;
   AppModel& model = *clock.model();
-  auto sheet = model.pid_library_sheet();
+  auto sheet = model.library_model().pid_library_sheet();
   if (!sheet || !sheet->inventory) co_return;
   if (auto path = fullest_table(*sheet->inventory)) {
     sheet->expanded = *path;
-    model.set_pid_library_sheet(sheet);
+    model.library_model().set_pid_library_sheet(sheet);
   }
 }
 

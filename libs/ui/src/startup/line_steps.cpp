@@ -7,6 +7,8 @@
 #include <QtWidgets/QLineEdit>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/rig/rig_filter_bar.hpp"
@@ -52,9 +54,9 @@ QCoro::Task<> stop_agent(StepHost host, StepContext context) {
   StepClock clock(host);
   auto slept = clock.sleep(context.seconds.value_or(0ms));
   if (!co_await slept) co_return;
-  auto driving = clock.until([](AppModel& m) { return m.agent_driving(); }, 200ms);
+  auto driving = clock.until([](AppModel& m) { return m.agent_model().agent_driving(); }, 200ms);
   if (!co_await driving) co_return;
-  clock.model()->stop_agent_drive();
+  clock.model()->agent_model().stop_agent_drive();
 }
 
 QCoro::Task<> leave_alone(StepHost host, StepContext context) {
@@ -67,12 +69,12 @@ QCoro::Task<> leave_alone(StepHost host, StepContext context) {
   std::vector<std::string> uids;
   if (context.argument == QLatin1String("all")) {
     for (const auto& fixture : model.fixtures()) uids.push_back(fixture.uid);
-    model.set_chosen(uids, true);
+    model.reading_model().set_chosen(uids, true);
     co_return;
   }
   for (const QString& uid : context.argument.split(QLatin1Char(','), Qt::SkipEmptyParts))
     uids.push_back(uid.toStdString());
-  model.set_chosen(uids, false);
+  model.reading_model().set_chosen(uids, false);
 }
 
 QCoro::Task<> scan_all(StepHost host, StepContext context) {
@@ -81,11 +83,11 @@ QCoro::Task<> scan_all(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
   if (!co_await idle) co_return;
-  clock.model()->scan_all();
+  clock.model()->reading_model().scan_all();
   if (context.value != QLatin1String("stop")) co_return;
   auto slept = clock.sleep(300ms);
   if (!co_await slept) co_return;
-  clock.model()->stop_scan();
+  clock.model()->reading_model().stop_scan();
 }
 
 QCoro::Task<> read_stop(StepHost host, StepContext) {
@@ -93,24 +95,24 @@ QCoro::Task<> read_stop(StepHost host, StepContext) {
   // Up to 200 looks, a pause after each that finds nothing read.
   for (int look = 0; look < 200; ++look) {
     if (!clock.model()) co_return;
-    if (!clock.model()->reading().empty()) break;
+    if (!clock.model()->reading_model().reading().empty()) break;
     auto paused = clock.sleep(50ms);
     if (!co_await paused) co_return;
   }
   auto slept = clock.sleep(500ms);
   if (!co_await slept) co_return;
   AppModel& model = *clock.model();
-  if (model.scanning())
-    model.stop_scan();
+  if (model.reading_model().scanning())
+    model.reading_model().stop_scan();
   else
-    model.cancel_reads();
+    model.reading_model().cancel_reads();
 }
 
 QCoro::Task<> discovery_stop(StepHost host, StepContext context) {
   StepClock clock(host);
   auto slept = clock.sleep(context.seconds.value_or(0ms));
   if (!co_await slept) co_return;
-  clock.model()->stop_discovery();
+  clock.model()->reading_model().stop_discovery();
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 #include <limits>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
@@ -40,27 +45,27 @@ QCoro::Task<> monitor_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->start_monitor(kMonitorEvery);
+  clock.model()->monitor_model().start_monitor(kMonitorEvery);
   const auto after = monitor_after(context.value);
   if (!after) co_return;
   auto watched = clock.sleep(*after);
   if (!co_await watched) co_return;
-  clock.model()->stop_monitor();
+  clock.model()->monitor_model().stop_monitor();
   if (!context.value.startsWith(QLatin1String("restart@"))) co_return;
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
-  clock.model()->start_monitor(kMonitorEvery);
+  clock.model()->monitor_model().start_monitor(kMonitorEvery);
 }
 
 QCoro::Task<> load_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->start_monitor(kMonitorEvery);
+  clock.model()->monitor_model().start_monitor(kMonitorEvery);
   if (context.value == QLatin1String("sheet")) {
     auto read = clock.sleep(2s);
     if (!co_await read) co_return;
-    clock.model()->load_test();
+    clock.model()->monitor_model().load_test();
     co_return;
   }
   const auto count = load_count(context.value);
@@ -68,30 +73,30 @@ QCoro::Task<> load_step(StepHost host, StepContext context) {
   // The model holds the output for 1 to 600 s whatever is asked.
   if (context.value.startsWith(QLatin1String("end@"))) {
     auto polled = clock.until(
-        [](AppModel& m) { return m.monitor() && m.monitor()->polls() > 0; }, kLoadLook);
+        [](AppModel& m) { return m.monitor_model().monitor() && m.monitor_model().monitor()->polls() > 0; }, kLoadLook);
     if (!co_await polled) co_return;
-    clock.model()->start_load(kFullLevel, kEndedEarlyHold, {});
-    auto holding = clock.until([](AppModel& m) { return m.monitor() && m.monitor()->load().has_value(); }, kLoadLook);
+    clock.model()->monitor_model().start_load(kFullLevel, kEndedEarlyHold, {});
+    auto holding = clock.until([](AppModel& m) { return m.monitor_model().monitor() && m.monitor_model().monitor()->load().has_value(); }, kLoadLook);
     if (!co_await holding) co_return;
     auto held = clock.sleep(seconds_wait(static_cast<double>(*count)));
     if (!co_await held) co_return;
-    clock.model()->stop_load();
+    clock.model()->monitor_model().stop_load();
     co_return;
   }
   auto baseline = clock.sleep(4s);
   if (!co_await baseline) co_return;
-  clock.model()->start_load(kFullLevel, *count, {});
+  clock.model()->monitor_model().start_load(kFullLevel, *count, {});
   if (!context.value.startsWith(QLatin1String("summary@"))) co_return;
   auto ran = clock.sleep(seconds_wait(static_cast<double>(*count) + 4.0));
   if (!co_await ran) co_return;
-  clock.model()->stop_monitor();
+  clock.model()->monitor_model().stop_monitor();
 }
 
 QCoro::Task<> line_monitor_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->start_line_monitor(kMonitorEvery, context.value == QLatin1String("sensors"));
+  clock.model()->monitor_model().start_line_monitor(kMonitorEvery, context.value == QLatin1String("sensors"));
 }
 
 int as_int(std::int64_t value) {
@@ -101,10 +106,10 @@ int as_int(std::int64_t value) {
 
 // A change of the open DMX sheet; nothing while it is closed.
 void edit_dmx(AppModel& model, const std::function<void(appmodel::DmxState&)>& change) {
-  auto sheet = model.dmx();
+  auto sheet = model.output_model().dmx();
   if (!sheet) return;
   change(*sheet);
-  model.set_dmx(sheet);
+  model.output_model().set_dmx(sheet);
 }
 
 // The level for the channel's first row and the sheet's own inputs; a
@@ -125,7 +130,7 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto read = clock.until([](AppModel& m) { return m.selected_snapshot().has_value(); }, 250ms, 40);
+  auto read = clock.until([](AppModel& m) { return m.reading_model().selected_snapshot().has_value(); }, 250ms, 40);
   const bool found = co_await read;
   if (!clock.model()) co_return;
   if (!found) {
@@ -133,7 +138,7 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
     if (!co_await last) co_return;
   }
   AppModel& model = *clock.model();
-  model.send_dmx(std::nullopt);
+  model.output_model().send_dmx(std::nullopt);
   const DmxValue value = dmx_value(context.value);
   std::optional<DmxItem> first;
   for (const DmxItem& item : value.items) {
@@ -155,19 +160,19 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   if (value.mode == QLatin1String("sheet") || value.mode == QLatin1String("frame")) co_return;
   auto filled = clock.sleep(500ms);
   if (!co_await filled) co_return;
-  clock.model()->run_dmx();
+  clock.model()->output_model().run_dmx();
   auto held = clock.sleep(800ms);
   if (!co_await held) co_return;
   if (value.mode == QLatin1String("live")) {
     if (first) set_level(*clock.model(), *first->channel, first->level / 2);
     co_return;
   }
-  clock.model()->set_dmx(std::nullopt);
+  clock.model()->output_model().set_dmx(std::nullopt);
   if (value.mode != QLatin1String("reopen")) co_return;
   auto closed = clock.sleep(800ms);
   if (!co_await closed) co_return;
-  const auto& hold = clock.model()->dmx_hold();
-  clock.model()->send_dmx(hold && hold->fixture ? std::optional<std::string>(hold->fixture->to_string()) : std::nullopt);
+  const auto& hold = clock.model()->output_model().dmx_hold();
+  clock.model()->output_model().send_dmx(hold && hold->fixture ? std::optional<std::string>(hold->fixture->to_string()) : std::nullopt);
 }
 
 QCoro::Task<> rig_step(StepHost host, StepContext context) {
@@ -177,9 +182,9 @@ QCoro::Task<> rig_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   if (context.value == QLatin1String("every"))
-    clock.model()->read_every_unit_for_rig_sheet();
+    clock.model()->rig_model().read_every_unit_for_rig_sheet();
   else
-    clock.model()->export_rig();
+    clock.model()->rig_model().export_rig();
 }
 
 QCoro::Task<> behaviour_step(StepHost host, StepContext context) {
@@ -192,7 +197,7 @@ QCoro::Task<> behaviour_step(StepHost host, StepContext context) {
   if (!co_await ready) co_return;
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->show_behaviour(std::nullopt);
+  clock.model()->library_model().show_behaviour(std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
 namespace veltrix::ui {
@@ -13,11 +15,11 @@ using diagnostics::edit::plan::LineUnit;
 
 // Writes one planned address and has the plan checked again.
 void plan_address(AppModel& model, const LineUnit& unit, const std::string& address) {
-  auto plan = model.line_plan();
+  auto plan = model.plan_model().line_plan();
   if (!plan) return;
   plan->addresses[unit.uid.to_string()] = address;
-  model.set_line_plan(plan);
-  model.recheck_line_plan();
+  model.plan_model().set_line_plan(plan);
+  model.plan_model().recheck_line_plan();
 }
 
 void sequence(AppModel& model, const std::vector<LineUnit>& units) {
@@ -36,8 +38,8 @@ void sequence(AppModel& model, const std::vector<LineUnit>& units) {
 }
 
 void pick_up_and_move_down(AppModel& model, const LineUnit& unit) {
-  model.select_plan_unit(unit.uid.to_string(), false);
-  model.nudge_plan_unit(appmodel::MapMove::Direction::Down, false, nullptr);
+  model.plan_model().select_plan_unit(unit.uid.to_string(), false);
+  model.plan_model().nudge_plan_unit(appmodel::MapMove::Direction::Down, false, nullptr);
 }
 
 void arrange(AppModel& model, const QString& word, const std::vector<LineUnit>& units) {
@@ -48,14 +50,14 @@ void arrange(AppModel& model, const QString& word, const std::vector<LineUnit>& 
   if (word == QLatin1String("overlap") && units.size() >= 2)
     plan_address(model, units[1], std::to_string(units[0].address));
   if (word == QLatin1String("reflow") && !units.empty() && units[0].personalities.size() >= 2) {
-    if (auto plan = model.line_plan()) {
+    if (auto plan = model.plan_model().line_plan()) {
       plan->reflow = true;
-      model.set_line_plan(plan);
+      model.plan_model().set_line_plan(plan);
     }
-    model.set_plan_mode(units[0].uid.to_string(), units[0].personalities.front().number, nullptr);
+    model.plan_model().set_plan_mode(units[0].uid.to_string(), units[0].personalities.front().number, nullptr);
   }
   if ((word == QLatin1String("stack") || word == QLatin1String("stackheld")) && units.size() >= 3)
-    if (const auto& plan = model.line_plan()) {
+    if (const auto& plan = model.plan_model().line_plan()) {
       auto second = plan->addresses.find(units[1].uid.to_string());
       if (second != plan->addresses.end()) plan_address(model, units[2], second->second);
     }
@@ -68,7 +70,7 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   auto idle = clock.until(
-      [](AppModel& m) { return !m.busy() && !m.scanning() && m.reading().empty() && !m.fixtures().empty(); }, 100ms);
+      [](AppModel& m) { return !m.busy() && !m.reading_model().scanning() && m.reading_model().reading().empty() && !m.fixtures().empty(); }, 100ms);
   if (!co_await idle) co_return;
   const PlanValue words = plan_value(context.value);
 
@@ -80,31 +82,31 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
         universe = fixture.universe;
         break;
       }
-  model.open_line_plan(universe);
+  model.plan_model().open_line_plan(universe);
   auto read = clock.until(
-      [](AppModel& m) { return !m.line_plan() || m.line_plan()->phase != LinePlanState::Phase::Reading; }, 100ms);
+      [](AppModel& m) { return !m.plan_model().line_plan() || m.plan_model().line_plan()->phase != LinePlanState::Phase::Reading; }, 100ms);
   if (!co_await read) co_return;
-  if (!clock.model()->line_plan()) co_return;
-  const std::vector<LineUnit> units = clock.model()->line_plan()->units;
+  if (!clock.model()->plan_model().line_plan()) co_return;
+  const std::vector<LineUnit> units = clock.model()->plan_model().line_plan()->units;
   arrange(*clock.model(), words.arrangement, units);
 
   if (words.action == QLatin1String("open")) co_return;
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  if (auto plan = clock.model()->line_plan()) {
+  if (auto plan = clock.model()->plan_model().line_plan()) {
     plan->phase = LinePlanState::Phase::Confirming;
-    clock.model()->set_line_plan(plan);
+    clock.model()->plan_model().set_line_plan(plan);
   }
   if (words.action != QLatin1String("apply") && words.action != QLatin1String("putback")) co_return;
   auto before_send = clock.sleep(500ms);
   if (!co_await before_send) co_return;
-  clock.model()->apply_line_plan();
+  clock.model()->plan_model().apply_line_plan();
   if (words.action != QLatin1String("putback")) co_return;
   auto sent = clock.until(
-      [](AppModel& m) { return m.line_plan() && m.line_plan()->phase == LinePlanState::Phase::Done && !m.busy(); },
+      [](AppModel& m) { return m.plan_model().line_plan() && m.plan_model().line_plan()->phase == LinePlanState::Phase::Done && !m.busy(); },
       100ms);
   if (!co_await sent) co_return;
-  clock.model()->put_line_back(universe);
+  clock.model()->plan_model().put_line_back(universe);
 }
 
 }  // namespace

@@ -5,8 +5,14 @@
 #include "veltrix/ui/startup/repair_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -21,28 +27,28 @@ QCoro::Task<> config_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   auto ready = clock.until(idle_with_snapshot, 100ms);
   if (!co_await ready) co_return;
-  clock.model()->edit_config();
+  clock.model()->change_model().edit_config();
   const ConfigValue value = config_value(context.value);
   auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
   if (!co_await idle) co_return;
   AppModel& model = *clock.model();
-  if (auto edit = model.config_edit()) {
+  if (auto edit = model.change_model().config_edit()) {
     if (!value.pieces.isEmpty()) edit->new_address = value.pieces.at(0).toStdString();
     if (value.pieces.size() >= 2)
       if (auto personality = script_integer(value.pieces.at(1))) edit->new_personality = *personality;
-    model.set_config_edit(edit);
+    model.change_model().set_config_edit(edit);
   }
   if (value.verb == QLatin1String("open")) co_return;
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  if (auto edit = clock.model()->config_edit()) {
+  if (auto edit = clock.model()->change_model().config_edit()) {
     edit->confirming = true;
-    clock.model()->set_config_edit(edit);
+    clock.model()->change_model().set_config_edit(edit);
   }
   if (value.verb != QLatin1String("apply")) co_return;
   auto before_apply = clock.sleep(500ms);
   if (!co_await before_apply) co_return;
-  clock.model()->apply_config_edit();
+  clock.model()->change_model().apply_config_edit();
 }
 
 QCoro::Task<> label_step(StepHost host, StepContext context) {
@@ -52,16 +58,16 @@ QCoro::Task<> label_step(StepHost host, StepContext context) {
   auto ready = clock.until([](AppModel& m) { return !m.busy() && m.selected_uid().has_value(); }, 100ms);
   if (!co_await ready) co_return;
   AppModel& model = *clock.model();
-  model.edit_label();
+  model.change_model().edit_label();
   const bool save = context.value.startsWith(QLatin1String("save:"));
-  if (auto edit = model.label_edit()) {
+  if (auto edit = model.change_model().label_edit()) {
     edit->label = (save ? context.value.mid(5) : context.value).toStdString();
-    model.set_label_edit(edit);
+    model.change_model().set_label_edit(edit);
   }
   if (!save) co_return;
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
-  clock.model()->save_label();
+  clock.model()->change_model().save_label();
 }
 
 QCoro::Task<> complaint_step(StepHost host, StepContext context) {
@@ -75,37 +81,37 @@ QCoro::Task<> complaint_step(StepHost host, StepContext context) {
     if (!co_await paused) co_return;
     AppModel& model = *clock.model();
     unit = fixed.isEmpty() ? model.selected_uid() : std::optional<std::string>(fixed.toStdString());
-    if (unit && model.snapshots().contains(*unit)) break;
+    if (unit && model.reading_model().snapshots().contains(*unit)) break;
   }
   std::vector<symptom::Symptom> symptoms;
   for (const std::string& name : complaint_symptoms(context.value))
     for (symptom::Symptom each : symptom::kSymptoms)
       if (symptom::json_name(each) == name) symptoms.push_back(each);
-  clock.model()->set_complaint(symptoms, *unit);
+  clock.model()->knowledge_model().set_complaint(symptoms, *unit);
 }
 
 QCoro::Task<> identify_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->toggle_identify(std::nullopt);
+  clock.model()->output_model().toggle_identify(std::nullopt);
 }
 
 QCoro::Task<> walk_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->identify_each(60s);
+  clock.model()->output_model().identify_each(60s);
 }
 
 QCoro::Task<> unlabelled_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->identify_unlabelled();
+  clock.model()->output_model().identify_unlabelled();
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
-  clock.model()->edit_label();
+  clock.model()->change_model().edit_label();
 }
 
 QCoro::Task<> finish_step(StepHost host, StepContext context) {
@@ -113,15 +119,15 @@ QCoro::Task<> finish_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   AppModel& model = *clock.model();
-  model.finish_repair(std::string());
-  if (auto finish = model.finish()) {
+  model.repair_model().finish_repair(std::string());
+  if (auto finish = model.repair_model().finish()) {
     finish->new_lamp = true;
     finish->note = context.value.toStdString();
-    model.set_finish(finish);
+    model.repair_model().set_finish(finish);
   }
   auto paused = clock.sleep(500ms);
   if (!co_await paused) co_return;
-  clock.model()->run_finish();
+  clock.model()->repair_model().run_finish();
 }
 
 QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
@@ -134,21 +140,21 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
   if (!co_await ready) co_return;
   if (finish_wanted) {
     auto finished = clock.until(
-        [](AppModel& m) { return m.finish() && m.finish()->result && !m.finish()->running; }, 100ms);
+        [](AppModel& m) { return m.repair_model().finish() && m.repair_model().finish()->result && !m.repair_model().finish()->running; }, 100ms);
     if (!co_await finished) co_return;
-    clock.model()->set_finish(std::nullopt);
+    clock.model()->repair_model().set_finish(std::nullopt);
     auto paused = clock.sleep(500ms);
     if (!co_await paused) co_return;
   }
-  clock.model()->show_repair_sheet(std::string());
+  clock.model()->repair_model().show_repair_sheet(std::string());
   if (!context.value.startsWith(QLatin1String("pdf:"))) co_return;
-  auto built = clock.until([](AppModel& m) { return !m.repair_sheet() || m.repair_sheet()->sheet.has_value(); }, 100ms);
+  auto built = clock.until([](AppModel& m) { return !m.repair_model().repair_sheet() || m.repair_model().repair_sheet()->sheet.has_value(); }, 100ms);
   if (!co_await built) co_return;
   AppModel& model = *clock.model();
-  if (!model.repair_sheet() || !model.repair_sheet()->sheet) co_return;
+  if (!model.repair_model().repair_sheet() || !model.repair_model().repair_sheet()->sheet) co_return;
   // Used as written: relative to the working folder, "~" not expanded.
   const QString path = context.value.mid(4);
-  if (!model.services().platform->write_repair_sheet_pdf(*model.repair_sheet()->sheet, path))
+  if (!model.services().platform->write_repair_sheet_pdf(*model.repair_model().repair_sheet()->sheet, path))
     model.fail(appmodel::ClientError(QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
 }
 

@@ -1,6 +1,8 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
@@ -18,16 +20,16 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   auto ready = clock.until(idle_with_snapshot, 100ms);
   if (!co_await ready) co_return;
-  clock.model()->open_sweep(std::string());
+  clock.model()->output_model().open_sweep(std::string());
   auto listed = clock.until(
-      [](AppModel& m) { return !m.busy() && m.sweep() && m.sweep()->personalities.has_value(); }, 100ms);
+      [](AppModel& m) { return !m.busy() && m.output_model().sweep() && m.output_model().sweep()->personalities.has_value(); }, 100ms);
   if (!co_await listed) co_return;
 
   const QStringList parts = script_list(context.value, QLatin1Char('@'));
   const QString first = parts.value(0);
   if (first == QLatin1String("setup")) co_return;
   AppModel& model = *clock.model();
-  if (auto sheet = model.sweep()) {
+  if (auto sheet = model.output_model().sweep()) {
     if (first == QLatin1String("load")) {
       sheet->check = SweepCheck::Load;
       if (parts.size() >= 2)
@@ -39,31 +41,31 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
     } else {
       sheet->check = SweepCheck::Snapshot;
     }
-    model.set_sweep(sheet);
+    model.output_model().set_sweep(sheet);
   }
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  clock.model()->run_sweep();
-  if (!clock.model()->sweep() || clock.model()->sweep()->check != SweepCheck::Walk) co_return;
+  clock.model()->output_model().run_sweep();
+  if (!clock.model()->output_model().sweep() || clock.model()->output_model().sweep()->check != SweepCheck::Walk) co_return;
 
   int moved_on = 0;
   for (;;) {
     if (!clock.model()) co_return;
-    if (auto sheet = clock.model()->sweep(); sheet && sheet->phase == SweepState::Phase::Done) co_return;
+    if (auto sheet = clock.model()->output_model().sweep(); sheet && sheet->phase == SweepState::Phase::Done) co_return;
     auto looked = clock.sleep(200ms);
     if (!co_await looked) co_return;
     AppModel& now = *clock.model();
-    const auto& sheet = now.sweep();
-    const auto& walk = now.channel_walk();
+    const auto& sheet = now.output_model().sweep();
+    const auto& walk = now.output_model().channel_walk();
     if (!sheet || sheet->phase != SweepState::Phase::Walking || !walk || walk->running || !walk->view || now.busy())
       continue;
     if (context.value == QLatin1String("walk-open")) co_return;
-    now.walk_mark(moved_on == 0 ? "fail" : "pass");
-    if (now.channel_walk() && now.channel_walk()->pass_warned) now.walk_mark("pass");
+    now.output_model().walk_mark(moved_on == 0 ? "fail" : "pass");
+    if (now.output_model().channel_walk() && now.output_model().channel_walk()->pass_warned) now.output_model().walk_mark("pass");
     auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
     if (!co_await idle) co_return;
     ++moved_on;
-    clock.model()->next_sweep_mode();
+    clock.model()->output_model().next_sweep_mode();
     auto idle_again = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
     if (!co_await idle_again) co_return;
   }
@@ -72,7 +74,7 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
 // Up to 40 looks, 0.1 s apart, for an open walk that is not running on an idle model.
 QCoro::Task<bool> settle(StepClock* clock) {
   auto settled = clock->until(
-      [](AppModel& m) { return m.channel_walk() && !m.channel_walk()->running && !m.busy(); }, 100ms, 40);
+      [](AppModel& m) { return m.output_model().channel_walk() && !m.output_model().channel_walk()->running && !m.busy(); }, 100ms, 40);
   co_await settled;
   co_return clock->model() != nullptr;
 }
@@ -83,30 +85,30 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   if (!co_await slept) co_return;
   // Up to 40 looks, 0.25 s apart, for the selected unit's reading.
   auto read = clock.until(
-      [](AppModel& m) { return m.selected_uid() && m.snapshots().contains(*m.selected_uid()); }, 250ms, 40);
+      [](AppModel& m) { return m.selected_uid() && m.reading_model().snapshots().contains(*m.selected_uid()); }, 250ms, 40);
   co_await read;
   if (!clock.model()) co_return;
-  clock.model()->walk_channels(std::string());
+  clock.model()->output_model().walk_channels(std::string());
   auto opened = settle(&clock);
   if (!co_await opened) co_return;
   if (context.value == QLatin1String("open")) co_return;
-  clock.model()->walk_mark("pass");
+  clock.model()->output_model().walk_mark("pass");
   if (context.value == QLatin1String("warned")) co_return;
-  clock.model()->walk_mark("pass");
+  clock.model()->output_model().walk_mark("pass");
   auto confirmed = settle(&clock);
   if (!co_await confirmed) co_return;
   AppModel& model = *clock.model();
-  if (auto walk = model.channel_walk()) {
+  if (auto walk = model.output_model().channel_walk()) {
     walk->note = "Sticks between red and blue";
-    model.set_channel_walk(walk);
+    model.output_model().set_channel_walk(walk);
   }
-  model.walk_mark("fail");
+  model.output_model().walk_mark("fail");
   auto failed = settle(&clock);
   if (!co_await failed) co_return;
-  clock.model()->walk_next_level();
+  clock.model()->output_model().walk_next_level();
   auto next = settle(&clock);
   if (!co_await next) co_return;
-  if (context.value == QLatin1String("summary")) clock.model()->finish_channel_walk();
+  if (context.value == QLatin1String("summary")) clock.model()->output_model().finish_channel_walk();
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include <QtWidgets/QStyleFactory>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/connect/first_line.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
@@ -24,6 +29,7 @@
 #include "veltrix/ui/startup/window_steps.hpp"
 #include "veltrix/ui/startup/assistant_steps.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -36,26 +42,26 @@ class WindowTarget final : public ScriptTarget {
   explicit WindowTarget(ContentView& window, AppModel& model) : window_(window), model_(model) {}
 
   void set_appearance(Appearance appearance) override { apply_appearance(appearance); }
-  void show_connect() override { model_.set_show_connect(true); }
-  void connect_path(const QString& path) override { model_.connect_path(path.toStdString()); }
+  void show_connect() override { model_.connect_model().set_show_connect(true); }
+  void connect_path(const QString& path) override { model_.connect_model().connect_path(path.toStdString()); }
   void connect_replay(const QStringList& logs) override {
     std::vector<std::string> paths;
     for (const QString& log : logs) paths.push_back(log.toStdString());
-    model_.connect_replay(paths);
+    model_.connect_model().connect_replay(paths);
   }
-  void connect_simulated() override { model_.connect_simulated(); }
-  void connect_simulated_rig() override { model_.connect_simulated_rig({}); }
-  void set_presence_every(std::chrono::milliseconds every) override { model_.set_presence_every(every); }
+  void connect_simulated() override { model_.connect_model().connect_simulated(); }
+  void connect_simulated_rig() override { model_.connect_model().connect_simulated_rig({}); }
+  void set_presence_every(std::chrono::milliseconds every) override { model_.watch_model().set_presence_every(every); }
   void show_monitor_view() override { model_.set_mode(appmodel::DetailMode::Monitor); }
   void store_temperature_unit(const QString& name) override {
     model_.services().settings->set(client::TemperatureUnit::kKey, name.toStdString());
   }
-  void show_pid_library_stale() override { model_.show_pid_library_stale_for_capture(); }
-  bool showing_recovery() const override { return model_.show_recovery(); }
+  void show_pid_library_stale() override { model_.library_model().show_pid_library_stale_for_capture(); }
+  bool showing_recovery() const override { return model_.recovery_model().show_recovery(); }
   std::vector<std::vector<Task>> interrupted() const override {
     static const char* const kinds[] = {"monitor", "walk", "load", "output", "sweep"};
     std::vector<std::vector<Task>> runs;
-    for (const auto& run : model_.recovery().runs) {
+    for (const auto& run : model_.recovery_model().recovery().runs) {
       auto& tasks = runs.emplace_back();
       for (const auto& task : run.tasks) tasks.push_back({task.id, kinds[static_cast<int>(task.kind)]});
     }
@@ -125,9 +131,9 @@ void run_startup(ContentView& window, const ScriptSteps& steps, const ScriptEnvi
       search->register_open([target = QPointer<ContentView>(&window)] {
         if (target) target->open_window(QStringLiteral("help"));
       });
-  model.read_interrupted();
+  model.recovery_model().read_interrupted();
   appmodel::start_app_log(model);
-  model.start_backup_scheduler();
+  model.backup_model().start_backup_scheduler();
 
   WindowTarget target(window, model);
   const ScriptRun run(environment, steps);

@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
@@ -55,7 +56,7 @@ QCoro::Task<> report_problem_step(StepHost host, StepContext context) {
   auto line_open = clock.until([](appmodel::AppModel& m) { return m.client() && !m.busy(); }, 100ms);
   if (!co_await line_open) co_return;
   // Relative to the program's working folder; whether it exists is the report's to handle.
-  clock.model()->report_problem(QDir::current().absoluteFilePath(context.value).toStdString());
+  clock.model()->wire_log_model().report_problem(QDir::current().absoluteFilePath(context.value).toStdString());
 }
 
 }  // namespace

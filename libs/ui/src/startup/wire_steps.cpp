@@ -1,9 +1,15 @@
 #include "veltrix/ui/startup/wire_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -18,33 +24,33 @@ QCoro::Task<> wire_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   if (context.value == QLatin1String("behaviour")) {
-    clock.model()->show_behaviour(std::nullopt);
+    clock.model()->library_model().show_behaviour(std::nullopt);
     auto checked = clock.until(
-        [](AppModel& m) { return !m.busy() && !(m.behaviour() && !m.behaviour()->report); }, 100ms);
+        [](AppModel& m) { return !m.busy() && !(m.library_model().behaviour() && !m.library_model().behaviour()->report); }, 100ms);
     if (!co_await checked) co_return;
-    if (const auto& behaviour = clock.model()->behaviour(); behaviour && behaviour->saved)
-      clock.model()->show_wire_log_file(behaviour->saved->wire.string());
+    if (const auto& behaviour = clock.model()->library_model().behaviour(); behaviour && behaviour->saved)
+      clock.model()->wire_log_model().show_wire_log_file(behaviour->saved->wire.string());
   } else {
-    clock.model()->show_wire_log();
+    clock.model()->wire_log_model().show_wire_log();
   }
-  auto paged = clock.until([](AppModel& m) { return !m.wire_log() || m.wire_log()->view; }, 100ms);
+  auto paged = clock.until([](AppModel& m) { return !m.wire_log_model().wire_log() || m.wire_log_model().wire_log()->view; }, 100ms);
   if (!co_await paged) co_return;
   if (context.value == QLatin1String("open")) co_return;
   AppModel& model = *clock.model();
-  auto state = model.wire_log();
+  auto state = model.wire_log_model().wire_log();
   if (!state || !state->view) co_return;
   state->selection = first_notable_or_last(state->view->rows);
-  model.set_wire_log(state);
+  model.wire_log_model().set_wire_log(state);
 }
 
 QCoro::Task<> compare_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  if (clock.model()->selected_uid()) clock.model()->take_snapshot();
+  if (clock.model()->selected_uid()) clock.model()->reading_model().take_snapshot();
   auto reading = clock.sleep(1s);
   if (!co_await reading) co_return;
-  clock.model()->compare_with_previous(std::string());
+  clock.model()->repair_model().compare_with_previous(std::string());
 }
 
 QCoro::Task<> temperature_step(StepHost host, StepContext context) {
@@ -54,7 +60,7 @@ QCoro::Task<> temperature_step(StepHost host, StepContext context) {
   if (!co_await delay) co_return;
   AppModel& model = *clock.model();
   model.services().settings->set(client::TemperatureUnit::kKey, context.units.at(1).toStdString());
-  auto applied = model.apply_locale();
+  auto applied = model.connect_model().apply_locale();
   co_await applied;
 }
 

@@ -26,6 +26,7 @@
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
 #include "veltrix/ui/assistant/first_question_hint.hpp"
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 namespace assistant_views_test {
@@ -193,8 +194,8 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   AdvancedAssistantAccess section(model);
   EXPECT_EQ(section.findChild<AssistantPassword*>(), nullptr);
   EXPECT_TRUE(section.findChild<QLabel*>("serverAddress")->isHidden());
-  model.set_agent_server_url("http://127.0.0.1:40111/mcp");
-  model.set_agent_server_password("loop-secret");
+  model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");
+  model.agent_model().set_agent_server_password("loop-secret");
   EXPECT_EQ(text_of(section, "serverAddress"), "Serving at http://127.0.0.1:40111/mcp");
   // The toggle is for the next start; the running server is still on loopback.
   section.allow_remote()->setChecked(true);
@@ -205,9 +206,9 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   EXPECT_EQ(run->new_button(), nullptr);
   EXPECT_EQ(text_of(*run, "passwordText"), "Password: loop-secret");
 
-  model.set_agent_server_remote(true);
-  model.set_agent_server_url("http://0.0.0.0:8120/mcp");
-  model.set_agent_server_password("remote-secret");
+  model.agent_model().set_agent_server_remote(true);
+  model.agent_model().set_agent_server_url("http://0.0.0.0:8120/mcp");
+  model.agent_model().set_agent_server_password("remote-secret");
   EXPECT_EQ(text_of(section, "serverAddress"), "On another computer, point the assistant at http://0.0.0.0:8120/mcp");
   auto* remote = section.findChild<AssistantPassword*>();
   ASSERT_NE(remote, nullptr);
@@ -226,7 +227,7 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   ASSERT_NE(ask, nullptr);
   ask->findChild<QPushButton*>("confirmNewPassword")->click();
   FakeRegistration::settle();
-  EXPECT_EQ(model.agent_server_password(), "remote-secret");
+  EXPECT_EQ(model.agent_model().agent_server_password(), "remote-secret");
   EXPECT_EQ(model.assistants().error_message(), std::nullopt);
 
   model.assistants().set_server_error("port 8120 is in use");

@@ -15,6 +15,7 @@
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::ui {
 namespace connect_view_test {
@@ -239,12 +240,12 @@ TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {
             "Check the Ethernet cable and this computer's address, or give a node's address above.");
   QTest::mouseClick(connect_button(), Qt::LeftButton);
   EXPECT_TRUE(factory->rigs_asked.empty()) << "-1 is refused before any node is asked";
-  ASSERT_TRUE(wait_until([&] { return model->connect_error().has_value(); }));
-  EXPECT_EQ(*model->connect_error(), "-1 is not a universe: Art-Net's run 0 to 32767");
+  ASSERT_TRUE(wait_until([&] { return model->connect_model().connect_error().has_value(); }));
+  EXPECT_EQ(*model->connect_model().connect_error(), "-1 is not a universe: Art-Net's run 0 to 32767");
 }
 
 TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {
-  model->set_connect_error(std::string("the port is busy"));
+  model->connect_model().set_connect_error(std::string("the port is busy"));
   open();
   answer_listing({kWidgetA});
   EXPECT_TRUE(find<QWidget>("connectError")->isVisible());
@@ -255,7 +256,7 @@ TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {
   find<QToolButton>("connectHelp")->click();
   EXPECT_EQ(help_asked.back(), "connect");
   QTest::mouseClick(find<QPushButton>("connectCancel"), Qt::LeftButton);
-  EXPECT_FALSE(model->connect_error());
+  EXPECT_FALSE(model->connect_model().connect_error());
 }
 
 TEST_F(ConnectViewTest, TheScriptedRunPollsTheSimulatedRigAndKeepsTheStoredKind) {

@@ -14,6 +14,9 @@
 #include "veltrix/ui/edit/config_edit_sheet.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 
 namespace veltrix::ui {
 namespace config_edit_on_simulated_line_test {
@@ -33,14 +36,14 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
   QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
   ContentView view(model, quit, {});
   view.show();
-  model.connect_simulated();
-  ASSERT_TRUE(wait_until([&] { return model.snapshots().contains(kAura) && !model.busy(); }, kLimit));
+  model.connect_model().connect_simulated();
+  ASSERT_TRUE(wait_until([&] { return model.reading_model().snapshots().contains(kAura) && !model.busy(); }, kLimit));
 
   // The sheet on the screen once the personality list has come.
   const auto open = [&]() -> ConfigEditSheet* {
-    model.edit_config(std::string(kAura));
+    model.change_model().edit_config(std::string(kAura));
     if (!wait_until([&] { return view.sheets()->current_id() == QStringLiteral("configEditSheet"); })) return nullptr;
-    if (!wait_until([&] { return model.config_edit() && model.config_edit()->personalities; }, kLimit)) return nullptr;
+    if (!wait_until([&] { return model.change_model().config_edit() && model.change_model().config_edit()->personalities; }, kLimit)) return nullptr;
     return qobject_cast<ConfigEditSheet*>(view.sheets()->current());
   };
   // Continue…, Change, then the results once the unit is read again.
@@ -48,39 +51,39 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("configContinue")), Qt::LeftButton);
     EXPECT_EQ(sheet->step(), ConfigEditSheet::Step::Confirm);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("configChange")), Qt::LeftButton);
-    EXPECT_TRUE(wait_until([&] { return model.config_edit() && !model.config_edit()->results.empty() &&
-                                        !model.config_edit()->running && !model.busy(); },
+    EXPECT_TRUE(wait_until([&] { return model.change_model().config_edit() && !model.change_model().config_edit()->results.empty() &&
+                                        !model.change_model().config_edit()->running && !model.busy(); },
                            kLimit));
     EXPECT_FALSE(model.error_message()) << *model.error_message();
-    for (const auto& report : model.config_edit()->results) EXPECT_TRUE(client::took(report)) << report.sentence.text();
+    for (const auto& report : model.change_model().config_edit()->results) EXPECT_TRUE(client::took(report)) << report.sentence.text();
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("configDone")), Qt::LeftButton);
     EXPECT_TRUE(wait_until([&] { return view.sheets()->current() == nullptr; }));
   };
 
   ConfigEditSheet* sheet = open();
   ASSERT_NE(sheet, nullptr);
-  const std::int64_t address = model.config_edit()->address;
+  const std::int64_t address = model.change_model().config_edit()->address;
   auto* picker = sheet->findChild<QComboBox*>(QStringLiteral("personalityPicker"));
   ASSERT_TRUE(picker->isVisibleTo(sheet));
   ASSERT_EQ(picker->count(), 3);
   EXPECT_EQ(picker->currentText(), QStringLiteral("2 Standard (16-bit) — 25 ch"));
   picker->setCurrentIndex(0);
   Q_EMIT picker->activated(0);
-  EXPECT_EQ(model.config_edit()->new_personality, 1);
+  EXPECT_EQ(model.change_model().config_edit()->new_personality, 1);
   write(sheet);
-  EXPECT_EQ(model.snapshots().at(kAura)->config.personality, 1);
-  EXPECT_EQ(model.snapshots().at(kAura)->config.start_address, address);
+  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.personality, 1);
+  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.start_address, address);
 
   sheet = open();
   ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(model.config_edit()->personality, 1);
+  EXPECT_EQ(model.change_model().config_edit()->personality, 1);
   auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("addressField"));
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("200"));
   write(sheet);
-  EXPECT_EQ(model.snapshots().at(kAura)->config.start_address, 200);
-  EXPECT_EQ(model.snapshots().at(kAura)->config.personality, 1);
-  model.disconnect();
+  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.start_address, 200);
+  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.personality, 1);
+  model.connect_model().disconnect();
 }
 
 }  // namespace config_edit_on_simulated_line_test

@@ -13,6 +13,9 @@
 #include "veltrix/ui/edit/dmx_slot_table.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace dmx_on_simulated_line_test {
@@ -34,7 +37,7 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
   ContentView view(model, quit, {});
   view.show();
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(
       wait_until([&] { return !model.busy() && model.connection().label() == "Simulator"; }, 120s));
   std::string dimmer;
@@ -43,35 +46,35 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
         row.identity->model_description->shown.find("Dimmer") != std::string::npos)
       dimmer = row.uid;
   ASSERT_FALSE(dimmer.empty()) << "the simulated bench has a dimmer";
-  model.run([&]() -> QCoro::Task<> { co_await model.snapshot(dimmer); });
-  ASSERT_TRUE(wait_until([&] { return !model.busy() && model.snapshots().contains(dimmer); }, 60s));
+  model.run([&]() -> QCoro::Task<> { co_await model.reading_model().snapshot(dimmer); });
+  ASSERT_TRUE(wait_until([&] { return !model.busy() && model.reading_model().snapshots().contains(dimmer); }, 60s));
 
-  model.send_dmx(dimmer);
+  model.output_model().send_dmx(dimmer);
   auto* sheet = qobject_cast<DmxSheet*>(view.sheets()->current());
   ASSERT_NE(sheet, nullptr);
   DmxSlotTable* table = sheet->slot_table();
   ASSERT_TRUE(table->isVisible());
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->preset_point(0, 255));
-  ASSERT_EQ(model.dmx()->rows.front().level, 255);
+  ASSERT_EQ(model.output_model().dmx()->rows.front().level, 255);
   EXPECT_FALSE(held_on_line(model)) << "nothing is on the line before Hold";
 
   sheet->hold_button()->click();
-  ASSERT_TRUE(wait_until([&] { return model.dmx() && model.dmx()->held && !model.busy(); }, 30s));
+  ASSERT_TRUE(wait_until([&] { return model.output_model().dmx() && model.output_model().dmx()->held && !model.busy(); }, 30s));
   ASSERT_FALSE(model.error_message()) << *model.error_message();
   const auto held = held_on_line(model);
   ASSERT_TRUE(held);
   ASSERT_FALSE(held->channels.empty());
-  ASSERT_TRUE(model.dmx()->rows.front().landing);
-  EXPECT_EQ(held->channels.front().channel, *model.dmx()->rows.front().landing);
+  ASSERT_TRUE(model.output_model().dmx()->rows.front().landing);
+  EXPECT_EQ(held->channels.front().channel, *model.output_model().dmx()->rows.front().landing);
   EXPECT_EQ(held->channels.front().value, 255);
   ASSERT_TRUE(sheet->release_button()->isVisible());
 
   sheet->release_button()->click();
-  ASSERT_TRUE(wait_until([&] { return !model.dmx_hold() && !model.busy(); }, 30s));
+  ASSERT_TRUE(wait_until([&] { return !model.output_model().dmx_hold() && !model.busy(); }, 30s));
   EXPECT_FALSE(model.error_message());
   EXPECT_FALSE(held_on_line(model)) << "Release leaves nothing up";
   EXPECT_TRUE(sheet->hold_button()->isVisible()) << "the sheet is back to editing";
-  model.disconnect();
+  model.connect_model().disconnect();
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
 }
 

@@ -34,6 +34,8 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace dmx_sheet_test {
@@ -72,8 +74,8 @@ class DmxSheetView : public OutputViewFixture {
 
   // Opens the sheet of kUnit on a unit at 1 with `config`'s slots.
   DmxSheet* open(const diagnostics::snapshot::DmxConfig& c) {
-    model->set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
-    model->send_dmx(std::string(kUnit));
+    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+    model->output_model().send_dmx(std::string(kUnit));
     return sheet();
   }
   DmxSheet* sheet() const { return qobject_cast<DmxSheet*>(view->sheets()->current()); }
@@ -101,7 +103,7 @@ class DmxSheetView : public OutputViewFixture {
     click(sheet()->hold_button());
     ASSERT_TRUE(asked("hold_dmx"));
     answer_last("hold_dmx", hold_of(kUnit, {HeldChannel{1, 1, 255}}));
-    ASSERT_TRUE(model->dmx()->held);
+    ASSERT_TRUE(model->output_model().dmx()->held);
   }
   QString cell(int row, int column, int role = Qt::DisplayRole) const {
     return table()->slot_model()->index(row, column).data(role).toString();
@@ -112,7 +114,7 @@ class DmxSheetView : public OutputViewFixture {
 TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {
   ASSERT_TRUE(open(config(1, 3)));
   EXPECT_EQ(sheet()->findChild<QLabel*>("sheetHeading")->text(),
-            "Send DMX to " + QString::fromStdString(model->dmx()->title));
+            "Send DMX to " + QString::fromStdString(model->output_model().dmx()->title));
   EXPECT_EQ(sheet()->findChild<QLabel*>("sheetUid")->text(), "7FF0:00000002 · DMX 1–3");
   EXPECT_EQ(sheet()->width(), 860);
   EXPECT_EQ(table()->height(), 112);
@@ -121,7 +123,7 @@ TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {
   EXPECT_FALSE(sheet()->reset_all_button()->isVisible());
 
   preset(0, 255);
-  EXPECT_EQ(model->dmx()->row_levels(), (Levels{{1, 255}}));
+  EXPECT_EQ(model->output_model().dmx()->row_levels(), (Levels{{1, 255}}));
   EXPECT_EQ(sheet()->count()->text(), "1 set, the rest not sent");
   EXPECT_TRUE(sheet()->reset_all_button()->isVisible());
   EXPECT_TRUE(sheet()->hold_button()->isEnabled());
@@ -149,7 +151,7 @@ TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {
   QTest::mouseMove(table()->viewport(), to);
   QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, to);
   settle();
-  const auto dragged = model->dmx()->rows[1].level;
+  const auto dragged = model->output_model().dmx()->rows[1].level;
   ASSERT_TRUE(dragged);
   EXPECT_NEAR(*dragged, 100, 1);
   advance(std::chrono::milliseconds(80));
@@ -161,7 +163,7 @@ TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {
   EXPECT_EQ(cell(1, DmxSlotModel::Reset, Qt::ToolTipRole),
             "Back to not sent — the fixture reported no default");
   click(table()->viewport(), table()->reset_point(1));
-  EXPECT_EQ(model->dmx()->rows[1].level, std::nullopt);
+  EXPECT_EQ(model->output_model().dmx()->rows[1].level, std::nullopt);
   EXPECT_EQ(cell(1, DmxSlotModel::Level), "—");
   advance(std::chrono::milliseconds(80));
   ASSERT_TRUE(asked("hold_dmx", 3));
@@ -175,8 +177,8 @@ TEST_F(DmxSheetView, DoneLeavesTheLevelsUpAndAdjustReopensThemLive) {
   EXPECT_TRUE(banner->isVisible()) << "shown from the hold on, under the sheet";
   click(sheet()->done_button());
   EXPECT_FALSE(sheet());
-  EXPECT_FALSE(model->dmx());
-  ASSERT_TRUE(model->dmx_hold()) << "Done leaves the output on";
+  EXPECT_FALSE(model->output_model().dmx());
+  ASSERT_TRUE(model->output_model().dmx_hold()) << "Done leaves the output on";
   EXPECT_EQ(count("stop_dmx"), 0u);
   EXPECT_EQ(banner->summary()->text(), "Holding 1 channel on 7FF0:00000002.");
   EXPECT_EQ(banner->levels()->text(), "1 → 255");
@@ -185,12 +187,12 @@ TEST_F(DmxSheetView, DoneLeavesTheLevelsUpAndAdjustReopensThemLive) {
 
   click(banner->adjust());
   ASSERT_TRUE(sheet());
-  EXPECT_TRUE(model->dmx()->held);
+  EXPECT_TRUE(model->output_model().dmx()->held);
   EXPECT_TRUE(sheet()->release_button()->isVisible()) << "back live";
-  EXPECT_EQ(model->dmx()->row_levels(), (Levels{{1, 255}}));
+  EXPECT_EQ(model->output_model().dmx()->row_levels(), (Levels{{1, 255}}));
   EXPECT_EQ(cell(0, DmxSlotModel::Level), "255");
   sheet()->findChild<QToolButton*>("dmxFrameDisclosure")->click();
-  EXPECT_TRUE(model->dmx()->show_frame);
+  EXPECT_TRUE(model->output_model().dmx()->show_frame);
   EXPECT_EQ(sheet()->frame_note()->text(), "The frame ends at slot 24.")
       << "the hold's own note while held";
   EXPECT_EQ(count("hold_dmx"), 1u) << "reopening sends nothing";
@@ -199,30 +201,30 @@ TEST_F(DmxSheetView, DoneLeavesTheLevelsUpAndAdjustReopensThemLive) {
   click(sheet()->release_button());
   ASSERT_TRUE(asked("stop_dmx"));
   answer_last("stop_dmx", std::string("Output ended."));
-  EXPECT_FALSE(model->dmx_hold());
+  EXPECT_FALSE(model->output_model().dmx_hold());
   EXPECT_FALSE(banner->isVisible());
   ASSERT_TRUE(sheet());
   EXPECT_TRUE(sheet()->hold_button()->isVisible());
-  EXPECT_EQ(model->dmx()->row_levels(), (Levels{{1, 255}}));
+  EXPECT_EQ(model->output_model().dmx()->row_levels(), (Levels{{1, 255}}));
   click(sheet()->cancel_button());
-  EXPECT_FALSE(model->dmx());
+  EXPECT_FALSE(model->output_model().dmx());
   EXPECT_EQ(count("stop_dmx"), 1u) << "Cancel never touches the line";
 }
 
 TEST_F(DmxSheetView, TheBannerOffersAdjustOnlyForAListedUnitAndReleasesFromItself) {
   HoldReport elsewhere = hold_of("7FF0:00000099", {});
-  model->set_dmx_hold(elsewhere);
+  model->output_model().set_dmx_hold(elsewhere);
   DmxHoldBanner* banner = view->unit_pane()->hold_banner();
   EXPECT_TRUE(banner->isVisible());
   EXPECT_FALSE(banner->adjust()->isVisible()) << "the held unit is not in the list";
   EXPECT_FALSE(banner->levels()->isVisible()) << "no channels, no levels line";
   EXPECT_TRUE(banner->release()->isVisible());
 
-  model->set_dmx_hold(hold_of(kUnit, {HeldChannel{1, 1, 40}, HeldChannel{2, 2, 0}}));
-  model->set_dmx_resting({2});
+  model->output_model().set_dmx_hold(hold_of(kUnit, {HeldChannel{1, 1, 40}, HeldChannel{2, 2, 0}}));
+  model->output_model().set_dmx_resting({2});
   EXPECT_TRUE(banner->adjust()->isVisible());
   EXPECT_EQ(banner->levels()->text(), "1 → 40  ·  1 at defaults");
-  model->set_dmx_client(line);
+  model->output_model().set_dmx_client(line);
   click(banner->release());
   ASSERT_TRUE(asked("stop_dmx"));
   answer_last("stop_dmx", std::string("Output ended."));
@@ -235,7 +237,7 @@ TEST_F(DmxSheetView, RowsShowTheirDefaultsAndTheCountFollowsThem) {
              slot(2, "Strobe", 0)};
   c.slots[1].modifies = 0;
   ASSERT_TRUE(open(c));
-  EXPECT_EQ(model->dmx()->row_source, appmodel::DmxRowSource::Fixture);
+  EXPECT_EQ(model->output_model().dmx()->row_source, appmodel::DmxRowSource::Fixture);
   EXPECT_EQ(sheet()->everything_toggle()->text(), "Every slot at one level, defaults ignored");
   EXPECT_EQ(sheet()->count()->text(), "Every slot at its default")
       << "a row with no default and no level is at it";
@@ -246,23 +248,23 @@ TEST_F(DmxSheetView, RowsShowTheirDefaultsAndTheCountFollowsThem) {
   EXPECT_EQ(cell(0, DmxSlotModel::Landing), "1");
 
   preset(2, 128);
-  EXPECT_EQ(model->dmx()->rows[2].level, 128);
+  EXPECT_EQ(model->output_model().dmx()->rows[2].level, 128);
   EXPECT_EQ(sheet()->count()->text(), "1 raised from default");
   EXPECT_EQ(cell(2, DmxSlotModel::Reset, Qt::ToolTipRole), "Back to the fixture's default, 0");
   EXPECT_EQ(cell(2, DmxSlotModel::Reset, Qt::AccessibleTextRole), "Reset channel 3");
   click(sheet()->reset_all_button());
-  EXPECT_EQ(model->dmx()->rows[2].level, 0);
+  EXPECT_EQ(model->output_model().dmx()->rows[2].level, 0);
   EXPECT_EQ(sheet()->count()->text(), "Every slot at its default");
 
   // One level for every slot: the table gives way to the single level row.
   sheet()->everything_toggle()->click();
   settle();
-  EXPECT_TRUE(model->dmx()->everything);
+  EXPECT_TRUE(model->output_model().dmx()->everything);
   EXPECT_FALSE(table()->isVisible());
   EXPECT_TRUE(sheet()->single_level()->isVisible());
   EXPECT_FALSE(sheet()->count()->isVisible());
   sheet()->level_presets()->button(128)->click();
-  EXPECT_EQ(model->dmx()->value, 128.0);
+  EXPECT_EQ(model->output_model().dmx()->value, 128.0);
   EXPECT_EQ(sheet()->level_slider()->value(), 128);
   EXPECT_EQ(sheet()->level_text()->value_label()->text(), "128");
   EXPECT_EQ(sheet()->level_text()->percent_label()->text(), "50%");
@@ -275,7 +277,7 @@ TEST_F(DmxSheetView, AUnitWithoutRowsChoosesOneChannelWithinItsFootprint) {
   bare.title = "Par";
   bare.start_address = 100;
   bare.footprint = 16;
-  model->set_dmx(bare);
+  model->output_model().set_dmx(bare);
   ASSERT_TRUE(sheet());
   ChannelEntry* entry = sheet()->channel_entry();
   EXPECT_TRUE(entry->isVisible());
@@ -291,27 +293,27 @@ TEST_F(DmxSheetView, AUnitWithoutRowsChoosesOneChannelWithinItsFootprint) {
     settle();
   };
   type("40");
-  EXPECT_EQ(model->dmx()->channel, 16)
+  EXPECT_EQ(model->output_model().dmx()->channel, 16)
       << "the keystroke making 40 is kept, then brought into range";
   EXPECT_EQ(entry->field()->text(), "16");
   EXPECT_FALSE(entry->step_up()->isEnabled());
   type("0");
-  EXPECT_EQ(model->dmx()->channel, 1);
+  EXPECT_EQ(model->output_model().dmx()->channel, 1);
   EXPECT_FALSE(entry->step_down()->isEnabled());
   type("5");
   EXPECT_EQ(entry->landing()->text(), "DMX 104");
   click(entry->step_up());
-  EXPECT_EQ(model->dmx()->channel, 6);
+  EXPECT_EQ(model->output_model().dmx()->channel, 6);
   type("zz");
-  EXPECT_EQ(model->dmx()->channel, 6);
+  EXPECT_EQ(model->output_model().dmx()->channel, 6);
   EXPECT_EQ(entry->field()->text(), "6") << "what is not a number puts the channel back";
   EXPECT_TRUE(sheet()->hold_button()->isEnabled());
-  EXPECT_EQ(model->dmx()->plan().levels, (Levels{{6, 255}}));
+  EXPECT_EQ(model->output_model().dmx()->plan().levels, (Levels{{6, 255}}));
 
   bare.footprint.reset();
   bare.start_address.reset();
-  model->set_dmx(std::nullopt);
-  model->set_dmx(bare);
+  model->output_model().set_dmx(std::nullopt);
+  model->output_model().set_dmx(bare);
   ASSERT_TRUE(sheet());
   EXPECT_EQ(sheet()->channel_entry()->note()->text(), "No slot table reported");
   EXPECT_FALSE(sheet()->channel_entry()->landing()->isVisible());
@@ -331,7 +333,7 @@ TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
   table()->scrollToBottom();
   settle();
   preset(511, 255);
-  EXPECT_EQ(model->dmx()->rows.back().level, 255);
+  EXPECT_EQ(model->output_model().dmx()->rows.back().level, 255);
   EXPECT_EQ(cell(511, DmxSlotModel::Landing), "512");
 }
 

@@ -17,6 +17,8 @@
 #include "veltrix/ui/edit/template_sheet.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace edit_sheets_test {
@@ -59,7 +61,7 @@ class EditSheetsTest : public appmodel::change_test::ChangeFixture {
 };
 
 TEST_F(EditSheetsTest, ReturnInTheLabelFieldSavesWhatWasTypedOnce) {
-  model->edit_label();
+  model->change_model().edit_label();
   auto* sheet = this->sheet<LabelSheet>("labelSheet");
   ASSERT_NE(sheet, nullptr);
   auto* field = named<QLineEdit>(sheet, "labelField");
@@ -70,13 +72,13 @@ TEST_F(EditSheetsTest, ReturnInTheLabelFieldSavesWhatWasTypedOnce) {
   const QString typed = QStringLiteral("Truss 2 #4, stage left, second from the wall");
   EXPECT_FALSE(named<QLabel>(sheet, "labelTooLong")->isVisibleTo(sheet));
   QTest::keyClicks(field, typed);
-  EXPECT_EQ(model->label_edit()->label, typed.toStdString());
+  EXPECT_EQ(model->change_model().label_edit()->label, typed.toStdString());
   // Said as it is typed: the unit keeps 32 characters.
   EXPECT_TRUE(named<QLabel>(sheet, "labelTooLong")->isVisibleTo(sheet));
   EXPECT_EQ(named<QLabel>(sheet, "labelTooLong")->text(),
             QString::fromUtf8("44 characters: the fixture keeps the first 32, “Truss 2 #4, stage left, second f”."));
   QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_FALSE(model->label_edit());
+  EXPECT_FALSE(model->change_model().label_edit());
   ASSERT_TRUE(closed());
   ASSERT_TRUE(wait_until([&] { return count("set_device_label") == 1; }));
   EXPECT_EQ((last("set_device_label").arguments<std::string, std::string>()),
@@ -84,7 +86,7 @@ TEST_F(EditSheetsTest, ReturnInTheLabelFieldSavesWhatWasTypedOnce) {
 }
 
 TEST_F(EditSheetsTest, TheLabelSheetOpensWithTheKeyboardInItsFieldAndAnswersReturnAndEscape) {
-  model->edit_label();
+  model->change_model().edit_label();
   auto* sheet = this->sheet<LabelSheet>("labelSheet");
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
@@ -92,25 +94,25 @@ TEST_F(EditSheetsTest, TheLabelSheetOpensWithTheKeyboardInItsFieldAndAnswersRetu
   ASSERT_EQ(keys(), field) << "typing goes to the label at once";
   field->selectAll();
   type(QStringLiteral("Truss 3"));
-  EXPECT_EQ(model->label_edit()->label, "Truss 3");
+  EXPECT_EQ(model->change_model().label_edit()->label, "Truss 3");
   press(Qt::Key_Escape);
   ASSERT_TRUE(closed());
-  EXPECT_FALSE(model->label_edit());
+  EXPECT_FALSE(model->change_model().label_edit());
   EXPECT_EQ(count("set_device_label"), 0) << "Escape cancels";
 
-  model->edit_label();
+  model->change_model().edit_label();
   sheet = this->sheet<LabelSheet>("labelSheet");
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
   ASSERT_EQ(keys(), named<QLineEdit>(sheet, "labelField")) << "again at the next opening";
   QTest::keyClick(keys(), Qt::Key_W, Qt::ControlModifier);
   ASSERT_TRUE(closed()) << "Ctrl+W closes the sheet as Escape does";
-  EXPECT_FALSE(model->label_edit());
+  EXPECT_FALSE(model->change_model().label_edit());
 }
 
 TEST_F(EditSheetsTest, EveryAddressStepHasTheKeyboardOnAControlItShows) {
   read_as(reading(10));
-  model->edit_config();
+  model->change_model().edit_config();
   auto* sheet = this->sheet<ConfigEditSheet>("configEditSheet");
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
@@ -134,7 +136,7 @@ TEST_F(EditSheetsTest, EveryAddressStepHasTheKeyboardOnAControlItShows) {
   press(Qt::Key_Return);
   ASSERT_EQ(sheet->step(), ConfigEditSheet::Step::Confirm);
   press(Qt::Key_Return);  // Change, wherever the keyboard is in the step
-  ASSERT_TRUE(model->config_edit()->running);
+  ASSERT_TRUE(model->change_model().config_edit()->running);
   diagnostics::edit::EditReport took;
   took.uid = *rdm::Uid::parse(kUnit);
   took.wanted = 100;
@@ -153,7 +155,7 @@ TEST_F(EditSheetsTest, EveryAddressStepHasTheKeyboardOnAControlItShows) {
 
 TEST_F(EditSheetsTest, TheAddressFormGoesOnOnlyWithAValidChangeAndEscapeWaitsForTheWrite) {
   read_as(reading(10));
-  model->edit_config();
+  model->change_model().edit_config();
   auto* sheet = this->sheet<ConfigEditSheet>("configEditSheet");
   ASSERT_NE(sheet, nullptr);
   auto* field = named<QLineEdit>(sheet, "addressField");
@@ -162,21 +164,21 @@ TEST_F(EditSheetsTest, TheAddressFormGoesOnOnlyWithAValidChangeAndEscapeWaitsFor
   EXPECT_FALSE(go_on->isEnabled()) << "nothing changes yet";
   EXPECT_TRUE(named<QWidget>(sheet, "personalityPicker")->isHidden()) << "one personality: no row";
   QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_FALSE(model->config_edit()->confirming);
+  EXPECT_FALSE(model->change_model().config_edit()->confirming);
 
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("600"));
-  EXPECT_EQ(model->config_edit()->new_address, "600");
+  EXPECT_EQ(model->change_model().config_edit()->new_address, "600");
   EXPECT_EQ(named<QLabel>(sheet, "addressHint")->text(),
             QStringLiteral("Not an address this unit can take: its 16 channels need a start address of 1–497."));
   QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_FALSE(model->config_edit()->confirming);
+  EXPECT_FALSE(model->change_model().config_edit()->confirming);
 
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("100"));
   ASSERT_TRUE(go_on->isEnabled());
   QTest::keyClick(field, Qt::Key_Return);
-  ASSERT_TRUE(model->config_edit()->confirming);
+  ASSERT_TRUE(model->change_model().config_edit()->confirming);
   EXPECT_EQ(sheet->step(), ConfigEditSheet::Step::Confirm);
   EXPECT_EQ(named<QLabel>(sheet, "confirmAddress")->accessibleName(), QStringLiteral("10  →  100"));
   EXPECT_EQ(named<QLabel>(sheet, "confirmPersonality"), nullptr);
@@ -185,13 +187,13 @@ TEST_F(EditSheetsTest, TheAddressFormGoesOnOnlyWithAValidChangeAndEscapeWaitsFor
   EXPECT_EQ(view->sheets()->current(), sheet);
 
   QTest::keyClick(sheet, Qt::Key_Return);  // Change
-  ASSERT_TRUE(model->config_edit()->running);
+  ASSERT_TRUE(model->change_model().config_edit()->running);
   EXPECT_FALSE(named<QPushButton>(sheet, "configBack")->isEnabled());
   EXPECT_FALSE(named<QPushButton>(sheet, "configChange")->isEnabled());
   EXPECT_TRUE(sheet->running());
   QTest::keyClick(sheet, Qt::Key_Escape);
   EXPECT_EQ(view->sheets()->current(), sheet) << "Escape does nothing while the write runs";
-  EXPECT_TRUE(model->config_edit());
+  EXPECT_TRUE(model->change_model().config_edit());
 
   diagnostics::edit::EditReport took;
   took.uid = *rdm::Uid::parse(kUnit);
@@ -209,7 +211,7 @@ TEST_F(EditSheetsTest, TheAddressFormGoesOnOnlyWithAValidChangeAndEscapeWaitsFor
   line->snapshots_asked.back().complete(reading(100));
   ASSERT_TRUE(wait_until([&] { return done->isEnabled(); }));
   QTest::keyClick(sheet, Qt::Key_Return);
-  EXPECT_FALSE(model->config_edit());
+  EXPECT_FALSE(model->change_model().config_edit());
   EXPECT_TRUE(closed());
 }
 
@@ -220,7 +222,7 @@ TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheMode
   report.note = "notes/finish.txt";
   report.snapshot.rollup = diagnostics::assess::Severity::Warning;
   appmodel::FinishState state{kUnit, "Spot", false, true, false, true, "replaced fan", false, std::nullopt};
-  model->set_finish(state);
+  model->repair_model().set_finish(state);
   auto* sheet = this->sheet<FinishSheet>("finishSheet");
   ASSERT_NE(sheet, nullptr);
   auto* lamp = named<QCheckBox>(sheet, "newLamp");
@@ -230,7 +232,7 @@ TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheMode
   EXPECT_EQ(named<QLineEdit>(sheet, "finishNote")->text(), QStringLiteral("replaced fan"));
 
   state.result = report;
-  model->set_finish(state);
+  model->repair_model().set_finish(state);
   ASSERT_NE(named<QWidget>(sheet, "finishResult"), nullptr);
   EXPECT_EQ(named<QLabel>(sheet, "counterReset")->text(), QStringLiteral("Lamp hours: 0"));
   EXPECT_EQ(named<QLabel>(sheet, "sensorsRecorded")->text(), QStringLiteral("4 sensors recorded"));
@@ -240,30 +242,30 @@ TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheMode
   EXPECT_EQ(view->sheets()->current(), sheet) << "the result has no cancel action";
 
   QTest::mouseClick(named<QPushButton>(sheet, "openRepairSheet"), Qt::LeftButton);
-  EXPECT_FALSE(model->finish());
+  EXPECT_FALSE(model->repair_model().finish());
   ASSERT_TRUE(closed());
   env.clock->advance(std::chrono::milliseconds(299));
   QTest::qWait(20);
-  EXPECT_FALSE(model->repair_sheet());
+  EXPECT_FALSE(model->repair_model().repair_sheet());
   env.clock->advance(std::chrono::milliseconds(1));
-  ASSERT_TRUE(wait_until([&] { return model->repair_sheet().has_value(); }));
-  EXPECT_EQ(model->repair_sheet()->uid, kUnit);
+  ASSERT_TRUE(wait_until([&] { return model->repair_model().repair_sheet().has_value(); }));
+  EXPECT_EQ(model->repair_model().repair_sheet()->uid, kUnit);
   EXPECT_TRUE(wait_until([&] { return view->sheets()->current_id() == QStringLiteral("repairSheet"); }));
 }
 
 TEST_F(EditSheetsTest, EscapeClosesTheTemplateSheetWhileItReadsAndTheReadDoesNotReopenIt) {
-  model->match_others(kUnit);
+  model->repair_model().match_others(kUnit);
   auto* sheet = this->sheet<TemplateSheet>("templateSheet");
   ASSERT_NE(sheet, nullptr);
   EXPECT_FALSE(named<QWidget>(sheet, "templateReading")->isHidden());
   EXPECT_EQ(named<QLabel>(sheet, "templateSubtitle")->text(), QString::fromLatin1(kUnit));
   QTest::keyClick(sheet, Qt::Key_Escape);
-  EXPECT_FALSE(model->template_sheet());
+  EXPECT_FALSE(model->repair_model().template_sheet());
   ASSERT_TRUE(closed());
   ASSERT_TRUE(wait_until([&] { return line->last("read_template") != nullptr; }));
   answer_last("read_template", diagnostics::template_::SettingsTemplate{});
   QTest::qWait(50);
-  EXPECT_FALSE(model->template_sheet());
+  EXPECT_FALSE(model->repair_model().template_sheet());
   EXPECT_EQ(view->sheets()->current(), nullptr);
 }
 
@@ -279,8 +281,8 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   state.template_->settings.push_back(personality);
   state.candidates = {{"7FF0:00000003", "Spot 3", std::nullopt, std::nullopt, true},
                       {"7FF0:00000004", "Wash", std::nullopt, "Other model", false}};
-  model->set_template_client(line);
-  model->set_template_sheet(state);
+  model->repair_model().set_template_client(line);
+  model->repair_model().set_template_sheet(state);
   auto* sheet = this->sheet<TemplateSheet>("templateSheet");
   ASSERT_NE(sheet, nullptr);
   EXPECT_TRUE(named<QWidget>(sheet, "templateSources")->isHidden()) << "nothing filed: no picker";
@@ -291,7 +293,7 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   auto* apply = named<QPushButton>(sheet, "templateApply");
   auto* preview = named<QPushButton>(sheet, "templatePreview");
   toggles[0]->click();
-  EXPECT_FALSE(model->template_sheet()->candidates[0].chosen);
+  EXPECT_FALSE(model->repair_model().template_sheet()->candidates[0].chosen);
   EXPECT_FALSE(apply->isEnabled());
   EXPECT_FALSE(preview->isEnabled());
   toggles[0]->click();
@@ -308,7 +310,7 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   spot.changes.back().outcome = diagnostics::template_::SettingOutcome::WouldChange;
   tried.units = {spot};
   answer_last("apply_template", tried);
-  ASSERT_TRUE(wait_until([&] { return !model->template_sheet()->running; }));
+  ASSERT_TRUE(wait_until([&] { return !model->repair_model().template_sheet()->running; }));
   EXPECT_FALSE(named<QWidget>(sheet, "templateResult")->isHidden());
   EXPECT_EQ(named<QLabel>(sheet, "resultName")->text(), QStringLiteral("Spot 3"));
   EXPECT_EQ(named<QLabel>(sheet, "resultSummary")->text(), QStringLiteral("1 would change; 0 already matching"));

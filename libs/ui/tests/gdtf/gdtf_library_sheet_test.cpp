@@ -24,6 +24,8 @@
 #include "line_gate.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/diagnostics/gdtf/samples.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_library_sheet_test {
@@ -65,7 +67,7 @@ class GdtfLibrarySheetTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(bench.connect());
     first_reading.emplace(bench.line());
-    bench.model->show_gdtf_library(std::nullopt);
+    bench.model->library_model().show_gdtf_library(std::nullopt);
     sheet = std::make_unique<GdtfLibrarySheet>(*bench.model, nullptr);
     sheet->resize(900, 600);
     sheet->show();
@@ -75,7 +77,7 @@ class GdtfLibrarySheetTest : public ::testing::Test {
     sheet.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  fs::path folder() const { return *bench.model->gdtf_library()->dir; }
+  fs::path folder() const { return *bench.model->library_model().gdtf_library()->dir; }
   void drop(const std::vector<fs::path>& files) {
     std::unique_ptr<QMimeData> data(locations(files));
     const QPoint at(450, 300);
@@ -88,7 +90,7 @@ class GdtfLibrarySheetTest : public ::testing::Test {
     ASSERT_TRUE(bench.settled());
   }
   bool lists(const std::string& name) const {
-    const auto& library = bench.model->gdtf_library()->library;
+    const auto& library = bench.model->library_model().gdtf_library()->library;
     return std::any_of(library.profiles.begin(), library.profiles.end(),
                        [&](const auto& p) { return fs::path(p.file).filename() == name; });
   }
@@ -125,7 +127,7 @@ TEST_F(GdtfLibrarySheetFirstReading, FirstReadingThenTheFolder) {
 
 TEST_F(GdtfLibrarySheetTest, SampleFilesWrittenThenReadAndEveryUnitMatchedAgain) {
   ASSERT_TRUE(bench.settled());
-  bench.model->set_gdtf_matches({});
+  bench.model->knowledge_model().set_gdtf_matches({});
   sheet->samples_button()->click();
   ASSERT_TRUE(bench.settled());
   std::size_t written = 0;
@@ -133,7 +135,7 @@ TEST_F(GdtfLibrarySheetTest, SampleFilesWrittenThenReadAndEveryUnitMatchedAgain)
   EXPECT_GE(written, 1u);
   ASSERT_TRUE(sheet->table()) << "read on the simulated line";
   EXPECT_GE(sheet->table()->rowCount(), 1);
-  EXPECT_FALSE(bench.model->gdtf_matches().empty()) << "the units read were matched again";
+  EXPECT_FALSE(bench.model->knowledge_model().gdtf_matches().empty()) << "the units read were matched again";
 }
 
 TEST(GdtfLibrarySheetNoLine, SampleFilesNeedALine) {
@@ -143,12 +145,12 @@ TEST(GdtfLibrarySheetNoLine, SampleFilesNeedALine) {
   appmodel::GdtfLibraryState state;
   state.id = QUuid::createUuid();
   state.loading = false;
-  model.set_gdtf_library(state);
+  model.library_model().set_gdtf_library(state);
   GdtfLibrarySheet sheet(model, nullptr);
   sheet.show();
   sheet.samples_button()->click();
   EXPECT_FALSE(model.busy());
-  EXPECT_EQ(model.gdtf_library(), state);
+  EXPECT_EQ(model.library_model().gdtf_library(), state);
 }
 
 TEST_F(GdtfLibrarySheetTest, ADragDrawsTheOutlineUntilItLeaves) {

@@ -16,6 +16,7 @@
 #include "english_locale.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_sheet_test {
@@ -45,7 +46,7 @@ class GdtfSheetTest : public ::testing::Test {
   void SetUp() override {
     state.uid = "7FF1:00000042";
     state.title = "Dimmer 4ch";
-    model.set_gdtf(state);
+    model.library_model().set_gdtf(state);
     sheet = std::make_unique<GdtfSheet>(model, nullptr);
     sheet->show();
   }
@@ -57,7 +58,7 @@ class GdtfSheetTest : public ::testing::Test {
     state.dir = "/g";
     state.library.profiles.assign(static_cast<std::size_t>(profiles), GdtfProfile{});
     state.match = std::move(match);
-    model.set_gdtf(state);
+    model.library_model().set_gdtf(state);
   }
   QTableWidget* modes() const { return sheet->contents()->findChild<QTableWidget*>("gdtfModes"); }
   QLabel* line(const char* name) const { return sheet->contents()->findChild<QLabel*>(name); }
@@ -126,7 +127,7 @@ TEST_F(GdtfSheetTest, WithoutModesTheFileLineOrTheFoldersTypes) {
 TEST_F(GdtfSheetTest, DoneClosesTheSheet) {
   read(matched(false), 1);
   sheet->done_button()->click();
-  EXPECT_FALSE(model.gdtf());
+  EXPECT_FALSE(model.library_model().gdtf());
 }
 
 }  // namespace gdtf_sheet_test

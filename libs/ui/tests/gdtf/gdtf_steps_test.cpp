@@ -12,6 +12,8 @@
 #include "startup/virtual_time.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/gdtf_steps.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_steps_test {
@@ -59,27 +61,27 @@ TEST_F(GdtfSteps, SamplesWrittenThenTheSheetAsTheValueSays) {
   for (const Case& c : {Case{"report", false, false}, Case{"library", false, true}, Case{"1", true, false},
                         Case{"LIBRARY", true, false}}) {
     SCOPED_TRACE(c.value);
-    model->set_gdtf(std::nullopt);
-    model->set_gdtf_library(std::nullopt);
+    model->library_model().set_gdtf(std::nullopt);
+    model->library_model().set_gdtf_library(std::nullopt);
     line->calls.clear();
     select_unit();
     run("VELTRIX_AUTO_GDTF", c.value);
     pass(990ms);
-    EXPECT_FALSE(model->gdtf()) << "a second's settle first";
+    EXPECT_FALSE(model->library_model().gdtf()) << "a second's settle first";
     pass(20ms);
-    ASSERT_TRUE(model->gdtf());
+    ASSERT_TRUE(model->library_model().gdtf());
     read_folder();
     fail_last("gdtf_match", "no snapshot");  // the unit's match
     pass(200ms);
     ASSERT_EQ(count("gdtf_write_samples"), 1u);
-    EXPECT_TRUE(model->gdtf()) << "the sheet stays until the samples are matched";
+    EXPECT_TRUE(model->library_model().gdtf()) << "the sheet stays until the samples are matched";
     answer_last("gdtf_write_samples", std::uint32_t{2});
     read_folder();
     pass(200ms);
-    EXPECT_EQ(model->gdtf().has_value(), c.match_open);
-    EXPECT_EQ(model->gdtf_library().has_value(), c.library_open);
+    EXPECT_EQ(model->library_model().gdtf().has_value(), c.match_open);
+    EXPECT_EQ(model->library_model().gdtf_library().has_value(), c.library_open);
     if (c.library_open) {
-      EXPECT_FALSE(model->gdtf_library()->returning_to) << "no unit to go back to";
+      EXPECT_FALSE(model->library_model().gdtf_library()->returning_to) << "no unit to go back to";
       read_folder();
       pass(200ms);
     }
@@ -89,7 +91,7 @@ TEST_F(GdtfSteps, SamplesWrittenThenTheSheetAsTheValueSays) {
 TEST_F(GdtfSteps, SamplesWrittenWithNoUnitSelected) {
   run("VELTRIX_AUTO_GDTF", "report");
   pass(1010ms);
-  EXPECT_FALSE(model->gdtf());
+  EXPECT_FALSE(model->library_model().gdtf());
   EXPECT_EQ(count("gdtf_write_samples"), 1u);
 }
 
@@ -97,10 +99,10 @@ TEST_F(GdtfSteps, ShareFetchTakesTheFirstCandidateOnceTheSheetIsRead) {
   select_unit();
   appmodel::SnapshotsByUid snapshots;  // a unit the bench read: the sheet is for it
   snapshots[*model->selected_uid()] = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
-  model->set_snapshots(snapshots);
+  model->reading_model().set_snapshots(snapshots);
   run("VELTRIX_AUTO_SHARE", "fetch");
   pass(1010ms);
-  ASSERT_TRUE(model->share());
+  ASSERT_TRUE(model->library_model().share());
   diagnostics::share::ShareAccount account;
   account.user = "ann";
   answer_last("share_account", account);
@@ -123,7 +125,7 @@ TEST_F(GdtfSteps, ShareFetchTakesTheFirstCandidateOnceTheSheetIsRead) {
 TEST_F(GdtfSteps, ShareOtherValuesOnlyOpenTheSheet) {
   run("VELTRIX_AUTO_SHARE", "Fetch");
   pass(1010ms);
-  ASSERT_TRUE(model->share());
+  ASSERT_TRUE(model->library_model().share());
   diagnostics::share::ShareAccount account;
   account.user = "ann";
   answer_last("share_account", account);

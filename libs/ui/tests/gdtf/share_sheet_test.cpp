@@ -20,6 +20,7 @@
 #include "line_gate.hpp"
 #include "veltrix/diagnostics/secrets/memory_store.hpp"
 #include "veltrix/diagnostics/share/transport.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace share_sheet_test {
@@ -40,11 +41,11 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   options.timeout = 10s;
   options.ca_file = service.cert();
   bench.session().use_share_endpoint(options);
-  auto step_ended = [&] { return testing::wait_until([&] { return model.share() && !model.share()->busy; }); };
+  auto step_ended = [&] { return testing::wait_until([&] { return model.library_model().share() && !model.library_model().share()->busy; }); };
 
   // Each step's answer is held until its busy state has been looked at.
   appmodel::LineGate account_held(bench.line());
-  model.show_share(std::nullopt);
+  model.library_model().show_share(std::nullopt);
   ShareSheet sheet(model, nullptr);
   sheet.show();
   EXPECT_TRUE(sheet.busy_line()->isVisible());
@@ -76,7 +77,7 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   QTest::keyClicks(sheet.password_field(), "pw");
   QTest::keyClick(sheet.password_field(), Qt::Key_Return);  // Return signs in as the button does
   ASSERT_TRUE(step_ended());
-  EXPECT_FALSE(sheet.failure_line()->isVisible()) << model.share()->error.value_or("");
+  EXPECT_FALSE(sheet.failure_line()->isVisible()) << model.library_model().share()->error.value_or("");
   EXPECT_TRUE(sheet.signed_in_lines()->isVisible());
   EXPECT_FALSE(sheet.sign_in_form()->isVisible());
   EXPECT_EQ(sheet.password_field()->text(), "");
@@ -108,7 +109,7 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
     shortlist.candidates.push_back(candidate);
   }
   state.shortlist = shortlist;
-  model->set_share(state);
+  model->library_model().set_share(state);
   ShareSheet sheet(*model, nullptr);
   sheet.show();
   auto fetch_enabled = [&] {
@@ -128,7 +129,7 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
   QTest::keyClicks(sheet.search_field(), "dimmer");
   QTest::keyClick(sheet.search_field(), Qt::Key_Return);  // Return searches whatever runs
   ASSERT_EQ(count("share_search"), 1u);
-  ASSERT_TRUE(model->share()) << "Return searched; it did not press Done";
+  ASSERT_TRUE(model->library_model().share()) << "Return searched; it did not press Done";
 
   diagnostics::share::Fetched fetched;
   fetched.rid = 5;

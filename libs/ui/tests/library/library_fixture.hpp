@@ -13,6 +13,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::ui {
 
@@ -33,7 +34,7 @@ struct LibraryBench {
     model = std::make_unique<appmodel::AppModel>(std::move(services));
   }
   ~LibraryBench() {
-    model->disconnect();
+    model->connect_model().disconnect();
     for (int round = 0; round < 3; ++round) {
       line->fail_open();
       test.clock->advance(std::chrono::hours(1));

@@ -11,6 +11,9 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/startup/library_steps.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace library_steps_test {
@@ -50,14 +53,14 @@ class LibraryStepsTest : public appmodel::FakeLineFixture {
 
 TEST_F(LibraryStepsTest, TheLibraryStepWaitsForTheConnectionDialogAtMostTenSeconds) {
   for (bool closes : {true, false}) {
-    model->set_pid_library_sheet(std::nullopt);
-    model->set_show_connect(true);
+    model->library_model().set_pid_library_sheet(std::nullopt);
+    model->connect_model().set_show_connect(true);
     run("VELTRIX_AUTO_PIDS", "1");
     pass(1500ms);
-    EXPECT_FALSE(model->pid_library_sheet()) << "not while the connection dialog shows";
-    if (closes) model->set_show_connect(false);
+    EXPECT_FALSE(model->library_model().pid_library_sheet()) << "not while the connection dialog shows";
+    if (closes) model->connect_model().set_show_connect(false);
     pass(closes ? 200ms : 10s);
-    ASSERT_TRUE(testing::wait_until([&] { return model->pid_library_sheet().has_value(); })) << closes;
+    ASSERT_TRUE(testing::wait_until([&] { return model->library_model().pid_library_sheet().has_value(); })) << closes;
     ASSERT_TRUE(testing::wait_until([&] { return !model->busy(); }));
   }
 }
@@ -71,19 +74,19 @@ TEST_F(LibraryStepsTest, ForgetAsksAboutTheFirstStandardAndWordsAreExact) {
   line->answer("captures_dir", std::optional<std::string>("/t"));
   line->answer("saved_templates", std::vector<SavedTemplate>{first, second});
   for (const char* value : {"forget", "Forget", "1"}) {
-    model->set_standards(std::nullopt);
+    model->repair_model().set_standards(std::nullopt);
     run("VELTRIX_AUTO_STANDARDS", value);
     pass(900ms);
-    EXPECT_FALSE(model->standards()) << "a second first";
+    EXPECT_FALSE(model->repair_model().standards()) << "a second first";
     pass(200ms);
-    ASSERT_TRUE(testing::wait_until([&] { return model->standards() && !model->standards()->loading; })) << value;
+    ASSERT_TRUE(testing::wait_until([&] { return model->repair_model().standards() && !model->repair_model().standards()->loading; })) << value;
     pass(200ms);
-    ASSERT_EQ(model->standards()->filed.size(), 2u);
+    ASSERT_EQ(model->repair_model().standards()->filed.size(), 2u);
     if (QLatin1String(value) == QLatin1String("forget")) {
-      ASSERT_TRUE(model->standards()->deleting) << "asked";
-      EXPECT_EQ(model->standards()->deleting->name, "acme-spot");
+      ASSERT_TRUE(model->repair_model().standards()->deleting) << "asked";
+      EXPECT_EQ(model->repair_model().standards()->deleting->name, "acme-spot");
     } else {
-      EXPECT_FALSE(model->standards()->deleting) << value;
+      EXPECT_FALSE(model->repair_model().standards()->deleting) << value;
     }
   }
   EXPECT_EQ(count("delete_template"), 0u) << "nothing is forgotten without the answer";

@@ -19,6 +19,7 @@
 #include "veltrix/ui/library/pid_library_banners.hpp"
 #include "veltrix/ui/library/pid_library_sheet.hpp"
 #include "veltrix/ui/library/pid_library_texts.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace pid_library_sheet_test {
@@ -72,14 +73,14 @@ class PidLibrarySheetTest : public ::testing::Test {
     appmodel::PidLibraryState state;
     state.id = QUuid::createUuid();
     state.inventory = std::move(listed);
-    model.set_pid_library_sheet(state);
+    model.library_model().set_pid_library_sheet(state);
     sheet = std::make_unique<PidLibrarySheet>(model, [this](const QString& topic) { help << topic; });
     sheet->show();
   }
   void list(library::Inventory listed) {
-    auto state = *model.pid_library_sheet();
+    auto state = *model.library_model().pid_library_sheet();
     state.inventory = std::move(listed);
-    model.set_pid_library_sheet(state);
+    model.library_model().set_pid_library_sheet(state);
   }
   template <class W>
   W* named(const char* name) const {
@@ -126,7 +127,7 @@ TEST_F(PidLibrarySheetTest, ListingShowsProgressThenTheTablesWhoseSelectionTheMo
 
   // Selecting a row writes the model, whose state the detail follows.
   tables->selectRow(1);
-  EXPECT_EQ(model.pid_library_sheet()->expanded, "/home/acme.json");
+  EXPECT_EQ(model.library_model().pid_library_sheet()->expanded, "/home/acme.json");
   EXPECT_FALSE(shown("pidSelectHint"));
   EXPECT_EQ(named<QScrollArea>("pidGrid")->height(), 132) << "30 parameters: eight rows, capped";
   QTest::mouseClick(named<QPushButton>("pidDetailReveal"), Qt::LeftButton);
@@ -145,7 +146,7 @@ TEST_F(PidLibrarySheetTest, ListingShowsProgressThenTheTablesWhoseSelectionTheMo
   QTest::mouseClick(named<QWidget>("sheetHelp"), Qt::LeftButton);
   EXPECT_EQ(help, QStringList{"pid-library"});
   QTest::mouseClick(named<QPushButton>("pidDone"), Qt::LeftButton);
-  EXPECT_FALSE(model.pid_library_sheet());
+  EXPECT_FALSE(model.library_model().pid_library_sheet());
 }
 
 TEST_F(PidLibrarySheetTest, AnEmptyLibraryStillShowsModelFilesAndRevealsTheDownloadFolder) {
@@ -176,10 +177,10 @@ TEST_F(PidLibrarySheetTest, CheckingOnDemandReportsCurrentAndTheStaleNotice) {
             std::chrono::duration<double>(now.time_since_epoch()).count());
 
   EXPECT_FALSE(shown("pidStale"));
-  model.show_pid_library_stale_for_capture();
+  model.library_model().show_pid_library_stale_for_capture();
   EXPECT_TRUE(shown("pidStale"));
   EXPECT_FALSE(named<QLabel>("pidStaleNotice")->text().isEmpty());
-  model.set_pid_library_offer(appmodel::PidLibraryOffer{});
+  model.library_model().set_pid_library_offer(appmodel::PidLibraryOffer{});
   EXPECT_FALSE(named<QPushButton>("pidUpdate")->isEnabled()) << "an offer is taken up from its banner";
 }
 
@@ -193,26 +194,26 @@ TEST(PidLibraryBannersView, OfferFirstThenTheStaleNoticeUntilLater) {
     return banners.findChild<QWidget*>(QLatin1String(name))->isVisibleTo(&banners);
   };
   EXPECT_FALSE(visible("pidUpdateBanner") || visible("pidStaleBanner"));
-  model.show_pid_library_stale_for_capture();
+  model.library_model().show_pid_library_stale_for_capture();
   EXPECT_TRUE(visible("pidStaleBanner"));
   EXPECT_FALSE(banners.findChild<QLabel*>("pidStaleText")->text().isEmpty());
   appmodel::PidLibraryOffer offer;
   offer.update.available.version = library::Version{20261201, 1};
   offer.update.fetch_profiles = {"acme/a.json"};
-  model.set_pid_library_offer(offer);
+  model.library_model().set_pid_library_offer(offer);
   EXPECT_TRUE(visible("pidUpdateBanner"));
   EXPECT_FALSE(visible("pidStaleBanner")) << "the offer hides the stale notice";
   EXPECT_EQ(banners.findChild<QLabel*>("pidUpdateDetail")->text(),
             "1 model files to download from the Veltrix repository. What particular models are known to get wrong.");
   QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateLater"), Qt::LeftButton);
-  EXPECT_FALSE(model.pid_library_offer());
+  EXPECT_FALSE(model.library_model().pid_library_offer());
   EXPECT_FALSE(bench.test.settings->text("skippedPidLibraryVersion")) << "Later remembers nothing";
   EXPECT_TRUE(visible("pidStaleBanner"));
   QTest::mouseClick(banners.findChild<QWidget*>("pidStaleHelp"), Qt::LeftButton);
   EXPECT_EQ(help, QStringList{"pid-library"});
   QTest::mouseClick(banners.findChild<QPushButton*>("pidStaleLater"), Qt::LeftButton);
   EXPECT_FALSE(banners.isVisible());
-  model.show_pid_library_stale_for_capture();  // a new stale failure brings it back
+  model.library_model().show_pid_library_stale_for_capture();  // a new stale failure brings it back
   EXPECT_TRUE(visible("pidStaleBanner"));
 }
 
@@ -250,9 +251,9 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
   banners.show();
 
   // On demand, with nothing installed: the offer, in the banner.
-  model.check_pid_library_now();
+  model.library_model().check_pid_library_now();
   ASSERT_TRUE(bench.settled());
-  ASSERT_TRUE(model.pid_library_offer()) << model.error_message().value_or("");
+  ASSERT_TRUE(model.library_model().pid_library_offer()) << model.error_message().value_or("");
   EXPECT_EQ(banners.findChild<QLabel*>("pidUpdateHeadline")->text(), "PID library 20261120.1 available.");
   EXPECT_EQ(banners.findChild<QLabel*>("pidUpdateDetail")->text().left(9), "1 tables ");
 
@@ -262,25 +263,25 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
   const auto checked_once = [&] {
     bench.test.clock->advance(std::chrono::seconds(10));
     const auto at = std::chrono::duration<double>(bench.test.clock->now().time_since_epoch()).count();
-    model.check_pid_library();
+    model.library_model().check_pid_library();
     return wait_until([&] { return bench.test.settings->number("checkedPidLibraryAt") == at; });
   };
   ASSERT_TRUE(checked_once());
-  EXPECT_FALSE(model.pid_library_offer());
+  EXPECT_FALSE(model.library_model().pid_library_offer());
 
   // A newer version is offered. Updating withdraws it at once; an install
   // this bench does not trust is reported, and the offer stays withdrawn.
   served.publish("20261121.1");
   ASSERT_TRUE(checked_once());
-  ASSERT_TRUE(model.pid_library_offer());
-  EXPECT_EQ(model.pid_library_offer()->update.available.version, (library::Version{20261121, 1}));
+  ASSERT_TRUE(model.library_model().pid_library_offer());
+  EXPECT_EQ(model.library_model().pid_library_offer()->update.available.version, (library::Version{20261121, 1}));
   bench.line->answer("load_pid_library", std::uint32_t{1});
   model.set_client(bench.line);
   QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateNow"), Qt::LeftButton);
   EXPECT_FALSE(banners.isVisible()) << "the offer is withdrawn at once";
   ASSERT_TRUE(bench.settled());
   EXPECT_TRUE(model.error_message()) << "the built-in keys refuse this test's signature";
-  EXPECT_FALSE(model.pid_library_offer());
+  EXPECT_FALSE(model.library_model().pid_library_offer());
   EXPECT_FALSE(banners.isVisible());
 }
 

@@ -15,6 +15,7 @@
 
 #include "library/library_fixture.hpp"
 #include "veltrix/ui/library/standards_sheet.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace standards_sheet_test {
@@ -55,7 +56,7 @@ class StandardsSheetTest : public ::testing::Test {
     state.loading = loading;
     state.filed = std::move(standards);
     state.dir = std::move(dir);
-    model.set_standards(state);
+    model.repair_model().set_standards(state);
     if (!sheet) {
       sheet = std::make_unique<StandardsSheet>(model);
       sheet->show();
@@ -86,7 +87,7 @@ TEST_F(StandardsSheetTest, LoadingThenNothingFiledWithTheFolderToReveal) {
   QTest::mouseClick(named<QPushButton>("standardsReveal"), Qt::LeftButton);
   EXPECT_EQ(bench.platform->revealed, std::vector<QString>{"/data/captures"});
   QTest::mouseClick(named<QPushButton>("standardsDone"), Qt::LeftButton);
-  EXPECT_FALSE(model.standards());
+  EXPECT_FALSE(model.repair_model().standards());
 }
 
 TEST_F(StandardsSheetTest, TableHeightAndOnTheLine) {
@@ -119,8 +120,8 @@ TEST_F(StandardsSheetTest, ForgettingAsksFirstAndCancelOrDismissalClearsTheQuest
   open(false, {filed("acme-spot"), filed("acme-spot-v2", 0x0200)}, "/data/captures");
   EXPECT_FALSE(sheet->confirmation());
   QTest::mouseClick(trash(1), Qt::LeftButton);
-  ASSERT_TRUE(model.standards()->deleting);
-  EXPECT_EQ(model.standards()->deleting->name, "acme-spot-v2");
+  ASSERT_TRUE(model.repair_model().standards()->deleting);
+  EXPECT_EQ(model.repair_model().standards()->deleting->name, "acme-spot-v2");
   QMessageBox* box = sheet->confirmation();
   ASSERT_TRUE(box);
   EXPECT_TRUE(box->isVisible());
@@ -128,13 +129,13 @@ TEST_F(StandardsSheetTest, ForgettingAsksFirstAndCancelOrDismissalClearsTheQuest
   auto* forget = box->findChild<QPushButton*>("standardsConfirmForget");
   EXPECT_EQ(forget->text(), "Forget acme-spot-v2");
   QTest::mouseClick(box->findChild<QPushButton*>("standardsConfirmCancel"), Qt::LeftButton);
-  EXPECT_FALSE(model.standards()->deleting);
+  EXPECT_FALSE(model.repair_model().standards()->deleting);
   EXPECT_FALSE(sheet->confirmation());
 
   QTest::mouseClick(trash(0), Qt::LeftButton);
   ASSERT_TRUE(sheet->confirmation());
   sheet->confirmation()->reject();  // Escape or any other dismissal
-  EXPECT_FALSE(model.standards()->deleting);
+  EXPECT_FALSE(model.repair_model().standards()->deleting);
 
   // Confirmed: the file goes through the line, and the list is read again.
   model.set_client(bench.line);
@@ -144,8 +145,8 @@ TEST_F(StandardsSheetTest, ForgettingAsksFirstAndCancelOrDismissalClearsTheQuest
   QTest::mouseClick(trash(1), Qt::LeftButton);
   QTest::mouseClick(sheet->confirmation()->findChild<QPushButton*>("standardsConfirmForget"), Qt::LeftButton);
   ASSERT_TRUE(bench.settled());
-  ASSERT_TRUE(model.standards()) << "the sheet stays open";
-  EXPECT_FALSE(model.standards()->deleting);
+  ASSERT_TRUE(model.repair_model().standards()) << "the sheet stays open";
+  EXPECT_FALSE(model.repair_model().standards()->deleting);
   EXPECT_EQ(std::get<0>(bench.line->last("delete_template")->arguments<std::string>()),
             "/data/captures/templates/acme-spot-v2.json");
   EXPECT_EQ(named<QTableWidget>("standardsTable")->rowCount(), 1);

@@ -17,6 +17,7 @@
 #include "veltrix/ui/maintenance/backup_path_list.hpp"
 #include "veltrix/ui/maintenance/backup_settings_view.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::ui {
 namespace backup_settings_view_test {
@@ -40,14 +41,14 @@ class BackupSettingsViewTest : public ::testing::Test {
     appmodel::ModelServices services = env.services();
     services.platform = platform;
     model = std::make_unique<appmodel::AppModel>(services);
-    QObject::connect(model.get(), &appmodel::AppModel::backup_scheduler_changed, model.get(), [this] {
-      if (model->backup_scheduler()) ++started;
+    QObject::connect(&model.get()->backup_model(), &appmodel::BackupModel::backup_scheduler_changed, model.get(), [this] {
+      if (model->backup_model().backup_scheduler()) ++started;
     });
   }
   void TearDown() override {
     view.reset();
-    if (auto loop = model->backup_scheduler()) loop->cancel();
-    wait_until([&] { return !model->scheduled_backup_running(); });
+    if (auto loop = model->backup_model().backup_scheduler()) loop->cancel();
+    wait_until([&] { return !model->backup_model().scheduled_backup_running(); });
   }
   void show() {
     view = std::make_unique<BackupSettingsView>(*model, [](const QString&) {});
@@ -134,14 +135,14 @@ TEST_F(BackupSettingsViewTest, EachScheduleChangeRestartsTheSchedulerOnceButKeep
   EXPECT_EQ(named<QPushButton>("backupChooseFolder")->text(), QString::fromUtf8("Change…"));
   EXPECT_EQ(named<ElidedPathLabel>("backupFolderPath")->full_text(), "~/backups");
   // The check the weekly schedule began runs on; the button waits for it.
-  ASSERT_TRUE(wait_until([&] { return !model->scheduled_backup_running(); }));
+  ASSERT_TRUE(wait_until([&] { return !model->backup_model().scheduled_backup_running(); }));
   EXPECT_TRUE(named<QPushButton>("backupNow")->isEnabled());
 }
 
 TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   const auto success = std::chrono::system_clock::time_point(1'781'704'800'000ms);
-  model->set_backup_last_success(success);
-  model->set_backup_last_result(ScheduledBackupResult{success, ScheduledBackupResult::Written{"/gone.zip", 3, {}}});
+  model->backup_model().set_backup_last_success(success);
+  model->backup_model().set_backup_last_result(ScheduledBackupResult{success, ScheduledBackupResult::Written{"/gone.zip", 3, {}}});
   show();
   EXPECT_NE(named<QLabel>("backupLastSuccess")->text(), "none yet");
   EXPECT_FALSE(shown("backupShowLast")) << "the archive is not there";
@@ -151,22 +152,22 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
 
   const auto archive = home.path() / "veltrix-backup.zip";
   appmodel::backup_test::put(archive, "zip");
-  model->set_backup_last_result(ScheduledBackupResult{success, ScheduledBackupResult::Written{archive.string(), 0, {}}});
+  model->backup_model().set_backup_last_result(ScheduledBackupResult{success, ScheduledBackupResult::Written{archive.string(), 0, {}}});
   EXPECT_TRUE(shown("backupShowLast"));
   EXPECT_FALSE(shown("backupLastResult")) << "nothing to say of a plain success";
 
   // A failure after the success keeps the success's date.
   const QString last = named<QLabel>("backupLastSuccess")->text();
-  model->set_backup_last_result(ScheduledBackupResult{success + 24h, ScheduledBackupResult::Failed{"disk full"}});
+  model->backup_model().set_backup_last_result(ScheduledBackupResult{success + 24h, ScheduledBackupResult::Failed{"disk full"}});
   EXPECT_EQ(named<QLabel>("backupLastSuccess")->text(), last);
   EXPECT_FALSE(shown("backupShowLast"));
   EXPECT_TRUE(named<QWidget>("backupLastResult")->findChild<QLabel*>("text")->text().contains("disk full"));
   EXPECT_EQ(named<QWidget>("backupLastResult")->findChild<SymbolImage*>("mark")->symbol(),
             "exclamationmark.triangle.fill");
 
-  model->set_scheduled_backup_running(true);
+  model->backup_model().set_scheduled_backup_running(true);
   EXPECT_TRUE(shown("backupRunning"));
-  model->set_scheduled_backup_running(false);
+  model->backup_model().set_scheduled_backup_running(false);
 }
 
 }  // namespace backup_settings_view_test

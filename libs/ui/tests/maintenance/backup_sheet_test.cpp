@@ -17,6 +17,7 @@
 #include "veltrix/ui/maintenance/backup_path_list.hpp"
 #include "veltrix/ui/maintenance/backup_sheet.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::ui {
 namespace backup_sheet_test {
@@ -49,21 +50,21 @@ class BackupSheetTest : public ::testing::Test {
   void TearDown() override {
     sheet.reset();
     // Closing restarts the scheduler: end it, and any check it began.
-    if (auto loop = model->backup_scheduler()) loop->cancel();
-    wait_until([&] { return !model->scheduled_backup_running(); });
+    if (auto loop = model->backup_model().backup_scheduler()) loop->cancel();
+    wait_until([&] { return !model->backup_model().scheduled_backup_running(); });
   }
   void open(BackupState::Phase phase, std::optional<std::string> archive = std::nullopt) {
     BackupState state;
     state.phase = std::move(phase);
     state.archive = std::move(archive);
-    model->set_backup(state);
+    model->backup_model().set_backup(state);
     sheet = std::make_unique<BackupSheet>(*model, [this](const QString& topic) { help << topic; });
     sheet->show();
   }
   void change(const std::function<void(BackupState&)>& edit) {
-    auto state = model->backup();
+    auto state = model->backup_model().backup();
     edit(*state);
-    model->set_backup(state);
+    model->backup_model().set_backup(state);
   }
   template <class W>
   W* named(const char* name) const {
@@ -97,7 +98,7 @@ TEST_F(BackupSheetTest, WorkingStepsCannotBeClosed) {
     QTest::keyClick(sheet.get(), Qt::Key_Return);
     QTest::keyClick(sheet.get(), Qt::Key_Escape);
     sheet->close();
-    EXPECT_TRUE(model->backup()) << status;
+    EXPECT_TRUE(model->backup_model().backup()) << status;
     EXPECT_TRUE(sheet->isVisible()) << status;
   }
 }
@@ -119,7 +120,7 @@ TEST_F(BackupSheetTest, WrittenShowsCountsLeftOutAndTheFile) {
 
   QTest::mouseClick(named<QPushButton>("backupReveal"), Qt::LeftButton);
   EXPECT_EQ(env.platform->revealed, std::vector<QString>{QString::fromStdString(written.path)});
-  EXPECT_TRUE(model->backup()) << "the sheet stays open";
+  EXPECT_TRUE(model->backup_model().backup()) << "the sheet stays open";
 
   written.manifest.skipped = {{"credentials", backup::Reason::Credentials}, {"latest.zip", backup::Reason::Backup}};
   change([&](BackupState& state) { state.phase = BackupState::Written{written}; });
@@ -131,7 +132,7 @@ TEST_F(BackupSheetTest, WrittenShowsCountsLeftOutAndTheFile) {
                                 "A backup, or the folder backups go to."}));
 
   QTest::keyClick(sheet.get(), Qt::Key_Return);
-  EXPECT_FALSE(model->backup()) << "Done closes";
+  EXPECT_FALSE(model->backup_model().backup()) << "Done closes";
 }
 
 TEST_F(BackupSheetTest, ConfirmOffersRestoreOnlyWhenSomethingWouldBeRestored) {
@@ -145,18 +146,18 @@ TEST_F(BackupSheetTest, ConfirmOffersRestoreOnlyWhenSomethingWouldBeRestored) {
   EXPECT_FALSE(named<QWidget>("backupSize")) << "no size when nothing is added";
   EXPECT_EQ(text("backupSettingsNote"), "Its settings are the same as this computer's.");
   QTest::keyClick(sheet.get(), Qt::Key_Return);
-  EXPECT_TRUE(model->backup()) << "Return restores nothing without the button";
+  EXPECT_TRUE(model->backup_model().backup()) << "Return restores nothing without the button";
 
   named<QCheckBox>("backupIncludeUnsigned")->click();
   QCoreApplication::processEvents();
-  ASSERT_TRUE(model->backup());
-  EXPECT_TRUE(model->backup()->include_unsigned);
-  EXPECT_TRUE(std::holds_alternative<BackupState::Confirm>(model->backup()->phase));
+  ASSERT_TRUE(model->backup_model().backup());
+  EXPECT_TRUE(model->backup_model().backup()->include_unsigned);
+  EXPECT_TRUE(std::holds_alternative<BackupState::Confirm>(model->backup_model().backup()->phase));
   EXPECT_TRUE(shown("backupRestore"));
   EXPECT_TRUE(named<QCheckBox>("backupIncludeUnsigned")->isChecked());
 
   QTest::keyClick(sheet.get(), Qt::Key_Escape);
-  EXPECT_FALSE(model->backup()) << "Escape cancels";
+  EXPECT_FALSE(model->backup_model().backup()) << "Escape cancels";
 }
 
 TEST_F(BackupSheetTest, PreviewBeforeAndAfterTheRestore) {
@@ -248,19 +249,19 @@ TEST(ElidedPath, ShortenedInTheMiddleNeverAtItsEnds) {
 TEST_F(MainWindowTest, BackupSheetComesUpForEachBackupState) {
   BackupState first;
   first.phase = BackupState::Writing{};
-  model.set_backup(first);
+  model.backup_model().set_backup(first);
   ASSERT_TRUE(wait_until([&] { return view->findChild<BackupSheet*>() != nullptr; }));
   QPointer<BackupSheet> shown = view->findChild<BackupSheet*>();
   EXPECT_EQ(shown->width(), 560);
   BackupState second;
   second.phase = BackupState::Inspecting{};
   second.archive = "/b/x.zip";
-  model.set_backup(second);
+  model.backup_model().set_backup(second);
   ASSERT_TRUE(wait_until([&] {
     auto* now = view->findChild<BackupSheet*>();
     return now && now != shown.data() && now->isVisible();
   }));
-  model.set_backup(std::nullopt);
+  model.backup_model().set_backup(std::nullopt);
   EXPECT_TRUE(wait_until([&] {
     auto* now = view->findChild<BackupSheet*>();
     return !now || !now->isVisible();

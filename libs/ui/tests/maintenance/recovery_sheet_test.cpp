@@ -13,6 +13,7 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/ui/maintenance/recovery_sheet.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::ui {
 namespace recovery_sheet_test {
@@ -48,15 +49,15 @@ class RecoverySheetTest : public ::testing::Test {
   void open(std::vector<session::InterruptedRun> runs) {
     appmodel::RecoveryState state;
     state.runs = std::move(runs);
-    model->set_recovery(state);
-    model->set_show_recovery(true);
+    model->recovery_model().set_recovery(state);
+    model->recovery_model().set_show_recovery(true);
     sheet = std::make_unique<RecoverySheet>(*model);
     sheet->show();
   }
   void edit(const std::function<void(appmodel::RecoveryState&)>& change) {
-    appmodel::RecoveryState state = model->recovery();
+    appmodel::RecoveryState state = model->recovery_model().recovery();
     change(state);
-    model->set_recovery(state);
+    model->recovery_model().set_recovery(state);
   }
   // The row of the task with `id`.
   QWidget* row(std::uint64_t id) const {
@@ -119,7 +120,7 @@ TEST_F(RecoverySheetTest, DiscardAsksForASecondPress) {
   EXPECT_EQ(button(1, "recoverDiscard")->text(), QString::fromUtf8("Discard…"));
   QTest::mouseClick(button(1, "recoverDiscard"), Qt::LeftButton);
   QCoreApplication::processEvents();
-  EXPECT_EQ(model->recovery().confirming_discard, key(1));
+  EXPECT_EQ(model->recovery_model().recovery().confirming_discard, key(1));
   EXPECT_EQ(button(1, "recoverDiscard")->text(), "Delete It");
   EXPECT_EQ(button(2, "recoverDiscard")->text(), QString::fromUtf8("Discard…"));
   edit([](appmodel::RecoveryState& state) { state.confirming_discard.reset(); });
@@ -155,8 +156,8 @@ TEST_F(RecoverySheetTest, TheListScrollsBeyond440AndDoneClosesThroughTheModel) {
   open({run_of(tasks)});
   EXPECT_EQ(sheet->findChild<QScrollArea*>("recoveryList")->height(), kRecoveryListMostHeight);
   QTest::keyClick(sheet.get(), Qt::Key_Escape);
-  EXPECT_FALSE(model->show_recovery());
-  EXPECT_EQ(model->recovery().runs.size(), 1u) << "tasks with choices stay offered";
+  EXPECT_FALSE(model->recovery_model().show_recovery());
+  EXPECT_EQ(model->recovery_model().recovery().runs.size(), 1u) << "tasks with choices stay offered";
 }
 
 }  // namespace recovery_sheet_test

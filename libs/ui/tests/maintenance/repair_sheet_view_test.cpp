@@ -20,6 +20,7 @@
 #include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace repair_sheet_view_test {
@@ -62,7 +63,7 @@ class RepairSheetViewTest : public ::testing::Test {
     model = std::make_unique<appmodel::AppModel>(services);
   }
   void open(const std::string& title, std::optional<rs::RepairSheet> sheet = std::nullopt) {
-    model->set_repair_sheet(appmodel::RepairSheetState{kUnit, title, std::move(sheet)});
+    model->repair_model().set_repair_sheet(appmodel::RepairSheetState{kUnit, title, std::move(sheet)});
     view = std::make_unique<RepairSheetView>(*model, [this](const QString& topic) { help << topic; });
     view->show();
   }
@@ -104,7 +105,7 @@ TEST_F(RepairSheetViewTest, WhileReadingOnlyDoneActsThenThePageComesWithTheButto
   EXPECT_TRUE(desktop->printed.empty());
   EXPECT_TRUE(desktop->panels.empty());
 
-  model->set_repair_sheet(appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit()});
+  model->repair_model().set_repair_sheet(appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit()});
   auto* page = named<QTextBrowser>("repairSheetPage");
   EXPECT_TRUE(page->isVisibleTo(view.get()));
   EXPECT_FALSE(named<QWidget>("repairSheetReading")->isVisibleTo(view.get()));
@@ -119,7 +120,7 @@ TEST_F(RepairSheetViewTest, WhileReadingOnlyDoneActsThenThePageComesWithTheButto
   EXPECT_EQ(help, QStringList{QStringLiteral("repair-sheet")});
   page->setFocus();
   QTest::keyClick(page, Qt::Key_Return);
-  EXPECT_FALSE(model->repair_sheet());
+  EXPECT_FALSE(model->repair_model().repair_sheet());
 }
 
 TEST_F(RepairSheetViewTest, TheHintFollowsTheShopSettingWhenTheSheetComesBackToTheFront) {
@@ -174,12 +175,12 @@ TEST_F(RepairSheetViewTest, ThePaperStaysWhiteOnADarkDesktop) {
 class RepairSheetWindowTest : public MainWindowTest {};
 
 TEST_F(RepairSheetWindowTest, TheRepairSheetStateBringsUpTheRepairSheetWindow) {
-  model.set_repair_sheet(appmodel::RepairSheetState{kUnit, "Acme Spot 2", std::nullopt});
+  model.repair_model().set_repair_sheet(appmodel::RepairSheetState{kUnit, "Acme Spot 2", std::nullopt});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current_id() == QLatin1String("repairSheet"); }));
   auto* sheet = qobject_cast<RepairSheetView*>(view->sheets()->current());
   ASSERT_NE(sheet, nullptr);
   QTest::keyClick(sheet, Qt::Key_Return);
-  EXPECT_FALSE(model.repair_sheet());
+  EXPECT_FALSE(model.repair_model().repair_sheet());
   EXPECT_TRUE(wait_until([&] { return view->sheets()->current() == nullptr; }));
 }
 

@@ -26,6 +26,13 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "view_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 namespace content_view_test {
@@ -143,9 +150,9 @@ TEST_F(ContentViewTest, ReportAProblemWritesTheReportAndSaysWhere) {
   QMessageBox* internal = alert();
   ASSERT_NE(internal, nullptr);
   button_of(internal, QStringLiteral("Report a Problem…"))->click();
-  ASSERT_TRUE(wait_until([&] { return model.problem_report().has_value(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(wait_until([&] { return model.wire_log_model().problem_report().has_value(); }, std::chrono::seconds(10)));
   EXPECT_FALSE(model.internal_error());
-  EXPECT_EQ(std::filesystem::path(*model.problem_report()).parent_path(), home.path());
+  EXPECT_EQ(std::filesystem::path(*model.wire_log_model().problem_report()).parent_path(), home.path());
   QMessageBox* saved = alert();
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->objectName(), QStringLiteral("problemReportAlert"));
@@ -157,17 +164,17 @@ TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
             QStringLiteral("veltrix-report.zip is in Desktop. It holds the app's log, the last error and the packets "
                            "of the last connection; passwords, cookies and tokens were hidden. Open it to see what it "
                            "holds before you send it to reports@example.org."));
-  model.set_problem_report("/home/tech/Desktop/veltrix-report.zip");
+  model.wire_log_model().set_problem_report("/home/tech/Desktop/veltrix-report.zip");
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Problem Report Saved — Veltrix"));
   EXPECT_EQ(box->icon(), QMessageBox::Information);
   box->reject();
-  ASSERT_TRUE(wait_until([&] { return !model.problem_report(); }));
+  ASSERT_TRUE(wait_until([&] { return !model.wire_log_model().problem_report(); }));
 }
 
 TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
-  model.set_label_edit(appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
+  model.change_model().set_label_edit(appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
   model.set_error_message("Writing the label failed.");
   QMessageBox* box = alert();
@@ -176,15 +183,15 @@ TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
 }
 
 TEST_F(ContentViewTest, WindowCountersOpenOnChangeOnly) {
-  model.set_compare_window_request(4);
+  model.repair_model().set_compare_window_request(4);
   opened.clear();
   show_view();
   QTest::qWait(10);
   EXPECT_TRUE(opened.isEmpty());  // the value found at the start opens nothing
-  model.set_compare_window_request(5);
-  model.set_wire_log_window_request(1);
-  model.set_line_plan_window_request(1);
-  model.set_rig_window_request(1);
+  model.repair_model().set_compare_window_request(5);
+  model.wire_log_model().set_wire_log_window_request(1);
+  model.plan_model().set_line_plan_window_request(1);
+  model.rig_model().set_rig_window_request(1);
   EXPECT_EQ(opened, (QStringList{QStringLiteral("compare"), QStringLiteral("wire-log"), QStringLiteral("line-plan"),
                                  QStringLiteral("rig-sheet")}));
 }
@@ -193,18 +200,18 @@ TEST_F(ContentViewTest, ChannelWalkWaitsBehindASweepAndEveryCloseWritesBack) {
   appmodel::SweepState sweep;
   sweep.uid = "7FF1:00000001";
   sweep.title = "Unit";
-  model.set_sweep(sweep);
+  model.output_model().set_sweep(sweep);
   appmodel::ChannelWalkState walk;
   walk.uid = "7FF1:00000001";
   walk.title = "Unit";
-  model.set_channel_walk(walk);
+  model.output_model().set_channel_walk(walk);
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
   EXPECT_EQ(view->sheets()->current_id(), QStringLiteral("sweepSheet"));
   view->sheets()->current()->reject();  // Escape: the sweep's state is written back
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current_id() == QStringLiteral("channelWalkSheet"); }));
-  EXPECT_FALSE(model.sweep());
+  EXPECT_FALSE(model.output_model().sweep());
   // The model clears the walk itself: the sheet goes, the state stays as the model left it.
-  model.set_channel_walk(std::nullopt);
+  model.output_model().set_channel_walk(std::nullopt);
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() == nullptr; }));
 }
 
@@ -231,7 +238,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   const std::string uid = "7FF1:00000001";
   model.set_connection(Connection::connected("Simulator"));
   model.set_fixtures({unit(uid)});
-  model.set_left_alone({uid});
+  model.reading_model().set_left_alone({uid});
   model.set_selected_uid(uid);
   UnitPane* pane = view->unit_pane();
   ASSERT_TRUE(pane->isVisible());
@@ -245,8 +252,8 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(true);
   settled();
   EXPECT_FALSE(read_once->isEnabled());
-  model.set_left_alone({});
-  model.set_not_read({uid});
+  model.reading_model().set_left_alone({});
+  model.reading_model().set_not_read({uid});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::NoReport);
   auto* take = find_named<QPushButton>(pane, QStringLiteral("takeSnapshot"));
@@ -254,7 +261,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(false);
   settled();
   EXPECT_TRUE(take->isEnabled());
-  model.set_not_read({});
+  model.reading_model().set_not_read({});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Reading);
   EXPECT_NE(veltrix::testing::find_by_text(pane, QStringLiteral("Reading 7FF1:00000001…")), nullptr);

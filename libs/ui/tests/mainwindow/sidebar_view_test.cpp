@@ -21,6 +21,10 @@
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "view_fixture.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::ui {
 namespace sidebar_view_test {
@@ -60,7 +64,7 @@ class SidebarViewTest : public MainWindowTest {
       fixtures.push_back(fixture);
     }
     // b sits at 001, a at 017, c was never read.
-    model.set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    model.reading_model().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);
   }
   QModelIndex row(const std::string& uid) { return view->sidebar()->rows()->find(QString::fromStdString(uid)); }
@@ -83,7 +87,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   diagnostics::line::LineFinding shared;
   shared.finding.severity = diagnostics::assess::Severity::Warning;
   shared.finding.text = "Two units share slot 17.";
-  model.set_line_findings({shared});
+  model.reading_model().set_line_findings({shared});
   ASSERT_EQ(rows->rowCount(), 2);
   EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
   const QModelIndex finding = rows->index(0, 0, rows->index(0, 0));
@@ -92,7 +96,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 
   // A finding with a topic has its help button, which opens the help window there.
   shared.finding.id = "line-address-shared";
-  model.set_line_findings({shared});
+  model.reading_model().set_line_findings({shared});
   const QModelIndex helped = rows->index(0, 0, rows->index(0, 0));
   ASSERT_TRUE(helped.data(FixtureListModel::HelpRole).isValid());
   QTreeView* list = view->sidebar()->list();
@@ -103,7 +107,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {
-  model.set_left_alone({a});
+  model.reading_model().set_left_alone({a});
   QTreeView* list = view->sidebar()->list();
   const QRect rect = list->visualRect(row(a));
   FixtureRowDelegate* delegate = view->sidebar()->delegate();
@@ -119,7 +123,7 @@ TEST_F(SidebarViewTest, TooltipsByRegion) {
 }
 
 TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
-  model.set_left_alone({a});
+  model.reading_model().set_left_alone({a});
   std::unique_ptr<QMenu> menu(view->sidebar()->row_menu(a, view.get()));
   QStringList titles;
   for (QAction* action : menu->actions())
@@ -137,8 +141,8 @@ TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
   // An item acts on its own row's unit, not the selected one.
   for (QAction* action : other->actions())
     if (action->text() == QStringLiteral("Set Label…")) action->trigger();
-  ASSERT_TRUE(model.label_edit().has_value());
-  EXPECT_EQ(model.label_edit()->uid, b);
+  ASSERT_TRUE(model.change_model().label_edit().has_value());
+  EXPECT_EQ(model.change_model().label_edit()->uid, b);
 }
 
 TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
@@ -178,7 +182,7 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   const QString archive = QDir::homePath() + QStringLiteral("/Backups/bench.zip");
-  model.set_backup_from_menu(
+  model.backup_model().set_backup_from_menu(
       Result{std::chrono::system_clock::now(), Result::Written{archive.toStdString(), 0, std::nullopt}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->isVisibleTo(view.get()); }))
       << "Back Up Now is confirmed under the list";
@@ -187,17 +191,17 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   line->click();
   EXPECT_EQ(services.platform->revealed, std::vector<QString>{archive});
 
-  model.set_backup_from_menu(Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
+  model.backup_model().set_backup_from_menu(Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->text() == QStringLiteral("Backup folder not found"); }));
   line->click();
   EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Backups);
 
-  model.set_scheduled_backup_running(true);
+  model.backup_model().set_scheduled_backup_running(true);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !line->isVisibleTo(view.get()); }));
   auto* running = view->sidebar()->findChild<QLabel*>(QStringLiteral("backupStatus"));
   EXPECT_EQ(running->text(), QStringLiteral("Backing up…"));
-  model.set_scheduled_backup_running(false);
-  model.set_backup_from_menu(std::nullopt);
+  model.backup_model().set_scheduled_backup_running(false);
+  model.backup_model().set_backup_from_menu(std::nullopt);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !running->isVisibleTo(view.get()); }));
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   EXPECT_FALSE(running->isVisibleTo(view.get()));
@@ -218,7 +222,7 @@ TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTo
   pids.file.pids[0].pid = 0x8001;
   pids.file.pids[0].name = "Gobo shake";
   pids.new_pids = {0x8001};
-  model.set_pid_exports({{a, pids}});
+  model.library_model().set_pid_exports({{a, pids}});
   model.set_mode(appmodel::DetailMode::Report);
   model.set_selected_uid(a);
   UnitPane* pane = view->unit_pane();

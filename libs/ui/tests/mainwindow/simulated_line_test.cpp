@@ -10,6 +10,8 @@
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 namespace simulated_line_test {
@@ -24,10 +26,10 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
   ContentView view(model, quit, {});
   view.show();
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(wait_until([&] {
     return model.connection().kind == Connection::Kind::Connected && !model.fixtures().empty() &&
-           !model.discovering() && !model.busy();
+           !model.reading_model().discovering() && !model.busy();
   }, std::chrono::seconds(120)));
 
   // Every unit found has its row; the status names the line.
@@ -41,7 +43,7 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   // Choose a unit that has not been read yet, as a technician would: a click on its row.
   std::string uid;
   for (const appmodel::Fixture& fixture : view.sidebar()->rows()->line_units())
-    if (!model.snapshots().contains(fixture.uid) && !model.left_alone().contains(fixture.uid)) uid = fixture.uid;
+    if (!model.reading_model().snapshots().contains(fixture.uid) && !model.reading_model().left_alone().contains(fixture.uid)) uid = fixture.uid;
   if (uid.empty()) uid = view.sidebar()->rows()->line_units().front().uid;
   QTreeView* list = view.sidebar()->list();
   const QModelIndex row = rows->find(QString::fromStdString(uid));
@@ -49,10 +51,10 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
   EXPECT_EQ(model.selected_uid(), uid);
   ASSERT_TRUE(wait_until([&] { return view.unit_pane()->body() == UnitBody::Report; }, std::chrono::seconds(120)));
-  EXPECT_TRUE(model.snapshots().contains(uid));
+  EXPECT_TRUE(model.reading_model().snapshots().contains(uid));
   EXPECT_EQ(view.subtitle(), QString::fromStdString(uid));
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
-  model.disconnect();
+  model.connect_model().disconnect();
 }
 
 }  // namespace simulated_line_test

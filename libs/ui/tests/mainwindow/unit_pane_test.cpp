@@ -13,6 +13,9 @@
 #include "model_fixture.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace unit_pane_test {
@@ -30,7 +33,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
   s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
   const std::string uid = s.uid.to_string();
-  model.set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(s)}});
+  model.reading_model().set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   ASSERT_EQ(pane.body(), UnitBody::Report);
   ReportView* report = pane.report_view();
@@ -41,11 +44,11 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   auto later = s;
   later.taken_at_unix_ms += 60'000;
   later.problems.push_back(report_test::sentence("p", "SENSOR_VALUE timed out"));
-  model.set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(later)}});
+  model.reading_model().set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(later)}});
   diagnostics::quirks::QuirkReport quirks;
   quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
-  model.set_quirks({{uid, quirks}});
-  model.set_identifying({uid});
+  model.knowledge_model().set_quirks({{uid, quirks}});
+  model.output_model().set_identifying({uid});
   // Nothing is drawn inside the turn that changed the records.
   EXPECT_EQ(report->section_fills(), fills);
   EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, s.taken_at_unix_ms);
@@ -60,7 +63,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   EXPECT_EQ(report->inputs()->quirks, quirks);
   EXPECT_TRUE(report->inputs()->is_identifying);
   // Asked again with nothing changed: nothing is drawn.
-  model.set_identifying({uid, "7FF1:00000043"});
+  model.output_model().set_identifying({uid, "7FF1:00000043"});
   QApplication::processEvents();
   EXPECT_EQ(report->section_fills() - fills, boxed);
 }

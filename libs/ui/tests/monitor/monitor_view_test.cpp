@@ -19,6 +19,8 @@
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 namespace monitor_view_test {
@@ -56,16 +58,16 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
   EXPECT_EQ(view.empty_state()->title(), "Not monitoring");
   EXPECT_TRUE(view.start_button()->isVisible());
 
-  model.set_monitor(unit_session(kOther));
+  model.monitor_model().set_monitor(unit_session(kOther));
   EXPECT_EQ(view.content(), MonitorContent::Empty) << "another unit's session stays out of this pane";
   EXPECT_TRUE(view.start_button()->isVisible());
 
-  model.set_agent_monitor_uids({kUnit});
+  model.agent_model().set_agent_monitor_uids({kUnit});
   EXPECT_EQ(view.empty_state()->title(), "An assistant is watching");
-  model.set_agent_monitor_uids({});
+  model.agent_model().set_agent_monitor_uids({});
 
   auto mine = unit_session(kUnit);
-  model.set_monitor(mine);
+  model.monitor_model().set_monitor(mine);
   EXPECT_EQ(view.content(), MonitorContent::UnitView);
   EXPECT_TRUE(view.stop_button()->isVisible());
   EXPECT_TRUE(view.load_button()->isVisible());
@@ -76,7 +78,7 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
 
 TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
   auto mine = unit_session(kUnit);
-  model.set_monitor(mine);
+  model.monitor_model().set_monitor(mine);
   EXPECT_FALSE(view.open_summary()) << "nothing for the value found on showing";
   diagnostics::monitor::SessionSummary summary;
   summary.uid = *rdm::Uid::parse(kUnit);
@@ -94,7 +96,7 @@ TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcross
   session::LineStart start;
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 15s, true, std::chrono::system_clock::time_point{});
-  model.set_line_monitor(line);
+  model.monitor_model().set_line_monitor(line);
   line->set_running(true);
   EXPECT_EQ(view.scope(), MonitorScope::Line);
   EXPECT_EQ(view.content(), MonitorContent::LineBody);
@@ -105,7 +107,7 @@ TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcross
 }
 
 TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
-  model.set_monitor(unit_session(kUnit, 15s));
+  model.monitor_model().set_monitor(unit_session(kUnit, 15s));
   MonitorView late{model, {}};
   late.set_uid(kUnit);
   late.show();
@@ -115,7 +117,7 @@ TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
 
 TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   auto mine = unit_session(kUnit);
-  model.set_monitor(mine);
+  model.monitor_model().set_monitor(mine);
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           services.clock->now().time_since_epoch()).count();
   mine->set_load(rec::hold(static_cast<std::uint64_t>(now_ms), 200));
@@ -129,11 +131,11 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   mine->set_load(std::nullopt);
   auto result = rec::report(0, 10'000);
   result.uid = *rdm::Uid::parse(kOther);
-  model.set_load_result(result);
+  model.monitor_model().set_load_result(result);
   EXPECT_FALSE(view.load_banner()->isVisible()) << "another unit's result";
   result.uid = *rdm::Uid::parse(kUnit);
   result.output_ended = false;
-  model.set_load_result(result);
+  model.monitor_model().set_load_result(result);
   EXPECT_TRUE(view.load_banner()->isVisible());
   EXPECT_EQ(view.load_banner()->headline()->text(),
             "Output could not be ended — unplug the widget or power the fixture down");

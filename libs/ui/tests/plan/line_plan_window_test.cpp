@@ -18,6 +18,8 @@
 #include "veltrix/ui/plan/channel_map.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 namespace line_plan_window_test {
@@ -54,7 +56,7 @@ class LinePlanWindowTest : public appmodel::plan_test::PlanFixture {
   }
   void type(const char* uid, const std::string& text) {
     edit([&](appmodel::LinePlanState& p) { p.addresses[uid] = text; });
-    model->recheck_line_plan();
+    model->plan_model().recheck_line_plan();
   }
   template <class W = QWidget>
   W* find(const char* name) const {
@@ -93,7 +95,7 @@ TEST_F(LinePlanWindowTest, ShownWithoutAPlanItClosesAtOnce) {
 TEST_F(LinePlanWindowTest, ReadingThenEditing) {
   model->set_fixtures({appmodel::Fixture{kA, {}, {}}, appmodel::Fixture{kB, {}, {}}});
   show();
-  model->open_line_plan(std::nullopt);
+  model->plan_model().open_line_plan(std::nullopt);
   EXPECT_EQ(step(), "readingStep");
   EXPECT_EQ(text("planHeader"), "This line · units chosen: 0");
   EXPECT_EQ(window->windowTitle(), "Addresses and Modes");
@@ -136,17 +138,17 @@ TEST_F(LinePlanWindowTest, TheFooterAndProblemsFollowTheCheck) {
 TEST_F(LinePlanWindowTest, ReturnAndEscapeReachTheButtonsOnlyWithNothingSelected) {
   editing();
   type(kA, "40");
-  model->select_plan_unit(std::string(kA), false);
+  model->plan_model().select_plan_unit(std::string(kA), false);
   EXPECT_FALSE(key(Qt::Key_Return));
   EXPECT_FALSE(key(Qt::Key_Escape));
-  EXPECT_EQ(model->line_plan()->phase, Phase::Editing);
-  model->select_plan_unit(std::nullopt, false);
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Editing);
+  model->plan_model().select_plan_unit(std::nullopt, false);
   key(Qt::Key_Return);
-  EXPECT_EQ(model->line_plan()->phase, Phase::Confirming);
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Confirming);
   key(Qt::Key_Escape);
-  EXPECT_EQ(model->line_plan()->phase, Phase::Editing) << "Back";
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Editing) << "Back";
   key(Qt::Key_Escape);
-  EXPECT_FALSE(model->line_plan()) << "Cancel";
+  EXPECT_FALSE(model->plan_model().line_plan()) << "Cancel";
 }
 
 TEST_F(LinePlanWindowTest, ConfirmingListsTheChangesAndStacks) {
@@ -169,11 +171,11 @@ TEST_F(LinePlanWindowTest, ConfirmingListsTheChangesAndStacks) {
   EXPECT_TRUE(stacks[0].startsWith("Rows 2–3. ")) << stacks[0].toStdString();
   EXPECT_FALSE(find("planBlockedLine")->isVisible());
 
-  model->set_sweep(appmodel::SweepState{});
+  model->output_model().set_sweep(appmodel::SweepState{});
   EXPECT_TRUE(find("planBlockedLine")->isVisible());
   EXPECT_EQ(text("planBlocked"), "A mode sweep is open. Close it before sending the plan.");
   EXPECT_FALSE(find<QPushButton>("send")->isEnabled());
-  model->set_sweep(std::nullopt);
+  model->output_model().set_sweep(std::nullopt);
   model->set_busy(true);
   EXPECT_FALSE(find("planBlockedLine")->isVisible()) << "busy: no reason shown";
   EXPECT_FALSE(find<QPushButton>("send")->isEnabled()) << "but nothing can be sent";
@@ -198,7 +200,7 @@ TEST_F(LinePlanWindowTest, SendingShowsProgressStopsAndEndsWithTheResults) {
   progress.rows = {row(kA, RowOutcome::Done, "Row took")};
   line->plan = progress;
   env.clock->advance(std::chrono::milliseconds(150));
-  ASSERT_TRUE(wait_until([&] { return model->line_plan()->progress == progress; }));
+  ASSERT_TRUE(wait_until([&] { return model->plan_model().line_plan()->progress == progress; }));
   EXPECT_EQ(bar->value(), 1);
   EXPECT_EQ(text("sendingLine"), "Sending 2 of 2: 2. 7FF0:00000002");
   EXPECT_EQ(lines(find<LineList>("progressResults")), QStringList{"1. Row took"});
@@ -213,7 +215,7 @@ TEST_F(LinePlanWindowTest, SendingShowsProgressStopsAndEndsWithTheResults) {
   answer_last("plan_apply", applied);
   ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40, "Spot left"), unit(kB, 13), unit(kC, 25)});
-  ASSERT_TRUE(wait_until([&] { return model->line_plan()->phase == Phase::Done; }));
+  ASSERT_TRUE(wait_until([&] { return model->plan_model().line_plan()->phase == Phase::Done; }));
   EXPECT_EQ(step(), "doneStep");
   EXPECT_EQ(window->proposed_map()->title(), "Read back");
   EXPECT_FALSE(window->proposed_map()->canvas()->editable());
@@ -227,7 +229,7 @@ TEST_F(LinePlanWindowTest, SendingShowsProgressStopsAndEndsWithTheResults) {
   find<QPushButton>("stop")->click();
   EXPECT_EQ(count("cancel_plan"), 1u) << "Stop after the send does nothing";
   find<QPushButton>("done")->click();
-  EXPECT_FALSE(model->line_plan());
+  EXPECT_FALSE(model->plan_model().line_plan());
   EXPECT_TRUE(wait_until([&] { return !window; })) << "the window goes with the plan";
 }
 
@@ -249,11 +251,11 @@ TEST_F(LinePlanWindowTest, AFailedSendLeavesTheRightHandMapEmpty) {
 
 TEST_F(LinePlanWindowTest, ClosingDropsAPlanBeingEditedButNotOneBeingSent) {
   editing();
-  model->select_plan_unit(std::string(kA), false);
+  model->plan_model().select_plan_unit(std::string(kA), false);
   PlanUndoStack(window->undo_stack()).add("Move Unit", [] { return true; });
   ASSERT_EQ(window->undo_stack().count(), 1);
   window->close();
-  EXPECT_FALSE(model->line_plan());
+  EXPECT_FALSE(model->plan_model().line_plan());
   EXPECT_EQ(window->undo_stack().count(), 0) << "the window's undo steps go with it";
 
   editing();
@@ -261,8 +263,8 @@ TEST_F(LinePlanWindowTest, ClosingDropsAPlanBeingEditedButNotOneBeingSent) {
   find<QPushButton>("continue")->click();
   find<QPushButton>("send")->click();
   window->close();
-  ASSERT_TRUE(model->line_plan());
-  EXPECT_EQ(model->line_plan()->phase, Phase::Applying) << "the send goes on";
+  ASSERT_TRUE(model->plan_model().line_plan());
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Applying) << "the send goes on";
   show();
   EXPECT_EQ(step(), "applyingStep") << "opened again, it shows the send where it is";
 }
@@ -280,7 +282,7 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
   EXPECT_FALSE(find("confirmStacks")->isVisible());
   EXPECT_EQ(lines(find<LineList>("confirmOverlapsList")).size(), 1);
   find<QPushButton>("confirmBack")->click();
-  EXPECT_FALSE(model->line_plan());
+  EXPECT_FALSE(model->plan_model().line_plan());
 }
 
 // The window as the main window opens it: by the registry, at each request.
@@ -290,7 +292,7 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
 TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   WindowRegistry registry;
   registry.set_content(QStringLiteral("line-plan"), [this] { return new LinePlanWindow(*model); });
-  QObject::connect(model.get(), &appmodel::AppModel::line_plan_window_request_changed, &registry,
+  QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_window_request_changed, &registry,
                    [&registry] { registry.open(QStringLiteral("line-plan")); });
   const auto shown = [&registry]() -> QWidget* { return registry.window(QStringLiteral("line-plan")); };
   const auto step_of = [](QWidget* w) {
@@ -315,7 +317,7 @@ TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40), unit(kB, 13)});
   ASSERT_TRUE(
-      wait_until([&] { return model->line_plan()->phase == Phase::Done && !line->snapshots_asked.empty(); }));
+      wait_until([&] { return model->plan_model().line_plan()->phase == Phase::Done && !line->snapshots_asked.empty(); }));
   for (auto& asked : line->snapshots_asked) asked.fail(client::ClientError("no reply"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   ASSERT_TRUE(button_of(sent, "putBack")->isVisible());
@@ -326,10 +328,10 @@ TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   QPointer<QWidget> back = shown();
   ASSERT_TRUE(back) << "the put-back plan has a window";
   EXPECT_TRUE(back->isVisible());
-  ASSERT_TRUE(model->line_plan());
-  EXPECT_TRUE(model->line_plan()->putting_back);
+  ASSERT_TRUE(model->plan_model().line_plan());
+  EXPECT_TRUE(model->plan_model().line_plan()->putting_back);
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40), unit(kB, 13)});
-  ASSERT_TRUE(wait_until([&] { return model->line_plan() && model->line_plan()->phase == Phase::Confirming; }));
+  ASSERT_TRUE(wait_until([&] { return model->plan_model().line_plan() && model->plan_model().line_plan()->phase == Phase::Confirming; }));
   ASSERT_TRUE(back);
   EXPECT_EQ(step_of(back), "confirmStep");
   EXPECT_EQ(back->windowTitle(), "Put Them Back");

@@ -8,6 +8,8 @@
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 namespace map_accessible_test {
@@ -24,7 +26,7 @@ class MapAccessibility : public appmodel::plan_test::PlanFixture {
   void SetUp() override {
     PlanFixture::SetUp();
     map = std::make_unique<ChannelMap>(*model, &sink);
-    QObject::connect(model.get(), &appmodel::AppModel::line_plan_changed, map.get(), [this] { sync(); });
+    QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_changed, map.get(), [this] { sync(); });
   }
   void TearDown() override {
     map.reset();
@@ -34,12 +36,12 @@ class MapAccessibility : public appmodel::plan_test::PlanFixture {
   void open_line(bool editable) {
     editable_ = editable;
     opened({unit(kA, 1, "Spot"), unit(kB, 40), unit(kC, 40)});
-    model->set_identifying({kC});
+    model->output_model().set_identifying({kC});
     sync();
   }
   void sync() {
-    if (!model->line_plan()) return;
-    const auto& plan = *model->line_plan();
+    if (!model->plan_model().line_plan()) return;
+    const auto& plan = *model->plan_model().line_plan();
     map->show_units("Proposed", map_units(plan.checked, plan, MapSide::Proposed), plan.hovered, plan.selected,
                     editable_);
   }

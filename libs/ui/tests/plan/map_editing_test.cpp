@@ -13,6 +13,7 @@
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 namespace map_editing_test {
@@ -37,7 +38,7 @@ class MapEditing : public appmodel::plan_test::PlanFixture {
     column->addWidget(map);
     after = new QLineEdit(window.get());
     column->addWidget(after);
-    QObject::connect(model.get(), &appmodel::AppModel::line_plan_changed, map, [this] { sync(); });
+    QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_changed, map, [this] { sync(); });
   }
   void TearDown() override {
     window.reset();
@@ -54,8 +55,8 @@ class MapEditing : public appmodel::plan_test::PlanFixture {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
   void sync() {
-    if (!model->line_plan()) return;
-    const auto& plan = *model->line_plan();
+    if (!model->plan_model().line_plan()) return;
+    const auto& plan = *model->plan_model().line_plan();
     map->show_units("Proposed", map_units(plan.checked, plan, MapSide::Proposed), plan.hovered, plan.selected,
                     editable_ && plan.phase == appmodel::LinePlanState::Phase::Editing);
   }
@@ -81,7 +82,7 @@ class MapEditing : public appmodel::plan_test::PlanFixture {
     QApplication::sendEvent(map->canvas(), &event);
     return event.isAccepted();
   }
-  std::optional<std::string> selected() const { return model->line_plan()->selected; }
+  std::optional<std::string> selected() const { return model->plan_model().line_plan()->selected; }
 
   RecordingSink sink;
   std::unique_ptr<QWidget> window;
@@ -136,11 +137,11 @@ TEST_F(MapEditing, ClicksSelectWithTheStackOrAlone) {
   open_line();
   click(101);
   EXPECT_EQ(selected(), kB);
-  EXPECT_EQ(model->line_plan()->held->uids, (std::vector<std::string>{kB, kC}));
+  EXPECT_EQ(model->plan_model().line_plan()->held->uids, (std::vector<std::string>{kB, kC}));
   for (auto mods : {Qt::AltModifier, Qt::ControlModifier}) {
     click(200);
     click(101, mods);
-    EXPECT_EQ(model->line_plan()->held->uids, std::vector<std::string>{kB});
+    EXPECT_EQ(model->plan_model().line_plan()->held->uids, std::vector<std::string>{kB});
   }
   after->setFocus();
   click(200);
@@ -152,22 +153,22 @@ TEST_F(MapEditing, HoverFollowsThePointerOnEveryMapAndAReadOnlyMapEditsNothing) 
   open_line(false);
   EXPECT_EQ(map->canvas()->focusPolicy(), Qt::NoFocus);
   hover_at(centre(7));
-  EXPECT_EQ(model->line_plan()->hovered, kA);
+  EXPECT_EQ(model->plan_model().line_plan()->hovered, kA);
   EXPECT_TRUE(map->canvas()->over_block());
   hover_at(centre(250));
-  EXPECT_EQ(model->line_plan()->hovered, std::nullopt);
+  EXPECT_EQ(model->plan_model().line_plan()->hovered, std::nullopt);
   hover_at(centre(101));
-  EXPECT_EQ(model->line_plan()->hovered, kB);
+  EXPECT_EQ(model->plan_model().line_plan()->hovered, kB);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(map->canvas(), &leave);
-  EXPECT_EQ(model->line_plan()->hovered, std::nullopt);
+  EXPECT_EQ(model->plan_model().line_plan()->hovered, std::nullopt);
   EXPECT_FALSE(map->canvas()->over_block());
 
   click(7);
   drag({centre(7), centre(60)});
   EXPECT_EQ(selected(), std::nullopt);
   EXPECT_EQ(planned(kA), 5);
-  model->select_plan_unit(std::string(kA), false);
+  model->plan_model().select_plan_unit(std::string(kA), false);
   EXPECT_FALSE(key(Qt::Key_Right));
   EXPECT_EQ(planned(kA), 5);
 }
@@ -192,7 +193,7 @@ TEST_F(MapEditing, ArrowsStepAndShiftFlushesOtherModifiersPassOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    model->set_line_plan(std::nullopt);
+    model->plan_model().set_line_plan(std::nullopt);
     open_line();
     click(6);
     EXPECT_EQ(key(c.key, c.mods), c.taken);
@@ -215,13 +216,13 @@ TEST_F(MapEditing, TabWalksTheMovableBlocksAndLeavesAtEitherEnd) {
   after->setFocus(Qt::OtherFocusReason);
   map->canvas()->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(selected(), kA) << "taking the focus selects the first block";
-  model->select_plan_unit(std::nullopt, false);
+  model->plan_model().select_plan_unit(std::nullopt, false);
   ASSERT_TRUE(map->canvas()->hasFocus());
   QTest::keyClick(map->canvas(), Qt::Key_Tab);
   EXPECT_EQ(selected(), kA) << "Tab with nothing selected: the first block";
   QTest::keyClick(map->canvas(), Qt::Key_Tab);
   EXPECT_EQ(selected(), kB) << "the stack is one block";
-  EXPECT_EQ(model->line_plan()->held->uids, (std::vector<std::string>{kB, kC}));
+  EXPECT_EQ(model->plan_model().line_plan()->held->uids, (std::vector<std::string>{kB, kC}));
   QTest::keyClick(map->canvas(), Qt::Key_Tab);
   EXPECT_EQ(selected(), "7FF0:00000004");
   QTest::keyClick(map->canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -232,11 +233,11 @@ TEST_F(MapEditing, TabWalksTheMovableBlocksAndLeavesAtEitherEnd) {
   EXPECT_EQ(selected(), std::nullopt) << "losing the focus clears the selection";
 
   map->canvas()->setFocus(Qt::BacktabFocusReason);
-  model->select_plan_unit(std::nullopt, false);
+  model->plan_model().select_plan_unit(std::nullopt, false);
   ASSERT_TRUE(map->canvas()->hasFocus());
   QTest::keyClick(map->canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(selected(), "7FF0:00000004") << "back-tab with nothing selected: the last block";
-  model->select_plan_unit(std::string(kA), false);
+  model->plan_model().select_plan_unit(std::string(kA), false);
   QTest::keyClick(map->canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_FALSE(map->canvas()->hasFocus()) << "back-tab on the first block leaves the map";
 }

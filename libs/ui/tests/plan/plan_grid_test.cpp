@@ -17,6 +17,8 @@
 #include "plan/plan_fixture.hpp"
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 namespace plan_grid_test {
@@ -68,7 +70,7 @@ TEST_F(PlanGridTest, WithoutAPlanTheGridIsEmptyAndItsTogglesDoNothing) {
   EXPECT_TRUE(grid->rows().empty());
   EXPECT_FALSE(grid->findChild<QCheckBox*>("changesOnly")->isEnabled());
   grid->findChild<QCheckBox*>("changesOnly")->setChecked(true);
-  EXPECT_FALSE(model->line_plan());
+  EXPECT_FALSE(model->plan_model().line_plan());
 }
 
 TEST_F(PlanGridTest, EveryRowShowsItsUnitAndWhereItIsNow) {
@@ -97,10 +99,10 @@ TEST_F(PlanGridTest, TypedAddressesAreKeptAsTypedAndCheckedOnEveryKey) {
   address->selectAll();
   QTest::keyClicks(address, "4x");
   EXPECT_EQ(address->text(), "4x");
-  EXPECT_EQ(model->line_plan()->addresses.at(kA), "4x");
+  EXPECT_EQ(model->plan_model().line_plan()->addresses.at(kA), "4x");
   EXPECT_EQ(planned(kA), 0) << "not a number: address 0, which the check refuses";
-  ASSERT_TRUE(model->line_plan()->check_of(kA));
-  EXPECT_FALSE(model->line_plan()->check_of(kA)->refusals.empty());
+  ASSERT_TRUE(model->plan_model().line_plan()->check_of(kA));
+  EXPECT_FALSE(model->plan_model().line_plan()->check_of(kA)->refusals.empty());
   EXPECT_EQ(in<SymbolImage>(kA, "changeMark")->symbol(), "exclamationmark.triangle.fill");
   QTest::keyClick(address, Qt::Key_Backspace);
   QTest::keyClick(address, Qt::Key_Backspace);
@@ -115,12 +117,12 @@ TEST_F(PlanGridTest, ChangesOnlyKeepsTheRowNumbers) {
   open_line();
   auto* only = grid->findChild<QCheckBox*>("changesOnly");
   only->click();
-  EXPECT_TRUE(model->line_plan()->changes_only);
+  EXPECT_TRUE(model->plan_model().line_plan()->changes_only);
   EXPECT_TRUE(grid->rows().empty());
   EXPECT_TRUE(grid->findChild<QLabel*>("noChanges")->isVisible());
   EXPECT_EQ(grid->findChild<QLabel*>("noChanges")->text(), "No unit changes yet.");
   edit([](appmodel::LinePlanState& p) { p.addresses[kB] = "60"; });
-  model->recheck_line_plan();
+  model->plan_model().recheck_line_plan();
   EXPECT_EQ(numbers(), QStringList{"2"});
   EXPECT_FALSE(grid->findChild<QLabel*>("noChanges")->isVisible());
 }
@@ -130,17 +132,17 @@ TEST_F(PlanGridTest, AModeChoiceGoesToTheModel) {
   QComboBox* mode = in<QComboBox>(kB, "mode");
   EXPECT_EQ(mode->currentIndex(), 0) << "the unit's own mode";
   grid->findChild<QCheckBox*>("reflow")->click();
-  EXPECT_TRUE(model->line_plan()->reflow);
+  EXPECT_TRUE(model->plan_model().line_plan()->reflow);
   mode->setCurrentIndex(1);
   Q_EMIT mode->activated(1);
-  EXPECT_EQ(model->line_plan()->modes.at(kB), 2);
+  EXPECT_EQ(model->plan_model().line_plan()->modes.at(kB), 2);
   EXPECT_EQ(sink.names(), QStringList{"Change Mode"}) << "a reflowing change is one undo step";
   EXPECT_EQ(in<QLabel>(kB, "now")->text(), "013–024 · mode 1") << "now is where it is";
 
   grid->findChild<QCheckBox*>("reflow")->click();
   mode->setCurrentIndex(0);
   Q_EMIT mode->activated(0);
-  EXPECT_EQ(model->line_plan()->modes.at(kB), 1);
+  EXPECT_EQ(model->plan_model().line_plan()->modes.at(kB), 1);
   EXPECT_EQ(sink.names(), QStringList{"Change Mode"}) << "without reflow, no step";
 }
 
@@ -148,16 +150,16 @@ TEST_F(PlanGridTest, HoverAndTheHeldBlockShowOnTheRows) {
   open_line();
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
   QApplication::sendEvent(grid->row(kA), &enter);
-  EXPECT_EQ(model->line_plan()->hovered, kA);
+  EXPECT_EQ(model->plan_model().line_plan()->hovered, kA);
   EXPECT_TRUE(grid->row(kA)->hovered());
   edit([](appmodel::LinePlanState& p) { p.hovered = kB; });
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(grid->row(kA), &leave);
-  EXPECT_EQ(model->line_plan()->hovered, kB) << "another unit hovered stays hovered";
+  EXPECT_EQ(model->plan_model().line_plan()->hovered, kB) << "another unit hovered stays hovered";
 
   edit([](appmodel::LinePlanState& p) { p.addresses[kB] = "1"; });
-  model->recheck_line_plan();  // A and B a stack on 1
-  model->select_plan_unit(std::string(kA), false);
+  model->plan_model().recheck_line_plan();  // A and B a stack on 1
+  model->plan_model().select_plan_unit(std::string(kA), false);
   EXPECT_TRUE(grid->row(kA)->marked());
   EXPECT_TRUE(grid->row(kB)->marked());
   EXPECT_FALSE(grid->row(kC)->marked());
@@ -169,13 +171,13 @@ TEST_F(PlanGridTest, IdentifyFailsIntoTheProblemAndWaitsWhileBusy) {
   QToolButton* identify = in<QToolButton>(kB, "identify");
   identify->click();
   fail_last("set_identify_lit", "no reply");
-  ASSERT_TRUE(wait_until([&] { return model->line_plan()->problem.has_value(); }));
-  EXPECT_EQ(model->line_plan()->problem, "Identify on row 2: no reply");
+  ASSERT_TRUE(wait_until([&] { return model->plan_model().line_plan()->problem.has_value(); }));
+  EXPECT_EQ(model->plan_model().line_plan()->problem, "Identify on row 2: no reply");
   EXPECT_FALSE(model->error_message()) << "not the banner";
   model->set_busy(true);
   EXPECT_FALSE(identify->isEnabled());
   model->set_busy(false);
-  model->set_identifying({kB});
+  model->output_model().set_identifying({kB});
   EXPECT_EQ(identify->accessibleName(), "Stop Identify, row 2, 7FF0:00000002");
   EXPECT_EQ(identify->toolTip(), "Stop this unit identifying");
 }

@@ -12,6 +12,9 @@
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::ui {
 namespace report_on_simulated_line_test {
@@ -26,22 +29,22 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
   UnitPane pane(model, [](const QString&) {});
   pane.resize(1000, 800);
   pane.show();
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(wait_until(
       [&] {
         return model.connection().kind == Connection::Kind::Connected &&
-               !model.fixtures().empty() && !model.discovering() && !model.busy();
+               !model.fixtures().empty() && !model.reading_model().discovering() && !model.busy();
       },
       std::chrono::seconds(120)));
-  model.scan_all();
+  model.reading_model().scan_all();
   ASSERT_TRUE(
-      wait_until([&] { return !model.scanning() && !model.busy(); }, std::chrono::seconds(300)));
+      wait_until([&] { return !model.reading_model().scanning() && !model.busy(); }, std::chrono::seconds(300)));
 
   std::size_t reported = 0;
   for (const appmodel::Fixture& unit : model.fixtures()) {
     SCOPED_TRACE(unit.uid);
-    const auto found = model.snapshots().find(unit.uid);
-    if (found == model.snapshots().end()) continue;
+    const auto found = model.reading_model().snapshots().find(unit.uid);
+    if (found == model.reading_model().snapshots().end()) continue;
     ++reported;
     const auto& snapshot = *found->second;
     pane.set_uid(unit.uid);
@@ -62,7 +65,7 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
     EXPECT_FALSE(report->header()->name()->text().isEmpty());
     // The model's callbacks are given: the identify button and the complaint row show.
     EXPECT_TRUE(report->header()->identify_button()->isVisible());
-    EXPECT_EQ(report->header()->complaint_row()->isVisible(), !model.symptom_options().empty());
+    EXPECT_EQ(report->header()->complaint_row()->isVisible(), !model.knowledge_model().symptom_options().empty());
     EXPECT_EQ(report->sensor_table()->rows()->rowCount(),
               static_cast<int>(snapshot.sensors.size()));
     // The lower sections: a row per status entry, a block per sub-device, a
@@ -91,7 +94,7 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
     }
   }
   EXPECT_GT(reported, 0u);
-  model.disconnect();
+  model.connect_model().disconnect();
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
 }
 

@@ -11,6 +11,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/rig/rig_sheet.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
 
 namespace veltrix::ui {
 namespace rig_sheet_test {
@@ -85,7 +86,7 @@ TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
   b.uid = "7FF0:000000A2";
   c.uid = "7FF0:000000A3";
   state.unreported = {a, b, c};
-  model.set_rig(state);
+  model.rig_model().set_rig(state);
   RigSheet sheet(model);
   sheet.show();
   auto* table = sheet.findChild<QTableWidget*>("rigTable");
@@ -109,7 +110,7 @@ TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
 }
 
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
-  model.set_rig(appmodel::RigState{});
+  model.rig_model().set_rig(appmodel::RigState{});
   RigSheet sheet(model);
   sheet.show();
   EXPECT_TRUE(sheet.findChild<QLabel*>("noReports"));
@@ -119,20 +120,20 @@ TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
 }
 
 TEST_F(RigSheetTest, TheWindowAndTheSheetLiveAndDieTogether) {
-  model.set_rig(appmodel::RigState{});
+  model.rig_model().set_rig(appmodel::RigState{});
   auto* sheet = new RigSheet(model);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<RigSheet> alive(sheet);
   sheet->show();
-  model.set_rig(std::nullopt);
+  model.rig_model().set_rig(std::nullopt);
   ASSERT_TRUE(testing::wait_until([&] { return alive.isNull(); })) << "dropping the sheet closes the window";
 
-  model.set_rig(appmodel::RigState{});
+  model.rig_model().set_rig(appmodel::RigState{});
   sheet = new RigSheet(model);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->show();
   sheet->close();
-  EXPECT_FALSE(model.rig()) << "closing the window drops the sheet";
+  EXPECT_FALSE(model.rig_model().rig()) << "closing the window drops the sheet";
 
   sheet = new RigSheet(model);
   sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -18,6 +18,8 @@
 #include "veltrix/ui/rig/rig_filter_bar.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 namespace simulated_rig_test {
@@ -42,10 +44,10 @@ TEST(MainWindowOnTheSimulatedRig, UniversesGroupTheUnitsAndAHeaderShowsItsReport
   QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
   ContentView view(model, quit, {});
   view.show();
-  model.connect_simulated_rig({});
+  model.connect_model().connect_simulated_rig({});
   ASSERT_TRUE(wait_until([&] {
     return model.connection().kind == Connection::Kind::Connected && !model.universes().empty() &&
-           !model.fixtures().empty() && !model.discovering() && !model.busy();
+           !model.fixtures().empty() && !model.reading_model().discovering() && !model.busy();
   }, std::chrono::seconds(120)));
 
   FixtureListModel* rows = view.sidebar()->rows();
@@ -85,7 +87,7 @@ TEST(MainWindowOnTheSimulatedRig, UniversesGroupTheUnitsAndAHeaderShowsItsReport
   EXPECT_FALSE(note->text().isEmpty());
   EXPECT_NE(note->text(), QStringLiteral("line-listed")) << "the engine renders its message";
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
-  model.disconnect();
+  model.connect_model().disconnect();
 }
 
 }  // namespace simulated_rig_test

@@ -8,6 +8,8 @@
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 namespace universe_report_plan_test {
@@ -34,7 +36,7 @@ class UniverseReportPlanTest : public appmodel::plan_test::PlanFixture {
 
 TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
   model->set_fixtures({appmodel::Fixture{kFirst, {}, {}}, appmodel::Fixture{kSecond, {}, {}}});
-  model->set_line_put_back({0});
+  model->plan_model().set_line_put_back({0});
   UniverseReportView report(*model, {});
   report.set_line(std::nullopt);
   report.show();
@@ -42,21 +44,21 @@ TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
 
   // A plan open on the line: no second one, though the open one can be shown.
-  model->open_line_plan(std::nullopt);
-  ASSERT_TRUE(model->line_plan());
+  model->plan_model().open_line_plan(std::nullopt);
+  ASSERT_TRUE(model->plan_model().line_plan());
   EXPECT_TRUE(settles_to(report, "putThemBack", false)) << "put back while a plan is open";
   answer_last("plan_line", std::vector<appmodel::plan_test::LineUnit>{unit(kFirst, 1), unit(kSecond, 13)});
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   EXPECT_TRUE(settles_to(report, "putThemBack", false));
   EXPECT_TRUE(settles_to(report, "changeAddresses", true)) << "the open plan is this line's";
-  model->set_line_plan(std::nullopt);
+  model->plan_model().set_line_plan(std::nullopt);
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
 
   // Every unit left alone: nothing a plan could change.
-  model->set_left_alone({kFirst, kSecond});
+  model->reading_model().set_left_alone({kFirst, kSecond});
   EXPECT_TRUE(settles_to(report, "putThemBack", false)) << "put back with every unit left alone";
   EXPECT_TRUE(settles_to(report, "changeAddresses", false));
-  model->set_left_alone({kSecond});
+  model->reading_model().set_left_alone({kSecond});
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
   EXPECT_TRUE(button(report, "putThemBack")->isVisible());
 }

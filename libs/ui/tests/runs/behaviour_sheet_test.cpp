@@ -15,6 +15,8 @@
 #include "runs_fixture.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace behaviour_sheet_test {
@@ -48,7 +50,7 @@ class BehaviourSheetView : public RunsFixture {
   BehaviourSheet* up() const { return sheet<BehaviourSheet>(); }
   void show(std::optional<BehaviourReport> report, KnownBehaviour known = {},
             std::optional<diagnostics::captures::SavedBehaviour> saved = std::nullopt) {
-    model->set_behaviour(appmodel::BehaviourState{kUnit, "Spot 1", std::move(report), std::move(saved),
+    model->library_model().set_behaviour(appmodel::BehaviourState{kUnit, "Spot 1", std::move(report), std::move(saved),
                                                   std::move(known), 1});
     settle();
   }
@@ -104,7 +106,7 @@ TEST_F(BehaviourSheetView, RunningThenReportedWithVerdictDetailsAndNotes) {
                               "       identify inverted\n       source: bench")
                 .toStdString());
   click(up()->done_button());
-  EXPECT_FALSE(model->behaviour());
+  EXPECT_FALSE(model->library_model().behaviour());
 }
 
 TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
@@ -121,9 +123,9 @@ TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
   click(up()->reveal_button());
   EXPECT_EQ(env.platform->revealed,
             (std::vector<QString>{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"}));
-  const int requests = model->wire_log_window_request();
+  const int requests = model->wire_log_model().wire_log_window_request();
   click(up()->wire_log_button());
-  EXPECT_EQ(model->wire_log_window_request(), requests + 1);
+  EXPECT_EQ(model->wire_log_model().wire_log_window_request(), requests + 1);
 }
 
 }  // namespace behaviour_sheet_test

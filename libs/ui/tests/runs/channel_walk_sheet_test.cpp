@@ -16,6 +16,7 @@
 #include "runs_fixture.hpp"
 #include "veltrix/ui/runs/channel_walk_view.hpp"
 #include "veltrix/ui/runs/flow_levels.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace channel_walk_sheet_test {
@@ -34,7 +35,7 @@ class ChannelWalkSheetView : public RunsFixture {
 
   // Opens the walk of kUnit and answers its plan and first show.
   void opened() {
-    model->walk_channels(kUnit);
+    model->output_model().walk_channels(kUnit);
     settle();
     ASSERT_TRUE(sheet<ChannelWalkSheet>());
     EXPECT_TRUE(walk()->landing()->isVisible()) << "the plan is being read";
@@ -56,7 +57,7 @@ class ChannelWalkSheetView : public RunsFixture {
 TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
   opened();
   EXPECT_EQ(sheet<ChannelWalkSheet>()->width(), 760);
-  EXPECT_EQ(walk()->heading()->text(), "Walk Channels of " + QString::fromStdString(model->channel_walk()->title));
+  EXPECT_EQ(walk()->heading()->text(), "Walk Channels of " + QString::fromStdString(model->output_model().channel_walk()->title));
   EXPECT_FALSE(walk()->sweep_line()->isVisible());
   EXPECT_EQ(walk()->channel_list()->count(), 2) << "the channel without levels is not walked";
   EXPECT_EQ(walk()->channel_list()->size(), QSize(260, 340));
@@ -143,7 +144,7 @@ TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
   EXPECT_FALSE(walk()->channel_list()->isVisible());
 
   click(walk()->close_button());
-  EXPECT_FALSE(model->channel_walk());
+  EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_FALSE(view->sheets()->current());
 }
 
@@ -153,7 +154,7 @@ TEST_F(ChannelWalkSheetView, SpaceTypedInTheNoteStaysThereAndElsewhereBringsTheN
   key(walk()->note(), Qt::Key_Space);
   key(walk()->note(), Qt::Key_B);
   EXPECT_EQ(walk()->note()->toPlainText(), "a b");
-  EXPECT_EQ(model->channel_walk()->note, "a b") << "written into the walk";
+  EXPECT_EQ(model->output_model().channel_walk()->note, "a b") << "written into the walk";
   EXPECT_EQ(count("channel_walk_show"), 1u);
 
   key(walk()->channel_list(), Qt::Key_Space);
@@ -182,7 +183,7 @@ TEST_F(ChannelWalkSheetView, TheListAsksOnlyForAnotherChannelAndEscapeLeavesTheS
 
   key(walk()->channel_list(), Qt::Key_Escape);
   EXPECT_TRUE(sheet<ChannelWalkSheet>()) << "no interactive dismissal";
-  EXPECT_TRUE(model->channel_walk());
+  EXPECT_TRUE(model->output_model().channel_walk());
 }
 
 }  // namespace channel_walk_sheet_test

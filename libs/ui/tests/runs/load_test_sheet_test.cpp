@@ -17,6 +17,7 @@
 
 #include "runs_fixture.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace load_test_sheet_test {
@@ -30,8 +31,8 @@ class LoadTestSheetView : public RunsFixture {
     RunsFixture::SetUp();
     record = std::make_shared<appmodel::MonitorState>(kUnit, nullptr, 2s);
     record->set_running(true);
-    model->set_monitor(record);
-    model->set_show_load_test(true);
+    model->monitor_model().set_monitor(record);
+    model->monitor_model().set_show_load_test(true);
     settle();
   }
 
@@ -106,7 +107,7 @@ TEST_F(LoadTestSheetView, OnlyTheNewestRequestsAnswerIsShownAndEnablesTheStart) 
   EXPECT_EQ((last("monitor_load_start").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
             (PlanArgs{128, 30, client::LevelPairs{{9, 0}, {10, 0}}}));
   settle();
-  EXPECT_FALSE(model->show_load_test());
+  EXPECT_FALSE(model->monitor_model().show_load_test());
   EXPECT_FALSE(up());
 }
 
@@ -155,7 +156,7 @@ TEST_F(LoadTestSheetView, ThePlanSectionShowsOneStateAndTheStartWaitsForAllItNee
   EXPECT_EQ(plans().size(), 4u);
 
   click(up()->cancel_button());
-  EXPECT_FALSE(model->show_load_test());
+  EXPECT_FALSE(model->monitor_model().show_load_test());
   EXPECT_EQ(count("monitor_load_start"), 0u);
 }
 

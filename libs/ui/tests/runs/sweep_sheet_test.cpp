@@ -21,6 +21,8 @@
 #include "runs_fixture.hpp"
 #include "veltrix/ui/runs/channel_walk_view.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace sweep_sheet_test {
@@ -38,9 +40,9 @@ class SweepSheetView : public RunsFixture {
   // personalities 1 (3 channels), 2 (4) and 3 (footprint unknown).
   void opened(std::uint16_t address = 17) {
     auto c = config(address, 3, 3);
-    model->set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
-    model->set_can_send_dmx(true);
-    model->open_sweep(kUnit);
+    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+    model->output_model().set_can_send_dmx(true);
+    model->output_model().open_sweep(kUnit);
     settle();
     ASSERT_TRUE(sheet<SweepSheet>());
     EXPECT_TRUE(sheet<SweepSheet>()->list_wait()->isVisible());
@@ -75,7 +77,7 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
   opened(510);
   EXPECT_EQ(sweep()->width(), 720);
   EXPECT_EQ(sweep()->findChild<QLabel*>("sheetHeading")->text(),
-            "Sweep Modes of " + QString::fromStdString(model->sweep()->title));
+            "Sweep Modes of " + QString::fromStdString(model->output_model().sweep()->title));
   EXPECT_EQ(sweep()->findChild<QLabel*>("sheetUid")->text(), kUnit);
   EXPECT_EQ(texts("sweepIntro"), QStringList{"Each mode picked is set and read back, the unit is read there and the "
                                              "check run, and then it is put back in personality 1 at address 510."});
@@ -90,11 +92,11 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
 
   // Toggles write the picked set; none picked, or the model busy, and Sweep is off.
   for (QCheckBox* toggle : sweep()->mode_toggles()) click(toggle);
-  EXPECT_TRUE(model->sweep()->picked.empty());
+  EXPECT_TRUE(model->output_model().sweep()->picked.empty());
   EXPECT_FALSE(sweep()->past_the_end()->isVisible()) << "an unpicked mode is never listed";
   EXPECT_FALSE(sweep()->sweep_button()->isEnabled());
   click(sweep()->mode_toggles()[1]);
-  EXPECT_EQ(model->sweep()->picked, (std::set<std::uint8_t>{2}));
+  EXPECT_EQ(model->output_model().sweep()->picked, (std::set<std::uint8_t>{2}));
   EXPECT_TRUE(sweep()->sweep_button()->isEnabled()) << "only modes past 512 picked: still allowed";
   model->set_busy(true);
   settle();
@@ -106,21 +108,21 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
   EXPECT_FALSE(sweep()->hold_row()->isVisible());
   EXPECT_TRUE(texts("sweepCaveat").front().startsWith("A console patched to this unit"));
   pick(SweepCheck::Load);
-  EXPECT_EQ(model->sweep()->check, SweepCheck::Load);
+  EXPECT_EQ(model->output_model().sweep()->check, SweepCheck::Load);
   EXPECT_TRUE(sweep()->hold_row()->isVisible());
   EXPECT_EQ(sweep()->hold_label()->text(), "Hold each mode for 30 s");
   sweep()->hold()->stepUp();
   settle();
-  EXPECT_EQ(model->sweep()->seconds, 35);
+  EXPECT_EQ(model->output_model().sweep()->seconds, 35);
   EXPECT_EQ(sweep()->hold_label()->text(), "Hold each mode for 35 s");
   sweep()->hold()->setValue(1000);
-  EXPECT_EQ(model->sweep()->seconds, 600);
+  EXPECT_EQ(model->output_model().sweep()->seconds, 600);
   sweep()->hold()->setValue(0);
-  EXPECT_EQ(model->sweep()->seconds, 5);
+  EXPECT_EQ(model->output_model().sweep()->seconds, 5);
   EXPECT_TRUE(texts("sweepCaveat").front().startsWith("The unit goes bright and hot"));
   EXPECT_FALSE(sweep()->no_dmx_note()->isVisible());
 
-  model->set_can_send_dmx(false);
+  model->output_model().set_can_send_dmx(false);
   settle();
   EXPECT_TRUE(sweep()->check_button(SweepCheck::Snapshot)->isVisible());
   EXPECT_FALSE(sweep()->check_button(SweepCheck::Load)->isVisible());
@@ -128,13 +130,13 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
   EXPECT_TRUE(sweep()->no_dmx_note()->isVisible());
 
   key(nullptr, Qt::Key_Escape);
-  EXPECT_FALSE(model->sweep()) << "Escape is Cancel in the setup";
+  EXPECT_FALSE(model->output_model().sweep()) << "Escape is Cancel in the setup";
   EXPECT_FALSE(view->sheets()->current());
 }
 
 TEST_F(SweepSheetView, AListThatCouldNotBeReadAndAFailedSweepShowInTheSetup) {
-  model->set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 3, 3))}});
-  model->open_sweep(kUnit);
+  model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 3, 3))}});
+  model->output_model().open_sweep(kUnit);
   ASSERT_TRUE(asked("personalities"));
   fail_last("personalities", "PERSONALITY_DESCRIPTION was not answered");
   ASSERT_TRUE(idle());
@@ -142,7 +144,7 @@ TEST_F(SweepSheetView, AListThatCouldNotBeReadAndAFailedSweepShowInTheSetup) {
   EXPECT_FALSE(sweep()->list_wait()->isVisible());
   EXPECT_FALSE(sweep()->sweep_button()->isEnabled());
   click(sweep()->cancel_button());
-  EXPECT_FALSE(model->sweep());
+  EXPECT_FALSE(model->output_model().sweep());
 
   opened();
   click(sweep()->sweep_button());
@@ -221,16 +223,16 @@ TEST_F(SweepSheetView, AWholeSweepRunsStopsAndShowsItsRecord) {
   EXPECT_EQ(texts("sweepProblem"), QStringList{"The unit reads back at address 18."});
 
   // While the unit is read again the footer waits and Return does nothing.
-  EXPECT_TRUE(model->sweep()->rereading);
+  EXPECT_TRUE(model->output_model().sweep()->rereading);
   EXPECT_FALSE(sweep()->done_button()->isEnabled());
   EXPECT_FALSE(sweep()->repair_sheet_button()->isEnabled());
   key(nullptr, Qt::Key_Return);
-  EXPECT_TRUE(model->sweep());
+  EXPECT_TRUE(model->output_model().sweep());
   reread();
   ASSERT_TRUE(idle());
   EXPECT_TRUE(sweep()->done_button()->isEnabled());
   key(nullptr, Qt::Key_Return);
-  EXPECT_FALSE(model->sweep());
+  EXPECT_FALSE(model->output_model().sweep());
 }
 
 TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
@@ -261,7 +263,7 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
     EXPECT_FALSE(sweep()->running_view()->isVisible());
     EXPECT_EQ(sweep()->width(), 760);
     EXPECT_EQ(walk->findChild<QLabel*>("walkSweepText")->text(),
-              QStringLiteral("Mode sweep: personality %1, %2 of 2").arg(QString::fromStdString(model->sweep()->describe(mode))).arg(mode));
+              QStringLiteral("Mode sweep: personality %1, %2 of 2").arg(QString::fromStdString(model->output_model().sweep()->describe(mode))).arg(mode));
     EXPECT_TRUE(walk->footer_text()->text().startsWith("Next Mode ends output"));
     EXPECT_FALSE(walk->finish_button()->isVisible());
     EXPECT_TRUE(walk->end_sweep_button()->isVisible());
@@ -301,7 +303,7 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
     walks << cell->findChild<QLabel*>("sweepCellText")->text();
   EXPECT_EQ(walks, (QStringList{"0 passed, 1 failed", "0 passed, 1 failed"}));
   EXPECT_EQ(texts("sweepNothingDiffers"), QStringList{"Nothing differs between the modes checked."});
-  EXPECT_FALSE(model->channel_walk());
+  EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_EQ(view->sheets()->current_id(), "sweepSheet") << "the walk's own sheet stayed away";
 }
 

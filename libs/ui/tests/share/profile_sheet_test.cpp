@@ -19,6 +19,8 @@
 #include "library/library_fixture.hpp"
 #include "veltrix/ui/share/pid_capture_banner.hpp"
 #include "veltrix/ui/share/profile_sheet.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace profile_sheet_test {
@@ -44,7 +46,7 @@ class ProfileSheetTest : public ::testing::Test {
   std::unique_ptr<ProfileSheet> sheet;
 
   void open(bool publishable) {
-    model.set_profile_offer(capture(publishable));
+    model.library_model().set_profile_offer(capture(publishable));
     sheet = std::make_unique<ProfileSheet>(model);
     sheet->show();
   }
@@ -70,19 +72,19 @@ TEST_F(ProfileSheetTest, AFileThatCannotBePublishedCanStillBeExported) {
   EXPECT_EQ(propose->toolTip(), "This model file cannot be published — see above");
   QTest::keyClick(sheet.get(), Qt::Key_Return);
   EXPECT_TRUE(bench.platform->opened.empty());
-  EXPECT_TRUE(model.profile_offer());
+  EXPECT_TRUE(model.library_model().profile_offer());
 
   // A cancelled panel leaves the sheet; a confirmed one writes, shows and closes.
   QTest::mouseClick(named<QPushButton>("profileExport"), Qt::LeftButton);
   ASSERT_TRUE(bench.settled());
   ASSERT_EQ(bench.platform->panels.size(), 1u);
   EXPECT_EQ(bench.platform->panels[0].suggested, "spot-2.json");
-  EXPECT_TRUE(model.profile_offer());
+  EXPECT_TRUE(model.library_model().profile_offer());
   const QString path = QString::fromStdString((bench.data.path() / "spot-2.json").string());
   bench.platform->save_as = path;
   QTest::mouseClick(named<QPushButton>("profileExport"), Qt::LeftButton);
   ASSERT_TRUE(bench.settled());
-  EXPECT_FALSE(model.profile_offer());
+  EXPECT_FALSE(model.library_model().profile_offer());
   EXPECT_EQ(bench.platform->revealed, std::vector<QString>{path});
   std::ifstream written(path.toStdString());
   std::stringstream text;
@@ -98,11 +100,11 @@ TEST_F(ProfileSheetTest, ProposingOpensTheLinkAndCancelCloses) {
   QTest::mouseClick(propose, Qt::LeftButton);
   ASSERT_EQ(bench.platform->opened.size(), 1u);
   EXPECT_TRUE(bench.platform->opened[0].toString().contains("new/main"));
-  EXPECT_FALSE(model.profile_offer());
+  EXPECT_FALSE(model.library_model().profile_offer());
 
   open(true);
   QTest::mouseClick(sheet->cancel_button(), Qt::LeftButton);
-  EXPECT_FALSE(model.profile_offer());
+  EXPECT_FALSE(model.library_model().profile_offer());
 }
 
 TEST_F(ProfileSheetTest, TheSavePanelProposesTheLastPartOfTheSuggestedPath) {
@@ -111,8 +113,8 @@ TEST_F(ProfileSheetTest, TheSavePanelProposesTheLastPartOfTheSuggestedPath) {
   for (auto [path, proposed] : cases) {
     auto offered = capture(true);
     offered.export_.suggested_path = path;
-    model.set_profile_offer(offered);
-    model.export_profile();
+    model.library_model().set_profile_offer(offered);
+    model.library_model().export_profile();
     ASSERT_TRUE(bench.settled());
     EXPECT_EQ(bench.platform->panels.back().suggested, proposed) << path;
     EXPECT_EQ(bench.platform->panels.back().title, "Export Model File");
@@ -133,16 +135,16 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   pids.file.pids[0].pid = 0x8001;
   pids.file.pids[0].name = "Gobo shake";
   pids.new_pids = {0x8001};
-  model.set_pid_exports({{uid, pids}});
+  model.library_model().set_pid_exports({{uid, pids}});
   banner.set_uid(uid);
   EXPECT_FALSE(banner.isVisible()) << "not before the unit is read";
-  model.set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>()}});
+  model.reading_model().set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>()}});
   ASSERT_TRUE(banner.isVisible());
   EXPECT_EQ(banner.findChild<QLabel*>("pidCaptureHeadline")->text(),
             "This fixture describes 1 parameters the PID library doesn't know.");
   QTest::mouseClick(banner.findChild<QPushButton*>("pidCaptureDismiss"), Qt::LeftButton);
   EXPECT_FALSE(banner.isVisible());
-  EXPECT_EQ(model.answered_pid_offers().size(), 1u);
+  EXPECT_EQ(model.library_model().answered_pid_offers().size(), 1u);
 }
 
 }  // namespace profile_sheet_test

@@ -16,6 +16,8 @@
 #include "veltrix/ui/shell/command_menus.hpp"
 
 #include <QtWidgets/QLineEdit>
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::ui {
 namespace command_menus_test {
@@ -59,7 +61,7 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
   EXPECT_TRUE(snapshot->isEnabled());
   EXPECT_TRUE(send->isVisible());
   EXPECT_FALSE(release->isVisible());
-  model.set_dmx_hold(diagnostics::output::HoldReport{});
+  model.output_model().set_dmx_hold(diagnostics::output::HoldReport{});
   EXPECT_FALSE(send->isVisible());
   EXPECT_TRUE(release->isVisible());
   EXPECT_EQ(release->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
@@ -123,8 +125,8 @@ TEST_F(MenuBarTest, HelpItemsOpenTheirWindows) {
   view->menus()->action(MenuCommand::VeltrixHelp)->trigger();
   EXPECT_EQ(opened, (QStringList{"licenses", "help"}));
   view->menus()->action(MenuCommand::InterruptedWork)->trigger();
-  EXPECT_TRUE(model.show_recovery());
-  model.set_show_recovery(false);
+  EXPECT_TRUE(model.recovery_model().show_recovery());
+  model.recovery_model().set_show_recovery(false);
 }
 
 }  // namespace command_menus_test

@@ -18,6 +18,7 @@
 #include "veltrix/ui/shell/general_settings_view.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace settings_window_test {
@@ -149,14 +150,14 @@ TEST_F(SettingsWindowTest, ShowPidLibraryClosesTheWindowFirst) {
   SettingsWindow window(model, &updater, {});
   window.show();
   bool closed_first = false;
-  QObject::connect(&model, &appmodel::AppModel::pid_library_sheet_changed, &window,
+  QObject::connect(&model.library_model(), &appmodel::LibraryModel::pid_library_sheet_changed, &window,
                    [&] { closed_first = !window.isVisible(); });
   find<QPushButton>(window, "showPidLibrary")->click();
   EXPECT_FALSE(window.isVisible());
-  if (model.pid_library_sheet()) {
+  if (model.library_model().pid_library_sheet()) {
     EXPECT_TRUE(closed_first);
   }
-  model.set_pid_library_sheet(std::nullopt);
+  model.library_model().set_pid_library_sheet(std::nullopt);
 }
 
 }  // namespace settings_window_test

@@ -31,6 +31,10 @@
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace whole_app_test {
@@ -52,14 +56,14 @@ class WholeApp : public ::testing::Test {
                                            100ms);
     app = std::make_unique<AppWindows>(*model, *quit, nullptr);
     app->main_window().show();
-    model->connect_simulated();
+    model->connect_model().connect_simulated();
     ASSERT_TRUE(wait_until([&] { return idle() && !model->fixtures().empty(); }, kLong));
     model->select(kHead);
-    ASSERT_TRUE(wait_until([&] { return idle() && model->snapshots().contains(kHead); }, kLong));
+    ASSERT_TRUE(wait_until([&] { return idle() && model->reading_model().snapshots().contains(kHead); }, kLong));
   }
   void TearDown() override {
     if (app) close_all();
-    model->disconnect();
+    model->connect_model().disconnect();
     QTest::qWait(20);
     app.reset();
     quit.reset();
@@ -69,9 +73,9 @@ class WholeApp : public ::testing::Test {
 
   bool idle() const {
     return model->connection().kind == Connection::Kind::Connected && !model->busy() &&
-           !model->discovering();
+           !model->reading_model().discovering();
   }
-  bool watching() const { return model->monitor() && !model->monitor()->ended(); }
+  bool watching() const { return model->monitor_model().monitor() && !model->monitor_model().monitor()->ended(); }
   QAction* action(MenuCommand command) const { return app->main_window().menus()->action(command); }
   SheetPresenter& sheets() const { return *app->main_window().sheets(); }
 
@@ -204,10 +208,10 @@ TEST_F(WholeApp, EverySheetOpensFromItsCommand) {
   close_all();
 
   // The repair sheet, after the repair is finished.
-  model->finish_repair(kHead);
-  ASSERT_TRUE(wait_until([&] { return model->finish().has_value(); }, kLong));
-  model->run_finish();
-  ASSERT_TRUE(wait_until([&] { return idle() && model->finish() && model->finish()->result; }, kLong));
+  model->repair_model().finish_repair(kHead);
+  ASSERT_TRUE(wait_until([&] { return model->repair_model().finish().has_value(); }, kLong));
+  model->repair_model().run_finish();
+  ASSERT_TRUE(wait_until([&] { return idle() && model->repair_model().finish() && model->repair_model().finish()->result; }, kLong));
   close_all();
   reaches(C::RepairSheet, [&] { return sheet_shows("repairSheet"); }, "repairSheet");
   close_all();
@@ -219,7 +223,7 @@ TEST_F(WholeApp, EverySheetOpensFromItsCommand) {
 
 TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
   // An earlier visit to compare with: the unit read again.
-  model->take_snapshot();
+  model->reading_model().take_snapshot();
   ASSERT_TRUE(wait_until([&] { return idle(); }, kLong));
 
   const std::pair<MenuCommand, const char*> rows[] = {

@@ -10,6 +10,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/assistant_steps.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace assistant_steps_test {
@@ -42,7 +43,7 @@ TEST(AssistantSteps, TheModelFileStepCapturesTheSelectedUnitASecondAfterTheStart
   capture.file = "{\"model\": \"Dimmer 4\"}\n";
   bench.asked("capture_profile")->pending<appmodel::ProfileCapture>().complete(capture);
   ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.profile_offer(), capture);
+  EXPECT_EQ(model.library_model().profile_offer(), capture);
 }
 
 }  // namespace assistant_steps_test

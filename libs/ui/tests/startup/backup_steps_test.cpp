@@ -11,6 +11,9 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/backup_steps.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::ui {
 namespace backup_steps_test {
@@ -39,21 +42,21 @@ class RecoverStepTest : public ::testing::Test {
   std::string key(std::uint64_t id) const { return dead.path() + "#" + std::to_string(id); }
 
   void SetUp() override {
-    model->read_interrupted();
-    ASSERT_TRUE(model->show_recovery());
+    model->recovery_model().read_interrupted();
+    ASSERT_TRUE(model->recovery_model().show_recovery());
   }
 };
 
 TEST_F(RecoverStepTest, DiscardAsksAtOneSecondAndConfirmsASecondLater) {
   start(*model, "VELTRIX_AUTO_RECOVER", "discard", 2);
   pass(*env.clock, 990ms);
-  EXPECT_FALSE(model->recovery().confirming_discard);
+  EXPECT_FALSE(model->recovery_model().recovery().confirming_discard);
   pass(*env.clock, 20ms);
-  EXPECT_EQ(model->recovery().confirming_discard, key(2));
+  EXPECT_EQ(model->recovery_model().recovery().confirming_discard, key(2));
   pass(*env.clock, 950ms);
-  EXPECT_FALSE(model->recovery().outcomes.contains(key(2)));
-  ASSERT_TRUE(run_line_until(*env.clock, [&] { return model->recovery().outcomes.contains(key(2)); }));
-  EXPECT_TRUE(std::holds_alternative<appmodel::RecoveryDiscarded>(model->recovery().outcomes.at(key(2))));
+  EXPECT_FALSE(model->recovery_model().recovery().outcomes.contains(key(2)));
+  ASSERT_TRUE(run_line_until(*env.clock, [&] { return model->recovery_model().recovery().outcomes.contains(key(2)); }));
+  EXPECT_TRUE(std::holds_alternative<appmodel::RecoveryDiscarded>(model->recovery_model().recovery().outcomes.at(key(2))));
   EXPECT_FALSE(dead.lists(2));
   EXPECT_TRUE(dead.lists(1)) << "the other task is left alone";
 }
@@ -61,32 +64,32 @@ TEST_F(RecoverStepTest, DiscardAsksAtOneSecondAndConfirmsASecondLater) {
 TEST_F(RecoverStepTest, DoneClosesTheSheetAtOneSecond) {
   start(*model, "VELTRIX_AUTO_RECOVER", "done", 1);
   pass(*env.clock, 990ms);
-  EXPECT_TRUE(model->show_recovery());
+  EXPECT_TRUE(model->recovery_model().show_recovery());
   pass(*env.clock, 20ms);
-  EXPECT_FALSE(model->show_recovery());
+  EXPECT_FALSE(model->recovery_model().show_recovery());
 }
 
 TEST_F(RecoverStepTest, AValueNamingNoActionDoesNothing) {
   start(*model, "VELTRIX_AUTO_RECOVER", " ", 2);
   pass(*env.clock, 3s);
-  EXPECT_TRUE(model->show_recovery());
-  EXPECT_FALSE(model->recovery().confirming_discard);
-  EXPECT_TRUE(model->recovery().outcomes.empty());
+  EXPECT_TRUE(model->recovery_model().show_recovery());
+  EXPECT_FALSE(model->recovery_model().recovery().confirming_discard);
+  EXPECT_TRUE(model->recovery_model().recovery().outcomes.empty());
   EXPECT_TRUE(dead.lists(2));
 }
 
 class BackupStepTest : public appmodel::backup_test::BackupFixture {};
 
 TEST_F(BackupStepTest, WriteWaitsForTheConnectionDialogAtMostAboutTenSeconds) {
-  model->set_show_connect(true);
+  model->connect_model().set_show_connect(true);
   const auto folder = home.path() / "backups";
   std::filesystem::create_directories(folder);
   start(*model, "VELTRIX_AUTO_BACKUP", QString::fromStdString("write:" + folder.string()));
   pass(*env.clock, 10'850ms);
-  EXPECT_FALSE(model->backup());
+  EXPECT_FALSE(model->backup_model().backup());
   pass(*env.clock, 100ms);
-  ASSERT_TRUE(model->backup());
-  EXPECT_TRUE(model->show_connect()) << "the dialog stays";
+  ASSERT_TRUE(model->backup_model().backup());
+  EXPECT_TRUE(model->connect_model().show_connect()) << "the dialog stays";
   const auto* written = await_phase<BackupState::Written>();
   ASSERT_TRUE(written);
   EXPECT_EQ(std::filesystem::path(written->written.path).parent_path(), folder);
@@ -96,12 +99,12 @@ TEST_F(BackupStepTest, RestoreOfAMissingArchiveStopsAtTheFailedInspection) {
   const std::string archive = (home.path() / "nowhere.zip").string();
   start(*model, "VELTRIX_AUTO_BACKUP", QString::fromStdString("restore-all:" + archive));
   pass(*env.clock, 1'050ms);
-  ASSERT_TRUE(model->backup());
-  EXPECT_EQ(model->backup()->archive, archive);
+  ASSERT_TRUE(model->backup_model().backup());
+  EXPECT_EQ(model->backup_model().backup()->archive, archive);
   ASSERT_TRUE(await_phase<BackupState::Failed>());
   pass(*env.clock, 1'500ms);
   EXPECT_TRUE(phase<BackupState::Failed>()) << "nothing waited to be confirmed";
-  EXPECT_TRUE(model->backup()->include_unsigned) << "the switch is set on the sheet that shows";
+  EXPECT_TRUE(model->backup_model().backup()->include_unsigned) << "the switch is set on the sheet that shows";
 }
 
 }  // namespace backup_steps_test

@@ -12,6 +12,10 @@
 #include "output/output_fixture.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace load_steps_test {
@@ -72,7 +76,7 @@ class MonitorSteps : public appmodel::monitor_test::MonitorFixture {
   void baseline() {
     answer_last("monitor_start", std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
                                      appmodel::monitor_test::snapshot(appmodel::monitor_test::kUnit)));
-    ASSERT_TRUE(testing::wait_until([&] { return model->monitor() && model->monitor()->running(); }));
+    ASSERT_TRUE(testing::wait_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->running(); }));
   }
 };
 
@@ -83,12 +87,12 @@ TEST_F(MonitorSteps, RestartStopsAfterTheLastPieceAndStartsASecondLater) {
   pass(20ms);
   ASSERT_EQ(count("monitor_start"), 1u);
   baseline();
-  EXPECT_EQ(model->monitor()->interval(), 1s);
+  EXPECT_EQ(model->monitor_model().monitor()->interval(), 1s);
   pass(450ms);
   EXPECT_EQ(count("cancel_poll"), 0u);
   pass(60ms);
   EXPECT_EQ(count("cancel_poll"), 1u);
-  EXPECT_FALSE(model->monitor()->running());
+  EXPECT_FALSE(model->monitor_model().monitor()->running());
   pass(1s);
   EXPECT_EQ(count("monitor_start"), 2u);
 }
@@ -112,11 +116,11 @@ TEST_F(MonitorSteps, LoadStartsAtFullWithTheHoldTheEngineTakesAndFetchesTheSumma
     model->set_error_message(std::nullopt);
     if (std::string(value) == "summary@5") {
       pass(8800ms);
-      EXPECT_TRUE(model->monitor()->running());
+      EXPECT_TRUE(model->monitor_model().monitor()->running());
       pass(300ms);
-      EXPECT_FALSE(model->monitor()->running());
+      EXPECT_FALSE(model->monitor_model().monitor()->running());
     }
-    model->stop_monitor();
+    model->monitor_model().stop_monitor();
     ASSERT_TRUE(testing::wait_until([&] { return !model->busy(); }));
   }
 }
@@ -144,17 +148,17 @@ class DmxSteps : public appmodel::output_test::OutputFixture {
 
 TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
   using appmodel::output_test::kUnit;
-  model->set_snapshots({{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
+  model->reading_model().set_snapshots({{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "1=300,2=128,9=5,3=-7");
   pass(1010ms);
-  ASSERT_TRUE(model->dmx());
-  const auto& rows = model->dmx()->rows;
+  ASSERT_TRUE(model->output_model().dmx());
+  const auto& rows = model->output_model().dmx()->rows;
   EXPECT_EQ(rows[0].level, 300);
   EXPECT_EQ(rows[1].level, 128);
   EXPECT_EQ(rows[2].level, -7);
   EXPECT_FALSE(rows[3].level);
-  EXPECT_EQ(model->dmx()->channel, 3);
-  EXPECT_EQ(model->dmx()->value, -7.0);
+  EXPECT_EQ(model->output_model().dmx()->channel, 3);
+  EXPECT_EQ(model->output_model().dmx()->value, -7.0);
   pass(500ms);
   ASSERT_TRUE(asked("hold_dmx"));
   EXPECT_EQ(std::get<2>(last("hold_dmx").arguments<std::optional<std::string>, std::optional<std::int64_t>,
@@ -163,17 +167,17 @@ TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
                                                    std::optional<std::int64_t>>()),
             (client::LevelPairs{{1, 255}, {2, 128}, {3, 0}}));
   pass(800ms);
-  EXPECT_FALSE(model->dmx()) << "no mode word: the sheet closes, the output stays held";
+  EXPECT_FALSE(model->output_model().dmx()) << "no mode word: the sheet closes, the output stays held";
 }
 
 TEST_F(DmxSteps, SheetModeFillsAndSendsNothing) {
   using appmodel::output_test::kUnit;
-  model->set_snapshots({{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
+  model->reading_model().set_snapshots({{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "sheet:all=0");
   pass(3s);
-  ASSERT_TRUE(model->dmx());
-  EXPECT_TRUE(model->dmx()->everything);
-  EXPECT_EQ(model->dmx()->value, 0.0);
+  ASSERT_TRUE(model->output_model().dmx());
+  EXPECT_TRUE(model->output_model().dmx()->everything);
+  EXPECT_EQ(model->output_model().dmx()->value, 0.0);
   EXPECT_EQ(count("hold_dmx"), 0u);
 }
 
@@ -181,13 +185,13 @@ TEST_F(DmxSteps, BehaviourWaitsForTheNamedUnitThenASecond) {
   using appmodel::output_test::kOther;
   run("VELTRIX_AUTO_BEHAVIOUR", "1", {{QStringLiteral("VELTRIX_AUTO_UID"), QString::fromLatin1(kOther)}});
   pass(3s);
-  EXPECT_FALSE(model->behaviour()) << "another unit is selected";
+  EXPECT_FALSE(model->library_model().behaviour()) << "another unit is selected";
   model->set_selected_uid(std::string(kOther));
   pass(1000ms);
-  EXPECT_FALSE(model->behaviour()) << "a second after the look that saw it";
+  EXPECT_FALSE(model->library_model().behaviour()) << "a second after the look that saw it";
   pass(110ms);
-  ASSERT_TRUE(model->behaviour());
-  EXPECT_EQ(model->behaviour()->uid, kOther);
+  ASSERT_TRUE(model->library_model().behaviour());
+  EXPECT_EQ(model->library_model().behaviour()->uid, kOther);
 }
 
 }  // namespace load_steps_test

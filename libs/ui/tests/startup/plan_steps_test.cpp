@@ -9,6 +9,8 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 #include "veltrix/ui/startup/plan_steps.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 namespace plan_steps_test {
@@ -32,7 +34,7 @@ TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
   appmodel::ModelServicesForTest test;
   appmodel::AppModel model(test.services());
   const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
 
   ScriptSteps steps;
@@ -41,9 +43,9 @@ TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
   context.value = QStringLiteral("apply:sequence");
   (*steps.find(QStringLiteral("VELTRIX_AUTO_LINE_PLAN")))(StepHost{&model, nullptr}, context);
   ASSERT_TRUE(pump([&] {
-    return model.line_plan() && model.line_plan()->phase == appmodel::LinePlanState::Phase::Done && !model.busy();
+    return model.plan_model().line_plan() && model.plan_model().line_plan()->phase == appmodel::LinePlanState::Phase::Done && !model.busy();
   }));
-  const auto& plan = *model.line_plan();
+  const auto& plan = *model.plan_model().line_plan();
   ASSERT_TRUE(plan.read_back);
   // Laid out from 1 in the plan's order, each after the one before; a unit
   // without slots keeps no place.
@@ -59,7 +61,7 @@ TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
     EXPECT_TRUE(found) << unit.uid.to_string();
     next += unit.footprint;
   }
-  model.disconnect();
+  model.connect_model().disconnect();
   pump([&] { return !model.busy(); });
 }
 
@@ -67,7 +69,7 @@ TEST(PlanStepsOnTheSimulatedLine, PutBackLeavesThePutBackPlanAtItsConfirmation) 
   appmodel::ModelServicesForTest test;
   appmodel::AppModel model(test.services());
   const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
 
   ScriptSteps steps;
@@ -76,10 +78,10 @@ TEST(PlanStepsOnTheSimulatedLine, PutBackLeavesThePutBackPlanAtItsConfirmation) 
   context.value = QStringLiteral("putback");
   (*steps.find(QStringLiteral("VELTRIX_AUTO_LINE_PLAN")))(StepHost{&model, nullptr}, context);
   ASSERT_TRUE(pump([&] {
-    return model.line_plan() && model.line_plan()->putting_back &&
-           model.line_plan()->phase == appmodel::LinePlanState::Phase::Confirming && !model.busy();
+    return model.plan_model().line_plan() && model.plan_model().line_plan()->putting_back &&
+           model.plan_model().line_plan()->phase == appmodel::LinePlanState::Phase::Confirming && !model.busy();
   }));
-  model.disconnect();
+  model.connect_model().disconnect();
   pump([&] { return !model.busy(); });
 }
 

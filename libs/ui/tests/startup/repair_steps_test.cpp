@@ -9,6 +9,9 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 
 namespace veltrix::ui {
 namespace repair_steps_test {
@@ -61,11 +64,11 @@ TEST_F(RepairStepsTest, LabelWaitsForASelectionAndSavesASecondLater) {
   model->set_fixtures({unit});
   run("VELTRIX_AUTO_LABEL", "save:Stage left");
   pass(1500ms);
-  EXPECT_FALSE(model->label_edit()) << "no unit selected yet";
+  EXPECT_FALSE(model->change_model().label_edit()) << "no unit selected yet";
   model->set_selected_uid(unit.uid);
   pass(110ms);
-  ASSERT_TRUE(model->label_edit());
-  EXPECT_EQ(model->label_edit()->label, "Stage left");
+  ASSERT_TRUE(model->change_model().label_edit());
+  EXPECT_EQ(model->change_model().label_edit()->label, "Stage left");
   EXPECT_EQ(count("set_device_label"), 0u);
   pass(1000ms);
   EXPECT_EQ(count("set_device_label"), 1u);
@@ -97,10 +100,10 @@ TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
   appmodel::AppModel model(test.services());
   const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
   constexpr const char* kDimmer = "7FF1:00000042";
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
   model.select(std::string(kDimmer));
-  ASSERT_TRUE(pump([&] { return model.snapshots().contains(kDimmer) && !model.busy(); }));
+  ASSERT_TRUE(pump([&] { return model.reading_model().snapshots().contains(kDimmer) && !model.busy(); }));
 
   ScriptSteps steps;
   add_repair_steps(steps);
@@ -114,7 +117,7 @@ TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
     return {};
   };
   ASSERT_TRUE(pump([&] { return label() == "Stage left"; })) << label();
-  model.disconnect();
+  model.connect_model().disconnect();
   pump([&] { return !model.busy(); });
 }
 

@@ -21,6 +21,9 @@
 #include "virtual_time.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
 #include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::ui {
 namespace startup_test {
@@ -94,14 +97,14 @@ TEST_F(StartupTest, TheFirstLineIsTheOneWidgetElseTheDialog) {
     std::optional<appmodel::DeadRun> dead;
     if (row.recovering) dead.emplace(std::vector{appmodel::task_of(1, diagnostics::running::TaskKind::Walk)});
     start();
-    EXPECT_EQ(model->show_recovery(), row.recovering);
+    EXPECT_EQ(model->recovery_model().show_recovery(), row.recovering);
     ASSERT_EQ(factory->listings.size(), 1u) << "the ports are listed once";
-    EXPECT_FALSE(model->show_connect()) << "nothing is decided before the listing answers";
+    EXPECT_FALSE(model->connect_model().show_connect()) << "nothing is decided before the listing answers";
     factory->listings[0].complete(row.ports);
-    testing::wait_until([&] { return model->show_connect() || model->connect_after_recovery() || !factory->opened.empty(); });
+    testing::wait_until([&] { return model->connect_model().show_connect() || model->recovery_model().connect_after_recovery() || !factory->opened.empty(); });
     QTest::qWait(10);
-    EXPECT_EQ(model->show_connect(), row.dialog);
-    EXPECT_EQ(model->connect_after_recovery(), row.dialog_after_sheet);
+    EXPECT_EQ(model->connect_model().show_connect(), row.dialog);
+    EXPECT_EQ(model->recovery_model().connect_after_recovery(), row.dialog_after_sheet);
     if (row.opened) {
       ASSERT_EQ(factory->opened.size(), 1u);
       EXPECT_EQ(factory->opened[0].what, *row.opened);
@@ -115,14 +118,14 @@ TEST_F(StartupTest, TheFirstLineIsTheOneWidgetElseTheDialog) {
 TEST_F(StartupTest, AFailedListingOrALineConnectedMeanwhile) {
   start();
   factory->listings[0].fail(client::ClientError("no serial ports"));
-  EXPECT_TRUE(testing::wait_until([&] { return model->show_connect(); })) << "a failed listing is as good as none";
+  EXPECT_TRUE(testing::wait_until([&] { return model->connect_model().show_connect(); })) << "a failed listing is as good as none";
 
-  model->set_show_connect(false);
+  model->connect_model().set_show_connect(false);
   start();
-  model->connect_simulated();  // the user was quicker than the listing
+  model->connect_model().connect_simulated();  // the user was quicker than the listing
   factory->listings.back().complete({port("/dev/ttyUSB0", true)});
   QTest::qWait(20);
-  EXPECT_FALSE(model->show_connect());
+  EXPECT_FALSE(model->connect_model().show_connect());
   ASSERT_EQ(factory->opened.size(), 1u);
   EXPECT_EQ(factory->opened[0].what, "simulated");
 }
@@ -172,28 +175,28 @@ TEST_F(LineStepsTest, ScanStopsThreeTenthsAfterItStarted) {
   model->set_busy(true);
   run("VELTRIX_AUTO_SCAN_ALL", valued("stop"));
   pass(1500ms);
-  EXPECT_FALSE(model->scanning()) << "no scan while the model is busy";
+  EXPECT_FALSE(model->reading_model().scanning()) << "no scan while the model is busy";
   model->set_busy(false);
   pass(100ms);
-  ASSERT_TRUE(model->scanning());
+  ASSERT_TRUE(model->reading_model().scanning());
   pass(250ms);
-  EXPECT_TRUE(model->scanning());
-  EXPECT_FALSE(model->scan_stopped());
+  EXPECT_TRUE(model->reading_model().scanning());
+  EXPECT_FALSE(model->reading_model().scan_stopped());
   pass(60ms);
-  EXPECT_TRUE(model->scan_stopped());
+  EXPECT_TRUE(model->reading_model().scan_stopped());
 }
 
 TEST_F(LineStepsTest, ReadStopLooksTwoHundredTimesThenCancels) {
   run("VELTRIX_AUTO_READ_STOP", valued("1"));
   pass(2000ms);
-  model->set_reading({"7FF0:00000002"});  // a read begins
+  model->reading_model().set_reading({"7FF0:00000002"});  // a read begins
   pass(540ms);
-  EXPECT_TRUE(model->read_stopped().empty());
+  EXPECT_TRUE(model->reading_model().read_stopped().empty());
   pass(30ms);
-  EXPECT_TRUE(model->read_stopped().contains("7FF0:00000002"));
+  EXPECT_TRUE(model->reading_model().read_stopped().contains("7FF0:00000002"));
 
   // With nothing ever read it gives up after 200 looks and still cancels.
-  model->set_reading({});
+  model->reading_model().set_reading({});
   run("VELTRIX_AUTO_READ_STOP", valued("1"));
   pass(10400ms);
   EXPECT_GT(env.clock->waiting(), 0u);
@@ -274,11 +277,11 @@ TEST(LineStepsOnTheSimulatedLine, LeaveOneUnitAlone) {
   leave.argument = leave.value;
   leave.seconds = 0ms;
   (*steps.find(QStringLiteral("VELTRIX_AUTO_LEAVE")))(StepHost{&model, nullptr}, leave);
-  model.connect_simulated();
+  model.connect_model().connect_simulated();
   ASSERT_TRUE(pump([&] { return model.fixtures().size() == 3 && !model.busy(); }));
-  ASSERT_TRUE(pump([&] { return model.chosen({kRack}).empty() && !model.busy(); }));
-  EXPECT_EQ(model.chosen({"4D50:0A1B2C3D", "7FF1:00000042"}).size(), 2u);
-  model.disconnect();
+  ASSERT_TRUE(pump([&] { return model.reading_model().chosen({kRack}).empty() && !model.busy(); }));
+  EXPECT_EQ(model.reading_model().chosen({"4D50:0A1B2C3D", "7FF1:00000042"}).size(), 2u);
+  model.connect_model().disconnect();
   pump([&] { return !model.busy(); });
 }
 

@@ -15,6 +15,7 @@
 #include "veltrix/ui/share/compare_texts.hpp"
 #include "veltrix/ui/share/compare_window.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace compare_window_test {
@@ -123,7 +124,7 @@ struct CompareBench {
 TEST(CompareWindowView, ShowsTheUnitItsVisitsAndWhatChanged) {
   CompareBench bench;
   auto offer = CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 2);
-  bench.model.set_compare_offer(offer);
+  bench.model.repair_model().set_compare_offer(offer);
   CompareWindow& window = bench.open();
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Compare — Spot 1"));
   EXPECT_EQ(bench.find<QLabel>("compareUid")->text(), QStringLiteral("4D50:0A1B2C3D"));
@@ -162,19 +163,19 @@ TEST(CompareWindowView, ANewOfferShowsTheNewUnitAndTheWindowGoesWithTheOffer) {
   bench.open();
   EXPECT_TRUE(bench.closed()) << "shown without an offer, it closes at once";
 
-  bench.model.set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
+  bench.model.repair_model().set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
   CompareWindow& window = bench.open();
-  bench.model.set_compare_offer(CompareBench::offer("7FF1:00000042", "Dimmer", 3));
+  bench.model.repair_model().set_compare_offer(CompareBench::offer("7FF1:00000042", "Dimmer", 3));
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Compare — Dimmer"));
   EXPECT_EQ(bench.find<QLabel>("compareUid")->text(), QStringLiteral("7FF1:00000042"));
   EXPECT_EQ(window.picker()->count(), 3);
 
   window.close();
-  EXPECT_FALSE(bench.model.compare_offer()) << "closing drops the offer";
+  EXPECT_FALSE(bench.model.repair_model().compare_offer()) << "closing drops the offer";
 
-  bench.model.set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
+  bench.model.repair_model().set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
   bench.open();
-  bench.model.set_compare_offer(nullptr);
+  bench.model.repair_model().set_compare_offer(nullptr);
   EXPECT_TRUE(bench.closed()) << "dropping the offer closes the window";
 }
 

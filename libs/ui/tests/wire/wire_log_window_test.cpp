@@ -22,6 +22,7 @@
 #include "veltrix/ui/share/wire_log_window.hpp"
 #include "veltrix/ui/share/wire_rows_model.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 namespace wire_log_window_test {
@@ -81,7 +82,7 @@ struct WireWindowBench {
     find<QPushButton>(name)->click();
     settle();
   }
-  const diagnostics::wire::WireView& view() const { return *model->wire_log()->view; }
+  const diagnostics::wire::WireView& view() const { return *model->wire_log_model().wire_log()->view; }
   bool at_bottom() const {
     const QScrollBar* bar = window->table()->verticalScrollBar();
     return bar->value() == bar->maximum();
@@ -92,7 +93,7 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
   WireWindowBench bench;
   record(bench.tape, 300);
   record(bench.tape, 1, Outcome::None);
-  bench.model->show_wire_log();
+  bench.model->wire_log_model().show_wire_log();
   WireLogWindow& window = bench.open();
   window.resize(980, 760);
   settle();
@@ -127,8 +128,8 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
   // A selected row holds the table still and shows its facts.
   window.table()->selectRow(10);
   settle();
-  ASSERT_TRUE(bench.model->wire_log()->selection);
-  EXPECT_EQ(*bench.model->wire_log()->selection, bench.view().rows[10].number);
+  ASSERT_TRUE(bench.model->wire_log_model().wire_log()->selection);
+  EXPECT_EQ(*bench.model->wire_log_model().wire_log()->selection, bench.view().rows[10].number);
   EXPECT_TRUE(bench.shows("wireDetail"));
   EXPECT_EQ(bench.text("wireFacts"), QStringLiteral("Exchange %1").arg(bench.view().rows[10].number));
   EXPECT_FALSE(bench.find("wireSentBytes")->parentWidget()->isVisibleTo(&window)) << "a release sends nothing";
@@ -141,9 +142,9 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
   EXPECT_FALSE(bench.at_bottom());
 
   // The selection written elsewhere shows here.
-  WireLogState state = *bench.model->wire_log();
+  WireLogState state = *bench.model->wire_log_model().wire_log();
   state.selection.reset();
-  bench.model->set_wire_log(state);
+  bench.model->wire_log_model().set_wire_log(state);
   EXPECT_TRUE(window.table()->selectionModel()->selectedRows().isEmpty());
   EXPECT_TRUE(bench.shows("wirePrompt"));
 
@@ -154,7 +155,7 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
 TEST(WireLogWindowView, PagerButtonsAskForTheirPages) {
   WireWindowBench bench;
   record(bench.tape, 2500);
-  bench.model->show_wire_log();
+  bench.model->wire_log_model().show_wire_log();
   bench.open();
   ASSERT_TRUE(bench.shows("wirePager"));
   EXPECT_EQ(bench.text("wireRange"), QString::fromUtf8("Rows 2001–2500 of 2500"));
@@ -178,7 +179,7 @@ TEST(WireLogWindowView, PagerButtonsAskForTheirPages) {
   bench.click("wireOldest");
   bench.find<QCheckBox>("wireNotableOnly")->click();
   settle();
-  EXPECT_TRUE(bench.model->wire_log()->notable_only);
+  EXPECT_TRUE(bench.model->wire_log_model().wire_log()->notable_only);
   EXPECT_EQ(bench.view().matched, 0u);
   EXPECT_FALSE(bench.shows("wirePager"));
   EXPECT_FALSE(bench.find<QPushButton>("wireExport")->isEnabled()) << "a page without rows";
@@ -213,7 +214,7 @@ TEST(WireLogWindowView, ASavedFileIsNamedAndRevealedButNeverFollowedOrExported) 
   record(bench.tape, 3, Outcome::Late);
   const auto path = bench.test.dir.path() / "bench.jsonl";
   client::LiveWireLog(bench.tape).export_to(path.string());
-  bench.model->show_wire_log_file(path.string());
+  bench.model->wire_log_model().show_wire_log_file(path.string());
   WireLogWindow& window = bench.open();
 
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Wire Log — bench.jsonl"));
@@ -244,9 +245,9 @@ TEST(WireLogWindowView, AHostileFileShowsTheEngineSentenceAndTheWindowCloses) {
     WireWindowBench bench;
     const auto path = bench.test.dir.path() / "odd.jsonl";
     std::ofstream(path, std::ios::binary) << contents;
-    bench.model->show_wire_log_file(path.string());
+    bench.model->wire_log_model().show_wire_log_file(path.string());
     bench.open();
-    EXPECT_FALSE(bench.model->wire_log()) << contents;
+    EXPECT_FALSE(bench.model->wire_log_model().wire_log()) << contents;
     EXPECT_TRUE(bench.model->error_message()) << contents;
     EXPECT_FALSE(bench.window) << contents;
   }
@@ -256,12 +257,12 @@ TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
   WireWindowBench bench;
   auto kept = std::make_shared<session::WireLog>(diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
   record(kept, 4);
-  bench.model->set_ended_wire_log(appmodel::EndedWireLog{kept, bench.test.clock->now()});
-  bench.model->show_wire_log();
+  bench.model->wire_log_model().set_ended_wire_log(appmodel::EndedWireLog{kept, bench.test.clock->now()});
+  bench.model->wire_log_model().show_wire_log();
   bench.open();
   EXPECT_TRUE(bench.shows("wireEndedBefore"));
   bench.click("wireShowEnded");
-  EXPECT_EQ(bench.model->wire_log()->source, WireLogState::Source::Ended);
+  EXPECT_EQ(bench.model->wire_log_model().wire_log()->source, WireLogState::Source::Ended);
   EXPECT_EQ(bench.text("wireHeading"), QStringLiteral("The Connection That Ended"));
   EXPECT_TRUE(bench.shows("wireEndedThis"));
   EXPECT_FALSE(bench.shows("wireEndedBefore"));
@@ -276,14 +277,14 @@ TEST(WireLogWindowView, TheWindowGoesWithTheLog) {
   bench.open();
   EXPECT_FALSE(bench.window) << "shown without a log, it closes at once";
 
-  bench.model->show_wire_log();
+  bench.model->wire_log_model().show_wire_log();
   bench.open();
   bench.window->close();
-  EXPECT_FALSE(bench.model->wire_log()) << "closing drops the log";
+  EXPECT_FALSE(bench.model->wire_log_model().wire_log()) << "closing drops the log";
 
-  bench.model->show_wire_log();
+  bench.model->wire_log_model().show_wire_log();
   bench.open();
-  bench.model->set_wire_log(std::nullopt);
+  bench.model->wire_log_model().set_wire_log(std::nullopt);
   settle();
   EXPECT_FALSE(bench.window) << "dropping the log closes the window";
 }

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/session/enttec_transport.hpp"
 #include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
 
-using LineClientPtr = std::shared_ptr<client::LineClient>;
 
 class LineClientFactory {
  public:

@@ -17,6 +17,9 @@
 #include <QtCore/QFuture>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/enttec/port_info.hpp"
+#include "veltrix/session/rig.hpp"
+#include "veltrix/session/enttec_transport.hpp"
 
 namespace veltrix::appmodel {
 

@@ -30,6 +30,8 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/connect/connect_rules.hpp"
+#include "veltrix/enttec/port_info.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::ui {
 

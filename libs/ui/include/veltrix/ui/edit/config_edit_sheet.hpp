@@ -19,6 +19,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
+#include "veltrix/appmodel/states/config_edit.hpp"
 
 namespace veltrix::ui {
 

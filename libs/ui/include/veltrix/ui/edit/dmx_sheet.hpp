@@ -19,6 +19,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/dmx_state.hpp"
 
 class QCheckBox;
 class QSlider;

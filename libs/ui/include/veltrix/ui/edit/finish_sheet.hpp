@@ -20,6 +20,8 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
+#include "veltrix/appmodel/states/finish_state.hpp"
+#include "veltrix/diagnostics/finish/finish_report.hpp"
 
 namespace veltrix::ui {
 

@@ -16,6 +16,9 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
+#include "veltrix/appmodel/states/template_candidate.hpp"
+#include "veltrix/appmodel/states/template_state.hpp"
+#include "veltrix/diagnostics/captures/saved_template.hpp"
 
 namespace veltrix::ui {
 

@@ -15,6 +15,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/gdtf_state.hpp"
 
 class QLabel;
 class QProgressBar;

@@ -16,6 +16,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/pid_library_state.hpp"
 
 namespace veltrix::ui {
 

@@ -17,6 +17,8 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/standards_state.hpp"
+#include "veltrix/diagnostics/captures/saved_template.hpp"
 
 namespace veltrix::ui {
 

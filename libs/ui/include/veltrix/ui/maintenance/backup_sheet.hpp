@@ -20,6 +20,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/backup_state.hpp"
 
 namespace veltrix::ui {
 

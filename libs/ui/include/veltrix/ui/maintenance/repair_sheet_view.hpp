@@ -16,6 +16,7 @@
 #include <QtWidgets/QTextBrowser>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {

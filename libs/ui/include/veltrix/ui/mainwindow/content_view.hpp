@@ -83,7 +83,8 @@ class ContentView final : public MainWindow {
   void refresh_toolbar();
   void refresh_detail();
   void run_toolbar(ToolbarCommand command);
-  void watch_counter(void (appmodel::AppModel::*changed)(), int (appmodel::AppModel::*read)() const,
+  template <class Feature>
+  void watch_counter(Feature& feature, void (Feature::*changed)(), int (Feature::*read)() const,
                      const QString& window);
 
   appmodel::AppModel& model_;

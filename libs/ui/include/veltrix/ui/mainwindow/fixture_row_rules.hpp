@@ -16,6 +16,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 

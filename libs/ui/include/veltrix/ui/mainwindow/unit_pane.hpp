@@ -23,6 +23,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 

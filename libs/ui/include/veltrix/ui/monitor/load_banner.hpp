@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
 
 class QLabel;
 class QPushButton;

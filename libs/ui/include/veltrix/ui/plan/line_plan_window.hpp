@@ -22,6 +22,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/plan/plan_undo_stack.hpp"
+#include "veltrix/appmodel/states/line_plan_state.hpp"
 
 class QBoxLayout;
 class QLabel;

@@ -22,6 +22,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/plan/map_rules.hpp"
+#include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 
 namespace veltrix::ui {
 

@@ -8,6 +8,8 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/plan/plan_undo_sink.hpp"
+#include "veltrix/appmodel/states/line_plan_state.hpp"
 
 class QCheckBox;
 class QLabel;

@@ -10,6 +10,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
+#include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 
 class QComboBox;
 class QLabel;

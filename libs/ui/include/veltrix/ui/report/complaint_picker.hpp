@@ -14,6 +14,7 @@
 
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::ui {
 

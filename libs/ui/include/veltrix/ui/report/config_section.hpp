@@ -18,6 +18,7 @@
 
 #include "veltrix/ui/report/config_texts.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 

@@ -20,6 +20,7 @@
 
 #include "veltrix/ui/report/parameters_table_model.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 

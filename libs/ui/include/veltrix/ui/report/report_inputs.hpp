@@ -19,6 +19,8 @@
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/appmodel/platform_services.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::ui {
 

@@ -16,6 +16,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/watch/patch.hpp"
 
 namespace veltrix::ui {
 

@@ -14,6 +14,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/rig_state.hpp"
 
 class QVBoxLayout;
 

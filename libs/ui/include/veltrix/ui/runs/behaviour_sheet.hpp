@@ -18,6 +18,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/behaviour_state.hpp"
 
 namespace veltrix::ui {
 

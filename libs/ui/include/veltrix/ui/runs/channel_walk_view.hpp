@@ -21,6 +21,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/channel_walk_state.hpp"
 
 class QLabel;
 class QListWidget;

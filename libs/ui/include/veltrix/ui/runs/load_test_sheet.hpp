@@ -22,6 +22,9 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
 
 class QComboBox;
 class QLineEdit;

@@ -19,6 +19,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/appmodel/states/sweep_state.hpp"
 
 class QButtonGroup;
 class QCheckBox;

@@ -15,6 +15,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/compare_state.hpp"
 
 class QComboBox;
 class QLabel;

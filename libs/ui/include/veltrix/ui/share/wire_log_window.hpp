@@ -21,6 +21,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/wire_log_state.hpp"
 
 class QCheckBox;
 class QLabel;

@@ -1,0 +1,132 @@
+#pragma once
+// ConnectModel: connecting to a line (USB widget, Art-Net rig, the simulated line, a replay), adopting it, the widget watch and reconnection after a replug, letting the line go and releasing it to quit.
+// Owned by the application model and reached through it (`model.connect_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/widget_port.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/enttec/port_info.hpp"
+#include "veltrix/session/rig.hpp"
+#include "veltrix/session/enttec_transport.hpp"
+
+namespace veltrix::appmodel {
+
+class ConnectModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ConnectModel(AppModel& model);
+  ~ConnectModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // the connect dialog shows
+  bool show_connect() const { return show_connect_; }
+  void set_show_connect(bool value) { if (store_changed(show_connect_, value)) Q_EMIT show_connect_changed(); }
+  // the error inside the connect dialog
+  const std::optional<std::string>& connect_error() const { return connect_error_; }
+  void set_connect_error(const std::optional<std::string>& value) {
+    if (store_changed(connect_error_, value)) Q_EMIT connect_error_changed();
+  }
+  // the widget watch
+  const std::optional<TaskHandle>& widget_watch() const { return widget_watch_; }
+  void set_widget_watch(const std::optional<TaskHandle>& value) { if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed(); }
+  // the adopted USB widget's port; none for the simulator, a replay, a rig
+  const std::optional<WidgetPort>& widget_port() const { return widget_port_; }
+  void set_widget_port(const std::optional<WidgetPort>& value) { if (store_changed(widget_port_, value)) Q_EMIT widget_port_changed(); }
+  // waits for an unplugged widget
+  const std::optional<TaskHandle>& replug_watch() const { return replug_watch_; }
+  void set_replug_watch(const std::optional<TaskHandle>& value) { if (store_changed(replug_watch_, value)) Q_EMIT replug_watch_changed(); }
+  // when the widget was last reconnected
+  const OptionalTime& reconnected_at() const { return reconnected_at_; }
+  void set_reconnected_at(const OptionalTime& value) { if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed(); }
+  // ports this run connected and adopted; never emptied
+  const std::set<std::string>& reopened_ports() const { return reopened_ports_; }
+  void set_reopened_ports(const std::set<std::string>& value) { if (store_changed(reopened_ports_, value)) Q_EMIT reopened_ports_changed(); }
+  // the port a connection attempt opens now
+  const std::optional<std::string>& opening_port() const { return opening_port_; }
+  void set_opening_port(const std::optional<std::string>& value) { if (store_changed(opening_port_, value)) Q_EMIT opening_port_changed(); }
+
+  // --- what the views ask of the engine, only ever through the model
+  std::vector<enttec::PortInfo> available_ports() const;
+  std::optional<enttec::PortInfo> sole_widget() const;
+  QCoro::Task<std::string> artnet_universes(std::optional<std::string> address, bool simulated);
+
+  // --- connecting and adopting a line
+  void connect(const std::string& description, const std::optional<std::string>& port,
+               std::function<QFuture<LineClientPtr>()> make);
+  // The listed port: described by its display name, opened by its name.
+  void connect_port(const session::PortInfo& port);
+  void connect_path(const std::string& path);
+  void connect_simulated();
+  void connect_replay(const std::vector<std::string>& logs);
+  void connect_rig(const std::optional<std::string>& address,
+                   const std::vector<std::uint16_t>& universes);
+  void connect_simulated_rig(const std::vector<std::uint16_t>& universes);
+  void connect_rig(bool simulated, std::function<QFuture<std::shared_ptr<session::Rig>>()> make);
+  QCoro::Task<> adopt(LineClientPtr client, std::string description,
+                      std::optional<std::string> port);
+  QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
+  QCoro::Task<> apply_locale();
+
+  // --- disconnecting, the widget watch and reconnection
+  // Ends the watches, lets the line's clients go and shows "Not connected".
+  void disconnect();
+  void watch_widget(LineClientPtr client);
+  // Shows the line as waiting for `port` and looks for it every replug_wait.
+  void await_replug(const WidgetPort& port);
+  void reconnected(LineClientPtr client, const WidgetPort& port);
+  QCoro::Task<> release_line_for_quit();
+
+ Q_SIGNALS:
+  void show_connect_changed();
+  void connect_error_changed();
+  void widget_watch_changed();
+  void widget_port_changed();
+  void replug_watch_changed();
+  void reconnected_at_changed();
+  void reopened_ports_changed();
+  void opening_port_changed();
+
+ private:
+  AppModel& model_;
+  // Connecting (src/connect/): an attempt goes on only while the epoch it
+  // began with holds; a stale one lets its client go and writes nothing.
+  QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,
+                                std::function<QFuture<LineClientPtr>()> make, AppModel::Guard guard);
+  QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
+                            bool simulated, AppModel::Guard guard);
+  void clear_opening_port(const std::optional<std::string>& port);
+  // The calls disconnect leaves running on a line's client; a connect on the
+  // same port awaits them (a tty is opened only once).
+  std::map<std::string, QFuture<void>> port_drains_;
+  bool show_connect_{false};
+  std::optional<std::string> connect_error_;
+  std::optional<TaskHandle> widget_watch_;
+  std::optional<WidgetPort> widget_port_;
+  std::optional<TaskHandle> replug_watch_;
+  OptionalTime reconnected_at_;
+  std::set<std::string> reopened_ports_;
+  std::optional<std::string> opening_port_;
+};
+
+}  // namespace veltrix::appmodel

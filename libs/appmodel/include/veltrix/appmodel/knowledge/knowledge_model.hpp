@@ -1,0 +1,109 @@
+#pragma once
+// KnowledgeModel: what the bench knows of each unit: quirks, slot layouts, GDTF matches, complaints and their symptoms.
+// Owned by the application model and reached through it (`model.knowledge_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/diagnostics/profile/profile_slots.hpp"
+#include "veltrix/diagnostics/quirks/quirk_report.hpp"
+#include "veltrix/diagnostics/symptom/reading.hpp"
+#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/session/session.hpp"
+
+namespace veltrix::appmodel {
+
+using GdtfMatchesByUid = std::map<std::string, diagnostics::gdtf::GdtfMatch>;
+using QuirksByUid = std::map<std::string, diagnostics::quirks::QuirkReport>;
+using ProfileSlotsByUid = std::map<std::string, diagnostics::profile::ProfileSlots>;
+using ComplaintsByUid = std::map<std::string, std::vector<diagnostics::symptom::Symptom>>;
+using ComplaintReadingsByUid =
+    std::map<std::string, std::vector<diagnostics::symptom::SymptomReading>>;
+
+class KnowledgeModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit KnowledgeModel(AppModel& model);
+  ~KnowledgeModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // each unit's GDTF file and mode
+  const GdtfMatchesByUid& gdtf_matches() const { return gdtf_matches_; }
+  void set_gdtf_matches(const GdtfMatchesByUid& value) { if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed(); }
+  // each unit's known quirks
+  const QuirksByUid& quirks() const { return quirks_; }
+  void set_quirks(const QuirksByUid& value) { if (store_changed(quirks_, value)) Q_EMIT quirks_changed(); }
+  // each unit's slot layout from its model file
+  const ProfileSlotsByUid& profile_slots() const { return profile_slots_; }
+  void set_profile_slots(const ProfileSlotsByUid& value) { if (store_changed(profile_slots_, value)) Q_EMIT profile_slots_changed(); }
+  // symptoms offered for complaints
+  const std::vector<session::SymptomName>& symptom_options() const {
+    return symptom_options_;
+  }
+  void set_symptom_options(const std::vector<session::SymptomName>& value) {
+    if (store_changed(symptom_options_, value)) Q_EMIT symptom_options_changed();
+  }
+  // each unit's complaint
+  const ComplaintsByUid& complaints() const { return complaints_; }
+  void set_complaints(const ComplaintsByUid& value) { if (store_changed(complaints_, value)) Q_EMIT complaints_changed(); }
+  // how each reported symptom reads
+  const ComplaintReadingsByUid& complaint_readings() const { return complaint_readings_; }
+  void set_complaint_readings(const ComplaintReadingsByUid& value) {
+    if (store_changed(complaint_readings_, value)) Q_EMIT complaint_readings_changed();
+  }
+
+  // --- line state, rollups, knowledge and complaints
+  QCoro::Task<> refresh_quirks(std::string uid);
+  QCoro::Task<> refresh_profile_slots(std::string uid);
+  QCoro::Task<> refresh_gdtf(std::string uid);
+  QCoro::Task<> refresh_complaint(std::string uid);
+  void load_symptom_options();
+  void toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid);
+  void set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
+                     const std::string& uid);
+  std::optional<std::string> label_note(const std::string& uid) const;
+
+  // What was asked of the units of a line let go.
+  void forget_complaints_asked() { complaints_asked_.clear(); }
+
+ Q_SIGNALS:
+  void gdtf_matches_changed();
+  void quirks_changed();
+  void profile_slots_changed();
+  void symptom_options_changed();
+  void complaints_changed();
+  void complaint_readings_changed();
+
+ private:
+  AppModel& model_;
+  // What the technician last asked of each unit, ahead of the engine's
+  // answer: the next change is made from it (src/knowledge/, src/output/).
+  std::map<std::string, std::vector<diagnostics::symptom::Symptom>> complaints_asked_;
+  GdtfMatchesByUid gdtf_matches_;
+  QuirksByUid quirks_;
+  ProfileSlotsByUid profile_slots_;
+  std::vector<session::SymptomName> symptom_options_;
+  ComplaintsByUid complaints_;
+  ComplaintReadingsByUid complaint_readings_;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,194 @@
+#pragma once
+// LibraryModel: what the bench knows of a model: manufacturer parameter tables, the parameter library and its exports, model files, the behaviour check, the GDTF library and GDTF Share.
+// Owned by the application model and reached through it (`model.library_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/behaviour_state.hpp"
+#include "veltrix/appmodel/states/gdtf_library_state.hpp"
+#include "veltrix/appmodel/states/gdtf_state.hpp"
+#include "veltrix/appmodel/states/pid_library_offer.hpp"
+#include "veltrix/appmodel/states/pid_library_state.hpp"
+#include "veltrix/appmodel/states/profile_capture.hpp"
+#include "veltrix/appmodel/states/share_state.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/client/services/pid_library.hpp"
+#include "veltrix/diagnostics/behaviour/known.hpp"
+#include "veltrix/diagnostics/behaviour/report.hpp"
+#include "veltrix/diagnostics/export/pid_export.hpp"
+
+namespace veltrix::appmodel {
+
+using PidExportsByUid = std::map<std::string, diagnostics::export_::PidExport>;
+
+class LibraryModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit LibraryModel(AppModel& model);
+  ~LibraryModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // each unit's manufacturer-parameter export
+  const PidExportsByUid& pid_exports() const { return pid_exports_; }
+  void set_pid_exports(const PidExportsByUid& value) { if (store_changed(pid_exports_, value)) Q_EMIT pid_exports_changed(); }
+  // parameter-export offers already answered (user default "answeredPidOffers")
+  const std::set<std::string>& answered_pid_offers() const { return answered_pid_offers_; }
+  void set_answered_pid_offers(const std::set<std::string>& value) {
+    if (store_changed(answered_pid_offers_, value)) Q_EMIT answered_pid_offers_changed();
+  }
+  // a newer parameter library on offer
+  const std::optional<PidLibraryOffer>& pid_library_offer() const {
+    return pid_library_offer_;
+  }
+  void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) {
+    if (store_changed(pid_library_offer_, value)) Q_EMIT pid_library_offer_changed();
+  }
+  // the running parameter-library check
+  const std::optional<TaskHandle>& pid_library_check() const { return pid_library_check_; }
+  void set_pid_library_check(const std::optional<TaskHandle>& value) {
+    if (store_changed(pid_library_check_, value)) Q_EMIT pid_library_check_changed();
+  }
+  // the last "pid-library-" error, shown as a notice
+  const std::optional<ClientError>& pid_library_stale() const { return pid_library_stale_; }
+  void set_pid_library_stale(const std::optional<ClientError>& value) {
+    if (store_changed(pid_library_stale_, value)) Q_EMIT pid_library_stale_changed();
+  }
+  // the technician hid that notice
+  bool pid_library_stale_hidden() const { return pid_library_stale_hidden_; }
+  void set_pid_library_stale_hidden(bool value) { if (store_changed(pid_library_stale_hidden_, value)) Q_EMIT pid_library_stale_hidden_changed(); }
+  // a captured model file waiting to be saved or proposed
+  const std::optional<ProfileCapture>& profile_offer() const { return profile_offer_; }
+  void set_profile_offer(const std::optional<ProfileCapture>& value) {
+    if (store_changed(profile_offer_, value)) Q_EMIT profile_offer_changed();
+  }
+  // the parameter library sheet
+  const std::optional<PidLibraryState>& pid_library_sheet() const {
+    return pid_library_sheet_;
+  }
+  void set_pid_library_sheet(const std::optional<PidLibraryState>& value) {
+    if (store_changed(pid_library_sheet_, value)) Q_EMIT pid_library_sheet_changed();
+  }
+  // the behaviour check sheet
+  const std::optional<BehaviourState>& behaviour() const { return behaviour_; }
+  void set_behaviour(const std::optional<BehaviourState>& value) { if (store_changed(behaviour_, value)) Q_EMIT behaviour_changed(); }
+  // a unit's GDTF sheet
+  const std::optional<GdtfState>& gdtf() const { return gdtf_; }
+  void set_gdtf(const std::optional<GdtfState>& value) { if (store_changed(gdtf_, value)) Q_EMIT gdtf_changed(); }
+  // the GDTF library sheet
+  const std::optional<GdtfLibraryState>& gdtf_library() const { return gdtf_library_; }
+  void set_gdtf_library(const std::optional<GdtfLibraryState>& value) {
+    if (store_changed(gdtf_library_, value)) Q_EMIT gdtf_library_changed();
+  }
+  // the GDTF Share sheet
+  const std::optional<ShareState>& share() const { return share_; }
+  void set_share(const std::optional<ShareState>& value) { if (store_changed(share_, value)) Q_EMIT share_changed(); }
+
+  // --- connecting and adopting a line
+  QCoro::Task<> load_manufacturer_pids(LineClientPtr client);
+
+  // --- line state, rollups, knowledge and complaints
+  QCoro::Task<> refresh_all_gdtf();
+  QCoro::Task<> refresh_pid_export(std::string uid);
+
+  // --- behaviour check
+  // Opens the sheet for the unit (none: the selected one) and runs its check.
+  void show_behaviour(const std::optional<std::string>& uid);
+  // Puts the report on the clipboard as plain text, replacing what it held.
+  void copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
+                      const diagnostics::behaviour::KnownBehaviour& known);
+
+  // --- manufacturer parameter tables, the parameter library, exports and offers
+  void check_pid_library();
+  void check_pid_library_now();
+  void update_pid_library();
+  void skip_pid_library();
+  void show_pid_library();
+  void show_pid_library_stale_for_capture();
+  void note_pid_library_stale(const ClientError& error);
+  // The library's folders, address and time limit; none without a user folder.
+  std::optional<client::PidLibrary> pid_library() const;
+  // The stale notice's text; none without a stale error.
+  std::optional<std::string> pid_library_stale_text() const;
+  void export_pids(const std::string& uid);
+  void propose_pids(const std::string& uid);
+  static std::string export_panel_message(const diagnostics::export_::PidExport& pids);
+  std::optional<diagnostics::export_::PidExport> pid_offer(const std::string& uid) const;
+  void dismiss_pid_offer(const std::string& uid);
+  // Remembers the offer key as answered, in the settings too.
+  void mark_answered(const std::string& key);
+  void contribute_profile(const std::optional<std::string>& uid);
+  void export_profile();
+  void propose_profile();
+
+  // --- GDTF library and match, GDTF Share
+  void show_gdtf(const std::optional<std::string>& uid);
+  void show_gdtf_library(const std::optional<std::string>& returning_to);
+  void close_gdtf_library();
+  void choose_gdtf_folder();
+  void choose_gdtf_files();
+  void add_gdtf_files(const std::vector<std::string>& paths);
+  void add_gdtf_samples();
+  void reveal_gdtf_folder();
+  // Reads the folder again into the open sheets, then rematches every unit
+  // when asked; a failed read throws and changes nothing.
+  QCoro::Task<> reload_gdtf(bool rematch);
+  void show_share(const std::optional<std::string>& uid);
+  void close_share();
+  QCoro::Task<> load_catalogue(bool refresh);
+  void share_refresh();
+  void share_search();
+  void share_sign_in();
+  void share_sign_out();
+  void share_fetch(std::uint64_t rid);
+  QCoro::Task<> reload_share_held();
+
+ Q_SIGNALS:
+  void pid_exports_changed();
+  void answered_pid_offers_changed();
+  void pid_library_offer_changed();
+  void pid_library_check_changed();
+  void pid_library_stale_changed();
+  void pid_library_stale_hidden_changed();
+  void profile_offer_changed();
+  void pid_library_sheet_changed();
+  void behaviour_changed();
+  void gdtf_changed();
+  void gdtf_library_changed();
+  void share_changed();
+
+ private:
+  AppModel& model_;
+  PidExportsByUid pid_exports_;
+  std::set<std::string> answered_pid_offers_;
+  std::optional<PidLibraryOffer> pid_library_offer_;
+  std::optional<TaskHandle> pid_library_check_;
+  std::optional<ClientError> pid_library_stale_;
+  bool pid_library_stale_hidden_{false};
+  std::optional<ProfileCapture> profile_offer_;
+  std::optional<PidLibraryState> pid_library_sheet_;
+  std::optional<BehaviourState> behaviour_;
+  std::optional<GdtfState> gdtf_;
+  std::optional<GdtfLibraryState> gdtf_library_;
+  std::optional<ShareState> share_;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,104 @@
+#pragma once
+// MonitorModel: the one-unit and whole-line monitors and the load test.
+// Owned by the application model and reached through it (`model.monitor_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/client/line/task_requests.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
+
+namespace veltrix::appmodel {
+
+class MonitorModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit MonitorModel(AppModel& model);
+  ~MonitorModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // the one-unit monitor
+  const std::shared_ptr<MonitorState>& monitor() const { return monitor_; }
+  void set_monitor(const std::shared_ptr<MonitorState>& value) { if (store_changed(monitor_, value)) Q_EMIT monitor_changed(); }
+  // the load test sheet shows
+  bool show_load_test() const { return show_load_test_; }
+  void set_show_load_test(bool value) { if (store_changed(show_load_test_, value)) Q_EMIT show_load_test_changed(); }
+  // the last load test's result
+  const std::optional<diagnostics::load::LoadReport>& load_result() const {
+    return load_result_;
+  }
+  void set_load_result(const std::optional<diagnostics::load::LoadReport>& value) {
+    if (store_changed(load_result_, value)) Q_EMIT load_result_changed();
+  }
+  // the whole-line monitor
+  const std::shared_ptr<LineMonitorState>& line_monitor() const { return line_monitor_; }
+  void set_line_monitor(const std::shared_ptr<LineMonitorState>& value) {
+    if (store_changed(line_monitor_, value)) Q_EMIT line_monitor_changed();
+  }
+  // stops a monitor and fetches its summary
+  const std::optional<TaskHandle>& monitor_stopping() const { return monitor_stopping_; }
+  void set_monitor_stopping(const std::optional<TaskHandle>& value) {
+    if (store_changed(monitor_stopping_, value)) Q_EMIT monitor_stopping_changed();
+  }
+  // the line a monitor runs on
+  const LineClientPtr& monitor_client() const { return monitor_client_; }
+  void set_monitor_client(const LineClientPtr& value) { if (store_changed(monitor_client_, value)) Q_EMIT monitor_client_changed(); }
+
+  // --- monitors and the load test
+  void start_monitor(std::chrono::milliseconds interval);
+  void start_line_monitor(std::chrono::milliseconds interval, bool sensors);
+  // Cancels the polls, marks the monitors stopped and stops monitoring on
+  // the line in a task of its own (monitor_stopping), busy while it works.
+  void stop_monitor();
+  // Shows the load test on the monitor, first starting a monitor of the
+  // selected unit unless one runs on it already.
+  void load_test();
+  // The engine's plan of a run; none without a line. Failures go to the caller.
+  QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> load_plan(
+      std::int64_t level, std::int64_t seconds, client::LevelPairs slots);
+  void start_load(std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
+  // Ends the run early; the poll in progress is cut short first.
+  void stop_load();
+  // A load run holds the monitored unit now.
+  bool under_load() const;
+
+ Q_SIGNALS:
+  void monitor_changed();
+  void show_load_test_changed();
+  void load_result_changed();
+  void line_monitor_changed();
+  void monitor_stopping_changed();
+  void monitor_client_changed();
+
+ private:
+  AppModel& model_;
+  std::shared_ptr<MonitorState> monitor_;
+  bool show_load_test_{false};
+  std::optional<diagnostics::load::LoadReport> load_result_;
+  std::shared_ptr<LineMonitorState> line_monitor_;
+  std::optional<TaskHandle> monitor_stopping_;
+  LineClientPtr monitor_client_;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,177 @@
+#pragma once
+// OutputModel: output on the line: DMX held from the sheet, identify and identify walks, the channel walk, the mode sweep.
+// Owned by the application model and reached through it (`model.output_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/channel_walk_state.hpp"
+#include "veltrix/appmodel/states/dmx_state.hpp"
+#include "veltrix/appmodel/states/identify_walk_state.hpp"
+#include "veltrix/appmodel/states/sweep_state.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/diagnostics/output/hold_report.hpp"
+#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+
+namespace veltrix::appmodel {
+
+class OutputModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit OutputModel(AppModel& model);
+  ~OutputModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // units whose identify is lit
+  const std::set<std::string>& identifying() const { return identifying_; }
+  void set_identifying(const std::set<std::string>& value) { if (store_changed(identifying_, value)) Q_EMIT identifying_changed(); }
+  // units lit by identifying the unlabelled ones
+  const std::set<std::string>& unlabelled_lit() const { return unlabelled_lit_; }
+  void set_unlabelled_lit(const std::set<std::string>& value) { if (store_changed(unlabelled_lit_, value)) Q_EMIT unlabelled_lit_changed(); }
+  // the identify walk in progress
+  const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
+  void set_walk(const std::shared_ptr<IdentifyWalkState>& value) { if (store_changed(walk_, value)) Q_EMIT walk_changed(); }
+  // the mode sweep sheet
+  const std::optional<SweepState>& sweep() const { return sweep_; }
+  void set_sweep(const std::optional<SweepState>& value) { if (store_changed(sweep_, value)) Q_EMIT sweep_changed(); }
+  // the DMX output sheet
+  const std::optional<DmxState>& dmx() const { return dmx_; }
+  void set_dmx(const std::optional<DmxState>& value) { if (store_changed(dmx_, value)) Q_EMIT dmx_changed(); }
+  // the channel walk sheet
+  const std::optional<ChannelWalkState>& channel_walk() const { return channel_walk_; }
+  void set_channel_walk(const std::optional<ChannelWalkState>& value) {
+    if (store_changed(channel_walk_, value)) Q_EMIT channel_walk_changed();
+  }
+  // the connected line can send DMX
+  bool can_send_dmx() const { return can_send_dmx_; }
+  void set_can_send_dmx(bool value) { if (store_changed(can_send_dmx_, value)) Q_EMIT can_send_dmx_changed(); }
+  // DMX output held now
+  const std::optional<diagnostics::output::HoldReport>& dmx_hold() const {
+    return dmx_hold_;
+  }
+  void set_dmx_hold(const std::optional<diagnostics::output::HoldReport>& value) {
+    if (store_changed(dmx_hold_, value)) Q_EMIT dmx_hold_changed();
+  }
+  // channels left at rest in the DMX sheet
+  const std::set<std::uint16_t>& dmx_resting() const { return dmx_resting_; }
+  void set_dmx_resting(const std::set<std::uint16_t>& value) { if (store_changed(dmx_resting_, value)) Q_EMIT dmx_resting_changed(); }
+  // the DMX sheet as last held on the line
+  const std::optional<DmxState>& dmx_held_sheet() const { return dmx_held_sheet_; }
+  void set_dmx_held_sheet(const std::optional<DmxState>& value) { if (store_changed(dmx_held_sheet_, value)) Q_EMIT dmx_held_sheet_changed(); }
+  // holds the DMX sheet's changed levels again
+  const std::optional<TaskHandle>& dmx_rehold() const { return dmx_rehold_; }
+  void set_dmx_rehold(const std::optional<TaskHandle>& value) { if (store_changed(dmx_rehold_, value)) Q_EMIT dmx_rehold_changed(); }
+  // changed DMX levels wait to be held
+  bool dmx_pending() const { return dmx_pending_; }
+  void set_dmx_pending(bool value) { if (store_changed(dmx_pending_, value)) Q_EMIT dmx_pending_changed(); }
+  // the line an identify walk runs on
+  const LineClientPtr& walk_client() const { return walk_client_; }
+  void set_walk_client(const LineClientPtr& value) { if (store_changed(walk_client_, value)) Q_EMIT walk_client_changed(); }
+  // the line DMX output is held on
+  const LineClientPtr& dmx_client() const { return dmx_client_; }
+  void set_dmx_client(const LineClientPtr& value) { if (store_changed(dmx_client_, value)) Q_EMIT dmx_client_changed(); }
+  // the line a channel walk runs on
+  const LineClientPtr& channel_walk_client() const { return channel_walk_client_; }
+  void set_channel_walk_client(const LineClientPtr& value) { if (store_changed(channel_walk_client_, value)) Q_EMIT channel_walk_client_changed(); }
+  // watches held DMX output
+  const std::optional<TaskHandle>& dmx_watch() const { return dmx_watch_; }
+  void set_dmx_watch(const std::optional<TaskHandle>& value) { if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed(); }
+
+  // --- recovery of interrupted work
+  void end_rehold();
+
+  // --- DMX output
+  void send_dmx(const std::optional<std::string>& uid);
+  void run_dmx();
+  void dmx_levels_changed();
+  void release_dmx();
+  void watch_dmx(LineClientPtr client);
+
+  // --- identify and identify walks
+  void toggle_identify(const std::optional<std::string>& uid,
+                       std::function<void(const ClientError&)> failing = {});
+  void identify_unlabelled();
+  void identify_each(std::chrono::milliseconds hold);
+  void stop_walk();
+  void note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+
+  // --- channel walk
+  void walk_channels(const std::string& uid);
+  void walk_show(std::uint16_t channel, std::uint32_t step);
+  void walk_mark(const std::string& verdict);
+  void walk_next_level();
+  void finish_channel_walk();
+  void close_channel_walk();
+
+  // --- mode sweep
+  void open_sweep(const std::string& uid);
+  bool can_sweep(const std::string& uid) const;
+  void run_sweep();
+  QCoro::Task<> enter_next_mode();
+  void next_sweep_mode();
+  void end_sweep_early();
+  QCoro::Task<> finish_mode_sweep();
+  void sweep_failed();
+  void close_sweep();
+
+  // What was asked of the units of a line let go.
+  void forget_identify_asked() { identify_asked_.clear(); }
+
+ Q_SIGNALS:
+  void identifying_changed();
+  void unlabelled_lit_changed();
+  void walk_changed();
+  void sweep_changed();
+  void dmx_changed();
+  void channel_walk_changed();
+  void can_send_dmx_changed();
+  void dmx_hold_changed();
+  void dmx_resting_changed();
+  void dmx_held_sheet_changed();
+  void dmx_rehold_changed();
+  void dmx_pending_changed();
+  void walk_client_changed();
+  void dmx_client_changed();
+  void channel_walk_client_changed();
+  void dmx_watch_changed();
+
+ private:
+  AppModel& model_;
+  std::map<std::string, bool> identify_asked_;
+  std::set<std::string> identifying_;
+  std::set<std::string> unlabelled_lit_;
+  std::shared_ptr<IdentifyWalkState> walk_;
+  std::optional<SweepState> sweep_;
+  std::optional<DmxState> dmx_;
+  std::optional<ChannelWalkState> channel_walk_;
+  bool can_send_dmx_{false};
+  std::optional<diagnostics::output::HoldReport> dmx_hold_;
+  std::set<std::uint16_t> dmx_resting_;
+  std::optional<DmxState> dmx_held_sheet_;
+  std::optional<TaskHandle> dmx_rehold_;
+  bool dmx_pending_{false};
+  LineClientPtr walk_client_;
+  LineClientPtr dmx_client_;
+  LineClientPtr channel_walk_client_;
+  std::optional<TaskHandle> dmx_watch_;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,92 @@
+#pragma once
+// PlanModel: the line plan: a line's addresses and modes planned, sent and put back.
+// Owned by the application model and reached through it (`model.plan_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QString>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/plan/map_move.hpp"
+#include "veltrix/appmodel/plan/plan_undo_sink.hpp"
+#include "veltrix/appmodel/states/line_plan_state.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/diagnostics/edit/plan/plan.hpp"
+
+namespace veltrix::appmodel {
+
+class PlanModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PlanModel(AppModel& model);
+  ~PlanModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // the line plan window
+  const std::optional<LinePlanState>& line_plan() const { return line_plan_; }
+  void set_line_plan(const std::optional<LinePlanState>& value) { if (store_changed(line_plan_, value)) Q_EMIT line_plan_changed(); }
+  // grows to open the line plan window
+  int line_plan_window_request() const { return line_plan_window_request_; }
+  void set_line_plan_window_request(int value) { if (store_changed(line_plan_window_request_, value)) Q_EMIT line_plan_window_request_changed(); }
+  // universes whose former addresses and modes can be put back
+  const std::set<std::uint16_t>& line_put_back() const { return line_put_back_; }
+  void set_line_put_back(const std::set<std::uint16_t>& value) { if (store_changed(line_put_back_, value)) Q_EMIT line_put_back_changed(); }
+
+  // --- line plans (a universe of none: the single line). `undo`: the
+  // window's undo stack; none registers no undo.
+  void show_line_plan(std::optional<std::uint16_t> universe);
+  bool can_show_line_plan(std::optional<std::uint16_t> universe) const;
+  bool can_plan_line(std::optional<std::uint16_t> universe) const;
+  // `put_back`: the engine's plan that puts the line back, entered at once.
+  void open_line_plan(std::optional<std::uint16_t> universe,
+                      std::optional<diagnostics::edit::plan::Plan> put_back = std::nullopt);
+  LineClientPtr plan_client(std::optional<std::uint16_t> universe) const;
+  QCoro::Task<> reread_line_plan();
+  void recheck_line_plan();
+  void select_plan_unit(const std::optional<std::string>& uid, bool alone);
+  void move_plan_unit(const std::string& uid, std::int64_t to);
+  void nudge_plan_unit(MapMove::Direction direction, bool flush, PlanUndoSink* undo);
+  void drop_plan_unit(const std::string& uid, const PlanFields& was, PlanUndoSink* undo);
+  void set_plan_mode(const std::string& uid, std::int64_t personality, PlanUndoSink* undo);
+  void register_plan_undo(const PlanFields& was, PlanUndoSink* undo);
+  void register_plan_fields_undo(const std::map<std::string, std::string>& addresses,
+                                 const std::map<std::string, std::int64_t>& modes,
+                                 PlanUndoSink* undo);
+  // Says the block's name and place (announce); none: the held block, else the selection.
+  void announce_plan_move(const std::optional<std::vector<std::string>>& uids = std::nullopt);
+  // Why no plan can be sent now; none when one can.
+  std::optional<std::string> line_plan_blocked() const;
+  void apply_line_plan();
+  void put_line_back(std::optional<std::uint16_t> universe);
+
+ Q_SIGNALS:
+  // A text for screen readers to speak now (the line plan's moves).
+  void announce(const QString& text);
+  void line_plan_changed();
+  void line_plan_window_request_changed();
+  void line_put_back_changed();
+
+ private:
+  AppModel& model_;
+  std::optional<LinePlanState> line_plan_;
+  int line_plan_window_request_{0};
+  std::set<std::uint16_t> line_put_back_;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,80 @@
+#pragma once
+// RecoveryModel: recovery of work an earlier run left interrupted.
+// Owned by the application model and reached through it (`model.recovery_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/held_output_state.hpp"
+#include "veltrix/appmodel/states/recovery_state.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/session/recovery.hpp"
+
+namespace veltrix::appmodel {
+
+class RecoveryModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit RecoveryModel(AppModel& model);
+  ~RecoveryModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // the interrupted-work sheet
+  const RecoveryState& recovery() const { return recovery_; }
+  void set_recovery(const RecoveryState& value) { if (store_changed(recovery_, value)) Q_EMIT recovery_changed(); }
+  // the interrupted-work sheet shows
+  bool show_recovery() const { return show_recovery_; }
+  void set_show_recovery(bool value) { if (store_changed(show_recovery_, value)) Q_EMIT show_recovery_changed(); }
+  // open the connect dialog once that sheet closes
+  bool connect_after_recovery() const { return connect_after_recovery_; }
+  void set_connect_after_recovery(bool value) { if (store_changed(connect_after_recovery_, value)) Q_EMIT connect_after_recovery_changed(); }
+
+  // --- recovery of interrupted work
+  // A task is named by its run's marker path and its id; an action on a task
+  // the sheet no longer lists does nothing.
+  void read_interrupted();
+  void show_connect_unless_recovering();
+  HeldOutputState held_output_state(const session::InterruptedRun& run,
+                                    const diagnostics::running::Task& task) const;
+  // Why the action cannot run now (the sheet shows it in its place); none when it can.
+  std::optional<std::string> resume_blocked(const diagnostics::running::Task& task) const;
+  std::optional<std::string> put_back_blocked(const diagnostics::running::Task& task) const;
+  void recover_close(const std::string& run_path, std::uint64_t task_id);
+  void recover_keep(const std::string& run_path, std::uint64_t task_id);
+  void recover_file(const std::string& run_path, std::uint64_t task_id);
+  // The first press asks for a second one on the same task.
+  void recover_discard(const std::string& run_path, std::uint64_t task_id);
+  void recover_put_back(const std::string& run_path, std::uint64_t task_id);
+  void recover_resume(const std::string& run_path, std::uint64_t task_id);
+  void close_recovery();
+
+ Q_SIGNALS:
+  void recovery_changed();
+  void show_recovery_changed();
+  void connect_after_recovery_changed();
+
+ private:
+  AppModel& model_;
+  RecoveryState recovery_;
+  bool show_recovery_{false};
+  bool connect_after_recovery_{false};
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,68 @@
+#pragma once
+// RigModel: the rig sheet: what a rig reports of itself and of its units.
+// Owned by the application model and reached through it (`model.rig_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/rig_state.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+
+namespace veltrix::appmodel {
+
+using ReadCount = std::optional<std::pair<int, int>>;
+
+class RigModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit RigModel(AppModel& model);
+  ~RigModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // the rig sheet window
+  const std::optional<RigState>& rig() const { return rig_; }
+  void set_rig(const std::optional<RigState>& value) { if (store_changed(rig_, value)) Q_EMIT rig_changed(); }
+  // grows to open the rig sheet window
+  int rig_window_request() const { return rig_window_request_; }
+  void set_rig_window_request(int value) { if (store_changed(rig_window_request_, value)) Q_EMIT rig_window_request_changed(); }
+  // units read (done, total) for the rig sheet
+  const ReadCount& sheet_read() const { return sheet_read_; }
+  void set_sheet_read(const ReadCount& value) { if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed(); }
+
+  // --- compare with earlier visits, the rig sheet
+  QCoro::Task<> open_rig(bool read_every, bool only_if_open);
+  void read_every_unit_for_rig_sheet();
+  void refresh_rig();
+  void export_rig();
+  void save_rig();
+
+ Q_SIGNALS:
+  void rig_changed();
+  void rig_window_request_changed();
+  void sheet_read_changed();
+
+ private:
+  AppModel& model_;
+  std::optional<RigState> rig_;
+  int rig_window_request_{0};
+  ReadCount sheet_read_;
+};
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,98 @@
+#pragma once
+// WatchModel: watching the line: the presence watch and the line state rolled up from its units.
+// Owned by the application model and reached through it (`model.watch_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/rollup.hpp"
+#include "veltrix/diagnostics/assess/discovery_findings.hpp"
+#include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/diagnostics/roster/roster.hpp"
+
+namespace veltrix::appmodel {
+
+using TimesByUid = std::map<std::string, std::chrono::system_clock::time_point>;
+
+class WatchModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit WatchModel(AppModel& model);
+  ~WatchModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // since when each silent unit has not answered
+  const TimesByUid& silent_since() const { return silent_since_; }
+  void set_silent_since(const TimesByUid& value) { if (store_changed(silent_since_, value)) Q_EMIT silent_since_changed(); }
+  // the presence watch's interval, never shorter than kShortestPresenceEvery
+  static constexpr std::chrono::milliseconds kShortestPresenceEvery{1000};
+  const std::chrono::milliseconds& presence_every() const { return presence_every_; }
+  void set_presence_every(const std::chrono::milliseconds& value) {
+    if (store_changed(presence_every_, std::max(value, kShortestPresenceEvery))) Q_EMIT presence_every_changed();
+  }
+  // the presence watch
+  const std::optional<TaskHandle>& presence_watch() const { return presence_watch_; }
+  void set_presence_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(presence_watch_, value)) Q_EMIT presence_watch_changed();
+  }
+
+  // --- presence watch
+  // Probes the chosen units every presence_every while the line is idle and
+  // `client` is still the model's line; ends when cancelled or the model goes.
+  void watch_presence(LineClientPtr client);
+  // Since when the unit has not answered; none while it answers as far as the
+  // model knows, or once it was read after it fell silent.
+  OptionalTime not_answering(const std::string& uid) const;
+
+  // --- line state, rollups, knowledge and complaints
+  // A universe line's units in line order (by patch, unpatched last, then UID).
+  std::vector<Fixture> fixtures_in(const UniverseLine& line) const;
+  // The unit's patch ranges from its snapshot, else from its identity.
+  std::vector<PatchRange> patch(const Fixture& unit) const;
+  std::optional<std::string> patch_label(const Fixture& unit) const;
+  std::optional<std::string> patch_note(const Fixture& unit) const;
+  bool has_problem(const Fixture& unit) const;
+  std::size_t problems_in(const UniverseLine& line) const;
+  // The worst severity of a line's units and findings; none when nothing contributed.
+  OptionalSeverity rollup(const std::vector<Fixture>& units,
+                          const std::vector<diagnostics::line::LineFinding>& findings,
+                          const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
+                          const std::optional<diagnostics::roster::Roster>& roster, bool twins,
+                          std::optional<std::uint16_t> universe) const;
+  OptionalSeverity line_rollup() const;
+  OptionalSeverity rollup(const UniverseLine& line) const;
+  QCoro::Task<> refresh_line();
+
+ Q_SIGNALS:
+  void silent_since_changed();
+  void presence_every_changed();
+  void presence_watch_changed();
+
+ private:
+  AppModel& model_;
+  TimesByUid silent_since_;
+  std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
+  std::optional<TaskHandle> presence_watch_;
+};
+
+}  // namespace veltrix::appmodel

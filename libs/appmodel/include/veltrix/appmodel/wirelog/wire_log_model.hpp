@@ -1,0 +1,94 @@
+#pragma once
+// WireLogModel: the wire log window (a live, ended or saved log) and problem reports.
+// Owned by the application model and reached through it (`model.wire_log_model()`);
+// each field has its change signal, and an equal write stays silent. GUI thread only.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QString>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/ended_wire_log.hpp"
+#include "veltrix/appmodel/states/wire_log_state.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
+
+namespace veltrix::appmodel {
+
+class WireLogModel final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit WireLogModel(AppModel& model);
+  ~WireLogModel() override;
+
+  // The core it belongs to.
+  AppModel& model() const { return model_; }
+
+  // the problem report written last
+  const std::optional<std::string>& problem_report() const { return problem_report_; }
+  void set_problem_report(const std::optional<std::string>& value) {
+    if (store_changed(problem_report_, value)) Q_EMIT problem_report_changed();
+  }
+  // the wire log window
+  const std::optional<WireLogState>& wire_log() const { return wire_log_; }
+  void set_wire_log(const std::optional<WireLogState>& value) { if (store_changed(wire_log_, value)) Q_EMIT wire_log_changed(); }
+  // grows to open the wire log window
+  int wire_log_window_request() const { return wire_log_window_request_; }
+  void set_wire_log_window_request(int value) { if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed(); }
+  // the wire log kept from the last connection
+  const std::optional<EndedWireLog>& ended_wire_log() const { return ended_wire_log_; }
+  void set_ended_wire_log(const std::optional<EndedWireLog>& value) {
+    if (store_changed(ended_wire_log_, value)) Q_EMIT ended_wire_log_changed();
+  }
+
+  // --- sidebar rows and selection
+  std::optional<UniverseLine> wire_log_line(std::optional<std::uint16_t> universe) const;
+
+  // --- the wire log window
+  void show_wire_log();
+  void show_wire_log_file(const std::string& path);
+  void show_ended_wire_log();
+  // Switching the filter jumps to the first page of a file, the newest of a
+  // live or ended log; a page that arrives once the window shows another log
+  // or filter is dropped.
+  void show_wire_log_page(std::optional<std::uint64_t> offset, bool notable_only);
+  // The window's timer, every second: the newest page of a live log when
+  // something new arrived; an older page on show stays.
+  void follow_wire_log();
+  void open_wire_log_file();
+  void export_wire_log();
+  // The path with one ".jsonl" where it ended in several.
+  static std::string single_jsonl(const std::string& path);
+  // What the export panel says of the file it writes.
+  static QString wire_log_export_message();
+
+  // --- problem report, backups
+  void report_problem(const std::optional<std::string>& folder);
+
+ Q_SIGNALS:
+  void problem_report_changed();
+  void wire_log_changed();
+  void wire_log_window_request_changed();
+  void ended_wire_log_changed();
+
+ private:
+  AppModel& model_;
+  std::optional<std::string> problem_report_;
+  std::optional<WireLogState> wire_log_;
+  int wire_log_window_request_{0};
+  std::optional<EndedWireLog> ended_wire_log_;
+};
+
+}  // namespace veltrix::appmodel
