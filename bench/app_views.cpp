@@ -24,8 +24,8 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -127,16 +127,19 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     tick.start();
     model->connect_model().connect_simulated();
     const bool listed = run_until([&] {
-      return model->connection().kind == Connection::Kind::Connected && !model->fixtures().empty() &&
-             !model->reading_model().discovering() && !model->busy();
+      return model->connection().kind == Connection::Kind::Connected &&
+             !model->fixtures().empty() && !model->reading_model().discovering() && !model->busy();
     });
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
-      if (model->busy() || model->reading_model().scanning() || !model->reading_model().reading().empty()) return false;
-      for (const auto& fixture : model->fixtures())
-        if (!model->reading_model().snapshots().contains(fixture.uid)) return false;
-      return true;
-    });
+                        if (model->busy() || model->reading_model().scanning() ||
+                            !model->reading_model().reading().empty())
+                          return false;
+                        for (const auto& fixture : model->fixtures())
+                          if (!model->reading_model().snapshots().contains(fixture.uid))
+                            return false;
+                        return true;
+                      });
     if (!read || model->error_message()) {
       tick.stop();
       state.SkipWithError(model->error_message().value_or("not every unit was read").c_str());
@@ -148,12 +151,21 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     run_for(300ms);
     model->set_mode(DetailMode::Monitor);
     model->monitor_model().start_monitor(250ms);
-    run_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 8; }, 60s);
+    run_until(
+        [&] {
+          return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 8;
+        },
+        60s);
     model->monitor_model().stop_monitor();
     run_until([&] { return !model->busy(); }, 60s);
     // The whole line watched, sensors included, for a few rounds.
     model->monitor_model().start_line_monitor(250ms, true);
-    run_until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->polls() >= 4; }, 120s);
+    run_until(
+        [&] {
+          return model->monitor_model().line_monitor() &&
+                 model->monitor_model().line_monitor()->polls() >= 4;
+        },
+        120s);
     model->monitor_model().stop_monitor();
     run_until([&] { return !model->busy(); }, 60s);
     tick.stop();

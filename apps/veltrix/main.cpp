@@ -20,11 +20,6 @@
 // VELTRIX_APP_FEED_URL replaces the update feed's address for every check;
 // VELTRIX_AUTO_UPDATE (not "" or "0") checks for updates a second after start.
 
-#include <cstdio>
-#include <string_view>
-#include <exception>
-#include <memory>
-
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPromise>
@@ -32,14 +27,20 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/every_task.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/settings.hpp"
-#include "veltrix/appmodel/every_task.hpp"
+#include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/app_windows.hpp"
@@ -48,8 +49,6 @@
 #include "veltrix/ui/shell/termination_signals.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
-#include "veltrix/appmodel/timings.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace {
 

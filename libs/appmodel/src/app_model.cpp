@@ -1,33 +1,35 @@
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/states/assistant_model.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/rig/rig_model.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-
-#include "connect/quitting.hpp"
-#include "templates/template_line.hpp"
-#include "veltrix/client/format/temperature_unit.hpp"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
+#include "connect/quitting.hpp"
+#include "templates/template_line.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+
 namespace veltrix::appmodel {
 
 AppModel::AppModel(ModelServices services, QObject* parent)
-    : QObject(parent), services_(std::make_unique<ModelServices>(std::move(services))), assistants_(new AssistantModel(this)),
+    : QObject(parent),
+      services_(std::make_unique<ModelServices>(std::move(services))),
+      assistants_(new AssistantModel(this)),
       connect_model_(std::make_unique<ConnectModel>(*this)),
       reading_model_(std::make_unique<ReadingModel>(*this)),
       watch_model_(std::make_unique<WatchModel>(*this)),
@@ -55,7 +57,8 @@ AppModel::AppModel(ModelServices services, QObject* parent)
   }
   // A stored result that does not read is left in place and taken as none.
   if (auto stored = services_->settings->value("backupLastResult"))
-    if (auto result = ScheduledBackupResult::from_stored(*stored)) backup_model().set_backup_last_result(*result);
+    if (auto result = ScheduledBackupResult::from_stored(*stored))
+      backup_model().set_backup_last_result(*result);
   // Every text the banner or the connect dialog newly shows goes to the log
   // and is kept for problem reports; equal writes do not signal.
   QObject::connect(this, &AppModel::error_message_changed, this,
@@ -70,9 +73,11 @@ AppModel::~AppModel() {
   // model gone and returns. Left asleep, a task whose clock never fires again
   // (a test's) kept its frame for good.
   for (const std::optional<TaskHandle>* task :
-       {&library_model().pid_library_check(), &output_model().dmx_rehold(), &monitor_model().monitor_stopping(), &output_model().dmx_watch(), &connect_model().widget_watch(),
-        &connect_model().replug_watch(), &watch_model().presence_watch(), &agent_model().agent_scan_task(), &backup_model().backup_scheduler(),
-        &backup_model().backup_from_menu_clear()})
+       {&library_model().pid_library_check(), &output_model().dmx_rehold(),
+        &monitor_model().monitor_stopping(), &output_model().dmx_watch(),
+        &connect_model().widget_watch(), &connect_model().replug_watch(),
+        &watch_model().presence_watch(), &agent_model().agent_scan_task(),
+        &backup_model().backup_scheduler(), &backup_model().backup_from_menu_clear()})
     if (*task) (*task)->cancel();
 }
 
@@ -141,7 +146,8 @@ std::string AppModel::banner_text(const ClientError& error) {
   if (std::optional<WidgetPort> port = connect_model().widget_port()) {
     std::optional<EndedWireLog> kept;
     if (client()) kept = EndedWireLog{client()->keep_wire_log(), services_->clock->now()};
-    bool showed_live = wire_log_model().wire_log() && wire_log_model().wire_log()->source == WireLogState::Source::Connection;
+    bool showed_live = wire_log_model().wire_log() &&
+                       wire_log_model().wire_log()->source == WireLogState::Source::Connection;
     connect_model().disconnect();
     wire_log_model().set_ended_wire_log(kept);
     if (showed_live) wire_log_model().show_ended_wire_log();

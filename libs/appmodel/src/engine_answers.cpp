@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/session/constants.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/help.hpp"
-#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 namespace {

@@ -5,17 +5,17 @@
 #include <qcoro/qcorofuture.h>
 
 #include "model_fixture.hpp"
-#include "veltrix/testing/qt/fake_line_client.hpp"
-#include "veltrix/testing/qt/pending.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/session/problem.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/pending.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
 namespace app_model_test {
@@ -197,7 +197,9 @@ TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
   auto model = std::make_unique<AppModel>(test.services());
   AppModel::Guard before = model->guard();
   EXPECT_TRUE(before.holds());
-  auto label_sheet_open = [](const AppModel& m) { return m.change_model().label_edit().has_value(); };
+  auto label_sheet_open = [](const AppModel& m) {
+    return m.change_model().label_edit().has_value();
+  };
   EXPECT_FALSE(before.holds(label_sheet_open));
   model->change_model().set_label_edit(LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
   EXPECT_TRUE(before.holds(label_sheet_open));

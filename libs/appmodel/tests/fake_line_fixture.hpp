@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/testing/qt/null_platform_services.hpp"
-#include "veltrix/testing/qt/settable_clock.hpp"
-#include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/mcp/http/gate.hpp"
 #include "veltrix/session/problem.hpp"
-#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/testing/qt/null_platform_services.hpp"
+#include "veltrix/testing/qt/settable_clock.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/release_limit.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
+#include "veltrix/appmodel/timings.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
 

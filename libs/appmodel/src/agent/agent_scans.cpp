@@ -12,16 +12,16 @@
 #include <algorithm>
 #include <chrono>
 
-#include "line_answer.hpp"
 #include "field_edits.hpp"
+#include "line_answer.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -92,14 +92,13 @@ void AgentModel::poll_agent_scans() {
   } else if (model_.client()) {
     lines.emplace_back(std::nullopt, model_.client());
   }
-  set_agent_scan_task(start_task(
-      [model = QPointer<AppModel>(&model_), lines, clock = model_.services().clock](TaskHandle self) {
-        return poll_scans(model, lines, clock, self);
-      }));
+  set_agent_scan_task(
+      start_task([model = QPointer<AppModel>(&model_), lines, clock = model_.services().clock](
+                     TaskHandle self) { return poll_scans(model, lines, clock, self); }));
 }
 
 QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
-                              std::optional<std::uint16_t> universe) {
+                                std::optional<std::uint16_t> universe) {
   const std::vector<Snapshot> batch = scans;
   AppModel::Guard guard = model_.guard();
   for (const Snapshot& scan : batch) {
@@ -111,7 +110,8 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
         auto asking = or_default(line->complaint(uid));
         std::vector<diagnostics::symptom::Symptom> complaint = co_await asking;
         if (!guard.holds()) co_return;
-        model_.knowledge_model().set_complaints(with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
+        model_.knowledge_model().set_complaints(
+            with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
       }
     }
     model_.output_model().note_identify(*scan);

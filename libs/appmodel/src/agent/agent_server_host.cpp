@@ -2,8 +2,8 @@
 
 #include "agent/agent_server_host.hpp"
 
-#include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {

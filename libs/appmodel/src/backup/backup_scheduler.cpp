@@ -70,8 +70,9 @@ void BackupModel::start_backup_scheduler() {
       auto checking = self->backup_model().check_backup_schedule(false);
       co_await checking;
       if (!self || task.cancelled()) co_return;
-      const auto due = backups::due_at(self->backup_model().backup_schedule(), self->backup_model().backup_last_success(),
-                                       QTimeZone::systemTimeZone());
+      const auto due =
+          backups::due_at(self->backup_model().backup_schedule(),
+                          self->backup_model().backup_last_success(), QTimeZone::systemTimeZone());
       const auto now = clock->now();
       const std::chrono::milliseconds wait = scheduler_wait(due, now, most);
       self->backup_model().set_next_backup_check(now + wait);

@@ -8,15 +8,15 @@
 #include "line_answer.hpp"
 #include "off_thread.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backup_setting_change.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
@@ -40,7 +40,8 @@ std::string BackupModel::backup_error_text(const std::exception_ptr& error) cons
 }
 
 void BackupModel::back_up_bench_data() {
-  std::optional<QString> folder = model_.services().platform->choose_folder(tr("Back Up Bench Data"), {});
+  std::optional<QString> folder =
+      model_.services().platform->choose_folder(tr("Back Up Bench Data"), {});
   if (!folder || folder->isEmpty()) return;
   back_up_to(folder->toStdString());
 }
@@ -70,8 +71,8 @@ void BackupModel::back_up_to(const std::string& folder) {
 }
 
 void BackupModel::restore_from_backup() {
-  QStringList chosen = model_.services().platform->choose_open_files(tr("Restore from Backup"),
-                                                             tr("Zip archives (*.zip)"), false);
+  QStringList chosen = model_.services().platform->choose_open_files(
+      tr("Restore from Backup"), tr("Zip archives (*.zip)"), false);
   if (chosen.isEmpty() || chosen.front().isEmpty()) return;
   inspect_backup(chosen.front().toStdString());
 }
@@ -90,8 +91,8 @@ void BackupModel::inspect_backup(const std::string& archive) {
     if (!self) co_return;
     if (std::optional<BackupState> shown = self->backup_model().backup()) {
       if (plan) {
-        shown->settings =
-            setting_changes(self->backup_model().backup_settings(), carried_settings(plan->manifest.settings));
+        shown->settings = setting_changes(self->backup_model().backup_settings(),
+                                          carried_settings(plan->manifest.settings));
         shown->phase = BackupState::Confirm{std::move(*plan)};
       } else {
         shown->phase = BackupState::Failed{self->backup_model().backup_error_text(failure)};
@@ -124,7 +125,8 @@ void BackupModel::confirm_restore() {
       // The settings shown when the technician confirmed, then the files'
       // dependants, whether or not the sheet is still open.
       // The engine renders in a restored temperature unit from now on.
-      if (apply_setting_changes(*self->services().settings, copy.settings)) self->connect_model().apply_locale();
+      if (apply_setting_changes(*self->services().settings, copy.settings))
+        self->connect_model().apply_locale();
       auto reloading = self->backup_model().reload_after_restore();
       co_await reloading;
       if (!self) co_return;

@@ -10,8 +10,8 @@
 #include "listed_title.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/client/knowledge/behaviour_notes.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/client/knowledge/behaviour_notes.hpp"
 #include "veltrix/session/behaviour_run.hpp"
 
 namespace veltrix::appmodel {
@@ -56,7 +56,8 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
   // (for this unit or another) meanwhile, is left as it is.
   const std::uint64_t opening = sheet.opening;
   auto still_this = [opening](const AppModel& model) {
-    return model.library_model().behaviour() && model.library_model().behaviour()->opening == opening;
+    return model.library_model().behaviour() &&
+           model.library_model().behaviour()->opening == opening;
   };
   model_.run(
       [this, line, uid = *uid, still_this]() -> QCoro::Task<> {
@@ -83,7 +84,7 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
 }
 
 void LibraryModel::copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
-                              const diagnostics::behaviour::KnownBehaviour& known) {
+                                  const diagnostics::behaviour::KnownBehaviour& known) {
   const std::string indent = "       ";
   std::vector<std::string> lines;
   lines.push_back(report.uid.to_string() + " \u2014 RDM behavior check");

@@ -5,14 +5,14 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "line_answer.hpp"
 #include "failure_text.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -134,7 +134,8 @@ void ChangeModel::apply_config_edit() {
           co_await rereading;
           if (!held.holds()) co_return;
         }
-        if (auto stored = model_.reading_model().snapshots().find(uid); stored != model_.reading_model().snapshots().end() && stored->second) {
+        if (auto stored = model_.reading_model().snapshots().find(uid);
+            stored != model_.reading_model().snapshots().end() && stored->second) {
           std::vector<Fixture> rows = model_.fixtures();
           for (Fixture& row : rows)
             if (row.uid == uid) {

@@ -5,15 +5,15 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "line_answer.hpp"
 #include "field_edits.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/client/line/manufacturer_id.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/manufacturer_id.hpp"
 
 namespace veltrix::appmodel {
 
@@ -24,7 +24,8 @@ void ChangeModel::edit_label(const std::optional<std::string>& uid) {
     if (row.uid != *unit) continue;
     std::string label;
     if (row.identity && row.identity->device_label) label = row.identity->device_label->shown;
-    set_label_edit(LabelEdit{row.uid, row.title(), label, model_.knowledge_model().label_note(row.uid)});
+    set_label_edit(
+        LabelEdit{row.uid, row.title(), label, model_.knowledge_model().label_note(row.uid)});
     return;
   }
 }
@@ -76,10 +77,12 @@ void ChangeModel::save_label() {
         break;
       }
     model_.set_fixtures(rows);
-    if (auto stored = model_.reading_model().snapshots().find(uid); stored != model_.reading_model().snapshots().end() && stored->second) {
+    if (auto stored = model_.reading_model().snapshots().find(uid);
+        stored != model_.reading_model().snapshots().end() && stored->second) {
       auto updated = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(*stored->second);
       updated->identity = identity;
-      model_.reading_model().set_snapshots(with(model_.reading_model().snapshots(), uid, Snapshot(std::move(updated))));
+      model_.reading_model().set_snapshots(
+          with(model_.reading_model().snapshots(), uid, Snapshot(std::move(updated))));
     }
   });
 }

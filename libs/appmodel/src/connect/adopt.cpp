@@ -7,16 +7,16 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "line_answer.hpp"
 #include "field_edits.hpp"
+#include "line_answer.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/services/rig_client.hpp"
@@ -24,7 +24,7 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
-                              std::optional<std::string> port) {
+                                  std::optional<std::string> port) {
   AppModel::Guard guard = model_.guard();
   model_.set_client(line);
   auto sends = answer_of(line->can_send_dmx());

@@ -15,9 +15,9 @@
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/enttec/port_info.hpp"
 
 namespace veltrix::appmodel {
@@ -37,16 +37,19 @@ bool is_widget_failure(const std::exception_ptr& failure) {
 }  // namespace
 
 void ConnectModel::connect(const std::string& description, const std::optional<std::string>& port,
-                       std::function<QFuture<LineClientPtr>()> make) {
+                           std::function<QFuture<LineClientPtr>()> make) {
   disconnect();
   model_.wire_log_model().set_ended_wire_log(std::nullopt);
-  if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended) model_.wire_log_model().set_wire_log(std::nullopt);
+  if (model_.wire_log_model().wire_log() &&
+      model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended)
+    model_.wire_log_model().set_wire_log(std::nullopt);
   model_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);
   set_opening_port(port);
   AppModel::Guard guard = model_.guard();
-  model_.run([this, description, port, make = std::move(make), guard]() -> QCoro::Task<> {
+  model_.run(
+      [this, description, port, make = std::move(make), guard]() -> QCoro::Task<> {
         auto attempt = connect_attempt(description, port, make, guard);
         co_await attempt;
       },
@@ -55,9 +58,10 @@ void ConnectModel::connect(const std::string& description, const std::optional<s
       [this] { model_.set_connection(Connection::disconnected()); });
 }
 
-QCoro::Task<> ConnectModel::connect_attempt(std::string description, std::optional<std::string> port,
-                                        std::function<QFuture<LineClientPtr>()> make,
-                                        AppModel::Guard guard) {
+QCoro::Task<> ConnectModel::connect_attempt(std::string description,
+                                            std::optional<std::string> port,
+                                            std::function<QFuture<LineClientPtr>()> make,
+                                            AppModel::Guard guard) {
   // The previous client of this port first ends its last calls and lets
   // the port go: a tty is never opened twice.
   if (port) {
@@ -106,7 +110,8 @@ void ConnectModel::clear_opening_port(const std::optional<std::string>& port) {
 }
 
 void ConnectModel::connect_simulated() {
-  connect("Simulator", std::nullopt, [clients = model_.services().clients] { return clients->simulated(); });
+  connect("Simulator", std::nullopt,
+          [clients = model_.services().clients] { return clients->simulated(); });
   model_.set_is_simulated(true);
 }
 
@@ -126,7 +131,7 @@ void ConnectModel::connect_path(const std::string& path) {
 }
 
 void ConnectModel::connect_rig(const std::optional<std::string>& address,
-                           const std::vector<std::uint16_t>& universes) {
+                               const std::vector<std::uint16_t>& universes) {
   connect_rig(false, [clients = model_.services().clients, address, universes] {
     return clients->rig(address, universes, false);
   });
@@ -139,24 +144,28 @@ void ConnectModel::connect_simulated_rig(const std::vector<std::uint16_t>& unive
 }
 
 void ConnectModel::connect_rig(bool simulated,
-                           std::function<QFuture<std::shared_ptr<session::Rig>>()> make) {
+                               std::function<QFuture<std::shared_ptr<session::Rig>>()> make) {
   disconnect();
   model_.set_is_simulated(simulated);
   model_.wire_log_model().set_ended_wire_log(std::nullopt);
-  if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended) model_.wire_log_model().set_wire_log(std::nullopt);
+  if (model_.wire_log_model().wire_log() &&
+      model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended)
+    model_.wire_log_model().set_wire_log(std::nullopt);
   model_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);
   AppModel::Guard guard = model_.guard();
-  model_.run([this, make = std::move(make), simulated, guard]() -> QCoro::Task<> {
+  model_.run(
+      [this, make = std::move(make), simulated, guard]() -> QCoro::Task<> {
         auto attempt = rig_attempt(make, simulated, guard);
         co_await attempt;
       },
       [this] { model_.set_connection(Connection::disconnected()); });
 }
 
-QCoro::Task<> ConnectModel::rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
-                                    bool simulated, AppModel::Guard guard) {
+QCoro::Task<> ConnectModel::rig_attempt(
+    std::function<QFuture<std::shared_ptr<session::Rig>>()> make, bool simulated,
+    AppModel::Guard guard) {
   std::shared_ptr<session::Rig> rig;
   std::exception_ptr failure;
   try {

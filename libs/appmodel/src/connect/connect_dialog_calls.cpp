@@ -4,12 +4,12 @@
 
 #include <QtCore/QUrl>
 
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/client/services/rig_client.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/enttec/port_info.hpp"
 
 namespace veltrix::appmodel {

@@ -14,19 +14,19 @@
 #include <QtCore/QPromise>
 #include <utility>
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 
@@ -77,7 +77,8 @@ void ConnectModel::disconnect() {
   model_.reading_model().set_left_alone({});
   model_.plan_model().set_line_plan(std::nullopt);
   model_.plan_model().set_line_put_back({});
-  if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->source == WireLogState::Source::Connection)
+  if (model_.wire_log_model().wire_log() &&
+      model_.wire_log_model().wire_log()->source == WireLogState::Source::Connection)
     model_.wire_log_model().set_wire_log(std::nullopt);
   model_.rig_model().set_rig(std::nullopt);
   if (model_.watch_model().presence_watch()) model_.watch_model().presence_watch()->cancel();
@@ -96,7 +97,8 @@ void ConnectModel::disconnect() {
     }
   model_.output_model().set_identifying({});
   if (model_.output_model().dmx_hold()) {
-    if (LineClientPtr line = model_.output_model().dmx_client() ? model_.output_model().dmx_client() : model_.client()) {
+    if (LineClientPtr line = model_.output_model().dmx_client() ? model_.output_model().dmx_client()
+                                                                : model_.client()) {
       calls.push_back(ignoring_result(line->stop_dmx()));
       clients.push_back(line);
     }
@@ -104,7 +106,9 @@ void ConnectModel::disconnect() {
   // A walk still open has not been finished yet: its record comes only from
   // finishing it. One already filed holds its record and is not finished again.
   if (model_.output_model().channel_walk() && !model_.output_model().channel_walk()->record) {
-    if (LineClientPtr line = model_.output_model().channel_walk_client() ? model_.output_model().channel_walk_client() : model_.client()) {
+    if (LineClientPtr line = model_.output_model().channel_walk_client()
+                                 ? model_.output_model().channel_walk_client()
+                                 : model_.client()) {
       calls.push_back(ignoring_result(line->channel_walk_finish()));
       clients.push_back(line);
     }

@@ -10,10 +10,10 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/services/app_log.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/enttec/port_info.hpp"
 #include "veltrix/session/problem.hpp"
 

@@ -10,11 +10,11 @@
 #include "quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 
 namespace veltrix::appmodel {
@@ -23,7 +23,9 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   if (!model_.client()) co_return;
   mark_quitting(model_);
   QPointer<AppModel> self(&model_);
-  std::vector<std::shared_ptr<LoopState>> loops = {model_.monitor_model().monitor(), model_.monitor_model().line_monitor(), model_.output_model().walk()};
+  std::vector<std::shared_ptr<LoopState>> loops = {model_.monitor_model().monitor(),
+                                                   model_.monitor_model().line_monitor(),
+                                                   model_.output_model().walk()};
   for (const std::shared_ptr<LoopState>& loop : loops)
     if (loop && loop->task) loop->task->cancel();
   if (model_.reading_model().scanning()) model_.reading_model().set_scan_stopped(true);
@@ -44,7 +46,8 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   }
   if (!self) co_return;
   for (const std::string& text : released)
-    model_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") + QString::fromStdString(text));
+    model_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
+                                           QString::fromStdString(text));
 
   const std::set<std::string> lit = model_.output_model().identifying();
   for (const std::string& uid : lit) {

@@ -9,8 +9,8 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 
-#include "line_answer.hpp"
 #include "connect/let_go.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"

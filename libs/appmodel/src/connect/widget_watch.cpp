@@ -8,8 +8,8 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::appmodel {
 

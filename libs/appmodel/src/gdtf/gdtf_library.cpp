@@ -12,10 +12,10 @@
 #include "line_answer.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -97,9 +97,9 @@ void LibraryModel::show_gdtf_library(const std::optional<std::string>& returning
   sheet.returning_to = returning_to;
   set_gdtf_library(sheet);
   model_.run([this]() -> QCoro::Task<> { return reload_gdtf(false); },
-      [this, id = sheet.id] {
-        if (gdtf_library() && gdtf_library()->id == id) set_gdtf_library(std::nullopt);
-      });
+             [this, id = sheet.id] {
+               if (gdtf_library() && gdtf_library()->id == id) set_gdtf_library(std::nullopt);
+             });
 }
 
 void LibraryModel::close_gdtf_library() {
@@ -154,8 +154,8 @@ void LibraryModel::choose_gdtf_folder() {
   model_.run([this]() -> QCoro::Task<> {
     std::optional<QString> start;
     if (gdtf_library() && gdtf_library()->dir) start = QString::fromStdString(*gdtf_library()->dir);
-    auto chosen =
-        model_.services().platform->choose_folder(translated("Choose GDTF Folder"), start.value_or(""));
+    auto chosen = model_.services().platform->choose_folder(translated("Choose GDTF Folder"),
+                                                            start.value_or(""));
     if (!chosen) co_return;
     LineClientPtr line = model_.client();
     if (!line) co_return;

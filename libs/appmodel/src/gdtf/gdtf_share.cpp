@@ -16,8 +16,8 @@
 #include "line_answer.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -119,7 +119,9 @@ void share_step(AppModel& model, const QString& progress, Work work) {
 // The shortlist of the sheet's unit; a failure shows in the sheet and the
 // step goes on.
 QCoro::Task<> load_shortlist(QPointer<AppModel> model, QUuid id) {
-  if (!model || !model->library_model().share() || model->library_model().share()->id != id || !model->library_model().share()->uid) co_return;
+  if (!model || !model->library_model().share() || model->library_model().share()->id != id ||
+      !model->library_model().share()->uid)
+    co_return;
   LineClientPtr line = model->client();
   if (!line) co_return;
   const std::string uid = *model->library_model().share()->uid;

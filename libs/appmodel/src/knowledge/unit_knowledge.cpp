@@ -7,9 +7,9 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/knowledge/complaint.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -84,16 +84,17 @@ QCoro::Task<> KnowledgeModel::refresh_quirks(std::string uid) {
   // On a rig the first line serves every unit: the lines share their snapshots.
   LineClientPtr line = model_.client();
   if (!line) co_return;
-  auto quirks_asked =
-      refresh_entry(this, uid, line->quirks(uid), &KnowledgeModel::quirks, &KnowledgeModel::set_quirks);
+  auto quirks_asked = refresh_entry(this, uid, line->quirks(uid), &KnowledgeModel::quirks,
+                                    &KnowledgeModel::set_quirks);
   co_await quirks_asked;
 }
 
 QCoro::Task<> KnowledgeModel::refresh_profile_slots(std::string uid) {
   LineClientPtr line = model_.client();
   if (!line) co_return;
-  auto slots_asked = refresh_entry(this, uid, line->profile_slots(uid), &KnowledgeModel::profile_slots,
-                                   &KnowledgeModel::set_profile_slots);
+  auto slots_asked =
+      refresh_entry(this, uid, line->profile_slots(uid), &KnowledgeModel::profile_slots,
+                    &KnowledgeModel::set_profile_slots);
   co_await slots_asked;
 }
 
@@ -139,7 +140,7 @@ void KnowledgeModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const
 }
 
 void KnowledgeModel::set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
-                             const std::string& uid) {
+                                   const std::string& uid) {
   LineClientPtr line = model_.client_for(uid);
   if (!line) return;
   Symptoms ordered = in_symptom_order(symptoms);

@@ -11,12 +11,12 @@
 
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -104,7 +104,8 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
 
     QPointer<AppModel> model(&model_);
     std::weak_ptr<LineMonitorState> weak = record;
-    record->task = start_task([model, weak, line, clock = model_.services().clock](TaskHandle self) {
+    record->task = start_task([model, weak, line,
+                               clock = model_.services().clock](TaskHandle self) {
       return monitor_detail::poll_loop<LineMonitorState>(
           self, clock, weak, line, apply_line_poll,
           [model](std::shared_ptr<LineMonitorState> state,

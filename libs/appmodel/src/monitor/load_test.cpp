@@ -60,13 +60,14 @@ QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> MonitorModel::load_pl
 }
 
 void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
-                          const client::LevelPairs& slots) {
+                              const client::LevelPairs& slots) {
   LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->running()) return;
   set_load_result(std::nullopt);
-  model_.run([line, record, level = level_of(level), seconds = hold_of(seconds), slots = levels_of(slots)]() -> QCoro::Task<> {
+  model_.run([line, record, level = level_of(level), seconds = hold_of(seconds),
+              slots = levels_of(slots)]() -> QCoro::Task<> {
     auto started = answer_of(line->monitor_load_start(level, seconds, slots));
     diagnostics::load::LoadHold hold = co_await started;
     // A monitor stopped meanwhile ended the run with it in the engine; the

@@ -6,16 +6,16 @@
 
 #include <QtCore/QPointer>
 
-#include "line_answer.hpp"
 #include "end_load.hpp"
+#include "line_answer.hpp"
 #include "poll_loop.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -81,7 +81,8 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     Snapshot baseline = co_await starting;
     if (!held.holds()) co_return;
     model_.agent_model().set_agent_monitor_uids({});
-    auto record = std::make_shared<MonitorState>(uid, baseline, interval, model_.services().platform);
+    auto record =
+        std::make_shared<MonitorState>(uid, baseline, interval, model_.services().platform);
     record->set_running(true);
     set_monitor(record);
     SnapshotsByUid snapshots_now = model_.reading_model().snapshots();
@@ -96,7 +97,8 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
 
     QPointer<AppModel> model(&model_);
     std::weak_ptr<MonitorState> weak = record;
-    record->task = start_task([model, weak, line, clock = model_.services().clock](TaskHandle self) {
+    record->task = start_task([model, weak, line,
+                               clock = model_.services().clock](TaskHandle self) {
       return monitor_detail::poll_loop<MonitorState>(
           self, clock, weak, line,
           [model](MonitorState& state, const session::MonitorPoll& poll) {

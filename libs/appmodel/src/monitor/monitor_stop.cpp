@@ -8,8 +8,8 @@
 
 #include <QtCore/QPointer>
 
-#include "line_answer.hpp"
 #include "end_load.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 

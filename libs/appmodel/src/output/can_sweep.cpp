@@ -3,8 +3,8 @@
 // the line.
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "watch/monitor_running.hpp"
 
 namespace veltrix::appmodel {

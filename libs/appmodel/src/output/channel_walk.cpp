@@ -5,6 +5,8 @@
 // state here only follows it. A result that arrives after the sheet closed
 // is dropped.
 
+#include "veltrix/client/tasks/channel_walk.hpp"
+
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -141,7 +142,8 @@ void OutputModel::walk_mark(const std::string& verdict) {
     return;
   auto read = diagnostics::walk::read_verdict(verdict);
   if (!read) {
-    model_.fail(ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
+    model_.fail(
+        ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
     return;
   }
   LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();

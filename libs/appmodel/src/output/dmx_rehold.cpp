@@ -10,8 +10,8 @@
 
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -23,7 +23,9 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientP
     model->output_model().set_dmx_pending(false);
     auto paused = sleep_for(self, *clock, pause);
     co_await paused;
-    if (!model || self.cancelled() || !model->output_model().dmx_hold() || !model->output_model().dmx_held_sheet()) break;
+    if (!model || self.cancelled() || !model->output_model().dmx_hold() ||
+        !model->output_model().dmx_held_sheet())
+      break;
     const DmxState sheet = *model->output_model().dmx_held_sheet();
     diagnostics::output::HoldReport report;
     std::exception_ptr failure;
@@ -44,7 +46,8 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientP
     model->output_model().set_dmx_hold(report);
     model->output_model().set_dmx_resting(sheet.resting());
   }
-  if (model && model->output_model().dmx_rehold() == self) model->output_model().set_dmx_rehold(std::nullopt);
+  if (model && model->output_model().dmx_rehold() == self)
+    model->output_model().set_dmx_rehold(std::nullopt);
 }
 
 }  // namespace

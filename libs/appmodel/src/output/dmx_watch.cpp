@@ -10,8 +10,8 @@
 #include "line_answer.hpp"
 #include "output/hold_ended.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 

@@ -4,8 +4,8 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "line_answer.hpp"
 #include "field_edits.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -14,7 +14,7 @@
 namespace veltrix::appmodel {
 
 void OutputModel::toggle_identify(const std::optional<std::string>& uid,
-                               std::function<void(const ClientError&)> failing) {
+                                  std::function<void(const ClientError&)> failing) {
   const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
   if (!unit) return;
   LineClientPtr line = model_.client_for(*unit);
@@ -52,7 +52,8 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
 void OutputModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
   const std::string uid = snapshot.uid.to_string();
   std::optional<bool> lit = snapshot.extras.identifying;
-  if (auto quirk = model_.knowledge_model().quirks().find(uid); quirk != model_.knowledge_model().quirks().end() && quirk->second.identify)
+  if (auto quirk = model_.knowledge_model().quirks().find(uid);
+      quirk != model_.knowledge_model().quirks().end() && quirk->second.identify)
     lit = quirk->second.identify->actual;
   if (!lit) return;
   set_identifying(*lit ? with(identifying(), uid) : without(identifying(), uid));

@@ -7,12 +7,12 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
-#include "line_answer.hpp"
 #include "field_edits.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -52,7 +52,8 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
     walk->set_failed(appended(walk->failed(), step.failed));
     std::optional<std::string> lit;
     if (step.lit) lit = step.lit->to_string();
-    model->output_model().set_identifying(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
+    model->output_model().set_identifying(lit ? std::set<std::string>{*lit}
+                                              : std::set<std::string>{});
     walk->set_current(lit);
     walk->set_position(static_cast<int>(step.position));
     if (!lit) {

@@ -12,11 +12,11 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
 
 namespace veltrix::appmodel {
 
@@ -30,7 +30,9 @@ constexpr int kMostHold = 600;
 
 // Whether the sweep sheet of `uid` is still open.
 auto sweep_of(const std::string& uid) {
-  return [uid](const AppModel& model) { return model.output_model().sweep() && model.output_model().sweep()->uid == uid; };
+  return [uid](const AppModel& model) {
+    return model.output_model().sweep() && model.output_model().sweep()->uid == uid;
+  };
 }
 
 // Reads the swept unit again; its sheet's `rereading` (set by the caller)
@@ -76,7 +78,9 @@ void OutputModel::open_sweep(const std::string& uid) {
                           [&](const Fixture& f) { return f.uid == *unit; });
   auto taken = model_.reading_model().snapshots().find(*unit);
   LineClientPtr line = model_.client_for(*unit);
-  if (row == model_.fixtures().end() || taken == model_.reading_model().snapshots().end() || !taken->second || !line) return;
+  if (row == model_.fixtures().end() || taken == model_.reading_model().snapshots().end() ||
+      !taken->second || !line)
+    return;
   SweepState sheet;
   sheet.uid = *unit;
   sheet.title = row->title();
@@ -134,9 +138,9 @@ void OutputModel::run_sweep() {
     return;
   }
 
-  TaskHandle progress = start_task(
-      [model = QPointer<AppModel>(&model_), uid, line, clock = model_.services().clock,
-       every = model_.services().timings.sweep_progress](TaskHandle self) {
+  TaskHandle progress =
+      start_task([model = QPointer<AppModel>(&model_), uid, line, clock = model_.services().clock,
+                  every = model_.services().timings.sweep_progress](TaskHandle self) {
         return progress_loop(self, model, uid, line, clock, every);
       });
   model_.run(

@@ -10,7 +10,8 @@ namespace veltrix::appmodel {
 
 void stop_sweep(AppModel& model) {
   if (!model.output_model().sweep()) return;
-  if (LineClientPtr line = model.client_for(model.output_model().sweep()->uid)) line->cancel_sweep();
+  if (LineClientPtr line = model.client_for(model.output_model().sweep()->uid))
+    line->cancel_sweep();
 }
 
 }  // namespace veltrix::appmodel

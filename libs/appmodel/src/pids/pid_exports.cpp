@@ -15,12 +15,12 @@
 #include "pids/saved_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/contribution.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
+#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
-#include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/platform_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -126,8 +126,9 @@ void LibraryModel::propose_pids(const std::string& uid) {
     if (!self) co_return;
     std::optional<std::string> existing;
     if (auto library = pid_library()) existing = library->file_for(pids.manufacturer_id);
-    QUrl link = Contribution::url(pids, text, pid_library_repository(), Contribution::route(pids, existing),
-                                  to_clipboard(model_.services().platform));
+    QUrl link =
+        Contribution::url(pids, text, pid_library_repository(), Contribution::route(pids, existing),
+                          to_clipboard(model_.services().platform));
     model_.services().platform->open_url(link);
     mark_answered(client::offer_key(pids));
   });
@@ -166,8 +167,9 @@ void LibraryModel::export_profile() {
 
 void LibraryModel::propose_profile() {
   if (!profile_offer() || !client::is_proposable(profile_offer()->export_)) return;
-  QUrl link = Contribution::profile_url(profile_offer()->export_, profile_offer()->file,
-                                        pid_library_repository(), to_clipboard(model_.services().platform));
+  QUrl link =
+      Contribution::profile_url(profile_offer()->export_, profile_offer()->file,
+                                pid_library_repository(), to_clipboard(model_.services().platform));
   model_.services().platform->open_url(link);
   set_profile_offer(std::nullopt);
 }

@@ -12,14 +12,14 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/knowledge/library_version.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/mcp/http/gate.hpp"
-#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 
@@ -127,20 +127,20 @@ void LibraryModel::check_pid_library() {
   auto library = pid_library();
   if (!library) return;
   QPointer<AppModel> self(&model_);
-  TaskHandle check = start_task(
-      [self, library = *library, ask = library_check(model_.services())](TaskHandle task) -> QCoro::Task<> {
-        auto checking = check_once(ask, library);
-        Checked checked = co_await checking;
-        // A newer connection's check replaced this one: its answer is dropped.
-        if (!self || task.cancelled()) co_return;
-        if (checked.failure) {
-          self->library_model().note_pid_library_stale(*checked.failure);
-          co_return;
-        }
-        checked_now(*self);
-        if (checked.offer && !skipped(*self->services().settings, *checked.offer))
-          self->library_model().set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
-      });
+  TaskHandle check = start_task([self, library = *library, ask = library_check(model_.services())](
+                                    TaskHandle task) -> QCoro::Task<> {
+    auto checking = check_once(ask, library);
+    Checked checked = co_await checking;
+    // A newer connection's check replaced this one: its answer is dropped.
+    if (!self || task.cancelled()) co_return;
+    if (checked.failure) {
+      self->library_model().note_pid_library_stale(*checked.failure);
+      co_return;
+    }
+    checked_now(*self);
+    if (checked.offer && !skipped(*self->services().settings, *checked.offer))
+      self->library_model().set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
+  });
   set_pid_library_check(check);
 }
 
@@ -162,8 +162,8 @@ void LibraryModel::check_pid_library_now() {
       set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
     } else if (auto installed = library.installed()) {
       model_.set_error_message(library_text("PID library %1 is current.")
-                            .arg(QString::fromStdString(installed->to_string()))
-                            .toStdString());
+                                   .arg(QString::fromStdString(installed->to_string()))
+                                   .toStdString());
     } else {
       model_.set_error_message(library_text("The PID library is current.").toStdString());
     }
@@ -178,7 +178,8 @@ void LibraryModel::note_pid_library_stale(const ClientError& error) {
 
 std::optional<std::string> LibraryModel::pid_library_stale_text() const {
   if (!pid_library_stale()) return std::nullopt;
-  return model_.temperature_unit().text(pid_library_stale()->core(), pid_library_stale()->message());
+  return model_.temperature_unit().text(pid_library_stale()->core(),
+                                        pid_library_stale()->message());
 }
 
 void LibraryModel::show_pid_library_stale_for_capture() {
@@ -210,14 +211,16 @@ void LibraryModel::update_pid_library() {
 void LibraryModel::skip_pid_library() {
   auto offer = pid_library_offer();
   if (!offer) return;
-  model_.services().settings->set("skippedPidLibraryVersion", offer->update.available.version.to_string());
+  model_.services().settings->set("skippedPidLibraryVersion",
+                                  offer->update.available.version.to_string());
   set_pid_library_offer(std::nullopt);
 }
 
 void LibraryModel::show_pid_library() {
   auto library = pid_library();
   if (!library) {
-    model_.set_error_message(library_text("No table folder on this machine (no home directory).").toStdString());
+    model_.set_error_message(
+        library_text("No table folder on this machine (no home directory).").toStdString());
     return;
   }
   PidLibraryState sheet;
@@ -229,7 +232,8 @@ void LibraryModel::show_pid_library() {
   set_pid_library_sheet(sheet);
   const QUuid id = sheet.id;
   auto still_open = [id](const AppModel& model) {
-    return model.library_model().pid_library_sheet() && model.library_model().pid_library_sheet()->id == id;
+    return model.library_model().pid_library_sheet() &&
+           model.library_model().pid_library_sheet()->id == id;
   };
   model_.run(
       [this, library = *library, still_open]() -> QCoro::Task<> {

@@ -9,8 +9,8 @@
 
 #include "failure_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/plan/map_steps.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -113,7 +113,8 @@ void PlanModel::drop_plan_unit(const std::string& uid, const PlanFields& was, Pl
   announce_plan_move();
 }
 
-void PlanModel::set_plan_mode(const std::string& uid, std::int64_t personality, PlanUndoSink* undo) {
+void PlanModel::set_plan_mode(const std::string& uid, std::int64_t personality,
+                              PlanUndoSink* undo) {
   if (!line_plan()) return;
   LinePlanState plan = *line_plan();
   LineClientPtr line = plan_client(plan.universe);

@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-#include "line_answer.hpp"
 #include "failure_text.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "watch/monitor_running.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "watch/monitor_running.hpp"
 
 namespace veltrix::appmodel {
 
@@ -68,7 +68,7 @@ LineClientPtr PlanModel::plan_client(std::optional<std::uint16_t> universe) cons
 }
 
 void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
-                              std::optional<diagnostics::edit::plan::Plan> put_back) {
+                               std::optional<diagnostics::edit::plan::Plan> put_back) {
   LineClientPtr line = plan_client(universe);
   if (!can_plan_line(universe) || !line) return;
   std::vector<std::string> all;

@@ -29,7 +29,8 @@ void PlanModel::register_plan_undo(const PlanFields& was, PlanUndoSink* undo) {
   QPointer<AppModel> self(&model_);
   undo->add(QCoreApplication::translate("LinePlan", "Move Unit"), [self, stored]() -> bool {
     Q_ASSERT(on_gui_thread());
-    if (!self || !self->plan_model().line_plan() || self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
+    if (!self || !self->plan_model().line_plan() ||
+        self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
       return false;
     LinePlanState plan = *self->plan_model().line_plan();
     std::vector<std::string> uids;
@@ -64,8 +65,8 @@ void PlanModel::register_plan_undo(const PlanFields& was, PlanUndoSink* undo) {
 }
 
 void PlanModel::register_plan_fields_undo(const std::map<std::string, std::string>& addresses,
-                                         const std::map<std::string, std::int64_t>& modes,
-                                         PlanUndoSink* undo) {
+                                          const std::map<std::string, std::int64_t>& modes,
+                                          PlanUndoSink* undo) {
   if (!undo) return;
   auto stored = std::make_shared<
       std::pair<std::map<std::string, std::string>, std::map<std::string, std::int64_t>>>(addresses,
@@ -73,7 +74,8 @@ void PlanModel::register_plan_fields_undo(const std::map<std::string, std::strin
   QPointer<AppModel> self(&model_);
   undo->add(QCoreApplication::translate("LinePlan", "Change Mode"), [self, stored]() -> bool {
     Q_ASSERT(on_gui_thread());
-    if (!self || !self->plan_model().line_plan() || self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
+    if (!self || !self->plan_model().line_plan() ||
+        self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
       return false;
     LinePlanState plan = *self->plan_model().line_plan();
     std::swap(plan.addresses, stored->first);

@@ -9,16 +9,16 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
-#include "line_answer.hpp"
 #include "field_edits.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "watch/monitor_running.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -53,7 +53,8 @@ std::optional<std::string> PlanModel::line_plan_blocked() const {
     return translated("A load test is running. Let it finish before sending the plan.");
   if (model_.output_model().channel_walk())
     return translated("A channel walk is open. Finish it before sending the plan.");
-  if (model_.output_model().sweep()) return translated("A mode sweep is open. Close it before sending the plan.");
+  if (model_.output_model().sweep())
+    return translated("A mode sweep is open. Close it before sending the plan.");
   // An ended monitor keeps its record until the next start; only one that
   // has not ended (running, or failed and not stopped) holds the line.
   if (monitor_running(model_))
@@ -82,7 +83,8 @@ void PlanModel::apply_line_plan() {
           if (task.cancelled() || !self) co_return;
           std::optional<session::PlanProgress> progress = line->plan_progress();
           // Only the send in hand: its result, once in, replaces the progress.
-          if (progress && self->plan_model().line_plan() && self->plan_model().line_plan()->phase == Phase::Applying &&
+          if (progress && self->plan_model().line_plan() &&
+              self->plan_model().line_plan()->phase == Phase::Applying &&
               !self->plan_model().line_plan()->applied) {
             LinePlanState plan = *self->plan_model().line_plan();
             plan.progress = std::move(progress);

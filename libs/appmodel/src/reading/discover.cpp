@@ -6,13 +6,13 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "line_answer.hpp"
 #include "connect/quitting.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -99,7 +99,8 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   if (!guard.holds()) co_return;
   set_roster(roster);
 
-  if (!model_.selected_uid() || std::find(uids.begin(), uids.end(), *model_.selected_uid()) == uids.end())
+  if (!model_.selected_uid() ||
+      std::find(uids.begin(), uids.end(), *model_.selected_uid()) == uids.end())
     model_.set_selected_uid(uids.empty() ? std::nullopt : std::optional<std::string>(uids.front()));
   std::vector<std::string> order;
   if (model_.selected_uid()) order.push_back(*model_.selected_uid());

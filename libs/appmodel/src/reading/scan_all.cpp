@@ -5,8 +5,8 @@
 
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 
 namespace veltrix::appmodel {

@@ -3,15 +3,15 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "line_answer.hpp"
 #include "field_edits.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -76,7 +76,8 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
       // A complaint that cannot be fetched counts as none, and is not asked for again.
     }
     if (!guard.holds()) co_return;
-    model_.knowledge_model().set_complaints(with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
+    model_.knowledge_model().set_complaints(
+        with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
   }
   auto line_refresh = model_.watch_model().refresh_line();
   co_await line_refresh;
@@ -85,7 +86,8 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
 }
 
 void ReadingModel::take_snapshot() {
-  if (auto uid = model_.selected_uid()) model_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+  if (auto uid = model_.selected_uid())
+    model_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
 }
 
 }  // namespace veltrix::appmodel

@@ -7,7 +7,7 @@
 namespace veltrix::appmodel {
 
 HeldOutputState RecoveryModel::held_output_state(const session::InterruptedRun& run,
-                                            const diagnostics::running::Task& task) const {
+                                                 const diagnostics::running::Task& task) const {
   using Kind = HeldOutputState::Kind;
   if (task.node) {
     const auto& answered = recovery().node_output;
@@ -15,7 +15,8 @@ HeldOutputState RecoveryModel::held_output_state(const session::InterruptedRun& 
       return {Kind::NodeResult, found->second};
     return {Kind::EndingAtNode, std::nullopt};
   }
-  if (model_.connect_model().reopened_ports().contains(task.port)) return {Kind::Reopened, std::nullopt};
+  if (model_.connect_model().reopened_ports().contains(task.port))
+    return {Kind::Reopened, std::nullopt};
   if (model_.connect_model().opening_port() == task.port) return {Kind::Reopening, std::nullopt};
   return {Kind::NotReopened, std::nullopt};
 }

@@ -14,7 +14,8 @@
 
 namespace veltrix::appmodel {
 
-std::optional<std::string> RecoveryModel::put_back_blocked(const diagnostics::running::Task& task) const {
+std::optional<std::string> RecoveryModel::put_back_blocked(
+    const diagnostics::running::Task& task) const {
   if (!line_connected(model_))
     return QCoreApplication::translate("AppModel",
                                        "Connect to the line this fixture is on to put it back.")

@@ -7,8 +7,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/client/services/recovery.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/client/services/recovery.hpp"
 
 namespace veltrix::appmodel {
 

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/client/services/recovery.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/client/services/recovery.hpp"
 
 namespace veltrix::appmodel {
 

@@ -6,10 +6,10 @@
 #include <qcoro/qcorofuture.h>
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/client/services/interrupted_work.hpp"
-#include "veltrix/client/services/recovery.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/client/services/interrupted_work.hpp"
+#include "veltrix/client/services/recovery.hpp"
 
 namespace veltrix::appmodel {
 

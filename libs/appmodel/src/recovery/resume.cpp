@@ -10,15 +10,16 @@
 
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
-#include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/session/session.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/tasks/channel_walk.hpp"
+#include "veltrix/session/session.hpp"
 
 namespace veltrix::appmodel {
 
-std::optional<std::string> RecoveryModel::resume_blocked(const diagnostics::running::Task& task) const {
+std::optional<std::string> RecoveryModel::resume_blocked(
+    const diagnostics::running::Task& task) const {
   if (model_.output_model().channel_walk())
     return QCoreApplication::translate("AppModel", "A channel walk is already open.").toStdString();
   if (!line_connected(model_))
@@ -102,7 +103,8 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
         auto showing = answer_of(line->channel_walk_show(*shown, 0));
         diagnostics::walk::WalkView view = co_await showing;
         if (!guard.holds([&uid](const AppModel& model) {
-              return model.output_model().channel_walk() && model.output_model().channel_walk()->uid == uid;
+              return model.output_model().channel_walk() &&
+                     model.output_model().channel_walk()->uid == uid;
             }))
           co_return;
         ChannelWalkState now = *model_.output_model().channel_walk();
@@ -112,7 +114,8 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
       },
       [this] {
         // A sheet that never reached a channel closes again.
-        if (model_.output_model().channel_walk() && !model_.output_model().channel_walk()->record && !model_.output_model().channel_walk()->view)
+        if (model_.output_model().channel_walk() && !model_.output_model().channel_walk()->record &&
+            !model_.output_model().channel_walk()->view)
           model_.output_model().set_channel_walk(std::nullopt);
       });
 }

@@ -17,7 +17,8 @@ using diagnostics::captures::SavedSnapshot;
 void RepairModel::compare_with_previous(const std::string& uid) {
   LineClientPtr line = model_.client();
   if (!line) return;
-  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
+  std::optional<std::string> unit =
+      uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
   auto reading = model_.reading_model().snapshots().find(*unit);
   if (reading == model_.reading_model().snapshots().end() || !reading->second) return;
@@ -40,12 +41,13 @@ void RepairModel::compare_with_previous(const std::string& uid) {
       if (visit.snapshot.taken_at_unix_ms < current->taken_at_unix_ms)
         earlier.push_back(std::move(visit));
     if (earlier.empty()) {
-      model_.set_error_message(QCoreApplication::translate(
-                            "AppModel",
-                            "This is the first report of this unit on this bench, so there is "
-                            "nothing to compare it with yet. Take another snapshot after the "
-                            "repair and compare then.")
-                            .toStdString());
+      model_.set_error_message(
+          QCoreApplication::translate(
+              "AppModel",
+              "This is the first report of this unit on this bench, so there is "
+              "nothing to compare it with yet. Take another snapshot after the "
+              "repair and compare then.")
+              .toStdString());
       co_return;
     }
     auto state = std::make_shared<CompareState>(unit, title, current, std::move(earlier));
@@ -72,7 +74,8 @@ void RepairModel::compare(const std::string& saved_path) {
     auto comparison = co_await comparing;
     // A closed window, or a visit picked since, takes nothing from this answer:
     // the window never shows one visit beside another's comparison.
-    if (!held.holds([&](const AppModel& model) { return model.repair_model().compare_offer() == state; }))
+    if (!held.holds(
+            [&](const AppModel& model) { return model.repair_model().compare_offer() == state; }))
       co_return;
     if (state->chosen() != picked) co_return;
     state->set_comparison(comparison);

@@ -8,11 +8,11 @@
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -36,7 +36,8 @@ bool has_sensors(const diagnostics::snapshot::DiagnosticSnapshot& reading) {
 }  // namespace
 
 void RepairModel::finish_repair(const std::string& uid) {
-  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
+  std::optional<std::string> unit =
+      uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
   auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
@@ -77,7 +78,8 @@ void RepairModel::run_finish() {
         if (!held.holds()) co_return;
         auto closing =
             std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(report.snapshot);
-        model_.reading_model().set_snapshots(with(model_.reading_model().snapshots(), uid, Snapshot(closing)));
+        model_.reading_model().set_snapshots(
+            with(model_.reading_model().snapshots(), uid, Snapshot(closing)));
         model_.output_model().note_identify(*closing);
         std::vector<Fixture> rows = model_.fixtures();
         for (Fixture& row : rows)

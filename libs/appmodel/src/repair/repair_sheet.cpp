@@ -6,16 +6,17 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
 void RepairModel::show_repair_sheet(const std::string& uid) {
   LineClientPtr line = model_.client();
   if (!line) return;
-  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
+  std::optional<std::string> unit =
+      uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
   RepairSheetState window{*unit, *unit, std::nullopt};
   for (const Fixture& row : model_.fixtures())

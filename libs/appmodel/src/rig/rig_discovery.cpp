@@ -12,10 +12,10 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::appmodel {
 
@@ -104,8 +104,10 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   model_.set_universes(lines);
   read_left_alone();
 
-  if (model_.selected_uid() && !seen.contains(*model_.selected_uid())) model_.set_selected_uid(std::nullopt);
-  if (model_.selected_universe() && std::none_of(lines.begin(), lines.end(), [&](const UniverseLine& l) {
+  if (model_.selected_uid() && !seen.contains(*model_.selected_uid()))
+    model_.set_selected_uid(std::nullopt);
+  if (model_.selected_universe() &&
+      std::none_of(lines.begin(), lines.end(), [&](const UniverseLine& l) {
         return l.universe == *model_.selected_universe();
       }))
     model_.set_selected_universe(std::nullopt);

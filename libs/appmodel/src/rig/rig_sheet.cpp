@@ -11,11 +11,11 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 
@@ -69,7 +69,7 @@ void RigModel::export_rig() {
   if (!rig()) set_rig(RigState{});  // shows at once; the old rows stay until new ones arrive
   set_rig_window_request(rig_window_request() + 1);
   model_.run([this]() -> QCoro::Task<> { return open_rig(false, false); },
-      [this] { set_rig(std::nullopt); });
+             [this] { set_rig(std::nullopt); });
 }
 
 void RigModel::refresh_rig() {

@@ -68,7 +68,8 @@ void AppModel::select(const std::optional<std::string>& uid) {
     if (row.universe) set_expanded_universes(with(expanded_universes(), *row.universe));
     break;
   }
-  if (uid && reading_model().unread(*uid)) run([this, uid = *uid]() -> QCoro::Task<> { co_await reading_model().snapshot(uid); });
+  if (uid && reading_model().unread(*uid))
+    run([this, uid = *uid]() -> QCoro::Task<> { co_await reading_model().snapshot(uid); });
 }
 
 std::optional<UniverseLine> AppModel::selected_line() const {

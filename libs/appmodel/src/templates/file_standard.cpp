@@ -55,7 +55,8 @@ void RepairModel::file_template_as_standard() {
         });
       },
       [this, open] {
-        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_))
+          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       });
 }
 

@@ -4,8 +4,8 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -13,7 +13,9 @@ namespace {
 
 // The sheet as it was opened with `id`, still open.
 std::function<bool(const AppModel&)> standards_open(QUuid id) {
-  return [id](const AppModel& model) { return model.repair_model().standards() && model.repair_model().standards()->id == id; };
+  return [id](const AppModel& model) {
+    return model.repair_model().standards() && model.repair_model().standards()->id == id;
+  };
 }
 
 template <class Change>
@@ -32,9 +34,9 @@ void RepairModel::show_standards() {
   set_standards(sheet);
   auto open = standards_open(sheet.id);
   model_.run([this]() -> QCoro::Task<> { return reload_standards(); },
-      [this, open] {
-        if (open(model_)) set_standards(std::nullopt);
-      });
+             [this, open] {
+               if (open(model_)) set_standards(std::nullopt);
+             });
 }
 
 QCoro::Task<> RepairModel::reload_standards() {

@@ -7,9 +7,9 @@
 
 #include "line_answer.hpp"
 #include "template_line.hpp"
-#include "veltrix/client/line/manufacturer_id.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/manufacturer_id.hpp"
 
 namespace veltrix::appmodel {
 
@@ -36,7 +36,8 @@ std::vector<SavedTemplate> filed_for(const std::optional<rdm::DeviceIdentity>& u
 }  // namespace
 
 void RepairModel::match_others(const std::string& uid) {
-  std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
+  std::optional<std::string> unit =
+      uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
   auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
@@ -117,7 +118,8 @@ void RepairModel::use_template(const std::string& key) {
         });
       },
       [this, open] {
-        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_))
+          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       });
 }
 

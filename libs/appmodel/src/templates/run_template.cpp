@@ -7,8 +7,8 @@
 #include "line_answer.hpp"
 #include "template_line.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -47,7 +47,8 @@ void RepairModel::run_template(bool dry_run) {
         auto applying = answer_of(line->apply_template(key, uids, dry_run));
         const ApplyReport report = co_await applying;
         if (!held.holds()) co_return;
-        if (open(model_)) change_template_sheet(model_, [&](TemplateState& s) { s.result = report; });
+        if (open(model_))
+          change_template_sheet(model_, [&](TemplateState& s) { s.result = report; });
         if (!dry_run) {
           // One after the other, in the report's order; a read that fails ends the step.
           for (const std::string& uid : touched(report)) {
@@ -59,10 +60,12 @@ void RepairModel::run_template(bool dry_run) {
           co_await line_refresh;
           if (!held.holds()) co_return;
         }
-        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_))
+          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       },
       [this, open] {
-        if (open(model_)) change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_))
+          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
       });
 }
 

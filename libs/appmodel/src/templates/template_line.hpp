@@ -13,12 +13,14 @@
 namespace veltrix::appmodel {
 
 inline LineClientPtr template_line(const AppModel& model) {
-  return model.repair_model().template_client() ? model.repair_model().template_client() : model.client();
+  return model.repair_model().template_client() ? model.repair_model().template_client()
+                                                : model.client();
 }
 
 inline std::function<bool(const AppModel&)> template_open_for(std::string uid) {
   return [uid = std::move(uid)](const AppModel& model) {
-    return model.repair_model().template_sheet() && model.repair_model().template_sheet()->uid == uid;
+    return model.repair_model().template_sheet() &&
+           model.repair_model().template_sheet()->uid == uid;
   };
 }
 
@@ -35,7 +37,8 @@ struct TemplateStep {
 
 inline std::optional<TemplateStep> begin_template_step(AppModel& model) {
   LineClientPtr line = template_line(model);
-  if (!line || !model.repair_model().template_sheet() || model.repair_model().template_sheet()->running ||
+  if (!line || !model.repair_model().template_sheet() ||
+      model.repair_model().template_sheet()->running ||
       !model.repair_model().template_sheet()->template_)
     return std::nullopt;
   TemplateState sheet = *model.repair_model().template_sheet();

@@ -1,13 +1,13 @@
 #include "veltrix/appmodel/watch/line_idle.hpp"
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -16,7 +16,8 @@ std::optional<std::string_view> line_holder(const AppModel& m) {
   if (m.reading_model().scanning()) return "scanning";
   if (!m.reading_model().reading().empty()) return "reading";
   if (m.monitor_model().monitor() && m.monitor_model().monitor()->running()) return "monitor";
-  if (m.monitor_model().line_monitor() && m.monitor_model().line_monitor()->running()) return "line monitor";
+  if (m.monitor_model().line_monitor() && m.monitor_model().line_monitor()->running())
+    return "line monitor";
   if (m.output_model().walk() && m.output_model().walk()->running()) return "identify walk";
   if (m.output_model().channel_walk()) return "channel walk";
   if (m.output_model().sweep()) return "sweep";

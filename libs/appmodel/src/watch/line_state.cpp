@@ -8,10 +8,10 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -37,7 +37,8 @@ const UniverseLine* line_of(const std::vector<UniverseLine>& lines,
 std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
   std::vector<std::pair<int, Fixture>> keyed;
   for (const Fixture& unit : fixtures())
-    if (unit.universe == universe) keyed.emplace_back(line_order_key(watch_model().patch(unit)), unit);
+    if (unit.universe == universe)
+      keyed.emplace_back(line_order_key(watch_model().patch(unit)), unit);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     return a.second.uid < b.second.uid;
@@ -65,7 +66,8 @@ std::optional<std::string> WatchModel::patch_note(const Fixture& unit) const {
 
 bool WatchModel::has_problem(const Fixture& unit) const {
   ProblemInputs in;
-  if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid)) in.read = read->rollup;
+  if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid))
+    in.read = read->rollup;
   const auto& watch = model_.monitor_model().line_monitor();
   in.monitor_silent =
       watch && watch->running() &&
@@ -85,15 +87,16 @@ std::size_t WatchModel::problems_in(const UniverseLine& line) const {
                        line.error.has_value());
 }
 
-OptionalSeverity WatchModel::rollup(const std::vector<Fixture>& units,
-                                  const std::vector<diagnostics::line::LineFinding>& findings,
-                                  const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
-                                  const std::optional<diagnostics::roster::Roster>& roster,
-                                  bool twins, std::optional<std::uint16_t> universe) const {
+OptionalSeverity WatchModel::rollup(
+    const std::vector<Fixture>& units, const std::vector<diagnostics::line::LineFinding>& findings,
+    const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
+    const std::optional<diagnostics::roster::Roster>& roster, bool twins,
+    std::optional<std::uint16_t> universe) const {
   std::vector<UnitMark> marks;
   for (const Fixture& unit : units) {
     UnitMark mark;
-    if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid)) mark.read = read->rollup;
+    if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid))
+      mark.read = read->rollup;
     mark.problem = has_problem(unit);
     marks.push_back(mark);
   }
@@ -104,7 +107,8 @@ OptionalSeverity WatchModel::rollup(const std::vector<Fixture>& units,
 }
 
 OptionalSeverity WatchModel::line_rollup() const {
-  return rollup(model_.fixtures_on_universe(std::nullopt), model_.reading_model().line_findings(), model_.reading_model().unresolved(), model_.reading_model().roster(), false,
+  return rollup(model_.fixtures_on_universe(std::nullopt), model_.reading_model().line_findings(),
+                model_.reading_model().unresolved(), model_.reading_model().roster(), false,
                 std::nullopt);
 }
 
@@ -148,7 +152,8 @@ QCoro::Task<> WatchModel::refresh_line() {
     const std::vector<UniverseLine> began = model_.universes();
     for (const UniverseLine& was : began) {
       try {
-        auto more_findings = answer_of(line->line_findings(model_.reading_model().chosen(was.uids)));
+        auto more_findings =
+            answer_of(line->line_findings(model_.reading_model().chosen(was.uids)));
         auto found = co_await more_findings;
         if (!held.holds()) co_return;
         // Matched by number: the lines may have been rebuilt meanwhile.
@@ -165,7 +170,8 @@ QCoro::Task<> WatchModel::refresh_line() {
     }
   }
   std::vector<std::string> complained;
-  for (const auto& [uid, symptoms] : model_.knowledge_model().complaints()) complained.push_back(uid);
+  for (const auto& [uid, symptoms] : model_.knowledge_model().complaints())
+    complained.push_back(uid);
   for (const std::string& uid : complained) {
     auto reading = model_.knowledge_model().refresh_complaint(uid);
     co_await reading;

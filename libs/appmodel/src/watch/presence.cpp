@@ -9,10 +9,10 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/watch/line_idle.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/line_idle.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -43,8 +43,9 @@ QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
     // The interval is read afresh before every wait; a binding set past the
     // setter's floor is floored here.
     if (!model) co_return;  // the watch ends with the model, letting its line go
-    auto wait = sleep_for(self, *clock,
-                          std::max(model->watch_model().presence_every(), WatchModel::kShortestPresenceEvery));
+    auto wait = sleep_for(
+        self, *clock,
+        std::max(model->watch_model().presence_every(), WatchModel::kShortestPresenceEvery));
     co_await wait;
     if (!model || self.cancelled()) co_return;
     std::optional<Probe> probe = probe_for(*model, line);

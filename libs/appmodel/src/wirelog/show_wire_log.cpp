@@ -7,9 +7,9 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "wirelog/wire_log_reading.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -86,7 +86,8 @@ void WireLogModel::show_wire_log_file(const std::string& path) {
       });
 }
 
-std::optional<UniverseLine> WireLogModel::wire_log_line(std::optional<std::uint16_t> universe) const {
+std::optional<UniverseLine> WireLogModel::wire_log_line(
+    std::optional<std::uint16_t> universe) const {
   if (!universe) return std::nullopt;
   for (const UniverseLine& line : model_.universes())
     if (line.universe == *universe) return line;

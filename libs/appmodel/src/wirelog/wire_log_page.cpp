@@ -7,10 +7,10 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "wirelog/wire_log_reading.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 

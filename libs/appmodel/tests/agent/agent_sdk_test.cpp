@@ -13,11 +13,11 @@
 #include <veltrix/test_paths.hpp>
 
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/release_limit.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
 namespace agent_sdk_test {
@@ -43,10 +43,12 @@ TEST(AgentServerSdk, AScanAnAssistantMakesOverHttpMergesIntoTheModel) {
   AppModel model(test.services());
   model.connect_model().connect_simulated();
   ASSERT_TRUE(wait_advancing(test, [&] {
-    return !model.busy() && !model.fixtures().empty() && model.agent_model().agent_server_password();
+    return !model.busy() && !model.fixtures().empty() &&
+           model.agent_model().agent_server_password();
   }));
   ASSERT_TRUE(model.agent_model().agent_server_url());
-  EXPECT_TRUE(model.agent_model().agent_server_url()->starts_with("http://127.0.0.1:")) << *model.agent_model().agent_server_url();
+  EXPECT_TRUE(model.agent_model().agent_server_url()->starts_with("http://127.0.0.1:"))
+      << *model.agent_model().agent_server_url();
   EXPECT_FALSE(model.agent_model().agent_server_remote());
   const std::size_t units = model.fixtures().size();
   ASSERT_LT(model.reading_model().snapshots().size(), units) << "only the selected unit was read";
@@ -60,8 +62,9 @@ TEST(AgentServerSdk, AScanAnAssistantMakesOverHttpMergesIntoTheModel) {
                          std::chrono::seconds(120)));
   ASSERT_EQ(assistant.exitCode(), 0) << assistant.readAllStandardError().toStdString();
 
-  ASSERT_TRUE(wait_advancing(test, [&] { return model.reading_model().snapshots().size() == units; }))
-      << "every unit the assistant read is merged";
+  ASSERT_TRUE(wait_advancing(test, [&] {
+    return model.reading_model().snapshots().size() == units;
+  })) << "every unit the assistant read is merged";
   EXPECT_EQ(model.fixtures().size(), units) << "known units are not listed twice";
   for (const Fixture& row : model.fixtures()) EXPECT_TRUE(row.identity) << row.uid;
 

@@ -10,13 +10,13 @@
 #include <algorithm>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/states/assistant_model.hpp"
 
 namespace veltrix::appmodel {
 namespace agent_server_test {
@@ -136,7 +136,8 @@ TEST(AgentServer, ANewRemotePasswordShowsOnlyOnARemoteServer) {
     bench.running("first");
     model.agent_model().new_agent_server_password();
     bench.line->last("mcp_new_remote_password")->pending<std::string>().complete("second");
-    ASSERT_TRUE(wait_until([&] { return !remote || model.agent_model().agent_server_password() == "second"; }));
+    ASSERT_TRUE(wait_until(
+        [&] { return !remote || model.agent_model().agent_server_password() == "second"; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(model.agent_model().agent_server_password(), remote ? "second" : "first");
 
@@ -183,9 +184,11 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   EXPECT_EQ(model.fixtures()[1].uid, kNew);
   EXPECT_FALSE(model.fixtures()[1].universe);
   EXPECT_EQ(model.reading_model().snapshots().size(), 2u);
-  EXPECT_EQ(model.knowledge_model().complaints().at(kKnown), std::vector<Symptom>{Symptom::Flickers});
+  EXPECT_EQ(model.knowledge_model().complaints().at(kKnown),
+            std::vector<Symptom>{Symptom::Flickers});
   EXPECT_EQ(model.knowledge_model().complaints().at(kNew), std::vector<Symptom>{Symptom::Dim});
-  EXPECT_EQ(model.knowledge_model().gdtf_matches(), matches) << "the match from before the scan stays";
+  EXPECT_EQ(model.knowledge_model().gdtf_matches(), matches)
+      << "the match from before the scan stays";
   EXPECT_EQ(model.selected_uid(), kKnown) << "the first unit of the batch";
 
   model.agent_model().stop_agent_server();

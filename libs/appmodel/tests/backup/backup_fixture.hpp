@@ -10,10 +10,10 @@
 #include <fstream>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::appmodel::backup_test {
 
@@ -61,8 +61,10 @@ class BackupFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (model->backup_model().backup_scheduler()) model->backup_model().backup_scheduler()->cancel();
-    if (model->backup_model().backup_from_menu_clear()) model->backup_model().backup_from_menu_clear()->cancel();
+    if (model->backup_model().backup_scheduler())
+      model->backup_model().backup_scheduler()->cancel();
+    if (model->backup_model().backup_from_menu_clear())
+      model->backup_model().backup_from_menu_clear()->cancel();
     for (int round = 0; round < 4; ++round) {
       env.clock->advance(std::chrono::hours(2));
       line->fail_open();
@@ -77,7 +79,9 @@ class BackupFixture : public ::testing::Test {
 
   template <class Phase>
   const Phase* phase() const {
-    return model->backup_model().backup() ? std::get_if<Phase>(&model->backup_model().backup()->phase) : nullptr;
+    return model->backup_model().backup()
+               ? std::get_if<Phase>(&model->backup_model().backup()->phase)
+               : nullptr;
   }
   // Waits for the sheet to reach `Phase` while failing every line call the
   // model makes meanwhile (the refreshes after a restore).

@@ -40,7 +40,8 @@ TEST_F(BackupScheduler, RecordsAnUnreachableFolderThenWritesOnceItIsThere) {
   EXPECT_EQ(model->backup_model().backup_last_result()->at, env.clock->now());
   EXPECT_EQ(model->backup_model().backup_notice(), model->backup_model().backup_last_result());
   EXPECT_FALSE(model->backup_model().backup_last_success());
-  EXPECT_EQ(env.settings->value("backupLastResult"), model->backup_model().backup_last_result()->stored());
+  EXPECT_EQ(env.settings->value("backupLastResult"),
+            model->backup_model().backup_last_result()->stored());
   // Due now and not written: the loop looks again after the longest wait.
   ASSERT_TRUE(wait_until([&] { return model->backup_model().next_backup_check().has_value(); }));
   EXPECT_EQ(*model->backup_model().next_backup_check(), env.clock->now() + hour());
@@ -50,9 +51,11 @@ TEST_F(BackupScheduler, RecordsAnUnreachableFolderThenWritesOnceItIsThere) {
   env.clock->advance(hour());
   ASSERT_TRUE(wait_until([&] {
     return model->backup_model().backup_last_result() &&
-           std::holds_alternative<Recorded::Written>(model->backup_model().backup_last_result()->outcome);
+           std::holds_alternative<Recorded::Written>(
+               model->backup_model().backup_last_result()->outcome);
   }));
-  const auto& written = std::get<Recorded::Written>(model->backup_model().backup_last_result()->outcome);
+  const auto& written =
+      std::get<Recorded::Written>(model->backup_model().backup_last_result()->outcome);
   EXPECT_EQ(fs::path(written.path).parent_path(), folder);
   EXPECT_TRUE(fs::exists(written.path));
   EXPECT_EQ(written.pruned, 0);
@@ -97,7 +100,8 @@ TEST_F(BackupScheduler, NoFolderIsRecordedButNeverWarned) {
   env.settings->set("backupFrequency", "daily");
   model->backup_model().start_backup_scheduler();
   ASSERT_TRUE(wait_until([&] { return model->backup_model().backup_last_result().has_value(); }));
-  EXPECT_EQ(model->backup_model().backup_last_result()->outcome, Recorded::Outcome(Recorded::NoFolder{}));
+  EXPECT_EQ(model->backup_model().backup_last_result()->outcome,
+            Recorded::Outcome(Recorded::NoFolder{}));
   EXPECT_FALSE(model->backup_model().backup_notice());
 }
 
@@ -131,7 +135,8 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   model->backup_model().back_up_now_from_menu();
   ASSERT_TRUE(wait_until([&] { return model->backup_model().backup_from_menu().has_value(); }));
   EXPECT_EQ(model->backup_model().backup_from_menu(), model->backup_model().backup_last_result());
-  EXPECT_TRUE(std::holds_alternative<Recorded::Written>(model->backup_model().backup_from_menu()->outcome));
+  EXPECT_TRUE(
+      std::holds_alternative<Recorded::Written>(model->backup_model().backup_from_menu()->outcome));
   EXPECT_TRUE(platform->asked.empty());
 
   env.clock->advance(model->services().timings.backup_notice - 1ms);
@@ -145,7 +150,8 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   env.settings->set("backupFolder", (home.path() / "elsewhere").string());
   model->backup_model().back_up_now();
   ASSERT_TRUE(wait_until([&] {
-    return std::holds_alternative<Recorded::Unreachable>(model->backup_model().backup_last_result()->outcome);
+    return std::holds_alternative<Recorded::Unreachable>(
+        model->backup_model().backup_last_result()->outcome);
   }));
   EXPECT_FALSE(model->backup_model().backup_from_menu());
   const auto last = model->backup_model().backup_last_result();

@@ -6,11 +6,11 @@
 
 #include "backup_fixture.hpp"
 #include "monitor/monitor_records.hpp"
-#include "veltrix/appmodel/backup/backups.hpp"
-#include "veltrix/testing/command_output.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/backup/backups.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::appmodel::backup_test {
 namespace backup_sheet_test {
@@ -67,8 +67,9 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   env.settings->remove("repairSheetShop");
   fs::remove(data() / "gdtf/Spot.gdtf");
   model->set_client(line);
-  model->reading_model().set_snapshots({{kUnit, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
-                                    monitor_test::snapshot(kUnit))}});
+  model->reading_model().set_snapshots(
+      {{kUnit, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
+                   monitor_test::snapshot(kUnit))}});
   model->knowledge_model().set_complaints({{kUnit, {diagnostics::symptom::Symptom::Flickers}}});
   std::vector<std::optional<std::string>> unit_when_tagged;
   line->hooks["set_locale"] = [&](testing::FakeLineClient::Asked& call) {
@@ -87,7 +88,8 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
             (std::vector<BackupSettingChange>{
                 {"temperatureUnit", Value::text("celsius"), Value::text("fahrenheit")},
                 {"repairSheetShop", std::nullopt, Value::text("Bench 4\tLeeds")}}));
-  EXPECT_EQ(Value::shown(*model->backup_model().backup()->settings[1].to.as_text()), "Bench 4\\u{9}Leeds");
+  EXPECT_EQ(Value::shown(*model->backup_model().backup()->settings[1].to.as_text()),
+            "Bench 4\\u{9}Leeds");
   EXPECT_TRUE(unit_when_tagged.empty());
 
   model->backup_model().confirm_restore();
@@ -106,7 +108,8 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   // The unit's complaint was asked again; unreadable, it is empty.
   ASSERT_TRUE(line->last("complaint"));
   EXPECT_EQ(std::get<0>(line->last("complaint")->arguments<std::string>()), kUnit);
-  EXPECT_EQ(model->knowledge_model().complaints().at(kUnit), std::vector<diagnostics::symptom::Symptom>{});
+  EXPECT_EQ(model->knowledge_model().complaints().at(kUnit),
+            std::vector<diagnostics::symptom::Symptom>{});
 
   // The inspection was used up: the engine refuses a second restore.
   try {

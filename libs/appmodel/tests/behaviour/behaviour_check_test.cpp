@@ -58,7 +58,9 @@ TEST(BehaviourCheck, AnAnswerLandsOnlyInTheOpeningItWasAskedFor) {
 
   bench.line_ref().last("behaviour_check")->pending<session::BehaviourRun>().complete(
       run_of(kB, "B's summary"));
-  ASSERT_TRUE(testing::wait_until([&] { return model.library_model().behaviour() && model.library_model().behaviour()->report; }));
+  ASSERT_TRUE(testing::wait_until([&] {
+    return model.library_model().behaviour() && model.library_model().behaviour()->report;
+  }));
   EXPECT_EQ(model.library_model().behaviour()->report->summary.text(), "B's summary");
   ASSERT_TRUE(model.library_model().behaviour()->saved);
   EXPECT_EQ(model.library_model().behaviour()->saved->wire, "/tmp/wire.pcap");

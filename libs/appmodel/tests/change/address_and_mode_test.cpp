@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "change/change_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::change_test {
 namespace address_and_mode_test {
@@ -76,9 +76,11 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
          m.monitor_model().set_monitor(record);
        },
        false},
-      {"levels held", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
+      {"levels held",
+       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
        false},
-      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }, false},
+      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -45,7 +45,9 @@ class ChangeFixture : public FakeLineFixture {
     model->set_fixtures({Fixture{kUnit, identity("Truss 1"), std::nullopt}});
     model->set_selected_uid(std::string(kUnit));
   }
-  void read_as(Snapshot taken) { model->reading_model().set_snapshots({{kUnit, std::move(taken)}}); }
+  void read_as(Snapshot taken) {
+    model->reading_model().set_snapshots({{kUnit, std::move(taken)}});
+  }
 };
 
 }  // namespace veltrix::appmodel::change_test

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "change/change_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::change_test {
 namespace label_edit_test {
@@ -54,7 +54,8 @@ TEST_F(LabelEditTest, SavingPutsOutTheIdentifyEvenWhenThatFailsAndReadsTheIdenti
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   EXPECT_FALSE(model->error_message()) << "the identify's failure is not shown";
   EXPECT_EQ(model->fixtures().front().identity->device_label->shown, "Truss 1 left");
-  EXPECT_EQ(model->reading_model().snapshots().at(kUnit)->identity.device_label->shown, "Truss 1 left");
+  EXPECT_EQ(model->reading_model().snapshots().at(kUnit)->identity.device_label->shown,
+            "Truss 1 left");
 }
 
 TEST_F(LabelEditTest, AFailedWriteReachesTheBannerAndTheListKeepsTheOldLabel) {

@@ -4,14 +4,15 @@
 // sentence naming it instead of reading a neighbouring universe, and the
 // library's host follows the address the check uses.
 
+#include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::appmodel {
 namespace connect_dialog_calls_test {

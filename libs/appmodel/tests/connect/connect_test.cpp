@@ -7,15 +7,15 @@
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
-#include "veltrix/testing/qt/fake_line_client.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
 namespace connect_test {
@@ -130,7 +130,8 @@ TEST(Connecting, AWidgetThatCannotBeOpenedReopensTheConnectDialog) {
   EXPECT_FALSE(model.error_message()) << "no banner";
   EXPECT_TRUE(model.connect_model().show_connect());
   ASSERT_TRUE(model.connect_model().connect_error());
-  EXPECT_EQ(*model.connect_model().connect_error(), model.temperature_unit().text(Message("widget-busy"), "the port is busy"));
+  EXPECT_EQ(*model.connect_model().connect_error(),
+            model.temperature_unit().text(Message("widget-busy"), "the port is busy"));
   EXPECT_FALSE(model.connect_model().opening_port());
 
   model.connect_model().connect_path(kPort);

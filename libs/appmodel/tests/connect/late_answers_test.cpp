@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::appmodel {
 namespace late_answers_test {
@@ -187,7 +187,8 @@ TEST(LateAnswers, ASearchThatLostToANewerConnectionLeavesItsProgressAlone) {
   bench.model->reading_model().set_discovering(newer);  // as line b's own search shows it
   bench.test.clock->advance(bench.model->services().timings.discovery_poll);
   QTest::qWait(2);
-  EXPECT_EQ(bench.model->reading_model().discovering(), newer) << "line a's poll writes nothing more";
+  EXPECT_EQ(bench.model->reading_model().discovering(), newer)
+      << "line a's poll writes nothing more";
   bench.a->last("discover")->fail(client::ClientError("the line was let go"));
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
   EXPECT_EQ(bench.model->reading_model().discovering(), newer);

@@ -6,10 +6,10 @@
 #include <QtTest/QSignalSpy>
 
 #include "fake_line_fixture.hpp"
-#include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::appmodel {
 namespace locale_test {

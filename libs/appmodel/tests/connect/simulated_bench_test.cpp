@@ -3,14 +3,15 @@
 // the selected unit read, identify lights off, and quitting within the
 // release limit.
 
+#include "simulated_bench.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "simulated_bench.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_bench_test {

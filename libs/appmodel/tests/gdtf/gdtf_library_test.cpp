@@ -68,7 +68,8 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   EXPECT_FALSE(model.error_message());
   const auto samples = model.library_model().gdtf_library()->library.profiles;
   ASSERT_FALSE(samples.empty());
-  ASSERT_TRUE(model.knowledge_model().gdtf_matches().contains(unit)) << "every unit read is matched again";
+  ASSERT_TRUE(model.knowledge_model().gdtf_matches().contains(unit))
+      << "every unit read is matched again";
 
   // Files from elsewhere: an upper-case extension, one named like a sample,
   // one that is no GDTF file, and one that already is in the folder.
@@ -79,8 +80,9 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   fs::copy_file(sample, outside / sample.filename());
   std::ofstream(outside / "notes.txt") << "not a fixture";
   const std::string sample_bytes = contents(sample);
-  model.library_model().add_gdtf_files({(outside / "Extra.GDTF").string(), (outside / "notes.txt").string(),
-                        (outside / sample.filename()).string(), sample.string()});
+  model.library_model().add_gdtf_files({(outside / "Extra.GDTF").string(),
+                                        (outside / "notes.txt").string(),
+                                        (outside / sample.filename()).string(), sample.string()});
   ASSERT_TRUE(bench.settled());
   EXPECT_FALSE(model.error_message()) << *model.error_message();
   EXPECT_TRUE(fs::exists(folder / "Extra.GDTF"));
@@ -88,7 +90,8 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   EXPECT_EQ(contents(sample), sample_bytes) << "replaced by the same bytes, never emptied";
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().extension() == ".part", false) << entry.path();
-  EXPECT_TRUE(mentions(model.library_model().gdtf_library()->library, "Extra.GDTF")) << "the folder was read again";
+  EXPECT_TRUE(mentions(model.library_model().gdtf_library()->library, "Extra.GDTF"))
+      << "the folder was read again";
 
   model.library_model().add_gdtf_files({(outside / "notes.txt").string()});
   EXPECT_FALSE(model.busy()) << "nothing to copy starts nothing";
@@ -113,7 +116,8 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   ASSERT_TRUE(bench.connect());
   model.library_model().show_gdtf_library(std::nullopt);
   ASSERT_TRUE(bench.settled());
-  EXPECT_EQ(model.library_model().gdtf_library()->dir, default_dir) << "the chosen folder held one connection";
+  EXPECT_EQ(model.library_model().gdtf_library()->dir, default_dir)
+      << "the chosen folder held one connection";
   model.library_model().close_gdtf_library();
   EXPECT_FALSE(model.library_model().gdtf()) << "opened with no unit, it reopens nothing";
 }

@@ -10,11 +10,11 @@
 
 #include "gdtf/sim_bench.hpp"
 #include "library/local_https.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/diagnostics/gdtf/samples.hpp"
 #include "veltrix/diagnostics/secrets/memory_store.hpp"
 #include "veltrix/diagnostics/share/transport.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 namespace gdtf_share_test {
@@ -59,7 +59,8 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   options.ca_file = service.cert();
   bench.session().use_share_endpoint(options);
   auto step_ended = [&] {
-    return testing::wait_until([&] { return model.library_model().share() && !model.library_model().share()->busy; });
+    return testing::wait_until(
+        [&] { return model.library_model().share() && !model.library_model().share()->busy; });
   };
   auto edit = [&](auto change) {
     ShareState sheet = *model.library_model().share();
@@ -114,8 +115,10 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   edit([](ShareState& s) { s.keep_unconfirmed = true; });
   model.library_model().share_fetch(5);
   ASSERT_TRUE(step_ended());
-  ASSERT_TRUE(model.library_model().share()->fetched) << model.library_model().share()->error.value_or("");
-  EXPECT_TRUE(model.library_model().share()->fetched->path) << "kept although it describes another model";
+  ASSERT_TRUE(model.library_model().share()->fetched)
+      << model.library_model().share()->error.value_or("");
+  EXPECT_TRUE(model.library_model().share()->fetched->path)
+      << "kept although it describes another model";
 
   edit([](ShareState& s) { s.keep_unconfirmed = false; });
   model.library_model().share_fetch(6);
@@ -133,7 +136,8 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   EXPECT_FALSE(model.library_model().share());
   EXPECT_TRUE(reread) << "the earlier download placed a file: the folder is read again";
   ASSERT_TRUE(bench.settled());
-  EXPECT_TRUE(model.knowledge_model().gdtf_matches().contains(unit)) << "and every unit read matched again";
+  EXPECT_TRUE(model.knowledge_model().gdtf_matches().contains(unit))
+      << "and every unit read matched again";
 }
 
 }  // namespace gdtf_share_test

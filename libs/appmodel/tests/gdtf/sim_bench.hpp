@@ -10,12 +10,12 @@
 
 #include "pids/answering_platform.hpp"
 #include "simulated_bench.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -38,7 +38,8 @@ struct SimBench {
   // Connects the simulated line; true once it is discovered and read.
   bool connect() {
     model->connect_model().connect_simulated();
-    return testing::wait_until([&] { return !model->busy() && !model->reading_model().snapshots().empty(); });
+    return testing::wait_until(
+        [&] { return !model->busy() && !model->reading_model().snapshots().empty(); });
   }
   bool settled() { return testing::wait_until([&] { return !model->busy(); }); }
   client::SessionLineClient& line() { return dynamic_cast<client::SessionLineClient&>(*model->client()); }

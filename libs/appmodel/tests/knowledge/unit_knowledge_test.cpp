@@ -6,10 +6,10 @@
 #include <qcoro/qcorotask.h>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::appmodel {
 namespace unit_knowledge_test {
@@ -96,8 +96,10 @@ TEST(Complaints, RecordedInTheFixedOrderThenRead) {
   l.line->answer("set_complaint", std::string("saved"));
   l.line->answer("read_complaint", std::vector<SymptomReading>(1));
   l.model.knowledge_model().set_complaint({Symptom::Dim, Symptom::Flickers, Symptom::Dim}, kA);
-  ASSERT_TRUE(wait_until([&] { return l.model.knowledge_model().complaint_readings().contains(kA); }));
-  EXPECT_EQ(l.model.knowledge_model().complaints().at(kA), (Symptoms{Symptom::Flickers, Symptom::Dim}));
+  ASSERT_TRUE(
+      wait_until([&] { return l.model.knowledge_model().complaint_readings().contains(kA); }));
+  EXPECT_EQ(l.model.knowledge_model().complaints().at(kA),
+            (Symptoms{Symptom::Flickers, Symptom::Dim}));
   auto recorded = l.line->last("set_complaint")
                       ->arguments<std::string, std::optional<std::int64_t>, Symptoms>();
   EXPECT_EQ(recorded, std::make_tuple(kA, std::optional<std::int64_t>(1234),
@@ -115,7 +117,8 @@ TEST(Complaints, TogglingTheLastSymptomOffKeepsAnEmptyComplaintWithoutReadings) 
   l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
   l.line->answer("set_complaint", std::string("saved"));
   l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
-  ASSERT_TRUE(wait_until([&] { return !l.model.knowledge_model().complaint_readings().contains(kA); }));
+  ASSERT_TRUE(
+      wait_until([&] { return !l.model.knowledge_model().complaint_readings().contains(kA); }));
   EXPECT_EQ(l.model.knowledge_model().complaints().at(kA), Symptoms{});
   EXPECT_EQ(l.count("read_complaint"), 0u);
 }
@@ -152,7 +155,8 @@ TEST(Complaints, AFailedReadingDropsTheReadings) {
   l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("read_complaint", client::ClientError("no snapshot taken for " + kA));
   l.model.knowledge_model().refresh_complaint(kA);
-  ASSERT_TRUE(wait_until([&] { return !l.model.knowledge_model().complaint_readings().contains(kA); }));
+  ASSERT_TRUE(
+      wait_until([&] { return !l.model.knowledge_model().complaint_readings().contains(kA); }));
 }
 
 TEST(Complaints, SymptomOptionsFollowTheEngine) {

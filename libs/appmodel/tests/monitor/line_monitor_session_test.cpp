@@ -2,8 +2,8 @@
 // list), its polls paired with the units by place, and its stop.
 
 #include "monitor_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace line_monitor_session_test {
@@ -37,7 +37,9 @@ TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewO
   EXPECT_EQ((last("monitor_start_line").arguments<std::vector<std::string>, bool>()),
             std::make_tuple(std::vector<std::string>{}, true));
   answer_last("monitor_start_line", line_start());
-  ASSERT_TRUE(wait_until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task; }));
+  ASSERT_TRUE(wait_until([&] {
+    return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task;
+  }));
   auto record = model->monitor_model().line_monitor();
   EXPECT_EQ(record->uids, (std::vector<std::string>{kUnit, kNew}));
   EXPECT_FALSE(record->universe);
@@ -52,7 +54,9 @@ TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
   model->monitor_model().start_line_monitor(2s, false);
   ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
   answer_last("monitor_start_line", line_start());
-  ASSERT_TRUE(wait_until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task; }));
+  ASSERT_TRUE(wait_until([&] {
+    return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task;
+  }));
   auto record = model->monitor_model().line_monitor();
 
   // Longer than the line: the extra place is ignored.

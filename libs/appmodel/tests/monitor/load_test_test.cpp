@@ -73,8 +73,10 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
     ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
     answer_last("monitor_start",
                 std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
-    ASSERT_TRUE(wait_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->uid() == kUnit &&
-                                        model->monitor_model().monitor()->running(); }));
+    ASSERT_TRUE(wait_until([&] {
+      return model->monitor_model().monitor() && model->monitor_model().monitor()->uid() == kUnit &&
+             model->monitor_model().monitor()->running();
+    }));
     EXPECT_EQ(model->monitor_model().monitor()->interval(), *c.started);
     model->monitor_model().monitor()->task->cancel();
   }

@@ -34,8 +34,10 @@ class MonitorFixture : public FakeLineFixture {
     return services;
   }
   void stop_tasks() override {
-    if (model->monitor_model().monitor() && model->monitor_model().monitor()->task) model->monitor_model().monitor()->task->cancel();
-    if (model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task) model->monitor_model().line_monitor()->task->cancel();
+    if (model->monitor_model().monitor() && model->monitor_model().monitor()->task)
+      model->monitor_model().monitor()->task->cancel();
+    if (model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task)
+      model->monitor_model().line_monitor()->task->cancel();
   }
 
   // Starts a monitor of the selected unit and answers its baseline; the
@@ -47,7 +49,9 @@ class MonitorFixture : public FakeLineFixture {
     auto uid = std::get<0>(last("monitor_start").arguments<std::string>());
     answer_last("monitor_start",
                 std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(snapshot(uid)));
-    EXPECT_TRUE(wait_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->task; }));
+    EXPECT_TRUE(wait_until([&] {
+      return model->monitor_model().monitor() && model->monitor_model().monitor()->task;
+    }));
     return model->monitor_model().monitor();
   }
   // Lets the pause pass; true once the next poll was asked.

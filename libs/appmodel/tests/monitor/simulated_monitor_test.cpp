@@ -11,15 +11,15 @@
 
 #include "counting_platform.hpp"
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/line_client_factory.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/line_client_factory.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_monitor_test {
@@ -135,8 +135,10 @@ TEST_F(SimulatedMonitorTest, ALineMonitorSeesAUnitLeaveTheLine) {
   ASSERT_EQ(model->fixtures().size(), 2u);
 
   model->monitor_model().start_line_monitor(1s, true);
-  ASSERT_TRUE(until([&] { return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->polls() >= 1; }))
-      << (model->error_message() ? *model->error_message() : "no poll");
+  ASSERT_TRUE(until([&] {
+    return model->monitor_model().line_monitor() &&
+           model->monitor_model().line_monitor()->polls() >= 1;
+  })) << (model->error_message() ? *model->error_message() : "no poll");
   auto record = model->monitor_model().line_monitor();
   EXPECT_EQ(record->uids, (std::vector<std::string>{kDimmer, kRack}));
   EXPECT_TRUE(record->answering(kDimmer));
@@ -165,7 +167,9 @@ TEST_F(SimulatedMonitorTest, ALoadRunReportsThroughAPoll) {
   connect();
   model->set_selected_uid(kAura);
   model->monitor_model().load_test();
-  ASSERT_TRUE(until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 1; }));
+  ASSERT_TRUE(until([&] {
+    return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 1;
+  }));
   auto record = model->monitor_model().monitor();
   EXPECT_TRUE(model->monitor_model().show_load_test());
 

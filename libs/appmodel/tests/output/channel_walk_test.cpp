@@ -2,10 +2,11 @@
 // stepped, marks move on to the next unmarked channel, and closing an
 // unfinished walk files it.
 
+#include "veltrix/client/tasks/channel_walk.hpp"
+
 #include <gtest/gtest.h>
 
 #include "output_fixture.hpp"
-#include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel::output_test {
@@ -141,7 +142,8 @@ TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
                                                                             std::nullopt}));
   ASSERT_TRUE(asked("channel_walk_show", 2));
   EXPECT_FALSE(model->output_model().channel_walk()->pass_warned);
-  EXPECT_EQ(model->output_model().channel_walk()->marks.at(1), (WalkMark{Verdict::Pass, std::nullopt}));
+  EXPECT_EQ(model->output_model().channel_walk()->marks.at(1),
+            (WalkMark{Verdict::Pass, std::nullopt}));
   answer_last("channel_walk_show", view(p, 2, 0, true));
   ASSERT_TRUE(idle());
 
@@ -149,7 +151,8 @@ TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
   walk.note = " flickers ";
   model->output_model().set_channel_walk(walk);
   mark("fail");  // at once, unseen or not
-  EXPECT_EQ(model->output_model().channel_walk()->marks.at(2), (WalkMark{Verdict::Fail, "flickers"}));
+  EXPECT_EQ(model->output_model().channel_walk()->marks.at(2),
+            (WalkMark{Verdict::Fail, "flickers"}));
   ASSERT_TRUE(asked("channel_walk_show", 3));
   answer_last("channel_walk_show", view(p, 3, 0));
   ASSERT_TRUE(idle());

@@ -6,8 +6,8 @@
 
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_hold_test {
@@ -77,7 +77,8 @@ TEST_F(DmxHold, TheFirstHoldSendsThePlanAndRecordsWhatTheEngineHolds) {
   EXPECT_EQ(model->output_model().dmx_held_sheet(), model->output_model().dmx());
   EXPECT_TRUE(model->output_model().dmx_resting().empty());
   EXPECT_FALSE(model->output_model().dmx_watch()) << "a single line has no watch";
-  EXPECT_FALSE(model->output_model().dmx_rehold()) << "nothing changed while the hold was in flight";
+  EXPECT_FALSE(model->output_model().dmx_rehold())
+      << "nothing changed while the hold was in flight";
 }
 
 TEST_F(DmxHold, AFailedFirstHoldLeavesTheEarlierHoldStanding) {
@@ -177,7 +178,8 @@ TEST_F(DmxHold, ReleaseDuringAReholdDropsItsLateReport) {
   HoldReport late = report();
   late.slots = 99;
   answer_last("hold_dmx", late);
-  EXPECT_EQ(model->output_model().dmx_hold(), report()) << "the cancelled re-hold's report is dropped";
+  EXPECT_EQ(model->output_model().dmx_hold(), report())
+      << "the cancelled re-hold's report is dropped";
   answer_last("stop_dmx", std::string("stopped"));
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().dmx_hold());

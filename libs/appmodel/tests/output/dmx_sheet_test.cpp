@@ -9,9 +9,9 @@
 
 #include "output/dmx_rows.hpp"
 #include "output_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_sheet_test {

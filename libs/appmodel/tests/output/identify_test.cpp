@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "output_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace identify_test {
@@ -43,8 +43,8 @@ class Identify : public OutputFixture {
 TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
   // Patch order: kThird at 1, kUnit at 10, kOther at 20.
   model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(10, 4))},
-                        {kOther, snapshot_with(kOther, config(20, 4))},
-                        {kThird, snapshot_with(kThird, config(1, 4))}});
+                                        {kOther, snapshot_with(kOther, config(20, 4))},
+                                        {kThird, snapshot_with(kThird, config(1, 4))}});
   auto walk = walking();
   EXPECT_EQ(std::get<0>(last("identify_walk_start").arguments<std::vector<std::string>>()),
             (std::vector<std::string>{kThird, kUnit, kOther}));
@@ -83,7 +83,8 @@ TEST_F(Identify, AStepAnsweredAfterTheStopChangesNothing) {
   EXPECT_FALSE(walk->current());
   ASSERT_TRUE(asked("identify_walk_stop"));
   answer_last("identify_walk_step", step(kOther, 2));
-  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kUnit}) << "the late step lit nothing here";
+  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kUnit})
+      << "the late step lit nothing here";
   EXPECT_EQ(model->selected_uid(), kUnit);
   answer_last("identify_walk_stop", std::vector<FailedFixture>{failed(kThird, "did not answer")});
   ASSERT_TRUE(idle());
@@ -111,7 +112,8 @@ TEST_F(Identify, TogglingDuringAWalkStopsTheWalkFirst) {
 
 TEST_F(Identify, AFailedToggleGoesToTheCallerOrTheBanner) {
   std::optional<std::string> told;
-  model->output_model().toggle_identify(std::nullopt, [&](const ClientError& e) { told = e.message(); });
+  model->output_model().toggle_identify(std::nullopt,
+                                        [&](const ClientError& e) { told = e.message(); });
   ASSERT_TRUE(asked("set_identify_lit"));
   fail_last("set_identify_lit", "no answer");
   ASSERT_TRUE(idle());
@@ -186,7 +188,8 @@ TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
                                          {true, false, true, false},
                                          {false, true, false, true},
                                          {std::nullopt, true, false, true}}) {
-    model->output_model().set_identifying(c.before ? std::set<std::string>{kUnit} : std::set<std::string>{});
+    model->output_model().set_identifying(c.before ? std::set<std::string>{kUnit}
+                                                   : std::set<std::string>{});
     diagnostics::quirks::QuirkReport quirks;
     if (c.quirk_actual)
       quirks.identify = diagnostics::quirks::IdentifyQuirk{!*c.quirk_actual, *c.quirk_actual, {}};

@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "output_fixture.hpp"
-#include "veltrix/appmodel/output/sweep_stop.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/sweep_stop.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace mode_sweep_test {
@@ -81,10 +81,12 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
       {"footprint 0", with_config([](auto& c) { c.footprint = 0; })},
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},
       {"busy", [](AppModel& m) { m.set_busy(true); }},
-      {"dmx hold", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
+      {"dmx hold",
+       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
       {"monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }},
-      {"failed monitor not stopped", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }},
+      {"failed monitor not stopped",
+       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }},
       {"line monitor",
        [](AppModel& m) {
          m.monitor_model().set_line_monitor(std::make_shared<LineMonitorState>(
@@ -104,7 +106,8 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
                                                   std::chrono::system_clock::time_point{});
   ended->set_ended(true);
   model->monitor_model().set_line_monitor(ended);
-  EXPECT_TRUE(model->output_model().can_sweep(kUnit)) << "monitors that ended stay listed but hold nothing";
+  EXPECT_TRUE(model->output_model().can_sweep(kUnit))
+      << "monitors that ended stay listed but hold nothing";
 }
 
 TEST_F(ModeSweep, OpeningPicksEveryPersonalityOrShowsWhyItCouldNot) {
@@ -186,7 +189,8 @@ TEST_F(ModeSweep, TheHoldUnderLoadReachesTheLineWithinOneToSixHundredSeconds) {
               sent);
     fail_last("sweep", "stopped");  // back to setup for the next hold
     ASSERT_TRUE(idle());
-    EXPECT_EQ(model->output_model().sweep()->seconds, written) << "the sheet keeps what was written";
+    EXPECT_EQ(model->output_model().sweep()->seconds, written)
+        << "the sheet keeps what was written";
   }
 }
 
@@ -198,7 +202,8 @@ TEST_F(ModeSweep, StopAsksTheLineAtOnceWhileItsSweepCallIsStillOpen) {
   ASSERT_TRUE(asked("sweep"));
   stop_sweep(*model);
   EXPECT_EQ(count("cancel_sweep"), 1u) << "not queued behind the open sweep call";
-  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Running) << "the record ends the sweep";
+  EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Running)
+      << "the record ends the sweep";
   answer_last("sweep", SweepRecord{});
   EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Done);
   reread();
@@ -268,7 +273,8 @@ TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
   answer_last("channel_walk_show", diagnostics::walk::WalkView{});
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().channel_walk()->running);
-  EXPECT_FALSE(model->output_model().can_sweep(kUnit)) << "the open sheet refuses another between modes";
+  EXPECT_FALSE(model->output_model().can_sweep(kUnit))
+      << "the open sheet refuses another between modes";
 
   model->output_model().next_sweep_mode();
   ASSERT_TRUE(asked("channel_walk_finish"));

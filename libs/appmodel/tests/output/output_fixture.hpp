@@ -64,7 +64,8 @@ class OutputFixture : public FakeLineFixture {
     return services;
   }
   void stop_tasks() override {
-    if (model->output_model().walk() && model->output_model().walk()->task) model->output_model().walk()->task->cancel();
+    if (model->output_model().walk() && model->output_model().walk()->task)
+      model->output_model().walk()->task->cancel();
     model->output_model().end_rehold();
     if (model->output_model().dmx_watch()) model->output_model().dmx_watch()->cancel();
   }

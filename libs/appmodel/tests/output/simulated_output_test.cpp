@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "simulated_bench.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_output_test {
@@ -76,7 +76,8 @@ TEST_F(SimulatedOutput, AHoldStandsUntilItIsReleased) {
   model->output_model().set_dmx(sheet);
   model->output_model().dmx_levels_changed();
   ASSERT_TRUE(wait_until([&] {
-    return !model->output_model().dmx_rehold() && model->output_model().dmx_hold()->channels.front().value == 90;
+    return !model->output_model().dmx_rehold() &&
+           model->output_model().dmx_hold()->channels.front().value == 90;
   }));
 
   model->output_model().release_dmx();
@@ -100,13 +101,16 @@ TEST_F(SimulatedOutput, AnIdentifyWalkLightsEveryUnitInTurn) {
   // unit is either lit in turn or reported.
   for (const auto& failed : walk->failed()) lit.insert(failed.uid.to_string());
   EXPECT_EQ(lit.size(), model->fixtures().size());
-  EXPECT_TRUE(model->output_model().identifying().empty()) << "the last step puts the last unit out";
+  EXPECT_TRUE(model->output_model().identifying().empty())
+      << "the last step puts the last unit out";
 }
 
 TEST_F(SimulatedOutput, TheDimmersChannelWalkIsMarkedAndFiled) {
   model->output_model().walk_channels(dimmer);
   auto steady = [&] {
-    return wait_until([&] { return model->output_model().channel_walk() && !model->output_model().channel_walk()->running; });
+    return wait_until([&] {
+      return model->output_model().channel_walk() && !model->output_model().channel_walk()->running;
+    });
   };
   ASSERT_TRUE(steady());
   ASSERT_FALSE(model->error_message()) << *model->error_message();
@@ -116,8 +120,10 @@ TEST_F(SimulatedOutput, TheDimmersChannelWalkIsMarkedAndFiled) {
   for (std::size_t marked = 0; marked < channels; ++marked) {
     ASSERT_TRUE(model->output_model().channel_walk()->view) << marked;
     model->output_model().walk_mark("pass");
-    if (model->output_model().channel_walk()->pass_warned) model->output_model().walk_mark("pass");  // pass anyway
-    ASSERT_TRUE(wait_until([&] { return model->output_model().channel_walk()->marks.size() == marked + 1; }));
+    if (model->output_model().channel_walk()->pass_warned)
+      model->output_model().walk_mark("pass");  // pass anyway
+    ASSERT_TRUE(wait_until(
+        [&] { return model->output_model().channel_walk()->marks.size() == marked + 1; }));
     ASSERT_TRUE(steady());
   }
   EXPECT_TRUE(model->output_model().channel_walk()->all_marked());
@@ -147,9 +153,12 @@ TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
   sheet.picked = {1, before.personality == 1 ? std::uint8_t{2} : before.personality};
   model->output_model().set_sweep(sheet);
   model->output_model().run_sweep();
-  ASSERT_TRUE(wait_until([&] {
-    return model->output_model().sweep()->phase == SweepState::Phase::Done && !model->output_model().sweep()->rereading;
-  }, 120s));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return model->output_model().sweep()->phase == SweepState::Phase::Done &&
+               !model->output_model().sweep()->rereading;
+      },
+      120s));
   EXPECT_FALSE(model->output_model().sweep()->error) << *model->output_model().sweep()->error;
   EXPECT_TRUE(model->output_model().sweep()->record);
   const auto after = model->reading_model().snapshots().at(aura)->config;

@@ -11,11 +11,11 @@
 
 #include "model_fixture.hpp"
 #include "pids/answering_platform.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::appmodel {
 

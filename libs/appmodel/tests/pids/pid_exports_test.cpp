@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QUrlQuery>
 #include <fstream>
 #include <sstream>
-
-#include <QtCore/QUrlQuery>
 
 #include "pids/fake_bench.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -80,7 +79,8 @@ TEST(PidExports, OfferedWhenProposableAndUnanswered) {
 TEST(PidExports, AnsweringOneUnitAnswersItsModelInThisRunAndTheNext) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.library_model().set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}, {kB, export_of(0x00A1, "X", 2, 0)}});
+  model.library_model().set_pid_exports(
+      {{kA, export_of(0x00A1, "X", 2, 0)}, {kB, export_of(0x00A1, "X", 2, 0)}});
   model.library_model().mark_answered("ZZZZ:later");
   model.library_model().dismiss_pid_offer(kA);
   EXPECT_FALSE(model.library_model().pid_offer(kA));
@@ -89,13 +89,16 @@ TEST(PidExports, AnsweringOneUnitAnswersItsModelInThisRunAndTheNext) {
             (std::vector<std::string>{"00A1:X", "ZZZZ:later"}));
 
   AppModel later(bench.test.services());
-  EXPECT_EQ(later.library_model().answered_pid_offers(), (std::set<std::string>{"00A1:X", "ZZZZ:later"}));
+  EXPECT_EQ(later.library_model().answered_pid_offers(),
+            (std::set<std::string>{"00A1:X", "ZZZZ:later"}));
 }
 
 TEST(PidExports, AReadRefreshesTheExportAndAFailureRemovesIt) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  auto refreshing = [&]() -> QCoro::Task<> { co_await model.library_model().refresh_pid_export(kA); };
+  auto refreshing = [&]() -> QCoro::Task<> {
+    co_await model.library_model().refresh_pid_export(kA);
+  };
   refreshing();
   bench.asked("export_pids")->pending<PidExport>().complete(export_of(0x00A1, "X", 1, 0));
   ASSERT_TRUE(wait_until([&] { return model.library_model().pid_exports().contains(kA); }));

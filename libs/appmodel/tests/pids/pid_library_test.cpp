@@ -36,7 +36,7 @@ std::shared_ptr<testing::FakeLineClient> adopting_line() {
 
 void connect(AppModel& model, std::shared_ptr<testing::FakeLineClient> line) {
   model.connect_model().connect("Fake", std::nullopt,
-                [line] { return QtFuture::makeReadyFuture<LineClientPtr>(line); });
+                                [line] { return QtFuture::makeReadyFuture<LineClientPtr>(line); });
 }
 
 TEST(PidLibraryCheck, ASecondConnectionDropsTheFirstConnectionsCheck) {
@@ -60,12 +60,14 @@ TEST(PidLibraryCheck, ASecondConnectionDropsTheFirstConnectionsCheck) {
 
   bench.checks[0].complete(update_to({20240501, 1}));
   QTest::qWait(20);
-  EXPECT_FALSE(model.library_model().pid_library_offer()) << "the replaced check's answer is dropped";
+  EXPECT_FALSE(model.library_model().pid_library_offer())
+      << "the replaced check's answer is dropped";
   EXPECT_FALSE(bench.test.settings->number("checkedPidLibraryAt"));
 
   bench.checks[1].complete(update_to({20240502, 4}));
   ASSERT_TRUE(wait_until([&] { return model.library_model().pid_library_offer().has_value(); }));
-  EXPECT_EQ(model.library_model().pid_library_offer()->update.available.version, (Version{20240502, 4}));
+  EXPECT_EQ(model.library_model().pid_library_offer()->update.available.version,
+            (Version{20240502, 4}));
   EXPECT_TRUE(bench.test.settings->number("checkedPidLibraryAt"));
   EXPECT_FALSE(model.error_message()) << "the automatic check shows nothing";
 }
@@ -118,7 +120,8 @@ TEST(PidLibraryCheck, SkippingRemembersTheVersionAndTheSwitchStopsTheCheck) {
   model.library_model().set_pid_library_offer(PidLibraryOffer{update_to({20231201, 1})});
   bench.test.settings->set("checkPidLibraryUpdates", false);
   model.library_model().check_pid_library();
-  EXPECT_FALSE(model.library_model().pid_library_offer()) << "an earlier offer is cleared all the same";
+  EXPECT_FALSE(model.library_model().pid_library_offer())
+      << "an earlier offer is cleared all the same";
   EXPECT_FALSE(model.library_model().pid_library_check());
   EXPECT_EQ(bench.checks.size(), 1u) << "no check is asked";
 
@@ -154,7 +157,8 @@ TEST(PidLibraryCheck, OnlyTheLibrarysOwnErrorsMakeTheStaleNotice) {
   EXPECT_EQ(model.error_message(), "The PID library is current.");
 
   model.library_model().show_pid_library_stale_for_capture();
-  ASSERT_TRUE(model.library_model().pid_library_stale() && model.library_model().pid_library_stale()->core());
+  ASSERT_TRUE(model.library_model().pid_library_stale() &&
+              model.library_model().pid_library_stale()->core());
   EXPECT_EQ(model.library_model().pid_library_stale()->core()->id(), "pid-library-stale");
   EXPECT_FALSE(model.library_model().pid_library_stale_hidden());
 }

@@ -90,7 +90,8 @@ TEST_F(EditLinePlan, ARunOfNudgesIsUndoneAsOneStepAndRedone) {
   sink.redo();
   EXPECT_EQ(planned(kA), 4);
   EXPECT_EQ(planned(kB), 4);
-  EXPECT_EQ(model->plan_model().line_plan()->checked->units.front().to->address, 4) << "checked again";
+  EXPECT_EQ(model->plan_model().line_plan()->checked->units.front().to->address, 4)
+      << "checked again";
 
   // Once the plan is under review the step does nothing and is spent.
   edit([](LinePlanState& p) { p.phase = Phase::Confirming; });

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "plan/plan_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace open_line_plan_test {
@@ -40,14 +40,18 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
   const std::vector<Case> cases = {
       {"nothing", [](AppModel&) {}, true},
       {"busy", [](AppModel& m) { m.set_busy(true); }, false},
-      {"levels held", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
+      {"levels held",
+       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
        false},
-      {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }, false},
+      {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
+       false},
       {"mode sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }, false},
-      {"monitor running", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); }, false},
-      {"monitor failed, not stopped", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); },
+      {"monitor running", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); },
        false},
-      {"monitor ended", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }, true},
+      {"monitor failed, not stopped",
+       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }, false},
+      {"monitor ended", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); },
+       true},
       {"line monitor ended",
        [](AppModel& m) {
          auto record =
@@ -85,7 +89,8 @@ TEST_F(OpenLinePlan, TheChosenUnitsAreReadInLineOrderAndChecked) {
   EXPECT_TRUE(model->busy());
   EXPECT_EQ(std::get<0>(last("plan_line").arguments<std::vector<std::string>>()),
             (std::vector<std::string>{kA, kC}));
-  EXPECT_TRUE(model->plan_model().can_show_line_plan(std::nullopt)) << "its own plan, even while busy";
+  EXPECT_TRUE(model->plan_model().can_show_line_plan(std::nullopt))
+      << "its own plan, even while busy";
   EXPECT_FALSE(model->plan_model().can_show_line_plan(2));
 
   answer_last("plan_line", std::vector<LineUnit>{unit(kC, 30), unit(kA, 1)});
@@ -98,7 +103,8 @@ TEST_F(OpenLinePlan, TheChosenUnitsAreReadInLineOrderAndChecked) {
   EXPECT_EQ(plan.id(), "plan-0");
 
   model->plan_model().show_line_plan(std::nullopt);
-  EXPECT_EQ(model->plan_model().line_plan_window_request(), 2) << "the open plan's window comes forward";
+  EXPECT_EQ(model->plan_model().line_plan_window_request(), 2)
+      << "the open plan's window comes forward";
   model->plan_model().show_line_plan(5);
   EXPECT_EQ(model->plan_model().line_plan_window_request(), 2);
 }

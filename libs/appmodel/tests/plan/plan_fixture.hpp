@@ -8,8 +8,8 @@
 #include <QtCore/QStringList>
 
 #include "fake_line_fixture.hpp"
-#include "veltrix/diagnostics/edit/plan/check.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/diagnostics/edit/plan/check.hpp"
 
 namespace veltrix::appmodel::plan_test {
 
@@ -99,7 +99,9 @@ class PlanFixture : public FakeLineFixture {
     return *model->plan_model().line_plan();
   }
 
-  std::int64_t planned(const std::string& uid) const { return model->plan_model().line_plan()->address_of(uid); }
+  std::int64_t planned(const std::string& uid) const {
+    return model->plan_model().line_plan()->address_of(uid);
+  }
   void edit(const std::function<void(LinePlanState&)>& change) {
     LinePlanState plan = *model->plan_model().line_plan();
     change(plan);

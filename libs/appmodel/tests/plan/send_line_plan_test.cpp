@@ -75,17 +75,20 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
          m.set_busy(true);
        },
        kLoad},
-      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }, kWalk},
+      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
+       kWalk},
       {"a mode sweep and a monitor",
        [&](AppModel& m) {
          m.output_model().set_sweep(SweepState{});
          m.monitor_model().set_monitor(monitor(false, true));
        },
        kSweep},
-      {"a running monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); }, kMonitoring},
-      {"a failed monitor not stopped", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); },
-       kMonitoring},
-      {"an ended monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }, std::nullopt},
+      {"a running monitor",
+       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); }, kMonitoring},
+      {"a failed monitor not stopped",
+       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }, kMonitoring},
+      {"an ended monitor",
+       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }, std::nullopt},
       {"an ended monitor while busy",
        [&](AppModel& m) {
          m.monitor_model().set_monitor(monitor(true, false));

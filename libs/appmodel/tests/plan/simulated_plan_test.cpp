@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "simulated_bench.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_plan_test {
@@ -39,8 +39,10 @@ struct SimulatedLine {
   ~SimulatedLine() { model->connect_model().disconnect(); }
 
   bool settled(Phase phase) {
-    return wait_until(
-        [&] { return !model->busy() && model->plan_model().line_plan() && model->plan_model().line_plan()->phase == phase; });
+    return wait_until([&] {
+      return !model->busy() && model->plan_model().line_plan() &&
+             model->plan_model().line_plan()->phase == phase;
+    });
   }
   const diagnostics::edit::plan::UnitCheck* read_back(const std::string& uid) const {
     for (const auto& unit : model->plan_model().line_plan()->read_back->units)
@@ -66,7 +68,8 @@ TEST(SimulatedPlan, APlanIsSentAndTheLineIsPutBackAsItWas) {
   model.plan_model().move_plan_unit(kAura, 300);
   model.plan_model().move_plan_unit(kDimmer, 400);
   ASSERT_TRUE(model.plan_model().line_plan()->checked);
-  ASSERT_TRUE(client::ok(*model.plan_model().line_plan()->checked)) << model.plan_model().line_plan()->problem.value_or("");
+  ASSERT_TRUE(client::ok(*model.plan_model().line_plan()->checked))
+      << model.plan_model().line_plan()->problem.value_or("");
   EXPECT_EQ(model.plan_model().line_plan()->plan().rows.size(), 2u);
   LinePlanState review = *model.plan_model().line_plan();
   review.phase = Phase::Confirming;
@@ -77,14 +80,16 @@ TEST(SimulatedPlan, APlanIsSentAndTheLineIsPutBackAsItWas) {
   ASSERT_TRUE(bench.settled(Phase::Done));
   EXPECT_FALSE(model.error_message()) << *model.error_message();
   ASSERT_TRUE(model.plan_model().line_plan()->applied);
-  EXPECT_EQ(model.plan_model().line_plan()->applied->outcome, diagnostics::edit::plan::PlanOutcome::All);
+  EXPECT_EQ(model.plan_model().line_plan()->applied->outcome,
+            diagnostics::edit::plan::PlanOutcome::All);
   ASSERT_TRUE(model.plan_model().line_plan()->read_back);
   ASSERT_TRUE(bench.read_back(kAura) && bench.read_back(kDimmer));
   EXPECT_EQ(bench.read_back(kAura)->from->address, 300);
   EXPECT_EQ(bench.read_back(kAura)->from->personality, 3);
   EXPECT_EQ(bench.read_back(kDimmer)->from->address, 400);
   EXPECT_EQ(model.plan_model().line_put_back(), std::set<std::uint16_t>{0});
-  ASSERT_TRUE(model.reading_model().snapshots().contains(kDimmer)) << "a unit sent something is read again";
+  ASSERT_TRUE(model.reading_model().snapshots().contains(kDimmer))
+      << "a unit sent something is read again";
   EXPECT_EQ(model.reading_model().snapshots().at(kDimmer)->config.start_address, 400);
 
   model.plan_model().put_line_back(std::nullopt);

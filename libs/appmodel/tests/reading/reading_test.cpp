@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
-#include "veltrix/testing/qt/fake_line_client.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
 namespace reading_test {
@@ -75,7 +75,8 @@ TEST(ReadingUnits, ReadingAUnitTwiceAtOnceAsksTheLineOnce) {
   EXPECT_EQ(bench.model.reading_model().snapshots().size(), 1u);
   EXPECT_TRUE(bench.model.reading_model().selected_snapshot());
   EXPECT_TRUE(bench.model.reading_model().reading().empty());
-  EXPECT_TRUE(bench.model.knowledge_model().complaints().contains(uid)) << "the unit's complaint was fetched";
+  EXPECT_TRUE(bench.model.knowledge_model().complaints().contains(uid))
+      << "the unit's complaint was fetched";
   EXPECT_FALSE(bench.model.error_message());
 }
 
@@ -151,8 +152,10 @@ TEST(ReadingUnits, ChoosingAndLeavingAlone) {
   bench.model.set_selected_uid(uid);
   bench.model.reading_model().set_chosen({uid}, false);
   EXPECT_EQ(bench.model.reading_model().left_alone(), std::set<std::string>{uid});
-  EXPECT_TRUE(bench.model.watch_model().silent_since().empty()) << "a unit left alone is no longer silent";
-  EXPECT_EQ(bench.model.reading_model().chosen(kUnits), (std::vector<std::string>{kUnits[1], kUnits[2], kUnits[3]}));
+  EXPECT_TRUE(bench.model.watch_model().silent_since().empty())
+      << "a unit left alone is no longer silent";
+  EXPECT_EQ(bench.model.reading_model().chosen(kUnits),
+            (std::vector<std::string>{kUnits[1], kUnits[2], kUnits[3]}));
   EXPECT_FALSE(bench.model.reading_model().unread(uid));
   EXPECT_TRUE(bench.asked().empty());
 

@@ -8,15 +8,15 @@
 
 #include "recovery/dead_run.hpp"
 #include "simulated_bench.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
 #include "veltrix/diagnostics/walk/channel_walk.hpp"
 #include "veltrix/testing/fake_clock.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 namespace recovery_sim_test {
@@ -54,8 +54,11 @@ std::string walk_journal(const std::filesystem::path& store, const Snapshot& uni
 Snapshot unit_with_modes(AppModel& model) {
   for (const Fixture& row : model.fixtures()) {
     if (!model.reading_model().snapshots().contains(row.uid))
-      model.run([&model, uid = row.uid]() -> QCoro::Task<> { co_await model.reading_model().snapshot(uid); });
-    if (!wait_until([&] { return !model.busy() && model.reading_model().snapshots().contains(row.uid); }))
+      model.run([&model, uid = row.uid]() -> QCoro::Task<> {
+        co_await model.reading_model().snapshot(uid);
+      });
+    if (!wait_until(
+            [&] { return !model.busy() && model.reading_model().snapshots().contains(row.uid); }))
       continue;
     const Snapshot& read = model.reading_model().snapshots().at(row.uid);
     if (read->config.personality_count > 1) return read;
@@ -88,12 +91,14 @@ TEST(RecoverySimulated, ASweptUnitIsPutBackAndAWalkResumedWhereItStopped) {
 
   model.recovery_model().recover_put_back(run.path(), 1);
   EXPECT_TRUE(model.recovery_model().recovery().working.contains(sweep_key));
-  ASSERT_TRUE(wait_until([&] { return model.recovery_model().recovery().working.empty() && !model.busy(); }));
+  ASSERT_TRUE(wait_until(
+      [&] { return model.recovery_model().recovery().working.empty() && !model.busy(); }));
   EXPECT_FALSE(model.error_message()) << *model.error_message();
   const auto& outcome = model.recovery_model().recovery().outcomes.at(sweep_key);
   ASSERT_TRUE(std::holds_alternative<RecoveryPutBack>(outcome));
   EXPECT_FALSE(std::get<RecoveryPutBack>(outcome).texts.empty());
-  EXPECT_EQ(model.reading_model().snapshots().at(uid)->config.personality, was) << "read again once put back";
+  EXPECT_EQ(model.reading_model().snapshots().at(uid)->config.personality, was)
+      << "read again once put back";
   EXPECT_GT(model.reading_model().snapshots().at(uid)->taken_at_unix_ms, unit->taken_at_unix_ms);
   EXPECT_FALSE(run.lists(1));
 
@@ -101,7 +106,8 @@ TEST(RecoverySimulated, ASweptUnitIsPutBackAndAWalkResumedWhereItStopped) {
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   EXPECT_FALSE(model.error_message()) << *model.error_message();
   EXPECT_FALSE(model.recovery_model().show_recovery()) << "resuming closes the sheet";
-  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(walk_key), RecoveryOutcome(RecoveryResumed{}));
+  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(walk_key),
+            RecoveryOutcome(RecoveryResumed{}));
   EXPECT_EQ(model.output_model().channel_walk_client(), model.client());
   ASSERT_TRUE(model.output_model().channel_walk());
   const ChannelWalkState& sheet = *model.output_model().channel_walk();

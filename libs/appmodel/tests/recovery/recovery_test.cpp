@@ -8,11 +8,11 @@
 
 #include "model_fixture.hpp"
 #include "recovery/dead_run.hpp"
-#include "veltrix/testing/qt/fake_line_client.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
 namespace recovery_test {
@@ -61,9 +61,12 @@ TEST(Recovery, WhatCanOnlyBeReportedIsDismissedOnceTheSheetCloses) {
   ASSERT_EQ(model.recovery_model().recovery().runs.size(), 1u);
   EXPECT_EQ(model.recovery_model().recovery().runs[0].tasks.size(), 6u);
   EXPECT_TRUE(model.recovery_model().recovery().pending());
-  EXPECT_EQ(model.recovery_model().held_output_state(model.recovery_model().recovery().runs[0], bench.task(4)).kind,
+  EXPECT_EQ(model.recovery_model()
+                .held_output_state(model.recovery_model().recovery().runs[0], bench.task(4))
+                .kind,
             HeldOutputState::Kind::NotReopened);
-  EXPECT_TRUE(model.recovery_model().recovery().node_output.empty()) << "a simulated output needs no ending";
+  EXPECT_TRUE(model.recovery_model().recovery().node_output.empty())
+      << "a simulated output needs no ending";
 
   model.recovery_model().show_connect_unless_recovering();
   EXPECT_TRUE(model.recovery_model().connect_after_recovery());
@@ -72,17 +75,21 @@ TEST(Recovery, WhatCanOnlyBeReportedIsDismissedOnceTheSheetCloses) {
   model.recovery_model().recover_keep(run.path(), 1);
   EXPECT_TRUE(model.recovery_model().recovery().working.contains(bench.key(run, 1)));
   ASSERT_TRUE(bench.idle());
-  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(bench.key(run, 1)), RecoveryOutcome(RecoveryKept{}));
+  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(bench.key(run, 1)),
+            RecoveryOutcome(RecoveryKept{}));
   EXPECT_FALSE(run.lists(1)) << "keeping drops the marker's entry";
 
   model.recovery_model().close_recovery();
   EXPECT_FALSE(model.recovery_model().show_recovery());
-  EXPECT_TRUE(model.connect_model().show_connect()) << "not connected: the dialog asked for meanwhile opens";
+  EXPECT_TRUE(model.connect_model().show_connect())
+      << "not connected: the dialog asked for meanwhile opens";
   EXPECT_FALSE(model.recovery_model().connect_after_recovery());
   std::vector<std::uint64_t> left;
-  for (const auto& task : model.recovery_model().recovery().runs.at(0).tasks) left.push_back(task.id);
+  for (const auto& task : model.recovery_model().recovery().runs.at(0).tasks)
+    left.push_back(task.id);
   EXPECT_EQ(left, (std::vector<std::uint64_t>{1, 2, 6}));
-  EXPECT_TRUE(model.recovery_model().recovery().outcomes.contains(bench.key(run, 1))) << "handled tasks keep their outcome";
+  EXPECT_TRUE(model.recovery_model().recovery().outcomes.contains(bench.key(run, 1)))
+      << "handled tasks keep their outcome";
   EXPECT_TRUE(model.recovery_model().recovery().pending()) << "the monitor and the changed sweep";
   EXPECT_TRUE(wait_until([&] { return !run.lists(3) && !run.lists(4) && !run.lists(5); }));
   EXPECT_TRUE(run.lists(2));
@@ -117,7 +124,8 @@ TEST(Recovery, ADiscardTakesTwoPressesOnOneTaskAndAFailedActionLeavesItsTaskOffe
   EXPECT_EQ(model.recovery_model().recovery().confirming_discard, bench.key(run, 1));
   EXPECT_TRUE(model.recovery_model().recovery().working.empty()) << "the first press only asks";
   model.recovery_model().recover_discard(run.path(), 2);
-  EXPECT_EQ(model.recovery_model().recovery().confirming_discard, bench.key(run, 2)) << "the question moves";
+  EXPECT_EQ(model.recovery_model().recovery().confirming_discard, bench.key(run, 2))
+      << "the question moves";
 
   // Another task's action withdraws the question; its failure leaves that task offered.
   model.recovery_model().recover_file(run.path(), 1);
@@ -139,7 +147,8 @@ TEST(Recovery, ADiscardTakesTwoPressesOnOneTaskAndAFailedActionLeavesItsTaskOffe
   model.recovery_model().recover_discard(run.path(), 2);
   EXPECT_FALSE(model.recovery_model().recovery().confirming_discard);
   ASSERT_TRUE(bench.idle());
-  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(bench.key(run, 2)), RecoveryOutcome(RecoveryDiscarded{}));
+  EXPECT_EQ(model.recovery_model().recovery().outcomes.at(bench.key(run, 2)),
+            RecoveryOutcome(RecoveryDiscarded{}));
   EXPECT_FALSE(run.lists(2));
 }
 
@@ -159,7 +168,8 @@ TEST(Recovery, PutBackAndResumeSayWhyTheyCannotRunNow) {
 
   model.set_client(std::make_shared<testing::FakeLineClient>());
   model.set_connection(Connection::waiting("ENTTEC DMX USB Pro"));
-  EXPECT_EQ(model.recovery_model().put_back_blocked(task), connect_back) << "a widget waited for is not connected";
+  EXPECT_EQ(model.recovery_model().put_back_blocked(task), connect_back)
+      << "a widget waited for is not connected";
 
   model.set_connection(Connection::connected("Simulator"));
   EXPECT_EQ(model.recovery_model().resume_blocked(task), "This connection cannot send DMX.");
@@ -172,7 +182,8 @@ TEST(Recovery, PutBackAndResumeSayWhyTheyCannotRunNow) {
   model.set_fixtures({unit});
   EXPECT_EQ(model.recovery_model().put_back_blocked(task), std::nullopt);
   EXPECT_EQ(model.recovery_model().resume_blocked(task), std::nullopt);
-  EXPECT_EQ(model.recovery_model().resume_blocked(no_unit), absent_resume) << "no unit never matches";
+  EXPECT_EQ(model.recovery_model().resume_blocked(no_unit), absent_resume)
+      << "no unit never matches";
 
   ChannelWalkState open;
   open.uid = kUnit;
@@ -210,13 +221,17 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
   EXPECT_EQ(ended.kind, HeldOutputState::Kind::NodeResult);
   ASSERT_TRUE(ended.node);
   EXPECT_FALSE(ended.node->said.empty());
-  EXPECT_EQ(model.recovery_model().recovery().node_output.size(), 1u) << "only the node's output is ended";
+  EXPECT_EQ(model.recovery_model().recovery().node_output.size(), 1u)
+      << "only the node's output is ended";
 
-  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, HeldOutputState::Kind::NotReopened);
+  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
+            HeldOutputState::Kind::NotReopened);
   model.connect_model().set_opening_port("/dev/ttyUSB0");
-  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, HeldOutputState::Kind::Reopening);
+  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
+            HeldOutputState::Kind::Reopening);
   model.connect_model().set_reopened_ports({"/dev/ttyUSB0"});
-  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, HeldOutputState::Kind::Reopened);
+  EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
+            HeldOutputState::Kind::Reopened);
 }
 
 }  // namespace recovery_test

@@ -92,7 +92,8 @@ TEST(CompareWithEarlierVisits, OffersTheVisitsBeforeTheReadingNewestFirstAndComp
   b.answer("compare", comparison_of(kVisits[3]), 2);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[3]));
-  EXPECT_EQ(b.model->repair_model().compare_window_request(), 1) << "the open window is not asked for again";
+  EXPECT_EQ(b.model->repair_model().compare_window_request(), 1)
+      << "the open window is not asked for again";
 }
 
 TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone) {
@@ -115,8 +116,9 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   EXPECT_EQ(b.model->repair_model().compare_window_request(), 1);
 
   // A failing listing shows its error and leaves the open comparison too.
-  b.model->reading_model().set_snapshots({{kUnit, std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(
-                                      *b.model->repair_model().compare_offer()->current())}});
+  b.model->reading_model().set_snapshots(
+      {{kUnit, std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(
+                   *b.model->repair_model().compare_offer()->current())}});
   b.model->repair_model().compare_with_previous(kUnit);
   b.refuse("saved_snapshots", "the captures folder is gone", 3);
   ASSERT_TRUE(b.settled());

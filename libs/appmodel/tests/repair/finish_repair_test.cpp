@@ -97,7 +97,8 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
     b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
     b.model->set_selected_uid(kUnit);
     if (gate.reading)
-      b.model->reading_model().set_snapshots({{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
+      b.model->reading_model().set_snapshots(
+          {{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
     b.model->repair_model().finish_repair("");
     ASSERT_TRUE(b.model->repair_model().finish());
     FinishState sheet = *b.model->repair_model().finish();

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "repair/fake_bench.hpp"
-#include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace repair_sheet_test {
@@ -76,7 +76,8 @@ TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   b.model->repair_model().print_repair_sheet();
   EXPECT_TRUE(b.platform->panels.empty());
   EXPECT_TRUE(b.platform->printed.empty());
-  b.model->repair_model().set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks")});
+  b.model->repair_model().set_repair_sheet(
+      RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks")});
 
   b.model->repair_model().save_repair_sheet();  // cancelled
   ASSERT_EQ(b.platform->panels.size(), 1u);

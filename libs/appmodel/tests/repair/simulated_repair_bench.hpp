@@ -9,10 +9,10 @@
 
 #include "repair/fake_bench.hpp"
 #include "simulated_bench.hpp"
-#include "veltrix/testing/env_var.hpp"
-#include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel::repair_test {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "repair/simulated_repair_bench.hpp"
-#include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace simulated_repair_test {

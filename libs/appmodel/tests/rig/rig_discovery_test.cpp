@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/rig/rig_model.hpp"
 
 namespace veltrix::appmodel {
 namespace rig_discovery_test {
@@ -42,7 +42,8 @@ struct RigBench {
   ~RigBench() { rig->release_line(); }
 
   void discover() {
-    model.run([this]() -> QCoro::Task<> { co_await model.reading_model().discover(rig->rig(), false); });
+    model.run(
+        [this]() -> QCoro::Task<> { co_await model.reading_model().discover(rig->rig(), false); });
     ASSERT_TRUE(wait_until([&] { return !model.busy(); }, kRigWait));
     ASSERT_FALSE(model.error_message()) << *model.error_message();
   }

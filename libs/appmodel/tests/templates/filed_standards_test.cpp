@@ -66,7 +66,8 @@ TEST(FiledStandards, ForgettingAsksFirstThenDeletesAndReloads) {
   b.model->repair_model().set_standards(asking);
 
   b.model->repair_model().delete_standard(kDimmer.path.string());
-  EXPECT_FALSE(b.model->repair_model().standards()->deleting) << "the question goes before the file";
+  EXPECT_FALSE(b.model->repair_model().standards()->deleting)
+      << "the question goes before the file";
   EXPECT_EQ(std::get<0>(b.asked("delete_template").arguments<std::string>()),
             kDimmer.path.string());
   b.finish("delete_template");
@@ -100,7 +101,8 @@ TEST(FiledStandards, AListThatCannotBeReadClosesTheSheetAndALateOneIsDropped) {
   EXPECT_EQ(b.count("captures_dir"), 3u);
   b.answer("saved_templates", Filed{kDimmer}, 2);
   ASSERT_TRUE(b.settled()) << "the earlier reload ended";
-  EXPECT_TRUE(b.model->repair_model().standards()->filed.empty()) << "the earlier sheet's list stays out";
+  EXPECT_TRUE(b.model->repair_model().standards()->filed.empty())
+      << "the earlier sheet's list stays out";
   EXPECT_TRUE(b.model->repair_model().standards()->loading);
 
   b.model->set_client(nullptr);

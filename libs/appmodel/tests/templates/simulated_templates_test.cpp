@@ -24,7 +24,8 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   model.repair_model().match_others(dimmers[0]);
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
-  ASSERT_TRUE(model.repair_model().template_sheet() && model.repair_model().template_sheet()->template_);
+  ASSERT_TRUE(model.repair_model().template_sheet() &&
+              model.repair_model().template_sheet()->template_);
   EXPECT_EQ(model.repair_model().template_sheet()->chosen(), std::vector<std::string>{dimmers[1]});
   for (const TemplateCandidate& other : model.repair_model().template_sheet()->candidates)
     if (other.uid == head) {
@@ -57,7 +58,8 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   EXPECT_TRUE(std::any_of(tried.units[0].changes.begin(), tried.units[0].changes.end(),
                           [](const auto& c) { return c.outcome == SettingOutcome::WouldChange; }))
       << "the second dimmer came off the truck set otherwise";
-  EXPECT_EQ(model.reading_model().snapshots().at(dimmers[1]), before) << "a dry run reads nothing again";
+  EXPECT_EQ(model.reading_model().snapshots().at(dimmers[1]), before)
+      << "a dry run reads nothing again";
 
   model.repair_model().run_template(false);
   ASSERT_TRUE(bench.settled());
@@ -65,7 +67,8 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   const auto& applied = *model.repair_model().template_sheet()->result;
   EXPECT_FALSE(applied.dry_run);
   EXPECT_GT(applied.changed, 0u);
-  EXPECT_NE(model.reading_model().snapshots().at(dimmers[1]), before) << "the changed dimmer was read again";
+  EXPECT_NE(model.reading_model().snapshots().at(dimmers[1]), before)
+      << "the changed dimmer was read again";
   EXPECT_FALSE(model.repair_model().template_sheet()->running);
 
   model.repair_model().run_template(true);

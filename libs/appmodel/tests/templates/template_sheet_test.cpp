@@ -155,7 +155,8 @@ TEST(MatchOthers, AUnitReadAfterTheSheetOpenedIsOfferedOnceItFits) {
                          unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
   b.open();
   EXPECT_EQ(b.model->repair_model().template_sheet()->candidates[0].unfit, "No report yet");
-  EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000003"});
+  EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(),
+            std::vector<std::string>{"7FF0:00000003"});
   TemplateState sheet = *b.model->repair_model().template_sheet();
   sheet.candidates[1].chosen = false;  // the technician leaves the third unit out
   b.model->repair_model().set_template_sheet(sheet);
@@ -165,7 +166,8 @@ TEST(MatchOthers, AUnitReadAfterTheSheetOpenedIsOfferedOnceItFits) {
                          unit("7FF0:00000002", identity("7FF0:00000002", 1, 1)),
                          unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
   EXPECT_FALSE(b.model->repair_model().template_sheet()->candidates[0].unfit);
-  EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(), std::vector<std::string>{"7FF0:00000002"})
+  EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(),
+            std::vector<std::string>{"7FF0:00000002"})
       << "the new fit unit chosen, the choice left out kept";
 }
 
@@ -176,7 +178,8 @@ TEST(MatchOthers, SwitchingToAStandardAndBackAndFilingOne) {
   b.model->repair_model().use_template("/captures/templates/a.json");
   b.answer("load_template", other);
   ASSERT_TRUE(b.settled());
-  EXPECT_EQ(b.model->repair_model().template_sheet()->source, TemplateSource::saved("/captures/templates/a.json"));
+  EXPECT_EQ(b.model->repair_model().template_sheet()->source,
+            TemplateSource::saved("/captures/templates/a.json"));
   EXPECT_EQ(b.model->repair_model().template_sheet()->template_, other);
   EXPECT_EQ(b.model->repair_model().template_sheet()->candidates[1].unfit, "Other firmware (?)")
       << "the standard's own unit is not chosen";
@@ -185,7 +188,8 @@ TEST(MatchOthers, SwitchingToAStandardAndBackAndFilingOne) {
   b.model->repair_model().use_template("/captures/templates/b.json");
   b.refuse("load_template", "not a template", 2);
   ASSERT_TRUE(b.settled());
-  EXPECT_EQ(b.model->repair_model().template_sheet()->template_, other) << "a failed load keeps the old one";
+  EXPECT_EQ(b.model->repair_model().template_sheet()->template_, other)
+      << "a failed load keeps the old one";
   EXPECT_FALSE(b.model->repair_model().template_sheet()->running);
   b.model->repair_model().use_template("");
   ASSERT_TRUE(b.settled());

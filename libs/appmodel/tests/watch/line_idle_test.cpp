@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::appmodel {
 namespace line_idle_test {
@@ -41,12 +41,15 @@ TEST(LineIdle, EachHolderInOrder) {
       {"scanning", [](AppModel& m) { m.reading_model().set_scanning(true); }},
       {"reading", [](AppModel& m) { m.reading_model().set_reading({"7FF0:00000002"}); }},
       {"monitor", [](AppModel& m) { m.monitor_model().set_monitor(loop<MonitorState>(true)); }},
-      {"line monitor", [](AppModel& m) { m.monitor_model().set_line_monitor(loop<LineMonitorState>(true)); }},
-      {"identify walk", [](AppModel& m) { m.output_model().set_walk(loop<IdentifyWalkState>(true)); }},
+      {"line monitor",
+       [](AppModel& m) { m.monitor_model().set_line_monitor(loop<LineMonitorState>(true)); }},
+      {"identify walk",
+       [](AppModel& m) { m.output_model().set_walk(loop<IdentifyWalkState>(true)); }},
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
       {"sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
       {"dmx sheet", [](AppModel& m) { m.output_model().set_dmx(DmxState{}); }},
-      {"dmx hold", [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
+      {"dmx hold",
+       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
       {"load test", [](AppModel& m) { m.monitor_model().set_show_load_test(true); }},
       {"finish", [](AppModel& m) { m.repair_model().set_finish(FinishState{}); }},
       {"config edit", [](AppModel& m) { m.change_model().set_config_edit(ConfigEdit{}); }},
@@ -54,7 +57,8 @@ TEST(LineIdle, EachHolderInOrder) {
       {"label edit", [](AppModel& m) { m.change_model().set_label_edit(LabelEdit{}); }},
       {"template", [](AppModel& m) { m.repair_model().set_template_sheet(TemplateState{}); }},
       {"assistant driving", [](AppModel& m) { m.agent_model().set_agent_driving(true); }},
-      {"assistant monitoring", [](AppModel& m) { m.agent_model().set_agent_monitor_uids({"7FF0:00000002"}); }},
+      {"assistant monitoring",
+       [](AppModel& m) { m.agent_model().set_agent_monitor_uids({"7FF0:00000002"}); }},
   };
   ModelServicesForTest test;
   AppModel model(test.services());

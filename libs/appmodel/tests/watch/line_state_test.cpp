@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
-#include "veltrix/testing/qt/fake_line_client.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
 namespace line_state_test {
@@ -102,8 +102,8 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
   model.set_fixtures(
       {unit("7FF0:00000001", 2), unit("7FF0:00000002", 2), unit("7FF0:00000003", 3)});
   model.reading_model().set_snapshots({{"7FF0:00000001", read(1, Severity::Warning)},
-                       {"7FF0:00000002", read(10)},
-                       {"7FF0:00000003", read(1, Severity::Error)}});
+                                       {"7FF0:00000002", read(10)},
+                                       {"7FF0:00000003", read(1, Severity::Error)}});
   UniverseLine line;
   line.universe = 2;
   line.uids = {"7FF0:00000001", "7FF0:00000002"};
@@ -123,7 +123,8 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   model.set_fixtures({unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000003")});
   model.reading_model().set_left_alone({"7FF0:00000002"});
   model.reading_model().set_snapshots({{"7FF0:00000003", read(1)}});
-  model.knowledge_model().set_complaints({{"7FF0:00000003", {Symptom::Dim}}, {"7FF0:00000001", {}}});
+  model.knowledge_model().set_complaints(
+      {{"7FF0:00000003", {Symptom::Dim}}, {"7FF0:00000001", {}}});
 
   model.watch_model().refresh_line();  // no line: nothing asked, nothing changed
   EXPECT_TRUE(line->calls.empty());
@@ -134,7 +135,8 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   line->answer("line_findings", std::vector<LineFinding>{found});
   line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>(2));
   model.watch_model().refresh_line();
-  ASSERT_TRUE(wait_until([&] { return model.knowledge_model().complaint_readings().contains("7FF0:00000003"); }));
+  ASSERT_TRUE(wait_until(
+      [&] { return model.knowledge_model().complaint_readings().contains("7FF0:00000003"); }));
   EXPECT_EQ(std::get<0>(line->last("line_findings")->arguments<std::vector<std::string>>()),
             (std::vector<std::string>{"7FF0:00000001", "7FF0:00000003"}));
   EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});

@@ -12,10 +12,10 @@
 #include <fstream>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 namespace wire_log_test {
@@ -53,7 +53,9 @@ struct WireBench {
     model->set_connection(Connection::connected("Simulator"));
   }
   ~WireBench() { settle(); }
-  const diagnostics::wire::WireView& view() const { return *model->wire_log_model().wire_log()->view; }
+  const diagnostics::wire::WireView& view() const {
+    return *model->wire_log_model().wire_log()->view;
+  }
 };
 
 TEST(WireLogWindow, ASingleLineOpensOnItsNewestPageAndNoLogOpensNothing) {
@@ -158,7 +160,8 @@ TEST(WireLogWindow, FollowingShowsWhatArrivedAndLeavesAnOlderPageInPlace) {
   EXPECT_EQ(bench.view().offset, 0u);
 
   model.wire_log_model().show_ended_wire_log();
-  EXPECT_EQ(model.wire_log_model().wire_log()->source, WireLogState::Source::Connection) << "no log was kept";
+  EXPECT_EQ(model.wire_log_model().wire_log()->source, WireLogState::Source::Connection)
+      << "no log was kept";
 }
 
 TEST(WireLogWindow, AFileThatCannotBeReadShowsTheErrorAndClosesTheWindow) {

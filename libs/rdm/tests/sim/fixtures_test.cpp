@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "line_fixture.hpp"
+#include "sim_fixture.hpp"
 #include "veltrix/rdm/pid/device_info.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 #include "veltrix/rdm/pid/status/status_message.hpp"
-#include "sim_fixture.hpp"
 
 namespace veltrix::rdm::sim {
 namespace fixtures_test {

@@ -7,13 +7,13 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/ui/assistant/assistant_password.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/states/assistant_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -96,7 +96,9 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   disclosure_->setArrowType(expanded() ? Qt::DownArrow : Qt::RightArrow);
 
   using M = appmodel::AppModel;
-  for (auto signal : {&appmodel::AgentModel::agent_server_url_changed, &appmodel::AgentModel::agent_server_password_changed, &appmodel::AgentModel::agent_server_remote_changed})
+  for (auto signal : {&appmodel::AgentModel::agent_server_url_changed,
+                      &appmodel::AgentModel::agent_server_password_changed,
+                      &appmodel::AgentModel::agent_server_remote_changed})
     connect(&model_.agent_model(), signal, this, &AdvancedAssistantAccess::refresh);
   connect(&model_.assistants(), &appmodel::AssistantModel::server_error_changed, this,
           &AdvancedAssistantAccess::refresh);

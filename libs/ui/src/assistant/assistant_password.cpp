@@ -8,10 +8,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/ui/assistant/concealed_copy.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -73,7 +73,8 @@ void AssistantPassword::confirm_new() {
   QPushButton* make = ask->addButton(tr("New Password"), QMessageBox::DestructiveRole);
   make->setObjectName(QStringLiteral("confirmNewPassword"));
   ask->addButton(QMessageBox::Cancel);
-  connect(make, &QPushButton::clicked, &model_, [model = &model_] { model->agent_model().new_agent_server_password(); });
+  connect(make, &QPushButton::clicked, &model_,
+          [model = &model_] { model->agent_model().new_agent_server_password(); });
   ask->open();
 }
 

@@ -2,27 +2,25 @@
 
 #include "veltrix/ui/connect/connect_view.hpp"
 
-#include <cmath>
-
 #include <QtCore/QFutureWatcher>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 #include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-
-#include <QtWidgets/QTreeWidgetItemIterator>
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -303,15 +301,19 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   buttons->addWidget(connect_);
   column->addLayout(buttons);
   connect(refresh_, &QPushButton::clicked, this, &ConnectView::load);
-  connect(simulator_, &QPushButton::clicked, this, [this] { model_.connect_model().connect_simulated(); });
+  connect(simulator_, &QPushButton::clicked, this,
+          [this] { model_.connect_model().connect_simulated(); });
   connect(look_, &QPushButton::clicked, this, &ConnectView::poll);
-  connect(simulated_rig_, &QPushButton::clicked, this, [this] { model_.connect_model().connect_simulated_rig({}); });
+  connect(simulated_rig_, &QPushButton::clicked, this,
+          [this] { model_.connect_model().connect_simulated_rig({}); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(connect_, &QPushButton::clicked, this, &ConnectView::connect_chosen);
 
   // However the dialog goes, the failure it showed goes with it.
-  connect(this, &QDialog::finished, &model_, [model = &model_] { model->connect_model().set_connect_error(std::nullopt); });
-  connect(&model_.connect_model(), &appmodel::ConnectModel::connect_error_changed, this, &ConnectView::refresh);
+  connect(this, &QDialog::finished, &model_,
+          [model = &model_] { model->connect_model().set_connect_error(std::nullopt); });
+  connect(&model_.connect_model(), &appmodel::ConnectModel::connect_error_changed, this,
+          &ConnectView::refresh);
   fill_ports();
   fill_universes();
   refresh();

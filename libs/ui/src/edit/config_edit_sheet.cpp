@@ -7,12 +7,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/ui/edit/config_edit_rules.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -74,9 +74,12 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   confirm_ = new QWidget(this);
   confirm_->setObjectName(QStringLiteral("configConfirm"));
   QVBoxLayout* confirm_column = stack_in(confirm_, 12);
-  QLabel* question = plain_label(tr("Change %1?").arg(QString::fromStdString(
-                                     model_.change_model().config_edit() ? model_.change_model().config_edit()->title : std::string())),
-                                 ScaledFont{TextStyle::Body}, confirm_);
+  QLabel* question =
+      plain_label(tr("Change %1?")
+                      .arg(QString::fromStdString(model_.change_model().config_edit()
+                                                      ? model_.change_model().config_edit()->title
+                                                      : std::string())),
+                  ScaledFont{TextStyle::Body}, confirm_);
   question->setObjectName(QStringLiteral("confirmQuestion"));
   confirm_column->addWidget(question);
   confirm_rows_ = new QFormLayout;
@@ -112,12 +115,16 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   connect(continue_, &QPushButton::clicked, this, &ConfigEditSheet::go_on);
   connect(back_, &QPushButton::clicked, this,
           [this] { edit([](appmodel::ConfigEdit& state) { state.confirming = false; }); });
-  connect(change_, &QPushButton::clicked, &model_, [model = &model_] { model->change_model().apply_config_edit(); });
-  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->change_model().set_config_edit(std::nullopt); });
+  connect(change_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->change_model().apply_config_edit(); });
+  connect(done_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->change_model().set_config_edit(std::nullopt); });
 
   set_first_focus(address_);
-  connect(&model_.change_model(), &appmodel::ChangeModel::config_edit_changed, this, &ConfigEditSheet::refresh);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this, &ConfigEditSheet::refresh);
+  connect(&model_.change_model(), &appmodel::ChangeModel::config_edit_changed, this,
+          &ConfigEditSheet::refresh);
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+          &ConfigEditSheet::refresh);
   refresh();
 }
 

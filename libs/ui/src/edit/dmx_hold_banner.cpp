@@ -11,11 +11,11 @@
 
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/edit/dmx_rules.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -85,7 +85,8 @@ DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent)
   connect(release_, &QPushButton::clicked, this, [this] { model_.output_model().release_dmx(); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::dmx_resting_changed})
+  for (auto signal :
+       {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::dmx_resting_changed})
     connect(&model_.output_model(), signal, this, &DmxHoldBanner::refresh);
   connect(&model_, &M::fixtures_changed, this, &DmxHoldBanner::refresh);
   refresh();

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/edit/channel_entry.hpp"
 #include "veltrix/ui/edit/dmx_rules.hpp"
 #include "veltrix/ui/edit/dmx_slot_table.hpp"
@@ -18,7 +19,6 @@
 #include "veltrix/ui/edit/level_text.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -165,7 +165,8 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
 
   connect(&model_.output_model(), &appmodel::OutputModel::dmx_changed, this, &DmxSheet::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::dmx_hold_changed, this, &DmxSheet::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::dmx_hold_changed, this,
+          &DmxSheet::refresh);
   refresh();
 }
 

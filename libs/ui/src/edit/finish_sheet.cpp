@@ -2,18 +2,17 @@
 
 #include "veltrix/ui/edit/finish_sheet.hpp"
 
-#include <chrono>
-
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QVBoxLayout>
+#include <chrono>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/edit/finish_result_view.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -77,12 +76,16 @@ FinishSheet::FinishSheet(appmodel::AppModel& model, QWidget* parent)
   finish_->setObjectName(QStringLiteral("runFinish"));
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("finishDone"));
-  connect(finish_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().run_finish(); });
-  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().set_finish(std::nullopt); });
+  connect(finish_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().run_finish(); });
+  connect(done_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().set_finish(std::nullopt); });
   connect(repair_sheet_, &QPushButton::clicked, this, [this] {
-    if (const auto& state = model_.repair_model().finish()) show_repair_sheet_later(model_, state->uid);
+    if (const auto& state = model_.repair_model().finish())
+      show_repair_sheet_later(model_, state->uid);
   });
-  connect(&model_.repair_model(), &appmodel::RepairModel::finish_changed, this, &FinishSheet::refresh);
+  connect(&model_.repair_model(), &appmodel::RepairModel::finish_changed, this,
+          &FinishSheet::refresh);
   refresh();
 }
 

@@ -3,8 +3,8 @@
 #include "veltrix/ui/edit/label_sheet.hpp"
 
 #include "report/plain_label.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -57,8 +57,10 @@ LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
 
   QPushButton* save = add_default_button(tr("Set Label"));
   save->setObjectName(QStringLiteral("setLabel"));
-  connect(save, &QPushButton::clicked, &model_, [model = &model_] { model->change_model().save_label(); });
-  connect(&model_.change_model(), &appmodel::ChangeModel::label_edit_changed, this, &LabelSheet::refresh);
+  connect(save, &QPushButton::clicked, &model_,
+          [model = &model_] { model->change_model().save_label(); });
+  connect(&model_.change_model(), &appmodel::ChangeModel::label_edit_changed, this,
+          &LabelSheet::refresh);
   refresh();
 }
 

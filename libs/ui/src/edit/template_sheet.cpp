@@ -11,10 +11,10 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/edit/apply_result_view.hpp"
 #include "veltrix/ui/edit/template_rules.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -107,11 +107,16 @@ TemplateSheet::TemplateSheet(appmodel::AppModel& model, QWidget* parent)
   apply_->setObjectName(QStringLiteral("templateApply"));
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("templateDone"));
-  connect(file_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().file_template_as_standard(); });
-  connect(preview_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().run_template(true); });
-  connect(apply_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().run_template(false); });
-  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().set_template_sheet(std::nullopt); });
-  connect(&model_.repair_model(), &appmodel::RepairModel::template_sheet_changed, this, &TemplateSheet::refresh);
+  connect(file_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().file_template_as_standard(); });
+  connect(preview_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().run_template(true); });
+  connect(apply_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().run_template(false); });
+  connect(done_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().set_template_sheet(std::nullopt); });
+  connect(&model_.repair_model(), &appmodel::RepairModel::template_sheet_changed, this,
+          &TemplateSheet::refresh);
   refresh();
 }
 

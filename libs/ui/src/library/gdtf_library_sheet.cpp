@@ -12,14 +12,14 @@
 
 #include "library/gdtf_parts.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/ui/library/gdtf_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -182,30 +182,37 @@ GdtfLibrarySheet::GdtfLibrarySheet(appmodel::AppModel& model, std::function<void
   cancel_button()->hide();
   add_files_ = add_leading_button(tr("Add Files…"));
   add_files_->setObjectName(QStringLiteral("gdtfAddFiles"));
-  connect(add_files_, &QPushButton::clicked, this, [this] { model_.library_model().choose_gdtf_files(); });
+  connect(add_files_, &QPushButton::clicked, this,
+          [this] { model_.library_model().choose_gdtf_files(); });
   choose_folder_ = add_leading_button(tr("Choose Folder…"));
   choose_folder_->setObjectName(QStringLiteral("gdtfChooseFolder"));
-  connect(choose_folder_, &QPushButton::clicked, this, [this] { model_.library_model().choose_gdtf_folder(); });
+  connect(choose_folder_, &QPushButton::clicked, this,
+          [this] { model_.library_model().choose_gdtf_folder(); });
   reveal_ = add_leading_button(tr("Reveal in File Manager"));
   reveal_->setObjectName(QStringLiteral("gdtfReveal"));
-  connect(reveal_, &QPushButton::clicked, this, [this] { model_.library_model().reveal_gdtf_folder(); });
+  connect(reveal_, &QPushButton::clicked, this,
+          [this] { model_.library_model().reveal_gdtf_folder(); });
   share_ = add_leading_button(tr("GDTF Share…"));
   share_->setObjectName(QStringLiteral("gdtfShare"));
   share_->setToolTip(tr("Fetch the file for a fixture from the GDTF Share, with this bench's own free account"));
-  connect(share_, &QPushButton::clicked, this, [this] { model_.library_model().show_share(std::nullopt); });
+  connect(share_, &QPushButton::clicked, this,
+          [this] { model_.library_model().show_share(std::nullopt); });
   samples_ = add_leading_button(tr("Add Sample Files"));
   samples_->setObjectName(QStringLiteral("gdtfSamples"));
   samples_->setToolTip(
       tr("Write the simulator's own GDTF files — invented fixtures, for trying this with no console library"));
-  connect(samples_, &QPushButton::clicked, this, [this] { model_.library_model().add_gdtf_samples(); });
+  connect(samples_, &QPushButton::clicked, this,
+          [this] { model_.library_model().add_gdtf_samples(); });
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("gdtfLibraryDone"));
-  connect(done_, &QPushButton::clicked, this, [this] { model_.library_model().close_gdtf_library(); });
+  connect(done_, &QPushButton::clicked, this,
+          [this] { model_.library_model().close_gdtf_library(); });
 
   outline_ = new DropOutline(this);
   outline_->hide();
 
-  connect(&model_.library_model(), &appmodel::LibraryModel::gdtf_library_changed, this, &GdtfLibrarySheet::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::gdtf_library_changed, this,
+          &GdtfLibrarySheet::refresh);
   connect(&model_, &appmodel::AppModel::is_simulated_changed, this, [this] {
     samples_->setVisible(model_.is_simulated());
   });
@@ -218,13 +225,15 @@ QTableWidget* GdtfLibrarySheet::table() const {
 }
 
 void GdtfLibrarySheet::reject() {
-  if (model_.library_model().gdtf_library() && model_.library_model().gdtf_library()->id == id_) model_.library_model().close_gdtf_library();
+  if (model_.library_model().gdtf_library() && model_.library_model().gdtf_library()->id == id_)
+    model_.library_model().close_gdtf_library();
   QDialog::reject();
 }
 
 void GdtfLibrarySheet::refresh() {
   // Cleared, or another opening on its way in: this one is closing.
-  if (!model_.library_model().gdtf_library() || model_.library_model().gdtf_library()->id != id_) return;
+  if (!model_.library_model().gdtf_library() || model_.library_model().gdtf_library()->id != id_)
+    return;
   const appmodel::GdtfLibraryState& state = *model_.library_model().gdtf_library();
   if (shown_ && *shown_ == state) return;
   shown_ = state;

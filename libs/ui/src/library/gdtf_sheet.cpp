@@ -9,17 +9,19 @@
 
 #include "library/gdtf_parts.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/library/gdtf_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace {
 
-appmodel::GdtfState opened(const appmodel::AppModel& model) { return model.library_model().gdtf().value_or(appmodel::GdtfState{}); }
+appmodel::GdtfState opened(const appmodel::AppModel& model) {
+  return model.library_model().gdtf().value_or(appmodel::GdtfState{});
+}
 
 QTableWidgetItem* match_cell(const QString& text, const ScaledFont& font) {
   auto* item = new QTableWidgetItem(text);
@@ -116,14 +118,17 @@ GdtfSheet::GdtfSheet(appmodel::AppModel& model, std::function<void(const QString
   cancel_button()->hide();
   manage_ = add_leading_button(tr("Manage Library…"));
   manage_->setObjectName(QStringLiteral("gdtfManageLibrary"));
-  connect(manage_, &QPushButton::clicked, this, [this] { model_.library_model().show_gdtf_library(uid_); });
+  connect(manage_, &QPushButton::clicked, this,
+          [this] { model_.library_model().show_gdtf_library(uid_); });
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("gdtfDone"));
   connect(done_, &QPushButton::clicked, this, [this] {
-    if (model_.library_model().gdtf() && model_.library_model().gdtf()->uid == uid_) model_.library_model().set_gdtf(std::nullopt);
+    if (model_.library_model().gdtf() && model_.library_model().gdtf()->uid == uid_)
+      model_.library_model().set_gdtf(std::nullopt);
   });
 
-  connect(&model_.library_model(), &appmodel::LibraryModel::gdtf_changed, this, &GdtfSheet::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::gdtf_changed, this,
+          &GdtfSheet::refresh);
   refresh();
 }
 

@@ -7,10 +7,10 @@
 
 #include "library/banner_strip.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/library/library_banner_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -74,9 +74,12 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
   row->addWidget(later);
   QPushButton* skip = quiet_button(tr("Skip This Version"), "pidUpdateSkip", strip);
   row->addWidget(skip);
-  connect(update_, &QPushButton::clicked, &model_, [m = &model_] { m->library_model().update_pid_library(); });
-  connect(later, &QPushButton::clicked, &model_, [m = &model_] { m->library_model().set_pid_library_offer(std::nullopt); });
-  connect(skip, &QPushButton::clicked, &model_, [m = &model_] { m->library_model().skip_pid_library(); });
+  connect(update_, &QPushButton::clicked, &model_,
+          [m = &model_] { m->library_model().update_pid_library(); });
+  connect(later, &QPushButton::clicked, &model_,
+          [m = &model_] { m->library_model().set_pid_library_offer(std::nullopt); });
+  connect(skip, &QPushButton::clicked, &model_,
+          [m = &model_] { m->library_model().skip_pid_library(); });
   column->addWidget(update_banner_);
 
   stale_banner_ = with_divider(this, "pidStaleBanner", &strip);
@@ -99,11 +102,14 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
   row->addWidget(help);
   QPushButton* stale_later = quiet_button(tr("Later"), "pidStaleLater", strip);
   row->addWidget(stale_later);
-  connect(stale_later, &QPushButton::clicked, &model_, [m = &model_] { m->library_model().set_pid_library_stale_hidden(true); });
+  connect(stale_later, &QPushButton::clicked, &model_,
+          [m = &model_] { m->library_model().set_pid_library_stale_hidden(true); });
   column->addWidget(stale_banner_);
 
   using M = appmodel::AppModel;
-  for (auto signal : {&appmodel::LibraryModel::pid_library_offer_changed, &appmodel::LibraryModel::pid_library_stale_changed, &appmodel::LibraryModel::pid_library_stale_hidden_changed})
+  for (auto signal : {&appmodel::LibraryModel::pid_library_offer_changed,
+                      &appmodel::LibraryModel::pid_library_stale_changed,
+                      &appmodel::LibraryModel::pid_library_stale_hidden_changed})
     connect(&model_.library_model(), signal, this, &PidLibraryBanners::refresh);
   connect(&model_, &M::busy_changed, this, &PidLibraryBanners::refresh);
   refresh();
@@ -112,7 +118,8 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
 void PidLibraryBanners::refresh() {
   const auto& offer = model_.library_model().pid_library_offer();
   const auto stale = model_.library_model().pid_library_stale_text();
-  const LibraryBanner shown = library_banner(offer.has_value(), stale, model_.library_model().pid_library_stale_hidden());
+  const LibraryBanner shown =
+      library_banner(offer.has_value(), stale, model_.library_model().pid_library_stale_hidden());
   update_banner_->setVisible(shown == LibraryBanner::Update);
   stale_banner_->setVisible(shown == LibraryBanner::Stale);
   setVisible(shown != LibraryBanner::None);

@@ -15,14 +15,14 @@
 #include "report/clear_layout.hpp"
 #include "report/link_button.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
 #include "veltrix/ui/library/pid_library_texts.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -124,12 +124,16 @@ PidLibrarySheet::PidLibrarySheet(appmodel::AppModel& model, std::function<void(c
   button_row()->insertWidget(3, counts_);  // after the leading buttons and the flexible space
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("pidDone"));
-  connect(update_, &QPushButton::clicked, &model_, [model = &model_] { model->library_model().check_pid_library_now(); });
+  connect(update_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->library_model().check_pid_library_now(); });
   connect(reveal_, &QPushButton::clicked, this, &PidLibrarySheet::reveal_selected_or_folder);
-  connect(done, &QPushButton::clicked, &model_, [model = &model_] { model->library_model().set_pid_library_sheet(std::nullopt); });
+  connect(done, &QPushButton::clicked, &model_,
+          [model = &model_] { model->library_model().set_pid_library_sheet(std::nullopt); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&appmodel::LibraryModel::pid_library_sheet_changed, &appmodel::LibraryModel::pid_library_stale_changed, &appmodel::LibraryModel::pid_library_offer_changed})
+  for (auto signal : {&appmodel::LibraryModel::pid_library_sheet_changed,
+                      &appmodel::LibraryModel::pid_library_stale_changed,
+                      &appmodel::LibraryModel::pid_library_offer_changed})
     connect(&model_.library_model(), signal, this, &PidLibrarySheet::refresh);
   connect(&model_, &M::busy_changed, this, &PidLibrarySheet::refresh);
   refresh();

@@ -12,12 +12,12 @@
 #include "library/table_cell.hpp"
 #include "report/link_button.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/diagnostics/captures/saved_template.hpp"
 #include "veltrix/ui/library/standards_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/diagnostics/captures/saved_template.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -103,11 +103,14 @@ StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
   reveal_->setObjectName(QStringLiteral("standardsReveal"));
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("standardsDone"));
-  connect(reveal_, &QPushButton::clicked, &model_, [m = &model_] { m->repair_model().reveal_standards_folder(); });
-  connect(done, &QPushButton::clicked, &model_, [m = &model_] { m->repair_model().set_standards(std::nullopt); });
+  connect(reveal_, &QPushButton::clicked, &model_,
+          [m = &model_] { m->repair_model().reveal_standards_folder(); });
+  connect(done, &QPushButton::clicked, &model_,
+          [m = &model_] { m->repair_model().set_standards(std::nullopt); });
 
   using M = appmodel::AppModel;
-  connect(&model_.repair_model(), &appmodel::RepairModel::standards_changed, this, &StandardsSheet::refresh);
+  connect(&model_.repair_model(), &appmodel::RepairModel::standards_changed, this,
+          &StandardsSheet::refresh);
   for (auto signal : {&M::fixtures_changed, &M::busy_changed})
     connect(&model_, signal, this, &StandardsSheet::refresh);
   refresh();
@@ -163,7 +166,8 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
                             .arg(QString::fromStdString(unit.title())));
       match->setEnabled(!model_.busy());
       const std::string uid = unit.uid;
-      connect(match, &QPushButton::clicked, &model_, [m = &model_, uid] { m->repair_model().match_others(uid); });
+      connect(match, &QPushButton::clicked, &model_,
+              [m = &model_, uid] { m->repair_model().match_others(uid); });
       table_->setCellWidget(r, 5, match);
     } else if (found.kind == OnTheLine::Kind::OtherFirmware) {
       auto* item = cell(other_firmware(fixtures[found.unit]),

@@ -2,8 +2,6 @@
 
 #include "veltrix/ui/maintenance/backup_settings_view.hpp"
 
-#include <algorithm>
-
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QComboBox>
@@ -16,18 +14,19 @@
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/ui/maintenance/backup_path_list.hpp"
 #include "veltrix/ui/maintenance/backup_schedule_texts.hpp"
 #include "veltrix/ui/maintenance/backup_texts.hpp"
+#include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -228,10 +227,15 @@ BackupSettingsView::BackupSettingsView(appmodel::AppModel& model, std::function<
     if (const auto* written = std::get_if<appmodel::ScheduledBackupResult::Written>(&result->outcome))
       model_.services().platform->reveal_in_file_manager(QString::fromStdString(written->path));
   });
-  connect(now_, &QPushButton::clicked, &model_, [model = &model_] { model->backup_model().back_up_now(); });
+  connect(now_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->backup_model().back_up_now(); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&appmodel::BackupModel::backup_last_success_changed, &appmodel::BackupModel::backup_last_result_changed, &appmodel::BackupModel::next_backup_check_changed, &appmodel::BackupModel::scheduled_backup_running_changed, &appmodel::BackupModel::backup_changed})
+  for (auto signal : {&appmodel::BackupModel::backup_last_success_changed,
+                      &appmodel::BackupModel::backup_last_result_changed,
+                      &appmodel::BackupModel::next_backup_check_changed,
+                      &appmodel::BackupModel::scheduled_backup_running_changed,
+                      &appmodel::BackupModel::backup_changed})
     connect(&model_.backup_model(), signal, this, &BackupSettingsView::refresh);
   refresh();
 }
@@ -301,13 +305,16 @@ void BackupSettingsView::refresh() {
   facts.has_folder = schedule.folder.has_value();
   facts.now = model_.services().clock->now();
   if (facts.frequency != BackupFrequency::Off && facts.has_folder)
-    facts.due = appmodel::backups::due_at(schedule, model_.backup_model().backup_last_success(), QTimeZone::systemTimeZone());
+    facts.due = appmodel::backups::due_at(schedule, model_.backup_model().backup_last_success(),
+                                          QTimeZone::systemTimeZone());
   facts.next_check = model_.backup_model().next_backup_check();
   facts.notice = model_.backup_model().backup_notice().has_value();
   next_->setText(next_backup_text(facts));
 
   running_->setVisible(model_.backup_model().scheduled_backup_running());
-  now_->setEnabled(schedule.folder.has_value() && !model_.backup_model().scheduled_backup_running() && !model_.backup_model().backup());
+  now_->setEnabled(schedule.folder.has_value() &&
+                   !model_.backup_model().scheduled_backup_running() &&
+                   !model_.backup_model().backup());
 }
 
 }  // namespace veltrix::ui

@@ -11,14 +11,14 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/ui/maintenance/backup_path_list.hpp"
 #include "veltrix/ui/maintenance/backup_texts.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -121,9 +121,12 @@ BackupSheet::BackupSheet(appmodel::AppModel& model, std::function<void(const QSt
       if (model_.services().platform)
         model_.services().platform->reveal_in_file_manager(QString::fromStdString(written->written.path));
   });
-  connect(restore_, &QPushButton::clicked, &model_, [model = &model_] { model->backup_model().confirm_restore(); });
-  connect(done_, &QPushButton::clicked, &model_, [model = &model_] { model->backup_model().close_backup(); });
-  connect(&model_.backup_model(), &appmodel::BackupModel::backup_changed, this, &BackupSheet::refresh);
+  connect(restore_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->backup_model().confirm_restore(); });
+  connect(done_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->backup_model().close_backup(); });
+  connect(&model_.backup_model(), &appmodel::BackupModel::backup_changed, this,
+          &BackupSheet::refresh);
   refresh();
 }
 

@@ -2,22 +2,21 @@
 
 #include "veltrix/ui/maintenance/recovery_sheet.hpp"
 
-#include <algorithm>
-
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/maintenance/recovery_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -73,7 +72,8 @@ RecoverySheet::RecoverySheet(AppModel& model, QWidget* parent)
   cancel_button()->setObjectName(QStringLiteral("recoveryDone"));
 
   using M = AppModel;
-  connect(&model_.recovery_model(), &appmodel::RecoveryModel::recovery_changed, this, &RecoverySheet::refresh);
+  connect(&model_.recovery_model(), &appmodel::RecoveryModel::recovery_changed, this,
+          &RecoverySheet::refresh);
   for (auto signal : {&M::fixtures_changed, &M::busy_changed, &M::connection_changed})
     connect(&model_, signal, this, &RecoverySheet::refresh);
   refresh();
@@ -142,7 +142,9 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
   if (task.kind == InterruptedKind::Load) details->addWidget(wrapping(load_line(unit), ScaledFont{TextStyle::Body}, part, "recoveryLoad"));
   if (const auto sweep = sweep_line(task)) details->addWidget(marked(*sweep, part, "recoverySweep"));
   if (shows_output(task))
-    details->addWidget(marked(output_line(task, model_.recovery_model().held_output_state(run, task)), part, "recoveryOutput"));
+    details->addWidget(
+        marked(output_line(task, model_.recovery_model().held_output_state(run, task)), part,
+               "recoveryOutput"));
   const auto& outcomes = model_.recovery_model().recovery().outcomes;
   if (const auto done = outcomes.find(appmodel::task_key(run, task)); done != outcomes.end()) {
     details->addWidget(marked({outcome_said(done->second), QStringLiteral("checkmark.circle"), false}, part,
@@ -172,25 +174,30 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
   const std::string path = run.path;
   const std::uint64_t id = task.id;
   const auto button = [&](const QString& title, const char* name, bool enabled,
-                          void (appmodel::RecoveryModel::*action)(const std::string&, std::uint64_t)) {
+                          void (appmodel::RecoveryModel::*action)(const std::string&,
+                                                                  std::uint64_t)) {
     auto* pressed = new QPushButton(title, part);
     pressed->setObjectName(QLatin1String(name));
     pressed->setAutoDefault(false);
     pressed->setEnabled(enabled);
     // The first choice of a row is its main one.
     pressed->setProperty("prominent", buttons->count() == 0);
-    connect(pressed, &QPushButton::clicked, &model_, [model = &model_.recovery_model(), action, path, id] { (model->*action)(path, id); });
+    connect(pressed, &QPushButton::clicked, &model_,
+            [model = &model_.recovery_model(), action, path, id] { (model->*action)(path, id); });
     buttons->addWidget(pressed);
     return pressed;
   };
   const auto discard = [&] {
     const bool armed = state.confirming_discard == key;
-    button(armed ? tr("Delete It") : tr("Discard…"), "recoverDiscard", !working, &appmodel::RecoveryModel::recover_discard);
+    button(armed ? tr("Delete It") : tr("Discard…"), "recoverDiscard", !working,
+           &appmodel::RecoveryModel::recover_discard);
   };
   QString note;
   if (task.kind == InterruptedKind::Monitor) {
-    button(tr("Close with Summary"), "recoverClose", has_file && !working, &appmodel::RecoveryModel::recover_close);
-    button(tr("Keep As It Is"), "recoverKeep", has_file && !working, &appmodel::RecoveryModel::recover_keep);
+    button(tr("Close with Summary"), "recoverClose", has_file && !working,
+           &appmodel::RecoveryModel::recover_close);
+    button(tr("Keep As It Is"), "recoverKeep", has_file && !working,
+           &appmodel::RecoveryModel::recover_keep);
     discard();
     note = has_file ? tr("Closing writes the summary from the readings it saved, marked as ended by a crash.")
                     : tr("It quit before its first reading was saved, so there is nothing to keep.");
@@ -198,7 +205,8 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
     const auto blocked = model_.recovery_model().resume_blocked(task);
     button(tr("Resume"), "recoverResume", has_file && !blocked && !working && !model_.busy(),
            &appmodel::RecoveryModel::recover_resume);
-    button(tr("File as Incomplete"), "recoverFile", has_file && !working, &appmodel::RecoveryModel::recover_file);
+    button(tr("File as Incomplete"), "recoverFile", has_file && !working,
+           &appmodel::RecoveryModel::recover_file);
     discard();
     if (!has_file)
       note = tr("It quit before its journal was named, so there is nothing to resume or file.");
@@ -208,7 +216,8 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
       note = tr("Resume is ready once the bench has finished with the line.");
   } else {
     const auto blocked = model_.recovery_model().put_back_blocked(task);
-    button(tr("Put Back"), "recoverPutBack", !blocked && !working && !model_.busy(), &appmodel::RecoveryModel::recover_put_back);
+    button(tr("Put Back"), "recoverPutBack", !blocked && !working && !model_.busy(),
+           &appmodel::RecoveryModel::recover_put_back);
     button(tr("Leave It"), "recoverLeave", !working, &appmodel::RecoveryModel::recover_keep);
     if (blocked) note = QString::fromStdString(*blocked);
   }

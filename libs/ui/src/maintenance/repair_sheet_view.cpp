@@ -8,11 +8,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/maintenance/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -93,10 +93,14 @@ RepairSheetView::RepairSheetView(appmodel::AppModel& model, std::function<void(c
   save_->setObjectName(QStringLiteral("repairSheetSave"));
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("repairSheetDone"));
-  connect(print_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().print_repair_sheet(); });
-  connect(save_, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().save_repair_sheet(); });
-  connect(done, &QPushButton::clicked, &model_, [model = &model_] { model->repair_model().set_repair_sheet(std::nullopt); });
-  connect(&model_.repair_model(), &appmodel::RepairModel::repair_sheet_changed, this, &RepairSheetView::refresh);
+  connect(print_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().print_repair_sheet(); });
+  connect(save_, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().save_repair_sheet(); });
+  connect(done, &QPushButton::clicked, &model_,
+          [model = &model_] { model->repair_model().set_repair_sheet(std::nullopt); });
+  connect(&model_.repair_model(), &appmodel::RepairModel::repair_sheet_changed, this,
+          &RepairSheetView::refresh);
   refresh();
 }
 

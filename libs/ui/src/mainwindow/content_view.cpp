@@ -7,6 +7,18 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/assistant/assistant_nudge_banner.hpp"
 #include "veltrix/ui/connect/connect_view.hpp"
 #include "veltrix/ui/edit/config_edit_sheet.hpp"
@@ -15,10 +27,13 @@
 #include "veltrix/ui/edit/label_sheet.hpp"
 #include "veltrix/ui/edit/template_sheet.hpp"
 #include "veltrix/ui/help/help_router.hpp"
-#include "veltrix/ui/library/pid_library_sheet.hpp"
-#include "veltrix/ui/library/standards_sheet.hpp"
 #include "veltrix/ui/library/gdtf_library_sheet.hpp"
 #include "veltrix/ui/library/gdtf_sheet.hpp"
+#include "veltrix/ui/library/pid_library_sheet.hpp"
+#include "veltrix/ui/library/standards_sheet.hpp"
+#include "veltrix/ui/maintenance/backup_sheet.hpp"
+#include "veltrix/ui/maintenance/recovery_sheet.hpp"
+#include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
@@ -26,9 +41,6 @@
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
-#include "veltrix/ui/maintenance/backup_sheet.hpp"
-#include "veltrix/ui/maintenance/recovery_sheet.hpp"
-#include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/runs/behaviour_sheet.hpp"
 #include "veltrix/ui/runs/channel_walk_sheet.hpp"
@@ -42,18 +54,6 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/rig/rig_model.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -137,20 +137,24 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
 
   watch_counter(model_.plan_model(), &appmodel::PlanModel::line_plan_window_request_changed,
                 &appmodel::PlanModel::line_plan_window_request, QStringLiteral("line-plan"));
-  watch_counter(model_.rig_model(), &appmodel::RigModel::rig_window_request_changed, &appmodel::RigModel::rig_window_request,
-                QStringLiteral("rig-sheet"));
-  watch_counter(model_.wire_log_model(), &appmodel::WireLogModel::wire_log_window_request_changed, &appmodel::WireLogModel::wire_log_window_request,
-                QStringLiteral("wire-log"));
-  watch_counter(model_.repair_model(), &appmodel::RepairModel::compare_window_request_changed, &appmodel::RepairModel::compare_window_request,
-                QStringLiteral("compare"));
+  watch_counter(model_.rig_model(), &appmodel::RigModel::rig_window_request_changed,
+                &appmodel::RigModel::rig_window_request, QStringLiteral("rig-sheet"));
+  watch_counter(model_.wire_log_model(), &appmodel::WireLogModel::wire_log_window_request_changed,
+                &appmodel::WireLogModel::wire_log_window_request, QStringLiteral("wire-log"));
+  watch_counter(model_.repair_model(), &appmodel::RepairModel::compare_window_request_changed,
+                &appmodel::RepairModel::compare_window_request, QStringLiteral("compare"));
 
   using M = appmodel::AppModel;
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed})
     connect(&model_, signal, this, &ContentView::refresh_toolbar);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this, &ContentView::refresh_toolbar);
-  for (auto signal : {&M::selected_universe_changed, &M::shows_line_changed, &M::rig_connection_changed, &M::fixtures_changed, &M::selected_uid_changed, &M::connection_changed, &M::universes_changed})
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this,
+          &ContentView::refresh_toolbar);
+  for (auto signal : {&M::selected_universe_changed, &M::shows_line_changed,
+                      &M::rig_connection_changed, &M::fixtures_changed, &M::selected_uid_changed,
+                      &M::connection_changed, &M::universes_changed})
     connect(&model_, signal, this, &ContentView::refresh_detail);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this, &ContentView::refresh_detail);
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+          &ContentView::refresh_detail);
   refresh_toolbar();
   refresh_detail();
 }
@@ -163,8 +167,8 @@ void ContentView::open_help(const QString& address) {
 }
 
 template <class Feature>
-void ContentView::watch_counter(Feature& feature, void (Feature::*changed)(), int (Feature::*read)() const,
-                                const QString& window) {
+void ContentView::watch_counter(Feature& feature, void (Feature::*changed)(),
+                                int (Feature::*read)() const, const QString& window) {
   // The value found now opens nothing; every later change opens the window.
   auto last = std::make_shared<int>((feature.*read)());
   connect(&feature, changed, this, [this, &feature, read, window, last] {
@@ -179,36 +183,45 @@ void ContentView::build_sheets() {
   auto& m = model_;
   // In table order.
   // The connect dialog is made afresh at each presentation.
-  sheets_->add({QStringLiteral("connectSheet"), [&m] { return identity_of(m.connect_model().show_connect()); },
+  sheets_->add({QStringLiteral("connectSheet"),
+                [&m] { return identity_of(m.connect_model().show_connect()); },
                 [this](QWidget* host) -> QDialog* {
                   return new ConnectView(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.connect_model().set_show_connect(false); }});
   // Any close of the interrupted-work sheet is the model's close.
-  sheets_->add({QStringLiteral("recoverySheet"), [&m] { return identity_of(m.recovery_model().show_recovery()); },
+  sheets_->add({QStringLiteral("recoverySheet"),
+                [&m] { return identity_of(m.recovery_model().show_recovery()); },
                 [&m](QWidget* host) -> QDialog* { return new RecoverySheet(m, host); },
                 [&m] { m.recovery_model().close_recovery(); }});
-  sheets_->add({QStringLiteral("profileSheet"), [&m] { return identity_of(m.library_model().profile_offer()); },
+  sheets_->add({QStringLiteral("profileSheet"),
+                [&m] { return identity_of(m.library_model().profile_offer()); },
                 [&m](QWidget* host) -> QDialog* { return new ProfileSheet(m, host); },
                 [&m] { m.library_model().set_profile_offer(std::nullopt); }});
-  sheets_->add({QStringLiteral("labelSheet"), [&m] { return identity_of(m.change_model().label_edit()); },
+  sheets_->add({QStringLiteral("labelSheet"),
+                [&m] { return identity_of(m.change_model().label_edit()); },
                 [&m](QWidget* host) -> QDialog* { return new LabelSheet(m, host); },
                 [&m] { m.change_model().set_label_edit(std::nullopt); }});
-  sheets_->add({QStringLiteral("configEditSheet"), [&m] { return identity_of(m.change_model().config_edit()); },
+  sheets_->add({QStringLiteral("configEditSheet"),
+                [&m] { return identity_of(m.change_model().config_edit()); },
                 [&m](QWidget* host) -> QDialog* { return new ConfigEditSheet(m, host); },
                 [&m] { m.change_model().set_config_edit(std::nullopt); }});
-  sheets_->add({QStringLiteral("finishSheet"), [&m] { return identity_of(m.repair_model().finish()); },
+  sheets_->add({QStringLiteral("finishSheet"),
+                [&m] { return identity_of(m.repair_model().finish()); },
                 [&m](QWidget* host) -> QDialog* { return new FinishSheet(m, host); },
                 [&m] { m.repair_model().set_finish(std::nullopt); }});
-  sheets_->add({QStringLiteral("repairSheet"), [&m] { return identity_of(m.repair_model().repair_sheet()); },
+  sheets_->add({QStringLiteral("repairSheet"),
+                [&m] { return identity_of(m.repair_model().repair_sheet()); },
                 [this](QWidget* host) -> QDialog* {
                   return new RepairSheetView(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.repair_model().set_repair_sheet(std::nullopt); }});
-  sheets_->add({QStringLiteral("templateSheet"), [&m] { return identity_of(m.repair_model().template_sheet()); },
+  sheets_->add({QStringLiteral("templateSheet"),
+                [&m] { return identity_of(m.repair_model().template_sheet()); },
                 [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m, host); },
                 [&m] { m.repair_model().set_template_sheet(std::nullopt); }});
-  sheets_->add({QStringLiteral("standardsSheet"), [&m] { return identity_of(m.repair_model().standards()); },
+  sheets_->add({QStringLiteral("standardsSheet"),
+                [&m] { return identity_of(m.repair_model().standards()); },
                 [&m](QWidget* host) -> QDialog* { return new StandardsSheet(m, host); },
                 [&m] { m.repair_model().set_standards(std::nullopt); }});
   sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.output_model().dmx()); },
@@ -218,18 +231,23 @@ void ContentView::build_sheets() {
                 [&m] { m.output_model().set_dmx(std::nullopt); }});
   // The channel walk waits while a mode sweep is up: the sweep shows it in its own place.
   sheets_->add({QStringLiteral("channelWalkSheet"),
-                [&m] { return m.output_model().sweep() ? std::nullopt : identity_of(m.output_model().channel_walk()); },
+                [&m] {
+                  return m.output_model().sweep() ? std::nullopt
+                                                  : identity_of(m.output_model().channel_walk());
+                },
                 [this](QWidget* host) -> QDialog* {
                   return new ChannelWalkSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.output_model().set_channel_walk(std::nullopt); }});
-  sheets_->add({QStringLiteral("sweepSheet"), [&m] { return identity_of(m.output_model().sweep()); },
+  sheets_->add({QStringLiteral("sweepSheet"),
+                [&m] { return identity_of(m.output_model().sweep()); },
                 [this](QWidget* host) -> QDialog* {
                   return new SweepSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.output_model().set_sweep(std::nullopt); }});
   // The load test of the monitored unit, a fresh form at every showing.
-  sheets_->add({QStringLiteral("loadTestSheet"), [&m] { return identity_of(m.monitor_model().show_load_test()); },
+  sheets_->add({QStringLiteral("loadTestSheet"),
+                [&m] { return identity_of(m.monitor_model().show_load_test()); },
                 [this](QWidget* host) -> QDialog* {
                   return new LoadTestSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
@@ -240,22 +258,26 @@ void ContentView::build_sheets() {
                 },
                 [&m] { m.library_model().set_gdtf(std::nullopt); }});
   // Closing the library sheet any way brings back the match sheet it came from.
-  sheets_->add({QStringLiteral("gdtfLibrarySheet"), [&m] { return identity_of(m.library_model().gdtf_library()); },
+  sheets_->add({QStringLiteral("gdtfLibrarySheet"),
+                [&m] { return identity_of(m.library_model().gdtf_library()); },
                 [this](QWidget* host) -> QDialog* {
                   return new GdtfLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().close_gdtf_library(); }});
-  sheets_->add({QStringLiteral("shareSheet"), [&m] { return identity_of(m.library_model().share()); },
+  sheets_->add({QStringLiteral("shareSheet"),
+                [&m] { return identity_of(m.library_model().share()); },
                 [this](QWidget* host) -> QDialog* {
                   return new ShareSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().close_share(); }});
-  sheets_->add({QStringLiteral("pidLibrarySheet"), [&m] { return identity_of(m.library_model().pid_library_sheet()); },
+  sheets_->add({QStringLiteral("pidLibrarySheet"),
+                [&m] { return identity_of(m.library_model().pid_library_sheet()); },
                 [this](QWidget* host) -> QDialog* {
                   return new PidLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().set_pid_library_sheet(std::nullopt); }});
-  sheets_->add({QStringLiteral("behaviourSheet"), [&m] { return identity_of(m.library_model().behaviour()); },
+  sheets_->add({QStringLiteral("behaviourSheet"),
+                [&m] { return identity_of(m.library_model().behaviour()); },
                 [this](QWidget* host) -> QDialog* {
                   return new BehaviourSheet(model_, [this](const QString& address) { open_help(address); }, host);
                 },
@@ -272,18 +294,31 @@ void ContentView::build_sheets() {
                 [&m] { m.backup_model().set_backup(std::nullopt); }});
 
   using M = appmodel::AppModel;
-  connect(&model_.connect_model(), &appmodel::ConnectModel::show_connect_changed, sheets_, &SheetPresenter::refresh);
-  connect(&model_.recovery_model(), &appmodel::RecoveryModel::show_recovery_changed, sheets_, &SheetPresenter::refresh);
-  for (auto signal : {&appmodel::LibraryModel::profile_offer_changed, &appmodel::LibraryModel::gdtf_changed, &appmodel::LibraryModel::gdtf_library_changed, &appmodel::LibraryModel::share_changed, &appmodel::LibraryModel::pid_library_sheet_changed, &appmodel::LibraryModel::behaviour_changed})
+  connect(&model_.connect_model(), &appmodel::ConnectModel::show_connect_changed, sheets_,
+          &SheetPresenter::refresh);
+  connect(&model_.recovery_model(), &appmodel::RecoveryModel::show_recovery_changed, sheets_,
+          &SheetPresenter::refresh);
+  for (auto signal :
+       {&appmodel::LibraryModel::profile_offer_changed, &appmodel::LibraryModel::gdtf_changed,
+        &appmodel::LibraryModel::gdtf_library_changed, &appmodel::LibraryModel::share_changed,
+        &appmodel::LibraryModel::pid_library_sheet_changed,
+        &appmodel::LibraryModel::behaviour_changed})
     connect(&model_.library_model(), signal, sheets_, &SheetPresenter::refresh);
-  for (auto signal : {&appmodel::ChangeModel::label_edit_changed, &appmodel::ChangeModel::config_edit_changed})
+  for (auto signal :
+       {&appmodel::ChangeModel::label_edit_changed, &appmodel::ChangeModel::config_edit_changed})
     connect(&model_.change_model(), signal, sheets_, &SheetPresenter::refresh);
-  for (auto signal : {&appmodel::RepairModel::finish_changed, &appmodel::RepairModel::repair_sheet_changed, &appmodel::RepairModel::template_sheet_changed, &appmodel::RepairModel::standards_changed})
+  for (auto signal :
+       {&appmodel::RepairModel::finish_changed, &appmodel::RepairModel::repair_sheet_changed,
+        &appmodel::RepairModel::template_sheet_changed, &appmodel::RepairModel::standards_changed})
     connect(&model_.repair_model(), signal, sheets_, &SheetPresenter::refresh);
-  for (auto signal : {&appmodel::OutputModel::dmx_changed, &appmodel::OutputModel::channel_walk_changed, &appmodel::OutputModel::sweep_changed})
+  for (auto signal :
+       {&appmodel::OutputModel::dmx_changed, &appmodel::OutputModel::channel_walk_changed,
+        &appmodel::OutputModel::sweep_changed})
     connect(&model_.output_model(), signal, sheets_, &SheetPresenter::refresh);
-  connect(&model_.backup_model(), &appmodel::BackupModel::backup_changed, sheets_, &SheetPresenter::refresh);
-  connect(&model_.monitor_model(), &appmodel::MonitorModel::show_load_test_changed, sheets_, &SheetPresenter::refresh);
+  connect(&model_.backup_model(), &appmodel::BackupModel::backup_changed, sheets_,
+          &SheetPresenter::refresh);
+  connect(&model_.monitor_model(), &appmodel::MonitorModel::show_load_test_changed, sheets_,
+          &SheetPresenter::refresh);
 }
 
 void ContentView::refresh_toolbar() {

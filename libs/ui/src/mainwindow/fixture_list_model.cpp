@@ -2,16 +2,15 @@
 
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 
+#include <QtCore/QCoreApplication>
 #include <algorithm>
 
-#include <QtCore/QCoreApplication>
-
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -47,7 +46,9 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
   // Patch order, units with no known patch last, then by UID.
   const auto start = [this](const appmodel::Fixture& f) -> int {
     const auto found = model_.reading_model().snapshots().find(f.uid);
-    if (found == model_.reading_model().snapshots().end() || !found->second || !patch_label(found->second)) return 1000;
+    if (found == model_.reading_model().snapshots().end() || !found->second ||
+        !patch_label(found->second))
+      return 1000;
     return found->second->config.start_address;
   };
   std::stable_sort(units.begin(), units.end(), [&](const appmodel::Fixture& a, const appmodel::Fixture& b) {
@@ -64,7 +65,8 @@ void FixtureListModel::rebuild() {
   const auto& roster = model_.reading_model().roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
   const SidebarSections sections =
-      sidebar_sections(model_.reading_model().unresolved().size(), roster_findings, model_.reading_model().line_findings().size(), units.size());
+      sidebar_sections(model_.reading_model().unresolved().size(), roster_findings,
+                       model_.reading_model().line_findings().size(), units.size());
   if (sections.could_not_be_listed) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Could not be listed"), false);
     for (const auto& unresolved : model_.reading_model().unresolved()) {
@@ -82,7 +84,8 @@ void FixtureListModel::rebuild() {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Line"), false);
     if (roster)
       for (const auto& finding : roster->findings) header->appendRow(finding_row(finding));
-    for (const auto& finding : model_.reading_model().line_findings()) header->appendRow(finding_row(finding.finding));
+    for (const auto& finding : model_.reading_model().line_findings())
+      header->appendRow(finding_row(finding.finding));
     appendRow(header);
   }
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);

@@ -9,12 +9,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -215,7 +215,8 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const qreal ratio = painter->device()->devicePixelRatioF();
       painter->setOpacity(look.top_opacity);
       if (look.dot) {
-        const auto snapshot = model_.reading_model().snapshots().find(index.data(FixtureListModel::IdRole).toString().toStdString());
+        const auto snapshot = model_.reading_model().snapshots().find(
+            index.data(FixtureListModel::IdRole).toString().toStdString());
         if (snapshot != model_.reading_model().snapshots().end() && snapshot->second) {
           painter->save();
           painter->setOpacity(look.top_opacity * look.dot_opacity);

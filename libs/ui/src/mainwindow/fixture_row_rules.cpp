@@ -2,20 +2,19 @@
 
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 
+#include <QtCore/QCoreApplication>
 #include <algorithm>
 
-#include <QtCore/QCoreApplication>
-
-#include "veltrix/appmodel/output/dmx_address.hpp"
-#include "veltrix/client/records/device_extras.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/records/device_extras.hpp"
+#include "veltrix/ui/mainwindow/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -118,7 +117,8 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
   facts.title = qs(fixture.title());
   if (auto subtitle = fixture.subtitle()) facts.subtitle = qs(*subtitle);
   const auto found = model.reading_model().snapshots().find(fixture.uid);
-  const appmodel::Snapshot snapshot = found != model.reading_model().snapshots().end() ? found->second : nullptr;
+  const appmodel::Snapshot snapshot =
+      found != model.reading_model().snapshots().end() ? found->second : nullptr;
   if (snapshot) {
     facts.rollup = snapshot->rollup;
     facts.taken_at_unix_ms = snapshot->taken_at_unix_ms;
@@ -129,7 +129,8 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
   }
   facts.left_alone = model.reading_model().left_alone().contains(fixture.uid);
   facts.identifying = model.output_model().identifying().contains(fixture.uid);
-  if (const auto silent = model.watch_model().silent_since().find(fixture.uid); silent != model.watch_model().silent_since().end()) {
+  if (const auto silent = model.watch_model().silent_since().find(fixture.uid);
+      silent != model.watch_model().silent_since().end()) {
     const auto since_ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(silent->second.time_since_epoch()).count();
     // A reading taken after the unit fell silent says it answered since.
@@ -137,7 +138,8 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
       facts.not_answering = silent->second;
   }
   facts.rig = model.rig_connection() != nullptr;
-  if (const auto quirks = model.knowledge_model().quirks().find(fixture.uid); quirks != model.knowledge_model().quirks().end()) {
+  if (const auto quirks = model.knowledge_model().quirks().find(fixture.uid);
+      quirks != model.knowledge_model().quirks().end()) {
     if (quirks->second.identity && quirks->second.identity->model_file)
       facts.model_file = qs(*quirks->second.identity->model_file);
   }

@@ -8,21 +8,22 @@
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-
 #include <algorithm>
 
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 
 MainAlerts::MainAlerts(QWidget* window, appmodel::AppModel& model, SheetPresenter& sheets, Services services)
     : QObject(window), window_(window), model_(model), sheets_(sheets), services_(std::move(services)) {
   using M = appmodel::AppModel;
-  for (auto signal : {&M::error_message_changed, &M::error_is_widget_changed, &M::internal_error_changed})
+  for (auto signal :
+       {&M::error_message_changed, &M::error_is_widget_changed, &M::internal_error_changed})
     connect(&model_, signal, this, &MainAlerts::refresh);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::problem_report_changed, this, &MainAlerts::refresh);
+  connect(&model_.wire_log_model(), &appmodel::WireLogModel::problem_report_changed, this,
+          &MainAlerts::refresh);
   refresh();
 }
 
@@ -85,9 +86,10 @@ QMessageBox* MainAlerts::make(const QString& title, const QString& text, QMessag
 void MainAlerts::refresh() {
   if (current_) {
     // The model cleared the state itself: the alert goes without a write-back.
-    const bool still = (current_kind_ == Kind::Error && model_.error_message()) ||
-                       (current_kind_ == Kind::Internal && model_.internal_error() && !model_.error_message()) ||
-                       (current_kind_ == Kind::Report && model_.wire_log_model().problem_report());
+    const bool still =
+        (current_kind_ == Kind::Error && model_.error_message()) ||
+        (current_kind_ == Kind::Internal && model_.internal_error() && !model_.error_message()) ||
+        (current_kind_ == Kind::Report && model_.wire_log_model().problem_report());
     if (still) {
       // The widget mark may come after the text: Help follows it.
       if (current_kind_ == Kind::Error && model_.error_is_widget() != (help_ != nullptr)) {

@@ -12,6 +12,18 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
@@ -25,18 +37,6 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/rig/rig_model.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -200,7 +200,8 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
       tr("End the assistant's load test: output comes down now, what it read so far is kept, and the assistant is "
          "told you stopped it"),
       assistant_banner_);
-  connect(stop_agent, &QPushButton::clicked, this, [this] { model_.agent_model().stop_agent_drive(); });
+  connect(stop_agent, &QPushButton::clicked, this,
+          [this] { model_.agent_model().stop_agent_drive(); });
   row->addWidget(stop_agent);
   bars->addWidget(assistant_banner_);
 
@@ -262,7 +263,8 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   bars->addWidget(work_row_);
   column->addWidget(footer);
 
-  connect(stop_discovery_, &QPushButton::clicked, this, [this] { model_.reading_model().stop_discovery(); });
+  connect(stop_discovery_, &QPushButton::clicked, this,
+          [this] { model_.reading_model().stop_discovery(); });
   connect(stop_reading_, &QPushButton::clicked, this, [this] {
     if (model_.reading_model().scanning())
       model_.reading_model().stop_scan();
@@ -279,53 +281,74 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&M::fixtures_changed, &M::rig_connection_changed, &M::universes_changed, &M::across_changed, &M::rig_notices_changed})
+  for (auto signal : {&M::fixtures_changed, &M::rig_connection_changed, &M::universes_changed,
+                      &M::across_changed, &M::rig_notices_changed})
     connect(&model_, signal, this, &SidebarView::rebuild_rows);
-  for (auto signal : {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed, &appmodel::ReadingModel::line_findings_changed})
+  for (auto signal :
+       {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed,
+        &appmodel::ReadingModel::line_findings_changed})
     connect(&model_.reading_model(), signal, this, &SidebarView::rebuild_rows);
   connect(&model_, &M::expanded_universes_changed, this, &SidebarView::apply_expansion);
-  for (auto signal : {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed})
+  for (auto signal :
+       {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed})
     connect(&model_.reading_model(), signal, list_->viewport(), [this] {
       // Row heights follow the lines a row shows.
       list_->doItemsLayout();
       list_->viewport()->update();
     });
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, list_->viewport(), [this] {
-      // Row heights follow the lines a row shows.
-      list_->doItemsLayout();
-      list_->viewport()->update();
-    });
-  connect(&model_.watch_model(), &appmodel::WatchModel::silent_since_changed, list_->viewport(), [this] {
-      // Row heights follow the lines a row shows.
-      list_->doItemsLayout();
-      list_->viewport()->update();
-    });
-  connect(&model_.knowledge_model(), &appmodel::KnowledgeModel::quirks_changed, list_->viewport(), [this] {
-      // Row heights follow the lines a row shows.
-      list_->doItemsLayout();
-      list_->viewport()->update();
-    });
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, list_->viewport(), [this] {
-      // Row heights follow the lines a row shows.
-      list_->doItemsLayout();
-      list_->viewport()->update();
-    });
-  connect(&model_.monitor_model(), &appmodel::MonitorModel::line_monitor_changed, list_->viewport(), [this] {
-      // Row heights follow the lines a row shows.
-      list_->doItemsLayout();
-      list_->viewport()->update();
-    });
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this, &SidebarView::rebuild_rows);
-  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed, &M::rig_connection_changed, &M::fixtures_changed})
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, list_->viewport(),
+          [this] {
+            // Row heights follow the lines a row shows.
+            list_->doItemsLayout();
+            list_->viewport()->update();
+          });
+  connect(&model_.watch_model(), &appmodel::WatchModel::silent_since_changed, list_->viewport(),
+          [this] {
+            // Row heights follow the lines a row shows.
+            list_->doItemsLayout();
+            list_->viewport()->update();
+          });
+  connect(&model_.knowledge_model(), &appmodel::KnowledgeModel::quirks_changed, list_->viewport(),
+          [this] {
+            // Row heights follow the lines a row shows.
+            list_->doItemsLayout();
+            list_->viewport()->update();
+          });
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed,
+          list_->viewport(), [this] {
+            // Row heights follow the lines a row shows.
+            list_->doItemsLayout();
+            list_->viewport()->update();
+          });
+  connect(&model_.monitor_model(), &appmodel::MonitorModel::line_monitor_changed, list_->viewport(),
+          [this] {
+            // Row heights follow the lines a row shows.
+            list_->doItemsLayout();
+            list_->viewport()->update();
+          });
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+          &SidebarView::rebuild_rows);
+  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed,
+                      &M::rig_connection_changed, &M::fixtures_changed})
     connect(&model_, signal, this, &SidebarView::refresh);
-  for (auto signal : {&appmodel::OutputModel::walk_changed, &appmodel::OutputModel::unlabelled_lit_changed, &appmodel::OutputModel::identifying_changed})
+  for (auto signal :
+       {&appmodel::OutputModel::walk_changed, &appmodel::OutputModel::unlabelled_lit_changed,
+        &appmodel::OutputModel::identifying_changed})
     connect(&model_.output_model(), signal, this, &SidebarView::refresh);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this, &SidebarView::refresh);
-  for (auto signal : {&appmodel::ReadingModel::discovering_changed, &appmodel::ReadingModel::scanning_changed, &appmodel::ReadingModel::reading_changed, &appmodel::ReadingModel::searched_at_changed, &appmodel::ReadingModel::unresolved_changed})
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this,
+          &SidebarView::refresh);
+  for (auto signal :
+       {&appmodel::ReadingModel::discovering_changed, &appmodel::ReadingModel::scanning_changed,
+        &appmodel::ReadingModel::reading_changed, &appmodel::ReadingModel::searched_at_changed,
+        &appmodel::ReadingModel::unresolved_changed})
     connect(&model_.reading_model(), signal, this, &SidebarView::refresh);
-  connect(&model_.rig_model(), &appmodel::RigModel::sheet_read_changed, this, &SidebarView::refresh);
-  connect(&model_.connect_model(), &appmodel::ConnectModel::reconnected_at_changed, this, &SidebarView::refresh);
-  for (auto signal : {&appmodel::BackupModel::scheduled_backup_running_changed, &appmodel::BackupModel::backup_from_menu_changed, &appmodel::BackupModel::backup_last_result_changed})
+  connect(&model_.rig_model(), &appmodel::RigModel::sheet_read_changed, this,
+          &SidebarView::refresh);
+  connect(&model_.connect_model(), &appmodel::ConnectModel::reconnected_at_changed, this,
+          &SidebarView::refresh);
+  for (auto signal : {&appmodel::BackupModel::scheduled_backup_running_changed,
+                      &appmodel::BackupModel::backup_from_menu_changed,
+                      &appmodel::BackupModel::backup_last_result_changed})
     connect(&model_.backup_model(), signal, this, &SidebarView::refresh);
   for (auto signal : {&M::selected_uid_changed, &M::shows_line_changed, &M::selected_universe_changed})
     connect(&model_, signal, this, &SidebarView::follow_selection);
@@ -386,10 +409,12 @@ QMenu* SidebarView::universe_menu(std::uint16_t universe, QWidget* parent) {
   menu->setObjectName(QStringLiteral("universeMenu"));
   QAction* choose = menu->addAction(tr("Choose Every Unit on Universe %1").arg(universe));
   choose->setObjectName(QStringLiteral("chooseUniverse"));
-  connect(choose, &QAction::triggered, this, [this, universe] { model_.reading_model().set_chosen_universe(universe, true); });
+  connect(choose, &QAction::triggered, this,
+          [this, universe] { model_.reading_model().set_chosen_universe(universe, true); });
   QAction* leave = menu->addAction(tr("Leave Every Unit on Universe %1 Alone").arg(universe));
   leave->setObjectName(QStringLiteral("leaveUniverseAlone"));
-  connect(leave, &QAction::triggered, this, [this, universe] { model_.reading_model().set_chosen_universe(universe, false); });
+  connect(leave, &QAction::triggered, this,
+          [this, universe] { model_.reading_model().set_chosen_universe(universe, false); });
   return menu;
 }
 
@@ -420,13 +445,15 @@ void SidebarView::selection_changed() {
 void SidebarView::refresh() {
   const appmodel::Connection& connection = model_.connection();
   rig_bar_->setVisible(model_.rig_connection() != nullptr);
-  empty_->setVisible(shows_empty_state(connection, model_.fixtures().size(), model_.reading_model().unresolved().size(),
+  empty_->setVisible(shows_empty_state(connection, model_.fixtures().size(),
+                                       model_.reading_model().unresolved().size(),
                                        model_.universes().size(), model_.busy()));
 
   walk_bar_->setVisible(model_.output_model().walk() && model_.output_model().walk()->running());
   // Where the walk stands shows once the walk keeps its place; until then it reads as starting.
   walk_detail_->setText(walk_bar_detail(false, 0, 0, 0));
-  const std::size_t unlabelled = unlabelled_identifying(model_.output_model().unlabelled_lit(), model_.output_model().identifying());
+  const std::size_t unlabelled = unlabelled_identifying(model_.output_model().unlabelled_lit(),
+                                                        model_.output_model().identifying());
   unlabelled_bar_->setVisible(unlabelled > 0);
   unlabelled_text_->setText(unlabelled_bar_text(unlabelled));
   assistant_banner_->setVisible(model_.agent_model().agent_driving());
@@ -457,11 +484,13 @@ void SidebarView::refresh() {
     painter.drawEllipse(QRectF(0, 0, 8, 8));
   }
   status_dot_->setPixmap(circle);
-  const QString status = status_text(connection, model_.connect_model().reconnected_at(), model_.reading_model().searched_at());
+  const QString status = status_text(connection, model_.connect_model().reconnected_at(),
+                                     model_.reading_model().searched_at());
   status_label_->setText(status);
   status_label_->setToolTip(status);
-  backup_line_ = backup_line(model_.backup_model().scheduled_backup_running(), model_.backup_model().backup_from_menu(), model_.backup_model().backup_notice(),
-                             QDir::homePath());
+  backup_line_ = backup_line(model_.backup_model().scheduled_backup_running(),
+                             model_.backup_model().backup_from_menu(),
+                             model_.backup_model().backup_notice(), QDir::homePath());
   const bool pressable = backup_line_ && backup_line_->press != BackupLine::Press::Nothing;
   backup_status_->setVisible(backup_line_ && !pressable);
   backup_status_->setText(backup_line_ && !pressable ? backup_line_->text : QString());
@@ -484,7 +513,8 @@ void SidebarView::refresh() {
   const auto& sheet = model_.rig_model().sheet_read();
   sheet_read_->setVisible(sheet.has_value());
   if (sheet) sheet_read_->setText(sheet_read_text(sheet->first, sheet->second));
-  stop_reading_->setVisible(shows_read_stop(model_.reading_model().scanning(), model_.reading_model().reading().size()));
+  stop_reading_->setVisible(
+      shows_read_stop(model_.reading_model().scanning(), model_.reading_model().reading().size()));
   stop_reading_->setToolTip(read_stop_help(sheet.has_value(), model_.reading_model().scanning()));
   work_row_->setVisible(discovering.has_value() || sheet.has_value() || !stop_reading_->isHidden());
 }
@@ -522,17 +552,39 @@ void SidebarView::press_backup_line() {
 
 void SidebarView::run_row_command(RowCommand command, const std::string& uid, bool choose) {
   switch (command) {
-    case RowCommand::ChooseOrLeaveAlone: model_.reading_model().set_chosen({uid}, choose); break;
-    case RowCommand::Identify: model_.output_model().toggle_identify(uid); break;
-    case RowCommand::SetLabel: model_.change_model().edit_label(uid); break;
-    case RowCommand::ChangeAddress: model_.change_model().edit_config(uid); break;
-    case RowCommand::SweepModes: model_.output_model().open_sweep(uid); break;
-    case RowCommand::FinishRepair: model_.repair_model().finish_repair(uid); break;
-    case RowCommand::RepairSheet: model_.repair_model().show_repair_sheet(uid); break;
-    case RowCommand::SendDmx: model_.output_model().send_dmx(uid); break;
-    case RowCommand::WalkChannels: model_.output_model().walk_channels(uid); break;
-    case RowCommand::MatchOthers: model_.repair_model().match_others(uid); break;
-    case RowCommand::ComparePrevious: model_.repair_model().compare_with_previous(uid); break;
+    case RowCommand::ChooseOrLeaveAlone:
+      model_.reading_model().set_chosen({uid}, choose);
+      break;
+    case RowCommand::Identify:
+      model_.output_model().toggle_identify(uid);
+      break;
+    case RowCommand::SetLabel:
+      model_.change_model().edit_label(uid);
+      break;
+    case RowCommand::ChangeAddress:
+      model_.change_model().edit_config(uid);
+      break;
+    case RowCommand::SweepModes:
+      model_.output_model().open_sweep(uid);
+      break;
+    case RowCommand::FinishRepair:
+      model_.repair_model().finish_repair(uid);
+      break;
+    case RowCommand::RepairSheet:
+      model_.repair_model().show_repair_sheet(uid);
+      break;
+    case RowCommand::SendDmx:
+      model_.output_model().send_dmx(uid);
+      break;
+    case RowCommand::WalkChannels:
+      model_.output_model().walk_channels(uid);
+      break;
+    case RowCommand::MatchOthers:
+      model_.repair_model().match_others(uid);
+      break;
+    case RowCommand::ComparePrevious:
+      model_.repair_model().compare_with_previous(uid);
+      break;
   }
 }
 

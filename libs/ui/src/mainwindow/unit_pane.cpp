@@ -9,6 +9,12 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/edit/dmx_hold_banner.hpp"
 #include "veltrix/ui/library/pid_library_banners.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -21,12 +27,6 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -109,8 +109,10 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   left_alone_->setObjectName(QStringLiteral("leftAloneState"));
   read_once_ = left_alone_->add_button(tr("Read Once"), QStringLiteral("readOnce"));
   QPushButton* choose = left_alone_->add_button(tr("Choose"), QStringLiteral("chooseUnit"));
-  connect(read_once_, &QPushButton::clicked, this, [this] { model_.reading_model().take_snapshot(); });
-  connect(choose, &QPushButton::clicked, this, [this] { model_.reading_model().set_chosen({uid_}, true); });
+  connect(read_once_, &QPushButton::clicked, this,
+          [this] { model_.reading_model().take_snapshot(); });
+  connect(choose, &QPushButton::clicked, this,
+          [this] { model_.reading_model().set_chosen({uid_}, true); });
   bodies_->addWidget(left_alone_);
 
   report_ = new QWidget(bodies_);
@@ -146,8 +148,10 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   banner_choose->setObjectName(QStringLiteral("bannerChoose"));
   banner_row->addWidget(read_again_);
   banner_row->addWidget(banner_choose);
-  connect(read_again_, &QPushButton::clicked, this, [this] { model_.reading_model().take_snapshot(); });
-  connect(banner_choose, &QPushButton::clicked, this, [this] { model_.reading_model().set_chosen({uid_}, true); });
+  connect(read_again_, &QPushButton::clicked, this,
+          [this] { model_.reading_model().take_snapshot(); });
+  connect(banner_choose, &QPushButton::clicked, this,
+          [this] { model_.reading_model().set_chosen({uid_}, true); });
   report_column->addWidget(left_alone_banner_);
   capture_banner_ = new PidCaptureBanner(model_, report_);
   report_column->addWidget(capture_banner_);
@@ -159,7 +163,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
                               tr("The report for this fixture was not taken."), bodies_);
   no_report_->setObjectName(QStringLiteral("noReportState"));
   take_snapshot_ = no_report_->add_button(tr("Take Snapshot"), QStringLiteral("takeSnapshot"));
-  connect(take_snapshot_, &QPushButton::clicked, this, [this] { model_.reading_model().take_snapshot(); });
+  connect(take_snapshot_, &QPushButton::clicked, this,
+          [this] { model_.reading_model().take_snapshot(); });
   bodies_->addWidget(no_report_);
 
   auto* reading = new QWidget(bodies_);
@@ -195,12 +200,20 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   using M = appmodel::AppModel;
   for (auto signal : {&M::mode_changed, &M::busy_changed})
     connect(&model_, signal, refresh_later_, &RefreshLater::ask);
-  for (auto signal : {&appmodel::ReadingModel::left_alone_changed, &appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::not_read_changed})
+  for (auto signal :
+       {&appmodel::ReadingModel::left_alone_changed, &appmodel::ReadingModel::snapshots_changed,
+        &appmodel::ReadingModel::not_read_changed})
     connect(&model_.reading_model(), signal, refresh_later_, &RefreshLater::ask);
-  connect(&model_.library_model(), &appmodel::LibraryModel::pid_exports_changed, refresh_later_, &RefreshLater::ask);
-  for (auto signal : {&appmodel::KnowledgeModel::gdtf_matches_changed, &appmodel::KnowledgeModel::quirks_changed, &appmodel::KnowledgeModel::complaint_readings_changed, &appmodel::KnowledgeModel::symptom_options_changed, &appmodel::KnowledgeModel::complaints_changed})
+  connect(&model_.library_model(), &appmodel::LibraryModel::pid_exports_changed, refresh_later_,
+          &RefreshLater::ask);
+  for (auto signal :
+       {&appmodel::KnowledgeModel::gdtf_matches_changed, &appmodel::KnowledgeModel::quirks_changed,
+        &appmodel::KnowledgeModel::complaint_readings_changed,
+        &appmodel::KnowledgeModel::symptom_options_changed,
+        &appmodel::KnowledgeModel::complaints_changed})
     connect(&model_.knowledge_model(), signal, refresh_later_, &RefreshLater::ask);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, refresh_later_, &RefreshLater::ask);
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, refresh_later_,
+          &RefreshLater::ask);
 }
 
 ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
@@ -220,12 +233,17 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
   in.gdtf_match = entry(model_.knowledge_model().gdtf_matches());
   in.temperature = model_.temperature_unit();
   in.on_show_gdtf = [this, uid] { model_.library_model().show_gdtf(uid); };
-  if (model_.change_model().can_edit_config(uid)) in.on_edit_config = [this, uid] { model_.change_model().edit_config(uid); };
+  if (model_.change_model().can_edit_config(uid))
+    in.on_edit_config = [this, uid] { model_.change_model().edit_config(uid); };
   in.quirks = entry(model_.knowledge_model().quirks()).value_or(diagnostics::quirks::QuirkReport{});
-  in.complaint = entry(model_.knowledge_model().complaint_readings()).value_or(std::vector<diagnostics::symptom::SymptomReading>{});
+  in.complaint = entry(model_.knowledge_model().complaint_readings())
+                     .value_or(std::vector<diagnostics::symptom::SymptomReading>{});
   in.symptom_options = model_.knowledge_model().symptom_options();
-  in.symptoms = entry(model_.knowledge_model().complaints()).value_or(std::vector<diagnostics::symptom::Symptom>{});
-  in.on_toggle_symptom = [this, uid](diagnostics::symptom::Symptom symptom) { model_.knowledge_model().toggle_symptom(symptom, uid); };
+  in.symptoms = entry(model_.knowledge_model().complaints())
+                    .value_or(std::vector<diagnostics::symptom::Symptom>{});
+  in.on_toggle_symptom = [this, uid](diagnostics::symptom::Symptom symptom) {
+    model_.knowledge_model().toggle_symptom(symptom, uid);
+  };
   in.on_clear_complaint = [this, uid] { model_.knowledge_model().set_complaint({}, uid); };
   in.platform = model_.services().platform;
   return in;
@@ -254,9 +272,11 @@ void UnitPane::refresh() {
   monitor_mode_->setChecked(!report_mode);
   report_help_->setVisible(report_mode);
   const auto found = model_.reading_model().snapshots().find(uid_);
-  const appmodel::Snapshot snapshot = found != model_.reading_model().snapshots().end() ? found->second : nullptr;
+  const appmodel::Snapshot snapshot =
+      found != model_.reading_model().snapshots().end() ? found->second : nullptr;
   const bool left_alone = model_.reading_model().left_alone().contains(uid_);
-  body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr, model_.reading_model().not_read().contains(uid_));
+  body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr,
+                    model_.reading_model().not_read().contains(uid_));
   const bool busy = model_.busy();
   read_once_->setEnabled(!busy);
   take_snapshot_->setEnabled(!busy);

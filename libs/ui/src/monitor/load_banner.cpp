@@ -7,14 +7,14 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/monitor/monitor_rules.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 
@@ -51,10 +51,13 @@ LoadBanner::LoadBanner(appmodel::AppModel& model, QWidget* parent) : QFrame(pare
   row->addWidget(dismiss_);
   connect(end_load_, &QPushButton::clicked, this, [this] { model_.monitor_model().stop_load(); });
   connect(before_after_, &QPushButton::clicked, this, [this] {
-    if (model_.monitor_model().load_result()) Q_EMIT show_report(*model_.monitor_model().load_result());
+    if (model_.monitor_model().load_result())
+      Q_EMIT show_report(*model_.monitor_model().load_result());
   });
-  connect(dismiss_, &QToolButton::clicked, this, [this] { model_.monitor_model().set_load_result(std::nullopt); });
-  connect(&model_.monitor_model(), &appmodel::MonitorModel::load_result_changed, this, &LoadBanner::refresh);
+  connect(dismiss_, &QToolButton::clicked, this,
+          [this] { model_.monitor_model().set_load_result(std::nullopt); });
+  connect(&model_.monitor_model(), &appmodel::MonitorModel::load_result_changed, this,
+          &LoadBanner::refresh);
   connect(&model_, &appmodel::AppModel::busy_changed, this, &LoadBanner::refresh);
   hide();
 }

@@ -15,6 +15,9 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -29,9 +32,6 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 
@@ -202,15 +202,18 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   body_->addWidget(empty_);
   layout->addWidget(body_, 1);
 
-  for (auto signal : {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
+  for (auto signal :
+       {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
     connect(&model_.monitor_model(), signal, this, [this] {
       follow_records();
       refresh();
     });
   connect(&model_, &appmodel::AppModel::busy_changed, this, &MonitorView::refresh);
-  for (auto signal : {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed})
+  for (auto signal :
+       {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed})
     connect(&model_.output_model(), signal, this, &MonitorView::refresh);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, this, &MonitorView::refresh);
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, this,
+          &MonitorView::refresh);
   follow_records();
   refresh();
 }
@@ -221,7 +224,8 @@ std::shared_ptr<MonitorState> MonitorView::state() const {
 }
 
 MonitorContent MonitorView::content() const {
-  return monitor_content(model_.monitor_model().line_monitor() != nullptr, scope_, state() != nullptr);
+  return monitor_content(model_.monitor_model().line_monitor() != nullptr, scope_,
+                         state() != nullptr);
 }
 
 void MonitorView::set_uid(const std::string& uid) {

@@ -13,7 +13,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
 #include "veltrix/ui/plan/line_plan_texts.hpp"
@@ -23,9 +26,6 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 
@@ -145,20 +145,26 @@ LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
   auto* spoken = new QLabel(this);
   spoken->setObjectName(QStringLiteral("planAnnouncement"));
   spoken->hide();
-  connect(&model_.plan_model(), &appmodel::PlanModel::announce, spoken, [spoken](const QString& text) {
-    spoken->setText(text);
-    spoken->setAccessibleName(text);
-    QAccessibleEvent alert(spoken, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-  });
+  connect(&model_.plan_model(), &appmodel::PlanModel::announce, spoken,
+          [spoken](const QString& text) {
+            spoken->setText(text);
+            spoken->setAccessibleName(text);
+            QAccessibleEvent alert(spoken, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+          });
 
-  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this, &LinePlanWindow::plan_changed);
+  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this,
+          &LinePlanWindow::plan_changed);
   using M = appmodel::AppModel;
   connect(&model_, &M::busy_changed, this, &LinePlanWindow::refresh);
-  connect(&model_.plan_model(), &appmodel::PlanModel::line_put_back_changed, this, &LinePlanWindow::refresh);
-  for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed, &appmodel::OutputModel::sweep_changed})
+  connect(&model_.plan_model(), &appmodel::PlanModel::line_put_back_changed, this,
+          &LinePlanWindow::refresh);
+  for (auto signal :
+       {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed,
+        &appmodel::OutputModel::sweep_changed})
     connect(&model_.output_model(), signal, this, &LinePlanWindow::refresh);
-  for (auto signal : {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
+  for (auto signal :
+       {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
     connect(&model_.monitor_model(), signal, this, &LinePlanWindow::refresh);
   refresh();
 }
@@ -348,7 +354,8 @@ QWidget* LinePlanWindow::build_done() {
   put_back_ = button(tr("Put Them Back…"), QStringLiteral("putBack"), page);
   put_back_->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
   connect(put_back_, &QPushButton::clicked, this, [this] {
-    if (model_.plan_model().line_plan()) model_.plan_model().put_line_back(model_.plan_model().line_plan()->universe);
+    if (model_.plan_model().line_plan())
+      model_.plan_model().put_line_back(model_.plan_model().line_plan()->universe);
   });
   buttons->addWidget(put_back_);
   done_ = button(tr("Done"), QStringLiteral("done"), page);
@@ -523,7 +530,9 @@ void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
   }
 }
 
-void LinePlanWindow::close_plan() { model_.plan_model().set_line_plan(std::nullopt); }
+void LinePlanWindow::close_plan() {
+  model_.plan_model().set_line_plan(std::nullopt);
+}
 
 void LinePlanWindow::continue_to_confirm() {
   if (!model_.plan_model().line_plan() || !continue_->isEnabled()) return;
@@ -573,7 +582,8 @@ void LinePlanWindow::showEvent(QShowEvent* event) {
 void LinePlanWindow::closeEvent(QCloseEvent* event) {
   // The moves' undo steps act on the model: they go with the window.
   undo_stack_.clear();
-  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->phase != Phase::Applying) {
+  if (model_.plan_model().line_plan() &&
+      model_.plan_model().line_plan()->phase != Phase::Applying) {
     had_plan_ = false;
     close_plan();
   }

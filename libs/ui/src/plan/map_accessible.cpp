@@ -2,14 +2,13 @@
 
 #include "veltrix/ui/plan/map_accessible.hpp"
 
-#include <array>
-
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QWindow>
+#include <array>
 
-#include "veltrix/ui/plan/map_canvas.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/ui/plan/map_canvas.hpp"
 
 namespace veltrix::ui {
 

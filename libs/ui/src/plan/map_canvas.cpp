@@ -2,19 +2,18 @@
 
 #include "veltrix/ui/plan/map_canvas.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <algorithm>
+#include <cmath>
 
-#include "veltrix/ui/plan/map_accessible.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/ui/plan/map_accessible.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
 
@@ -51,7 +50,8 @@ MapCanvas::MapCanvas(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QW
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   install_map_accessibility();
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this, qOverload<>(&QWidget::update));
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this,
+          qOverload<>(&QWidget::update));
 }
 
 void MapCanvas::show_units(std::vector<MapUnit> units, std::optional<std::string> hovered,
@@ -86,7 +86,9 @@ void MapCanvas::set_spoken(std::optional<std::string> uid) {
   Q_EMIT spoken_changed();
 }
 
-bool MapCanvas::lit(const std::string& uid) const { return model_.output_model().identifying().contains(uid); }
+bool MapCanvas::lit(const std::string& uid) const {
+  return model_.output_model().identifying().contains(uid);
+}
 
 const MapUnit* MapCanvas::find(const std::string& uid) const {
   for (const MapUnit& unit : units_)
@@ -229,7 +231,8 @@ void MapCanvas::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   over_block_ = false;
   update_cursor();
-  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->hovered) hover(std::nullopt);
+  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->hovered)
+    hover(std::nullopt);
 }
 
 void MapCanvas::click(QPointF point, bool alone_key) {
@@ -251,7 +254,8 @@ void MapCanvas::begin_drag(QPointF start, bool alone_key) {
   const std::string uid = *owner;
   model_.plan_model().select_plan_unit(uid, alone_key);
   appmodel::PlanFields was;
-  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->held) was = model_.plan_model().line_plan()->held->was;
+  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->held)
+    was = model_.plan_model().line_plan()->held->was;
   grab_ = Grab{uid, offset, std::move(was)};
   update_cursor();
   setFocus(Qt::MouseFocusReason);
@@ -328,7 +332,9 @@ void MapCanvas::keyPressEvent(QKeyEvent* event) {
 
 void MapCanvas::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  if (event->reason() == Qt::ActiveWindowFocusReason || !model_.plan_model().line_plan() || model_.plan_model().line_plan()->selected) return;
+  if (event->reason() == Qt::ActiveWindowFocusReason || !model_.plan_model().line_plan() ||
+      model_.plan_model().line_plan()->selected)
+    return;
   const auto blocks = model_.plan_model().line_plan()->movable_blocks();
   if (!blocks.empty()) model_.plan_model().select_plan_unit(blocks.front(), false);
 }

@@ -2,20 +2,19 @@
 
 #include "veltrix/ui/plan/plan_grid.hpp"
 
-
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 
@@ -93,7 +92,8 @@ PlanGrid::PlanGrid(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWid
   empty_->hide();
 
   connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this, &PlanGrid::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this, &PlanGrid::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this,
+          &PlanGrid::refresh);
   connect(&model_, &appmodel::AppModel::busy_changed, this, &PlanGrid::refresh);
   refresh();
 }

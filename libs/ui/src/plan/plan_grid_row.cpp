@@ -2,8 +2,6 @@
 
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 
-#include <algorithm>
-
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
@@ -11,16 +9,17 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 
@@ -233,7 +232,9 @@ void PlanGridRow::leaveEvent(QEvent* event) {
 void PlanGridRow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Light or dark: the mark and the button take the new colours.
-  if (event->type() != QEvent::PaletteChange || !model_.plan_model().line_plan() || !model_.plan_model().line_plan()->unit(uid_)) return;
+  if (event->type() != QEvent::PaletteChange || !model_.plan_model().line_plan() ||
+      !model_.plan_model().line_plan()->unit(uid_))
+    return;
   shown_mark_.reset();
   shown_lit_.reset();
   refresh(*model_.plan_model().line_plan());

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "user_locale.hpp"
-#include "veltrix/ui/report/complaint_texts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/ui/report/complaint_texts.hpp"
 
 namespace veltrix::ui {
 

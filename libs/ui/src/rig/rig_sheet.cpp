@@ -2,9 +2,6 @@
 
 #include "veltrix/ui/rig/rig_sheet.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShortcut>
@@ -14,7 +11,12 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
@@ -23,9 +25,6 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/rig/rig_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -147,7 +146,10 @@ QString rig_header(const appmodel::RigState& state, bool rig) {
 }
 
 RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), had_rig_(model.rig_model().rig().has_value()), taken_(taken_times()) {
+    : QWidget(parent),
+      model_(model),
+      had_rig_(model.rig_model().rig().has_value()),
+      taken_(taken_times()) {
   setObjectName(QStringLiteral("rig-sheet"));
   setWindowTitle(tr("Rig Sheet"));
   setMinimumSize(860, 320);
@@ -157,11 +159,13 @@ RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
   auto* save = new QShortcut(QKeySequence::Save, this);
   save->setContext(Qt::WindowShortcut);
   connect(save, &QShortcut::activated, this, [this] {
-    if (model_.rig_model().rig() && !model_.rig_model().rig()->rows.empty()) model_.rig_model().save_rig();
+    if (model_.rig_model().rig() && !model_.rig_model().rig()->rows.empty())
+      model_.rig_model().save_rig();
   });
   connect(&model_.rig_model(), &appmodel::RigModel::rig_changed, this, &RigSheet::rig_changed);
   connect(&model_, &appmodel::AppModel::rig_connection_changed, this, &RigSheet::rebuild);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this, &RigSheet::reports_changed);
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+          &RigSheet::reports_changed);
   rebuild();
 }
 
@@ -251,7 +255,8 @@ void RigSheet::rebuild() {
   copy->setEnabled(!state.csv.empty());
   connect(copy, &QPushButton::clicked, this, [this] {
     if (model_.rig_model().rig() && !model_.rig_model().rig()->csv.empty())
-      model_.services().platform->copy_to_clipboard(QString::fromStdString(model_.rig_model().rig()->csv));
+      model_.services().platform->copy_to_clipboard(
+          QString::fromStdString(model_.rig_model().rig()->csv));
   });
   buttons->addWidget(copy);
   buttons->addStretch(1);

@@ -4,10 +4,10 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 
 namespace veltrix::ui {
 namespace {

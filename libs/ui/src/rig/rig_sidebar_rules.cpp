@@ -4,11 +4,11 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "veltrix/ui/rig/locale_text.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -92,8 +92,8 @@ UniverseHeaderFacts universe_header_facts(const appmodel::AppModel& model, const
     if (!model.reading_model().left_alone().contains(unit.uid)) ++facts.chosen;
   facts.problems = model.watch_model().problems_in(line);
   facts.error = line.error.has_value();
-  facts.rollup = model.watch_model().rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),
-                              line.universe);
+  facts.rollup = model.watch_model().rollup(units, line.line_findings, line.unresolved, line.roster,
+                                            !line.twins.empty(), line.universe);
   facts.node = line.node;
   facts.port_address = line.port_address;
   const auto& watch = model.monitor_model().line_monitor();

@@ -9,6 +9,12 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/records/line_finding.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
@@ -18,12 +24,6 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -66,7 +66,8 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   using M = appmodel::AppModel;
   // Many changes come at once; the report is laid out once after them.
-  for (auto signal : {&M::universes_changed, &M::fixtures_changed, &M::connection_changed, &M::busy_changed})
+  for (auto signal :
+       {&M::universes_changed, &M::fixtures_changed, &M::connection_changed, &M::busy_changed})
     connect(&model_, signal, this, [this] {
       if (rebuild_pending_) return;
       rebuild_pending_ = true;
@@ -75,7 +76,10 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
         rebuild();
       });
     });
-  for (auto signal : {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::line_findings_changed, &appmodel::ReadingModel::roster_changed, &appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::left_alone_changed})
+  for (auto signal :
+       {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::line_findings_changed,
+        &appmodel::ReadingModel::roster_changed, &appmodel::ReadingModel::unresolved_changed,
+        &appmodel::ReadingModel::left_alone_changed})
     connect(&model_.reading_model(), signal, this, [this] {
       if (rebuild_pending_) return;
       rebuild_pending_ = true;
@@ -84,7 +88,8 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
         rebuild();
       });
     });
-  for (auto signal : {&appmodel::PlanModel::line_plan_changed, &appmodel::PlanModel::line_put_back_changed})
+  for (auto signal :
+       {&appmodel::PlanModel::line_plan_changed, &appmodel::PlanModel::line_put_back_changed})
     connect(&model_.plan_model(), signal, this, [this] {
       if (rebuild_pending_) return;
       rebuild_pending_ = true;
@@ -93,7 +98,8 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
         rebuild();
       });
     });
-  for (auto signal : {&appmodel::MonitorModel::line_monitor_changed, &appmodel::MonitorModel::monitor_changed})
+  for (auto signal :
+       {&appmodel::MonitorModel::line_monitor_changed, &appmodel::MonitorModel::monitor_changed})
     connect(&model_.monitor_model(), signal, this, [this] {
       if (rebuild_pending_) return;
       rebuild_pending_ = true;
@@ -102,7 +108,9 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
         rebuild();
       });
     });
-  for (auto signal : {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed, &appmodel::OutputModel::dmx_hold_changed})
+  for (auto signal :
+       {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed,
+        &appmodel::OutputModel::dmx_hold_changed})
     connect(&model_.output_model(), signal, this, [this] {
       if (rebuild_pending_) return;
       rebuild_pending_ = true;
@@ -136,9 +144,9 @@ void UniverseReportView::rebuild() {
   const auto& roster = line ? line->roster : model_.reading_model().roster();
   const auto& findings = line ? line->line_findings : model_.reading_model().line_findings();
   const auto& unresolved = line ? line->unresolved : model_.reading_model().unresolved();
-  const auto rollup = !line               ? model_.watch_model().line_rollup()
-                      : line->error       ? std::optional(diagnostics::assess::Severity::Error)
-                                          : model_.watch_model().rollup(*line);
+  const auto rollup = !line         ? model_.watch_model().line_rollup()
+                      : line->error ? std::optional(diagnostics::assess::Severity::Error)
+                                    : model_.watch_model().rollup(*line);
 
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("reportPage"));
@@ -270,8 +278,10 @@ void UniverseReportView::rebuild() {
   plan_row->addStretch(1);
   change->setEnabled(model_.plan_model().can_show_line_plan(universe));
   put_back->setEnabled(model_.plan_model().can_plan_line(universe));
-  connect(change, &QPushButton::clicked, this, [this, universe] { model_.plan_model().show_line_plan(universe); });
-  connect(put_back, &QPushButton::clicked, this, [this, universe] { model_.plan_model().put_line_back(universe); });
+  connect(change, &QPushButton::clicked, this,
+          [this, universe] { model_.plan_model().show_line_plan(universe); });
+  connect(put_back, &QPushButton::clicked, this,
+          [this, universe] { model_.plan_model().put_line_back(universe); });
   patch->add(plan);
   column->addWidget(patch);
 

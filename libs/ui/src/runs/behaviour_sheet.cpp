@@ -9,15 +9,15 @@
 
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/knowledge/behaviour_notes.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -167,7 +167,8 @@ BehaviourSheet::BehaviourSheet(appmodel::AppModel& model, std::function<void(con
     if (state && state->report) model_.library_model().copy_behaviour(*state->report, state->known);
   });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(&model_.library_model(), &appmodel::LibraryModel::behaviour_changed, this, &BehaviourSheet::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::behaviour_changed, this,
+          &BehaviourSheet::refresh);
   refresh();
 }
 
@@ -245,7 +246,8 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   line->addWidget(wire_log_);
   line->addWidget(reveal_);
   const auto saved = *state.saved;
-  connect(wire_log_, &QPushButton::clicked, this, [this, saved] { model_.wire_log_model().show_wire_log_file(saved.wire.string()); });
+  connect(wire_log_, &QPushButton::clicked, this,
+          [this, saved] { model_.wire_log_model().show_wire_log_file(saved.wire.string()); });
   connect(reveal_, &QPushButton::clicked, this, [this, saved] {
     if (const auto& platform = model_.services().platform)
       reveal_files(*platform, {QString::fromStdString(saved.report.string()), QString::fromStdString(saved.wire.string())});

@@ -4,8 +4,8 @@
 
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/ui/runs/channel_walk_view.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/ui/runs/channel_walk_view.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -25,7 +25,8 @@ ChannelWalkSheet::ChannelWalkSheet(appmodel::AppModel& model, std::function<void
   column->addWidget(view_);
   column->addStretch(1);
   // The sheet fits what the walk shows now: the landing, the walk or the summary.
-  connect(&model.output_model(), &appmodel::OutputModel::channel_walk_changed, this, [this] { adjustSize(); });
+  connect(&model.output_model(), &appmodel::OutputModel::channel_walk_changed, this,
+          [this] { adjustSize(); });
 }
 
 }  // namespace veltrix::ui

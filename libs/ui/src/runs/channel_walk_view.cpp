@@ -21,16 +21,16 @@
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
 #include "runs/small_wait.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/states/channel_walk_state.hpp"
+#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/runs/flow_levels.hpp"
 #include "veltrix/ui/runs/walk_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/states/channel_walk_state.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -135,8 +135,10 @@ ChannelWalkView::ChannelWalkView(appmodel::AppModel& model, std::function<void(c
   build_walk();
   build_summary();
 
-  connect(&model_.output_model(), &appmodel::OutputModel::channel_walk_changed, this, &ChannelWalkView::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::sweep_changed, this, &ChannelWalkView::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::channel_walk_changed, this,
+          &ChannelWalkView::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::sweep_changed, this,
+          &ChannelWalkView::refresh);
   refresh();
 }
 
@@ -179,7 +181,9 @@ void ChannelWalkView::build_walk() {
   levels_ = new FlowLevels(panel_body_);
   connect(levels_, &FlowLevels::picked, this, [this](int index) {
     const auto& walk = model_.output_model().channel_walk();
-    if (walk && walk->view) model_.output_model().walk_show(walk->view->channel.channel, static_cast<std::uint32_t>(index));
+    if (walk && walk->view)
+      model_.output_model().walk_show(walk->view->channel.channel,
+                                      static_cast<std::uint32_t>(index));
   });
   body->addWidget(levels_);
   meaning_ = plain_label({}, ScaledFont{TextStyle::Callout}, panel_body_, false, true);
@@ -222,7 +226,8 @@ void ChannelWalkView::build_walk() {
 
   auto* marks = new QHBoxLayout;
   next_level_ = button(tr("Next Level"), "walkNextLevel", panel_body_);
-  connect(next_level_, &QPushButton::clicked, this, [this] { model_.output_model().walk_next_level(); });
+  connect(next_level_, &QPushButton::clicked, this,
+          [this] { model_.output_model().walk_next_level(); });
   marks->addWidget(next_level_);
   marks->addStretch(1);
   skip_ = button(tr("Skip"), "walkSkip", panel_body_);
@@ -264,13 +269,16 @@ void ChannelWalkView::build_walk() {
   footer_text_->setObjectName(QStringLiteral("walkFooterText"));
   footer->addWidget(footer_text_, 1, Qt::AlignVCenter);
   finish_ = button(tr("Finish"), "walkFinish", footer_);
-  connect(finish_, &QPushButton::clicked, this, [this] { model_.output_model().finish_channel_walk(); });
+  connect(finish_, &QPushButton::clicked, this,
+          [this] { model_.output_model().finish_channel_walk(); });
   footer->addWidget(finish_, 0, Qt::AlignVCenter);
   end_sweep_ = button(tr("End Sweep"), "walkEndSweep", footer_);
-  connect(end_sweep_, &QPushButton::clicked, this, [this] { model_.output_model().end_sweep_early(); });
+  connect(end_sweep_, &QPushButton::clicked, this,
+          [this] { model_.output_model().end_sweep_early(); });
   footer->addWidget(end_sweep_, 0, Qt::AlignVCenter);
   next_mode_ = button(tr("Next Mode"), "walkNextMode", footer_);
-  connect(next_mode_, &QPushButton::clicked, this, [this] { model_.output_model().next_sweep_mode(); });
+  connect(next_mode_, &QPushButton::clicked, this,
+          [this] { model_.output_model().next_sweep_mode(); });
   footer->addWidget(next_mode_, 0, Qt::AlignVCenter);
   column_->addWidget(footer_);
 }
@@ -307,7 +315,8 @@ void ChannelWalkView::build_summary() {
   });
   buttons->addWidget(repair_sheet_);
   close_ = button(tr("Close"), "walkClose", summary_);
-  connect(close_, &QPushButton::clicked, this, [this] { model_.output_model().close_channel_walk(); });
+  connect(close_, &QPushButton::clicked, this,
+          [this] { model_.output_model().close_channel_walk(); });
   buttons->addWidget(close_);
   summary->addLayout(buttons);
   column_->addWidget(summary_);

@@ -2,6 +2,8 @@
 
 #include "veltrix/ui/runs/load_test_sheet.hpp"
 
+#include <qcoro/qcorotask.h>
+
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -10,18 +12,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include <qcoro/qcorotask.h>
-
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
 #include "runs/small_wait.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/diagnostics/load/load_planned.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/runs/load_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/diagnostics/load/load_planned.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -18,15 +18,15 @@
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
 #include "runs/small_wait.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/runs/channel_walk_view.hpp"
 #include "veltrix/ui/runs/sweep_texts.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -91,7 +91,9 @@ SweepSheet::SweepSheet(appmodel::AppModel& model, std::function<void(const QStri
   walk_ = new ChannelWalkView(model_, std::move(open_help), this);
   body()->addWidget(walk_);
 
-  for (auto signal : {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed, &appmodel::OutputModel::can_send_dmx_changed})
+  for (auto signal :
+       {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed,
+        &appmodel::OutputModel::can_send_dmx_changed})
     connect(&model_.output_model(), signal, this, &SweepSheet::refresh);
   connect(&model_, &appmodel::AppModel::busy_changed, this, &SweepSheet::refresh);
   refresh();
@@ -273,7 +275,8 @@ void SweepSheet::refresh() {
   // Cleared, or another unit's sweep on its way in: this sheet is closing.
   if (!model_.output_model().sweep() || model_.output_model().sweep()->uid != uid_) return;
   const SweepState& sweep = *model_.output_model().sweep();
-  const bool walking = sweep.phase == Phase::Walking && model_.output_model().channel_walk().has_value();
+  const bool walking =
+      sweep.phase == Phase::Walking && model_.output_model().channel_walk().has_value();
   const bool running = sweep.phase == Phase::Running || (sweep.phase == Phase::Walking && !walking);
 
   // The walk takes the whole sheet, the header too.

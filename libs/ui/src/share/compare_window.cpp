@@ -13,14 +13,14 @@
 
 #include "report/clear_layout.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/records/comparison.hpp"
 #include "veltrix/ui/share/compare_texts.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/client/format/temperature_unit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -110,7 +110,8 @@ CompareWindow::CompareWindow(appmodel::AppModel& model, QWidget* parent) : QWidg
   root->addWidget(changes_area_, 1);
   root->addStretch(0);
 
-  connect(&model_.repair_model(), &appmodel::RepairModel::compare_offer_changed, this, &CompareWindow::offer_changed);
+  connect(&model_.repair_model(), &appmodel::RepairModel::compare_offer_changed, this,
+          &CompareWindow::offer_changed);
   watch(model_.repair_model().compare_offer());
   refresh();
 }

@@ -7,10 +7,10 @@
 
 #include "library/banner_strip.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/share/capture_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 
@@ -51,14 +51,19 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
   row->addWidget(export_);
   row->addWidget(propose);
   row->addWidget(dismiss);
-  connect(export_, &QPushButton::clicked, this, [this] { model_.library_model().export_pids(uid_); });
-  connect(propose, &QPushButton::clicked, this, [this] { model_.library_model().propose_pids(uid_); });
-  connect(dismiss, &QPushButton::clicked, this, [this] { model_.library_model().dismiss_pid_offer(uid_); });
+  connect(export_, &QPushButton::clicked, this,
+          [this] { model_.library_model().export_pids(uid_); });
+  connect(propose, &QPushButton::clicked, this,
+          [this] { model_.library_model().propose_pids(uid_); });
+  connect(dismiss, &QPushButton::clicked, this,
+          [this] { model_.library_model().dismiss_pid_offer(uid_); });
 
   using M = appmodel::AppModel;
-  for (auto signal : {&appmodel::LibraryModel::pid_exports_changed, &appmodel::LibraryModel::answered_pid_offers_changed})
+  for (auto signal : {&appmodel::LibraryModel::pid_exports_changed,
+                      &appmodel::LibraryModel::answered_pid_offers_changed})
     connect(&model_.library_model(), signal, this, &PidCaptureBanner::refresh);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this, &PidCaptureBanner::refresh);
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+          &PidCaptureBanner::refresh);
   refresh();
 }
 
@@ -68,7 +73,9 @@ void PidCaptureBanner::set_uid(const std::string& uid) {
 }
 
 void PidCaptureBanner::refresh() {
-  const auto offer = uid_.empty() || !model_.reading_model().snapshots().contains(uid_) ? std::nullopt : model_.library_model().pid_offer(uid_);
+  const auto offer = uid_.empty() || !model_.reading_model().snapshots().contains(uid_)
+                         ? std::nullopt
+                         : model_.library_model().pid_offer(uid_);
   setVisible(offer.has_value());
   if (!offer) return;
   headline_->setText(pid_capture_headline(*offer));

@@ -7,11 +7,11 @@
 
 #include "library/sheet_heading.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/share/capture_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -117,9 +117,12 @@ ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
   propose->setDefault(proposable);
   propose->setToolTip(proposable ? tr("Open a prefilled pull request on the public PID library carrying the model file")
                                  : tr("This model file cannot be published — see above"));
-  connect(cancel_button(), &QPushButton::clicked, &model, [m = &model] { m->library_model().set_profile_offer(std::nullopt); });
-  connect(export_, &QPushButton::clicked, &model, [m = &model] { m->library_model().export_profile(); });
-  connect(propose, &QPushButton::clicked, &model, [m = &model] { m->library_model().propose_profile(); });
+  connect(cancel_button(), &QPushButton::clicked, &model,
+          [m = &model] { m->library_model().set_profile_offer(std::nullopt); });
+  connect(export_, &QPushButton::clicked, &model,
+          [m = &model] { m->library_model().export_profile(); });
+  connect(propose, &QPushButton::clicked, &model,
+          [m = &model] { m->library_model().propose_profile(); });
 }
 
 }  // namespace veltrix::ui

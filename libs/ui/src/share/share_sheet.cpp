@@ -15,6 +15,8 @@
 
 #include "library/gdtf_parts.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/diagnostics/share/catalogue.hpp"
 #include "veltrix/ui/share/share_texts.hpp"
@@ -25,8 +27,6 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -144,7 +144,8 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   sign_out_ = new QPushButton(tr("Sign Out"), who);
   sign_out_->setObjectName(QStringLiteral("shareSignOut"));
   sign_out_->setAutoDefault(false);
-  connect(sign_out_, &QPushButton::clicked, this, [this] { model_.library_model().share_sign_out(); });
+  connect(sign_out_, &QPushButton::clicked, this,
+          [this] { model_.library_model().share_sign_out(); });
   who_row->addWidget(sign_out_);
   signed_column->addWidget(who);
   store_line_ = store_line(signed_in_, &store_text_);
@@ -187,7 +188,8 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   sign_in_ = new QPushButton(tr("Sign In"), fields);
   sign_in_->setObjectName(QStringLiteral("shareSignIn"));
   sign_in_->setAutoDefault(false);
-  connect(sign_in_, &QPushButton::clicked, this, [this] { model_.library_model().share_sign_in(); });
+  connect(sign_in_, &QPushButton::clicked, this,
+          [this] { model_.library_model().share_sign_in(); });
   fields_row->addWidget(sign_in_);
   fields_row->addStretch(1);
   form->addWidget(fields);
@@ -230,7 +232,8 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   catalogue_button_->setAutoDefault(false);
   catalogue_button_->setToolTip(tr("The Share sends its whole catalog in one response, so this is a deliberate fetch "
                                    "and never a background check."));
-  connect(catalogue_button_, &QPushButton::clicked, this, [this] { model_.library_model().share_refresh(); });
+  connect(catalogue_button_, &QPushButton::clicked, this,
+          [this] { model_.library_model().share_refresh(); });
   catalogue_row->addWidget(catalogue_button_);
   body()->addWidget(catalogue);
 
@@ -302,10 +305,12 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("shareDone"));
   connect(done_, &QPushButton::clicked, this, [this] {
-    if (model_.library_model().share() && model_.library_model().share()->id == id_) model_.library_model().close_share();
+    if (model_.library_model().share() && model_.library_model().share()->id == id_)
+      model_.library_model().close_share();
   });
 
-  connect(&model_.library_model(), &appmodel::LibraryModel::share_changed, this, &ShareSheet::refresh);
+  connect(&model_.library_model(), &appmodel::LibraryModel::share_changed, this,
+          &ShareSheet::refresh);
   refresh();
 }
 
@@ -323,7 +328,8 @@ bool ShareSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShareSheet::reject() {
-  if (model_.library_model().share() && model_.library_model().share()->id == id_) model_.library_model().close_share();
+  if (model_.library_model().share() && model_.library_model().share()->id == id_)
+    model_.library_model().close_share();
   QDialog::reject();
 }
 
@@ -584,7 +590,8 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
     }
     fetch->setEnabled(!busy);
     const std::uint64_t rid = row.entry.rid;
-    connect(fetch, &QPushButton::clicked, this, [this, rid] { model_.library_model().share_fetch(rid); });
+    connect(fetch, &QPushButton::clicked, this,
+            [this, rid] { model_.library_model().share_fetch(rid); });
     table->setCellWidget(r, c++, fetch);
   }
   scale_item_fonts(table);

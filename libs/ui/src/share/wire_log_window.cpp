@@ -21,19 +21,19 @@
 #include "report/icu_locale.hpp"
 #include "report/link_button.hpp"
 #include "report/plain_label.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
 #include "veltrix/ui/share/wire_log_texts.hpp"
 #include "veltrix/ui/share/wire_rows.hpp"
 #include "veltrix/ui/share/wire_rows_model.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -97,9 +97,12 @@ QWidget* bytes_row(const QString& label, QLabel*& bytes, const QString& name, QW
 
 }  // namespace
 
-WireLogWindow::WireLogWindow(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                             QWidget* parent)
-    : QWidget(parent), model_(model), open_help_(std::move(open_help)), had_log_(model.wire_log_model().wire_log().has_value()) {
+WireLogWindow::WireLogWindow(appmodel::AppModel& model,
+                             std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      open_help_(std::move(open_help)),
+      had_log_(model.wire_log_model().wire_log().has_value()) {
   setObjectName(QStringLiteral("wire-log"));
   setMinimumSize(860, 560);
   auto* root = new QVBoxLayout(this);
@@ -121,9 +124,12 @@ WireLogWindow::WireLogWindow(appmodel::AppModel& model, std::function<void(const
 
   follow_timer_.setInterval(1000);
   connect(&follow_timer_, &QTimer::timeout, this, &WireLogWindow::follow_tick);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::wire_log_changed, this, &WireLogWindow::log_changed);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this, &WireLogWindow::refresh);
-  for (auto signal : {&appmodel::AppModel::connection_changed, &appmodel::AppModel::universes_changed})
+  connect(&model_.wire_log_model(), &appmodel::WireLogModel::wire_log_changed, this,
+          &WireLogWindow::log_changed);
+  connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this,
+          &WireLogWindow::refresh);
+  for (auto signal :
+       {&appmodel::AppModel::connection_changed, &appmodel::AppModel::universes_changed})
     connect(&model_, signal, this, &WireLogWindow::refresh);
   refresh();
 }
@@ -157,7 +163,8 @@ QWidget* WireLogWindow::build_header() {
   before->addWidget(ended_before_text_);
   QPushButton* show_it = link_button(tr("Show It"), ended_before_);
   show_it->setObjectName(QStringLiteral("wireShowEnded"));
-  connect(show_it, &QPushButton::clicked, this, [this] { model_.wire_log_model().show_ended_wire_log(); });
+  connect(show_it, &QPushButton::clicked, this,
+          [this] { model_.wire_log_model().show_ended_wire_log(); });
   before->addWidget(show_it);
   before->addStretch(1);
   texts->addWidget(ended_before_);
@@ -209,8 +216,11 @@ QWidget* WireLogWindow::build_page() {
   notable_ = new QCheckBox(tr("Only what's worth a look"), page_);
   notable_->setObjectName(QStringLiteral("wireNotableOnly"));
   connect(notable_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!model_.wire_log_model().wire_log() || on == model_.wire_log_model().wire_log()->notable_only) return;
-    model_.wire_log_model().show_wire_log_page(wire_filter_offset(model_.wire_log_model().wire_log()->source), on);
+    if (!model_.wire_log_model().wire_log() ||
+        on == model_.wire_log_model().wire_log()->notable_only)
+      return;
+    model_.wire_log_model().show_wire_log_page(
+        wire_filter_offset(model_.wire_log_model().wire_log()->source), on);
   });
   counts->addWidget(notable_);
   tally->addLayout(counts);
@@ -238,10 +248,12 @@ QWidget* WireLogWindow::build_page() {
   pager->addWidget(newest_);
   connect(oldest_, &QPushButton::clicked, this, [this] { ask_page(0); });
   connect(older_, &QPushButton::clicked, this, [this] {
-    if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->view) ask_page(wire_older_offset(model_.wire_log_model().wire_log()->view->offset));
+    if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->view)
+      ask_page(wire_older_offset(model_.wire_log_model().wire_log()->view->offset));
   });
   connect(newer_, &QPushButton::clicked, this, [this] {
-    if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->view) ask_page(wire_newer_offset(*model_.wire_log_model().wire_log()->view));
+    if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->view)
+      ask_page(wire_newer_offset(*model_.wire_log_model().wire_log()->view));
   });
   connect(newest_, &QPushButton::clicked, this, [this] { ask_page(std::nullopt); });
   column->addWidget(pager_);
@@ -300,7 +312,8 @@ QWidget* WireLogWindow::build_buttons() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
   QPushButton* open = button(tr("Open Log…"), QStringLiteral("wireOpen"), bar);
-  connect(open, &QPushButton::clicked, this, [this] { model_.wire_log_model().open_wire_log_file(); });
+  connect(open, &QPushButton::clicked, this,
+          [this] { model_.wire_log_model().open_wire_log_file(); });
   row->addWidget(open);
   newer_note_ = caption(QStringLiteral("wireNewerNote"), bar);
   newer_note_->setText(tr("Newest shows what has been added since."));
@@ -317,23 +330,28 @@ QWidget* WireLogWindow::build_buttons() {
   following->addWidget(following_text);
   row->addWidget(following_);
   show_connection_ = button(tr("Show This Connection"), QStringLiteral("wireShowConnection"), bar);
-  connect(show_connection_, &QPushButton::clicked, this, [this] { model_.wire_log_model().show_wire_log(); });
+  connect(show_connection_, &QPushButton::clicked, this,
+          [this] { model_.wire_log_model().show_wire_log(); });
   row->addWidget(show_connection_);
   // The desktop's file manager, whichever it is.
   reveal_ = button(tr("Reveal in File Manager"), QStringLiteral("wireReveal"), bar);
   connect(reveal_, &QPushButton::clicked, this, [this] {
     if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->path)
-      model_.services().platform->reveal_in_file_manager(QString::fromStdString(*model_.wire_log_model().wire_log()->path));
+      model_.services().platform->reveal_in_file_manager(
+          QString::fromStdString(*model_.wire_log_model().wire_log()->path));
   });
   row->addWidget(reveal_);
   row->addStretch(1);
   export_ = button(tr("Export…"), QStringLiteral("wireExport"), bar);
-  connect(export_, &QPushButton::clicked, this, [this] { model_.wire_log_model().export_wire_log(); });
+  connect(export_, &QPushButton::clicked, this,
+          [this] { model_.wire_log_model().export_wire_log(); });
   row->addWidget(export_);
   return bar;
 }
 
-void WireLogWindow::follow_tick() { model_.wire_log_model().follow_wire_log(); }
+void WireLogWindow::follow_tick() {
+  model_.wire_log_model().follow_wire_log();
+}
 
 void WireLogWindow::log_changed() {
   const bool has = model_.wire_log_model().wire_log().has_value();
@@ -497,7 +515,9 @@ void WireLogWindow::follow() {
 }
 
 void WireLogWindow::ask_page(std::optional<std::uint64_t> offset) {
-  if (model_.wire_log_model().wire_log()) model_.wire_log_model().show_wire_log_page(offset, model_.wire_log_model().wire_log()->notable_only);
+  if (model_.wire_log_model().wire_log())
+    model_.wire_log_model().show_wire_log_page(offset,
+                                               model_.wire_log_model().wire_log()->notable_only);
 }
 
 void WireLogWindow::showEvent(QShowEvent* event) {
@@ -510,7 +530,8 @@ void WireLogWindow::showEvent(QShowEvent* event) {
     return;
   }
   follow_timer_.start();
-  if (const auto selection = model_.wire_log_model().wire_log()->selection; selection && rows_->row_of(*selection))
+  if (const auto selection = model_.wire_log_model().wire_log()->selection;
+      selection && rows_->row_of(*selection))
     table_->scrollTo(rows_->index(*rows_->row_of(*selection), 0));
   else
     follow();

@@ -3,12 +3,13 @@
 #include "veltrix/ui/shell/app_windows.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
-#include "veltrix/ui/maintenance/backup_settings_view.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/help/help_window.hpp"
 #include "veltrix/ui/help/model_help_source.hpp"
+#include "veltrix/ui/maintenance/backup_settings_view.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/plan/line_plan_window.hpp"
 #include "veltrix/ui/rig/rig_sheet.hpp"
@@ -18,7 +19,6 @@
 #include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/licenses_view.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 

@@ -2,29 +2,28 @@
 
 #include "veltrix/ui/shell/command_menus.hpp"
 
-#include <map>
-
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <map>
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/rig/rig_model.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -133,22 +132,35 @@ CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* upda
   }
 
   using M = appmodel::AppModel;
-  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed, &M::fixtures_changed, &M::selected_universe_changed})
+  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed,
+                      &M::fixtures_changed, &M::selected_universe_changed})
     connect(&model_, signal, this, &CommandMenus::refresh);
-  for (auto signal : {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed, &appmodel::ReadingModel::scanning_changed, &appmodel::ReadingModel::reading_changed})
+  for (auto signal :
+       {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed,
+        &appmodel::ReadingModel::scanning_changed, &appmodel::ReadingModel::reading_changed})
     connect(&model_.reading_model(), signal, this, &CommandMenus::refresh);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this, &CommandMenus::refresh);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this, &CommandMenus::refresh);
-  for (auto signal : {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed})
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this,
+          &CommandMenus::refresh);
+  connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this,
+          &CommandMenus::refresh);
+  for (auto signal :
+       {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed,
+        &appmodel::OutputModel::channel_walk_changed})
     connect(&model_.output_model(), signal, this, &CommandMenus::refresh);
-  connect(&model_.library_model(), &appmodel::LibraryModel::pid_library_offer_changed, this, &CommandMenus::refresh);
-  for (auto signal : {&appmodel::BackupModel::backup_changed, &appmodel::BackupModel::scheduled_backup_running_changed})
+  connect(&model_.library_model(), &appmodel::LibraryModel::pid_library_offer_changed, this,
+          &CommandMenus::refresh);
+  for (auto signal : {&appmodel::BackupModel::backup_changed,
+                      &appmodel::BackupModel::scheduled_backup_running_changed})
     connect(&model_.backup_model(), signal, this, &CommandMenus::refresh);
-  for (auto signal : {&appmodel::RecoveryModel::recovery_changed, &appmodel::RecoveryModel::show_recovery_changed})
+  for (auto signal : {&appmodel::RecoveryModel::recovery_changed,
+                      &appmodel::RecoveryModel::show_recovery_changed})
     connect(&model_.recovery_model(), signal, this, &CommandMenus::refresh);
-  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this, &CommandMenus::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, this, &CommandMenus::watch_loops);
-  for (auto signal : {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
+  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this,
+          &CommandMenus::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, this,
+          &CommandMenus::watch_loops);
+  for (auto signal :
+       {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
     connect(&model_.monitor_model(), signal, this, &CommandMenus::watch_loops);
   // The backup folder is a setting the Backups tab writes: looked at again as the File menu opens.
   connect(file_, &QMenu::aboutToShow, this, &CommandMenus::refresh);

@@ -4,16 +4,16 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "veltrix/appmodel/output/dmx_address.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/dmx_address.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
@@ -135,14 +135,16 @@ MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bo
   f.connection = model.connection().kind;
   f.busy = model.busy();
   f.selected_uid = model.selected_uid();
-  if (const auto snapshot = model.reading_model().selected_snapshot(); snapshot && *snapshot) f.selected_config = (*snapshot)->config;
+  if (const auto snapshot = model.reading_model().selected_snapshot(); snapshot && *snapshot)
+    f.selected_config = (*snapshot)->config;
   f.fixture_count = model.fixtures().size();
   for (const appmodel::Fixture& unit : model.fixtures())
     if (!model.reading_model().left_alone().contains(unit.uid)) {
       f.any_unit_chosen = true;
       break;
     }
-  f.selected_left_alone = f.selected_uid && model.reading_model().left_alone().contains(*f.selected_uid);
+  f.selected_left_alone =
+      f.selected_uid && model.reading_model().left_alone().contains(*f.selected_uid);
   f.scanning = model.reading_model().scanning();
   f.reading = !model.reading_model().reading().empty();
   f.agent_driving = model.agent_model().agent_driving();
@@ -152,7 +154,8 @@ MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bo
   f.under_load = model.monitor_model().under_load();
   f.walk_running = model.output_model().walk() && model.output_model().walk()->running();
   f.monitor_running = model.monitor_model().monitor() && model.monitor_model().monitor()->running();
-  f.line_monitor_running = model.monitor_model().line_monitor() && model.monitor_model().line_monitor()->running();
+  f.line_monitor_running =
+      model.monitor_model().line_monitor() && model.monitor_model().line_monitor()->running();
   f.pid_library_offer = model.library_model().pid_library_offer().has_value();
   f.backup_open = model.backup_model().backup().has_value();
   f.scheduled_backup_running = model.backup_model().scheduled_backup_running();
@@ -160,8 +163,8 @@ MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bo
   f.show_recovery = model.recovery_model().show_recovery();
   f.can_edit_config = model.change_model().can_edit_config();
   f.can_sweep = model.output_model().can_sweep(std::string());
-  f.can_show_line_plan =
-      model.plan_model().can_show_line_plan(current_universe(model.selected_universe(), model.fixtures(), f.selected_uid));
+  f.can_show_line_plan = model.plan_model().can_show_line_plan(
+      current_universe(model.selected_universe(), model.fixtures(), f.selected_uid));
   f.updater_available = updater_available;
   f.updater_can_check = updater_can_check;
   f.backup_folder_set = backup_folder_set;

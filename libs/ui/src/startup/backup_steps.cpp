@@ -5,8 +5,8 @@
 #include "veltrix/ui/startup/backup_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
@@ -48,7 +48,10 @@ QCoro::Task<> recover_step(StepHost host, StepContext context) {
     clock.model()->recovery_model().recover_discard(path, id);
   } else if (value == QLatin1String("resume")) {
     auto resumable = clock.until(
-        [walk = *task](AppModel& m) { return !m.recovery_model().resume_blocked(walk) && !m.busy(); }, 100ms, 200);
+        [walk = *task](AppModel& m) {
+          return !m.recovery_model().resume_blocked(walk) && !m.busy();
+        },
+        100ms, 200);
     co_await resumable;
     // Also when the looks ran out: the model checks again and does nothing while a reason remains.
     if (clock.model()) clock.model()->recovery_model().recover_resume(path, id);
@@ -59,7 +62,8 @@ QCoro::Task<> backup_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto unhindered = clock.until([](AppModel& m) { return !m.connect_model().show_connect() && !m.busy(); }, 100ms, 100);
+  auto unhindered = clock.until(
+      [](AppModel& m) { return !m.connect_model().show_connect() && !m.busy(); }, 100ms, 100);
   co_await unhindered;
   if (!clock.model()) co_return;
   const QString& verb = context.verb;

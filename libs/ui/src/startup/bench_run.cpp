@@ -19,7 +19,9 @@ using appmodel::AppModel;
 
 // Every listed unit read, nothing running.
 bool all_read(AppModel& m) {
-  if (m.fixtures().empty() || m.busy() || m.reading_model().scanning() || !m.reading_model().reading().empty()) return false;
+  if (m.fixtures().empty() || m.busy() || m.reading_model().scanning() ||
+      !m.reading_model().reading().empty())
+    return false;
   for (const auto& fixture : m.fixtures())
     if (!m.reading_model().snapshots().contains(fixture.uid)) return false;
   return true;

@@ -41,7 +41,9 @@ QCoro::Task<> share_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   clock.model()->library_model().show_share(std::nullopt);
   if (context.value != QLatin1String("fetch")) co_return;
-  auto opened = clock.until([](AppModel& m) { return !m.library_model().share() || !m.library_model().share()->busy; }, 200ms);
+  auto opened = clock.until(
+      [](AppModel& m) { return !m.library_model().share() || !m.library_model().share()->busy; },
+      200ms);
   if (!co_await opened) co_return;
   const auto& sheet = clock.model()->library_model().share();
   if (sheet && sheet->shortlist && !sheet->shortlist->candidates.empty())

@@ -9,9 +9,9 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
 namespace veltrix::ui {
@@ -20,7 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 using appmodel::AppModel;
 
-bool template_running(AppModel& model) { return model.repair_model().template_sheet() && model.repair_model().template_sheet()->running; }
+bool template_running(AppModel& model) {
+  return model.repair_model().template_sheet() && model.repair_model().template_sheet()->running;
+}
 
 // Opens Match Other Units to This… on the selected unit; nothing without one.
 void match_selected(AppModel& model) {
@@ -30,7 +32,8 @@ void match_selected(AppModel& model) {
 // The line listed: no action running and no search. At most 100 looks, then
 // the step goes on all the same.
 QCoro::Task<bool> line_listed(StepClock* clock) {
-  auto listed = clock->until([](AppModel& m) { return !m.busy() && !m.reading_model().discovering(); }, 100ms, 100);
+  auto listed = clock->until(
+      [](AppModel& m) { return !m.busy() && !m.reading_model().discovering(); }, 100ms, 100);
   co_await listed;
   co_return clock->model() != nullptr;
 }
@@ -87,7 +90,8 @@ QCoro::Task<> pids_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   // At most 100 looks; after them the step goes on all the same.
-  auto started = clock.until([](AppModel& m) { return !m.connect_model().show_connect() && !m.busy(); }, 100ms, 100);
+  auto started = clock.until(
+      [](AppModel& m) { return !m.connect_model().show_connect() && !m.busy(); }, 100ms, 100);
   co_await started;
   if (!clock.model()) co_return;
   clock.model()->library_model().show_pid_library();

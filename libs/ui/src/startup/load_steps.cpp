@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
@@ -73,10 +73,17 @@ QCoro::Task<> load_step(StepHost host, StepContext context) {
   // The model holds the output for 1 to 600 s whatever is asked.
   if (context.value.startsWith(QLatin1String("end@"))) {
     auto polled = clock.until(
-        [](AppModel& m) { return m.monitor_model().monitor() && m.monitor_model().monitor()->polls() > 0; }, kLoadLook);
+        [](AppModel& m) {
+          return m.monitor_model().monitor() && m.monitor_model().monitor()->polls() > 0;
+        },
+        kLoadLook);
     if (!co_await polled) co_return;
     clock.model()->monitor_model().start_load(kFullLevel, kEndedEarlyHold, {});
-    auto holding = clock.until([](AppModel& m) { return m.monitor_model().monitor() && m.monitor_model().monitor()->load().has_value(); }, kLoadLook);
+    auto holding = clock.until(
+        [](AppModel& m) {
+          return m.monitor_model().monitor() && m.monitor_model().monitor()->load().has_value();
+        },
+        kLoadLook);
     if (!co_await holding) co_return;
     auto held = clock.sleep(seconds_wait(static_cast<double>(*count)));
     if (!co_await held) co_return;
@@ -96,7 +103,8 @@ QCoro::Task<> line_monitor_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->monitor_model().start_line_monitor(kMonitorEvery, context.value == QLatin1String("sensors"));
+  clock.model()->monitor_model().start_line_monitor(kMonitorEvery,
+                                                    context.value == QLatin1String("sensors"));
 }
 
 int as_int(std::int64_t value) {
@@ -130,7 +138,8 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto read = clock.until([](AppModel& m) { return m.reading_model().selected_snapshot().has_value(); }, 250ms, 40);
+  auto read = clock.until(
+      [](AppModel& m) { return m.reading_model().selected_snapshot().has_value(); }, 250ms, 40);
   const bool found = co_await read;
   if (!clock.model()) co_return;
   if (!found) {
@@ -172,7 +181,9 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   auto closed = clock.sleep(800ms);
   if (!co_await closed) co_return;
   const auto& hold = clock.model()->output_model().dmx_hold();
-  clock.model()->output_model().send_dmx(hold && hold->fixture ? std::optional<std::string>(hold->fixture->to_string()) : std::nullopt);
+  clock.model()->output_model().send_dmx(
+      hold && hold->fixture ? std::optional<std::string>(hold->fixture->to_string())
+                            : std::nullopt);
 }
 
 QCoro::Task<> rig_step(StepHost host, StepContext context) {

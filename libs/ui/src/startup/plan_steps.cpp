@@ -1,8 +1,8 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
 namespace veltrix::ui {
@@ -54,7 +54,8 @@ void arrange(AppModel& model, const QString& word, const std::vector<LineUnit>& 
       plan->reflow = true;
       model.plan_model().set_line_plan(plan);
     }
-    model.plan_model().set_plan_mode(units[0].uid.to_string(), units[0].personalities.front().number, nullptr);
+    model.plan_model().set_plan_mode(units[0].uid.to_string(),
+                                     units[0].personalities.front().number, nullptr);
   }
   if ((word == QLatin1String("stack") || word == QLatin1String("stackheld")) && units.size() >= 3)
     if (const auto& plan = model.plan_model().line_plan()) {
@@ -70,7 +71,11 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   auto idle = clock.until(
-      [](AppModel& m) { return !m.busy() && !m.reading_model().scanning() && m.reading_model().reading().empty() && !m.fixtures().empty(); }, 100ms);
+      [](AppModel& m) {
+        return !m.busy() && !m.reading_model().scanning() && m.reading_model().reading().empty() &&
+               !m.fixtures().empty();
+      },
+      100ms);
   if (!co_await idle) co_return;
   const PlanValue words = plan_value(context.value);
 
@@ -84,7 +89,11 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
       }
   model.plan_model().open_line_plan(universe);
   auto read = clock.until(
-      [](AppModel& m) { return !m.plan_model().line_plan() || m.plan_model().line_plan()->phase != LinePlanState::Phase::Reading; }, 100ms);
+      [](AppModel& m) {
+        return !m.plan_model().line_plan() ||
+               m.plan_model().line_plan()->phase != LinePlanState::Phase::Reading;
+      },
+      100ms);
   if (!co_await read) co_return;
   if (!clock.model()->plan_model().line_plan()) co_return;
   const std::vector<LineUnit> units = clock.model()->plan_model().line_plan()->units;
@@ -103,7 +112,10 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   clock.model()->plan_model().apply_line_plan();
   if (words.action != QLatin1String("putback")) co_return;
   auto sent = clock.until(
-      [](AppModel& m) { return m.plan_model().line_plan() && m.plan_model().line_plan()->phase == LinePlanState::Phase::Done && !m.busy(); },
+      [](AppModel& m) {
+        return m.plan_model().line_plan() &&
+               m.plan_model().line_plan()->phase == LinePlanState::Phase::Done && !m.busy();
+      },
       100ms);
   if (!co_await sent) co_return;
   clock.model()->plan_model().put_line_back(universe);

@@ -5,14 +5,14 @@
 #include "veltrix/ui/startup/repair_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -140,7 +140,11 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
   if (!co_await ready) co_return;
   if (finish_wanted) {
     auto finished = clock.until(
-        [](AppModel& m) { return m.repair_model().finish() && m.repair_model().finish()->result && !m.repair_model().finish()->running; }, 100ms);
+        [](AppModel& m) {
+          return m.repair_model().finish() && m.repair_model().finish()->result &&
+                 !m.repair_model().finish()->running;
+        },
+        100ms);
     if (!co_await finished) co_return;
     clock.model()->repair_model().set_finish(std::nullopt);
     auto paused = clock.sleep(500ms);
@@ -148,13 +152,20 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
   }
   clock.model()->repair_model().show_repair_sheet(std::string());
   if (!context.value.startsWith(QLatin1String("pdf:"))) co_return;
-  auto built = clock.until([](AppModel& m) { return !m.repair_model().repair_sheet() || m.repair_model().repair_sheet()->sheet.has_value(); }, 100ms);
+  auto built = clock.until(
+      [](AppModel& m) {
+        return !m.repair_model().repair_sheet() ||
+               m.repair_model().repair_sheet()->sheet.has_value();
+      },
+      100ms);
   if (!co_await built) co_return;
   AppModel& model = *clock.model();
-  if (!model.repair_model().repair_sheet() || !model.repair_model().repair_sheet()->sheet) co_return;
+  if (!model.repair_model().repair_sheet() || !model.repair_model().repair_sheet()->sheet)
+    co_return;
   // Used as written: relative to the working folder, "~" not expanded.
   const QString path = context.value.mid(4);
-  if (!model.services().platform->write_repair_sheet_pdf(*model.repair_model().repair_sheet()->sheet, path))
+  if (!model.services().platform->write_repair_sheet_pdf(
+          *model.repair_model().repair_sheet()->sheet, path))
     model.fail(appmodel::ClientError(QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
 }
 

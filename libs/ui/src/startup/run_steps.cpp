@@ -1,8 +1,8 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
@@ -22,7 +22,11 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
   if (!co_await ready) co_return;
   clock.model()->output_model().open_sweep(std::string());
   auto listed = clock.until(
-      [](AppModel& m) { return !m.busy() && m.output_model().sweep() && m.output_model().sweep()->personalities.has_value(); }, 100ms);
+      [](AppModel& m) {
+        return !m.busy() && m.output_model().sweep() &&
+               m.output_model().sweep()->personalities.has_value();
+      },
+      100ms);
   if (!co_await listed) co_return;
 
   const QStringList parts = script_list(context.value, QLatin1Char('@'));
@@ -46,12 +50,16 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
   clock.model()->output_model().run_sweep();
-  if (!clock.model()->output_model().sweep() || clock.model()->output_model().sweep()->check != SweepCheck::Walk) co_return;
+  if (!clock.model()->output_model().sweep() ||
+      clock.model()->output_model().sweep()->check != SweepCheck::Walk)
+    co_return;
 
   int moved_on = 0;
   for (;;) {
     if (!clock.model()) co_return;
-    if (auto sheet = clock.model()->output_model().sweep(); sheet && sheet->phase == SweepState::Phase::Done) co_return;
+    if (auto sheet = clock.model()->output_model().sweep();
+        sheet && sheet->phase == SweepState::Phase::Done)
+      co_return;
     auto looked = clock.sleep(200ms);
     if (!co_await looked) co_return;
     AppModel& now = *clock.model();
@@ -61,7 +69,8 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
       continue;
     if (context.value == QLatin1String("walk-open")) co_return;
     now.output_model().walk_mark(moved_on == 0 ? "fail" : "pass");
-    if (now.output_model().channel_walk() && now.output_model().channel_walk()->pass_warned) now.output_model().walk_mark("pass");
+    if (now.output_model().channel_walk() && now.output_model().channel_walk()->pass_warned)
+      now.output_model().walk_mark("pass");
     auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
     if (!co_await idle) co_return;
     ++moved_on;
@@ -74,7 +83,11 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
 // Up to 40 looks, 0.1 s apart, for an open walk that is not running on an idle model.
 QCoro::Task<bool> settle(StepClock* clock) {
   auto settled = clock->until(
-      [](AppModel& m) { return m.output_model().channel_walk() && !m.output_model().channel_walk()->running && !m.busy(); }, 100ms, 40);
+      [](AppModel& m) {
+        return m.output_model().channel_walk() && !m.output_model().channel_walk()->running &&
+               !m.busy();
+      },
+      100ms, 40);
   co_await settled;
   co_return clock->model() != nullptr;
 }
@@ -85,7 +98,10 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   if (!co_await slept) co_return;
   // Up to 40 looks, 0.25 s apart, for the selected unit's reading.
   auto read = clock.until(
-      [](AppModel& m) { return m.selected_uid() && m.reading_model().snapshots().contains(*m.selected_uid()); }, 250ms, 40);
+      [](AppModel& m) {
+        return m.selected_uid() && m.reading_model().snapshots().contains(*m.selected_uid());
+      },
+      250ms, 40);
   co_await read;
   if (!clock.model()) co_return;
   clock.model()->output_model().walk_channels(std::string());
@@ -108,7 +124,8 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   clock.model()->output_model().walk_next_level();
   auto next = settle(&clock);
   if (!co_await next) co_return;
-  if (context.value == QLatin1String("summary")) clock.model()->output_model().finish_channel_walk();
+  if (context.value == QLatin1String("summary"))
+    clock.model()->output_model().finish_channel_walk();
 }
 
 }  // namespace

@@ -7,29 +7,29 @@
 #include <QtWidgets/QStyleFactory>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
+#include "veltrix/ui/startup/assistant_steps.hpp"
 #include "veltrix/ui/startup/backup_steps.hpp"
+#include "veltrix/ui/startup/gdtf_steps.hpp"
 #include "veltrix/ui/startup/library_steps.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
 #include "veltrix/ui/startup/load_steps.hpp"
 #include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 #include "veltrix/ui/startup/run_steps.hpp"
-#include "veltrix/ui/startup/gdtf_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
-#include "veltrix/ui/startup/assistant_steps.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -43,7 +43,9 @@ class WindowTarget final : public ScriptTarget {
 
   void set_appearance(Appearance appearance) override { apply_appearance(appearance); }
   void show_connect() override { model_.connect_model().set_show_connect(true); }
-  void connect_path(const QString& path) override { model_.connect_model().connect_path(path.toStdString()); }
+  void connect_path(const QString& path) override {
+    model_.connect_model().connect_path(path.toStdString());
+  }
   void connect_replay(const QStringList& logs) override {
     std::vector<std::string> paths;
     for (const QString& log : logs) paths.push_back(log.toStdString());
@@ -51,12 +53,16 @@ class WindowTarget final : public ScriptTarget {
   }
   void connect_simulated() override { model_.connect_model().connect_simulated(); }
   void connect_simulated_rig() override { model_.connect_model().connect_simulated_rig({}); }
-  void set_presence_every(std::chrono::milliseconds every) override { model_.watch_model().set_presence_every(every); }
+  void set_presence_every(std::chrono::milliseconds every) override {
+    model_.watch_model().set_presence_every(every);
+  }
   void show_monitor_view() override { model_.set_mode(appmodel::DetailMode::Monitor); }
   void store_temperature_unit(const QString& name) override {
     model_.services().settings->set(client::TemperatureUnit::kKey, name.toStdString());
   }
-  void show_pid_library_stale() override { model_.library_model().show_pid_library_stale_for_capture(); }
+  void show_pid_library_stale() override {
+    model_.library_model().show_pid_library_stale_for_capture();
+  }
   bool showing_recovery() const override { return model_.recovery_model().show_recovery(); }
   std::vector<std::vector<Task>> interrupted() const override {
     static const char* const kinds[] = {"monitor", "walk", "load", "output", "sweep"};

@@ -3,9 +3,9 @@
 #include <qcoro/qcorofuture.h>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 
@@ -31,6 +31,8 @@ QCoro::Task<bool> StepClock::until(std::function<bool(appmodel::AppModel&)> read
   }
 }
 
-bool idle_with_snapshot(appmodel::AppModel& model) { return !model.busy() && model.reading_model().selected_snapshot().has_value(); }
+bool idle_with_snapshot(appmodel::AppModel& model) {
+  return !model.busy() && model.reading_model().selected_snapshot().has_value();
+}
 
 }  // namespace veltrix::ui

@@ -56,7 +56,8 @@ QCoro::Task<> report_problem_step(StepHost host, StepContext context) {
   auto line_open = clock.until([](appmodel::AppModel& m) { return m.client() && !m.busy(); }, 100ms);
   if (!co_await line_open) co_return;
   // Relative to the program's working folder; whether it exists is the report's to handle.
-  clock.model()->wire_log_model().report_problem(QDir::current().absoluteFilePath(context.value).toStdString());
+  clock.model()->wire_log_model().report_problem(
+      QDir::current().absoluteFilePath(context.value).toStdString());
 }
 
 }  // namespace

@@ -2,14 +2,14 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -26,14 +26,23 @@ QCoro::Task<> wire_step(StepHost host, StepContext context) {
   if (context.value == QLatin1String("behaviour")) {
     clock.model()->library_model().show_behaviour(std::nullopt);
     auto checked = clock.until(
-        [](AppModel& m) { return !m.busy() && !(m.library_model().behaviour() && !m.library_model().behaviour()->report); }, 100ms);
+        [](AppModel& m) {
+          return !m.busy() &&
+                 !(m.library_model().behaviour() && !m.library_model().behaviour()->report);
+        },
+        100ms);
     if (!co_await checked) co_return;
-    if (const auto& behaviour = clock.model()->library_model().behaviour(); behaviour && behaviour->saved)
+    if (const auto& behaviour = clock.model()->library_model().behaviour();
+        behaviour && behaviour->saved)
       clock.model()->wire_log_model().show_wire_log_file(behaviour->saved->wire.string());
   } else {
     clock.model()->wire_log_model().show_wire_log();
   }
-  auto paged = clock.until([](AppModel& m) { return !m.wire_log_model().wire_log() || m.wire_log_model().wire_log()->view; }, 100ms);
+  auto paged = clock.until(
+      [](AppModel& m) {
+        return !m.wire_log_model().wire_log() || m.wire_log_model().wire_log()->view;
+      },
+      100ms);
   if (!co_await paged) co_return;
   if (context.value == QLatin1String("open")) co_return;
   AppModel& model = *clock.model();

@@ -18,6 +18,7 @@
 
 #include "assistant/fake_registration.hpp"
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/ui/assistant/advanced_assistant_access.hpp"
 #include "veltrix/ui/assistant/assistant_nudge_banner.hpp"
@@ -26,7 +27,6 @@
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
 #include "veltrix/ui/assistant/first_question_hint.hpp"
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 namespace assistant_views_test {

@@ -3,6 +3,8 @@
 // the other-universes field following the text scale; then the real client
 // polling the simulated rig.
 
+#include "veltrix/ui/connect/connect_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -10,12 +12,11 @@
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/ui/connect/connect_view.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
 
 namespace veltrix::ui {
 namespace connect_view_test {
@@ -241,7 +242,8 @@ TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {
   QTest::mouseClick(connect_button(), Qt::LeftButton);
   EXPECT_TRUE(factory->rigs_asked.empty()) << "-1 is refused before any node is asked";
   ASSERT_TRUE(wait_until([&] { return model->connect_model().connect_error().has_value(); }));
-  EXPECT_EQ(*model->connect_model().connect_error(), "-1 is not a universe: Art-Net's run 0 to 32767");
+  EXPECT_EQ(*model->connect_model().connect_error(),
+            "-1 is not a universe: Art-Net's run 0 to 32767");
 }
 
 TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {

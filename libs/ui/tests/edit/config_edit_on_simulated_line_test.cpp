@@ -9,14 +9,14 @@
 #include <QtWidgets/QPushButton>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/edit/config_edit_sheet.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
 
 namespace veltrix::ui {
 namespace config_edit_on_simulated_line_test {
@@ -37,13 +37,21 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
   ContentView view(model, quit, {});
   view.show();
   model.connect_model().connect_simulated();
-  ASSERT_TRUE(wait_until([&] { return model.reading_model().snapshots().contains(kAura) && !model.busy(); }, kLimit));
+  ASSERT_TRUE(wait_until(
+      [&] { return model.reading_model().snapshots().contains(kAura) && !model.busy(); }, kLimit));
 
   // The sheet on the screen once the personality list has come.
   const auto open = [&]() -> ConfigEditSheet* {
     model.change_model().edit_config(std::string(kAura));
-    if (!wait_until([&] { return view.sheets()->current_id() == QStringLiteral("configEditSheet"); })) return nullptr;
-    if (!wait_until([&] { return model.change_model().config_edit() && model.change_model().config_edit()->personalities; }, kLimit)) return nullptr;
+    if (!wait_until([&] { return view.sheets()->current_id() == QStringLiteral("configEditSheet"); }))
+      return nullptr;
+    if (!wait_until(
+            [&] {
+              return model.change_model().config_edit() &&
+                     model.change_model().config_edit()->personalities;
+            },
+            kLimit))
+      return nullptr;
     return qobject_cast<ConfigEditSheet*>(view.sheets()->current());
   };
   // Continue…, Change, then the results once the unit is read again.
@@ -51,11 +59,16 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("configContinue")), Qt::LeftButton);
     EXPECT_EQ(sheet->step(), ConfigEditSheet::Step::Confirm);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("configChange")), Qt::LeftButton);
-    EXPECT_TRUE(wait_until([&] { return model.change_model().config_edit() && !model.change_model().config_edit()->results.empty() &&
-                                        !model.change_model().config_edit()->running && !model.busy(); },
-                           kLimit));
+    EXPECT_TRUE(wait_until(
+        [&] {
+          return model.change_model().config_edit() &&
+                 !model.change_model().config_edit()->results.empty() &&
+                 !model.change_model().config_edit()->running && !model.busy();
+        },
+        kLimit));
     EXPECT_FALSE(model.error_message()) << *model.error_message();
-    for (const auto& report : model.change_model().config_edit()->results) EXPECT_TRUE(client::took(report)) << report.sentence.text();
+    for (const auto& report : model.change_model().config_edit()->results)
+      EXPECT_TRUE(client::took(report)) << report.sentence.text();
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("configDone")), Qt::LeftButton);
     EXPECT_TRUE(wait_until([&] { return view.sheets()->current() == nullptr; }));
   };

@@ -8,14 +8,14 @@
 #include <QtWidgets/QPushButton>
 
 #include "simulated_bench.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/edit/dmx_sheet.hpp"
 #include "veltrix/ui/edit/dmx_slot_table.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace dmx_on_simulated_line_test {
@@ -47,7 +47,8 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
       dimmer = row.uid;
   ASSERT_FALSE(dimmer.empty()) << "the simulated bench has a dimmer";
   model.run([&]() -> QCoro::Task<> { co_await model.reading_model().snapshot(dimmer); });
-  ASSERT_TRUE(wait_until([&] { return !model.busy() && model.reading_model().snapshots().contains(dimmer); }, 60s));
+  ASSERT_TRUE(wait_until(
+      [&] { return !model.busy() && model.reading_model().snapshots().contains(dimmer); }, 60s));
 
   model.output_model().send_dmx(dimmer);
   auto* sheet = qobject_cast<DmxSheet*>(view.sheets()->current());
@@ -59,7 +60,11 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   EXPECT_FALSE(held_on_line(model)) << "nothing is on the line before Hold";
 
   sheet->hold_button()->click();
-  ASSERT_TRUE(wait_until([&] { return model.output_model().dmx() && model.output_model().dmx()->held && !model.busy(); }, 30s));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return model.output_model().dmx() && model.output_model().dmx()->held && !model.busy();
+      },
+      30s));
   ASSERT_FALSE(model.error_message()) << *model.error_message();
   const auto held = held_on_line(model);
   ASSERT_TRUE(held);

@@ -23,6 +23,8 @@
 #include <QtWidgets/QToolButton>
 
 #include "output_view_fixture.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/edit/channel_entry.hpp"
 #include "veltrix/ui/edit/dmx_hold_banner.hpp"
 #include "veltrix/ui/edit/dmx_slot_delegate.hpp"
@@ -34,8 +36,6 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/text_size.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui {
 namespace dmx_sheet_test {

@@ -11,14 +11,14 @@
 #include <QtWidgets/QPushButton>
 
 #include "change/change_fixture.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/edit/config_edit_sheet.hpp"
 #include "veltrix/ui/edit/finish_sheet.hpp"
 #include "veltrix/ui/edit/label_sheet.hpp"
 #include "veltrix/ui/edit/template_sheet.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace edit_sheets_test {

@@ -23,9 +23,9 @@
 #include "gdtf/sim_bench.hpp"
 #include "line_gate.hpp"
 #include "model_fixture.hpp"
-#include "veltrix/diagnostics/gdtf/samples.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/diagnostics/gdtf/samples.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_library_sheet_test {
@@ -135,7 +135,8 @@ TEST_F(GdtfLibrarySheetTest, SampleFilesWrittenThenReadAndEveryUnitMatchedAgain)
   EXPECT_GE(written, 1u);
   ASSERT_TRUE(sheet->table()) << "read on the simulated line";
   EXPECT_GE(sheet->table()->rowCount(), 1);
-  EXPECT_FALSE(bench.model->knowledge_model().gdtf_matches().empty()) << "the units read were matched again";
+  EXPECT_FALSE(bench.model->knowledge_model().gdtf_matches().empty())
+      << "the units read were matched again";
 }
 
 TEST(GdtfLibrarySheetNoLine, SampleFilesNeedALine) {

@@ -15,8 +15,8 @@
 
 #include "english_locale.hpp"
 #include "model_fixture.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_sheet_test {

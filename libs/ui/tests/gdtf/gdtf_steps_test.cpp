@@ -6,14 +6,15 @@
 // opened, and for "fetch" the first shortlisted entry fetched as listed once
 // the first step has ended, looked at every 0.2 s.
 
+#include "veltrix/ui/startup/gdtf_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fake_line_fixture.hpp"
 #include "startup/virtual_time.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
-#include "veltrix/ui/startup/gdtf_steps.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_steps_test {

@@ -18,9 +18,9 @@
 #include "gdtf/sim_bench.hpp"
 #include "library/local_https.hpp"
 #include "line_gate.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/diagnostics/secrets/memory_store.hpp"
 #include "veltrix/diagnostics/share/transport.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace share_sheet_test {
@@ -41,7 +41,10 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   options.timeout = 10s;
   options.ca_file = service.cert();
   bench.session().use_share_endpoint(options);
-  auto step_ended = [&] { return testing::wait_until([&] { return model.library_model().share() && !model.library_model().share()->busy; }); };
+  auto step_ended = [&] {
+    return testing::wait_until(
+        [&] { return model.library_model().share() && !model.library_model().share()->busy; });
+  };
 
   // Each step's answer is held until its busy state has been looked at.
   appmodel::LineGate account_held(bench.line());
@@ -77,7 +80,8 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   QTest::keyClicks(sheet.password_field(), "pw");
   QTest::keyClick(sheet.password_field(), Qt::Key_Return);  // Return signs in as the button does
   ASSERT_TRUE(step_ended());
-  EXPECT_FALSE(sheet.failure_line()->isVisible()) << model.library_model().share()->error.value_or("");
+  EXPECT_FALSE(sheet.failure_line()->isVisible())
+      << model.library_model().share()->error.value_or("");
   EXPECT_TRUE(sheet.signed_in_lines()->isVisible());
   EXPECT_FALSE(sheet.sign_in_form()->isVisible());
   EXPECT_EQ(sheet.password_field()->text(), "");

@@ -3,17 +3,18 @@
 // "expand", and the standards step's "forget", which only asks, and its
 // exact words.
 
+#include "veltrix/ui/startup/library_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fake_line_fixture.hpp"
 #include "startup/virtual_time.hpp"
-#include "veltrix/testing/env_var.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
-#include "veltrix/testing/temp_dir.hpp"
-#include "veltrix/ui/startup/library_steps.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
 
 namespace veltrix::ui {
 namespace library_steps_test {
@@ -57,10 +58,13 @@ TEST_F(LibraryStepsTest, TheLibraryStepWaitsForTheConnectionDialogAtMostTenSecon
     model->connect_model().set_show_connect(true);
     run("VELTRIX_AUTO_PIDS", "1");
     pass(1500ms);
-    EXPECT_FALSE(model->library_model().pid_library_sheet()) << "not while the connection dialog shows";
+    EXPECT_FALSE(model->library_model().pid_library_sheet())
+        << "not while the connection dialog shows";
     if (closes) model->connect_model().set_show_connect(false);
     pass(closes ? 200ms : 10s);
-    ASSERT_TRUE(testing::wait_until([&] { return model->library_model().pid_library_sheet().has_value(); })) << closes;
+    ASSERT_TRUE(testing::wait_until([&] {
+      return model->library_model().pid_library_sheet().has_value();
+    })) << closes;
     ASSERT_TRUE(testing::wait_until([&] { return !model->busy(); }));
   }
 }
@@ -79,7 +83,9 @@ TEST_F(LibraryStepsTest, ForgetAsksAboutTheFirstStandardAndWordsAreExact) {
     pass(900ms);
     EXPECT_FALSE(model->repair_model().standards()) << "a second first";
     pass(200ms);
-    ASSERT_TRUE(testing::wait_until([&] { return model->repair_model().standards() && !model->repair_model().standards()->loading; })) << value;
+    ASSERT_TRUE(testing::wait_until([&] {
+      return model->repair_model().standards() && !model->repair_model().standards()->loading;
+    })) << value;
     pass(200ms);
     ASSERT_EQ(model->repair_model().standards()->filed.size(), 2u);
     if (QLatin1String(value) == QLatin1String("forget")) {

@@ -5,6 +5,8 @@
 // version skipped, a newer one offered, and an update that fails reported
 // with the offer gone.
 
+#include "veltrix/ui/library/pid_library_sheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -16,10 +18,9 @@
 #include "../../../diagnostics/tests/library/local_https.hpp"
 #include "../../../diagnostics/tests/library/publisher.hpp"
 #include "library/library_fixture.hpp"
-#include "veltrix/ui/library/pid_library_banners.hpp"
-#include "veltrix/ui/library/pid_library_sheet.hpp"
-#include "veltrix/ui/library/pid_library_texts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/ui/library/pid_library_banners.hpp"
+#include "veltrix/ui/library/pid_library_texts.hpp"
 
 namespace veltrix::ui {
 namespace pid_library_sheet_test {
@@ -274,7 +275,8 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
   served.publish("20261121.1");
   ASSERT_TRUE(checked_once());
   ASSERT_TRUE(model.library_model().pid_library_offer());
-  EXPECT_EQ(model.library_model().pid_library_offer()->update.available.version, (library::Version{20261121, 1}));
+  EXPECT_EQ(model.library_model().pid_library_offer()->update.available.version,
+            (library::Version{20261121, 1}));
   bench.line->answer("load_pid_library", std::uint32_t{1});
   model.set_client(bench.line);
   QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateNow"), Qt::LeftButton);

@@ -4,6 +4,8 @@
 // and confirmed, after which the model forgets the file and reads the list
 // again.
 
+#include "veltrix/ui/library/standards_sheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -14,7 +16,6 @@
 #include <QtWidgets/QToolButton>
 
 #include "library/library_fixture.hpp"
-#include "veltrix/ui/library/standards_sheet.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {

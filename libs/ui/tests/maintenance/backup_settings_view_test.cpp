@@ -4,6 +4,8 @@
 // number kept), the folder chosen through the platform's panel, and the
 // status rows for the model's backup fields.
 
+#include "veltrix/ui/maintenance/backup_settings_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QComboBox>
@@ -13,11 +15,10 @@
 #include <QtWidgets/QTimeEdit>
 
 #include "backup/backup_fixture.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/ui/maintenance/backup_path_list.hpp"
-#include "veltrix/ui/maintenance/backup_settings_view.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::ui {
 namespace backup_settings_view_test {
@@ -41,9 +42,10 @@ class BackupSettingsViewTest : public ::testing::Test {
     appmodel::ModelServices services = env.services();
     services.platform = platform;
     model = std::make_unique<appmodel::AppModel>(services);
-    QObject::connect(&model.get()->backup_model(), &appmodel::BackupModel::backup_scheduler_changed, model.get(), [this] {
-      if (model->backup_model().backup_scheduler()) ++started;
-    });
+    QObject::connect(&model.get()->backup_model(), &appmodel::BackupModel::backup_scheduler_changed,
+                     model.get(), [this] {
+                       if (model->backup_model().backup_scheduler()) ++started;
+                     });
   }
   void TearDown() override {
     view.reset();
@@ -142,7 +144,8 @@ TEST_F(BackupSettingsViewTest, EachScheduleChangeRestartsTheSchedulerOnceButKeep
 TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   const auto success = std::chrono::system_clock::time_point(1'781'704'800'000ms);
   model->backup_model().set_backup_last_success(success);
-  model->backup_model().set_backup_last_result(ScheduledBackupResult{success, ScheduledBackupResult::Written{"/gone.zip", 3, {}}});
+  model->backup_model().set_backup_last_result(
+      ScheduledBackupResult{success, ScheduledBackupResult::Written{"/gone.zip", 3, {}}});
   show();
   EXPECT_NE(named<QLabel>("backupLastSuccess")->text(), "none yet");
   EXPECT_FALSE(shown("backupShowLast")) << "the archive is not there";
@@ -152,13 +155,15 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
 
   const auto archive = home.path() / "veltrix-backup.zip";
   appmodel::backup_test::put(archive, "zip");
-  model->backup_model().set_backup_last_result(ScheduledBackupResult{success, ScheduledBackupResult::Written{archive.string(), 0, {}}});
+  model->backup_model().set_backup_last_result(
+      ScheduledBackupResult{success, ScheduledBackupResult::Written{archive.string(), 0, {}}});
   EXPECT_TRUE(shown("backupShowLast"));
   EXPECT_FALSE(shown("backupLastResult")) << "nothing to say of a plain success";
 
   // A failure after the success keeps the success's date.
   const QString last = named<QLabel>("backupLastSuccess")->text();
-  model->backup_model().set_backup_last_result(ScheduledBackupResult{success + 24h, ScheduledBackupResult::Failed{"disk full"}});
+  model->backup_model().set_backup_last_result(
+      ScheduledBackupResult{success + 24h, ScheduledBackupResult::Failed{"disk full"}});
   EXPECT_EQ(named<QLabel>("backupLastSuccess")->text(), last);
   EXPECT_FALSE(shown("backupShowLast"));
   EXPECT_TRUE(named<QWidget>("backupLastResult")->findChild<QLabel*>("text")->text().contains("disk full"));

@@ -4,6 +4,8 @@
 // switch, the failure shown whole, the path box's height, the folder
 // shortened in its middle, and the main window's sheet keyed by the state.
 
+#include "veltrix/ui/maintenance/backup_sheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -13,11 +15,10 @@
 
 #include "mainwindow/view_fixture.hpp"
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/maintenance/backup_path_list.hpp"
-#include "veltrix/ui/maintenance/backup_sheet.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::ui {
 namespace backup_sheet_test {

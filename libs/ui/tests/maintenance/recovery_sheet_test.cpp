@@ -5,6 +5,8 @@
 // simulated line left unsaid, the list's cap, and Done closing through the
 // model.
 
+#include "veltrix/ui/maintenance/recovery_sheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -12,7 +14,6 @@
 #include <QtWidgets/QPushButton>
 
 #include "model_fixture.hpp"
-#include "veltrix/ui/maintenance/recovery_sheet.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::ui {
@@ -157,7 +158,8 @@ TEST_F(RecoverySheetTest, TheListScrollsBeyond440AndDoneClosesThroughTheModel) {
   EXPECT_EQ(sheet->findChild<QScrollArea*>("recoveryList")->height(), kRecoveryListMostHeight);
   QTest::keyClick(sheet.get(), Qt::Key_Escape);
   EXPECT_FALSE(model->recovery_model().show_recovery());
-  EXPECT_EQ(model->recovery_model().recovery().runs.size(), 1u) << "tasks with choices stay offered";
+  EXPECT_EQ(model->recovery_model().recovery().runs.size(), 1u)
+      << "tasks with choices stay offered";
 }
 
 }  // namespace recovery_sheet_test

@@ -4,6 +4,8 @@
 // desktop's services (the file written, shown, or the failure reported),
 // the paper staying white on a dark desktop, and the main window's sheet.
 
+#include "veltrix/ui/maintenance/repair_sheet_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
@@ -15,12 +17,11 @@
 #include "mainwindow/view_fixture.hpp"
 #include "model_fixture.hpp"
 #include "repair/fake_bench.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/ui/maintenance/repair_sheet_view.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace repair_sheet_view_test {
@@ -63,7 +64,8 @@ class RepairSheetViewTest : public ::testing::Test {
     model = std::make_unique<appmodel::AppModel>(services);
   }
   void open(const std::string& title, std::optional<rs::RepairSheet> sheet = std::nullopt) {
-    model->repair_model().set_repair_sheet(appmodel::RepairSheetState{kUnit, title, std::move(sheet)});
+    model->repair_model().set_repair_sheet(
+        appmodel::RepairSheetState{kUnit, title, std::move(sheet)});
     view = std::make_unique<RepairSheetView>(*model, [this](const QString& topic) { help << topic; });
     view->show();
   }
@@ -105,7 +107,8 @@ TEST_F(RepairSheetViewTest, WhileReadingOnlyDoneActsThenThePageComesWithTheButto
   EXPECT_TRUE(desktop->printed.empty());
   EXPECT_TRUE(desktop->panels.empty());
 
-  model->repair_model().set_repair_sheet(appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit()});
+  model->repair_model().set_repair_sheet(
+      appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit()});
   auto* page = named<QTextBrowser>("repairSheetPage");
   EXPECT_TRUE(page->isVisibleTo(view.get()));
   EXPECT_FALSE(named<QWidget>("repairSheetReading")->isVisibleTo(view.get()));
@@ -175,7 +178,8 @@ TEST_F(RepairSheetViewTest, ThePaperStaysWhiteOnADarkDesktop) {
 class RepairSheetWindowTest : public MainWindowTest {};
 
 TEST_F(RepairSheetWindowTest, TheRepairSheetStateBringsUpTheRepairSheetWindow) {
-  model.repair_model().set_repair_sheet(appmodel::RepairSheetState{kUnit, "Acme Spot 2", std::nullopt});
+  model.repair_model().set_repair_sheet(
+      appmodel::RepairSheetState{kUnit, "Acme Spot 2", std::nullopt});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current_id() == QLatin1String("repairSheet"); }));
   auto* sheet = qobject_cast<RepairSheetView*>(view->sheets()->current());
   ASSERT_NE(sheet, nullptr);

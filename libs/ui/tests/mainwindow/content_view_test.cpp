@@ -1,38 +1,37 @@
 // The main window on a model whose fields the tests set: alerts, sheets held
 // back, window requests, the sidebar's panel and the unit pane's buttons.
 
+#include "veltrix/ui/mainwindow/content_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
-#include <QtWidgets/QLabel>
-
-#include <filesystem>
-
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <filesystem>
 
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/help/help_router.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "view_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/rig/rig_model.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 namespace content_view_test {
@@ -150,9 +149,11 @@ TEST_F(ContentViewTest, ReportAProblemWritesTheReportAndSaysWhere) {
   QMessageBox* internal = alert();
   ASSERT_NE(internal, nullptr);
   button_of(internal, QStringLiteral("Report a Problem…"))->click();
-  ASSERT_TRUE(wait_until([&] { return model.wire_log_model().problem_report().has_value(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(wait_until([&] { return model.wire_log_model().problem_report().has_value(); },
+                         std::chrono::seconds(10)));
   EXPECT_FALSE(model.internal_error());
-  EXPECT_EQ(std::filesystem::path(*model.wire_log_model().problem_report()).parent_path(), home.path());
+  EXPECT_EQ(std::filesystem::path(*model.wire_log_model().problem_report()).parent_path(),
+            home.path());
   QMessageBox* saved = alert();
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->objectName(), QStringLiteral("problemReportAlert"));
@@ -174,7 +175,8 @@ TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
 }
 
 TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
-  model.change_model().set_label_edit(appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
+  model.change_model().set_label_edit(
+      appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
   model.set_error_message("Writing the label failed.");
   QMessageBox* box = alert();

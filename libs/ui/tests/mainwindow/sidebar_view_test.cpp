@@ -2,6 +2,8 @@
 // sections, a unit row's tooltips by region and its accessible texts, the
 // row menu as the model stands, the selection both ways, the toolbar.
 
+#include "veltrix/ui/mainwindow/sidebar_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -10,21 +12,20 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
+#include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
-#include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
-#include "veltrix/diagnostics/export/pid_export.hpp"
-#include "veltrix/ui/help/help_router.hpp"
 #include "view_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::ui {
 namespace sidebar_view_test {
@@ -182,8 +183,8 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   const QString archive = QDir::homePath() + QStringLiteral("/Backups/bench.zip");
-  model.backup_model().set_backup_from_menu(
-      Result{std::chrono::system_clock::now(), Result::Written{archive.toStdString(), 0, std::nullopt}});
+  model.backup_model().set_backup_from_menu(Result{
+      std::chrono::system_clock::now(), Result::Written{archive.toStdString(), 0, std::nullopt}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->isVisibleTo(view.get()); }))
       << "Back Up Now is confirmed under the list";
   EXPECT_EQ(line->text(), QStringLiteral("Backed up"));
@@ -191,7 +192,8 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   line->click();
   EXPECT_EQ(services.platform->revealed, std::vector<QString>{archive});
 
-  model.backup_model().set_backup_from_menu(Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
+  model.backup_model().set_backup_from_menu(
+      Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->text() == QStringLiteral("Backup folder not found"); }));
   line->click();
   EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Backups);

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 namespace simulated_line_test {
@@ -27,10 +27,12 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   ContentView view(model, quit, {});
   view.show();
   model.connect_model().connect_simulated();
-  ASSERT_TRUE(wait_until([&] {
-    return model.connection().kind == Connection::Kind::Connected && !model.fixtures().empty() &&
-           !model.reading_model().discovering() && !model.busy();
-  }, std::chrono::seconds(120)));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return model.connection().kind == Connection::Kind::Connected &&
+               !model.fixtures().empty() && !model.reading_model().discovering() && !model.busy();
+      },
+      std::chrono::seconds(120)));
 
   // Every unit found has its row; the status names the line.
   FixtureListModel* rows = view.sidebar()->rows();
@@ -43,7 +45,9 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   // Choose a unit that has not been read yet, as a technician would: a click on its row.
   std::string uid;
   for (const appmodel::Fixture& fixture : view.sidebar()->rows()->line_units())
-    if (!model.reading_model().snapshots().contains(fixture.uid) && !model.reading_model().left_alone().contains(fixture.uid)) uid = fixture.uid;
+    if (!model.reading_model().snapshots().contains(fixture.uid) &&
+        !model.reading_model().left_alone().contains(fixture.uid))
+      uid = fixture.uid;
   if (uid.empty()) uid = view.sidebar()->rows()->line_units().front().uid;
   QTreeView* list = view.sidebar()->list();
   const QModelIndex row = rows->find(QString::fromStdString(uid));

@@ -11,11 +11,11 @@
 
 #include "../report/report_records.hpp"
 #include "model_fixture.hpp"
-#include "veltrix/ui/report/report_header.hpp"
-#include "veltrix/ui/report/report_view.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/report/report_header.hpp"
+#include "veltrix/ui/report/report_view.hpp"
 
 namespace veltrix::ui {
 namespace unit_pane_test {
@@ -33,7 +33,8 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
   s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
   const std::string uid = s.uid.to_string();
-  model.reading_model().set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(s)}});
+  model.reading_model().set_snapshots(
+      {{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   ASSERT_EQ(pane.body(), UnitBody::Report);
   ReportView* report = pane.report_view();
@@ -44,7 +45,8 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   auto later = s;
   later.taken_at_unix_ms += 60'000;
   later.problems.push_back(report_test::sentence("p", "SENSOR_VALUE timed out"));
-  model.reading_model().set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(later)}});
+  model.reading_model().set_snapshots(
+      {{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(later)}});
   diagnostics::quirks::QuirkReport quirks;
   quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
   model.knowledge_model().set_quirks({{uid, quirks}});

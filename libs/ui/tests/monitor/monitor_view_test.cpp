@@ -3,6 +3,8 @@
 // the pane to the line, the pane's choices kept across units, and the load
 // banner counting down on the model's clock.
 
+#include "veltrix/ui/monitor/monitor_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QComboBox>
@@ -12,15 +14,14 @@
 
 #include "model_fixture.hpp"
 #include "monitor/monitor_records.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
-#include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 
 namespace veltrix::ui {
 namespace monitor_view_test {

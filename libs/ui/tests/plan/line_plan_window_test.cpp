@@ -15,11 +15,11 @@
 #include <QtWidgets/QStackedWidget>
 
 #include "plan/plan_fixture.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::ui {
 namespace line_plan_window_test {
@@ -292,7 +292,8 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
 TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   WindowRegistry registry;
   registry.set_content(QStringLiteral("line-plan"), [this] { return new LinePlanWindow(*model); });
-  QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_window_request_changed, &registry,
+  QObject::connect(&model.get()->plan_model(),
+                   &appmodel::PlanModel::line_plan_window_request_changed, &registry,
                    [&registry] { registry.open(QStringLiteral("line-plan")); });
   const auto shown = [&registry]() -> QWidget* { return registry.window(QStringLiteral("line-plan")); };
   const auto step_of = [](QWidget* w) {
@@ -316,8 +317,9 @@ TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   answer_last("plan_apply", applied);
   ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40), unit(kB, 13)});
-  ASSERT_TRUE(
-      wait_until([&] { return model->plan_model().line_plan()->phase == Phase::Done && !line->snapshots_asked.empty(); }));
+  ASSERT_TRUE(wait_until([&] {
+    return model->plan_model().line_plan()->phase == Phase::Done && !line->snapshots_asked.empty();
+  }));
   for (auto& asked : line->snapshots_asked) asked.fail(client::ClientError("no reply"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   ASSERT_TRUE(button_of(sent, "putBack")->isVisible());
@@ -331,7 +333,10 @@ TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   ASSERT_TRUE(model->plan_model().line_plan());
   EXPECT_TRUE(model->plan_model().line_plan()->putting_back);
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40), unit(kB, 13)});
-  ASSERT_TRUE(wait_until([&] { return model->plan_model().line_plan() && model->plan_model().line_plan()->phase == Phase::Confirming; }));
+  ASSERT_TRUE(wait_until([&] {
+    return model->plan_model().line_plan() &&
+           model->plan_model().line_plan()->phase == Phase::Confirming;
+  }));
   ASSERT_TRUE(back);
   EXPECT_EQ(step_of(back), "confirmStep");
   EXPECT_EQ(back->windowTitle(), "Put Them Back");

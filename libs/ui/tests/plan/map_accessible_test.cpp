@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "plan/plan_fixture.hpp"
-#include "veltrix/ui/plan/channel_map.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/ui/plan/channel_map.hpp"
 
 namespace veltrix::ui {
 namespace map_accessible_test {
@@ -26,7 +26,8 @@ class MapAccessibility : public appmodel::plan_test::PlanFixture {
   void SetUp() override {
     PlanFixture::SetUp();
     map = std::make_unique<ChannelMap>(*model, &sink);
-    QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_changed, map.get(), [this] { sync(); });
+    QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_changed, map.get(),
+                     [this] { sync(); });
   }
   void TearDown() override {
     map.reset();

@@ -12,8 +12,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "plan/plan_fixture.hpp"
-#include "veltrix/ui/plan/channel_map.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/ui/plan/channel_map.hpp"
 
 namespace veltrix::ui {
 namespace map_editing_test {
@@ -38,7 +38,8 @@ class MapEditing : public appmodel::plan_test::PlanFixture {
     column->addWidget(map);
     after = new QLineEdit(window.get());
     column->addWidget(after);
-    QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_changed, map, [this] { sync(); });
+    QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_changed, map,
+                     [this] { sync(); });
   }
   void TearDown() override {
     window.reset();

@@ -15,10 +15,10 @@
 #include <QtWidgets/QToolButton>
 
 #include "plan/plan_fixture.hpp"
-#include "veltrix/ui/plan/plan_grid_row.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/ui/plan/plan_grid_row.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace plan_grid_test {

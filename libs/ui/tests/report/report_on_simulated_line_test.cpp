@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/parameters_part.hpp"
@@ -12,9 +15,6 @@
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::ui {
 namespace report_on_simulated_line_test {
@@ -37,8 +37,8 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
       },
       std::chrono::seconds(120)));
   model.reading_model().scan_all();
-  ASSERT_TRUE(
-      wait_until([&] { return !model.reading_model().scanning() && !model.busy(); }, std::chrono::seconds(300)));
+  ASSERT_TRUE(wait_until([&] { return !model.reading_model().scanning() && !model.busy(); },
+                         std::chrono::seconds(300)));
 
   std::size_t reported = 0;
   for (const appmodel::Fixture& unit : model.fixtures()) {
@@ -65,7 +65,8 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
     EXPECT_FALSE(report->header()->name()->text().isEmpty());
     // The model's callbacks are given: the identify button and the complaint row show.
     EXPECT_TRUE(report->header()->identify_button()->isVisible());
-    EXPECT_EQ(report->header()->complaint_row()->isVisible(), !model.knowledge_model().symptom_options().empty());
+    EXPECT_EQ(report->header()->complaint_row()->isVisible(),
+              !model.knowledge_model().symptom_options().empty());
     EXPECT_EQ(report->sensor_table()->rows()->rowCount(),
               static_cast<int>(snapshot.sensors.size()));
     // The lower sections: a row per status entry, a block per sub-device, a

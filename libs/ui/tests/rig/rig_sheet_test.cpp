@@ -1,6 +1,8 @@
 // The rig sheet: its cells and height as tables, the header's line, Copy,
 // and the window living and dying with the model's sheet.
 
+#include "veltrix/ui/rig/rig_sheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -9,9 +11,8 @@
 #include <QtWidgets/QTableWidget>
 
 #include "model_fixture.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::ui {
 namespace rig_sheet_test {

@@ -10,6 +10,8 @@
 #include <QtWidgets/QLineEdit>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
@@ -18,8 +20,6 @@
 #include "veltrix/ui/rig/rig_filter_bar.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 namespace simulated_rig_test {
@@ -45,10 +45,13 @@ TEST(MainWindowOnTheSimulatedRig, UniversesGroupTheUnitsAndAHeaderShowsItsReport
   ContentView view(model, quit, {});
   view.show();
   model.connect_model().connect_simulated_rig({});
-  ASSERT_TRUE(wait_until([&] {
-    return model.connection().kind == Connection::Kind::Connected && !model.universes().empty() &&
-           !model.fixtures().empty() && !model.reading_model().discovering() && !model.busy();
-  }, std::chrono::seconds(120)));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return model.connection().kind == Connection::Kind::Connected &&
+               !model.universes().empty() && !model.fixtures().empty() &&
+               !model.reading_model().discovering() && !model.busy();
+      },
+      std::chrono::seconds(120)));
 
   FixtureListModel* rows = view.sidebar()->rows();
   RigFilterBar* bar = view.sidebar()->rig_filter_bar();

@@ -7,9 +7,9 @@
 #include <QtWidgets/QPushButton>
 
 #include "plan/plan_fixture.hpp"
-#include "veltrix/ui/rig/universe_report_view.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/rig/universe_report_view.hpp"
 
 namespace veltrix::ui {
 namespace universe_report_plan_test {

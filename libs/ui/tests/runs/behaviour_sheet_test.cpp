@@ -13,10 +13,10 @@
 #include <QtWidgets/QPushButton>
 
 #include "runs_fixture.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace behaviour_sheet_test {
@@ -50,8 +50,8 @@ class BehaviourSheetView : public RunsFixture {
   BehaviourSheet* up() const { return sheet<BehaviourSheet>(); }
   void show(std::optional<BehaviourReport> report, KnownBehaviour known = {},
             std::optional<diagnostics::captures::SavedBehaviour> saved = std::nullopt) {
-    model->library_model().set_behaviour(appmodel::BehaviourState{kUnit, "Spot 1", std::move(report), std::move(saved),
-                                                  std::move(known), 1});
+    model->library_model().set_behaviour(appmodel::BehaviourState{
+        kUnit, "Spot 1", std::move(report), std::move(saved), std::move(known), 1});
     settle();
   }
   QStringList texts(const char* name) const {

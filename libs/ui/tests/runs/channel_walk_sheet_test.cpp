@@ -14,9 +14,9 @@
 #include <QtWidgets/QPushButton>
 
 #include "runs_fixture.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/runs/channel_walk_view.hpp"
 #include "veltrix/ui/runs/flow_levels.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace channel_walk_sheet_test {
@@ -57,7 +57,9 @@ class ChannelWalkSheetView : public RunsFixture {
 TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
   opened();
   EXPECT_EQ(sheet<ChannelWalkSheet>()->width(), 760);
-  EXPECT_EQ(walk()->heading()->text(), "Walk Channels of " + QString::fromStdString(model->output_model().channel_walk()->title));
+  EXPECT_EQ(
+      walk()->heading()->text(),
+      "Walk Channels of " + QString::fromStdString(model->output_model().channel_walk()->title));
   EXPECT_FALSE(walk()->sweep_line()->isVisible());
   EXPECT_EQ(walk()->channel_list()->count(), 2) << "the channel without levels is not walked";
   EXPECT_EQ(walk()->channel_list()->size(), QSize(260, 340));

@@ -16,8 +16,8 @@
 #include <QtWidgets/QSlider>
 
 #include "runs_fixture.hpp"
-#include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace load_test_sheet_test {

@@ -19,10 +19,10 @@
 #include <QtWidgets/QToolButton>
 
 #include "runs_fixture.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/runs/channel_walk_view.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace sweep_sheet_test {
@@ -263,7 +263,9 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
     EXPECT_FALSE(sweep()->running_view()->isVisible());
     EXPECT_EQ(sweep()->width(), 760);
     EXPECT_EQ(walk->findChild<QLabel*>("walkSweepText")->text(),
-              QStringLiteral("Mode sweep: personality %1, %2 of 2").arg(QString::fromStdString(model->output_model().sweep()->describe(mode))).arg(mode));
+              QStringLiteral("Mode sweep: personality %1, %2 of 2")
+                  .arg(QString::fromStdString(model->output_model().sweep()->describe(mode)))
+                  .arg(mode));
     EXPECT_TRUE(walk->footer_text()->text().startsWith("Next Mode ends output"));
     EXPECT_FALSE(walk->finish_button()->isVisible());
     EXPECT_TRUE(walk->end_sweep_button()->isVisible());

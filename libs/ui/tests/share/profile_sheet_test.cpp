@@ -6,21 +6,21 @@
 // opens the contribution link. Then the capture banner on the unit pane's
 // terms.
 
+#include "veltrix/ui/share/profile_sheet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-
 #include <fstream>
 #include <sstream>
 
 #include "library/library_fixture.hpp"
-#include "veltrix/ui/share/pid_capture_banner.hpp"
-#include "veltrix/ui/share/profile_sheet.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/share/pid_capture_banner.hpp"
 
 namespace veltrix::ui {
 namespace profile_sheet_test {
@@ -138,7 +138,8 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   model.library_model().set_pid_exports({{uid, pids}});
   banner.set_uid(uid);
   EXPECT_FALSE(banner.isVisible()) << "not before the unit is read";
-  model.reading_model().set_snapshots({{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>()}});
+  model.reading_model().set_snapshots(
+      {{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>()}});
   ASSERT_TRUE(banner.isVisible());
   EXPECT_EQ(banner.findChild<QLabel*>("pidCaptureHeadline")->text(),
             "This fixture describes 1 parameters the PID library doesn't know.");

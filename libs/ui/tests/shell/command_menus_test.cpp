@@ -2,6 +2,8 @@
 // model as it changes, shortcuts that reach the main window's items but leave
 // another window's own Ctrl+S alone, and the items that open windows.
 
+#include "veltrix/ui/shell/command_menus.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
@@ -9,15 +11,13 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenuBar>
 
 #include "../mainwindow/view_fixture.hpp"
-#include "veltrix/ui/help/help_menu_search.hpp"
-#include "veltrix/ui/shell/command_menus.hpp"
-
-#include <QtWidgets/QLineEdit>
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/ui/help/help_menu_search.hpp"
 
 namespace veltrix::ui {
 namespace command_menus_test {

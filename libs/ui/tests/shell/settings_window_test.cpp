@@ -3,6 +3,8 @@
 // controls with and without a feed; "Show PID Library…" closing the window
 // before the sheet opens.
 
+#include "veltrix/ui/shell/settings_window.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -15,10 +17,9 @@
 
 #include "model_fixture.hpp"
 #include "updater_options.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/shell/general_settings_view.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
-#include "veltrix/ui/shell/settings_window.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace settings_window_test {
@@ -150,8 +151,8 @@ TEST_F(SettingsWindowTest, ShowPidLibraryClosesTheWindowFirst) {
   SettingsWindow window(model, &updater, {});
   window.show();
   bool closed_first = false;
-  QObject::connect(&model.library_model(), &appmodel::LibraryModel::pid_library_sheet_changed, &window,
-                   [&] { closed_first = !window.isVisible(); });
+  QObject::connect(&model.library_model(), &appmodel::LibraryModel::pid_library_sheet_changed,
+                   &window, [&] { closed_first = !window.isVisible(); });
   find<QPushButton>(window, "showPidLibrary")->click();
   EXPECT_FALSE(window.isVisible());
   if (model.library_model().pid_library_sheet()) {

@@ -7,20 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QFontInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-#include <QtCore/QPointer>
-#include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
@@ -31,10 +35,6 @@
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/text_size.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace whole_app_test {
@@ -59,7 +59,8 @@ class WholeApp : public ::testing::Test {
     model->connect_model().connect_simulated();
     ASSERT_TRUE(wait_until([&] { return idle() && !model->fixtures().empty(); }, kLong));
     model->select(kHead);
-    ASSERT_TRUE(wait_until([&] { return idle() && model->reading_model().snapshots().contains(kHead); }, kLong));
+    ASSERT_TRUE(wait_until(
+        [&] { return idle() && model->reading_model().snapshots().contains(kHead); }, kLong));
   }
   void TearDown() override {
     if (app) close_all();
@@ -75,7 +76,9 @@ class WholeApp : public ::testing::Test {
     return model->connection().kind == Connection::Kind::Connected && !model->busy() &&
            !model->reading_model().discovering();
   }
-  bool watching() const { return model->monitor_model().monitor() && !model->monitor_model().monitor()->ended(); }
+  bool watching() const {
+    return model->monitor_model().monitor() && !model->monitor_model().monitor()->ended();
+  }
   QAction* action(MenuCommand command) const { return app->main_window().menus()->action(command); }
   SheetPresenter& sheets() const { return *app->main_window().sheets(); }
 
@@ -211,7 +214,11 @@ TEST_F(WholeApp, EverySheetOpensFromItsCommand) {
   model->repair_model().finish_repair(kHead);
   ASSERT_TRUE(wait_until([&] { return model->repair_model().finish().has_value(); }, kLong));
   model->repair_model().run_finish();
-  ASSERT_TRUE(wait_until([&] { return idle() && model->repair_model().finish() && model->repair_model().finish()->result; }, kLong));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return idle() && model->repair_model().finish() && model->repair_model().finish()->result;
+      },
+      kLong));
   close_all();
   reaches(C::RepairSheet, [&] { return sheet_shows("repairSheet"); }, "repairSheet");
   close_all();

@@ -2,15 +2,16 @@
 // captures the selected unit's model file and offers it; with no unit
 // selected it asks the line for nothing.
 
+#include "veltrix/ui/startup/assistant_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "pids/fake_bench.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
-#include "veltrix/ui/startup/assistant_steps.hpp"
-#include "virtual_time.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace assistant_steps_test {

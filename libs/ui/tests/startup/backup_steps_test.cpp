@@ -4,16 +4,17 @@
 // confirms a second later, and a restore waits for its inspection and
 // does nothing after a failed one.
 
+#include "veltrix/ui/startup/backup_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include "backup/backup_fixture.hpp"
 #include "recovery/dead_run.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
-#include "veltrix/ui/startup/backup_steps.hpp"
-#include "virtual_time.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace backup_steps_test {
@@ -55,8 +56,10 @@ TEST_F(RecoverStepTest, DiscardAsksAtOneSecondAndConfirmsASecondLater) {
   EXPECT_EQ(model->recovery_model().recovery().confirming_discard, key(2));
   pass(*env.clock, 950ms);
   EXPECT_FALSE(model->recovery_model().recovery().outcomes.contains(key(2)));
-  ASSERT_TRUE(run_line_until(*env.clock, [&] { return model->recovery_model().recovery().outcomes.contains(key(2)); }));
-  EXPECT_TRUE(std::holds_alternative<appmodel::RecoveryDiscarded>(model->recovery_model().recovery().outcomes.at(key(2))));
+  ASSERT_TRUE(run_line_until(
+      *env.clock, [&] { return model->recovery_model().recovery().outcomes.contains(key(2)); }));
+  EXPECT_TRUE(std::holds_alternative<appmodel::RecoveryDiscarded>(
+      model->recovery_model().recovery().outcomes.at(key(2))));
   EXPECT_FALSE(dead.lists(2));
   EXPECT_TRUE(dead.lists(1)) << "the other task is left alone";
 }
@@ -104,7 +107,8 @@ TEST_F(BackupStepTest, RestoreOfAMissingArchiveStopsAtTheFailedInspection) {
   ASSERT_TRUE(await_phase<BackupState::Failed>());
   pass(*env.clock, 1'500ms);
   EXPECT_TRUE(phase<BackupState::Failed>()) << "nothing waited to be confirmed";
-  EXPECT_TRUE(model->backup_model().backup()->include_unsigned) << "the switch is set on the sheet that shows";
+  EXPECT_TRUE(model->backup_model().backup()->include_unsigned)
+      << "the switch is set on the sheet that shows";
 }
 
 }  // namespace backup_steps_test

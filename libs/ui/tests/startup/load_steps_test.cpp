@@ -10,12 +10,12 @@
 
 #include "monitor/monitor_fixture.hpp"
 #include "output/output_fixture.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
-#include "virtual_time.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace load_steps_test {
@@ -76,7 +76,9 @@ class MonitorSteps : public appmodel::monitor_test::MonitorFixture {
   void baseline() {
     answer_last("monitor_start", std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
                                      appmodel::monitor_test::snapshot(appmodel::monitor_test::kUnit)));
-    ASSERT_TRUE(testing::wait_until([&] { return model->monitor_model().monitor() && model->monitor_model().monitor()->running(); }));
+    ASSERT_TRUE(testing::wait_until([&] {
+      return model->monitor_model().monitor() && model->monitor_model().monitor()->running();
+    }));
   }
 };
 
@@ -148,7 +150,8 @@ class DmxSteps : public appmodel::output_test::OutputFixture {
 
 TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
   using appmodel::output_test::kUnit;
-  model->reading_model().set_snapshots({{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
+  model->reading_model().set_snapshots(
+      {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "1=300,2=128,9=5,3=-7");
   pass(1010ms);
   ASSERT_TRUE(model->output_model().dmx());
@@ -167,12 +170,14 @@ TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
                                                    std::optional<std::int64_t>>()),
             (client::LevelPairs{{1, 255}, {2, 128}, {3, 0}}));
   pass(800ms);
-  EXPECT_FALSE(model->output_model().dmx()) << "no mode word: the sheet closes, the output stays held";
+  EXPECT_FALSE(model->output_model().dmx())
+      << "no mode word: the sheet closes, the output stays held";
 }
 
 TEST_F(DmxSteps, SheetModeFillsAndSendsNothing) {
   using appmodel::output_test::kUnit;
-  model->reading_model().set_snapshots({{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
+  model->reading_model().set_snapshots(
+      {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "sheet:all=0");
   pass(3s);
   ASSERT_TRUE(model->output_model().dmx());

@@ -1,16 +1,17 @@
 // The scripted line plan: its words as a table, and "apply:sequence" sent on
 // the simulated line and read back at the addresses laid out in sequence.
 
+#include "veltrix/ui/startup/plan_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 
 #include "model_fixture.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
-#include "virtual_time.hpp"
-#include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace plan_steps_test {
@@ -43,7 +44,9 @@ TEST(PlanStepsOnTheSimulatedLine, ApplySequenceSendsTheLaidOutAddresses) {
   context.value = QStringLiteral("apply:sequence");
   (*steps.find(QStringLiteral("VELTRIX_AUTO_LINE_PLAN")))(StepHost{&model, nullptr}, context);
   ASSERT_TRUE(pump([&] {
-    return model.plan_model().line_plan() && model.plan_model().line_plan()->phase == appmodel::LinePlanState::Phase::Done && !model.busy();
+    return model.plan_model().line_plan() &&
+           model.plan_model().line_plan()->phase == appmodel::LinePlanState::Phase::Done &&
+           !model.busy();
   }));
   const auto& plan = *model.plan_model().line_plan();
   ASSERT_TRUE(plan.read_back);
@@ -79,7 +82,8 @@ TEST(PlanStepsOnTheSimulatedLine, PutBackLeavesThePutBackPlanAtItsConfirmation) 
   (*steps.find(QStringLiteral("VELTRIX_AUTO_LINE_PLAN")))(StepHost{&model, nullptr}, context);
   ASSERT_TRUE(pump([&] {
     return model.plan_model().line_plan() && model.plan_model().line_plan()->putting_back &&
-           model.plan_model().line_plan()->phase == appmodel::LinePlanState::Phase::Confirming && !model.busy();
+           model.plan_model().line_plan()->phase == appmodel::LinePlanState::Phase::Confirming &&
+           !model.busy();
   }));
   model.connect_model().disconnect();
   pump([&] { return !model.busy(); });

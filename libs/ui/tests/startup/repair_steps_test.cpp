@@ -1,17 +1,18 @@
 // The repair road's scripted steps: their value forms as tables, and their
 // timing and what they write into the sheets' states, on the model's clock.
 
+#include "veltrix/ui/startup/repair_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 
 #include "fake_line_fixture.hpp"
-#include "veltrix/ui/mainwindow/content_view.hpp"
-#include "virtual_time.hpp"
-#include "veltrix/ui/startup/repair_steps.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace repair_steps_test {
@@ -103,7 +104,8 @@ TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
   model.connect_model().connect_simulated();
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
   model.select(std::string(kDimmer));
-  ASSERT_TRUE(pump([&] { return model.reading_model().snapshots().contains(kDimmer) && !model.busy(); }));
+  ASSERT_TRUE(
+      pump([&] { return model.reading_model().snapshots().contains(kDimmer) && !model.busy(); }));
 
   ScriptSteps steps;
   add_repair_steps(steps);

@@ -2,28 +2,28 @@
 // likely widgets; with and without the interrupted-work sheet), the earlier
 // run's internal failure, and the line steps on the model's clock.
 
+#include "veltrix/ui/startup/startup.hpp"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <QtTest/QTest>
+#include <fstream>
 
 #include "fake_line_factory.hpp"
 #include "fake_line_fixture.hpp"
 #include "model_fixture.hpp"
 #include "recovery/dead_run.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/every_task.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
-#include "virtual_time.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
-#include "veltrix/ui/startup/startup.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "virtual_time.hpp"
 
 namespace veltrix::ui {
 namespace startup_test {
@@ -99,9 +99,13 @@ TEST_F(StartupTest, TheFirstLineIsTheOneWidgetElseTheDialog) {
     start();
     EXPECT_EQ(model->recovery_model().show_recovery(), row.recovering);
     ASSERT_EQ(factory->listings.size(), 1u) << "the ports are listed once";
-    EXPECT_FALSE(model->connect_model().show_connect()) << "nothing is decided before the listing answers";
+    EXPECT_FALSE(model->connect_model().show_connect())
+        << "nothing is decided before the listing answers";
     factory->listings[0].complete(row.ports);
-    testing::wait_until([&] { return model->connect_model().show_connect() || model->recovery_model().connect_after_recovery() || !factory->opened.empty(); });
+    testing::wait_until([&] {
+      return model->connect_model().show_connect() ||
+             model->recovery_model().connect_after_recovery() || !factory->opened.empty();
+    });
     QTest::qWait(10);
     EXPECT_EQ(model->connect_model().show_connect(), row.dialog);
     EXPECT_EQ(model->recovery_model().connect_after_recovery(), row.dialog_after_sheet);
@@ -118,7 +122,8 @@ TEST_F(StartupTest, TheFirstLineIsTheOneWidgetElseTheDialog) {
 TEST_F(StartupTest, AFailedListingOrALineConnectedMeanwhile) {
   start();
   factory->listings[0].fail(client::ClientError("no serial ports"));
-  EXPECT_TRUE(testing::wait_until([&] { return model->connect_model().show_connect(); })) << "a failed listing is as good as none";
+  EXPECT_TRUE(testing::wait_until([&] { return model->connect_model().show_connect(); }))
+      << "a failed listing is as good as none";
 
   model->connect_model().set_show_connect(false);
   start();

@@ -3,6 +3,8 @@
 // "Nothing changed…", a new unit's comparison replacing the old one, and
 // the window going with the model's offer.
 
+#include "veltrix/ui/share/compare_window.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -11,11 +13,10 @@
 #include <QtWidgets/QLabel>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/share/compare_texts.hpp"
-#include "veltrix/ui/share/compare_window.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::ui {
 namespace compare_window_test {

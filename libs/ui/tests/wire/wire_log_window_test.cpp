@@ -4,6 +4,8 @@
 // follow timer and the scrolling that keeps the newest exchange in view,
 // the selection written into the model, and the window closing with the log.
 
+#include "veltrix/ui/share/wire_log_window.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -16,13 +18,12 @@
 #include <fstream>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/services/wire_log_handles.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/ui/share/wire_log_texts.hpp"
-#include "veltrix/ui/share/wire_log_window.hpp"
 #include "veltrix/ui/share/wire_rows_model.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 namespace wire_log_window_test {
@@ -82,7 +83,9 @@ struct WireWindowBench {
     find<QPushButton>(name)->click();
     settle();
   }
-  const diagnostics::wire::WireView& view() const { return *model->wire_log_model().wire_log()->view; }
+  const diagnostics::wire::WireView& view() const {
+    return *model->wire_log_model().wire_log()->view;
+  }
   bool at_bottom() const {
     const QScrollBar* bar = window->table()->verticalScrollBar();
     return bar->value() == bar->maximum();
@@ -257,7 +260,8 @@ TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
   WireWindowBench bench;
   auto kept = std::make_shared<session::WireLog>(diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
   record(kept, 4);
-  bench.model->wire_log_model().set_ended_wire_log(appmodel::EndedWireLog{kept, bench.test.clock->now()});
+  bench.model->wire_log_model().set_ended_wire_log(
+      appmodel::EndedWireLog{kept, bench.test.clock->now()});
   bench.model->wire_log_model().show_wire_log();
   bench.open();
   EXPECT_TRUE(bench.shows("wireEndedBefore"));

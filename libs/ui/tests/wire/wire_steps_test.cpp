@@ -2,19 +2,20 @@
 // exchange the wire step selects as a table, the line's log opened with and
 // without a selection, and the second temperature unit stored after its delay.
 
+#include "veltrix/ui/startup/wire_steps.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QThreadPool>
 
 #include "model_fixture.hpp"
+#include "startup/virtual_time.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
-#include "veltrix/ui/startup/wire_steps.hpp"
-#include "startup/virtual_time.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::ui {
 namespace wire_steps_test {
@@ -69,7 +70,11 @@ struct StepBench {
     exchange.outcome = outcome;
     for (int i = 0; i < count; ++i) tape->tape().append(exchange);
   }
-  bool paged() { return run_line_until(*test.clock, [&] { return model.wire_log_model().wire_log() && model.wire_log_model().wire_log()->view; }); }
+  bool paged() {
+    return run_line_until(*test.clock, [&] {
+      return model.wire_log_model().wire_log() && model.wire_log_model().wire_log()->view;
+    });
+  }
 };
 
 TEST(WireSteps, OpenShowsTheLineLogWithNothingSelectedAnyOtherValueSelects) {
@@ -91,10 +96,12 @@ TEST(WireSteps, OpenShowsTheLineLogWithNothingSelectedAnyOtherValueSelects) {
     context.value = QString::fromLatin1(c.value);
     bench.run("VELTRIX_AUTO_WIRE", context);
     pass(*bench.test.clock, 990ms);
-    EXPECT_FALSE(bench.model.wire_log_model().wire_log()) << c.value << ": a second after the model is idle";
+    EXPECT_FALSE(bench.model.wire_log_model().wire_log())
+        << c.value << ": a second after the model is idle";
     pass(*bench.test.clock, 20ms);
     ASSERT_TRUE(bench.paged()) << c.value;
-    EXPECT_EQ(bench.model.wire_log_model().wire_log()->source, appmodel::WireLogState::Source::Connection);
+    EXPECT_EQ(bench.model.wire_log_model().wire_log()->source,
+              appmodel::WireLogState::Source::Connection);
     EXPECT_EQ(bench.model.wire_log_model().wire_log_window_request(), 1);
     pass(*bench.test.clock, 200ms);
     EXPECT_EQ(bench.model.wire_log_model().wire_log()->selection, c.selected) << c.value;

@@ -94,7 +94,9 @@ class AppModel final : public QObject {
   // The rig's line clients and rig-wide calls; none without a rig.
   const std::shared_ptr<client::RigClient>& rig_client() const { return rig_client_; }
   void set_rig_client(std::shared_ptr<client::RigClient> value) { rig_client_ = std::move(value); }
-  std::shared_ptr<client::RigClient> take_rig_client() { return std::exchange(rig_client_, nullptr); }
+  std::shared_ptr<client::RigClient> take_rig_client() {
+    return std::exchange(rig_client_, nullptr);
+  }
   // Fixed for the model's life.
   AssistantModel& assistants() { return *assistants_; }
 
@@ -118,35 +120,39 @@ class AppModel final : public QObject {
   // ==== Observed fields, each with its signal and its bindable.
   // the line's state; its label is the main window's status text
   const Connection& connection() const { return connection_; }
-  void set_connection(const Connection& value) { if (store_changed(connection_, value)) Q_EMIT connection_changed(); }
+  void set_connection(const Connection& value) {
+    if (store_changed(connection_, value)) Q_EMIT connection_changed();
+  }
   // the units found on the line, or on every universe of a rig
   const std::vector<Fixture>& fixtures() const { return fixtures_; }
-  void set_fixtures(const std::vector<Fixture>& value) { if (store_changed(fixtures_, value)) Q_EMIT fixtures_changed(); }
+  void set_fixtures(const std::vector<Fixture>& value) {
+    if (store_changed(fixtures_, value)) Q_EMIT fixtures_changed();
+  }
   // the universe lines of a connected rig
   const std::vector<UniverseLine>& universes() const { return universes_; }
-  void set_universes(const std::vector<UniverseLine>& value) { if (store_changed(universes_, value)) Q_EMIT universes_changed(); }
+  void set_universes(const std::vector<UniverseLine>& value) {
+    if (store_changed(universes_, value)) Q_EMIT universes_changed();
+  }
   // findings across the lines of a rig
   const std::vector<diagnostics::line::LineFinding>& across() const { return across_; }
   void set_across(const std::vector<diagnostics::line::LineFinding>& value) {
     if (store_changed(across_, value)) Q_EMIT across_changed();
   }
   // what the rig reports about itself
-  const std::vector<diagnostics::text::Sentence>& rig_notices() const {
-    return rig_notices_;
-  }
+  const std::vector<diagnostics::text::Sentence>& rig_notices() const { return rig_notices_; }
   void set_rig_notices(const std::vector<diagnostics::text::Sentence>& value) {
     if (store_changed(rig_notices_, value)) Q_EMIT rig_notices_changed();
   }
   // the selected universe row; none while a unit is selected
-  const std::optional<std::uint16_t>& selected_universe() const {
-    return selected_universe_;
-  }
+  const std::optional<std::uint16_t>& selected_universe() const { return selected_universe_; }
   void set_selected_universe(const std::optional<std::uint16_t>& value) {
     if (store_changed(selected_universe_, value)) Q_EMIT selected_universe_changed();
   }
   // the detail pane shows the line overview
   bool shows_line() const { return shows_line_; }
-  void set_shows_line(bool value) { if (store_changed(shows_line_, value)) Q_EMIT shows_line_changed(); }
+  void set_shows_line(bool value) {
+    if (store_changed(shows_line_, value)) Q_EMIT shows_line_changed();
+  }
   // universe rows expanded in the sidebar
   const std::set<std::uint16_t>& expanded_universes() const { return expanded_universes_; }
   void set_expanded_universes(const std::set<std::uint16_t>& value) {
@@ -154,13 +160,19 @@ class AppModel final : public QObject {
   }
   // the selected unit
   const std::optional<std::string>& selected_uid() const { return selected_uid_; }
-  void set_selected_uid(const std::optional<std::string>& value) { if (store_changed(selected_uid_, value)) Q_EMIT selected_uid_changed(); }
+  void set_selected_uid(const std::optional<std::string>& value) {
+    if (store_changed(selected_uid_, value)) Q_EMIT selected_uid_changed();
+  }
   // what the unit pane shows
   DetailMode mode() const { return mode_; }
-  void set_mode(DetailMode value) { if (store_changed(mode_, value)) Q_EMIT mode_changed(); }
+  void set_mode(DetailMode value) {
+    if (store_changed(mode_, value)) Q_EMIT mode_changed();
+  }
   // a user action (or a long operation) is in progress
   bool busy() const { return busy_; }
-  void set_busy(bool value) { if (store_changed(busy_, value)) Q_EMIT busy_changed(); }
+  void set_busy(bool value) {
+    if (store_changed(busy_, value)) Q_EMIT busy_changed();
+  }
   // the error banner's text
   const std::optional<std::string>& error_message() const { return error_message_; }
   void set_error_message(const std::optional<std::string>& value) {
@@ -180,13 +192,19 @@ class AppModel final : public QObject {
   }
   // the banner's error came from the USB widget
   bool error_is_widget() const { return error_is_widget_; }
-  void set_error_is_widget(bool value) { if (store_changed(error_is_widget_, value)) Q_EMIT error_is_widget_changed(); }
+  void set_error_is_widget(bool value) {
+    if (store_changed(error_is_widget_, value)) Q_EMIT error_is_widget_changed();
+  }
   // the settings window's tab
   SettingsTab settings_tab() const { return settings_tab_; }
-  void set_settings_tab(SettingsTab value) { if (store_changed(settings_tab_, value)) Q_EMIT settings_tab_changed(); }
+  void set_settings_tab(SettingsTab value) {
+    if (store_changed(settings_tab_, value)) Q_EMIT settings_tab_changed();
+  }
   // the single line's client; for a rig, its first line's
   const LineClientPtr& client() const { return client_; }
-  void set_client(const LineClientPtr& value) { if (store_changed(client_, value)) Q_EMIT client_changed(); }
+  void set_client(const LineClientPtr& value) {
+    if (store_changed(client_, value)) Q_EMIT client_changed();
+  }
   // the connected rig
   const std::shared_ptr<session::Rig>& rig_connection() const { return rig_connection_; }
   void set_rig_connection(const std::shared_ptr<session::Rig>& value) {
@@ -194,10 +212,14 @@ class AppModel final : public QObject {
   }
   // the client of each universe of the rig
   const ClientsByUniverse& rig_lines() const { return rig_lines_; }
-  void set_rig_lines(const ClientsByUniverse& value) { if (store_changed(rig_lines_, value)) Q_EMIT rig_lines_changed(); }
+  void set_rig_lines(const ClientsByUniverse& value) {
+    if (store_changed(rig_lines_, value)) Q_EMIT rig_lines_changed();
+  }
   // the simulated line, a replay or a simulated rig
   bool is_simulated() const { return is_simulated_; }
-  void set_is_simulated(bool value) { if (store_changed(is_simulated_, value)) Q_EMIT is_simulated_changed(); }
+  void set_is_simulated(bool value) {
+    if (store_changed(is_simulated_, value)) Q_EMIT is_simulated_changed();
+  }
   // ==== Operations. Each arrives with its own work; the names map one to
 
   // --- the action runner and the error banner

@@ -18,7 +18,6 @@
 
 namespace veltrix::appmodel {
 
-
 class LineClientFactory {
  public:
   virtual ~LineClientFactory() = default;

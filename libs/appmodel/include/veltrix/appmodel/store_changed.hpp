@@ -8,9 +8,10 @@
 #include <QtCore/qtypeinfo.h>
 
 #include <utility>
-#include "veltrix/client/line/client_error.hpp"
+
 #include "veltrix/appmodel/states/channel_walk_state.hpp"
 #include "veltrix/appmodel/states/sweep_state.hpp"
+#include "veltrix/client/line/client_error.hpp"
 
 namespace veltrix::appmodel {
 

@@ -1,7 +1,8 @@
 #pragma once
-// AgentModel: the bench's own assistant server: its address and password, the scans and monitors an assistant asks for.
-// Owned by the application model and reached through it (`model.agent_model()`);
-// each field has its change signal, and an equal write stays silent. GUI thread only.
+// AgentModel: the bench's own assistant server: its address and password, the scans and monitors an
+// assistant asks for. Owned by the application model and reached through it
+// (`model.agent_model()`); each field has its change signal, and an equal write stays silent. GUI
+// thread only.
 
 #include <qcoro/qcorotask.h>
 
@@ -43,15 +44,15 @@ class AgentModel final : public QObject {
     if (store_changed(agent_server_url_, value)) Q_EMIT agent_server_url_changed();
   }
   // its password (never logged)
-  const std::optional<std::string>& agent_server_password() const {
-    return agent_server_password_;
-  }
+  const std::optional<std::string>& agent_server_password() const { return agent_server_password_; }
   void set_agent_server_password(const std::optional<std::string>& value) {
     if (store_changed(agent_server_password_, value)) Q_EMIT agent_server_password_changed();
   }
   // the assistant server listens on the network
   bool agent_server_remote() const { return agent_server_remote_; }
-  void set_agent_server_remote(bool value) { if (store_changed(agent_server_remote_, value)) Q_EMIT agent_server_remote_changed(); }
+  void set_agent_server_remote(bool value) {
+    if (store_changed(agent_server_remote_, value)) Q_EMIT agent_server_remote_changed();
+  }
   // polls the scans an assistant made
   const std::optional<TaskHandle>& agent_scan_task() const { return agent_scan_task_; }
   void set_agent_scan_task(const std::optional<TaskHandle>& value) {
@@ -64,7 +65,9 @@ class AgentModel final : public QObject {
   }
   // an assistant drives the line now
   bool agent_driving() const { return agent_driving_; }
-  void set_agent_driving(bool value) { if (store_changed(agent_driving_, value)) Q_EMIT agent_driving_changed(); }
+  void set_agent_driving(bool value) {
+    if (store_changed(agent_driving_, value)) Q_EMIT agent_driving_changed();
+  }
 
   // --- the assistant server
   void start_agent_server(LineClientPtr client);

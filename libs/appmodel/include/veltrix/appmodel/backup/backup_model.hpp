@@ -40,10 +40,14 @@ class BackupModel final : public QObject {
 
   // the backup and restore sheet
   const std::optional<BackupState>& backup() const { return backup_; }
-  void set_backup(const std::optional<BackupState>& value) { if (store_changed(backup_, value)) Q_EMIT backup_changed(); }
+  void set_backup(const std::optional<BackupState>& value) {
+    if (store_changed(backup_, value)) Q_EMIT backup_changed();
+  }
   // the last successful scheduled backup (user default)
   const OptionalTime& backup_last_success() const { return backup_last_success_; }
-  void set_backup_last_success(const OptionalTime& value) { if (store_changed(backup_last_success_, value)) Q_EMIT backup_last_success_changed(); }
+  void set_backup_last_success(const OptionalTime& value) {
+    if (store_changed(backup_last_success_, value)) Q_EMIT backup_last_success_changed();
+  }
   // the last scheduled backup's result (user default)
   const std::optional<ScheduledBackupResult>& backup_last_result() const {
     return backup_last_result_;
@@ -53,19 +57,21 @@ class BackupModel final : public QObject {
   }
   // a scheduled backup is being written
   bool scheduled_backup_running() const { return scheduled_backup_running_; }
-  void set_scheduled_backup_running(bool value) { if (store_changed(scheduled_backup_running_, value)) Q_EMIT scheduled_backup_running_changed(); }
+  void set_scheduled_backup_running(bool value) {
+    if (store_changed(scheduled_backup_running_, value)) Q_EMIT scheduled_backup_running_changed();
+  }
   // when the backup scheduler looks next
   const OptionalTime& next_backup_check() const { return next_backup_check_; }
-  void set_next_backup_check(const OptionalTime& value) { if (store_changed(next_backup_check_, value)) Q_EMIT next_backup_check_changed(); }
+  void set_next_backup_check(const OptionalTime& value) {
+    if (store_changed(next_backup_check_, value)) Q_EMIT next_backup_check_changed();
+  }
   // the backup scheduler
   const std::optional<TaskHandle>& backup_scheduler() const { return backup_scheduler_; }
   void set_backup_scheduler(const std::optional<TaskHandle>& value) {
     if (store_changed(backup_scheduler_, value)) Q_EMIT backup_scheduler_changed();
   }
   // a backup started from the menu, shown as a notice
-  const std::optional<ScheduledBackupResult>& backup_from_menu() const {
-    return backup_from_menu_;
-  }
+  const std::optional<ScheduledBackupResult>& backup_from_menu() const { return backup_from_menu_; }
   void set_backup_from_menu(const std::optional<ScheduledBackupResult>& value) {
     if (store_changed(backup_from_menu_, value)) Q_EMIT backup_from_menu_changed();
   }
@@ -76,7 +82,6 @@ class BackupModel final : public QObject {
   void set_backup_from_menu_clear(const std::optional<TaskHandle>& value) {
     if (store_changed(backup_from_menu_clear_, value)) Q_EMIT backup_from_menu_clear_changed();
   }
-
 
   // --- problem report, backups
   // The backup sheet: a backup into a chosen folder, an archive read and

@@ -37,10 +37,14 @@ class ChangeModel final : public QObject {
 
   // the label sheet
   const std::optional<LabelEdit>& label_edit() const { return label_edit_; }
-  void set_label_edit(const std::optional<LabelEdit>& value) { if (store_changed(label_edit_, value)) Q_EMIT label_edit_changed(); }
+  void set_label_edit(const std::optional<LabelEdit>& value) {
+    if (store_changed(label_edit_, value)) Q_EMIT label_edit_changed();
+  }
   // the address and mode sheet
   const std::optional<ConfigEdit>& config_edit() const { return config_edit_; }
-  void set_config_edit(const std::optional<ConfigEdit>& value) { if (store_changed(config_edit_, value)) Q_EMIT config_edit_changed(); }
+  void set_config_edit(const std::optional<ConfigEdit>& value) {
+    if (store_changed(config_edit_, value)) Q_EMIT config_edit_changed();
+  }
 
   // --- device label, address and mode (no UID: the selected unit)
   void edit_label(const std::optional<std::string>& uid = std::nullopt);

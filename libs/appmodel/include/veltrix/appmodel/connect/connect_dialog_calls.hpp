@@ -9,17 +9,16 @@
 //   auto ports = list_ports(model);                      // a QFuture; failures are ClientErrors
 //   connect_rig_as_typed(model, "2.0.0.10", {-1});         // connectError: "-1 is not a universe: ..."
 
+#include <QtCore/QFuture>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QtCore/QFuture>
-
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/enttec/port_info.hpp"
-#include "veltrix/session/rig.hpp"
 #include "veltrix/session/enttec_transport.hpp"
+#include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
 

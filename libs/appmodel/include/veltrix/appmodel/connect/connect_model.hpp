@@ -1,7 +1,8 @@
 #pragma once
-// ConnectModel: connecting to a line (USB widget, Art-Net rig, the simulated line, a replay), adopting it, the widget watch and reconnection after a replug, letting the line go and releasing it to quit.
-// Owned by the application model and reached through it (`model.connect_model()`);
-// each field has its change signal, and an equal write stays silent. GUI thread only.
+// ConnectModel: connecting to a line (USB widget, Art-Net rig, the simulated line, a replay),
+// adopting it, the widget watch and reconnection after a replug, letting the line go and releasing
+// it to quit. Owned by the application model and reached through it (`model.connect_model()`); each
+// field has its change signal, and an equal write stays silent. GUI thread only.
 
 #include <qcoro/qcorotask.h>
 
@@ -24,8 +25,8 @@
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/enttec/port_info.hpp"
-#include "veltrix/session/rig.hpp"
 #include "veltrix/session/enttec_transport.hpp"
+#include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
 
@@ -41,7 +42,9 @@ class ConnectModel final : public QObject {
 
   // the connect dialog shows
   bool show_connect() const { return show_connect_; }
-  void set_show_connect(bool value) { if (store_changed(show_connect_, value)) Q_EMIT show_connect_changed(); }
+  void set_show_connect(bool value) {
+    if (store_changed(show_connect_, value)) Q_EMIT show_connect_changed();
+  }
   // the error inside the connect dialog
   const std::optional<std::string>& connect_error() const { return connect_error_; }
   void set_connect_error(const std::optional<std::string>& value) {
@@ -49,22 +52,34 @@ class ConnectModel final : public QObject {
   }
   // the widget watch
   const std::optional<TaskHandle>& widget_watch() const { return widget_watch_; }
-  void set_widget_watch(const std::optional<TaskHandle>& value) { if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed(); }
+  void set_widget_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed();
+  }
   // the adopted USB widget's port; none for the simulator, a replay, a rig
   const std::optional<WidgetPort>& widget_port() const { return widget_port_; }
-  void set_widget_port(const std::optional<WidgetPort>& value) { if (store_changed(widget_port_, value)) Q_EMIT widget_port_changed(); }
+  void set_widget_port(const std::optional<WidgetPort>& value) {
+    if (store_changed(widget_port_, value)) Q_EMIT widget_port_changed();
+  }
   // waits for an unplugged widget
   const std::optional<TaskHandle>& replug_watch() const { return replug_watch_; }
-  void set_replug_watch(const std::optional<TaskHandle>& value) { if (store_changed(replug_watch_, value)) Q_EMIT replug_watch_changed(); }
+  void set_replug_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(replug_watch_, value)) Q_EMIT replug_watch_changed();
+  }
   // when the widget was last reconnected
   const OptionalTime& reconnected_at() const { return reconnected_at_; }
-  void set_reconnected_at(const OptionalTime& value) { if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed(); }
+  void set_reconnected_at(const OptionalTime& value) {
+    if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed();
+  }
   // ports this run connected and adopted; never emptied
   const std::set<std::string>& reopened_ports() const { return reopened_ports_; }
-  void set_reopened_ports(const std::set<std::string>& value) { if (store_changed(reopened_ports_, value)) Q_EMIT reopened_ports_changed(); }
+  void set_reopened_ports(const std::set<std::string>& value) {
+    if (store_changed(reopened_ports_, value)) Q_EMIT reopened_ports_changed();
+  }
   // the port a connection attempt opens now
   const std::optional<std::string>& opening_port() const { return opening_port_; }
-  void set_opening_port(const std::optional<std::string>& value) { if (store_changed(opening_port_, value)) Q_EMIT opening_port_changed(); }
+  void set_opening_port(const std::optional<std::string>& value) {
+    if (store_changed(opening_port_, value)) Q_EMIT opening_port_changed();
+  }
 
   // --- what the views ask of the engine, only ever through the model
   std::vector<enttec::PortInfo> available_ports() const;
@@ -112,7 +127,8 @@ class ConnectModel final : public QObject {
   // Connecting (src/connect/): an attempt goes on only while the epoch it
   // began with holds; a stale one lets its client go and writes nothing.
   QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,
-                                std::function<QFuture<LineClientPtr>()> make, AppModel::Guard guard);
+                                std::function<QFuture<LineClientPtr>()> make,
+                                AppModel::Guard guard);
   QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
                             bool simulated, AppModel::Guard guard);
   void clear_opening_port(const std::optional<std::string>& port);

@@ -1,7 +1,8 @@
 #pragma once
-// KnowledgeModel: what the bench knows of each unit: quirks, slot layouts, GDTF matches, complaints and their symptoms.
-// Owned by the application model and reached through it (`model.knowledge_model()`);
-// each field has its change signal, and an equal write stays silent. GUI thread only.
+// KnowledgeModel: what the bench knows of each unit: quirks, slot layouts, GDTF matches, complaints
+// and their symptoms. Owned by the application model and reached through it
+// (`model.knowledge_model()`); each field has its change signal, and an equal write stays silent.
+// GUI thread only.
 
 #include <qcoro/qcorotask.h>
 
@@ -48,23 +49,29 @@ class KnowledgeModel final : public QObject {
 
   // each unit's GDTF file and mode
   const GdtfMatchesByUid& gdtf_matches() const { return gdtf_matches_; }
-  void set_gdtf_matches(const GdtfMatchesByUid& value) { if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed(); }
+  void set_gdtf_matches(const GdtfMatchesByUid& value) {
+    if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed();
+  }
   // each unit's known quirks
   const QuirksByUid& quirks() const { return quirks_; }
-  void set_quirks(const QuirksByUid& value) { if (store_changed(quirks_, value)) Q_EMIT quirks_changed(); }
+  void set_quirks(const QuirksByUid& value) {
+    if (store_changed(quirks_, value)) Q_EMIT quirks_changed();
+  }
   // each unit's slot layout from its model file
   const ProfileSlotsByUid& profile_slots() const { return profile_slots_; }
-  void set_profile_slots(const ProfileSlotsByUid& value) { if (store_changed(profile_slots_, value)) Q_EMIT profile_slots_changed(); }
-  // symptoms offered for complaints
-  const std::vector<session::SymptomName>& symptom_options() const {
-    return symptom_options_;
+  void set_profile_slots(const ProfileSlotsByUid& value) {
+    if (store_changed(profile_slots_, value)) Q_EMIT profile_slots_changed();
   }
+  // symptoms offered for complaints
+  const std::vector<session::SymptomName>& symptom_options() const { return symptom_options_; }
   void set_symptom_options(const std::vector<session::SymptomName>& value) {
     if (store_changed(symptom_options_, value)) Q_EMIT symptom_options_changed();
   }
   // each unit's complaint
   const ComplaintsByUid& complaints() const { return complaints_; }
-  void set_complaints(const ComplaintsByUid& value) { if (store_changed(complaints_, value)) Q_EMIT complaints_changed(); }
+  void set_complaints(const ComplaintsByUid& value) {
+    if (store_changed(complaints_, value)) Q_EMIT complaints_changed();
+  }
   // how each reported symptom reads
   const ComplaintReadingsByUid& complaint_readings() const { return complaint_readings_; }
   void set_complaint_readings(const ComplaintReadingsByUid& value) {

@@ -1,7 +1,8 @@
 #pragma once
-// LibraryModel: what the bench knows of a model: manufacturer parameter tables, the parameter library and its exports, model files, the behaviour check, the GDTF library and GDTF Share.
-// Owned by the application model and reached through it (`model.library_model()`);
-// each field has its change signal, and an equal write stays silent. GUI thread only.
+// LibraryModel: what the bench knows of a model: manufacturer parameter tables, the parameter
+// library and its exports, model files, the behaviour check, the GDTF library and GDTF Share. Owned
+// by the application model and reached through it (`model.library_model()`); each field has its
+// change signal, and an equal write stays silent. GUI thread only.
 
 #include <qcoro/qcorotask.h>
 
@@ -49,16 +50,16 @@ class LibraryModel final : public QObject {
 
   // each unit's manufacturer-parameter export
   const PidExportsByUid& pid_exports() const { return pid_exports_; }
-  void set_pid_exports(const PidExportsByUid& value) { if (store_changed(pid_exports_, value)) Q_EMIT pid_exports_changed(); }
+  void set_pid_exports(const PidExportsByUid& value) {
+    if (store_changed(pid_exports_, value)) Q_EMIT pid_exports_changed();
+  }
   // parameter-export offers already answered (user default "answeredPidOffers")
   const std::set<std::string>& answered_pid_offers() const { return answered_pid_offers_; }
   void set_answered_pid_offers(const std::set<std::string>& value) {
     if (store_changed(answered_pid_offers_, value)) Q_EMIT answered_pid_offers_changed();
   }
   // a newer parameter library on offer
-  const std::optional<PidLibraryOffer>& pid_library_offer() const {
-    return pid_library_offer_;
-  }
+  const std::optional<PidLibraryOffer>& pid_library_offer() const { return pid_library_offer_; }
   void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) {
     if (store_changed(pid_library_offer_, value)) Q_EMIT pid_library_offer_changed();
   }
@@ -74,25 +75,29 @@ class LibraryModel final : public QObject {
   }
   // the technician hid that notice
   bool pid_library_stale_hidden() const { return pid_library_stale_hidden_; }
-  void set_pid_library_stale_hidden(bool value) { if (store_changed(pid_library_stale_hidden_, value)) Q_EMIT pid_library_stale_hidden_changed(); }
+  void set_pid_library_stale_hidden(bool value) {
+    if (store_changed(pid_library_stale_hidden_, value)) Q_EMIT pid_library_stale_hidden_changed();
+  }
   // a captured model file waiting to be saved or proposed
   const std::optional<ProfileCapture>& profile_offer() const { return profile_offer_; }
   void set_profile_offer(const std::optional<ProfileCapture>& value) {
     if (store_changed(profile_offer_, value)) Q_EMIT profile_offer_changed();
   }
   // the parameter library sheet
-  const std::optional<PidLibraryState>& pid_library_sheet() const {
-    return pid_library_sheet_;
-  }
+  const std::optional<PidLibraryState>& pid_library_sheet() const { return pid_library_sheet_; }
   void set_pid_library_sheet(const std::optional<PidLibraryState>& value) {
     if (store_changed(pid_library_sheet_, value)) Q_EMIT pid_library_sheet_changed();
   }
   // the behaviour check sheet
   const std::optional<BehaviourState>& behaviour() const { return behaviour_; }
-  void set_behaviour(const std::optional<BehaviourState>& value) { if (store_changed(behaviour_, value)) Q_EMIT behaviour_changed(); }
+  void set_behaviour(const std::optional<BehaviourState>& value) {
+    if (store_changed(behaviour_, value)) Q_EMIT behaviour_changed();
+  }
   // a unit's GDTF sheet
   const std::optional<GdtfState>& gdtf() const { return gdtf_; }
-  void set_gdtf(const std::optional<GdtfState>& value) { if (store_changed(gdtf_, value)) Q_EMIT gdtf_changed(); }
+  void set_gdtf(const std::optional<GdtfState>& value) {
+    if (store_changed(gdtf_, value)) Q_EMIT gdtf_changed();
+  }
   // the GDTF library sheet
   const std::optional<GdtfLibraryState>& gdtf_library() const { return gdtf_library_; }
   void set_gdtf_library(const std::optional<GdtfLibraryState>& value) {
@@ -100,7 +105,9 @@ class LibraryModel final : public QObject {
   }
   // the GDTF Share sheet
   const std::optional<ShareState>& share() const { return share_; }
-  void set_share(const std::optional<ShareState>& value) { if (store_changed(share_, value)) Q_EMIT share_changed(); }
+  void set_share(const std::optional<ShareState>& value) {
+    if (store_changed(share_, value)) Q_EMIT share_changed();
+  }
 
   // --- connecting and adopting a line
   QCoro::Task<> load_manufacturer_pids(LineClientPtr client);

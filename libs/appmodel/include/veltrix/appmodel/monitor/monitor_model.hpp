@@ -40,14 +40,16 @@ class MonitorModel final : public QObject {
 
   // the one-unit monitor
   const std::shared_ptr<MonitorState>& monitor() const { return monitor_; }
-  void set_monitor(const std::shared_ptr<MonitorState>& value) { if (store_changed(monitor_, value)) Q_EMIT monitor_changed(); }
+  void set_monitor(const std::shared_ptr<MonitorState>& value) {
+    if (store_changed(monitor_, value)) Q_EMIT monitor_changed();
+  }
   // the load test sheet shows
   bool show_load_test() const { return show_load_test_; }
-  void set_show_load_test(bool value) { if (store_changed(show_load_test_, value)) Q_EMIT show_load_test_changed(); }
-  // the last load test's result
-  const std::optional<diagnostics::load::LoadReport>& load_result() const {
-    return load_result_;
+  void set_show_load_test(bool value) {
+    if (store_changed(show_load_test_, value)) Q_EMIT show_load_test_changed();
   }
+  // the last load test's result
+  const std::optional<diagnostics::load::LoadReport>& load_result() const { return load_result_; }
   void set_load_result(const std::optional<diagnostics::load::LoadReport>& value) {
     if (store_changed(load_result_, value)) Q_EMIT load_result_changed();
   }
@@ -63,7 +65,9 @@ class MonitorModel final : public QObject {
   }
   // the line a monitor runs on
   const LineClientPtr& monitor_client() const { return monitor_client_; }
-  void set_monitor_client(const LineClientPtr& value) { if (store_changed(monitor_client_, value)) Q_EMIT monitor_client_changed(); }
+  void set_monitor_client(const LineClientPtr& value) {
+    if (store_changed(monitor_client_, value)) Q_EMIT monitor_client_changed();
+  }
 
   // --- monitors and the load test
   void start_monitor(std::chrono::milliseconds interval);
@@ -75,8 +79,9 @@ class MonitorModel final : public QObject {
   // selected unit unless one runs on it already.
   void load_test();
   // The engine's plan of a run; none without a line. Failures go to the caller.
-  QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> load_plan(
-      std::int64_t level, std::int64_t seconds, client::LevelPairs slots);
+  QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> load_plan(std::int64_t level,
+                                                                       std::int64_t seconds,
+                                                                       client::LevelPairs slots);
   void start_load(std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
   // Ends the run early; the poll in progress is cut short first.
   void stop_load();

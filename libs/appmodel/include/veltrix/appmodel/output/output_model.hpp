@@ -1,7 +1,8 @@
 #pragma once
-// OutputModel: output on the line: DMX held from the sheet, identify and identify walks, the channel walk, the mode sweep.
-// Owned by the application model and reached through it (`model.output_model()`);
-// each field has its change signal, and an equal write stays silent. GUI thread only.
+// OutputModel: output on the line: DMX held from the sheet, identify and identify walks, the
+// channel walk, the mode sweep. Owned by the application model and reached through it
+// (`model.output_model()`); each field has its change signal, and an equal write stays silent. GUI
+// thread only.
 
 #include <qcoro/qcorotask.h>
 
@@ -42,19 +43,29 @@ class OutputModel final : public QObject {
 
   // units whose identify is lit
   const std::set<std::string>& identifying() const { return identifying_; }
-  void set_identifying(const std::set<std::string>& value) { if (store_changed(identifying_, value)) Q_EMIT identifying_changed(); }
+  void set_identifying(const std::set<std::string>& value) {
+    if (store_changed(identifying_, value)) Q_EMIT identifying_changed();
+  }
   // units lit by identifying the unlabelled ones
   const std::set<std::string>& unlabelled_lit() const { return unlabelled_lit_; }
-  void set_unlabelled_lit(const std::set<std::string>& value) { if (store_changed(unlabelled_lit_, value)) Q_EMIT unlabelled_lit_changed(); }
+  void set_unlabelled_lit(const std::set<std::string>& value) {
+    if (store_changed(unlabelled_lit_, value)) Q_EMIT unlabelled_lit_changed();
+  }
   // the identify walk in progress
   const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
-  void set_walk(const std::shared_ptr<IdentifyWalkState>& value) { if (store_changed(walk_, value)) Q_EMIT walk_changed(); }
+  void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
+    if (store_changed(walk_, value)) Q_EMIT walk_changed();
+  }
   // the mode sweep sheet
   const std::optional<SweepState>& sweep() const { return sweep_; }
-  void set_sweep(const std::optional<SweepState>& value) { if (store_changed(sweep_, value)) Q_EMIT sweep_changed(); }
+  void set_sweep(const std::optional<SweepState>& value) {
+    if (store_changed(sweep_, value)) Q_EMIT sweep_changed();
+  }
   // the DMX output sheet
   const std::optional<DmxState>& dmx() const { return dmx_; }
-  void set_dmx(const std::optional<DmxState>& value) { if (store_changed(dmx_, value)) Q_EMIT dmx_changed(); }
+  void set_dmx(const std::optional<DmxState>& value) {
+    if (store_changed(dmx_, value)) Q_EMIT dmx_changed();
+  }
   // the channel walk sheet
   const std::optional<ChannelWalkState>& channel_walk() const { return channel_walk_; }
   void set_channel_walk(const std::optional<ChannelWalkState>& value) {
@@ -62,38 +73,54 @@ class OutputModel final : public QObject {
   }
   // the connected line can send DMX
   bool can_send_dmx() const { return can_send_dmx_; }
-  void set_can_send_dmx(bool value) { if (store_changed(can_send_dmx_, value)) Q_EMIT can_send_dmx_changed(); }
-  // DMX output held now
-  const std::optional<diagnostics::output::HoldReport>& dmx_hold() const {
-    return dmx_hold_;
+  void set_can_send_dmx(bool value) {
+    if (store_changed(can_send_dmx_, value)) Q_EMIT can_send_dmx_changed();
   }
+  // DMX output held now
+  const std::optional<diagnostics::output::HoldReport>& dmx_hold() const { return dmx_hold_; }
   void set_dmx_hold(const std::optional<diagnostics::output::HoldReport>& value) {
     if (store_changed(dmx_hold_, value)) Q_EMIT dmx_hold_changed();
   }
   // channels left at rest in the DMX sheet
   const std::set<std::uint16_t>& dmx_resting() const { return dmx_resting_; }
-  void set_dmx_resting(const std::set<std::uint16_t>& value) { if (store_changed(dmx_resting_, value)) Q_EMIT dmx_resting_changed(); }
+  void set_dmx_resting(const std::set<std::uint16_t>& value) {
+    if (store_changed(dmx_resting_, value)) Q_EMIT dmx_resting_changed();
+  }
   // the DMX sheet as last held on the line
   const std::optional<DmxState>& dmx_held_sheet() const { return dmx_held_sheet_; }
-  void set_dmx_held_sheet(const std::optional<DmxState>& value) { if (store_changed(dmx_held_sheet_, value)) Q_EMIT dmx_held_sheet_changed(); }
+  void set_dmx_held_sheet(const std::optional<DmxState>& value) {
+    if (store_changed(dmx_held_sheet_, value)) Q_EMIT dmx_held_sheet_changed();
+  }
   // holds the DMX sheet's changed levels again
   const std::optional<TaskHandle>& dmx_rehold() const { return dmx_rehold_; }
-  void set_dmx_rehold(const std::optional<TaskHandle>& value) { if (store_changed(dmx_rehold_, value)) Q_EMIT dmx_rehold_changed(); }
+  void set_dmx_rehold(const std::optional<TaskHandle>& value) {
+    if (store_changed(dmx_rehold_, value)) Q_EMIT dmx_rehold_changed();
+  }
   // changed DMX levels wait to be held
   bool dmx_pending() const { return dmx_pending_; }
-  void set_dmx_pending(bool value) { if (store_changed(dmx_pending_, value)) Q_EMIT dmx_pending_changed(); }
+  void set_dmx_pending(bool value) {
+    if (store_changed(dmx_pending_, value)) Q_EMIT dmx_pending_changed();
+  }
   // the line an identify walk runs on
   const LineClientPtr& walk_client() const { return walk_client_; }
-  void set_walk_client(const LineClientPtr& value) { if (store_changed(walk_client_, value)) Q_EMIT walk_client_changed(); }
+  void set_walk_client(const LineClientPtr& value) {
+    if (store_changed(walk_client_, value)) Q_EMIT walk_client_changed();
+  }
   // the line DMX output is held on
   const LineClientPtr& dmx_client() const { return dmx_client_; }
-  void set_dmx_client(const LineClientPtr& value) { if (store_changed(dmx_client_, value)) Q_EMIT dmx_client_changed(); }
+  void set_dmx_client(const LineClientPtr& value) {
+    if (store_changed(dmx_client_, value)) Q_EMIT dmx_client_changed();
+  }
   // the line a channel walk runs on
   const LineClientPtr& channel_walk_client() const { return channel_walk_client_; }
-  void set_channel_walk_client(const LineClientPtr& value) { if (store_changed(channel_walk_client_, value)) Q_EMIT channel_walk_client_changed(); }
+  void set_channel_walk_client(const LineClientPtr& value) {
+    if (store_changed(channel_walk_client_, value)) Q_EMIT channel_walk_client_changed();
+  }
   // watches held DMX output
   const std::optional<TaskHandle>& dmx_watch() const { return dmx_watch_; }
-  void set_dmx_watch(const std::optional<TaskHandle>& value) { if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed(); }
+  void set_dmx_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed();
+  }
 
   // --- recovery of interrupted work
   void end_rehold();

@@ -5,9 +5,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QtCore/QString>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,13 +40,19 @@ class PlanModel final : public QObject {
 
   // the line plan window
   const std::optional<LinePlanState>& line_plan() const { return line_plan_; }
-  void set_line_plan(const std::optional<LinePlanState>& value) { if (store_changed(line_plan_, value)) Q_EMIT line_plan_changed(); }
+  void set_line_plan(const std::optional<LinePlanState>& value) {
+    if (store_changed(line_plan_, value)) Q_EMIT line_plan_changed();
+  }
   // grows to open the line plan window
   int line_plan_window_request() const { return line_plan_window_request_; }
-  void set_line_plan_window_request(int value) { if (store_changed(line_plan_window_request_, value)) Q_EMIT line_plan_window_request_changed(); }
+  void set_line_plan_window_request(int value) {
+    if (store_changed(line_plan_window_request_, value)) Q_EMIT line_plan_window_request_changed();
+  }
   // universes whose former addresses and modes can be put back
   const std::set<std::uint16_t>& line_put_back() const { return line_put_back_; }
-  void set_line_put_back(const std::set<std::uint16_t>& value) { if (store_changed(line_put_back_, value)) Q_EMIT line_put_back_changed(); }
+  void set_line_put_back(const std::set<std::uint16_t>& value) {
+    if (store_changed(line_put_back_, value)) Q_EMIT line_put_back_changed();
+  }
 
   // --- line plans (a universe of none: the single line). `undo`: the
   // window's undo stack; none registers no undo.

@@ -43,9 +43,7 @@ class ReadingModel final : public QObject {
   AppModel& model() const { return model_; }
 
   // UIDs of the single line discovery could not settle
-  const std::vector<diagnostics::assess::UnresolvedUid>& unresolved() const {
-    return unresolved_;
-  }
+  const std::vector<diagnostics::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
   void set_unresolved(const std::vector<diagnostics::assess::UnresolvedUid>& value) {
     if (store_changed(unresolved_, value)) Q_EMIT unresolved_changed();
   }
@@ -63,35 +61,49 @@ class ReadingModel final : public QObject {
   }
   // latest snapshot of each unit read on this connection
   const SnapshotsByUid& snapshots() const { return snapshots_; }
-  void set_snapshots(const SnapshotsByUid& value) { if (store_changed(snapshots_, value)) Q_EMIT snapshots_changed(); }
-  // the single-line discovery's latest progress
-  const std::optional<session::DiscoverProgress>& discovering() const {
-    return discovering_;
+  void set_snapshots(const SnapshotsByUid& value) {
+    if (store_changed(snapshots_, value)) Q_EMIT snapshots_changed();
   }
+  // the single-line discovery's latest progress
+  const std::optional<session::DiscoverProgress>& discovering() const { return discovering_; }
   void set_discovering(const std::optional<session::DiscoverProgress>& value) {
     if (store_changed(discovering_, value)) Q_EMIT discovering_changed();
   }
   // when the line was last discovered
   const OptionalTime& searched_at() const { return searched_at_; }
-  void set_searched_at(const OptionalTime& value) { if (store_changed(searched_at_, value)) Q_EMIT searched_at_changed(); }
+  void set_searched_at(const OptionalTime& value) {
+    if (store_changed(searched_at_, value)) Q_EMIT searched_at_changed();
+  }
   // units left alone (not chosen)
   const std::set<std::string>& left_alone() const { return left_alone_; }
-  void set_left_alone(const std::set<std::string>& value) { if (store_changed(left_alone_, value)) Q_EMIT left_alone_changed(); }
+  void set_left_alone(const std::set<std::string>& value) {
+    if (store_changed(left_alone_, value)) Q_EMIT left_alone_changed();
+  }
   // units being read now
   const std::set<std::string>& reading() const { return reading_; }
-  void set_reading(const std::set<std::string>& value) { if (store_changed(reading_, value)) Q_EMIT reading_changed(); }
+  void set_reading(const std::set<std::string>& value) {
+    if (store_changed(reading_, value)) Q_EMIT reading_changed();
+  }
   // units whose read was stopped
   const std::set<std::string>& read_stopped() const { return read_stopped_; }
-  void set_read_stopped(const std::set<std::string>& value) { if (store_changed(read_stopped_, value)) Q_EMIT read_stopped_changed(); }
+  void set_read_stopped(const std::set<std::string>& value) {
+    if (store_changed(read_stopped_, value)) Q_EMIT read_stopped_changed();
+  }
   // units whose reading failed
   const std::set<std::string>& not_read() const { return not_read_; }
-  void set_not_read(const std::set<std::string>& value) { if (store_changed(not_read_, value)) Q_EMIT not_read_changed(); }
+  void set_not_read(const std::set<std::string>& value) {
+    if (store_changed(not_read_, value)) Q_EMIT not_read_changed();
+  }
   // a scan of all units runs
   bool scanning() const { return scanning_; }
-  void set_scanning(bool value) { if (store_changed(scanning_, value)) Q_EMIT scanning_changed(); }
+  void set_scanning(bool value) {
+    if (store_changed(scanning_, value)) Q_EMIT scanning_changed();
+  }
   // the running scan was told to stop
   bool scan_stopped() const { return scan_stopped_; }
-  void set_scan_stopped(bool value) { if (store_changed(scan_stopped_, value)) Q_EMIT scan_stopped_changed(); }
+  void set_scan_stopped(bool value) {
+    if (store_changed(scan_stopped_, value)) Q_EMIT scan_stopped_changed();
+  }
 
   // --- what the views ask of the engine, only ever through the model
   void stop_discovery();

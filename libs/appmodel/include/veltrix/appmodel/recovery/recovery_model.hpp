@@ -38,13 +38,19 @@ class RecoveryModel final : public QObject {
 
   // the interrupted-work sheet
   const RecoveryState& recovery() const { return recovery_; }
-  void set_recovery(const RecoveryState& value) { if (store_changed(recovery_, value)) Q_EMIT recovery_changed(); }
+  void set_recovery(const RecoveryState& value) {
+    if (store_changed(recovery_, value)) Q_EMIT recovery_changed();
+  }
   // the interrupted-work sheet shows
   bool show_recovery() const { return show_recovery_; }
-  void set_show_recovery(bool value) { if (store_changed(show_recovery_, value)) Q_EMIT show_recovery_changed(); }
+  void set_show_recovery(bool value) {
+    if (store_changed(show_recovery_, value)) Q_EMIT show_recovery_changed();
+  }
   // open the connect dialog once that sheet closes
   bool connect_after_recovery() const { return connect_after_recovery_; }
-  void set_connect_after_recovery(bool value) { if (store_changed(connect_after_recovery_, value)) Q_EMIT connect_after_recovery_changed(); }
+  void set_connect_after_recovery(bool value) {
+    if (store_changed(connect_after_recovery_, value)) Q_EMIT connect_after_recovery_changed();
+  }
 
   // --- recovery of interrupted work
   // A task is named by its run's marker path and its id; an action on a task

@@ -1,7 +1,8 @@
 #pragma once
-// RepairModel: repairs: compare with earlier visits, finishing a repair, the repair sheet, templates and filed standards.
-// Owned by the application model and reached through it (`model.repair_model()`);
-// each field has its change signal, and an equal write stays silent. GUI thread only.
+// RepairModel: repairs: compare with earlier visits, finishing a repair, the repair sheet,
+// templates and filed standards. Owned by the application model and reached through it
+// (`model.repair_model()`); each field has its change signal, and an equal write stays silent. GUI
+// thread only.
 
 #include <qcoro/qcorotask.h>
 
@@ -47,10 +48,14 @@ class RepairModel final : public QObject {
   }
   // grows to ask the views to open the compare window
   int compare_window_request() const { return compare_window_request_; }
-  void set_compare_window_request(int value) { if (store_changed(compare_window_request_, value)) Q_EMIT compare_window_request_changed(); }
+  void set_compare_window_request(int value) {
+    if (store_changed(compare_window_request_, value)) Q_EMIT compare_window_request_changed();
+  }
   // the finish-repair sheet
   const std::optional<FinishState>& finish() const { return finish_; }
-  void set_finish(const std::optional<FinishState>& value) { if (store_changed(finish_, value)) Q_EMIT finish_changed(); }
+  void set_finish(const std::optional<FinishState>& value) {
+    if (store_changed(finish_, value)) Q_EMIT finish_changed();
+  }
   // the match-other-units sheet
   const std::optional<TemplateState>& template_sheet() const { return template_sheet_; }
   void set_template_sheet(const std::optional<TemplateState>& value) {
@@ -63,10 +68,14 @@ class RepairModel final : public QObject {
   }
   // the line a template is applied on
   const LineClientPtr& template_client() const { return template_client_; }
-  void set_template_client(const LineClientPtr& value) { if (store_changed(template_client_, value)) Q_EMIT template_client_changed(); }
+  void set_template_client(const LineClientPtr& value) {
+    if (store_changed(template_client_, value)) Q_EMIT template_client_changed();
+  }
   // the filed standards sheet
   const std::optional<StandardsState>& standards() const { return standards_; }
-  void set_standards(const std::optional<StandardsState>& value) { if (store_changed(standards_, value)) Q_EMIT standards_changed(); }
+  void set_standards(const std::optional<StandardsState>& value) {
+    if (store_changed(standards_, value)) Q_EMIT standards_changed();
+  }
 
   // --- compare with earlier visits, the rig sheet
   // The unit's current reading against its most recent earlier visit, the

@@ -38,13 +38,19 @@ class RigModel final : public QObject {
 
   // the rig sheet window
   const std::optional<RigState>& rig() const { return rig_; }
-  void set_rig(const std::optional<RigState>& value) { if (store_changed(rig_, value)) Q_EMIT rig_changed(); }
+  void set_rig(const std::optional<RigState>& value) {
+    if (store_changed(rig_, value)) Q_EMIT rig_changed();
+  }
   // grows to open the rig sheet window
   int rig_window_request() const { return rig_window_request_; }
-  void set_rig_window_request(int value) { if (store_changed(rig_window_request_, value)) Q_EMIT rig_window_request_changed(); }
+  void set_rig_window_request(int value) {
+    if (store_changed(rig_window_request_, value)) Q_EMIT rig_window_request_changed();
+  }
   // units read (done, total) for the rig sheet
   const ReadCount& sheet_read() const { return sheet_read_; }
-  void set_sheet_read(const ReadCount& value) { if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed(); }
+  void set_sheet_read(const ReadCount& value) {
+    if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed();
+  }
 
   // --- compare with earlier visits, the rig sheet
   QCoro::Task<> open_rig(bool read_every, bool only_if_open);

@@ -43,12 +43,15 @@ class WatchModel final : public QObject {
 
   // since when each silent unit has not answered
   const TimesByUid& silent_since() const { return silent_since_; }
-  void set_silent_since(const TimesByUid& value) { if (store_changed(silent_since_, value)) Q_EMIT silent_since_changed(); }
+  void set_silent_since(const TimesByUid& value) {
+    if (store_changed(silent_since_, value)) Q_EMIT silent_since_changed();
+  }
   // the presence watch's interval, never shorter than kShortestPresenceEvery
   static constexpr std::chrono::milliseconds kShortestPresenceEvery{1000};
   const std::chrono::milliseconds& presence_every() const { return presence_every_; }
   void set_presence_every(const std::chrono::milliseconds& value) {
-    if (store_changed(presence_every_, std::max(value, kShortestPresenceEvery))) Q_EMIT presence_every_changed();
+    if (store_changed(presence_every_, std::max(value, kShortestPresenceEvery)))
+      Q_EMIT presence_every_changed();
   }
   // the presence watch
   const std::optional<TaskHandle>& presence_watch() const { return presence_watch_; }

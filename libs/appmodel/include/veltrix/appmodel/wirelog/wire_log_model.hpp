@@ -5,9 +5,9 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QtCore/QString>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -43,10 +43,14 @@ class WireLogModel final : public QObject {
   }
   // the wire log window
   const std::optional<WireLogState>& wire_log() const { return wire_log_; }
-  void set_wire_log(const std::optional<WireLogState>& value) { if (store_changed(wire_log_, value)) Q_EMIT wire_log_changed(); }
+  void set_wire_log(const std::optional<WireLogState>& value) {
+    if (store_changed(wire_log_, value)) Q_EMIT wire_log_changed();
+  }
   // grows to open the wire log window
   int wire_log_window_request() const { return wire_log_window_request_; }
-  void set_wire_log_window_request(int value) { if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed(); }
+  void set_wire_log_window_request(int value) {
+    if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed();
+  }
   // the wire log kept from the last connection
   const std::optional<EndedWireLog>& ended_wire_log() const { return ended_wire_log_; }
   void set_ended_wire_log(const std::optional<EndedWireLog>& value) {

@@ -9,13 +9,6 @@
 // it clears the model's connect error. A poll still running when it goes
 // finishes and its answer is dropped. GUI thread.
 
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
 #include <QtCore/QFuture>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -27,11 +20,17 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/connect/connect_rules.hpp"
-#include "veltrix/enttec/port_info.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/enttec/port_info.hpp"
+#include "veltrix/ui/connect/connect_rules.hpp"
 
 namespace veltrix::ui {
 

@@ -9,17 +9,16 @@
 // are disabled and the running indicator shows; the confirmation and the
 // results have no cancel action. GUI thread.
 
-#include <functional>
-#include <vector>
-
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
+#include <functional>
+#include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/appmodel/states/config_edit.hpp"
+#include "veltrix/ui/edit/edit_sheet.hpp"
 
 namespace veltrix::ui {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/dmx_state.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 class QCheckBox;
 class QSlider;

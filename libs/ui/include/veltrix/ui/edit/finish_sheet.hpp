@@ -12,16 +12,15 @@
 // sheet comes up after this one has gone, also when the wait is cut short.
 // GUI thread.
 
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <functional>
 #include <string>
 
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QLineEdit>
-
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/appmodel/states/finish_state.hpp"
 #include "veltrix/diagnostics/finish/finish_report.hpp"
+#include "veltrix/ui/edit/edit_sheet.hpp"
 
 namespace veltrix::ui {
 

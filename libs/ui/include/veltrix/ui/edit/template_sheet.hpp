@@ -9,16 +9,15 @@
 // a candidate's choice (found by UID in the state of the moment); every
 // other control calls the model. GUI thread.
 
+#include <QtWidgets/QButtonGroup>
 #include <string>
 #include <vector>
 
-#include <QtWidgets/QButtonGroup>
-
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/appmodel/states/template_candidate.hpp"
 #include "veltrix/appmodel/states/template_state.hpp"
 #include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/ui/edit/edit_sheet.hpp"
 
 namespace veltrix::ui {
 

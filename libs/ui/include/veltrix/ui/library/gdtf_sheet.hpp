@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/gdtf_state.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 class QLabel;
 class QProgressBar;

@@ -8,15 +8,14 @@
 // Built from the model's PidLibraryState and redrawn whenever it changes;
 // the selection is written into that state. GUI thread.
 
+#include <QtWidgets/QTableWidget>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include <QtWidgets/QTableWidget>
-
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/pid_library_state.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

@@ -9,16 +9,15 @@
 // line's units change; it writes only the state's `deleting` and its
 // closing. GUI thread.
 
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTableWidget>
 #include <functional>
 #include <optional>
 
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QTableWidget>
-
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/standards_state.hpp"
 #include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

@@ -13,14 +13,13 @@
 // While work runs, "Done" is disabled, Return does nothing and the sheet
 // cannot be dismissed. GUI thread.
 
+#include <QtWidgets/QLabel>
 #include <functional>
 #include <optional>
 
-#include <QtWidgets/QLabel>
-
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/backup_state.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

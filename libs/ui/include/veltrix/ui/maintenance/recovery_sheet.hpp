@@ -14,8 +14,8 @@
 #include <QtWidgets/QScrollArea>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

@@ -9,11 +9,10 @@
 // as the setting "repairSheetShop" holds nothing but blanks (read again
 // whenever the sheet comes back to the front). GUI thread.
 
+#include <QtWidgets/QTextBrowser>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <QtWidgets/QTextBrowser>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"

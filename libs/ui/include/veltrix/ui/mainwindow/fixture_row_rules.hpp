@@ -5,6 +5,7 @@
 // tooltips and accessible texts), and the titles and enabling of the row's
 // menu. Pure apart from fixture_row_facts, which only reads the model.
 
+#include <QtCore/QString>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include <QtCore/QString>
-
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
 

@@ -11,19 +11,18 @@
 // once per turn of the event loop, after all of that turn's have landed;
 // `set_uid` shows another unit at once. GUI thread.
 
-#include <functional>
-#include <string>
-
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
+#include <functional>
+#include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 

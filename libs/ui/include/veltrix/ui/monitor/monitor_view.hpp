@@ -15,9 +15,9 @@
 #include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/monitor/monitor_rules.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/ui/monitor/monitor_rules.hpp"
 
 class QCheckBox;
 class QComboBox;

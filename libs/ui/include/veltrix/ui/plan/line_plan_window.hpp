@@ -15,14 +15,13 @@
 // step's default and cancel buttons only while no unit is selected on the
 // map. GUI thread.
 
-#include <optional>
-
 #include <QtGui/QUndoStack>
 #include <QtWidgets/QWidget>
+#include <optional>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/plan/plan_undo_stack.hpp"
 #include "veltrix/appmodel/states/line_plan_state.hpp"
+#include "veltrix/ui/plan/plan_undo_stack.hpp"
 
 class QBoxLayout;
 class QLabel;

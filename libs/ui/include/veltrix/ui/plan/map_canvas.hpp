@@ -14,15 +14,14 @@
 // Escape clear the selection. Keys it does not take go on to the window.
 // It takes the keyboard focus only when editable. GUI thread.
 
+#include <QtWidgets/QWidget>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QtWidgets/QWidget>
-
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/plan/map_rules.hpp"
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
+#include "veltrix/ui/plan/map_rules.hpp"
 
 namespace veltrix::ui {
 

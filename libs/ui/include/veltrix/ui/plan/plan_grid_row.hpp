@@ -9,8 +9,8 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
+#include "veltrix/ui/plan/plan_grid_rules.hpp"
 
 class QComboBox;
 class QLabel;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/diagnostics/symptom/symptom.hpp"
 
 namespace veltrix::ui {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/symptom/evidence.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/diagnostics/symptom/evidence.hpp"
+#include "veltrix/diagnostics/symptom/symptom.hpp"
 
 namespace veltrix::ui {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/report/config_texts.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 

@@ -18,9 +18,9 @@
 #include <optional>
 #include <string>
 
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/report/parameters_table_model.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
 
 namespace veltrix::ui {
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/diagnostics/gdtf/match.hpp"
@@ -19,8 +21,6 @@
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/appmodel/platform_services.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 
 namespace veltrix::ui {
 

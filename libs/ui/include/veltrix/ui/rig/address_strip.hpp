@@ -8,12 +8,11 @@
 //
 //   auto claims = AddressStrip::claims({{{1, 16}}, {{10, 20}}});   // claims[9] == {0, 1}
 
+#include <QtWidgets/QWidget>
 #include <array>
 #include <functional>
 #include <set>
 #include <vector>
-
-#include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/watch/patch.hpp"

@@ -8,10 +8,9 @@
 // report time rebuilds the sheet (the first value does not). The cell
 // texts and the table height are pure. GUI thread.
 
+#include <QtWidgets/QWidget>
 #include <map>
 #include <string>
-
-#include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/rig_state.hpp"

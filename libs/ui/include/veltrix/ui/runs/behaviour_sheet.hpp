@@ -17,8 +17,8 @@
 #include <optional>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/behaviour_state.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

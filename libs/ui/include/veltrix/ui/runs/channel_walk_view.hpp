@@ -13,12 +13,11 @@
 //
 //   auto* walk = new ChannelWalkView(model, open_help, dialog);
 
+#include <QtWidgets/QWidget>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"

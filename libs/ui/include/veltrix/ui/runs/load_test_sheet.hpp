@@ -21,10 +21,10 @@
 #include <optional>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
-#include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/diagnostics/load/load_planned.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 class QComboBox;
 class QLineEdit;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/sweep_state.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 class QButtonGroup;
 class QCheckBox;

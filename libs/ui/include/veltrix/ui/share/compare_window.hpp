@@ -9,10 +9,9 @@
 // drops the offer, it closes; closing it drops the offer. Picking a visit
 // asks the model to compare again. GUI thread.
 
-#include <memory>
-
 #include <QtCore/QMetaObject>
 #include <QtWidgets/QWidget>
+#include <memory>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/compare_state.hpp"

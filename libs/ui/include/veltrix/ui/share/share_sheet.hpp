@@ -18,8 +18,8 @@
 #include <functional>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/appmodel/states/share_state.hpp"
+#include "veltrix/ui/shell/sheet_frame.hpp"
 
 class QCheckBox;
 class QLabel;

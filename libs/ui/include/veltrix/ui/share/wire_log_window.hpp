@@ -12,13 +12,12 @@
 // Shown without a log, or when the model drops the log, the window closes;
 // closing it drops the model's log. GUI thread.
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <QtCore/QTimer>
-#include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/wire_log_state.hpp"
