@@ -32,7 +32,11 @@ std::string AppModel::backup_error_text(const std::exception_ptr& error) const {
 }
 
 void AppModel::back_up_bench_data() {
-  std::optional<QString> folder = services_.platform->choose_folder(tr("Back Up Bench Data"), {});
+  std::optional<QString> folder = services_.platform->choose_folder_explained(
+      tr("Back Up Bench Data"),
+      tr("Choose a folder for the backup — another disk, a NAS or a synced folder is best. The file is "
+         "named for today."),
+      tr("Back Up Here"), {});
   if (!folder || folder->isEmpty()) return;
   back_up_to(folder->toStdString());
 }
@@ -62,8 +66,10 @@ void AppModel::back_up_to(const std::string& folder) {
 }
 
 void AppModel::restore_from_backup() {
-  QStringList chosen = services_.platform->choose_open_files(tr("Restore from Backup"),
-                                                             tr("Zip archives (*.zip)"), false);
+  QStringList chosen = services_.platform->choose_open_files_explained(
+      tr("Restore from Backup"),
+      tr("Choose a veltrix-backup file. Nothing is restored until you have seen what it holds."),
+      tr("Choose"), tr("Zip archives (*.zip)"), false);
   if (chosen.isEmpty() || chosen.front().isEmpty()) return;
   inspect_backup(chosen.front().toStdString());
 }

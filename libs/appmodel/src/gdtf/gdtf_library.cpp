@@ -150,8 +150,12 @@ void AppModel::choose_gdtf_folder() {
   run([this]() -> QCoro::Task<> {
     std::optional<QString> start;
     if (gdtf_library() && gdtf_library()->dir) start = QString::fromStdString(*gdtf_library()->dir);
-    auto chosen =
-        services_.platform->choose_folder(translated("Choose GDTF Folder"), start.value_or(""));
+    const QString title = translated("Choose GDTF Folder");
+    const QString message =
+        translated("The folder holding the .gdtf files the console uses. They are read, never changed.");
+    const QString own_button;  // the chooser's own word
+    const QString from = start.value_or(QString());
+    auto chosen = services_.platform->choose_folder_explained(title, message, own_button, from);
     if (!chosen) co_return;
     LineClientPtr line = client();
     if (!line) co_return;
@@ -167,8 +171,12 @@ void AppModel::choose_gdtf_folder() {
 
 void AppModel::choose_gdtf_files() {
   run([this]() -> QCoro::Task<> {
-    QStringList chosen = services_.platform->choose_open_files(
-        translated("Add GDTF Files"), translated("GDTF files (*.gdtf)"), true);
+    const QString title = translated("Add GDTF Files");
+    const QString message =
+        translated("The .gdtf files to copy into the bench's folder. The originals are left where they are.");
+    const QString own_button;  // the panel's own word
+    const QString filter = translated("GDTF files (*.gdtf)");
+    QStringList chosen = services_.platform->choose_open_files_explained(title, message, own_button, filter, true);
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
     if (!paths.empty()) add_gdtf_files(paths);

@@ -145,9 +145,16 @@ void AppModel::save_rig() {
   run([this, sheet = *rig()]() -> QCoro::Task<> {
     const QString title = QCoreApplication::translate("AppModel", "Export Rig Sheet");
     const auto name = client::Format::rig_file_name(services_.clock->now());
-    std::optional<QString> chosen = services_.platform->choose_save_file(
-        title, QString::fromStdString(name),
-        QCoreApplication::translate("AppModel", "Comma-separated text (*.csv)"));
+    const QString message =
+        QCoreApplication::translate(
+            "AppModel",
+            "%1 units as a CSV: UID, brand and model, label, address, personality, firmware, serial, "
+            "the counters and the verdict. Every sensor reading goes beside it in a second file.")
+            .arg(sheet.rows.size());
+    const QString proposed = QString::fromStdString(name);
+    const QString filter = QCoreApplication::translate("AppModel", "Comma-separated text (*.csv)");
+    std::optional<QString> chosen =
+        services_.platform->choose_save_file_explained(title, message, proposed, filter);
     if (!chosen || chosen->isEmpty()) co_return;
     const std::filesystem::path path = chosen->toStdString();
     write_csv(path, sheet.csv);
