@@ -36,6 +36,8 @@ class SheetBodyScroll final : public QScrollArea {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The keyboard goes to the sheet's controls, never to the frame round them.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
   }
   // The content's layout asking again (content that came or went) asks the
