@@ -11,6 +11,18 @@ std::optional<QString> PlatformServices::choose_save_file_explained(const QStrin
   return choose_save_file(title, suggested_name, filter);
 }
 
+QStringList PlatformServices::choose_open_files_explained(const QString& title, const QString&,
+                                                          const QString&, const QString& filter,
+                                                          bool several) {
+  return choose_open_files(title, filter, several);
+}
+
+std::optional<QString> PlatformServices::choose_folder_explained(const QString& title,
+                                                                 const QString&, const QString&,
+                                                                 const QString& start) {
+  return choose_folder(title, start);
+}
+
 bool PlatformServices::write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet&,
                                               const QString&) {
   return false;

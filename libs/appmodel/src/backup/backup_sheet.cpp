@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -40,8 +41,12 @@ std::string BackupModel::backup_error_text(const std::exception_ptr& error) cons
 }
 
 void BackupModel::back_up_bench_data() {
-  std::optional<QString> folder =
-      model_.services().platform->choose_folder(tr("Back Up Bench Data"), {});
+  std::optional<QString> folder = model_.services().platform->choose_folder_explained(
+      tr("Back Up Bench Data"),
+      tr("Choose a folder for the backup — another disk, a NAS or a synced folder is best. The "
+         "file is "
+         "named for today."),
+      tr("Back Up Here"), {});
   if (!folder || folder->isEmpty()) return;
   back_up_to(folder->toStdString());
 }
@@ -71,8 +76,10 @@ void BackupModel::back_up_to(const std::string& folder) {
 }
 
 void BackupModel::restore_from_backup() {
-  QStringList chosen = model_.services().platform->choose_open_files(
-      tr("Restore from Backup"), tr("Zip archives (*.zip)"), false);
+  QStringList chosen = model_.services().platform->choose_open_files_explained(
+      tr("Restore from Backup"),
+      tr("Choose a veltrix-backup file. Nothing is restored until you have seen what it holds."),
+      tr("Choose"), tr("Zip archives (*.zip)"), false);
   if (chosen.isEmpty() || chosen.front().isEmpty()) return;
   inspect_backup(chosen.front().toStdString());
 }

@@ -16,6 +16,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -154,8 +155,13 @@ void LibraryModel::choose_gdtf_folder() {
   model_.run([this]() -> QCoro::Task<> {
     std::optional<QString> start;
     if (gdtf_library() && gdtf_library()->dir) start = QString::fromStdString(*gdtf_library()->dir);
-    auto chosen = model_.services().platform->choose_folder(translated("Choose GDTF Folder"),
-                                                            start.value_or(""));
+    const QString title = translated("Choose GDTF Folder");
+    const QString message = translated(
+        "The folder holding the .gdtf files the console uses. They are read, never changed.");
+    const QString own_button;  // the chooser's own word
+    const QString from = start.value_or(QString());
+    auto chosen =
+        model_.services().platform->choose_folder_explained(title, message, own_button, from);
     if (!chosen) co_return;
     LineClientPtr line = model_.client();
     if (!line) co_return;
@@ -171,8 +177,13 @@ void LibraryModel::choose_gdtf_folder() {
 
 void LibraryModel::choose_gdtf_files() {
   model_.run([this]() -> QCoro::Task<> {
-    QStringList chosen = model_.services().platform->choose_open_files(
-        translated("Add GDTF Files"), translated("GDTF files (*.gdtf)"), true);
+    const QString title = translated("Add GDTF Files");
+    const QString message = translated(
+        "The .gdtf files to copy into the bench's folder. The originals are left where they are.");
+    const QString own_button;  // the panel's own word
+    const QString filter = translated("GDTF files (*.gdtf)");
+    QStringList chosen = model_.services().platform->choose_open_files_explained(
+        title, message, own_button, filter, true);
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
     if (!paths.empty()) add_gdtf_files(paths);

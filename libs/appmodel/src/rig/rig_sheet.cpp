@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/format/format.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/diagnostics/atomic/atomic.hpp"
 
 namespace veltrix::appmodel {
@@ -148,9 +149,17 @@ void RigModel::save_rig() {
   model_.run([this, sheet = *rig()]() -> QCoro::Task<> {
     const QString title = QCoreApplication::translate("AppModel", "Export Rig Sheet");
     const auto name = client::Format::rig_file_name(model_.services().clock->now());
-    std::optional<QString> chosen = model_.services().platform->choose_save_file(
-        title, QString::fromStdString(name),
-        QCoreApplication::translate("AppModel", "Comma-separated text (*.csv)"));
+    const QString message =
+        QCoreApplication::translate(
+            "AppModel",
+            "%1 units as a CSV: UID, brand and model, label, address, personality, firmware, "
+            "serial, "
+            "the counters and the verdict. Every sensor reading goes beside it in a second file.")
+            .arg(sheet.rows.size());
+    const QString proposed = QString::fromStdString(name);
+    const QString filter = QCoreApplication::translate("AppModel", "Comma-separated text (*.csv)");
+    std::optional<QString> chosen =
+        model_.services().platform->choose_save_file_explained(title, message, proposed, filter);
     if (!chosen || chosen->isEmpty()) co_return;
     const std::filesystem::path path = chosen->toStdString();
     write_csv(path, sheet.csv);

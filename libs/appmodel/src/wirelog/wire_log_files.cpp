@@ -72,9 +72,12 @@ void WireLogModel::export_wire_log() {
       line ? line->node : std::nullopt);
   model_.run([this, write, name]() -> QCoro::Task<> {
     QPointer<AppModel> self(&model_);
-    std::optional<QString> chosen = model_.services().platform->choose_save_file(
-        QCoreApplication::translate("AppModel", "Export Wire Log"), QString::fromStdString(name),
-        jsonl_filter());
+    const QString title = QCoreApplication::translate("AppModel", "Export Wire Log");
+    const QString message = wire_log_export_message();
+    const QString proposed = QString::fromStdString(name);
+    const QString filter = jsonl_filter();
+    std::optional<QString> chosen =
+        model_.services().platform->choose_save_file_explained(title, message, proposed, filter);
     if (!self || !chosen || chosen->isEmpty()) co_return;
     const std::string path = single_jsonl(as_jsonl(chosen->toStdString()));
     auto writing = answer_of(client::in_background<void>([write, path] { write(path); }));

@@ -34,6 +34,18 @@ class ChoosingPlatform final : public PlatformServices {
     asked.push_back(title);
     return folder;
   }
+  QStringList choose_open_files_explained(const QString& title, const QString& message,
+                                          const QString& prompt, const QString& filter,
+                                          bool several) override {
+    said.push_back({message, prompt});
+    return choose_open_files(title, filter, several);
+  }
+  std::optional<QString> choose_folder_explained(const QString& title, const QString& message,
+                                                 const QString& prompt,
+                                                 const QString& start) override {
+    said.push_back({message, prompt});
+    return choose_folder(title, start);
+  }
   void reveal_in_file_manager(const QString&) override {}
   void open_url(const QUrl&) override {}
   void copy_to_clipboard(const QString&) override {}
@@ -45,6 +57,7 @@ class ChoosingPlatform final : public PlatformServices {
   std::optional<QString> folder;
   std::optional<QString> archive;
   std::vector<QString> asked;  // panel titles, in order
+  std::vector<std::pair<QString, QString>> said;  // each panel's message and button, in order
 };
 
 inline void put(const fs::path& path, const std::string& content) {

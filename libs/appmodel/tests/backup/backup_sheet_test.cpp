@@ -164,6 +164,15 @@ TEST_F(BackupSheet, CancelledPanelsChangeNothing) {
   model->backup_model().back_up_bench_data();
   model->backup_model().restore_from_backup();
   EXPECT_EQ(platform->asked, (std::vector<QString>{"Back Up Bench Data", "Restore from Backup"}));
+  using Said = std::pair<QString, QString>;
+  EXPECT_EQ(
+      platform->said,
+      (std::vector<Said>{
+          {"Choose a folder for the backup — another disk, a NAS or a synced folder is best. "
+           "The file is named for today.",
+           "Back Up Here"},
+          {"Choose a veltrix-backup file. Nothing is restored until you have seen what it holds.",
+           "Choose"}}));
   EXPECT_FALSE(model->backup_model().backup());
   EXPECT_FALSE(model->busy());
 }

@@ -62,6 +62,20 @@ TEST(GdtfLibrary, SamplesAndAddedFilesAreReadAndMatched) {
   model.library_model().choose_gdtf_folder();
   ASSERT_TRUE(bench.settled());
   EXPECT_EQ(model.library_model().gdtf_library()->dir, folder.string());
+  ASSERT_EQ(bench.platform->choosers.size(), 1u);
+  EXPECT_EQ(bench.platform->choosers[0].title, "Choose GDTF Folder");
+  EXPECT_EQ(bench.platform->choosers[0].message,
+            "The folder holding the .gdtf files the console uses. They are read, never changed.");
+
+  // The file chooser, cancelled, says what it copies and changes nothing.
+  model.library_model().choose_gdtf_files();
+  ASSERT_TRUE(bench.settled());
+  ASSERT_EQ(bench.platform->choosers.size(), 2u);
+  EXPECT_EQ(bench.platform->choosers[1].title, "Add GDTF Files");
+  EXPECT_EQ(
+      bench.platform->choosers[1].message,
+      "The .gdtf files to copy into the bench's folder. The originals are left where they are.");
+  EXPECT_EQ(model.library_model().gdtf_library()->dir, folder.string());
 
   model.library_model().add_gdtf_samples();
   ASSERT_TRUE(bench.settled());

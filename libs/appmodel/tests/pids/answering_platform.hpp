@@ -2,8 +2,8 @@
 // AnsweringPlatform: platform services whose panels answer what the test
 // set (a save panel the file in `save_as`, the folder chooser `folder`, the
 // open panel `files`), and that keep what the model asked of them: panels
-// with their titles, messages and proposed names, files revealed, addresses
-// opened, texts copied.
+// with their titles, messages and proposed names, choosers with their
+// messages and buttons, files revealed, addresses opened, texts copied.
 
 #include <QtCore/QString>
 #include <optional>
@@ -31,6 +31,16 @@ class AnsweringPlatform final : public PlatformServices {
   }
   QStringList choose_open_files(const QString&, const QString&, bool) override { return files; }
   std::optional<QString> choose_folder(const QString&, const QString&) override { return folder; }
+  QStringList choose_open_files_explained(const QString& title, const QString& message,
+                                          const QString& prompt, const QString&, bool) override {
+    choosers.push_back({title, message, prompt});
+    return files;
+  }
+  std::optional<QString> choose_folder_explained(const QString& title, const QString& message,
+                                                 const QString& prompt, const QString&) override {
+    choosers.push_back({title, message, prompt});
+    return folder;
+  }
   void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
   void open_url(const QUrl& url) override { opened.push_back(url); }
   void copy_to_clipboard(const QString& text) override { copied.push_back(text); }
@@ -44,7 +54,11 @@ class AnsweringPlatform final : public PlatformServices {
   std::optional<QString> folder;
   QStringList files;
 
+  struct Chooser {
+    QString title, message, prompt;
+  };
   std::vector<Panel> panels;
+  std::vector<Chooser> choosers;  // open panels and folder choosers
   std::vector<QString> revealed;
   std::vector<QUrl> opened;
   std::vector<QString> copied;

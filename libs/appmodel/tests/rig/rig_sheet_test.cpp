@@ -26,13 +26,19 @@ const std::string kB = "7FF0:00000002";
 class SavePanel final : public PlatformServices {
  public:
   std::optional<QString> answer;
-  std::vector<QString> titles, names, revealed;
+  std::vector<QString> titles, names, messages, revealed;
 
   std::optional<QString> choose_save_file(const QString& title, const QString& name,
                                           const QString&) override {
     titles.push_back(title);
     names.push_back(name);
     return answer;
+  }
+  std::optional<QString> choose_save_file_explained(const QString& title, const QString& message,
+                                                    const QString& name,
+                                                    const QString& filter) override {
+    messages.push_back(message);
+    return choose_save_file(title, name, filter);
   }
   QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
   std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
@@ -155,6 +161,11 @@ TEST(RigSheet, SavingWritesTheSheetAndItsSensorsBesideIt) {
     ASSERT_EQ(s.panel->titles.size(), 1u);
     EXPECT_EQ(s.panel->titles[0], "Export Rig Sheet");
     EXPECT_EQ(s.panel->names[0], "rig-1970-01-01.csv");
+    ASSERT_EQ(s.panel->messages.size(), 1u);
+    EXPECT_EQ(s.panel->messages[0],
+              "1 units as a CSV: UID, brand and model, label, address, personality, firmware, "
+              "serial, the counters "
+              "and the verdict. Every sensor reading goes beside it in a second file.");
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       written.push_back(entry.path().filename().string());

@@ -206,6 +206,10 @@ TEST(WireLogWindow, ExportWritesTheShownLogWithOneJsonlEndingAndNeverAFileAgain)
   ASSERT_TRUE(testing::wait_until([&] { return !model.busy(); }));
   ASSERT_EQ(bench.panels->suggested.size(), 1u);
   EXPECT_EQ(bench.panels->suggested[0], "19700101T000000Z-wire.jsonl");
+  ASSERT_EQ(bench.panels->said.size(), 1u);
+  EXPECT_EQ(bench.panels->said[0].title, "Export Wire Log");
+  EXPECT_EQ(bench.panels->said[0].message, WireLogModel::wire_log_export_message())
+      << "the panel says what it saves";
   ASSERT_TRUE(fs::exists(dir / "x.jsonl")) << "one ending kept";
   EXPECT_FALSE(fs::exists(dir / "x.jsonl.jsonl"));
   std::ifstream written(dir / "x.jsonl");

@@ -16,6 +16,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/shell/first_focus.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
@@ -325,6 +326,24 @@ void ConnectView::showEvent(QShowEvent* event) {
     appeared_ = true;
     appear();
   }
+  place_keyboard(true);
+}
+
+QWidget* ConnectView::keyboard_home() const {
+  if (kind_ == ConnectKind::Artnet) return address_;
+  if (!ports_.empty()) return port_list_;
+  return simulator_;
+}
+
+void ConnectView::place_keyboard(bool moved) {
+  if (!isVisible()) return;
+  QWidget* now = focusWidget();
+  const bool left_alone = !now || now == placed_ || !now->isVisibleTo(this) || !now->isEnabled();
+  if (!moved && !left_alone) return;
+  QWidget* home = first_focus(this, keyboard_home());
+  if (!home) return;
+  placed_ = home;
+  if (home != now) home->setFocus(Qt::OtherFocusReason);
 }
 
 bool ConnectView::eventFilter(QObject* watched, QEvent* event) {
@@ -347,12 +366,14 @@ void ConnectView::appear() {
 }
 
 void ConnectView::set_kind(ConnectKind kind) {
-  if (kind != kind_) {
+  const bool changed = kind != kind_;
+  if (changed) {
     kind_ = kind;
     if (!simulated_poll_) model_.services().settings->set(kConnectKindKey, std::string(raw_value(kind)));
     if (kind == ConnectKind::Artnet && !polled_) poll();
   }
   refresh();
+  if (changed) place_keyboard(true);
 }
 
 std::string ConnectView::error_text(const std::exception_ptr& failure) const {
@@ -573,6 +594,7 @@ void ConnectView::refresh() {
   look_->setEnabled(!polling_);
   connect_->setEnabled(
       can_connect(kind_, chosen_, other_universes(others_->text().toStdString()), selected_port_.has_value()));
+  place_keyboard();
 }
 
 }  // namespace veltrix::ui

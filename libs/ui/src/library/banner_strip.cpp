@@ -2,14 +2,43 @@
 
 #include "library/banner_strip.hpp"
 
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+
 #include "veltrix/ui/shell/symbol_icon.hpp"
 
 namespace veltrix::ui {
+namespace {
+
+// Lays the banner's ground over whatever is behind the strip as the strip
+// paints. Painted rather than given as a style sheet, which would put the
+// strip's buttons and labels under the style sheet's style: their fonts and
+// colours fixed as they were made, not following the window's text size or
+// a palette that changes later.
+class BannerGround final : public QObject {
+ public:
+  BannerGround(QWidget* strip, QColor ground) : QObject(strip), strip_(strip), ground_(ground) {
+    strip->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == strip_ && event->type() == QEvent::Paint) {
+      QPainter painter(strip_);
+      painter.fillRect(strip_->rect(), ground_);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* strip_;
+  QColor ground_;
+};
+
+}  // namespace
 
 QHBoxLayout* banner_strip(QWidget* strip, QColor ground, const QString& symbol, const QColor& symbol_colour) {
-  strip->setAttribute(Qt::WA_StyledBackground, true);
-  strip->setStyleSheet(QStringLiteral("#%1 { background: %2; }")
-                           .arg(strip->objectName(), ground.name(QColor::HexArgb)));
+  new BannerGround(strip, ground);
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(16, 10, 16, 10);
   row->setSpacing(12);

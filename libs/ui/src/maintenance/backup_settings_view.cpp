@@ -248,7 +248,11 @@ void BackupSettingsView::schedule_changed() {
 void BackupSettingsView::choose_folder() {
   if (!model_.services().platform) return;
   const QString current = QString::fromStdString(model_.services().settings->text(kFolderKey).value_or(std::string()));
-  const auto chosen = model_.services().platform->choose_folder(tr("Folder for Scheduled Backups"), current);
+  const auto chosen = model_.services().platform->choose_folder_explained(
+      tr("Folder for Scheduled Backups"),
+      tr("Choose where Veltrix writes its backups — another disk, a NAS or a synced folder is "
+         "best."),
+      tr("Choose"), current);
   if (!chosen || chosen->isEmpty()) return;
   model_.services().settings->set(kFolderKey, chosen->toStdString());
   schedule_changed();

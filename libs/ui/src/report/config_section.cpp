@@ -50,15 +50,20 @@ QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on
   auto* lines = new QVBoxLayout(column);
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(2);
-  QLabel* headline = plain_label(QString(), ScaledFont{TextStyle::Body}, column, false, true);
+  // The headline naming a mode is rich text with its names escaped; a
+  // finding's sentence shows its code marks ("`.gdtf`") as code.
+  QLabel* headline =
+      line.rich ? plain_label(QString(), ScaledFont{TextStyle::Body}, column, false, true)
+                : marked_label(line.headline, ScaledFont{TextStyle::Body}, column, false, true);
   headline->setObjectName(QStringLiteral("deskModeHeadline"));
-  // Only the headline naming a mode is rich text, its names escaped.
-  headline->setTextFormat(line.rich ? Qt::RichText : Qt::PlainText);
-  headline->setText(line.headline);
+  if (line.rich) {
+    headline->setTextFormat(Qt::RichText);
+    headline->setText(line.headline);
+  }
   lines->addWidget(headline);
   if (line.caption) {
     QLabel* caption =
-        plain_label(*line.caption, ScaledFont{TextStyle::Caption}, column, true, true);
+        marked_label(*line.caption, ScaledFont{TextStyle::Caption}, column, true, true);
     caption->setObjectName(QStringLiteral("deskModeCaption"));
     lines->addWidget(caption);
   }

@@ -16,6 +16,7 @@
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
 
@@ -123,6 +124,7 @@ BehaviourSheet::BehaviourSheet(appmodel::AppModel& model, std::function<void(con
                                QWidget* parent)
     : SheetFrame(heading_of(model), uid_of(model), parent, kWidth), model_(model) {
   set_help(QStringLiteral("behavior"), std::move(open_help));
+  fix_scaled_width(this, kWidth);  // the rules' lines whole at every text size
   body()->setSpacing(12);
 
   verdict_box_ = new QWidget(this);
@@ -221,7 +223,7 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   scroll->setWidget(rules);
   // As tall as the rules wrapped at the sheet's width, up to the cap: a
   // height taken before they wrap left the last rule over what follows.
-  const int width = kWidth - 40 - scroll->verticalScrollBar()->sizeHint().width();
+  const int width = this->width() - 40 - scroll->verticalScrollBar()->sizeHint().width();
   const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(width) : rules->sizeHint().height();
   scroll->setMinimumHeight(std::min(wanted, kRulesHeight));
   column->addWidget(scroll);

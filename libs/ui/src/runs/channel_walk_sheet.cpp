@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/runs/channel_walk_sheet.hpp"
 
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -25,8 +26,33 @@ ChannelWalkSheet::ChannelWalkSheet(appmodel::AppModel& model, std::function<void
   column->addWidget(view_);
   column->addStretch(1);
   // The sheet fits what the walk shows now: the landing, the walk or the summary.
-  connect(&model.output_model(), &appmodel::OutputModel::channel_walk_changed, this,
-          [this] { adjustSize(); });
+  connect(&model.output_model(), &appmodel::OutputModel::channel_walk_changed, this, [this] {
+    adjustSize();
+    place_keyboard();
+  });
+}
+
+void ChannelWalkSheet::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  place_keyboard(true);
+}
+
+void ChannelWalkSheet::place_keyboard(bool moved) {
+  if (!isVisible()) return;
+  // A control that goes off hands the keyboard to the next in the chain
+  // (the note, where Space would type): it comes back when one is on again.
+  if (placed_ && !placed_->isEnabled()) displaced_ = true;
+  QWidget* now = focusWidget();
+  // Until the walk first has a control to act on, the dialog's own choice
+  // of focus is no one's.
+  const bool left_alone = !placed_ || !now || now == placed_ || displaced_ ||
+                          !now->isVisibleTo(this) || !now->isEnabled();
+  if (!moved && !left_alone) return;
+  QWidget* home = view_->keyboard_home();
+  if (!home) return;
+  placed_ = home;
+  displaced_ = false;
+  if (home != now) home->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace veltrix::ui

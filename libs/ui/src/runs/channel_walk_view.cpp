@@ -328,6 +328,12 @@ QPushButton* ChannelWalkView::default_button() const {
   return nullptr;
 }
 
+QPushButton* ChannelWalkView::keyboard_home() const {
+  for (QPushButton* b : {next_level_, pass_, default_button()})
+    if (b && b->isVisibleTo(window()) && b->isEnabled()) return b;
+  return nullptr;
+}
+
 void ChannelWalkView::make_default(QPushButton* chosen) {
   for (QPushButton* b : {finish_, next_mode_, close_})
     if (b != chosen) b->setDefault(false);

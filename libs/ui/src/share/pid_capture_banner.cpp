@@ -48,9 +48,12 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
   QPalette quiet = dismiss->palette();
   quiet.setColor(QPalette::ButtonText, secondary_text(quiet));
   dismiss->setPalette(quiet);
-  row->addWidget(export_);
-  row->addWidget(propose);
-  row->addWidget(dismiss);
+  // The strip's own style sheet keeps the window's font from its buttons:
+  // they take the body text at the window's scale themselves.
+  for (QPushButton* button : {export_, propose, dismiss}) {
+    scale_font(button, ScaledFont{TextStyle::Body});
+    row->addWidget(button);
+  }
   connect(export_, &QPushButton::clicked, this,
           [this] { model_.library_model().export_pids(uid_); });
   connect(propose, &QPushButton::clicked, this,

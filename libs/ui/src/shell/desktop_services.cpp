@@ -31,6 +31,28 @@ constexpr int kBusTimeoutMs = 3000;
 // Long enough for a file manager that is started by the request itself.
 constexpr int kRevealTimeoutMs = 15000;
 
+// Qt's own panel (a desktop's native one has no place for a message) with
+// `message` under its fields and its button reading `prompt` when given.
+void explain_panel(QFileDialog& panel, const QString& message, const QString& prompt) {
+  panel.setOption(QFileDialog::DontUseNativeDialog);
+  if (!prompt.isEmpty()) panel.setLabelText(QFileDialog::Accept, prompt);
+  if (message.isEmpty()) return;
+  auto* said = new QLabel(message, &panel);
+  said->setObjectName(QStringLiteral("panelMessage"));
+  said->setWordWrap(true);
+  said->setTextFormat(Qt::PlainText);
+  if (auto* grid = qobject_cast<QGridLayout*>(panel.layout()))
+    grid->addWidget(said, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// The files the panel ends with: none when cancelled.
+QStringList panel_answer(QFileDialog& panel) {
+  if (panel.exec() != QDialog::Accepted) return {};
+  QStringList chosen = panel.selectedFiles();
+  chosen.removeAll(QString());
+  return chosen;
+}
+
 void print_document(const QString& html, QPrinter& printer) {
   QTextDocument document;
   document.setHtml(html);
@@ -60,20 +82,13 @@ std::optional<QString> DesktopServices::choose_save_file_explained(const QString
                                                                    const QString& suggested_name,
                                                                    const QString& filter) {
   if (message.isEmpty()) return choose_save_file(title, suggested_name, filter);
-  QFileDialog dialog(nullptr, title, suggested_name, filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  auto* said = new QLabel(message, &dialog);
-  said->setObjectName(QStringLiteral("saveMessage"));
-  said->setWordWrap(true);
-  said->setTextFormat(Qt::PlainText);
-  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-    grid->addWidget(said, grid->rowCount(), 0, 1, grid->columnCount());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().constFirst();
+  QFileDialog panel(nullptr, title, suggested_name, filter);
+  panel.setAcceptMode(QFileDialog::AcceptSave);
+  panel.setFileMode(QFileDialog::AnyFile);
+  explain_panel(panel, message, {});
+  const QStringList chosen = panel_answer(panel);
   if (chosen.isEmpty()) return std::nullopt;
-  return chosen;
+  return chosen.constFirst();
 }
 
 QStringList DesktopServices::choose_open_files(const QString& title, const QString& filter, bool several) {
@@ -86,6 +101,35 @@ std::optional<QString> DesktopServices::choose_folder(const QString& title, cons
   const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, start);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
+}
+
+QStringList DesktopServices::choose_open_files_explained(const QString& title,
+                                                         const QString& message,
+                                                         const QString& prompt,
+                                                         const QString& filter, bool several) {
+  if (message.isEmpty() && prompt.isEmpty()) return choose_open_files(title, filter, several);
+  QFileDialog panel(nullptr, title, {}, filter);
+  panel.setAcceptMode(QFileDialog::AcceptOpen);
+  panel.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  explain_panel(panel, message, prompt);
+  QStringList chosen = panel_answer(panel);
+  if (!several && chosen.size() > 1) chosen = QStringList{chosen.constFirst()};
+  return chosen;
+}
+
+std::optional<QString> DesktopServices::choose_folder_explained(const QString& title,
+                                                                const QString& message,
+                                                                const QString& prompt,
+                                                                const QString& start) {
+  if (message.isEmpty() && prompt.isEmpty()) return choose_folder(title, start);
+  QFileDialog panel(nullptr, title, start);
+  panel.setAcceptMode(QFileDialog::AcceptOpen);
+  panel.setFileMode(QFileDialog::Directory);
+  panel.setOption(QFileDialog::ShowDirsOnly);
+  explain_panel(panel, message, prompt);
+  const QStringList chosen = panel_answer(panel);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.constFirst();
 }
 
 void DesktopServices::reveal_in_file_manager(const QString& path) { reveal_items({path}); }

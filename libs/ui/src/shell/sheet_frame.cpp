@@ -6,6 +6,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 
@@ -18,6 +20,54 @@
 #include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
+namespace {
+
+// The least of the content a sheet held to the screen still shows, scrolling.
+constexpr int kLeastSheetBodyHeight = 80;
+
+// The sheet's content in a scroll area that asks for the content's whole
+// height (wrapped lines counted at its width), so the sheet fits it; held to
+// the screen's height, the sheet gives it less and it scrolls.
+class SheetBodyScroll final : public QScrollArea {
+ public:
+  explicit SheetBodyScroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("sheetScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The keyboard goes to the sheet's controls, never to the frame round them.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+  }
+  // The content's layout asking again (content that came or went) asks the
+  // sheet's layout again too: the viewport between them passes nothing on.
+  void hold(QWidget* content) {
+    setWidget(content);
+    content->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+  QSize sizeHint() const override {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::sizeHint();
+    return content->sizeHint();
+  }
+  QSize minimumSizeHint() const override {
+    const QWidget* content = widget();
+    if (!content) return {};
+    const QSize least = content->minimumSizeHint();
+    return {least.width(), std::min(least.height(), kLeastSheetBodyHeight)};
+  }
+  bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    return widget() ? widget()->heightForWidth(width) : QScrollArea::heightForWidth(width);
+  }
+};
+
+}  // namespace
 
 SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidget* parent, std::optional<int> width)
     : QDialog(parent) {
@@ -42,9 +92,14 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
     use_secondary_text(line);
     column->addWidget(line);
   }
-  body_ = new QVBoxLayout;
+  auto* scroll = new SheetBodyScroll(this);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("sheetBody"));
+  body_ = new QVBoxLayout(content);
+  body_->setContentsMargins(0, 0, 0, 0);
   body_->setSpacing(12);
-  column->addLayout(body_);
+  scroll->hold(content);
+  column->addWidget(scroll);
   column->addStretch(1);
   buttons_ = new QHBoxLayout;
   buttons_->addStretch(1);

@@ -32,7 +32,10 @@ namespace {
 
 // Keeps a widget's text the secondary colour of the application's palette
 // when that palette changes (the desktop going dark or light): the colour
-// it was given is of the palette it was made in.
+// it was given is of the palette it was made in. A widget inside a window
+// hears of the change only as its own palette changing (the window passes
+// it down), so both are followed; setting the colour it already has is left
+// out, which ends the change this one makes.
 class SecondaryTextFollower final : public QObject {
  public:
   explicit SecondaryTextFollower(QWidget* widget) : QObject(widget), widget_(widget) {
@@ -41,11 +44,14 @@ class SecondaryTextFollower final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget_ && event->type() == QEvent::ApplicationPaletteChange) {
-      QPalette p = widget_->palette();
-      p.setColor(QPalette::WindowText, secondary_text(QApplication::palette(widget_)));
-      widget_->setPalette(p);
-    }
+    if (watched != widget_) return false;
+    if (event->type() != QEvent::ApplicationPaletteChange && event->type() != QEvent::PaletteChange)
+      return false;
+    const QColor wanted = secondary_text(QApplication::palette(widget_));
+    if (widget_->palette().color(QPalette::WindowText) == wanted) return false;
+    QPalette p = widget_->palette();
+    p.setColor(QPalette::WindowText, wanted);
+    widget_->setPalette(p);
     return false;
   }
 

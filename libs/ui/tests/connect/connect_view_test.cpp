@@ -212,6 +212,30 @@ TEST_F(ConnectViewTest, AStoredArtNetKindPollsOnceAndConnectsWhatIsTicked) {
   EXPECT_EQ(services.settings->text(kConnectKindKey), "artnet");
 }
 
+// The keyboard goes where the technician acts first, follows the dialog
+// while it is left there, and stays where the technician put it.
+TEST_F(ConnectViewTest, TheKeyboardStartsWhereTheTechnicianActsFirst) {
+  open();
+  EXPECT_EQ(dialog->focusWidget(), find<QPushButton>("useSimulator")) << "no port listed yet";
+  answer_listing({kWidgetA, kModem});
+  EXPECT_EQ(dialog->focusWidget(), find<QTreeWidget>("portList"));
+
+  QTest::mouseClick(find<QPushButton>("kindArtnet"), Qt::LeftButton);
+  EXPECT_EQ(dialog->focusWidget(), find<QLineEdit>("nodeAddress"));
+  answer_poll({});
+  QTest::keyClicks(dialog->focusWidget(), "2.0.0.10");
+  QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(polls.size(), 2u) << "Return in the address field asks the nodes";
+  EXPECT_EQ(polls[1].address, "2.0.0.10");
+  auto* others = find<QLineEdit>("otherUniverses");
+  others->setFocus();
+  answer_poll({row(1, true)});
+  EXPECT_EQ(dialog->focusWidget(), others) << "the dialog leaves a keyboard the technician moved";
+
+  QTest::keyClick(others, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {
   open();
   answer_listing({});

@@ -131,7 +131,14 @@ TEST_F(PidLibrarySheetTest, ListingShowsProgressThenTheTablesWhoseSelectionTheMo
   EXPECT_EQ(model.library_model().pid_library_sheet()->expanded, "/home/acme.json");
   EXPECT_FALSE(shown("pidSelectHint"));
   EXPECT_EQ(named<QScrollArea>("pidGrid")->height(), 132) << "30 parameters: eight rows, capped";
-  QTest::mouseClick(named<QPushButton>("pidDetailReveal"), Qt::LeftButton);
+  // The sheet, held to the offscreen screen's height, scrolls: the detail's
+  // button is brought into view first, as the technician would.
+  auto* detail_reveal = named<QPushButton>("pidDetailReveal");
+  if (auto* scroll =
+          detail_reveal->window()->findChild<QScrollArea*>(QStringLiteral("sheetScroll")))
+    scroll->ensureWidgetVisible(detail_reveal);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(detail_reveal, Qt::LeftButton);
   QTest::mouseClick(named<QPushButton>("pidReveal"), Qt::LeftButton);
   EXPECT_EQ(bench.platform->revealed, (std::vector<QString>{"/home/acme.json", "/home/acme.json"}));
 

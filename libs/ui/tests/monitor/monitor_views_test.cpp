@@ -98,9 +98,10 @@ TEST(TrendChartView, DrawsBandsRulesSegmentsAndTheNewestPoint) {
   EXPECT_EQ(chart.empty_label()->text(), "No readings yet.");
 }
 
-// Switched to a dark palette after it was drawn, the chart's axis numbers
-// and grid take the dark palette's light text; nothing stays the light
-// palette's dark grey or the chart theme's bright white grid.
+// Switched to a dark palette after it was drawn, the chart's axis numbers,
+// grid, unit and legend (and the line of an empty chart) take the dark
+// palette's light text; nothing stays the light palette's dark grey or the
+// chart theme's bright white grid.
 TEST(TrendChartView, FollowsADarkPalette) {
   const QPalette light = QApplication::palette();
   SensorTrendChart chart;
@@ -129,6 +130,15 @@ TEST(TrendChartView, FollowsADarkPalette) {
     EXPECT_EQ(axis->gridLineColor().rgb(), QColor(0xEC, 0xEC, 0xEC).rgb());
     EXPECT_LT(axis->gridLineColor().alphaF(), 0.2) << "a faint grid, not a bright one";
   }
+  int labels = 0;
+  for (QLabel* label : chart.findChildren<QLabel*>())
+    if (label->text().startsWith("°") || label->text() == "Normal range" ||
+        label->text() == "No readings yet.") {
+      ++labels;
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), secondary_text(dark))
+          << label->text().toStdString();
+    }
+  EXPECT_EQ(labels, 3) << "the unit, the legend and the empty chart's line";
   QApplication::setPalette(light);
 }
 

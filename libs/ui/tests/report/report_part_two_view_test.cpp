@@ -77,6 +77,26 @@ TEST_F(ReportLowerSectionsTest, DeskModeHeadlineShowsAModeNameAsTextAndCallsItsB
   EXPECT_EQ(named(ReportPart::Config, "deskModeHeadline"), nullptr) << "no findings: no line";
 }
 
+// A sentence of the match (no mode named) shows its code marks as code,
+// the rest of it escaped.
+TEST_F(ReportLowerSectionsTest, DeskModeSentenceDrawsItsCodeMarksAsCode) {
+  ReportInputs inputs = inputs_of(minimal_snapshot());
+  inputs.gdtf_match = diagnostics::gdtf::GdtfMatch{};
+  inputs.gdtf_match->findings = {
+      finding(Severity::Warning, "gdtf-empty",
+              "No GDTF files for the <Spot>. Drop the `.gdtf` files into the folder.")};
+  show(inputs);
+  auto* headline = named(ReportPart::Config, "deskModeHeadline");
+  ASSERT_NE(headline, nullptr);
+  EXPECT_EQ(headline->textFormat(), Qt::RichText);
+  EXPECT_TRUE(headline->text().contains(QStringLiteral("<code>.gdtf</code>")))
+      << headline->text().toStdString();
+  QTextDocument shown;
+  shown.setHtml(headline->text());
+  EXPECT_EQ(shown.toPlainText(),
+            QStringLiteral("No GDTF files for the <Spot>. Drop the .gdtf files into the folder."));
+}
+
 TEST_F(ReportLowerSectionsTest, ChannelListStartsCollapsedAndKeepsItsStateAcrossRedraws) {
   auto s = minimal_snapshot();
   s.config.start_address = 101;

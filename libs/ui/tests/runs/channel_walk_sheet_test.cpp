@@ -170,6 +170,32 @@ TEST_F(ChannelWalkSheetView, SpaceTypedInTheNoteStaysThereAndElsewhereBringsTheN
   EXPECT_EQ(marked(), (Mark{1, Verdict::Skip, "a b"}));
 }
 
+// The keyboard starts on Next Level, comes back from the note the sheet
+// pushed it to while a mark was in flight, and lands on Pass for a channel
+// of a single level.
+TEST_F(ChannelWalkSheetView, TheKeyboardFollowsTheWalkToWhereItIsActedOnFirst) {
+  opened();
+  QWidget* shown_sheet = sheet<ChannelWalkSheet>();
+  EXPECT_EQ(shown_sheet->focusWidget(), walk()->next_level_button());
+  key(shown_sheet->focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(asked("channel_walk_show", 2));
+  answer_last("channel_walk_show", view_of(dimmer, 1, 1, 2, 100));
+  EXPECT_EQ(shown_sheet->focusWidget(), walk()->next_level_button());
+
+  key(shown_sheet->focusWidget(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(asked("channel_walk_mark"));
+  walk()->note()->setFocus();  // where the focus chain goes from a control turned off
+  finish_last("channel_walk_mark");
+  ASSERT_TRUE(asked("channel_walk_show", 3));
+  answer_last("channel_walk_show", view_of(strobe, 0, 2, 2));
+  EXPECT_FALSE(walk()->next_level_button()->isEnabled());
+  EXPECT_EQ(shown_sheet->focusWidget(), walk()->pass_button());
+
+  walk()->note()->setFocus();  // the technician types a note: the keyboard stays there
+  key(walk()->note(), Qt::Key_A);
+  EXPECT_EQ(shown_sheet->focusWidget(), walk()->note());
+}
+
 TEST_F(ChannelWalkSheetView, TheListAsksOnlyForAnotherChannelAndEscapeLeavesTheSheetUp) {
   opened();
   walk()->channel_list()->setCurrentRow(0);

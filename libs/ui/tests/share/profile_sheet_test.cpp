@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -143,6 +144,12 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   ASSERT_TRUE(banner.isVisible());
   EXPECT_EQ(banner.findChild<QLabel*>("pidCaptureHeadline")->text(),
             "This fixture describes 1 parameters the PID library doesn't know.");
+  // The buttons read at the headline's size, not the strip's smaller one.
+  const QFont body = banner.findChild<QLabel*>("pidCaptureHeadline")->font();
+  for (const char* name : {"pidCaptureExport", "pidCapturePropose", "pidCaptureDismiss"})
+    EXPECT_EQ(QFontInfo(banner.findChild<QPushButton*>(name)->font()).pixelSize(),
+              QFontInfo(body).pixelSize())
+        << name;
   QTest::mouseClick(banner.findChild<QPushButton*>("pidCaptureDismiss"), Qt::LeftButton);
   EXPECT_FALSE(banner.isVisible());
   EXPECT_EQ(model.library_model().answered_pid_offers().size(), 1u);

@@ -2,29 +2,31 @@
 // the test's own: reveal through a file manager and its fallback, the sleep
 // inhibitor against dbusmock's logind, and a PDF read back by pdftotext.
 
-#include <filesystem>
-#include <optional>
-#include <utility>
-#include <vector>
+#include "veltrix/ui/shell/desktop_services.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusContext>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
-#include <QtCore/QTimer>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "shell/private_bus.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
-#include "veltrix/ui/shell/desktop_services.hpp"
 
 namespace veltrix::ui {
 namespace desktop_services_test {
@@ -243,7 +245,8 @@ TEST(DesktopServicesPanels, ExplainedSavePanelShowsItsMessage) {
     QTimer::singleShot(0, [&] {
       auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(panel, nullptr);
-      if (auto* said = panel->findChild<QLabel*>(QStringLiteral("saveMessage"))) shown = said->text();
+      if (auto* said = panel->findChild<QLabel*>(QStringLiteral("panelMessage")))
+        shown = said->text();
       if (!accept) return panel->reject();
       panel->selectFile(target);
       static_cast<QDialog*>(panel)->accept();  // the panel's own accept, reached through QDialog's public one
@@ -254,6 +257,59 @@ TEST(DesktopServicesPanels, ExplainedSavePanelShowsItsMessage) {
     EXPECT_EQ(shown, QStringLiteral("12 parameters of the Aura"));
     EXPECT_EQ(chosen, accept ? std::optional<QString>(target) : std::nullopt);
   }
+}
+
+// The open panel and the folder chooser show their message and their
+// button's prompt, and hand back what was chosen; cancelled, nothing.
+TEST(DesktopServicesPanels, ExplainedOpenPanelsShowTheirMessageAndPrompt) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "backups");
+  { std::ofstream(dir.path() / "bench.zip") << "zip"; }
+  auto services = without_buses();
+  const QString archive = local(dir.path() / "bench.zip");
+  const QString folder = local(dir.path() / "backups");
+  struct Case {
+    const char* what;
+    QString pick;
+    std::function<QStringList()> choose;
+  };
+  const std::vector<Case> cases = {
+      {"files", archive,
+       [&] {
+         return services.choose_open_files_explained(
+             QStringLiteral("Restore"), QStringLiteral("Said under the fields"),
+             QStringLiteral("Choose"), QStringLiteral("Zip (*.zip)"), false);
+       }},
+      {"folder", folder, [&] {
+         const auto chosen = services.choose_folder_explained(
+             QStringLiteral("Back Up"), QStringLiteral("Said under the fields"),
+             QStringLiteral("Back Up Here"), local(dir.path()));
+         return chosen ? QStringList{*chosen} : QStringList{};
+       }}};
+  for (const Case& each : cases)
+    for (const bool accept : {true, false}) {
+      SCOPED_TRACE(std::string(each.what) + (accept ? " accepted" : " cancelled"));
+      QString shown;
+      QString prompt;
+      QTimer::singleShot(0, [&] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        if (auto* said = panel->findChild<QLabel*>(QStringLiteral("panelMessage")))
+          shown = said->text();
+        prompt = panel->labelText(QFileDialog::Accept);
+        if (!accept) return panel->reject();
+        if (panel->fileMode() == QFileDialog::Directory)
+          panel->setDirectory(each.pick);
+        else
+          panel->selectFile(each.pick);
+        static_cast<QDialog*>(panel)->accept();
+      });
+      const QStringList chosen = each.choose();
+      EXPECT_EQ(shown, QStringLiteral("Said under the fields"));
+      EXPECT_EQ(prompt,
+                each.pick == folder ? QStringLiteral("Back Up Here") : QStringLiteral("Choose"));
+      EXPECT_EQ(chosen, accept ? QStringList{each.pick} : QStringList{});
+    }
 }
 
 }  // namespace desktop_services_test

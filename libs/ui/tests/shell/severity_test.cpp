@@ -1,13 +1,18 @@
-// Severity colours (light, dark after a palette change, paper), the dot and
-// the badge, read back from grabs and accessible names.
+// Severity colours (light, dark after a palette change, paper), secondary
+// text following the palette, the dot and the badge, read back from grabs
+// and accessible names.
 
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/testing/qt/widget_finder.hpp"
+#include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/shell/severity_dot.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace severity_test {
@@ -67,6 +72,33 @@ TEST(SeverityDot, CircleRedrawsInTheDarkValueAfterAPaletteChange) {
   EXPECT_EQ(testing::sample_pixel(&dot, c.x(), c.y()), QColor(0xFF, 0x45, 0x3A));
   EXPECT_EQ(dot.accessibleName(), QStringLiteral("Error"));
   EXPECT_TRUE(dot.symbol().isEmpty());
+}
+
+// Secondary text inside a window (a report section's count, a label of
+// the window's own) takes the secondary colour of each palette the
+// application switches to, dark and back to light.
+TEST(SecondaryText, FollowsTheApplicationPaletteInsideAWindow) {
+  PaletteGuard guard;
+  QApplication::setPalette(light_palette());
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* section = new ReportSection(QStringLiteral("Findings"), &window);
+  section->set_count(3);
+  column->addWidget(section);
+  auto* polls = new QLabel(QStringLiteral("5 polls · since 07:12"), &window);
+  use_secondary_text(polls);
+  column->addWidget(polls);
+  window.show();
+  auto* count = section->findChild<QLabel*>(QStringLiteral("sectionCount"));
+  ASSERT_NE(count, nullptr);
+  for (const QPalette& palette : {dark_palette(), light_palette()}) {
+    QApplication::setPalette(palette);
+    QApplication::processEvents();
+    for (QLabel* label : {count, polls})
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), secondary_text(palette))
+          << label->text().toStdString()
+          << (palette.color(QPalette::Window).lightness() < 128 ? " dark" : " light");
+  }
 }
 
 TEST(SeverityDot, WithoutColourOnlyForExactlyOne) {

@@ -11,6 +11,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/shell/first_focus.hpp"
@@ -101,6 +103,18 @@ TEST(SheetFrame, NeverTallerThanTheScreen) {
   const int room = sheet.screen()->availableGeometry().height();
   EXPECT_GT(sheet.layout()->totalHeightForWidth(sheet.width()), room);
   EXPECT_LE(sheet.height(), room);
+
+  // The content scrolls between the heading and the buttons, which stay whole.
+  const QRect buttons(sheet.cancel_button()->mapTo(&sheet, QPoint(0, 0)),
+                      sheet.cancel_button()->size());
+  EXPECT_TRUE(sheet.rect().contains(buttons)) << "Cancel is cut off at the sheet's foot";
+  auto* scroll = sheet.findChild<QScrollArea*>(QStringLiteral("sheetScroll"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  const int history_end = history->mapTo(scroll->viewport(), QPoint(0, history->height())).y();
+  EXPECT_LE(history_end, scroll->viewport()->height() + 1)
+      << "the history's last line scrolls into view";
 }
 
 TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {

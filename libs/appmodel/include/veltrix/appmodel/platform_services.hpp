@@ -33,7 +33,18 @@ class PlatformServices {
   // An open panel: the chosen files (empty when cancelled).
   virtual QStringList choose_open_files(const QString& title, const QString& filter,
                                         bool several) = 0;
+  // An open panel that also says what to choose, its button reading
+  // `prompt` (empty: the panel's own word); by default the plain one.
+  virtual QStringList choose_open_files_explained(const QString& title, const QString& message,
+                                                  const QString& prompt, const QString& filter,
+                                                  bool several);
   virtual std::optional<QString> choose_folder(const QString& title, const QString& start) = 0;
+  // A folder chooser that also says what the folder is for, its button
+  // reading `prompt` (empty: its own word); by default the plain one.
+  virtual std::optional<QString> choose_folder_explained(const QString& title,
+                                                         const QString& message,
+                                                         const QString& prompt,
+                                                         const QString& start);
   // Shows the file, selected, in the file manager.
   virtual void reveal_in_file_manager(const QString& path) = 0;
   virtual void open_url(const QUrl& url) = 0;

@@ -10,6 +10,7 @@
 // finishes and its answer is dropped. GUI thread.
 
 #include <QtCore/QFuture>
+#include <QtCore/QPointer>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -87,6 +88,12 @@ class ConnectView final : public QDialog {
   void fill_ports();
   void fill_universes();
   void refresh();
+  // Where the technician acts first: the address field for Art-Net, the
+  // port list once it lists a port, else Use Simulator.
+  QWidget* keyboard_home() const;
+  // Puts the keyboard there when it is still where the dialog last put it,
+  // nowhere, or on a control now hidden or off; `moved` puts it there anyway.
+  void place_keyboard(bool moved = false);
   std::string error_text(const std::exception_ptr& failure) const;
 
   appmodel::AppModel& model_;
@@ -107,6 +114,7 @@ class ConnectView final : public QDialog {
   std::optional<std::string> poll_error_;
   bool filling_ = false;
   int loading_ = 0;
+  QPointer<QWidget> placed_;  // where the dialog last put the keyboard
 
   QToolButton* help_;
   QButtonGroup* kinds_;

@@ -3,14 +3,15 @@
 // channel walk while no mode sweep is open: the walk's content, 760 wide.
 // It cannot be dismissed by Escape or the window's close; it goes when the
 // model clears the walk ("Close", "Repair Sheet…", or a walk that failed to
-// start). GUI thread.
+// start). Each showing and each step puts the keyboard where the walk is
+// acted on first. GUI thread.
 //
 //   presenter.add({"channelWalkSheet", ..., [&](QWidget* host) {
 //     return new ChannelWalkSheet(model, open_help, host); }, ...});
 
-#include <functional>
-
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
+#include <functional>
 
 #include "veltrix/appmodel/app_model.hpp"
 
@@ -29,8 +30,18 @@ class ChannelWalkSheet final : public QDialog {
 
   void reject() override {}
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Puts the keyboard where the walk is acted on first (the view's
+  // `keyboard_home`) when it is still where the sheet last put it, nowhere,
+  // or was pushed off a control that went off; `moved` puts it there anyway.
+  void place_keyboard(bool moved = false);
+
   ChannelWalkView* view_;
+  QPointer<QWidget> placed_;  // where the sheet last put the keyboard
+  bool displaced_ = false;    // it left there because the control went off
 };
 
 }  // namespace veltrix::ui

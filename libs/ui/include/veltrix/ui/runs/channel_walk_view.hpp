@@ -63,6 +63,9 @@ class ChannelWalkView final : public QWidget {
   QLabel* summary_line() const { return summary_line_; }
   // The button Return presses now; null while none is shown.
   QPushButton* default_button() const;
+  // Where the technician acts first now: Next Level, else Pass, while a
+  // channel is up; else the default button; null while none is on.
+  QPushButton* keyboard_home() const;
 
  private:
   void build_walk();

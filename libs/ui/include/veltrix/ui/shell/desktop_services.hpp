@@ -32,6 +32,14 @@ class DesktopServices final : public appmodel::PlatformServices {
                                                     const QString& suggested_name, const QString& filter) override;
   QStringList choose_open_files(const QString& title, const QString& filter, bool several) override;
   std::optional<QString> choose_folder(const QString& title, const QString& start) override;
+  // The open panel and the folder chooser with the message under their
+  // fields and the prompt on their button, in Qt's own panel as above.
+  QStringList choose_open_files_explained(const QString& title, const QString& message,
+                                          const QString& prompt, const QString& filter,
+                                          bool several) override;
+  std::optional<QString> choose_folder_explained(const QString& title, const QString& message,
+                                                 const QString& prompt,
+                                                 const QString& start) override;
   void reveal_in_file_manager(const QString& path) override;
   // One file manager window with every file selected (ShowItems takes several).
   void reveal_items(const QStringList& paths);

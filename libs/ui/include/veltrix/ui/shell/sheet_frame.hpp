@@ -7,7 +7,9 @@
 // Escape does. While the sheet's work runs a small running indicator shows
 // in the button row. Escape, Ctrl+W or the window's close does nothing while
 // Cancel is disabled. Each showing puts the keyboard where the technician
-// types first (`first_focus`).
+// types first (`first_focus`). The sheet is as tall as its content, never
+// taller than the screen: there the content scrolls between the heading and
+// the buttons, which stay in view.
 //
 //   auto* sheet = new SheetFrame(tr("Set Label"), uid, parent);
 //   sheet->body()->addWidget(field);

@@ -1,7 +1,8 @@
 #pragma once
 // NullPlatformServices: platform services for headless tests: every panel is
 // cancelled unless the test set its answer, nothing is shown, copied, printed,
-// kept awake or logged. What was asked is counted so a test can see it.
+// kept awake or logged. What was asked (and what a panel said) is kept so a
+// test can see it.
 
 #include <QtCore/QString>
 #include <vector>
@@ -24,6 +25,24 @@ class NullPlatformServices final : public appmodel::PlatformServices {
   std::optional<QString> choose_folder(const QString&, const QString&) override {
     return folder_answer;
   }
+  std::optional<QString> choose_save_file_explained(const QString& title, const QString& message,
+                                                    const QString& suggested_name,
+                                                    const QString& filter) override {
+    said.push_back({title, message, {}});
+    return choose_save_file(title, suggested_name, filter);
+  }
+  QStringList choose_open_files_explained(const QString& title, const QString& message,
+                                          const QString& prompt, const QString& filter,
+                                          bool several) override {
+    said.push_back({title, message, prompt});
+    return choose_open_files(title, filter, several);
+  }
+  std::optional<QString> choose_folder_explained(const QString& title, const QString& message,
+                                                 const QString& prompt,
+                                                 const QString& start) override {
+    said.push_back({title, message, prompt});
+    return choose_folder(title, start);
+  }
   void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
   void open_url(const QUrl& url) override { opened.push_back(url); }
   void copy_to_clipboard(const QString& text) override { copied.push_back(text); }
@@ -36,6 +55,10 @@ class NullPlatformServices final : public appmodel::PlatformServices {
   std::optional<QString> save_answer;    // what the save panel answers
   QStringList open_answer;               // what the open panel answers
   std::optional<QString> folder_answer;  // what the folder chooser answers
+  struct Said {
+    QString title, message, prompt;
+  };
+  std::vector<Said> said;                // what each panel that explains itself said
   std::vector<QString> suggested;        // the names the save panel proposed
   std::vector<QString> open_titles;
   std::vector<QString> revealed;
