@@ -4,10 +4,14 @@
 // second and p99 latency of the bench's server (serve_http with one protocol
 // session per client, behind its password), beside the TypeScript SDK's own
 // HTTP server (sdk-http-server.mjs, JSON answers) with the same client;
-// `ratio` is ours over theirs (above 1 is faster). The stdio counterpart is
-// bench/mcp_stdio.cpp. Skipped when the client is not installed.
+// `ratio` is ours over theirs (above 1 is faster). `server_cpu_us` and
+// `server_switches` are what one call costs our server: this process's CPU
+// time and context switches while the client runs (the client is a child
+// process and not counted), over the calls it makes. The stdio counterpart
+// is bench/mcp_stdio.cpp. Skipped when the client is not installed.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +29,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kCalls = 2000;
+constexpr int kWarmUpCalls = 50;  // bench.mjs's, before it times
+
+double cpu_us(const rusage& u) {
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
+double switches(const rusage& u) { return static_cast<double>(u.ru_nvcsw + u.ru_nivcsw); }
 constexpr const char* kPassword = "abcd-efgh-jkmn-pqrs";
 
 void BM_TrivialCallOverHttp(benchmark::State& state) {
@@ -43,7 +53,10 @@ void BM_TrivialCallOverHttp(benchmark::State& state) {
   }
   const std::string bench = "cd '" + tool.string() + "' && node bench.mjs " + std::to_string(kCalls);
   for (auto _ : state) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
     const auto ours = veltrix::bench::client_figures(bench + " --http '" + handle->url() + "' " + kPassword);
+    ::getrusage(RUSAGE_SELF, &after);
     const auto theirs = veltrix::bench::client_figures("cd '" + tool.string() +
                               "' && { node sdk-http-server.mjs > .sdk-url & pid=$!; "
                               "for i in $(seq 100); do [ -s .sdk-url ] && break; sleep 0.1; done; "
@@ -54,6 +67,8 @@ void BM_TrivialCallOverHttp(benchmark::State& state) {
       return;
     }
     veltrix::bench::count_against_sdk(state, *ours, *theirs);
+    state.counters["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / (kCalls + kWarmUpCalls);
+    state.counters["server_switches"] = (switches(after) - switches(before)) / (kCalls + kWarmUpCalls);
   }
   endpoint->close();
   handle->shutdown();

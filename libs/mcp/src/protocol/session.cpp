@@ -288,8 +288,7 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     ++running;
   }
   context.peer = peer(id);
-  CallPool& lane = holds_line ? *line_lane : *reading_lane;
-  lane.post([self = shared_from_this(), id, context = std::move(context),
+  auto job = [self = shared_from_this(), id, context = std::move(context),
               work = std::move(work)]() mutable {
     // A call whose session ended while it waited for a thread does not run.
     bool wanted = false;
@@ -315,7 +314,12 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
       --self->running;
     }
     self->calls_ended.notify_all();
-  });
+  };
+  // Without a reading lane a read runs here, on the transport's thread,
+  // which then writes its answer itself.
+  CallPool* lane = holds_line ? line_lane.get() : reading_lane.get();
+  if (!lane) return job();
+  lane->post(std::move(job));
 }
 
 Session::Session(Service& service, Writer writer, std::size_t threads)
