@@ -202,6 +202,7 @@ McpEndpoint::McpEndpoint(MakeService make_service, Settings settings)
   if (!settings_.clock) settings_.clock = std::make_shared<rdm::SystemClock>();
   settings_.max_sessions = std::max<std::size_t>(1, settings_.max_sessions);
   pool_ = std::make_shared<protocol::CallPool>(settings_.call_threads);
+  reading_pool_ = std::make_shared<protocol::CallPool>(settings_.reading_threads);
 }
 
 std::shared_ptr<McpEndpoint> McpEndpoint::make(MakeService make_service, Settings settings) {
@@ -344,7 +345,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
             [weak](std::string m, const nlohmann::json& related, bool answer) {
               if (auto o = weak.lock()) o->sent(m, related, answer);
             }),
-        pool_, nullptr);
+        pool_, reading_pool_);
     // A client that takes no event streams cannot be asked anything: it is
     // offered no elicitation.
     if (!takes_event_streams(request) && message.contains("params") &&

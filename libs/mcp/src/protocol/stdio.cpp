@@ -11,9 +11,6 @@ namespace veltrix::mcp::protocol {
 
 namespace {
 
-// How many calls that may hold the line run at once over stdio.
-constexpr std::size_t kStdioLineThreads = 4;
-
 void write_all(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -27,14 +24,10 @@ void write_all(int fd, const std::string& text) {
 }  // namespace
 
 bool serve_stdio(Service& service, int in_fd, int out_fd, StdioSettings settings) {
-  // Reads run on this thread, between the messages, and write their
-  // answers themselves; calls that may hold the line run on a pool.
-  Session session(service,
-                  Session::RoutedWriter([out_fd](std::string message, const nlohmann::json&, bool) {
-                    message += '\n';
-                    write_all(out_fd, message);
-                  }),
-                  std::make_shared<CallPool>(kStdioLineThreads), nullptr);
+  Session session(service, [out_fd](std::string message) {
+    message += '\n';
+    write_all(out_fd, message);
+  });
   std::string buffer;
   char chunk[65536];
   for (;;) {

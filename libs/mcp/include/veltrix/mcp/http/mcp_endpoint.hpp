@@ -27,11 +27,12 @@
 // flight, a request the client cancelled no longer does, even while its
 // call winds down) ends the next time the endpoint serves anything, and when
 // `max_sessions` are open an initialize ends the session idle longest first
-// (none idle: 503). Every session's calls that may hold the line run on one
-// shared pool of `call_threads` threads, so a server's threads do not grow
-// with its sessions; the calls that only read are quick and run at once on
-// the thread of the connection that brought them, which writes their answer
-// itself, so a read never queues behind the line nor changes threads.
+// (none idle: 503). Every session's calls run on two shared pools, one of
+// `call_threads` threads for calls that may hold the line and one of
+// `reading_threads` for calls that only read, so a server's threads do not
+// grow with its sessions and a read never queues behind the line; a quick
+// call (Service::quick) runs at once on the thread of the connection that
+// brought it, which writes its answer itself.
 //
 // `close` (also the server's Services::stopping) ends every session: the
 // questions they wait on fail, calls under way get `release_limit` to end
@@ -61,6 +62,9 @@ struct EndpointSettings {
   std::size_t max_sessions = 256;
   // Threads every session's calls that may hold the line share (at least one).
   std::size_t call_threads = 16;
+  // Threads every session's reading calls share (at least one): a read
+  // never waits behind calls that wait for the line.
+  std::size_t reading_threads = 4;
   // How long `close` lets calls under way finish: the five seconds the
   // application gives the engine to release its lines when it quits.
   std::chrono::milliseconds release_limit{5000};
@@ -100,6 +104,7 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   MakeService make_service_;
   Settings settings_;
   std::shared_ptr<protocol::CallPool> pool_;
+  std::shared_ptr<protocol::CallPool> reading_pool_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<Open>> open_;
   bool closed_ = false;

@@ -13,10 +13,9 @@
 // lanes: tool calls that may hold the line (Service::holds_line) take the
 // line lane; the calls that only read (the other tools, resources/read)
 // take the reading lane, so a quick read never waits behind calls that
-// wait for the line. A session given no reading lane runs its reads at
-// once on the thread that hands it their request, which answers them
-// itself with no hop to another thread: a transport whose reads are quick
-// and never ask the client anything (the bench's) saves the hand-over. A
+// wait for the line. A quick call (Service::quick) takes no lane: it runs
+// within `receive`, on the transport's thread, which writes its answer at
+// once. A
 // notifications/cancelled cancels that call's token and no answer is sent
 // for it. Any other method is -32601; a message that is no JSON is -32700,
 // one that is no request, notification or answer -32600. Answers to the
@@ -65,8 +64,7 @@ class Session {
   Session(Service& service, Writer writer, std::size_t threads = 4);
   Session(Service& service, RoutedWriter writer, std::size_t threads = 4);
   // Calls run on `line_lane` and `reading_lane`, shared with other sessions
-  // (one pool may serve as both, and the lanes are then one); a null
-  // `reading_lane`: reads run within `receive`.
+  // (one pool may serve as both, and the lanes are then one).
   Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> line_lane,
           std::shared_ptr<CallPool> reading_lane);
 
