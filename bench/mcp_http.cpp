@@ -81,6 +81,8 @@ void BM_TrivialCallOverHttp(benchmark::State& state) {
                               "node bench.mjs " + std::to_string(kCalls) +
                               " --http \"$(cat .sdk-url)\"; cut -d' ' -f14,15 /proc/$pid/stat >> .sdk-cpu; "
                               "kill $pid; rm -f .sdk-url; }");
+    const auto sdk_ticks = sdk_server_ticks(tool / ".sdk-cpu");
+    fs::remove(tool / ".sdk-cpu");
     if (!ours || !theirs) {
       state.SkipWithError("a client run failed");
       return;
@@ -88,9 +90,8 @@ void BM_TrivialCallOverHttp(benchmark::State& state) {
     veltrix::bench::count_against_sdk(state, *ours, *theirs);
     state.counters["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / (kCalls + kWarmUpCalls);
     state.counters["server_switches"] = (switches(after) - switches(before)) / (kCalls + kWarmUpCalls);
-    if (const auto ticks = sdk_server_ticks(tool / ".sdk-cpu"))
-      state.counters["sdk_server_cpu_us"] = *ticks * 1e6 / ::sysconf(_SC_CLK_TCK) / (kCalls + kWarmUpCalls);
-    fs::remove(tool / ".sdk-cpu");
+    if (sdk_ticks)
+      state.counters["sdk_server_cpu_us"] = *sdk_ticks * 1e6 / ::sysconf(_SC_CLK_TCK) / (kCalls + kWarmUpCalls);
   }
   endpoint->close();
   handle->shutdown();
