@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "veltrix/diagnostics/text/read_back_args.hpp"
-#include "veltrix/diagnostics/text/render.hpp"
+#include "veltrix/text/read_back_args.hpp"
+#include "veltrix/text/render.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::assess {

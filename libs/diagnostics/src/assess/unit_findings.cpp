@@ -197,10 +197,10 @@ std::optional<Finding> sub_device_threshold_finding(std::uint16_t number, std::u
 }
 
 std::optional<Finding> unlisted_counters_finding(
-    std::span<const snapshot::UnlistedCounter> counters, const text::Locale& locale) {
+    std::span<const assess::UnlistedCounter> counters, const text::Locale& locale) {
   if (counters.empty()) return std::nullopt;
   std::string answers;
-  for (const snapshot::UnlistedCounter& c : counters) {
+  for (const assess::UnlistedCounter& c : counters) {
     if (!answers.empty()) answers += ", ";
     answers += pid_label(c.pid);
     if (c.value) {

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 
@@ -17,7 +17,7 @@ const json::Codec& json_codec(const Ledger*) {
 }
 
 Ledger Ledger::read(const std::filesystem::path& data_dir) {
-  auto text = atomic::read_file(data_dir / kLedgerName);
+  auto text = state::atomic::read_file(data_dir / kLedgerName);
   if (!text) return {};
   auto ledger = json::read<Ledger>(*text);
   if (!ledger) return {};
@@ -28,7 +28,7 @@ Status<IoError> Ledger::save(const std::vector<std::string>& written, const std:
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
   if (ec) return IoError::from_errno(ec.value());
-  return atomic::replace(data_dir / kLedgerName, json::write_pretty(Ledger{written}));
+  return state::atomic::replace(data_dir / kLedgerName, json::write_pretty(Ledger{written}));
 }
 
 }  // namespace veltrix::diagnostics::backup

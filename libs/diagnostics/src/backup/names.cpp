@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/backup/manifest.hpp"
-#include "veltrix/diagnostics/text/upper_case.hpp"
+#include "veltrix/text/upper_case.hpp"
 #include "veltrix/rdm/pid/text/layout_controls.hpp"
 
 namespace veltrix::diagnostics::backup {

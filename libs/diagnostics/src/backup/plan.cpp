@@ -17,11 +17,11 @@
 #include <set>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/backup/capped.hpp"
 #include "veltrix/diagnostics/backup/names.hpp"
 #include "veltrix/diagnostics/backup/restore.hpp"
-#include "veltrix/diagnostics/captures/windows_device_name.hpp"
+#include "veltrix/state/files/windows_device_name.hpp"
 #include "veltrix/diagnostics/library/manifest.hpp"
 #include "veltrix/diagnostics/library/signature.hpp"
 #include "veltrix/json/json.hpp"
@@ -77,7 +77,7 @@ bool unsafe(std::string_view name) {
   }
   for (std::string_view c : name_components(name)) {
     if (c.empty() || c == "." || c == ".." || c.back() == ' ' || c.back() == '.' ||
-        captures::windows_device_name(c))
+        state::files::windows_device_name(c))
       return true;
   }
   return false;
@@ -192,7 +192,7 @@ std::vector<std::string> library_keys() { return {std::string(library::kManifest
 
 Result<bool, IoError> same_bytes(const Archive& archive, std::uint64_t index, int dir_fd,
                                  const fs::path& path) {
-  atomic::File file(::openat(dir_fd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  state::atomic::File file(::openat(dir_fd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!file.is_open()) return IoError::last();
   PlanZipFile entry(zip_fopen_index(archive.zip(), index, 0));
   if (!entry) return IoError::with_message(EIO, zip_strerror(archive.zip()));

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <unordered_map>
 
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/library/signature.hpp"
 #include "veltrix/json/record.hpp"
 
@@ -40,8 +40,8 @@ bool unchanged(const Plan& shown, const Planning& now) {
 
 // The folder that holds `name`, opened from the data folder one component at
 // a time without following a link, and made where it is missing.
-Result<atomic::File, IoError> open_parent(int data_fd, const std::string& name) {
-  atomic::File at(::fcntl(data_fd, F_DUPFD_CLOEXEC, 0));
+Result<state::atomic::File, IoError> open_parent(int data_fd, const std::string& name) {
+  state::atomic::File at(::fcntl(data_fd, F_DUPFD_CLOEXEC, 0));
   if (!at.is_open()) return IoError::last();
   std::size_t start = 0;
   for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', start)) {
@@ -53,7 +53,7 @@ Result<atomic::File, IoError> open_parent(int data_fd, const std::string& name) 
       fd = ::openat(at.fd(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
     if (fd < 0) return IoError::last();
-    at = atomic::File(fd);
+    at = state::atomic::File(fd);
   }
   return at;
 }
@@ -65,7 +65,7 @@ std::string leaf(const std::string& name) {
 
 // A path naming `file` in the folder open as `dir`, resolved through the
 // descriptor and never through the names above it.
-fs::path under(const atomic::File& dir, const std::string& file) {
+fs::path under(const state::atomic::File& dir, const std::string& file) {
   return fs::path("/proc/self/fd") / std::to_string(dir.fd()) / file;
 }
 
@@ -73,9 +73,9 @@ enum class EntryOutcome : std::uint8_t { Written, Exists, Failed };
 
 // Copies the entry into a part file beside its destination and places it.
 EntryOutcome write_entry(const Archive& archive, const Planned& p, const ArchiveEntry& entry,
-                    const atomic::File& dir, std::string& error) {
+                    const state::atomic::File& dir, std::string& error) {
   const fs::path destination = under(dir, leaf(p.name));
-  auto part = atomic::create_part(destination, /*private_file=*/false);
+  auto part = state::atomic::create_part(destination, /*private_file=*/false);
   if (!part) {  // already-exists here means no free temporary name
     error = part.error().message();
     return EntryOutcome::Failed;
@@ -127,7 +127,7 @@ EntryOutcome write_entry(const Archive& archive, const Planned& p, const Archive
     error = c.error().message();
     return done(EntryOutcome::Failed);
   }
-  auto placed = atomic::place_new(part->path, destination);
+  auto placed = state::atomic::place_new(part->path, destination);
   if (!placed) {
     if (placed.error().already_exists()) return done(EntryOutcome::Exists);
     error = placed.error().message();
@@ -166,7 +166,7 @@ Result<Plan, BackupError> restore(const fs::path& data_dir, const fs::path& arch
   if (chosen.empty()) return out;
 
   fs::create_directories(data_dir);  // a failure shows at the open below
-  atomic::File data(::open(data_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  state::atomic::File data(::open(data_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!data.is_open()) return BackupError::io(IoError::last());
 
   // 4. Each chosen entry, by name.

@@ -7,7 +7,7 @@
 #include "veltrix/diagnostics/backup/ledger.hpp"
 #include "veltrix/diagnostics/backup/names.hpp"
 #include "veltrix/diagnostics/backup/write.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/json/enumeration.hpp"
 #include "veltrix/json/record.hpp"
 
@@ -50,7 +50,7 @@ Result<Pruned, IoError> prune(const fs::path& data_dir, const fs::path& just_wri
   Pruned result;
   if (folder.empty()) return result;
   Ledger ledger = Ledger::read(data_dir);
-  const std::string now_stamp = captures::stamp(now);
+  const std::string now_stamp = state::files::stamp(now);
 
   struct Candidate {
     std::pair<std::string, std::uint32_t> order;

@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <system_error>
 
-#include "veltrix/diagnostics/applog/install.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/applog/install.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/backup/ledger.hpp"
 #include "veltrix/diagnostics/backup/names.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/json/json.hpp"
 #include "zip_writer.hpp"
 
@@ -108,7 +108,7 @@ Status<IoError> walk(const fs::path& folder, const std::string& prefix, std::str
 struct OpenPart {
   fs::path archive;
   fs::path part;
-  atomic::File file;
+  state::atomic::File file;
 };
 
 Result<OpenPart, BackupError> open_part(const fs::path& folder, const std::string& stamp) {
@@ -123,12 +123,12 @@ Result<OpenPart, BackupError> open_part(const fs::path& folder, const std::strin
       if (errno == EEXIST) continue;
       return BackupError::io(IoError::last());
     }
-    return OpenPart{std::move(archive), std::move(part), atomic::File(fd)};
+    return OpenPart{std::move(archive), std::move(part), state::atomic::File(fd)};
   }
 }
 
 Status<BackupError> copy_into(ZipWriter& zip, const fs::path& source) {
-  atomic::File in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  state::atomic::File in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.is_open()) return BackupError::io(IoError::last());
   std::array<std::uint8_t, kBlock> block{};
   while (true) {
@@ -142,7 +142,7 @@ Status<BackupError> copy_into(ZipWriter& zip, const fs::path& source) {
   }
 }
 
-Status<BackupError> write_archive(atomic::File& file, const Manifest& manifest, const Gathered& gathered) {
+Status<BackupError> write_archive(state::atomic::File& file, const Manifest& manifest, const Gathered& gathered) {
   ZipWriter zip(file.fd());
   const std::string text = json::write_pretty(manifest);
   if (auto s = zip.begin("backup.json"); !s) return s;
@@ -224,7 +224,7 @@ Result<Written, BackupError> write(const fs::path& data_dir, const fs::path& fol
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return BackupError::io(io_of(ec));
-  auto opened = open_part(folder, captures::stamp(now_unix_ms));
+  auto opened = open_part(folder, state::files::stamp(now_unix_ms));
   if (!opened) return std::move(opened).error();
   OpenPart part = std::move(opened).value();
 
@@ -245,7 +245,7 @@ Result<Written, BackupError> write(const fs::path& data_dir, const fs::path& fol
 
     Manifest manifest;
     manifest.format = kFormat;
-    manifest.app_version = std::string(applog::program_version());
+    manifest.app_version = std::string(state::applog::program_version());
     manifest.created_unix_ms = now_unix_ms;
     manifest.platform = kPlatform;
     manifest.counts = gathered->counts;
@@ -253,14 +253,14 @@ Result<Written, BackupError> write(const fs::path& data_dir, const fs::path& fol
     if (settings) manifest.settings = clean_settings(*settings);
 
     if (auto s = write_archive(part.file, manifest, *gathered); !s) return std::move(s).error();
-    if (auto placed = atomic::place_new(part.part, part.archive); !placed) {
+    if (auto placed = state::atomic::place_new(part.part, part.archive); !placed) {
       if (placed.error().already_exists()) return BackupError::already_there(part.archive.string());
       return BackupError::io(placed.error());
     }
     return Written{part.archive.string(), std::move(manifest)};
   }();
 
-  part.file = atomic::File();
+  part.file = state::atomic::File();
   std::error_code ignored;
   fs::remove(part.part, ignored);
   if (result) record_in_ledger(data_dir, part.archive);

@@ -6,14 +6,18 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/files/data_dir.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::data_dir;
+using state::files::stamp;
+
 
 namespace fs = std::filesystem;
 
@@ -47,20 +51,20 @@ Result<fs::path, IoError> Captures::file_new(const fs::path& folder, std::uint64
                                              std::string_view bytes) {
   if (auto made = make_folder(folder); !made) return std::move(made).error();
   const std::string when = stamp(unix_ms);
-  auto part = atomic::create_part(fresh_name(folder, when, kind, ext, 1), /*private_file=*/false);
+  auto part = state::atomic::create_part(fresh_name(folder, when, kind, ext, 1), /*private_file=*/false);
   if (!part) return std::move(part).error();
   auto place = [&]() -> Result<fs::path, IoError> {
     if (auto w = part->file.write_all(bytes); !w) return std::move(w).error();
     if (auto c = part->file.close(); !c) return std::move(c).error();
     for (std::uint32_t n = 1;; ++n) {
       fs::path target = fresh_name(folder, when, kind, ext, n);
-      auto placed = atomic::place_new(part->path, target);
+      auto placed = state::atomic::place_new(part->path, target);
       if (placed) return target;
       if (!placed.error().already_exists()) return std::move(placed).error();
     }
   };
   auto result = place();
-  part->file = atomic::File();
+  part->file = state::atomic::File();
   ::unlink(part->path.c_str());
   return result;
 }
@@ -71,7 +75,7 @@ Result<FreshFile, IoError> Captures::open_fresh(const fs::path& folder, std::uin
   const std::string when = stamp(unix_ms);
   for (std::uint32_t n = 1;; ++n) {
     fs::path path = fresh_name(folder, when, kind, "jsonl", n);
-    atomic::File file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    state::atomic::File file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (file.is_open()) return FreshFile{std::move(path), std::move(file)};
     if (errno != EEXIST) return IoError::last();
   }

@@ -4,9 +4,13 @@
 #include <charconv>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/files/file_error.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::invalid_input;
+using state::files::stamp;
+
 
 namespace fs = std::filesystem;
 

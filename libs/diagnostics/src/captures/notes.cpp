@@ -9,12 +9,17 @@
 #include "listing.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::invalid_input;
+using state::files::kDocumentCap;
+using state::files::read_capped;
+
 
 namespace fs = std::filesystem;
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/diagnostics/captures/session_journal.hpp"
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
@@ -24,6 +24,12 @@
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::invalid_data;
+using state::files::invalid_input;
+using state::files::kJournalCap;
+using state::files::read_capped_bytes;
+
 
 namespace fs = std::filesystem;
 
@@ -76,7 +82,7 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::pat
   std::string closed = whole_lines(*text);
   closed += json::write(monitor::StreamLine(monitor::Summary{summary}));
   closed += '\n';
-  if (auto replaced = atomic::replace(path, closed); !replaced) return std::move(replaced).error();
+  if (auto replaced = state::atomic::replace(path, closed); !replaced) return std::move(replaced).error();
   return summary;
 }
 

@@ -1,12 +1,17 @@
 #include "veltrix/diagnostics/captures/session_journal.hpp"
 
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/json/json.hpp"
-#include "text_lines.hpp"
+#include "veltrix/state/files/text_lines.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::each_journal_line;
+using state::files::invalid_data;
+using state::files::read_journal_lines;
+
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,16 @@
 #include "path_text.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kDocumentCap;
+using state::files::read_capped;
+
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,13 @@
 
 #include "listing.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kDocumentCap;
+using state::files::read_capped;
+
 
 namespace fs = std::filesystem;
 

@@ -6,14 +6,14 @@
 
 #include "path_text.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/diagnostics/behaviour/report.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
 #include "veltrix/diagnostics/captures/saved_behaviour.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/diagnostics/captures/task_documents.hpp"
-#include "veltrix/diagnostics/captures/wire_log.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
@@ -21,6 +21,11 @@
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::wire::WireHeader;
+using state::wire::WireWriter;
+using state::files::stamp;
+
 
 namespace fs = std::filesystem;
 
@@ -79,7 +84,7 @@ fs::path wire_beside(const fs::path& report) {
 }
 
 // The wire log written whole into a file just created; removed on failure.
-Status<IoError> write_wire(const fs::path& path, atomic::File file, const WireHeader& header,
+Status<IoError> write_wire(const fs::path& path, state::atomic::File file, const WireHeader& header,
                            const std::vector<rdm::wire::Exchange>& exchanges) {
   auto put = [&]() -> Status<IoError> {
     auto writer = WireWriter::start(std::move(file), header);
@@ -103,7 +108,7 @@ Result<SavedBehaviour, IoError> Captures::save_behaviour(const behaviour::Behavi
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return IoError::from_errno(ec.value());
-  auto part = atomic::create_part(folder / "behaviour.json", /*private_file=*/false);
+  auto part = state::atomic::create_part(folder / "behaviour.json", /*private_file=*/false);
   if (!part) return std::move(part).error();
   auto file = [&]() -> Result<SavedBehaviour, IoError> {
     std::string doc = json::write_pretty(report);
@@ -115,7 +120,7 @@ Result<SavedBehaviour, IoError> Captures::save_behaviour(const behaviour::Behavi
       const fs::path candidate = fresh_name(folder, when, "behaviour", "json", n);
       if (fs::exists(fs::symlink_status(candidate, ec))) continue;
       const fs::path wire = wire_beside(candidate);
-      atomic::File log(::open(wire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      state::atomic::File log(::open(wire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       if (!log.is_open()) {
         if (errno == EEXIST) continue;
         return IoError::last();
@@ -124,14 +129,14 @@ Result<SavedBehaviour, IoError> Captures::save_behaviour(const behaviour::Behavi
         if (w.error().already_exists()) continue;
         return std::move(w).error();
       }
-      auto placed = atomic::place_new(part->path, candidate);
+      auto placed = state::atomic::place_new(part->path, candidate);
       if (placed) return SavedBehaviour{candidate, wire};
       ::unlink(wire.c_str());
       if (!placed.error().already_exists()) return std::move(placed).error();
     }
   };
   auto saved = file();
-  part->file = atomic::File();
+  part->file = state::atomic::File();
   ::unlink(part->path.c_str());
   return saved;
 }

@@ -8,17 +8,23 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/file_error.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/diagnostics/captures/saved_template.hpp"
-#include "veltrix/diagnostics/captures/windows_device_name.hpp"
+#include "veltrix/state/files/windows_device_name.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 #include "path_text.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::invalid_input;
+using state::files::kDocumentCap;
+using state::files::read_capped;
+using state::files::windows_device_name;
+
 
 namespace fs = std::filesystem;
 using template_::SettingsTemplate;
@@ -96,7 +102,7 @@ Result<fs::path, IoError> save_template(const Captures& store, const SettingsTem
   }
   std::string doc = json::write_pretty(t);
   doc += '\n';
-  if (auto written = atomic::replace(path, doc); !written) return std::move(written).error();
+  if (auto written = state::atomic::replace(path, doc); !written) return std::move(written).error();
   return path;
 }
 

@@ -12,14 +12,19 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/diagnostics/captures/names.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/json.hpp"
-#include "text_lines.hpp"
+#include "veltrix/state/files/text_lines.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kJournalCap;
+using state::files::read_capped_bytes;
+using state::files::read_journal_lines;
+
 
 namespace fs = std::filesystem;
 using walk::ChannelWalk;
@@ -82,7 +87,7 @@ Result<WalkWriter, IoError> WalkWriter::reopen(const fs::path& path, const Chann
 
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return IoError::from_errno(errno);
-  atomic::File file(fd);
+  state::atomic::File file(fd);
   if (::ftruncate(fd, static_cast<off_t>(keep)) != 0) return IoError::from_errno(errno);
   if (feed) {
     if (auto written = file.write_all(std::string_view("\n")); !written) return std::move(written).error();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::compare {

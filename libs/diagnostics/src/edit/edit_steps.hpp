@@ -9,8 +9,8 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/edit/edit_report.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/message.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 

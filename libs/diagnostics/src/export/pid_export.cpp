@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "veltrix/core/civil_time.hpp"
-#include "veltrix/diagnostics/applog/install.hpp"
+#include "veltrix/state/applog/install.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/diagnostics/validate/validate.hpp"
 
@@ -62,7 +62,7 @@ PidExport export_pids_with(const DiagnosticSnapshot& s,
   out.file.manufacturer_id = m;
   out.file.manufacturer = brand(s, tables);
   out.file.source =
-      "Captured by Veltrix " + std::string(applog::program_version()) +
+      "Captured by Veltrix " + std::string(state::applog::program_version()) +
       " from the fixture's own PARAMETER_DESCRIPTION / ENUM_LABEL / METADATA_JSON: " +
       out.model + (share ? "" : ", unit " + s.uid.to_string()) + ", " + date(s.taken_at_unix_ms);
 

@@ -11,7 +11,7 @@
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
+#include "veltrix/state/files/data_dir.hpp"
 #include "veltrix/diagnostics/gdtf/archive.hpp"
 #include "veltrix/diagnostics/gdtf/description.hpp"
 #include "gdtf/ascii_case.hpp"
@@ -81,7 +81,7 @@ std::uint64_t entries_of(const GdtfProfile& p) {
 std::optional<fs::path> default_dir() {
   const char* dir = std::getenv("VELTRIX_GDTF_DIR");
   if (dir != nullptr && dir[0] != '\0') return fs::path(dir);
-  if (auto data = captures::data_dir()) return *data / "gdtf";
+  if (auto data = state::files::data_dir()) return *data / "gdtf";
   return std::nullopt;
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/diagnostics/gdtf/samples.hpp"
 
 namespace veltrix::diagnostics::gdtf {
@@ -63,7 +63,7 @@ Result<std::uint32_t, GdtfError> write_samples(const std::filesystem::path& fold
   for (const auto& [name, description] : sample_documents()) {
     auto archive = sample_archive(description);
     if (!archive) return std::move(archive).error();
-    if (auto put = atomic::replace(folder / name, *archive); !put) return GdtfError::io(std::move(put).error());
+    if (auto put = state::atomic::replace(folder / name, *archive); !put) return GdtfError::io(std::move(put).error());
     ++written;
   }
   return written;

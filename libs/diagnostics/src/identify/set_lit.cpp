@@ -1,7 +1,7 @@
 #include "veltrix/diagnostics/identify/set_lit.hpp"
 
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 
 namespace veltrix::diagnostics::identify {

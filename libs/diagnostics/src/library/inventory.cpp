@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/library/library.hpp"
 #include "veltrix/diagnostics/library/model_files.hpp"
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
@@ -26,7 +26,7 @@ struct Folder {
 
 // A model file's text, or the system's or the reader's error text.
 Result<profile::FixtureProfile, std::string> read_model(const fs::path& path) {
-  auto text = atomic::read_file(path);
+  auto text = state::atomic::read_file(path);
   if (!text) return text.error().message();
   if (!core::utf8::is_valid(*text)) return std::string("stream did not contain valid UTF-8");
   auto model = profile::read_model_file(*text);

@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/files/data_dir.hpp"
 #include "veltrix/diagnostics/library/signature.hpp"
 
 namespace veltrix::diagnostics::library {
@@ -16,12 +16,12 @@ Result<std::optional<Manifest>, LibraryError> verified_manifest_in(
     const fs::path& folder, const std::vector<std::string>& keys) {
   if (folder.empty()) return std::optional<Manifest>();
   const fs::path path = folder / "manifest.json";
-  auto text = atomic::read_file(path);
+  auto text = state::atomic::read_file(path);
   if (!text) {
     if (text.error().not_found()) return std::optional<Manifest>();
     return LibraryError::io(path, std::move(text).error());
   }
-  const auto sig = atomic::read_file(folder / "manifest.json.sig");
+  const auto sig = state::atomic::read_file(folder / "manifest.json.sig");
   if (!sig || !verify_manifest(*text, *sig, keys) || !core::utf8::is_valid(*text))
     return std::optional<Manifest>();
   auto manifest = Manifest::parse(*text, path.string());
@@ -55,7 +55,7 @@ Library Library::make(std::optional<fs::path> shipped_dir, fs::path user_dir) {
 }
 
 std::optional<fs::path> Library::default_user_dir() {
-  const auto data = captures::data_dir();
+  const auto data = state::files::data_dir();
   if (!data) return std::nullopt;
   fs::path dir = *data / "manufacturer-pids";
   const fs::path old = dir / "profiles", now = dir / "models";
@@ -105,7 +105,7 @@ bool Library::profiles_are_ours() const {
 }
 
 Status<LibraryError> write_atomic(const fs::path& path, std::string_view bytes) {
-  if (auto s = atomic::replace(path, bytes); !s) return LibraryError::io(path, std::move(s).error());
+  if (auto s = state::atomic::replace(path, bytes); !s) return LibraryError::io(path, std::move(s).error());
   return {};
 }
 

@@ -80,7 +80,7 @@ Result<HeldLoad, LoadError> held_load(rdm::Controller& controller,
                                      const manufacturer_pids::ManufacturerPids& manufacturer_pids,
                                      const quirks::ProfileLibrary& library,
                                      const text::Locale& locale, const LoadRequest& request,
-                                     const running::Marking* marking,
+                                     const state::running::Marking* marking,
                                      const std::function<bool()>& stop,
                                      const std::function<bool()>& poll_stop) {
   if (!controller.transport().can_send_dmx()) return LoadError::cannot_drive();
@@ -95,9 +95,9 @@ Result<HeldLoad, LoadError> held_load(rdm::Controller& controller,
 
   // The load's entry and its output end together, however the run ends: a
   // stop test or anything else below may throw while levels are up.
-  std::optional<running::TaskGuard> entry;
+  std::optional<state::running::TaskGuard> entry;
   if (marking) {
-    if (auto guard = marking->begin(running::TaskKind::Load, uid, std::nullopt)) {
+    if (auto guard = marking->begin(state::running::TaskKind::Load, uid, std::nullopt)) {
       entry.emplace(std::move(*guard));
     }
   }
@@ -122,7 +122,7 @@ Result<LoadReport, LoadError> load_run(rdm::Controller& controller, const LoadSt
                                        const manufacturer_pids::ManufacturerPids& manufacturer_pids,
                                        const quirks::ProfileLibrary& library,
                                        const text::Locale& locale, const LoadRequest& request,
-                                       const running::Marking* marking) {
+                                       const state::running::Marking* marking) {
   CancelScope scope(controller, {stops.closing, stops.stop});
   const std::function<bool()> stopped = [&] { return stops.any(); };
   auto held = held_load(controller, store, manufacturer_pids, library, locale, request, marking,

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/json/json.hpp"
@@ -84,7 +84,7 @@ const json::Codec& json_codec(const ManufacturerPidFile*) {
 
 Result<ManufacturerPidFile, LoadError> ManufacturerPidFile::read(
     const std::filesystem::path& path) {
-  auto text = atomic::read_file(path);
+  auto text = state::atomic::read_file(path);
   if (!text) return LoadError::io(path, std::move(text).error());
   if (!core::utf8::is_valid(*text)) {
     return LoadError::io(path, IoError::with_message(EILSEQ, "stream did not contain valid UTF-8"));

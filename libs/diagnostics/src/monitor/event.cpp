@@ -1,7 +1,7 @@
 #include "veltrix/diagnostics/monitor/event.hpp"
 
-#include "veltrix/diagnostics/text/read_back_args.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/read_back_args.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::monitor {

@@ -2,7 +2,7 @@
 
 namespace veltrix::diagnostics::output {
 
-OutputGuard::OutputGuard(rdm::Controller& controller, std::optional<running::TaskGuard> task)
+OutputGuard::OutputGuard(rdm::Controller& controller, std::optional<state::running::TaskGuard> task)
     : controller_(&controller),
       task_(std::move(task)),
       held_before_(controller.transport().held_dmx().has_value()) {}
@@ -24,7 +24,7 @@ void OutputGuard::end() noexcept {
   task_.reset();
 }
 
-std::optional<running::TaskGuard> OutputGuard::keep_output() && {
+std::optional<state::running::TaskGuard> OutputGuard::keep_output() && {
   ended_ = true;
   return std::exchange(task_, std::nullopt);
 }

@@ -5,7 +5,7 @@
 #include <unicode/unistr.h>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/windows_device_name.hpp"
+#include "veltrix/state/files/windows_device_name.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 
 namespace veltrix::diagnostics::profile {
@@ -53,7 +53,7 @@ std::optional<std::string> slug(std::string_view name) {
   }
   std::string result;
   out.toUTF8String(result);
-  if (result.empty() || captures::windows_device_name(result)) return std::nullopt;
+  if (result.empty() || state::files::windows_device_name(result)) return std::nullopt;
   return result;
 }
 

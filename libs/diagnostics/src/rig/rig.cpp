@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/diagnostics/lifetime/lifetime.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
@@ -221,7 +221,7 @@ std::string csv(std::span<const RigRow> rows) {
         number_cell(r.power_cycles),
         plain(std::to_string(r.sub_devices)),
         plain(severity_word(r.rollup)),
-        plain(captures::iso8601(r.scanned_at_unix_ms)),
+        plain(state::files::iso8601(r.scanned_at_unix_ms)),
         text_cell(r.notes),
         plain(r.universe ? std::to_string(r.universe->value()) : std::string()),
         r.serial_blank ? plain("(blank)") : text_cell(r.serial),
@@ -292,7 +292,7 @@ std::string sensors_csv(std::span<const SensorRow> rows) {
         num(r.highest),
         num(r.normal_min),
         num(r.normal_max),
-        plain(captures::iso8601(r.read_at)),
+        plain(state::files::iso8601(r.read_at)),
         plain(std::to_string(r.number)),
         number_cell(r.sub_device),
     };

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
@@ -100,13 +100,13 @@ Roster roster_against(const captures::Captures& store, const captures::LineRecor
   for (const Uid& u : current)
     if (!in(expected, u)) out.arrived.push_back(u);
 
-  const std::string when = captures::iso8601(previous.at_unix_ms);
+  const std::string when = state::files::iso8601(previous.at_unix_ms);
   if (!out.missing.empty()) {
     std::vector<std::string> units;
     for (const MissingFixture& m : out.missing) {
       std::string unit = unit_name(m.uid, m.label, m.model) + " (" + m.uid.to_string();
       if (m.last_captured_unix_ms)
-        unit += ", last captured " + captures::iso8601(*m.last_captured_unix_ms).substr(0, 10);
+        unit += ", last captured " + state::files::iso8601(*m.last_captured_unix_ms).substr(0, 10);
       units.push_back(unit + ")");
     }
     out.findings.emplace_back(assess::Severity::Ok,
@@ -190,7 +190,7 @@ std::vector<line::LineFinding> across_universes(const captures::Captures* store,
                                            .arg("unit", unit_text(store, uid))
                                            .arg("from", from->universe->to_string())
                                            .arg("to", roll.universe.to_string())
-                                           .arg("when", captures::iso8601(from->at_unix_ms)),
+                                           .arg("when", state::files::iso8601(from->at_unix_ms)),
                                        locale)});
       }
     }

@@ -13,7 +13,7 @@
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
 #include "veltrix/diagnostics/snapshot/values.hpp"
 #include "veltrix/diagnostics/symptom/read.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/text/message.hpp"
 
 namespace veltrix::diagnostics::scan {
 

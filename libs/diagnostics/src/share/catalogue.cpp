@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
+#include "veltrix/state/files/data_dir.hpp"
 #include "veltrix/diagnostics/export/pid_export.hpp"
 #include "veltrix/rdm/pid/text/layout_controls.hpp"
 
@@ -83,7 +83,7 @@ std::optional<std::filesystem::path> Catalogue::default_path() {
   if (const char* set = std::getenv("VELTRIX_SHARE_CACHE"); set && *set) {
     return std::filesystem::path(set);
   }
-  const auto data = captures::data_dir();
+  const auto data = state::files::data_dir();
   if (!data) return std::nullopt;
   return *data / "gdtf-share" / "catalogue.json";
 }

@@ -59,13 +59,13 @@ std::string cleaned(const std::string& text) {
   return std::string(rdm::pid::text::without_layout_controls(text).view());
 }
 
-const char* store_message(secrets::StoreKind kind) {
+const char* store_message(state::secrets::StoreKind kind) {
   switch (kind) {
-    case secrets::StoreKind::Keychain:
+    case state::secrets::StoreKind::Keychain:
       return "secret-store-native";
-    case secrets::StoreKind::File:
+    case state::secrets::StoreKind::File:
       return "secret-store-file";
-    case secrets::StoreKind::Memory:
+    case state::secrets::StoreKind::Memory:
       break;
   }
   return "secret-store-memory";
@@ -73,12 +73,12 @@ const char* store_message(secrets::StoreKind kind) {
 
 }  // namespace
 
-ShareAccount account_state(secrets::Secrets& store, std::optional<std::string> notice,
+ShareAccount account_state(state::secrets::Secrets& store, std::optional<std::string> notice,
                            const text::Locale& locale) {
   ShareAccount a;
   if (auto kept = store.get(); kept && *kept) a.user = (*kept)->user;
   a.store = text::Sentence(text::Message(store_message(store.kind())), locale);
-  a.persists = store.kind() != secrets::StoreKind::Memory;
+  a.persists = store.kind() != state::secrets::StoreKind::Memory;
   a.notice = std::move(notice);
   return a;
 }
@@ -97,7 +97,7 @@ const json::Codec& json_codec(const ShareAccount*) {
 }
 
 Result<std::optional<std::string>, ShareError> Share::login_as(ShareTransport& transport,
-                                                               const secrets::Account& account) {
+                                                               const state::secrets::Account& account) {
   auto body = transport.login(account);
   if (!body) return ShareError::transport("login.php", std::move(body).error());
   auto answer = json::read<LoginResponse>(core::utf8::to_valid(*body));
@@ -113,7 +113,7 @@ Result<std::optional<std::string>, ShareError> Share::login_as(ShareTransport& t
   return ShareError::rejected(std::nullopt);
 }
 
-Result<std::optional<std::string>, ShareError> Share::sign_in(const secrets::Account& account) {
+Result<std::optional<std::string>, ShareError> Share::sign_in(const state::secrets::Account& account) {
   if (account.user.empty() || account.password.empty()) return ShareError::rejected(std::nullopt);
   auto notice = login_as(transport, account);
   if (!notice) return notice;

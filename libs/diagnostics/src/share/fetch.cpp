@@ -4,14 +4,14 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/gdtf/archive.hpp"
 #include "veltrix/diagnostics/gdtf/description.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/text/message.hpp"
 
 namespace veltrix::diagnostics::share {
 namespace {
@@ -50,10 +50,10 @@ Result<std::string, IoError> place(const fs::path& part, const fs::path& folder,
     const std::string candidate =
         n == 1 ? proposed : stem + " (" + std::to_string(n) + ").gdtf";
     const fs::path target = folder / candidate;
-    auto placed = atomic::place_new(part, target);
+    auto placed = state::atomic::place_new(part, target);
     if (placed) return candidate;
     if (!placed.error().already_exists()) return std::move(placed).error();
-    if (atomic::holds_exactly(target, bytes)) return candidate;
+    if (state::atomic::holds_exactly(target, bytes)) return candidate;
   }
   return IoError::with_message(EEXIST, proposed + ": 999 files of that name already");
 }
@@ -154,7 +154,7 @@ Result<Fetched, ShareError> Share::fetch(const ShareEntry& entry, const std::opt
     std::error_code ec;
     fs::create_directories(gdtf_dir, ec);
     if (ec) return ShareError::io(gdtf_dir, IoError::from_errno(ec.value()));
-    auto part = atomic::create_part(planned, /*private_file=*/false);
+    auto part = state::atomic::create_part(planned, /*private_file=*/false);
     if (!part) return ShareError::io(planned, std::move(part).error());
     Result<std::string, IoError> placed = IoError::other("not written");
     auto written = part->file.write_all(bytes);

@@ -1,6 +1,6 @@
 // The proposed name of a download in the GDTF folder.
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/windows_device_name.hpp"
+#include "veltrix/state/files/windows_device_name.hpp"
 #include "veltrix/diagnostics/share/catalogue.hpp"
 #include "veltrix/rdm/pid/text/layout_controls.hpp"
 
@@ -41,7 +41,7 @@ std::string cleaned_part(std::string_view text) {
   const std::size_t first = out.find_first_not_of(". ");
   if (first == std::string::npos) return {};
   out = out.substr(first, out.find_last_not_of(". ") - first + 1);
-  if (captures::windows_device_name(out)) out.insert(0, "_");
+  if (state::files::windows_device_name(out)) out.insert(0, "_");
   return out;
 }
 

@@ -55,7 +55,7 @@ Result<std::string, ShareTransportError> HttpShare::call(const library::HttpRequ
   return err(ShareTransportError::failed(f.text));
 }
 
-Result<std::string, ShareTransportError> HttpShare::login(const secrets::Account& account) {
+Result<std::string, ShareTransportError> HttpShare::login(const state::secrets::Account& account) {
   library::HttpRequest request;
   request.url = address("login.php");
   request.body = json::write(LoginRequest{account.password, account.user});

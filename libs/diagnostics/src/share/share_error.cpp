@@ -38,7 +38,7 @@ ShareError ShareError::not_gdtf(std::uint64_t rid, std::string error) {
   return e;
 }
 
-ShareError ShareError::secret(const secrets::SecretError& error) {
+ShareError ShareError::secret(const state::secrets::SecretError& error) {
   ShareError e(Kind::Secret);
   e.text_ = error.message();
   return e;

@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/diagnostics/share/catalogue.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/converted.hpp"
@@ -335,7 +335,7 @@ const json::Codec& json_codec(const Catalogue*) {
 }
 
 std::optional<Catalogue> Catalogue::read(const std::filesystem::path& path) {
-  auto text = atomic::read_file(path);
+  auto text = state::atomic::read_file(path);
   if (!text || !core::utf8::is_valid(*text)) return std::nullopt;
   auto catalogue = json::read<Catalogue>(*text);
   if (!catalogue) return std::nullopt;
@@ -348,7 +348,7 @@ Status<ShareError> Catalogue::write(const std::filesystem::path& path) const {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) return ShareError::io(path.parent_path(), IoError::from_errno(ec.value()));
   }
-  auto replaced = atomic::replace(path, json::write(*this));
+  auto replaced = state::atomic::replace(path, json::write(*this));
   if (!replaced) return ShareError::io(path, std::move(replaced).error());
   return Unit{};
 }

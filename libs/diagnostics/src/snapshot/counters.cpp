@@ -7,6 +7,9 @@
 
 namespace veltrix::diagnostics::snapshot {
 
+using diagnostics::assess::UnlistedCounter;
+
+
 const json::Codec& json_codec(const CounterTotal*) {
   using T = CounterTotal;
   static const auto record =

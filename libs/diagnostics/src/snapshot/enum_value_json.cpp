@@ -1,10 +1,13 @@
 // JSON form of one named value of an enumerated parameter.
 
-#include "veltrix/diagnostics/snapshot/enum_value.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/enum_value.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/text/stored.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+using diagnostics::manufacturer_pids::EnumValue;
+
 
 const json::Codec& json_codec(const EnumValue*) {
   static const auto record =

@@ -11,6 +11,9 @@
 #include "veltrix/rdm/sub_device.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+using diagnostics::manufacturer_pids::EnumValue;
+
 namespace {
 
 namespace ids = rdm::pid;

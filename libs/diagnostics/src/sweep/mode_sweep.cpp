@@ -131,13 +131,13 @@ Result<ModeSweep, SweepError> ModeSweep::start(rdm::Controller& controller,
   return sweep;
 }
 
-ModeSweep ModeSweep::with_task(std::optional<running::TaskGuard> task) && {
+ModeSweep ModeSweep::with_task(std::optional<state::running::TaskGuard> task) && {
   task_.reset();
   if (task) task_.emplace(std::move(*task));
   return std::move(*this);
 }
 
-running::SweepState ModeSweep::state() const {
+state::running::SweepState ModeSweep::state() const {
   return {original_personality_, original_address_,
           moved_ ? personality_now_ : original_personality_};
 }

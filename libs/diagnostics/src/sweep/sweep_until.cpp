@@ -34,7 +34,7 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
                                             const manufacturer_pids::ManufacturerPids& pids,
                                             const quirks::ProfileLibrary& models,
                                             const text::Locale& locale, const SweepRequest& request,
-                                            const running::Marking* marking, const StopTest& stop,
+                                            const state::running::Marking* marking, const StopTest& stop,
                                             const StopTest& poll_stop, SweepFollow* follow) {
   if (request.check == SweepCheck::Walk) return SweepError::walk_needs_person();
   if (request.check == SweepCheck::Load && !controller.transport().can_send_dmx())
@@ -42,7 +42,7 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
 
   auto started = ModeSweep::start(controller, request, models, locale);
   if (!started) return std::move(started).error();
-  std::optional<running::TaskGuard> entry;
+  std::optional<state::running::TaskGuard> entry;
   if (marking)
     if (auto guard = marking->begin_sweep(started->uid(), started->state()))
       entry.emplace(std::move(*guard));

@@ -15,7 +15,7 @@ Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
                                                const quirks::ProfileLibrary& models,
                                                const text::Locale& locale,
                                                const LineWatchRequest& request,
-                                               const running::Marking* marking,
+                                               const state::running::Marking* marking,
                                                const std::function<bool()>& cancelled) {
   auto uids = choose_line(controller, request.uids, request.chosen, locale);
   if (!uids) return std::move(uids).error();
@@ -36,7 +36,7 @@ Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
   }
 
   std::vector<std::optional<captures::SessionWriter>> journals(line.sessions.size());
-  std::vector<running::TaskGuard> guards;
+  std::vector<state::running::TaskGuard> guards;
   for (std::size_t i = 0; i < line.sessions.size(); ++i) {
     const monitor::MonitorSession& session = line.sessions[i];
     WatchedUnit unit = watched(session, !store || !store->seen(session.uid));
@@ -55,7 +55,7 @@ Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
     for (std::size_t i = 0; i < line.sessions.size(); ++i) {
       std::optional<std::filesystem::path> file;
       if (journals[i]) file = journals[i]->path();
-      if (auto begun = marking->begin(running::TaskKind::Monitor, line.sessions[i].uid, file)) {
+      if (auto begun = marking->begin(state::running::TaskKind::Monitor, line.sessions[i].uid, file)) {
         guards.push_back(std::move(*begun));
       }
     }

@@ -28,7 +28,7 @@ Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
                                            const manufacturer_pids::ManufacturerPids& tables,
                                            const quirks::ProfileLibrary& models,
                                            const text::Locale& locale, const WatchRequest& request,
-                                           const running::Marking* marking,
+                                           const state::running::Marking* marking,
                                            const std::function<bool()>& cancelled) {
   auto chosen = choose_fixture(controller, store, request.uid, request.chosen, locale);
   if (!chosen) return std::move(chosen).error();
@@ -54,12 +54,12 @@ Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
       report.problems.push_back(problem("watch-not-saved", uid, opened.error().message(), locale));
     }
   }
-  std::optional<running::TaskGuard> guard;
+  std::optional<state::running::TaskGuard> guard;
   if (marking) {
     std::optional<std::filesystem::path> file;
     if (journal) file = journal->path();
     // A marker that cannot be written is passed over: the watch matters more.
-    if (auto begun = marking->begin(running::TaskKind::Monitor, uid, file)) guard.emplace(std::move(*begun));
+    if (auto begun = marking->begin(state::running::TaskKind::Monitor, uid, file)) guard.emplace(std::move(*begun));
   }
 
   run_schedule(

@@ -305,7 +305,7 @@ TEST(SubDeviceThresholdFinding, Table) {
 }
 
 TEST(UnlistedCountersFinding, Table) {
-  using snapshot::UnlistedCounter;
+  using assess::UnlistedCounter;
   expect_findings(got(unlisted_counters_finding({}, Locale())), {});
   const std::vector<UnlistedCounter> two = {{"device_hours", 0x0400, 0, std::nullopt},
                                             {"lamp_hours", 0x8F01, std::nullopt, std::nullopt}};

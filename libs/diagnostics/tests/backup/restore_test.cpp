@@ -11,7 +11,7 @@
 #include <map>
 
 #include "../library/signing.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/backup/write.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/command_output.hpp"
@@ -31,7 +31,7 @@ void put(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-std::string content(const fs::path& p) { return atomic::read_file(p).value_or("<missing>"); }
+std::string content(const fs::path& p) { return state::atomic::read_file(p).value_or("<missing>"); }
 
 // An archive written with libzip from names and contents, in order.
 void zip_file(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {

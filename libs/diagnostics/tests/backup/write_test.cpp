@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/backup/capped.hpp"
 #include "veltrix/diagnostics/backup/ledger.hpp"
 #include "veltrix/json/json.hpp"
@@ -252,7 +252,7 @@ TEST(BackupLedger, ReadsForgivinglyAndRecordsOnce) {
   ASSERT_TRUE(a);
   const std::string canonical = fs::canonical(a->path).string();
   EXPECT_EQ(Ledger::read(data).written, std::vector<std::string>{canonical});
-  EXPECT_EQ(*atomic::read_file(data / kLedgerName), "{\n  \"written\": [\n    \"" + canonical + "\"\n  ]\n}");
+  EXPECT_EQ(*state::atomic::read_file(data / kLedgerName), "{\n  \"written\": [\n    \"" + canonical + "\"\n  ]\n}");
 }
 
 TEST(BackupManifest, SchemaAcceptsWrittenManifests) {

@@ -8,16 +8,24 @@
 #include <string>
 
 #include "stored_files.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/diagnostics/captures/recovery.hpp"
 #include "veltrix/diagnostics/captures/session_journal.hpp"
 #include "veltrix/diagnostics/captures/walk_journal.hpp"
-#include "veltrix/diagnostics/captures/wire_log.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::wire::WireHeader;
+using state::files::kInvalidData;
+using state::wire::kWireViewCap;
+using state::wire::read_wire_log;
+using state::wire::read_wire_log_within;
+using state::wire::write_wire_log;
+
 namespace cut_character_test {
 
 namespace fs = std::filesystem;
@@ -26,7 +34,7 @@ constexpr std::uint64_t kTaken = 1'709'288'100'000;
 constexpr std::string_view kDegree = "\xC2\xB0";  // "°"
 
 std::string text_of(const fs::path& path) {
-  return *atomic::read_file(path);
+  return *state::atomic::read_file(path);
 }
 
 // Cuts the file after the first byte of the last "°", which must lie in its

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/file_error.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/testing/env_var.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kInvalidInput;
+using state::files::stamp;
+
 namespace names_test {
 
 namespace fs = std::filesystem;

@@ -7,13 +7,17 @@
 
 #include "stored_files.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kInvalidInput;
+using state::files::stamp;
+
 namespace notes_test {
 
 namespace fs = std::filesystem;
@@ -49,13 +53,13 @@ TEST(AddNote, StoredTrimmedWithSortedSymptoms) {
   EXPECT_EQ(path->parent_path(), dir.path() / "7FF1-0000002A");
   EXPECT_TRUE(path->filename().string().ends_with("-note.json"));
   test::expect_python_layout(*path);
-  const auto doc = *json::parse(*atomic::read_file(*path));
+  const auto doc = *json::parse(*state::atomic::read_file(*path));
   EXPECT_EQ(doc["text"], "fan\u00A0noisy\nreseated");
   EXPECT_EQ(doc["symptoms"], nlohmann::json({"flickers", "dim"}));
   EXPECT_EQ(doc["about_unix_ms"], 1'700'000'000'000);
 
   const auto plain = store.add_note(kUnit, std::nullopt, "replaced fan");
-  const auto fields = *json::parse(*atomic::read_file(*plain));
+  const auto fields = *json::parse(*state::atomic::read_file(*plain));
   EXPECT_EQ(json::write(fields).find("about_unix_ms"), std::string::npos);
   EXPECT_EQ(json::write(fields).find("symptoms"), std::string::npos);
 

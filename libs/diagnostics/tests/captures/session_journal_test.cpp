@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "stored_files.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kInvalidData;
+
 namespace session_journal_test {
 
 namespace fs = std::filesystem;
@@ -44,7 +47,7 @@ load::LoadReport run(std::uint64_t ended_ms) {
 
 std::vector<std::string> lines_of(const fs::path& path) {
   std::vector<std::string> out;
-  std::string text = *atomic::read_file(path);
+  std::string text = *state::atomic::read_file(path);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
     out.push_back(text.substr(start, end - start));

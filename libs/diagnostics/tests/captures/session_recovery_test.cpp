@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "stored_files.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/diagnostics/captures/recovery.hpp"
 #include "veltrix/diagnostics/captures/session_journal.hpp"
 #include "veltrix/diagnostics/captures/task_documents.hpp"
@@ -58,7 +58,7 @@ load::LoadReport run(rdm::Uid uid, std::uint64_t started_ms) {
   return r;
 }
 
-std::string text_of(const fs::path& path) { return *atomic::read_file(path); }
+std::string text_of(const fs::path& path) { return *state::atomic::read_file(path); }
 
 TEST(CloseInterruptedSession, AJournalLeftByAKilledProcess) {
   testing::TempDir dir;

@@ -7,14 +7,17 @@
 
 #include "stored_files.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/file_error.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kDocumentCap;
+
 namespace snapshots_test {
 
 namespace fs = std::filesystem;
@@ -49,9 +52,9 @@ TEST(SaveSnapshot, PrettyDocumentsUnderFreshNamesThatReadBack) {
   EXPECT_EQ(*first, dir.path() / "7FF1-0000002A" / "20231114T221320Z-snapshot.json");
   EXPECT_EQ(*second, dir.path() / "7FF1-0000002A" / "20231114T221320Z-2-snapshot.json");
   test::expect_python_layout(*first);
-  const auto doc = json::parse(*atomic::read_file(*first));
+  const auto doc = json::parse(*state::atomic::read_file(*first));
   EXPECT_FALSE(doc->contains("universe"));
-  EXPECT_EQ((*json::parse(*atomic::read_file(*second)))["universe"], 1);
+  EXPECT_EQ((*json::parse(*state::atomic::read_file(*second)))["universe"], 1);
   EXPECT_EQ(*read_document(*first), widget);
   EXPECT_EQ(*Captures::read_snapshot(*second), rig);
 }
@@ -147,7 +150,7 @@ TEST(RecordLine, FilesDiscoveriesThatHeardSomeone) {
   EXPECT_EQ(**rig, dir.path() / "line" / "20231114T221320Z-discovery.u0.json");
   EXPECT_EQ(**widget, dir.path() / "line" / "20231114T221320Z-discovery.json");
   test::expect_python_layout(**rig);
-  const auto doc = *json::parse(*atomic::read_file(**widget));
+  const auto doc = *json::parse(*state::atomic::read_file(**widget));
   EXPECT_EQ(json::write(doc), R"({"at_unix_ms":1700000000000,"uids":[],"unresolved":["7FF1:0000002B"]})");
   const auto nobody = store.record_line(LineRecord{kAt, std::nullopt, {}, {}});
   ASSERT_TRUE(nobody);

@@ -10,10 +10,10 @@
 #include "stored_files.hpp"
 #include "veltrix/diagnostics/behaviour/report.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/diagnostics/captures/saved_behaviour.hpp"
 #include "veltrix/diagnostics/captures/task_documents.hpp"
-#include "veltrix/diagnostics/captures/wire_log.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
@@ -22,6 +22,12 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::wire::WireHeader;
+using state::wire::WireLog;
+using state::files::kDocumentCap;
+using state::wire::read_wire_log;
+
 namespace task_records_test {
 
 namespace fs = std::filesystem;
@@ -57,7 +63,7 @@ TEST(TaskDocuments, FiledUnderFreshNamesAndListedOldestFirst) {
   EXPECT_EQ(first->filename(), "20240301T101500Z-tally.json");
   EXPECT_EQ(second->filename(), "20240301T101500Z-2-tally.json");
   test::expect_python_layout(*first);
-  EXPECT_TRUE(atomic::read_file(*first)->ends_with("}\n"));
+  EXPECT_TRUE(state::atomic::read_file(*first)->ends_with("}\n"));
   write_text(unit / "A-tally.json", R"({"at": 3000, "what": "late name, later time"})");
   write_text(unit / "B-tally.json", R"({"at": 1000, "what": "earliest"})");
   write_text(unit / "notes-extra-tally.json", R"({"at": 2000, "what": "no key"})");
@@ -92,7 +98,7 @@ TEST(TaskRecords, FinishesAndLoads) {
   const auto path = store.save_finish(finish);
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, dir.path() / "7FF1-0000002A" / "20240301T101500Z-finish.json");
-  const auto doc = *json::parse(*atomic::read_file(*path));
+  const auto doc = *json::parse(*state::atomic::read_file(*path));
   EXPECT_TRUE(doc["recorded"].is_null());
   EXPECT_TRUE(doc["reset"][0]["before"].is_null());
   EXPECT_EQ(doc["problems"], nlohmann::json::array());
@@ -156,7 +162,7 @@ TEST(TaskRecords, Walks) {
   const auto path = store.save_walk(late);
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, dir.path() / "7FF1-0000002A" / "20240301T101500Z-walk.json");
-  const std::string text = *atomic::read_file(*path);
+  const std::string text = *state::atomic::read_file(*path);
   EXPECT_EQ(text, json::write_pretty(late) + "\n");
   EXPECT_NE(text.find("\n  \"channels\": [\n    {\n      \"channel\": 1,"), std::string::npos) << text;
   ASSERT_TRUE(store.save_walk(early));
@@ -188,7 +194,7 @@ TEST(TaskRecords, Sweeps) {
   const auto path = store.save_sweep(first);
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, folder / "20240301T101500Z-sweep.json");
-  const std::string text = *atomic::read_file(*path);
+  const std::string text = *state::atomic::read_file(*path);
   EXPECT_EQ(text, json::write_pretty(first) + "\n");
   // Left out when empty, written when empty.
   for (const char* absent : {"\"model\"", "\"restore\"", "\"incomplete\"", "\"notes\"",
@@ -197,7 +203,7 @@ TEST(TaskRecords, Sweeps) {
   EXPECT_NE(text.find("\n  \"columns\": [],\n  \"differences\": [],\n"), std::string::npos) << text;
   // The same second: the next fresh name, the first file untouched.
   EXPECT_EQ(*store.save_sweep(second), folder / "20240301T101500Z-2-sweep.json");
-  EXPECT_EQ(*atomic::read_file(*path), text);
+  EXPECT_EQ(*state::atomic::read_file(*path), text);
   ASSERT_TRUE(store.save_sweep(earlier));
 
   // A name without an order key sorts before keyed names of the same time; a
@@ -229,10 +235,10 @@ TEST(SaveBehaviour, ReportAndWireLogShareStampAndCounter) {
   ASSERT_TRUE(saved) << saved.error().message();
   EXPECT_EQ(saved->report, unit / "20240301T101500Z-2-behaviour.json");
   EXPECT_EQ(saved->wire, unit / "20240301T101500Z-2-behaviour-wire.jsonl");
-  EXPECT_EQ(*atomic::read_file(unit / "20240301T101500Z-behaviour-wire.jsonl"), "stray");
+  EXPECT_EQ(*state::atomic::read_file(unit / "20240301T101500Z-behaviour-wire.jsonl"), "stray");
   EXPECT_EQ(*read_wire_log(saved->wire), (WireLog{kHeader, {}}));
   test::expect_python_layout(saved->report);
-  const auto doc = *json::parse(*atomic::read_file(saved->report));
+  const auto doc = *json::parse(*state::atomic::read_file(saved->report));
   EXPECT_TRUE(doc["manufacturer"].is_null());
   EXPECT_FALSE(doc.contains("model_id"));
   EXPECT_EQ(json::write(*saved), R"({"report":")" + saved->report.string() + R"(","wire":")" +

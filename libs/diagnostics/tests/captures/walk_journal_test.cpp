@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "stored_files.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/captures/file_error.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/files/file_error.hpp"
 #include "veltrix/diagnostics/captures/recovery.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using state::files::kInvalidData;
+
 namespace walk_journal_test {
 
 namespace fs = std::filesystem;
@@ -33,7 +36,7 @@ walk::ChannelWalk fresh_walk(std::uint64_t started = 1'709'288'100'000) {
   return w;
 }
 
-std::string text_of(const fs::path& path) { return *atomic::read_file(path); }
+std::string text_of(const fs::path& path) { return *state::atomic::read_file(path); }
 
 std::vector<std::string> lines_of(const fs::path& path) {
   std::vector<std::string> out;

@@ -33,7 +33,7 @@ DiagnosticSnapshot unit(std::vector<ParamInfo> parameters, std::uint16_t manufac
   return s;
 }
 
-ParamInfo described(std::uint16_t pid, const char* name, std::vector<snapshot::EnumValue> labels = {}) {
+ParamInfo described(std::uint16_t pid, const char* name, std::vector<manufacturer_pids::EnumValue> labels = {}) {
   ParamInfo p;
   p.pid = pid;
   p.name = name;

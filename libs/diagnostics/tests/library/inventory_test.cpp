@@ -16,7 +16,7 @@ namespace inventory_test {
 
 namespace fs = std::filesystem;
 namespace lib = veltrix::diagnostics::library;
-namespace text = veltrix::diagnostics::text;
+namespace text = veltrix::text;
 namespace json = veltrix::json;
 using library_test::Publisher;
 using library_test::Signer;

@@ -184,11 +184,11 @@ TEST(HeldLoad, OutputEndsAndTheEntryStaysWhileOutputIsOnHoweverTheLoadEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
-    const running::Marking marking{"sim", std::nullopt,
-                                   running::Marker::create(dir.path(), "bench", 7, "app"), true};
+    const state::running::Marking marking{"sim", std::nullopt,
+                                   state::running::Marker::create(dir.path(), "bench", 7, "app"), true};
     const auto load_entries = [&] {
-      return std::ranges::count_if(marking.marker->file().tasks, [](const running::Task& t) {
-        return t.kind == running::TaskKind::Load && t.holds_output;
+      return std::ranges::count_if(marking.marker->file().tasks, [](const state::running::Task& t) {
+        return t.kind == state::running::TaskKind::Load && t.holds_output;
       });
     };
     test::SweepBench bench(test::line_of({"aura"}));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "veltrix/diagnostics/text/render.hpp"
+#include "veltrix/text/render.hpp"
 
 namespace veltrix::diagnostics::readings {
 namespace readings_test {

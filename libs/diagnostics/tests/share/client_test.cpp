@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "memory_share.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -25,21 +25,21 @@ const text::Locale kEn;
 const char* kOneEntry = R"({"result":true,"timestamp":"t1","list":[{"rid":7,"fixture":"Spot","manufacturer":"Acme"}]})";
 
 // A store whose every operation fails.
-class BrokenStore : public secrets::Secrets {
+class BrokenStore : public state::secrets::Secrets {
  public:
-  Result<std::optional<secrets::Account>, secrets::SecretError> get() override { return fail(); }
-  Status<secrets::SecretError> set(const secrets::Account&) override { return fail(); }
-  Status<secrets::SecretError> clear() override { return fail(); }
-  secrets::StoreKind kind() const override { return secrets::StoreKind::File; }
+  Result<std::optional<state::secrets::Account>, state::secrets::SecretError> get() override { return fail(); }
+  Status<state::secrets::SecretError> set(const state::secrets::Account&) override { return fail(); }
+  Status<state::secrets::SecretError> clear() override { return fail(); }
+  state::secrets::StoreKind kind() const override { return state::secrets::StoreKind::File; }
 
  private:
-  static secrets::SecretError fail() { return secrets::SecretError("the sealed file is damaged"); }
+  static state::secrets::SecretError fail() { return state::secrets::SecretError("the sealed file is damaged"); }
 };
 
 struct Bench {
   testing::TempDir dir;
   MemoryShare http;
-  secrets::MemoryStore store;
+  state::secrets::MemoryStore store;
   std::uint64_t now = 1'000'000'000'000;
   Share share{dir.path() / "gdtf", dir.path() / "cache" / "catalogue.json", http, store,
               [this] { return now; }};

@@ -10,8 +10,8 @@
 
 #include "../gdtf/memory_archive.hpp"
 #include "memory_share.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -87,7 +87,7 @@ TEST(ShareFetch, FileNames) {
 struct Bench {
   testing::TempDir dir;
   MemoryShare http;
-  secrets::MemoryStore store;
+  state::secrets::MemoryStore store;
   Share share{dir.path() / "gdtf", std::nullopt, http, store};
   fs::path gdtf_dir() const { return dir.path() / "gdtf"; }
 
@@ -159,7 +159,7 @@ TEST(ShareFetch, ChecksAgainstTheUnitBeforeKeeping) {
     if (c.kept) {
       EXPECT_EQ(f->path, (b.gdtf_dir() / "Acme@Spot@r1.gdtf").string());
       EXPECT_EQ(b.files(), std::vector<std::string>{"Acme@Spot@r1.gdtf"});
-      EXPECT_TRUE(atomic::holds_exactly(*f->path, bytes));
+      EXPECT_TRUE(state::atomic::holds_exactly(*f->path, bytes));
     } else {
       EXPECT_EQ(f->path, std::nullopt);
       EXPECT_EQ(json::write(*f).find("\"path\""), std::string::npos);
@@ -185,8 +185,8 @@ TEST(ShareFetch, PlacesUnderAFreeNameAndNeverReplaces) {
   EXPECT_EQ(name_of(one), "Acme@Spot@r1.gdtf");
   const std::string three = gdtf(std::nullopt, "three");
   EXPECT_EQ(name_of(three), "Acme@Spot@r1 (4).gdtf");
-  EXPECT_TRUE(atomic::holds_exactly(b.gdtf_dir() / "Acme@Spot@r1.gdtf", one));
-  EXPECT_TRUE(atomic::holds_exactly(b.gdtf_dir() / "Acme@Spot@r1 (2).gdtf", two));
+  EXPECT_TRUE(state::atomic::holds_exactly(b.gdtf_dir() / "Acme@Spot@r1.gdtf", one));
+  EXPECT_TRUE(state::atomic::holds_exactly(b.gdtf_dir() / "Acme@Spot@r1 (2).gdtf", two));
   EXPECT_EQ(b.files().size(), 4u);  // and no part file left behind
 
   // 999 names all taken by other files.

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../library/local_https.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/diagnostics/share/client.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -64,7 +64,7 @@ TEST(ShareHttp, SignsInKeepsTheCookieAndForgetsIt) {
   EXPECT_EQ(service.seen()["body"], R"({"password":"p\"w\\","user":"ann"})");
 
   // Through the client: sign in, then the catalogue and a download on the cookie.
-  secrets::MemoryStore store;
+  state::secrets::MemoryStore store;
   Share share{dir.path() / "gdtf", std::nullopt, http, store};
   ASSERT_TRUE(share.sign_in({"ann", "pw"}));
   const nlohmann::json seen = service.seen();

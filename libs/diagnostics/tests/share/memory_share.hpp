@@ -12,7 +12,7 @@
 namespace share_test {
 
 using veltrix::Result;
-using veltrix::diagnostics::secrets::Account;
+using veltrix::state::secrets::Account;
 using veltrix::diagnostics::share::ShareTransport;
 using veltrix::diagnostics::share::ShareTransportError;
 using Answer = Result<std::string, ShareTransportError>;

@@ -12,6 +12,9 @@
 #include "veltrix/diagnostics/snapshot/self_test_info.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+using diagnostics::assess::UnlistedCounter;
+
 namespace counters_self_test_json_test {
 
 using assess::Finding;

@@ -14,6 +14,9 @@
 #include "veltrix/diagnostics/snapshot/parameter_list.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+using diagnostics::manufacturer_pids::EnumValue;
+
 namespace extras_params_json_test {
 
 using assess::Finding;

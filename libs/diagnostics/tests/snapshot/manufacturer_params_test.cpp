@@ -7,6 +7,9 @@
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+using diagnostics::manufacturer_pids::EnumValue;
+
 namespace manufacturer_params_test {
 
 using rdm::sim::SimDevice;

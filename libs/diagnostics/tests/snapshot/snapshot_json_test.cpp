@@ -13,6 +13,10 @@
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+using diagnostics::manufacturer_pids::EnumValue;
+using diagnostics::assess::UnlistedCounter;
+
 namespace snapshot_json_test {
 
 using assess::Finding;

@@ -14,6 +14,9 @@
 #include "veltrix/testing/repeated_requests.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+using diagnostics::assess::UnlistedCounter;
+
 namespace take_snapshot_test {
 
 using assess::Severity;

@@ -353,7 +353,7 @@ TEST(ModeSweepFinish, PuttingBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
-    running::Marking marking{"sim", std::nullopt, running::Marker::create(dir.path(), "bench", 7, "app"),
+    state::running::Marking marking{"sim", std::nullopt, state::running::Marker::create(dir.path(), "bench", 7, "app"),
                              true};
     test::SweepBench bench(test::line_of({"aura"}));
     auto started = ModeSweep::start(bench.controller, request_for(kAura, {1, 3}), kNoModels, kEn);
@@ -380,7 +380,7 @@ TEST(ModeSweepFinish, PuttingBack) {
     const auto tasks = marking.marker->file().tasks;
     if (c.kept_now) {
       ASSERT_EQ(tasks.size(), 1u);
-      EXPECT_EQ(tasks[0].sweep, (running::SweepState{2, 1, *c.kept_now}));
+      EXPECT_EQ(tasks[0].sweep, (state::running::SweepState{2, 1, *c.kept_now}));
     } else {
       EXPECT_TRUE(tasks.empty());
     }

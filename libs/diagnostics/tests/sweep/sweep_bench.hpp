@@ -2,7 +2,7 @@
 // A simulated line for mode sweeps: the bench's units behind a transport that
 // keeps every request it was handed, can be told it cannot drive, can leave
 // SETs of a personality unanswered, throw before a request or look at the
-// bench as output is stopped, all behind wire::Recording on a FakeClock
+// bench as output is stopped, all behind state::wire::Recording on a FakeClock
 // controller.
 
 #include <unistd.h>

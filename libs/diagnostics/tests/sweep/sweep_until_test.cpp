@@ -67,7 +67,7 @@ TEST(SweepUntil, RefusedBeforeAnythingIsSent) {
 TEST(SweepUntil, ASnapshotSweepIsFiledAndLeavesNoEntry) {
   testing::TempDir dir;
   const std::optional<captures::Captures> store(std::in_place, dir.path() / "captures");
-  running::Marking marking{"sim", std::nullopt, running::Marker::create(dir.path(), "bench", 7, "app"),
+  state::running::Marking marking{"sim", std::nullopt, state::running::Marker::create(dir.path(), "bench", 7, "app"),
                            true};
   test::SweepBench bench(test::line_of({"aura"}));
   bench.line->drive = false;  // a snapshot sweep needs no DMX
@@ -91,7 +91,7 @@ TEST(SweepUntil, AStopDuringASecondHoldEndsItAndPutsTheUnitBack) {
   const std::optional<captures::Captures> store(std::in_place, dir.path());
   // The bench has captured this unit before: its loads are not new to it.
   captures::test::write_text(dir.path() / "4D50-0A1B2C3D" / "20260101T000000Z-snapshot.json", "{}");
-  running::Marking marking{"sim", std::nullopt, running::Marker::create(dir.path() / "m", "bench", 7, "app"),
+  state::running::Marking marking{"sim", std::nullopt, state::running::Marker::create(dir.path() / "m", "bench", 7, "app"),
                            true};
   test::SweepBench bench(test::line_of({"aura"}));
   rdm::sim::SimDevice& aura = bench.unit(kAura);

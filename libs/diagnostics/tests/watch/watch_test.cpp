@@ -202,7 +202,7 @@ monitor::LineEvent event_of(const rdm::Uid& uid, std::string id) {
 }
 
 std::size_t lines_in(const fs::path& path) {
-  const auto text = *atomic::read_file(path);
+  const auto text = *state::atomic::read_file(path);
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/assess/finding.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/discovery.hpp"
 #include "veltrix/rdm/mute_reply.hpp"
 #include "veltrix/rdm/uid.hpp"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::diagnostics::assess {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/assess/finding.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/pid/config/preset.hpp"
 #include "veltrix/rdm/pid/e1_37_1/dimmer_info.hpp"
 #include "veltrix/rdm/pid/e1_37_1/lock_state.hpp"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "veltrix/diagnostics/assess/finding.hpp"
-#include "veltrix/diagnostics/snapshot/unlisted_counter.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/diagnostics/assess/unlisted_counter.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 #include "veltrix/rdm/pid/config/self_test_enhanced.hpp"
 #include "veltrix/rdm/pid/device_info.hpp"
@@ -74,7 +74,7 @@ std::optional<Finding> sub_device_threshold_finding(std::uint16_t number, std::u
 // "counters-unlisted" (ok) naming every counter the unit answered for without
 // listing it, in the order given; nothing for an empty list.
 std::optional<Finding> unlisted_counters_finding(
-    std::span<const snapshot::UnlistedCounter> counters, const text::Locale& locale);
+    std::span<const assess::UnlistedCounter> counters, const text::Locale& locale);
 
 // The severity of one sensor value against its definition: error outside the
 // range, warning outside the normal band, ok inside (limits inclusive, values

@@ -3,7 +3,7 @@
 // "veltrix-backup-<stamp>.zip" (or "-2", "-3"... when the name is taken) in
 // `folder`, never replacing anything, then recorded in the ledger.
 //
-//   auto written = backup::write(*captures::data_dir(), "/media/usb/backups", settings, now_ms);
+//   auto written = backup::write(*state::files::data_dir(), "/media/usb/backups", settings, now_ms);
 //   if (!written) show(written.error().message());
 //
 // Stored: files under "captures/", "manufacturer-pids/" and directly under

@@ -3,7 +3,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/behaviour/report.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 #include "veltrix/rdm/uid.hpp"

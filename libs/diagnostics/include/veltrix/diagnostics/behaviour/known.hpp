@@ -14,8 +14,8 @@
 
 #include "veltrix/diagnostics/behaviour/report.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

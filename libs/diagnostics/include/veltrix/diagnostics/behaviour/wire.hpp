@@ -9,7 +9,7 @@
 #include <string>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/nack_reason.hpp"
 #include "veltrix/rdm/packet.hpp"

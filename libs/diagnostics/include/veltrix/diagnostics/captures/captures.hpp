@@ -29,12 +29,12 @@
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/captures/line_record.hpp"
 #include "veltrix/diagnostics/captures/repair_note.hpp"
 #include "veltrix/diagnostics/captures/saved_behaviour.hpp"
 #include "veltrix/diagnostics/captures/saved_snapshot.hpp"
-#include "veltrix/diagnostics/captures/wire_header.hpp"
+#include "veltrix/state/wire/wire_header.hpp"
 #include "veltrix/diagnostics/symptom/symptom.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
@@ -68,7 +68,7 @@ class WalkWriter;
 // A journal just created under a fresh name, open for writing.
 struct FreshFile {
   std::filesystem::path path;
-  atomic::File file;
+  state::atomic::File file;
 };
 
 class Captures {
@@ -131,7 +131,7 @@ class Captures {
   // the wire log "{stamp}[-{n}]-behaviour-wire.jsonl" beside it, always with
   // one stamp and counter; a failed attempt leaves neither behind.
   Result<SavedBehaviour, IoError> save_behaviour(const behaviour::BehaviourReport& report,
-                                                 const WireHeader& header,
+                                                 const state::wire::WireHeader& header,
                                                  const std::vector<rdm::wire::Exchange>& exchanges) const;
   // The unit's records of a kind, oldest first by the time that named them.
   std::vector<finish::FinishRecord> finishes(const rdm::Uid& uid) const;

@@ -22,6 +22,7 @@
 
 namespace veltrix::diagnostics::captures {
 
+
 // A unit's folder name: its UID's text with the colon made a hyphen.
 std::string uid_folder(const rdm::Uid& uid);
 

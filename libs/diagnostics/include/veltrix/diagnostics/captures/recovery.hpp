@@ -17,7 +17,7 @@ namespace veltrix::diagnostics::captures {
 // summary is rebuilt from the baseline, the poll lines and the unit's filed
 // loads that started within the session, marked ended by a crash, and
 // appended as the journal's last line. The journal is replaced whole
-// (atomic::replace), so a failure leaves it as it was. A torn last line is
+// (state::atomic::replace), so a failure leaves it as it was. A torn last line is
 // dropped; a whole one without its line feed, which the summary counted,
 // is kept and given its line feed.
 Result<monitor::SessionSummary, IoError> close_interrupted_session(const std::filesystem::path& path);

@@ -23,7 +23,7 @@
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/monitor/event.hpp"
@@ -60,12 +60,12 @@ class SessionWriter {
   Result<std::filesystem::path, IoError> finish(const monitor::SessionSummary& summary) &&;
 
  private:
-  SessionWriter(std::filesystem::path path, atomic::File file, Captures store)
+  SessionWriter(std::filesystem::path path, state::atomic::File file, Captures store)
       : path_(std::move(path)), file_(std::move(file)), store_(std::move(store)) {}
   Status<IoError> line(const monitor::StreamLine& line);
 
   std::filesystem::path path_;
-  atomic::File file_;
+  state::atomic::File file_;
   Captures store_;
   std::size_t loads_filed_ = 0;
 };

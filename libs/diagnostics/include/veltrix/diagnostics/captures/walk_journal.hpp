@@ -23,7 +23,7 @@
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/walk/channel_walk.hpp"
 #include "veltrix/diagnostics/walk/walk_journal_line.hpp"
@@ -57,11 +57,11 @@ class WalkWriter {
   Result<std::filesystem::path, IoError> finish(const walk::WalkRecord& record) &&;
 
  private:
-  WalkWriter(std::filesystem::path path, atomic::File file)
+  WalkWriter(std::filesystem::path path, state::atomic::File file)
       : path_(std::move(path)), file_(std::move(file)) {}
 
   std::filesystem::path path_;
-  atomic::File file_;
+  state::atomic::File file_;
   std::vector<walk::WalkMark> marks_;  // the last mark written per channel
   std::set<walk::StepRef> shown_;      // the levels written as shown
 };

@@ -15,8 +15,8 @@
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/compare/difference.hpp"
 #include "veltrix/diagnostics/compare/snapshot_ref.hpp"
-#include "veltrix/diagnostics/text/arg.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/arg.hpp"
+#include "veltrix/text/locale.hpp"
 
 namespace veltrix::json {
 class Codec;

@@ -20,7 +20,7 @@
 #include "veltrix/diagnostics/edit/edit_report.hpp"
 #include "veltrix/diagnostics/edit/personalities.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 

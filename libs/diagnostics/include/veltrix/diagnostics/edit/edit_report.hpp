@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

@@ -14,8 +14,8 @@
 
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

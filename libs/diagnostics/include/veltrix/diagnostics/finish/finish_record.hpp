@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 #include "veltrix/rdm/uid.hpp"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "veltrix/diagnostics/gdtf/profile.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::diagnostics::gdtf {
 

@@ -17,7 +17,7 @@
 #include "veltrix/diagnostics/assess/finding.hpp"
 #include "veltrix/diagnostics/gdtf/library.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::diagnostics::gdtf {

@@ -14,7 +14,7 @@
 
 #include "veltrix/diagnostics/library/version.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

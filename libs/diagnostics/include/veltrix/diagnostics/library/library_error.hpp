@@ -14,7 +14,7 @@
 #include "veltrix/diagnostics/library/day.hpp"
 #include "veltrix/diagnostics/library/version.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/load_error.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/text/message.hpp"
 #include "veltrix/json/error.hpp"
 
 namespace veltrix::diagnostics::library {

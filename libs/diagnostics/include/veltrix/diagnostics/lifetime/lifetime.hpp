@@ -19,7 +19,7 @@
 #include "veltrix/diagnostics/assess/finding.hpp"
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 
 namespace veltrix::json {
 class Codec;

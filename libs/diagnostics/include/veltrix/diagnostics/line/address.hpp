@@ -12,7 +12,7 @@
 
 #include "veltrix/diagnostics/line/line_finding.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 
 namespace veltrix::diagnostics::line {
 

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "veltrix/diagnostics/output/output_error.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 
 namespace veltrix::diagnostics::load {

@@ -14,7 +14,7 @@
 #include "veltrix/diagnostics/load/rested_slot.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

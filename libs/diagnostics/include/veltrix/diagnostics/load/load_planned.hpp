@@ -11,7 +11,7 @@
 #include "veltrix/diagnostics/load/profile_plan.hpp"
 #include "veltrix/diagnostics/load/rested_slot.hpp"
 #include "veltrix/diagnostics/output/hold_plan.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

@@ -18,7 +18,7 @@
 #include "veltrix/diagnostics/monitor/round_trip.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

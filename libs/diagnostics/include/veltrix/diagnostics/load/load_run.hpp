@@ -22,8 +22,8 @@
 #include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
 #include "veltrix/rdm/controller.hpp"
 
@@ -70,7 +70,7 @@ Result<HeldLoad, LoadError> held_load(rdm::Controller& controller,
                                      const manufacturer_pids::ManufacturerPids& manufacturer_pids,
                                      const quirks::ProfileLibrary& library,
                                      const text::Locale& locale, const LoadRequest& request,
-                                     const running::Marking* marking,
+                                     const state::running::Marking* marking,
                                      const std::function<bool()>& stop,
                                      const std::function<bool()>& poll_stop);
 
@@ -82,6 +82,6 @@ Result<LoadReport, LoadError> load_run(rdm::Controller& controller, const LoadSt
                                        const manufacturer_pids::ManufacturerPids& manufacturer_pids,
                                        const quirks::ProfileLibrary& library,
                                        const text::Locale& locale, const LoadRequest& request,
-                                       const running::Marking* marking = nullptr);
+                                       const state::running::Marking* marking = nullptr);
 
 }  // namespace veltrix::diagnostics::load

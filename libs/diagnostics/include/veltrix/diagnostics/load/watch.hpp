@@ -22,7 +22,7 @@
 #include "veltrix/diagnostics/load/load_outcome.hpp"
 #include "veltrix/diagnostics/load/sensor_movement.hpp"
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::diagnostics::load {

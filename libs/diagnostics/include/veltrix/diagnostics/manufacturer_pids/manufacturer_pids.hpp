@@ -19,7 +19,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/load_error.hpp"
-#include "veltrix/diagnostics/snapshot/enum_value.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/enum_value.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {
@@ -34,7 +34,7 @@ struct PidEntry {
   std::string name;
   std::optional<std::string> data_type;  // a PARAMETER_DESCRIPTION data type name ("u16")
   std::optional<bool> settable;
-  std::vector<snapshot::EnumValue> labels;
+  std::vector<manufacturer_pids::EnumValue> labels;
   std::optional<std::uint16_t> metadata_version;  // of the E1.37-5 description
   std::optional<std::string> metadata_json;       // that description, verbatim
 

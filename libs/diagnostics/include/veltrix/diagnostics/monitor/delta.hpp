@@ -15,8 +15,8 @@
 
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/monitor/status_change.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 
 namespace veltrix::json {

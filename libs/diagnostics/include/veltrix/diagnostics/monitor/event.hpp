@@ -7,8 +7,8 @@
 #include <string>
 
 #include "veltrix/diagnostics/monitor/delta.hpp"
-#include "veltrix/diagnostics/text/arg.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/arg.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

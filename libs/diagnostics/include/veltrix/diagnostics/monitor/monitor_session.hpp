@@ -38,7 +38,7 @@
 #include "veltrix/diagnostics/snapshot/problems.hpp"
 #include "veltrix/diagnostics/snapshot/sensor_source.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 #include "veltrix/rdm/uid.hpp"

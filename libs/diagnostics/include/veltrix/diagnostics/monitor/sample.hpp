@@ -10,7 +10,7 @@
 
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 #include "veltrix/rdm/pid/e1_37_5/comms_status_nsc.hpp"
 

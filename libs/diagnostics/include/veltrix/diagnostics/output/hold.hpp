@@ -17,7 +17,7 @@
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/output/output_error.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/pid/device_info.hpp"
 

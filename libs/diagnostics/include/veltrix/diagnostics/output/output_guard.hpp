@@ -6,7 +6,7 @@
 // guard was made and holds one now (the frame is the task's), then ends the
 // entry. The entry stays while a frame of the task is still held (the stop
 // failed), so that recovery finds what was left on; an entry ended while an
-// exception unwinds stays as a crash leaves it (running::TaskGuard).
+// exception unwinds stays as a crash leaves it (state::running::TaskGuard).
 //
 //   OutputGuard ours(controller, marking.begin(TaskKind::Load, uid, std::nullopt));
 //   ... put levels up, poll them ...
@@ -18,7 +18,7 @@
 #include <optional>
 #include <utility>
 
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/rdm/controller.hpp"
 
 namespace veltrix::diagnostics::output {
@@ -26,7 +26,7 @@ namespace veltrix::diagnostics::output {
 class OutputGuard {
  public:
   // Notes whether the line holds a frame now; `task` may be none (no marker).
-  OutputGuard(rdm::Controller& controller, std::optional<running::TaskGuard> task);
+  OutputGuard(rdm::Controller& controller, std::optional<state::running::TaskGuard> task);
   OutputGuard(const OutputGuard&) = delete;
   OutputGuard& operator=(const OutputGuard&) = delete;
   ~OutputGuard() { end(); }
@@ -40,11 +40,11 @@ class OutputGuard {
 
   // For output meant to outlast the guard (a hold the technician ends
   // later): nothing is stopped, and the entry goes to the caller.
-  std::optional<running::TaskGuard> keep_output() &&;
+  std::optional<state::running::TaskGuard> keep_output() &&;
 
  private:
   rdm::Controller* controller_;
-  std::optional<running::TaskGuard> task_;
+  std::optional<state::running::TaskGuard> task_;
   bool held_before_ = false;
   bool ended_ = false;
 };

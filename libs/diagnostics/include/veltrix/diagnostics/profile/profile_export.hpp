@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/json/codec.hpp"
 #include "veltrix/rdm/uid.hpp"
 

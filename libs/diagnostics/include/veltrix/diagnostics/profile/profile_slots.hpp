@@ -12,8 +12,8 @@
 #include <string>
 
 #include "veltrix/diagnostics/profile/slot_layout.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/json/codec.hpp"
 
 namespace veltrix::diagnostics::snapshot {

@@ -18,8 +18,8 @@
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::diagnostics::quirks {
 

@@ -15,8 +15,8 @@
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/rdm/uid.hpp"
 

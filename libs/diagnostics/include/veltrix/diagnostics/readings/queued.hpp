@@ -14,7 +14,7 @@
 #include <optional>
 #include <span>
 
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/text/message.hpp"
 
 namespace veltrix::diagnostics::readings {
 

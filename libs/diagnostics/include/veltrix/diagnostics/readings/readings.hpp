@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/text/message.hpp"
 #include "veltrix/rdm/pid/config/preset.hpp"
 #include "veltrix/rdm/pid/e1_37_1/block_address.hpp"
 #include "veltrix/rdm/pid/e1_37_1/lock_state.hpp"

@@ -26,7 +26,7 @@
 #include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 
 namespace veltrix::diagnostics::captures {

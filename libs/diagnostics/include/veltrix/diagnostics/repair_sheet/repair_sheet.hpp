@@ -24,7 +24,7 @@
 #include "veltrix/diagnostics/sweep/sweep_difference.hpp"
 #include "veltrix/diagnostics/symptom/evidence.hpp"
 #include "veltrix/diagnostics/symptom/reading.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

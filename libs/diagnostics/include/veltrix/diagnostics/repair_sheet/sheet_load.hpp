@@ -15,8 +15,8 @@
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/load/sensor_movement.hpp"
 #include "veltrix/diagnostics/symptom/evidence.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

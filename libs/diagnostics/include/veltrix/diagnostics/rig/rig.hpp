@@ -20,7 +20,7 @@
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
 

@@ -22,7 +22,7 @@
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/captures/line_record.hpp"
 #include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
 

@@ -26,7 +26,7 @@
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/scan/scan_report.hpp"
 #include "veltrix/diagnostics/scan/scan_request.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"

@@ -18,7 +18,7 @@
 #include "veltrix/diagnostics/scan/failed_fixture.hpp"
 #include "veltrix/diagnostics/scan/scanned_fixture.hpp"
 #include "veltrix/diagnostics/scan/skipped_fixture.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/rdm/universe.hpp"
 

@@ -19,12 +19,12 @@
 #include <string>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/secrets/secrets.hpp"
+#include "veltrix/state/secrets/secrets.hpp"
 #include "veltrix/diagnostics/share/catalogue.hpp"
 #include "veltrix/diagnostics/share/share_error.hpp"
 #include "veltrix/diagnostics/share/transport.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::diagnostics::share {
 
@@ -44,7 +44,7 @@ struct ShareAccount {
 };
 
 // The state of the account kept in `store`, with a sign-in's notice.
-ShareAccount account_state(secrets::Secrets& store, std::optional<std::string> notice,
+ShareAccount account_state(state::secrets::Secrets& store, std::optional<std::string> notice,
                            const text::Locale& locale);
 
 const json::Codec& json_codec(const ShareAccount*);
@@ -53,16 +53,16 @@ struct Share {
   std::filesystem::path gdtf_dir;
   std::optional<std::filesystem::path> cache_path;
   ShareTransport& transport;
-  secrets::Secrets& store;
+  state::secrets::Secrets& store;
   // The current Unix time in ms; tests set a clock of their own.
   std::function<std::uint64_t()> now_ms = nullptr;
 
   // Signs in and keeps the account; an empty user or password is refused
   // without contacting the service. Gives the service's notice.
-  Result<std::optional<std::string>, ShareError> sign_in(const secrets::Account& account);
+  Result<std::optional<std::string>, ShareError> sign_in(const state::secrets::Account& account);
   // One sign-in request through `transport`.
   static Result<std::optional<std::string>, ShareError> login_as(ShareTransport& transport,
-                                                                 const secrets::Account& account);
+                                                                 const state::secrets::Account& account);
   // Signs in again with the kept account.
   Status<ShareError> login_stored();
   // Forgets the kept account and the transport's session; the service is not contacted.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "veltrix/core/io_error.hpp"
-#include "veltrix/diagnostics/secrets/secrets.hpp"
+#include "veltrix/state/secrets/secrets.hpp"
 
 namespace veltrix::diagnostics::share {
 
@@ -52,7 +52,7 @@ class ShareError {
   // "revision {rid} did not arrive as a readable GDTF: {error}"
   static ShareError not_gdtf(std::uint64_t rid, std::string error);
   // The store's own text.
-  static ShareError secret(const secrets::SecretError& error);
+  static ShareError secret(const state::secrets::SecretError& error);
 
   Kind kind() const { return kind_; }
   const std::filesystem::path& path() const { return path_; }

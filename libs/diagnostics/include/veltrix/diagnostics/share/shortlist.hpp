@@ -20,8 +20,8 @@
 #include "veltrix/diagnostics/gdtf/library.hpp"
 #include "veltrix/diagnostics/share/catalogue.hpp"
 #include "veltrix/diagnostics/share/fetch.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::diagnostics::share {
 

@@ -22,7 +22,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/library/http.hpp"
-#include "veltrix/diagnostics/secrets/secrets.hpp"
+#include "veltrix/state/secrets/secrets.hpp"
 #include "veltrix/diagnostics/share/share_error.hpp"
 
 namespace veltrix::diagnostics::share {
@@ -31,7 +31,7 @@ class ShareTransport {
  public:
   virtual ~ShareTransport() = default;
   // The sign-in request with this account.
-  virtual Result<std::string, ShareTransportError> login(const secrets::Account& account) = 0;
+  virtual Result<std::string, ShareTransportError> login(const state::secrets::Account& account) = 0;
   // The catalogue.
   virtual Result<std::string, ShareTransportError> list() = 0;
   // The file of revision `rid`.
@@ -59,7 +59,7 @@ class HttpShare final : public ShareTransport {
   static HttpShare default_endpoint() { return HttpShare(); }
 
   // POST "login.php" with {"password":…,"user":…} as compact JSON.
-  Result<std::string, ShareTransportError> login(const secrets::Account& account) override;
+  Result<std::string, ShareTransportError> login(const state::secrets::Account& account) override;
   // GET "getList.php".
   Result<std::string, ShareTransportError> list() override;
   // GET "downloadFile.php?rid={rid}".

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "veltrix/diagnostics/snapshot/counter_total.hpp"
-#include "veltrix/diagnostics/snapshot/unlisted_counter.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/diagnostics/assess/unlisted_counter.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -28,7 +28,7 @@ struct Counters {
   std::vector<CounterTotal> totals;
   // None when nothing was set aside; a list read back keeps its presence,
   // so an empty one stays apart from none.
-  std::optional<std::vector<UnlistedCounter>> unlisted;
+  std::optional<std::vector<assess::UnlistedCounter>> unlisted;
 
   // Moves every answered counter the unit does not list (neither in its
   // plain list nor as an enhanced entry) from its field to `unlisted`, in the

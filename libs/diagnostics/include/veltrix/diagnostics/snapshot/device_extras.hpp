@@ -13,7 +13,7 @@
 #include "veltrix/diagnostics/assess/finding.hpp"
 #include "veltrix/diagnostics/snapshot/dimmer_settings.hpp"
 #include "veltrix/diagnostics/snapshot/preset_entry.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/mute_reply.hpp"
 #include "veltrix/rdm/pid/comms/comms_status.hpp"
 #include "veltrix/rdm/pid/e1_37_1/preset_info.hpp"

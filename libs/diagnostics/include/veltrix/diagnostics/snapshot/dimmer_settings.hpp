@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/snapshot/enum_value.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/enum_value.hpp"
 #include "veltrix/diagnostics/snapshot/param_metadata.hpp"
 #include "veltrix/diagnostics/snapshot/problems.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/pid/metadata/description.hpp"
 
 namespace veltrix::diagnostics::snapshot {
+
+
 
 // Labels read from a unit, at most.
 inline constexpr std::size_t kEnumLabelsRead = 64;
@@ -51,14 +53,14 @@ ParamMetadata interpret_metadata(const rdm::pid::metadata::Description& descript
 // ENUM_LABEL of `pid` from value 0 up to the highest value the unit
 // declares, at most 64 labels; the first value without an answer ends the
 // list.
-Result<std::vector<EnumValue>, rdm::RdmError> read_enum_labels(rdm::Controller& controller,
+Result<std::vector<manufacturer_pids::EnumValue>, rdm::RdmError> read_enum_labels(rdm::Controller& controller,
                                                                const rdm::Uid& uid,
                                                                std::uint16_t pid,
                                                                Problems& problems);
 
 // The labels of a one-field GET response whose field is labelled and either
 // enumerated or `declared_enum`; none when any label is outside 32 bits.
-std::optional<std::vector<EnumValue>> described_labels(
+std::optional<std::vector<manufacturer_pids::EnumValue>> described_labels(
     const rdm::pid::metadata::Description& description, bool declared_enum);
 
 // Whether a GET of the standard `pid` needs parameter data (an index, an id)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/enum_value.hpp"
+#include "veltrix/diagnostics/manufacturer_pids/enum_value.hpp"
 #include "veltrix/diagnostics/snapshot/param_metadata.hpp"
 #include "veltrix/diagnostics/snapshot/param_name_source.hpp"
 #include "veltrix/rdm/pid/packed/pid_support.hpp"
@@ -31,7 +31,7 @@ struct ParamInfo {
   std::optional<rdm::pid::packed::PidSupport> support;  // enhanced list only
   std::optional<std::string> value_hex;   // "00 0A FF"; "" for an empty reply
   std::optional<std::string> value_text;  // a string parameter's printable text
-  std::vector<EnumValue> enum_labels;
+  std::vector<manufacturer_pids::EnumValue> enum_labels;
   std::optional<std::string> value_label;  // the current value's label
   std::optional<std::uint16_t> metadata_version;
   std::optional<std::string> metadata_json;  // the description as served

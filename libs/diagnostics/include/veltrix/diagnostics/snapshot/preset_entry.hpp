@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

@@ -18,8 +18,8 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/snapshot/non_printable_text.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/nack_reason.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"

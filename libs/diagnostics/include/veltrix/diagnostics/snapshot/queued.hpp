@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/snapshot/problems.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/controller.hpp"
 
 namespace veltrix::json {

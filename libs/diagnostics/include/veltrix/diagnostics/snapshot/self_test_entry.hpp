@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

@@ -16,8 +16,8 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/snapshot/problems.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/pid/status/status_message.hpp"
 

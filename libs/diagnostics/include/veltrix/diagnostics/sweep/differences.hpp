@@ -13,7 +13,7 @@
 #include "veltrix/diagnostics/symptom/evidence.hpp"
 #include "veltrix/diagnostics/sweep/sweep_column.hpp"
 #include "veltrix/diagnostics/sweep/sweep_difference.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 
 namespace veltrix::diagnostics::sweep {
 

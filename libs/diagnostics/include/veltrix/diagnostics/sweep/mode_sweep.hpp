@@ -29,14 +29,14 @@
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/neighbours/neighbours.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/sweep/sweep_column.hpp"
 #include "veltrix/diagnostics/sweep/sweep_error.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/sweep/sweep_request.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
@@ -56,7 +56,7 @@ class ModeSweep {
 
   // The sweep with `task` attached as its running-task entry (one attached
   // before ends first).
-  ModeSweep with_task(std::optional<running::TaskGuard> task) &&;
+  ModeSweep with_task(std::optional<state::running::TaskGuard> task) &&;
 
   // Handles the next picked mode and gives its column (pushed); null when no
   // mode is left or the sweep was stopped. An error of the line during the
@@ -107,7 +107,7 @@ class ModeSweep {
   std::uint16_t placing_footprint() const { return placing_footprint_; }
   bool stopped() const { return stopped_; }
   SweepCheck check() const { return check_; }
-  running::SweepState state() const;
+  state::running::SweepState state() const;
 
  private:
   ModeSweep() = default;
@@ -120,7 +120,7 @@ class ModeSweep {
   neighbours::Neighbours neighbours_;
   std::optional<std::string> model_;
   std::optional<snapshot::DiagnosticSnapshot> last_report_;
-  std::optional<running::TaskGuard> task_;
+  std::optional<state::running::TaskGuard> task_;
   rdm::Uid uid_;
   std::uint64_t started_at_unix_ms_ = 0;
   std::uint16_t original_address_ = 0;

@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/edit/edit_report.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/symptom/evidence.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/diagnostics/walk/walk_record.hpp"
 
 namespace veltrix::json {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/symptom/evidence.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

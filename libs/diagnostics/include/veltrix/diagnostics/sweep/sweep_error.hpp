@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 
 namespace veltrix::diagnostics::sweep {

@@ -12,7 +12,7 @@
 #include "veltrix/diagnostics/sweep/sweep_column.hpp"
 #include "veltrix/diagnostics/sweep/sweep_difference.hpp"
 #include "veltrix/diagnostics/sweep/sweep_request.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

@@ -19,12 +19,12 @@
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/diagnostics/sweep/sweep_error.hpp"
 #include "veltrix/diagnostics/sweep/sweep_progress.hpp"
 #include "veltrix/diagnostics/sweep/sweep_record.hpp"
 #include "veltrix/diagnostics/sweep/sweep_request.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 
@@ -83,7 +83,7 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
                                             const manufacturer_pids::ManufacturerPids& pids,
                                             const quirks::ProfileLibrary& models,
                                             const text::Locale& locale, const SweepRequest& request,
-                                            const running::Marking* marking, const StopTest& stop,
+                                            const state::running::Marking* marking, const StopTest& stop,
                                             const StopTest& poll_stop, SweepFollow* follow = nullptr);
 
 // Files `record` in `captures` and gives the file's path; when the store

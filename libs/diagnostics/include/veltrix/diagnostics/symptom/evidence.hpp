@@ -9,7 +9,7 @@
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
 #include "veltrix/diagnostics/symptom/section.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::diagnostics::symptom {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::json {
 class Codec;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "veltrix/diagnostics/template/setting_value.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::diagnostics::template_ {

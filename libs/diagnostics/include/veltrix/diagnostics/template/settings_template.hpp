@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "veltrix/diagnostics/template/setting_value.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/pid/device_info.hpp"
 #include "veltrix/rdm/uid.hpp"
 

@@ -18,8 +18,8 @@
 #include "veltrix/diagnostics/template/apply_report.hpp"
 #include "veltrix/diagnostics/template/setting_value.hpp"
 #include "veltrix/diagnostics/template/settings_template.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/diagnostics/walk/walk_error.hpp"
 #include "veltrix/diagnostics/walk/walk_journal_line.hpp"
 #include "veltrix/diagnostics/walk/walk_plan.hpp"

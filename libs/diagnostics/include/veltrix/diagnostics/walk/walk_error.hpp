@@ -9,7 +9,7 @@
 #include <string>
 
 #include "veltrix/diagnostics/output/output_error.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::diagnostics::walk {

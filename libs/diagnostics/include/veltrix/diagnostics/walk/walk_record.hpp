@@ -18,8 +18,8 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/json/error.hpp"
 
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/diagnostics/walk/walk_plan.hpp"
 #include "veltrix/rdm/uid.hpp"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "veltrix/diagnostics/output/hold_report.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/diagnostics/walk/walk_plan.hpp"
 
 namespace veltrix::json {

@@ -16,8 +16,8 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/chosen/chosen.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::diagnostics::watch {

@@ -20,8 +20,8 @@
 #include "veltrix/diagnostics/captures/captures.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/diagnostics/watch/choose.hpp"
 #include "veltrix/diagnostics/watch/watch_report.hpp"
 #include "veltrix/diagnostics/watch/watch_request.hpp"
@@ -36,7 +36,7 @@ Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
                                                const quirks::ProfileLibrary& models,
                                                const text::Locale& locale,
                                                const LineWatchRequest& request,
-                                               const running::Marking* marking,
+                                               const state::running::Marking* marking,
                                                const std::function<bool()>& cancelled);
 
 }  // namespace veltrix::diagnostics::watch

@@ -10,7 +10,7 @@
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/monitor/line_session.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

@@ -21,8 +21,8 @@
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/diagnostics/watch/choose.hpp"
 #include "veltrix/diagnostics/watch/watch_report.hpp"
 #include "veltrix/diagnostics/watch/watch_request.hpp"
@@ -39,7 +39,7 @@ Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
                                            const manufacturer_pids::ManufacturerPids& tables,
                                            const quirks::ProfileLibrary& models,
                                            const text::Locale& locale, const WatchRequest& request,
-                                           const running::Marking* marking,
+                                           const state::running::Marking* marking,
                                            const std::function<bool()>& cancelled);
 
 // A watched unit as a report names it, from its session's baseline (`saved`

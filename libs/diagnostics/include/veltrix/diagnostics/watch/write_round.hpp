@@ -8,8 +8,8 @@
 
 #include "veltrix/diagnostics/captures/session_journal.hpp"
 #include "veltrix/diagnostics/monitor/line_session.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::diagnostics::watch {
 

@@ -8,7 +8,7 @@
 #include "veltrix/diagnostics/edit/edit_report.hpp"
 #include "veltrix/diagnostics/edit/plan/checked_plan.hpp"
 #include "veltrix/diagnostics/edit/plan/plan.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

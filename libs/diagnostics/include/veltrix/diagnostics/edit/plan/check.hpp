@@ -13,7 +13,7 @@
 #include "veltrix/diagnostics/edit/plan/checked_plan.hpp"
 #include "veltrix/diagnostics/edit/plan/line_unit.hpp"
 #include "veltrix/diagnostics/edit/plan/plan.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 
 namespace veltrix::diagnostics::edit::plan {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {

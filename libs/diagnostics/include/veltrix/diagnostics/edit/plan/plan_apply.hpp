@@ -19,7 +19,7 @@
 #include "veltrix/diagnostics/edit/plan/applied_plan.hpp"
 #include "veltrix/diagnostics/edit/plan/checked_plan.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 
