@@ -1,14 +1,10 @@
-// JSON forms of the lifetime counters, their manufacturer totals and the
-// answers to counters a unit does not list.
+// JSON forms of the lifetime counters and their manufacturer totals.
 
 #include "veltrix/diagnostics/snapshot/counters.hpp"
 
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::snapshot {
-
-using diagnostics::assess::UnlistedCounter;
-
 
 const json::Codec& json_codec(const CounterTotal*) {
   using T = CounterTotal;
@@ -25,25 +21,6 @@ const json::Codec& json_codec(const CounterTotal*) {
                  "no unit giving one has been on the bench, so the layout is the\n"
                  "library's name and nothing more, and the bytes are in the\n"
                  "parameter dump.");
-  return record;
-}
-
-const json::Codec& json_codec(const UnlistedCounter*) {
-  using T = UnlistedCounter;
-  static const auto record =
-      json::Record<T>("UnlistedCounter",
-                      "A counter the unit answered without listing it — see\n"
-                      "[`Counters::unlisted`].")
-          .field("counter", &T::counter,
-                 "`device_hours`, `lamp_hours`, `lamp_strikes`, `power_cycles` or\n"
-                 "`lamp_state`, named as [`Counters`]' fields are.")
-          .field("pid", &T::pid)
-          .field("value", &T::value, "The count it answered; absent for `lamp_state`.")
-          .defaulted()
-          .omit_when_none()
-          .field("state", &T::state, "What LAMP_STATE answered, in words; absent for the counts.")
-          .defaulted()
-          .omit_when_none();
   return record;
 }
 

@@ -40,7 +40,7 @@ struct OneRead {
   std::optional<Supported>& held;
   bool needs_own_list;
   const std::vector<StatusEntry>& status;
-  const quirks::ProfileLibrary& library;
+  const FootprintQuirks& library;
   const text::Locale& locale;
   Problems& own;
 
@@ -110,7 +110,7 @@ Result<SubDevices, rdm::RdmError> read_sub_devices(rdm::Controller& controller, 
                                                    std::uint16_t count,
                                                    const std::optional<Supported>& root_supported,
                                                    const std::vector<StatusEntry>& status,
-                                                   const quirks::ProfileLibrary& library,
+                                                   const FootprintQuirks& library,
                                                    const text::Locale& locale, Problems& problems) {
   SubDevices out;
   if (count == 0) return out;

@@ -78,7 +78,7 @@ struct Body {
   const rdm::Uid& uid;
   const rdm::pid::DeviceInfo& info;
   const manufacturer_pids::ManufacturerPids& tables;
-  const quirks::ProfileLibrary& library;
+  const FootprintQuirks& library;
   const text::Locale& locale;
   Problems& problems;
 
@@ -197,7 +197,7 @@ Result<rdm::pid::DeviceInfo, rdm::RdmError> needed(const rdm::SubDevice& root, P
 
 Result<SnapshotRead, rdm::RdmError> take_snapshot_within(
     rdm::Controller& controller, const rdm::Uid& uid,
-    const manufacturer_pids::ManufacturerPids& tables, const quirks::ProfileLibrary& library,
+    const manufacturer_pids::ManufacturerPids& tables, const FootprintQuirks& library,
     const text::Locale& locale, rdm::Duration budget) {
   ControllerScope scope(controller);
   // Several steps read the same parameters (the dump re-reads every listed

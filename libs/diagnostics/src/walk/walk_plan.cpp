@@ -147,7 +147,7 @@ std::vector<WalkLevel> steps_of(const profile::ProfileSlot& slot) {
   return steps;
 }
 
-void from_profile(const profile::ProfileSlots& found, WalkPlan& plan, const text::Locale& locale) {
+void from_profile(const quirks::ProfileSlots& found, WalkPlan& plan, const text::Locale& locale) {
   const profile::SlotLayout& layout = *found.layout;
   plan.profile_file = found.file;
   plan.layout_source = layout.source;
@@ -193,7 +193,7 @@ void from_profile(const profile::ProfileSlots& found, WalkPlan& plan, const text
   }
 }
 
-void from_footprint(const profile::ProfileSlots& found, WalkPlan& plan,
+void from_footprint(const quirks::ProfileSlots& found, WalkPlan& plan,
                     const text::Locale& locale) {
   for (unsigned n = 1; n <= plan.footprint; ++n) {
     WalkChannel c;
@@ -214,7 +214,7 @@ const WalkChannel* WalkPlan::channel(std::uint16_t number) const {
 }
 
 WalkPlan walk_plan(const snapshot::DiagnosticSnapshot& snapshot,
-                   const profile::ProfileSlots& slots, const text::Locale& locale) {
+                   const quirks::ProfileSlots& slots, const text::Locale& locale) {
   const snapshot::DmxConfig& config = snapshot.config;
   WalkPlan plan;
   plan.uid = snapshot.uid;

@@ -6,7 +6,7 @@
 
 #include "veltrix/diagnostics/profile/capture_names.hpp"
 #include "veltrix/diagnostics/profile/profile_export.hpp"
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
+#include "veltrix/diagnostics/quirks/profile_slots.hpp"
 #include "veltrix/diagnostics/profile/validate_profile.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"

@@ -168,7 +168,7 @@ TEST(WalkPlan, FromTheModelFilesLayout) {
       {9, "Program", {}, {}, {}, false},
       {3, "Shutter again", {}, {}, {}, false},
   };
-  const profile::ProfileSlots found{"acme/par.json", 3, layout, std::nullopt};
+  const quirks::ProfileSlots found{"acme/par.json", 3, layout, std::nullopt};
   const WalkPlan plan = walk_plan(unit(5), found, kEn);
   EXPECT_EQ(plan.source, WalkSource::Profile);
   EXPECT_EQ(briefs(plan), (std::vector<std::string>{
@@ -228,7 +228,7 @@ TEST(WalkPlan, FromTheBareFootprint) {
     s.config.personality_footprint = c.personality_footprint;
     s.config.footprint_stuck = c.stuck;
     for (const bool with_note : {false, true}) {
-      profile::ProfileSlots found{"acme/par.json", 3, std::nullopt, std::nullopt};
+      quirks::ProfileSlots found{"acme/par.json", 3, std::nullopt, std::nullopt};
       if (with_note) found.note = mismatch;
       const WalkPlan plan = walk_plan(s, found, kEn);
       EXPECT_EQ(plan.source, WalkSource::Footprint);
@@ -266,7 +266,7 @@ TEST(WalkPlan, OnTheSimulatedBench) {
   // is not itself light, fine slots rest.
   test::Bench bench;
   const auto aura = taken(bench, test::kAura, models);
-  const WalkPlan plan = walk_plan(aura, profile::profile_slots(aura, models, kEn), kEn);
+  const WalkPlan plan = walk_plan(aura, quirks::profile_slots(aura, models, kEn), kEn);
   EXPECT_EQ(plan.source, WalkSource::Fixture);
   ASSERT_EQ(plan.channels.size(), 25u);
   EXPECT_EQ(brief(plan.channels[0]), "1 'Pan' fixture r128 [0 128 255] 6=255'Dimmer'");
@@ -284,7 +284,7 @@ TEST(WalkPlan, OnTheSimulatedBench) {
   ASSERT_TRUE(line) << line.error().message();
   test::Bench no_slots(std::move(*line));
   const auto dimmer = taken(no_slots, test::kDimmer, models);
-  const WalkPlan from_file = walk_plan(dimmer, profile::profile_slots(dimmer, models, kEn), kEn);
+  const WalkPlan from_file = walk_plan(dimmer, quirks::profile_slots(dimmer, models, kEn), kEn);
   EXPECT_EQ(from_file.source, WalkSource::Profile);
   EXPECT_EQ(from_file.profile_file, "veltrix/sim-dimmer-4ch.json");
   EXPECT_EQ(briefs(from_file), (std::vector<std::string>{

@@ -17,14 +17,14 @@
 
 namespace veltrix::state::wire {
 
-using files::invalid_data;
-using files::kUnexpectedEof;
-using files::kInvalidData;
-using files::open_plain;
-using files::read_up_to;
-using files::TextLine;
-using files::non_blank_lines;
-using files::kNotUtf8;
+using state::files::invalid_data;
+using state::files::kUnexpectedEof;
+using state::files::kInvalidData;
+using state::files::open_plain;
+using state::files::read_up_to;
+using state::files::TextLine;
+using state::files::non_blank_lines;
+using state::files::kNotUtf8;
 
 
 namespace fs = std::filesystem;

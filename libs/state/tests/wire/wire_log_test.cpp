@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stored_files.hpp"
+#include "../../../diagnostics/tests/captures/stored_files.hpp"
 #include "veltrix/state/files/file_error.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"

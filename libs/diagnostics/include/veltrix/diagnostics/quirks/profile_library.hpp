@@ -18,6 +18,7 @@
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/profile/fixture_profile.hpp"
+#include "veltrix/diagnostics/snapshot/footprint_quirks.hpp"
 #include "veltrix/text/locale.hpp"
 #include "veltrix/text/sentence.hpp"
 
@@ -30,7 +31,7 @@ struct Entry {
   bool is_signed = false;  // ("signed") a built-in sample, or listed by the signed library with these bytes' SHA-256
 };
 
-class ProfileLibrary {
+class ProfileLibrary : public snapshot::FootprintQuirks {
  public:
   using Key = std::pair<std::uint16_t, std::uint16_t>;  // (manufacturer ID, model ID)
 
@@ -66,7 +67,7 @@ class ProfileLibrary {
 
   // False for a model without a file.
   bool identify_inverted(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
-  bool footprint_stuck(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
+  bool footprint_stuck(std::uint16_t manufacturer_id, std::uint16_t model_id) const override;
   bool label_ignored(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
 
   // "quirk-label-ignored" for a model whose file says it ignores a label.

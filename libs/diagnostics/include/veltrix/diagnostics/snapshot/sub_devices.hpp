@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "veltrix/diagnostics/snapshot/footprint_quirks.hpp"
 #include "veltrix/diagnostics/snapshot/problems.hpp"
 #include "veltrix/diagnostics/snapshot/sensor_source.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
@@ -41,7 +41,7 @@ Result<SubDevices, rdm::RdmError> read_sub_devices(rdm::Controller& controller, 
                                                    std::uint16_t count,
                                                    const std::optional<Supported>& root_supported,
                                                    const std::vector<StatusEntry>& status,
-                                                   const quirks::ProfileLibrary& library,
+                                                   const FootprintQuirks& library,
                                                    const text::Locale& locale, Problems& problems);
 
 }  // namespace veltrix::diagnostics::snapshot

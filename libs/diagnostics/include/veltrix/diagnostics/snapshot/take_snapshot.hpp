@@ -24,7 +24,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "veltrix/diagnostics/snapshot/footprint_quirks.hpp"
 #include "veltrix/diagnostics/snapshot/counters.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/snapshot/manufacturer_source.hpp"
@@ -57,7 +57,7 @@ using SnapshotRead = std::pair<DiagnosticSnapshot, SnapshotContext>;
 // failure: the snapshot holds what was read, "problem-out-of-time" first.
 Result<SnapshotRead, rdm::RdmError> take_snapshot_within(
     rdm::Controller& controller, const rdm::Uid& uid,
-    const manufacturer_pids::ManufacturerPids& tables, const quirks::ProfileLibrary& library,
+    const manufacturer_pids::ManufacturerPids& tables, const FootprintQuirks& library,
     const text::Locale& locale, rdm::Duration budget);
 
 // DEVICE_INFO of `root`, asked patiently and once more when unanswered; a

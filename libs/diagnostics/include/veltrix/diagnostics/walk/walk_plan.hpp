@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
+#include "veltrix/diagnostics/quirks/profile_slots.hpp"
 #include "veltrix/text/locale.hpp"
 #include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
@@ -101,7 +101,7 @@ inline constexpr std::uint8_t kDefaultSteps[] = {0, 128, 255};
 inline constexpr std::uint16_t kFootprintCap = 512;
 
 WalkPlan walk_plan(const snapshot::DiagnosticSnapshot& snapshot,
-                   const profile::ProfileSlots& slots, const text::Locale& locale);
+                   const quirks::ProfileSlots& slots, const text::Locale& locale);
 
 const json::Codec& json_codec(const WalkSource*);
 const json::Codec& json_codec(const NameSource*);

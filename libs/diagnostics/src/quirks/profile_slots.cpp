@@ -1,4 +1,4 @@
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
+#include "veltrix/diagnostics/quirks/profile_slots.hpp"
 
 #include <algorithm>
 
@@ -6,20 +6,20 @@
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/record.hpp"
 
-namespace veltrix::diagnostics::profile {
+namespace veltrix::diagnostics::quirks {
 
 ProfileSlots profile_slots(const snapshot::DiagnosticSnapshot& snapshot,
-                           const quirks::ProfileLibrary& models, const text::Locale& locale) {
+                           const ProfileLibrary& models, const text::Locale& locale) {
   ProfileSlots out;
   out.personality = snapshot.config.personality;
-  const quirks::Entry* entry =
+  const Entry* entry =
       models.entry(snapshot.uid.manufacturer_id, snapshot.identity.info.model_id);
   if (entry == nullptr) return out;
   out.file = entry->file;
   const auto& personalities = entry->profile.personalities;
   const auto it =
       std::find_if(personalities.begin(), personalities.end(),
-                   [&](const PersonalityProfile& p) { return p.number == out.personality; });
+                   [&](const profile::PersonalityProfile& p) { return p.number == out.personality; });
   if (it == personalities.end() || !it->slots) return out;
   const std::uint16_t footprint = snapshot.config.placing_footprint();
   if (footprint != it->footprint) {
@@ -51,4 +51,4 @@ const json::Codec& json_codec(const ProfileSlots*) {
   return record;
 }
 
-}  // namespace veltrix::diagnostics::profile
+}  // namespace veltrix::diagnostics::quirks

@@ -1,4 +1,4 @@
-#include "veltrix/diagnostics/behaviour/known.hpp"
+#include "veltrix/diagnostics/quirks/known.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 
-namespace veltrix::diagnostics::behaviour {
+namespace veltrix::diagnostics::quirks {
 namespace known_test {
 
 using profile::KnownQuirkKind;
@@ -170,4 +170,4 @@ TEST(KnownBehaviour, JsonForms) {
 }
 
 }  // namespace known_test
-}  // namespace veltrix::diagnostics::behaviour
+}  // namespace veltrix::diagnostics::quirks

@@ -4,10 +4,7 @@
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/text/stored.hpp"
 
-namespace veltrix::diagnostics::snapshot {
-
-using diagnostics::manufacturer_pids::EnumValue;
-
+namespace veltrix::diagnostics::manufacturer_pids {
 
 const json::Codec& json_codec(const EnumValue*) {
   static const auto record =
@@ -22,4 +19,4 @@ const json::Codec& json_codec(const EnumValue*) {
   return record;
 }
 
-}  // namespace veltrix::diagnostics::snapshot
+}  // namespace veltrix::diagnostics::manufacturer_pids

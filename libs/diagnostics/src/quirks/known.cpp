@@ -1,13 +1,18 @@
 // The behaviour rules a unit's model is on file as failing, beside its page.
 
-#include "veltrix/diagnostics/behaviour/known.hpp"
+#include "veltrix/diagnostics/quirks/known.hpp"
 
 #include <algorithm>
 
 #include "veltrix/diagnostics/quirks/quirk_report.hpp"
 #include "veltrix/json/open_enumeration.hpp"
 
-namespace veltrix::diagnostics::behaviour {
+namespace veltrix::diagnostics::quirks {
+
+using behaviour::BehaviourCheck;
+using behaviour::BehaviourReport;
+using behaviour::Outcome;
+
 
 namespace {
 
@@ -40,7 +45,7 @@ std::optional<Match> match(const profile::Quirk& quirk, const BehaviourCheck& ch
 
 }  // namespace
 
-KnownBehaviour known(const BehaviourReport& page, const quirks::ProfileLibrary& models,
+KnownBehaviour known(const BehaviourReport& page, const ProfileLibrary& models,
                      const text::Locale& locale) {
   KnownBehaviour out;
   if (!page.model_id) return out;
@@ -83,4 +88,4 @@ KnownBehaviour known(const BehaviourReport& page, const quirks::ProfileLibrary& 
   return out;
 }
 
-}  // namespace veltrix::diagnostics::behaviour
+}  // namespace veltrix::diagnostics::quirks

@@ -20,15 +20,13 @@ namespace veltrix::diagnostics::snapshot {
 struct DiagnosticSnapshot;
 }  // namespace veltrix::diagnostics::snapshot
 namespace veltrix::diagnostics::quirks {
-class ProfileLibrary;
-}  // namespace veltrix::diagnostics::quirks
 
-namespace veltrix::diagnostics::profile {
+class ProfileLibrary;
 
 struct ProfileSlots {
   std::optional<std::string> file;  // the model file's name below the models folder
   std::uint8_t personality = 0;     // the unit's current personality
-  std::optional<SlotLayout> layout;
+  std::optional<profile::SlotLayout> layout;
   std::optional<text::Sentence> note;  // "profile-slots-mismatch"
   friend bool operator==(const ProfileSlots&, const ProfileSlots&) = default;
 };
@@ -39,6 +37,6 @@ const json::Codec& json_codec(const ProfileSlots*);
 // current one; its layout when the footprints agree (the unit's as it is
 // placed: DEVICE_INFO's, or the personality's when stuck, else the smaller).
 ProfileSlots profile_slots(const snapshot::DiagnosticSnapshot& snapshot,
-                           const quirks::ProfileLibrary& models, const text::Locale& locale);
+                           const ProfileLibrary& models, const text::Locale& locale);
 
-}  // namespace veltrix::diagnostics::profile
+}  // namespace veltrix::diagnostics::quirks

@@ -5,7 +5,7 @@
 // failure, but not news about this unit, and the page says so.
 //
 //   auto models = quirks::ProfileLibrary::load(quirks::default_user_dir(), simulated);
-//   auto known = behaviour::known(page, models, locale);
+//   auto known = quirks::known(page, models, locale);
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +21,7 @@ namespace veltrix::json {
 class Codec;
 }
 
-namespace veltrix::diagnostics::behaviour {
+namespace veltrix::diagnostics::quirks {
 
 // How the unit's outcome stands to the file's claim.
 enum class Agreement : std::uint8_t {
@@ -60,7 +60,7 @@ const json::Codec& json_codec(const KnownBehaviour*);
 // What the model file of the page's unit, found by the page's manufacturer ID
 // and `model_id`, says of the page's checks. Empty without a `model_id` or a
 // model file. Never fails.
-KnownBehaviour known(const BehaviourReport& page, const quirks::ProfileLibrary& models,
+KnownBehaviour known(const behaviour::BehaviourReport& page, const ProfileLibrary& models,
                      const text::Locale& locale);
 
-}  // namespace veltrix::diagnostics::behaviour
+}  // namespace veltrix::diagnostics::quirks
