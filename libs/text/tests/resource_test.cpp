@@ -25,7 +25,7 @@ struct Expected {
 // en_messages.txt: "id: arg arg ..." per line, in resource order.
 std::vector<Expected> expected_messages() {
   std::ifstream in(std::string(VELTRIX_SOURCE_DIR) +
-                   "/libs/text/tests/text/en_messages.txt");
+                   "/libs/text/tests/en_messages.txt");
   std::vector<Expected> out;
   std::string line;
   while (std::getline(in, line)) {

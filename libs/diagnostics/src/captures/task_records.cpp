@@ -1,5 +1,6 @@
-// Filing and listing the unit's task records: finished repairs, loads, walks,
-// mode sweeps and behaviour checks with their wire logs.
+// Filing and listing the unit's finished repairs and behaviour checks with
+// their wire logs (the tasks file their own records: load/filed_loads.cpp,
+// walk/filed_walks.cpp, sweep/filed_sweeps.cpp).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,9 +16,6 @@
 #include "veltrix/diagnostics/captures/task_documents.hpp"
 #include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/diagnostics/finish/finish_record.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/sweep/sweep_record.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::diagnostics::captures {
@@ -25,7 +23,6 @@ namespace veltrix::diagnostics::captures {
 using state::wire::WireHeader;
 using state::wire::WireWriter;
 using state::files::stamp;
-
 
 namespace fs = std::filesystem;
 
@@ -41,36 +38,9 @@ Result<fs::path, IoError> Captures::save_finish(const finish::FinishRecord& reco
   return file_document(unit_folder(record.uid), record.finished_at_unix_ms, "finish", record);
 }
 
-Result<fs::path, IoError> Captures::save_load(const load::LoadReport& report) const {
-  return file_document(unit_folder(report.uid), report.ended_ms, "load", report);
-}
-
-Result<fs::path, IoError> Captures::save_walk(const walk::WalkRecord& record) const {
-  return file_document(unit_folder(record.uid), record.finished_at_unix_ms, "walk", record);
-}
-
-Result<fs::path, IoError> Captures::save_sweep(const sweep::SweepRecord& record) const {
-  return file_document(unit_folder(record.uid), record.ended_at_unix_ms, "sweep", record);
-}
-
 std::vector<finish::FinishRecord> Captures::finishes(const rdm::Uid& uid) const {
   return list_documents<finish::FinishRecord>(unit_folder(uid), "-finish.json",
                                       [](const finish::FinishRecord& r) { return r.finished_at_unix_ms; });
-}
-
-std::vector<load::LoadReport> Captures::loads(const rdm::Uid& uid) const {
-  return list_documents<load::LoadReport>(unit_folder(uid), "-load.json",
-                                          [](const load::LoadReport& r) { return r.ended_ms; });
-}
-
-std::vector<walk::WalkRecord> Captures::walks(const rdm::Uid& uid) const {
-  return list_documents<walk::WalkRecord>(unit_folder(uid), "-walk.json",
-                                          [](const walk::WalkRecord& r) { return r.finished_at_unix_ms; });
-}
-
-std::vector<sweep::SweepRecord> Captures::sweeps(const rdm::Uid& uid) const {
-  return list_documents<sweep::SweepRecord>(
-      unit_folder(uid), "-sweep.json", [](const sweep::SweepRecord& r) { return r.ended_at_unix_ms; });
 }
 
 namespace {

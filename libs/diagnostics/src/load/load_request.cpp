@@ -5,16 +5,16 @@
 
 #include "veltrix/diagnostics/load/load_hold.hpp"
 #include "veltrix/diagnostics/load/load_request.hpp"
-#include "veltrix/diagnostics/watch/clamp.hpp"
+#include "veltrix/diagnostics/poll/clamp.hpp"
 
 namespace veltrix::diagnostics::load {
 
 std::chrono::milliseconds LoadRequest::duration() const {
-  return watch::clamped_duration(seconds);
+  return poll::clamped_duration(seconds);
 }
 
 std::chrono::milliseconds LoadRequest::interval() const {
-  return watch::clamped_interval(interval_ms, duration());
+  return poll::clamped_interval(interval_ms, duration());
 }
 
 std::uint64_t ends_at(std::uint64_t started_ms, std::chrono::milliseconds duration) {

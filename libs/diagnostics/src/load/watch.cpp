@@ -7,7 +7,7 @@ namespace veltrix::diagnostics::load {
 namespace {
 
 // The sample of `key` in `poll`, or null.
-const monitor::SensorSample* sample_of(const monitor::LeanSample& poll, const SensorKey& key) {
+const poll::SensorSample* sample_of(const poll::LeanSample& poll, const SensorKey& key) {
   if (!poll.responded) return nullptr;
   for (const auto& s : poll.sensors) {
     if (s.sub_device == key.first && s.number == key.second) return &s;
@@ -17,33 +17,9 @@ const monitor::SensorSample* sample_of(const monitor::LeanSample& poll, const Se
 
 }  // namespace
 
-SensorReadings baseline_sensors(const monitor::MonitorSession& session) {
-  SensorReadings out;
-  for (const auto& r : session.baseline.sensors) out.push_back({{0, r.number}, r});
-  for (const auto& module : session.baseline.sub_devices) {
-    for (const auto& r : module.sensors) out.push_back({{module.number, r.number}, r});
-  }
-  return out;
-}
-
-SensorReadings before_sensors(const monitor::MonitorSession& session) {
-  SensorReadings out = baseline_sensors(session);
-  for (auto& [key, reading] : out) {
-    for (auto poll = session.samples.rbegin(); poll != session.samples.rend(); ++poll) {
-      if (const auto* s = sample_of(*poll, key)) {
-        reading.value = s->value;
-        reading.raw = s->raw;
-        reading.severity = s->severity;
-        break;
-      }
-    }
-  }
-  return out;
-}
-
 std::vector<SensorMovement> movements(
     std::span<const std::pair<SensorKey, snapshot::SensorReading>> before,
-    std::span<const monitor::LeanSample> polls) {
+    std::span<const poll::LeanSample> polls) {
   std::vector<SensorMovement> out;
   out.reserve(before.size());
   for (const auto& [key, reading] : before) {

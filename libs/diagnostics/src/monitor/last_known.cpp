@@ -3,6 +3,9 @@
 #include <algorithm>
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::LeanSample;
+
 namespace {
 
 // The first value `pick` finds among the answered samples, newest first.

@@ -9,9 +9,13 @@
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
 #include "veltrix/diagnostics/output/hold.hpp"
 #include "veltrix/diagnostics/snapshot/values.hpp"
-#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/diagnostics/poll/problem.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::LeanSample;
+using diagnostics::poll::round_trip_of;
+
 namespace {
 
 // The controller's deadline brought forward to `bound` for one poll and its
@@ -107,7 +111,7 @@ MonitorSession::Events MonitorSession::poll(rdm::Controller& controller) {
     end_load_with(controller, std::nullopt, locale);
   } else {
     end_load_with(controller,
-                  watch::problem("load-poll-failed", uid, outcome.error().message(), locale),
+                  poll::problem("load-poll-failed", uid, outcome.error().message(), locale),
                   locale);
   }
   return outcome;
@@ -117,7 +121,7 @@ void MonitorSession::end_load_if_taken(rdm::Controller& controller) {
   if (!load || controller.transport().held_dmx()) return;
   auto why = controller.transport().dmx_ended();
   if (!why) return;
-  end_load_with(controller, watch::problem("load-output-taken", uid, std::move(*why), locale),
+  end_load_with(controller, poll::problem("load-output-taken", uid, std::move(*why), locale),
                 locale);
 }
 
@@ -134,7 +138,7 @@ const load::LoadReport* MonitorSession::end_load_with(rdm::Controller& controlle
   if (auto stopped = output::stop(controller, sentences); !stopped) {
     report.output_ended = false;
     report.problems.push_back(
-        watch::problem("load-not-stopped", uid, stopped.error().message(), sentences));
+        poll::problem("load-not-stopped", uid, stopped.error().message(), sentences));
   }
   const std::uint64_t now = snapshot::unix_ms(controller);
   report.ended_ms = held ? now : std::min(now, hold.ends_ms);
@@ -145,7 +149,7 @@ const load::LoadReport* MonitorSession::end_load_with(rdm::Controller& controlle
                                            samples.size() - first_sample);
   for (std::size_t i = first_event; i < events.size(); ++i) {
     report.events.push_back(events[i]);
-    if (const auto* appeared = std::get_if<StatusAppeared>(&events[i].delta)) {
+    if (const auto* appeared = std::get_if<poll::StatusAppeared>(&events[i].delta)) {
       report.status_appeared.push_back(appeared->entry);
     }
   }

@@ -19,6 +19,21 @@
 #include "veltrix/rdm/sub_device.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::AnsweredLate;
+using diagnostics::poll::CommsErrors;
+using diagnostics::poll::ConfigChanged;
+using diagnostics::poll::Delta;
+using diagnostics::poll::DeviceBack;
+using diagnostics::poll::DeviceSilent;
+using diagnostics::poll::DmxErrors;
+using diagnostics::poll::Event;
+using diagnostics::poll::LeanSample;
+using diagnostics::poll::MissedRequest;
+using diagnostics::poll::QueuedMessage;
+using diagnostics::poll::SensorSample;
+using diagnostics::poll::SensorSeverityChanged;
+
 namespace {
 
 namespace ids = rdm::pid;

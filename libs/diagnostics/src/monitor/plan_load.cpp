@@ -193,7 +193,7 @@ Result<load::LoadPlanned, load::LoadError> MonitorSession::plan_load(
     const quirks::ProfileLibrary& library, const load::LoadRequest& request,
     const text::Locale& locale) const {
   const snapshot::DiagnosticSnapshot& reading = baseline;
-  if (!watch_sensors || load::baseline_sensors(*this).empty()) {
+  if (!watch_sensors || monitor::baseline_sensors(*this).empty()) {
     return load::LoadError::nothing_to_measure(
         text::Sentence(text::Message("load-no-sensors").arg("uid", uid.to_string()), locale));
   }

@@ -6,6 +6,10 @@
 
 namespace veltrix::diagnostics::monitor {
 
+using diagnostics::poll::Event;
+using diagnostics::poll::LeanSample;
+
+
 SessionSummary rebuilt_summary(const snapshot::DiagnosticSnapshot& baseline,
                                std::span<const LeanSample> samples, std::span<const Event> events,
                                std::vector<load::LoadReport> filed_loads) {

@@ -9,6 +9,20 @@
 #include "veltrix/rdm/pid/text/stored.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::AnsweredLate;
+using diagnostics::poll::CommsErrors;
+using diagnostics::poll::ConfigChanged;
+using diagnostics::poll::Delta;
+using diagnostics::poll::DeltaKinds;
+using diagnostics::poll::DeviceSilent;
+using diagnostics::poll::DmxErrors;
+using diagnostics::poll::Event;
+using diagnostics::poll::LeanSample;
+using diagnostics::poll::MissedRequest;
+using diagnostics::poll::SensorSeverityChanged;
+using diagnostics::poll::round_trip_of;
+
 namespace {
 
 using assess::Severity;
@@ -54,7 +68,7 @@ Severity severity_of(const Delta& delta) {
         using K = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<K, SensorSeverityChanged>) {
           return kind.to;
-        } else if constexpr (std::is_same_v<K, StatusAppeared>) {
+        } else if constexpr (std::is_same_v<K, poll::StatusAppeared>) {
           return kind.entry.severity;
         } else if constexpr (std::is_same_v<K, DeviceSilent>) {
           return Severity::Error;

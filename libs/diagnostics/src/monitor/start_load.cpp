@@ -148,7 +148,7 @@ Result<std::reference_wrapper<const load::LoadHold>, load::LoadError> MonitorSes
   hold.rested = std::move(planned->rested);
   hold.overrides = std::move(planned->overrides);
   hold.hold = std::move(*held);
-  hold.before = load::before_sensors(*this);
+  hold.before = monitor::before_sensors(*this);
   hold.first_sample = samples.size();
   hold.first_event = events.size();
   hold.due = due;

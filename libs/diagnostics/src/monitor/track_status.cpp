@@ -4,6 +4,9 @@
 
 namespace veltrix::diagnostics::monitor {
 
+using diagnostics::poll::Delta;
+
+
 std::optional<Delta> track_status(std::vector<snapshot::StatusEntry>& standing,
                                   const snapshot::StatusEntry& entry) {
   const auto match = std::find_if(standing.begin(), standing.end(), [&](const auto& s) {
@@ -12,13 +15,13 @@ std::optional<Delta> track_status(std::vector<snapshot::StatusEntry>& standing,
   if (match == standing.end()) {
     if (entry.cleared) return std::nullopt;
     standing.push_back(entry);
-    return Delta(StatusAppeared{entry});
+    return Delta(poll::StatusAppeared{entry});
   }
   if (!entry.cleared) {
     *match = entry;
     return std::nullopt;
   }
-  StatusCleared cleared{std::move(*match)};
+  poll::StatusCleared cleared{std::move(*match)};
   standing.erase(match);
   return Delta(std::move(cleared));
 }

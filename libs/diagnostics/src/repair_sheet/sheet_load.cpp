@@ -18,9 +18,9 @@ using text::Sentence;
 // To one decimal, halves away from zero.
 double tenths(double value) { return std::round(value * 10.0) / 10.0; }
 
-bool went_silent(const std::vector<monitor::Event>& events) {
-  return std::any_of(events.begin(), events.end(), [](const monitor::Event& e) {
-    return std::holds_alternative<monitor::DeviceSilent>(e.delta);
+bool went_silent(const std::vector<poll::Event>& events) {
+  return std::any_of(events.begin(), events.end(), [](const poll::Event& e) {
+    return std::holds_alternative<poll::DeviceSilent>(e.delta);
   });
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <chrono>
 
-#include "veltrix/diagnostics/load/load_run.hpp"
+#include "veltrix/diagnostics/load_test/load_run.hpp"
 #include "veltrix/diagnostics/sweep/mode_sweep.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 
@@ -88,7 +88,7 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
       }
       return asked;
     };
-    auto ran = load::held_load(controller, captures, pids, models, locale, load_request, marking,
+    auto ran = load_test::held_load(controller, captures, pids, models, locale, load_request, marking,
                                stop, load_poll_stop);
     if (!ran) {
       sweep.record_check_failed(load_failed(sweep.uid(), number, ran.error(), locale));

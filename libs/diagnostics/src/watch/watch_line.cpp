@@ -1,13 +1,16 @@
 #include "veltrix/diagnostics/watch/watch_line.hpp"
 
-#include "veltrix/diagnostics/captures/session_journal.hpp"
+#include "veltrix/diagnostics/monitor/session_journal.hpp"
 #include "veltrix/diagnostics/monitor/line_session.hpp"
-#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/diagnostics/poll/problem.hpp"
 #include "veltrix/diagnostics/watch/schedule.hpp"
 #include "veltrix/diagnostics/watch/watch_unit.hpp"
 #include "veltrix/diagnostics/watch/write_round.hpp"
 
 namespace veltrix::diagnostics::watch {
+
+using diagnostics::poll::problem;
+
 
 Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
                                                const std::optional<captures::Captures>& store,
@@ -35,7 +38,7 @@ Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
     return WatchError::refused(report.failed.front());
   }
 
-  std::vector<std::optional<captures::SessionWriter>> journals(line.sessions.size());
+  std::vector<std::optional<monitor::SessionWriter>> journals(line.sessions.size());
   std::vector<state::running::TaskGuard> guards;
   for (std::size_t i = 0; i < line.sessions.size(); ++i) {
     const monitor::MonitorSession& session = line.sessions[i];
@@ -64,7 +67,7 @@ Result<LineWatchReport, WatchError> watch_line(rdm::Controller& controller,
   run_schedule(
       controller.clock(), request.duration(), request.interval(),
       [&](double t) {
-        std::vector<monitor::LineEvent> round;
+        std::vector<poll::LineEvent> round;
         for (auto& session : line.sessions) {
           auto events = session.poll(controller);
           if (!events) {

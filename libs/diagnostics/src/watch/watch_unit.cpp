@@ -1,11 +1,14 @@
 #include "veltrix/diagnostics/watch/watch_unit.hpp"
 
-#include "veltrix/diagnostics/captures/session_journal.hpp"
+#include "veltrix/diagnostics/monitor/session_journal.hpp"
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
-#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/diagnostics/poll/problem.hpp"
 #include "veltrix/diagnostics/watch/schedule.hpp"
 
 namespace veltrix::diagnostics::watch {
+
+using diagnostics::poll::problem;
+
 
 WatchedUnit watched(const monitor::MonitorSession& session, bool new_to_bench) {
   const auto& identity = session.baseline.identity;
@@ -45,7 +48,7 @@ Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
   report.baseline_rollup = unit.baseline_rollup;
   report.new_to_bench = unit.new_to_bench;
 
-  std::optional<captures::SessionWriter> journal;
+  std::optional<monitor::SessionWriter> journal;
   if (store) {
     if (auto opened = store->start_session(session.baseline)) {
       journal.emplace(std::move(*opened));
@@ -71,7 +74,7 @@ Result<WatchReport, WatchError> watch_unit(rdm::Controller& controller,
           return false;
         }
         if (journal) {
-          std::optional<monitor::LeanSample> newest;
+          std::optional<poll::LeanSample> newest;
           if (!session.samples.empty()) newest = session.samples.back();
           if (auto written = journal->poll(*events, newest, t); !written) {
             report.problems.push_back(

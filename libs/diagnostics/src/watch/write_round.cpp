@@ -2,23 +2,26 @@
 
 #include <algorithm>
 
-#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/diagnostics/poll/problem.hpp"
 
 namespace veltrix::diagnostics::watch {
 
-void write_round(const monitor::LineSession& line, std::span<const monitor::LineEvent> round,
-                 std::vector<std::optional<captures::SessionWriter>>& journals,
+using diagnostics::poll::problem;
+
+
+void write_round(const monitor::LineSession& line, std::span<const poll::LineEvent> round,
+                 std::vector<std::optional<monitor::SessionWriter>>& journals,
                  std::vector<text::Sentence>& problems, double t, const text::Locale& locale) {
   const std::size_t units = std::min(line.sessions.size(), journals.size());
   for (std::size_t i = 0; i < units; ++i) {
     auto& journal = journals[i];
     if (!journal) continue;
     const monitor::MonitorSession& session = line.sessions[i];
-    std::vector<monitor::Event> events;
+    std::vector<poll::Event> events;
     for (const auto& e : round) {
       if (e.uid == session.uid) events.push_back(e.event);
     }
-    std::optional<monitor::LeanSample> newest;
+    std::optional<poll::LeanSample> newest;
     if (!session.samples.empty()) newest = session.samples.back();
     if (auto written = journal->poll(events, newest, t); !written) {
       problems.push_back(problem("watch-not-saved", session.uid, written.error().message(), locale));

@@ -10,14 +10,21 @@
 #include "stored_files.hpp"
 #include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/state/files/file_error.hpp"
-#include "veltrix/diagnostics/captures/recovery.hpp"
-#include "veltrix/diagnostics/captures/session_journal.hpp"
-#include "veltrix/diagnostics/captures/walk_journal.hpp"
+#include "veltrix/diagnostics/recovery/recovery.hpp"
+#include "veltrix/diagnostics/monitor/session_journal.hpp"
+#include "veltrix/diagnostics/walk/walk_journal.hpp"
 #include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::captures {
+
+using diagnostics::walk::WalkWriter;
+using diagnostics::recovery::close_interrupted_session;
+using diagnostics::recovery::file_interrupted_walk;
+using diagnostics::monitor::read_session;
+using diagnostics::walk::read_walk_journal;
+
 
 using state::wire::WireHeader;
 using state::files::kInvalidData;
@@ -49,13 +56,13 @@ std::string cut_inside_last_degree(const fs::path& path) {
   return cut;
 }
 
-monitor::LeanSample hot(std::uint64_t at_ms) {
+poll::LeanSample hot(std::uint64_t at_ms) {
   snapshot::StatusEntry over;
   over.id = 1;
   over.status_type = "warning";
   over.severity = assess::Severity::Warning;
   over.text = "Lamp at 95 " + std::string(kDegree) + "C";
-  monitor::LeanSample s;
+  poll::LeanSample s;
   s.at_ms = at_ms;
   s.responded = true;
   s.status = {over};

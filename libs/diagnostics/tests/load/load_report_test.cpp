@@ -44,8 +44,8 @@ LoadReport sample() {
   hot.text = "over temperature";
   hot.text_source = snapshot::StatusTextSource::Standard;
   r.status_appeared = {hot};
-  r.events = {monitor::Event::record(1'700'000'005'000,
-                                     monitor::ConfigChanged{"start_address", "1", "17"}, kEn)};
+  r.events = {poll::Event::record(1'700'000'005'000,
+                                     poll::ConfigChanged{"start_address", "1", "17"}, kEn)};
   r.outcome = LoadOutcome::Moved;
   r.summary = sentence("load-moved");
   r.notes = {sentence("load-correlation")};
@@ -83,7 +83,7 @@ TEST(LoadReportJson, ThreeLayoutsOfOneReport) {
   for (const auto& text : {compact, pretty}) EXPECT_EQ(*json::read<LoadReport>(text), r);
   EXPECT_EQ(*json::from_value<LoadReport>(value), r);
 
-  r.round_trip = monitor::RoundTrip{3, 800, 900, 1500, 1500};
+  r.round_trip = poll::RoundTrip{3, 800, 900, 1500, 1500};
   const std::string with = json::write(r);
   EXPECT_NE(with.find(R"("polls":12,"round_trip":{"replies":3,"min_us":800,"p50_us":900,)"
                       R"("p95_us":1500,"max_us":1500},"movements":[)"),
@@ -234,7 +234,7 @@ TEST(LoadReportSchema, ReadingAndWritingViews) {
 
   if (!testing::have_jsonschema()) GTEST_SKIP() << "python3-jsonschema is not installed";
   LoadReport timed = sample();
-  timed.round_trip = monitor::RoundTrip{1, 5, 5, 5, 5};
+  timed.round_trip = poll::RoundTrip{1, 5, 5, 5, 5};
   timed.profile_plan.reset();
   const std::string no_rested = without({"rested"});
   EXPECT_EQ(testing::check_schemas({

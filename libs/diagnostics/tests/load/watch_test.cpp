@@ -3,6 +3,8 @@
 // sentence, and how a running hold bounds the session's polls.
 
 #include "veltrix/diagnostics/load/watch.hpp"
+#include "veltrix/diagnostics/monitor/monitor_session.hpp"
+#include "veltrix/diagnostics/monitor/load_sensors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +14,15 @@
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::diagnostics::load {
+
+using diagnostics::monitor::baseline_sensors;
+using diagnostics::monitor::before_sensors;
+
 namespace watch_test {
 
 using assess::Severity;
-using monitor::LeanSample;
-using monitor::SensorSample;
+using poll::LeanSample;
+using poll::SensorSample;
 using namespace std::chrono_literals;
 
 snapshot::SensorReading reading(std::uint8_t number, double value, Severity severity = Severity::Ok) {

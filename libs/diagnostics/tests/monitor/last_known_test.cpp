@@ -8,6 +8,9 @@
 #include "veltrix/diagnostics/monitor/last_known.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::LeanSample;
+
 namespace last_known_test {
 
 using assess::Severity;

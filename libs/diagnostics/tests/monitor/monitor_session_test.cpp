@@ -3,6 +3,7 @@
 // lines (refusals, wrong lengths, status messages, counters, failures).
 
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
+#include "veltrix/diagnostics/monitor/load_sensors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,22 @@
 #include "../snapshot/sim_bench.hpp"
 #include "veltrix/diagnostics/load/watch.hpp"
 #include "veltrix/diagnostics/monitor/probe.hpp"
-#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/diagnostics/poll/problem.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/pid/packed/packed_request.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/rdm/wire/recording.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::CommsErrors;
+using diagnostics::poll::ConfigChanged;
+using diagnostics::poll::Delta;
+using diagnostics::poll::DmxErrors;
+using diagnostics::poll::Event;
+using diagnostics::poll::LeanSample;
+using diagnostics::poll::SensorSeverityChanged;
+
 namespace monitor_session_test {
 
 namespace ids = rdm::pid;
@@ -432,8 +442,8 @@ TEST(MonitorSession, StatusMessagesAppearAndClear) {
   auto gone = s.poll(Answer::ack(address(1)), status_list({cleared}));
   ASSERT_TRUE(gone);
   ASSERT_EQ(ids_of(*gone), std::vector<std::string>{"delta-status-cleared"});
-  const auto& carried = std::get<StatusCleared>(gone->at(0).delta);
-  EXPECT_EQ(carried, (StatusCleared{s.session.samples[1].status.at(0)}));
+  const auto& carried = std::get<poll::StatusCleared>(gone->at(0).delta);
+  EXPECT_EQ(carried, (poll::StatusCleared{s.session.samples[1].status.at(0)}));
   EXPECT_TRUE(s.session.active_status.empty());
 
   auto never_seen = s.poll(Answer::ack(address(1)), status_list({cleared}));
@@ -546,7 +556,7 @@ TEST(MonitorSessionLoad, WhatMovedUnderOutputAndTheHeldNote) {
   s.session.sensor_sources = {{lamp, 0}};
   s.session.packed_index_sensors = false;
   s.session.load = hold_now(s.session, *s.line.clock, 60, 10);
-  s.session.load->before = load::before_sensors(s.session);
+  s.session.load->before = before_sensors(s.session);
   s.session.load->rested = {{5, 0, std::nullopt, false}, {6, 0, std::nullopt, false}};
 
   // One poll under load: the sensor reads 41, a status message appears.
@@ -592,7 +602,7 @@ TEST(MonitorSessionLoad, OutputThatCannotBeEndedIsSaid) {
   s.line.fake->set_stop_ends_output(false);  // a broadcast DISC_UN_MUTE must follow
   s.line.fake->script(Answer::error("the widget went away"));
   s.session.load = hold_now(s.session, *s.line.clock, 60);
-  const auto cause = watch::problem("load-poll-failed", test::kUnit, "cable", text::Locale());
+  const auto cause = poll::problem("load-poll-failed", test::kUnit, "cable", text::Locale());
   const auto* report = s.session.end_load_with(s.line.controller, cause, {});
   ASSERT_NE(report, nullptr);
   EXPECT_FALSE(report->output_ended);

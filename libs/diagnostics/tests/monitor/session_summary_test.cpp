@@ -13,6 +13,20 @@
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::AnsweredLate;
+using diagnostics::poll::ConfigChanged;
+using diagnostics::poll::Delta;
+using diagnostics::poll::DeviceBack;
+using diagnostics::poll::DeviceSilent;
+using diagnostics::poll::DmxErrors;
+using diagnostics::poll::Event;
+using diagnostics::poll::LeanSample;
+using diagnostics::poll::MissedRequest;
+using diagnostics::poll::RoundTrip;
+using diagnostics::poll::SensorSample;
+using diagnostics::poll::SensorSeverityChanged;
+
 namespace session_summary_test {
 
 namespace checks = snapshot::checks;
@@ -141,8 +155,8 @@ TEST(SessionSummary, WorstFromRollupSensorsAndEvents) {
       {Severity::Ok, AnsweredLate{}, Severity::Warning},
       {Severity::Ok, MissedRequest{}, Severity::Warning},
       {Severity::Ok, DeviceBack{}, Severity::Ok},
-      {Severity::Ok, StatusAppeared{error_status}, Severity::Error},
-      {Severity::Ok, StatusCleared{error_status}, Severity::Ok},
+      {Severity::Ok, poll::StatusAppeared{error_status}, Severity::Error},
+      {Severity::Ok, poll::StatusCleared{error_status}, Severity::Ok},
       {Severity::Ok, ConfigChanged{"personality", "1", "2"}, Severity::Warning},
       {Severity::Ok, DmxErrors{1, 2}, Severity::Warning},
       {Severity::Ok, SensorSeverityChanged{0, 1, "T", Severity::Error, Severity::Ok, 1, ""},
@@ -177,10 +191,10 @@ SessionSummary full() {
 
 TEST(SessionSummary, JsonForm) {
   const SessionSummary s = full();
-  EXPECT_EQ(checks::read_both<SessionSummary>(json::write(s)), s);
-  EXPECT_EQ(checks::read_both<SessionSummary>(json::write_pretty(s)), s);
+  EXPECT_EQ(checks::read_both<monitor::SessionSummary>(json::write(s)), s);
+  EXPECT_EQ(checks::read_both<monitor::SessionSummary>(json::write_pretty(s)), s);
 
-  const auto old = checks::read_both<SessionSummary>(
+  const auto old = checks::read_both<monitor::SessionSummary>(
       R"({"uid":"02a0:00000007","started_ms":1,"ended_ms":2,"duration_ms":1,"polls":1,)"
       R"("silent_polls":0,"sensors":[{"number":1,"name":"T","unit":"V","min":1,"max":1,)"
       R"("avg":1,"last":1,"worst":"ok","samples":1}],"events":[],"active_status":[],)"
@@ -194,7 +208,7 @@ TEST(SessionSummary, JsonForm) {
   EXPECT_EQ(old->sensors.at(0).sub_device, 0);
 
   // Positional: ending right after `worst` reads the last two by default.
-  const auto positional = checks::read_both<SessionSummary>(
+  const auto positional = checks::read_both<monitor::SessionSummary>(
       R"(["02a0:00000007",1,2,1,1,0,0,0,null,null,[],[],[],"warning"])");
   ASSERT_TRUE(positional);
   EXPECT_EQ(positional->worst, Severity::Warning);
@@ -207,7 +221,7 @@ TEST(SessionSummary, JsonForm) {
        "invalid length 13, expected struct SessionSummary with 16 elements"},
       {"3", "invalid type: integer `3`, expected struct SessionSummary"},
   });
-  checks::expect_refusals<SensorStats>({
+  checks::expect_refusals<monitor::SensorStats>({
       {"[0,1]", "invalid length 2, expected struct SensorStats with 10 elements"},
       {R"("x")", "invalid type: string \"x\", expected struct SensorStats"},
   });
@@ -220,8 +234,8 @@ TEST(SessionSummary, JsonForm) {
 TEST(SessionSummary, NullStatisticsReadAsNotANumber) {
   const std::string text = R"({"number":1,"name":"Temp","unit":"C","min":null,"max":2,)"
                            R"("avg":null,"last":null,"worst":"ok","samples":3})";
-  const auto from_text = json::read<SensorStats>(text);
-  const auto from_value = json::from_value<SensorStats>(nlohmann::json::parse(text));
+  const auto from_text = json::read<monitor::SensorStats>(text);
+  const auto from_value = json::from_value<monitor::SensorStats>(nlohmann::json::parse(text));
   for (const auto* read : {&from_text, &from_value}) {
     ASSERT_TRUE(*read) << read->error().message();
     EXPECT_TRUE(std::isnan((*read)->min));
@@ -238,11 +252,11 @@ TEST(SessionSummary, NullStatisticsReadAsNotANumber) {
 
 TEST(SessionSummary, SchemasHoldForWrittenSummaries) {
   std::vector<testing::SchemaCase> cases;
-  checks::add_schema_cases<SessionSummary>(
+  checks::add_schema_cases<monitor::SessionSummary>(
       cases, "SessionSummary", {full(), summarise(baseline(), false, {}, {}, {}, {})});
-  checks::add_schema_cases<SensorStats>(cases, "SensorStats", full().sensors);
+  checks::add_schema_cases<monitor::SensorStats>(cases, "SensorStats", full().sensors);
   checks::expect_schemas_hold(cases);
-  const auto read = json::schema_document<SessionSummary>(json::SchemaForm::Read);
+  const auto read = json::schema_document<monitor::SessionSummary>(json::SchemaForm::Read);
   EXPECT_EQ(read["required"],
             nlohmann::json::parse(R"(["uid","started_ms","ended_ms","duration_ms","polls",)"
                                   R"("silent_polls","sensors","events","active_status","worst"])"));

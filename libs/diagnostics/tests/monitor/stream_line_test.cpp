@@ -15,6 +15,13 @@
 #include "veltrix/json/schema.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::Delta;
+using diagnostics::poll::DeviceBack;
+using diagnostics::poll::Event;
+using diagnostics::poll::LeanSample;
+using diagnostics::poll::SensorSample;
+
 namespace stream_line_test {
 
 namespace checks = snapshot::checks;

@@ -8,6 +8,9 @@
 #include "veltrix/diagnostics/monitor/track_status.hpp"
 
 namespace veltrix::diagnostics::monitor {
+
+using diagnostics::poll::Delta;
+
 namespace track_status_test {
 
 using assess::Severity;
@@ -27,16 +30,16 @@ snapshot::StatusEntry entry(std::uint16_t sub_device, std::uint16_t id, bool cle
 TEST(TrackStatus, RaisedUpdatedThenCleared) {
   std::vector<snapshot::StatusEntry> standing;
   const auto raised = entry(0, 0x0021, false, 50);
-  EXPECT_EQ(track_status(standing, raised), Delta(StatusAppeared{raised}));
+  EXPECT_EQ(track_status(standing, raised), Delta(poll::StatusAppeared{raised}));
   // Same id on another sub-device is another condition.
   const auto other = entry(2, 0x0021, false, 1);
-  EXPECT_EQ(track_status(standing, other), Delta(StatusAppeared{other}));
+  EXPECT_EQ(track_status(standing, other), Delta(poll::StatusAppeared{other}));
   // Raised again with new data: replaced quietly.
   const auto hotter = entry(0, 0x0021, false, 60);
   EXPECT_EQ(track_status(standing, hotter), std::nullopt);
   EXPECT_EQ(standing, (std::vector{hotter, other}));
   // Cleared: the delta carries the entry as it stood.
-  EXPECT_EQ(track_status(standing, entry(0, 0x0021, true, 0)), Delta(StatusCleared{hotter}));
+  EXPECT_EQ(track_status(standing, entry(0, 0x0021, true, 0)), Delta(poll::StatusCleared{hotter}));
   EXPECT_EQ(standing, (std::vector{other}));
   // A clear for a condition never seen changes nothing.
   EXPECT_EQ(track_status(standing, entry(0, 0x0021, true, 0)), std::nullopt);

@@ -174,7 +174,7 @@ TEST(ProfileSlots, FootprintAgreement) {
     s.config.footprint = c.footprint;
     s.config.personality_footprint = c.personality_footprint;
     s.config.footprint_stuck = c.stuck;
-    const ProfileSlots got = profile_slots(s, models, kEn);
+    const quirks::ProfileSlots got = quirks::profile_slots(s, models, kEn);
     EXPECT_EQ(got.file, "lumenradio/spot.json");
     EXPECT_EQ(got.personality, 1);
     if (c.used) {
@@ -197,11 +197,11 @@ TEST(ProfileSlots, FootprintAgreement) {
   s.uid = {0x4C55, 1};
   s.identity.info.model_id = 7;
   s.config.personality = 2;
-  EXPECT_EQ(profile_slots(s, models, kEn), (ProfileSlots{"lumenradio/spot.json", 2, {}, {}}));
+  EXPECT_EQ(profile_slots(s, models, kEn), (quirks::ProfileSlots{"lumenradio/spot.json", 2, {}, {}}));
   EXPECT_EQ(json::write(profile_slots(s, models, kEn)),
             R"({"file":"lumenradio/spot.json","personality":2})");
   s.config.personality = 9;
-  EXPECT_EQ(profile_slots(s, models, kEn), (ProfileSlots{"lumenradio/spot.json", 9, {}, {}}));
+  EXPECT_EQ(profile_slots(s, models, kEn), (quirks::ProfileSlots{"lumenradio/spot.json", 9, {}, {}}));
   s.identity.info.model_id = 8;
   EXPECT_EQ(json::write(profile_slots(s, models, kEn)), R"({"personality":9})");
 }

@@ -9,6 +9,10 @@
 namespace veltrix::diagnostics::quirks {
 namespace known_test {
 
+using behaviour::BehaviourCheck;
+using behaviour::BehaviourReport;
+using behaviour::Outcome;
+
 using profile::KnownQuirkKind;
 const text::Locale kEn;
 constexpr rdm::Uid kUnit{0x4D50, 7};
@@ -19,7 +23,7 @@ BehaviourReport page(std::vector<Outcome> outcomes, std::optional<std::uint16_t>
   p.uid = kUnit;
   p.model_id = model_id;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    p.checks.push_back(built(CHECKS[i], "§1", outcomes[i], text::Message("behaviour-text-none"), kEn));
+    p.checks.push_back(built(behaviour::CHECKS[i], "§1", outcomes[i], text::Message("behaviour-text-none"), kEn));
     if (outcomes[i] == Outcome::Failed) ++p.failed;
   }
   return p;
@@ -44,7 +48,7 @@ const profile::Quirk kInverted{.kind = KnownQuirkKind::IdentifyInverted, .source
 
 constexpr auto P = Outcome::Passed, F = Outcome::Failed, S = Outcome::Skipped;
 // "mute-mutes" is the seventh check, "identify-stored" the ninth.
-std::vector<Outcome> with(Outcome mute, Outcome identify = P, Outcome first = P) {
+std::vector<behaviour::Outcome> with(behaviour::Outcome mute, behaviour::Outcome identify = P, behaviour::Outcome first = P) {
   return {first, P, P, P, P, P, mute, P, identify};
 }
 
@@ -86,7 +90,7 @@ TEST(KnownBehaviour, AgreementByOutcome) {
 TEST(KnownBehaviour, Summary) {
   struct Case {
     const char* name;
-    std::vector<Outcome> outcomes;
+    std::vector<behaviour::Outcome> outcomes;
     std::vector<profile::Quirk> quirks;
     const char* which;  // nullptr: no summary
     double known, fresh;

@@ -152,8 +152,8 @@ TEST(SheetLoad, Lines) {
     r.movements = c.movements;
     r.status_appeared = c.appeared;
     if (c.silent) {
-      r.events.push_back(monitor::Event::record(1, monitor::Delta(monitor::DeviceSilent{}), kEn));
-      r.events.push_back(monitor::Event::record(2, monitor::Delta(monitor::DeviceSilent{}), kEn));
+      r.events.push_back(poll::Event::record(1, poll::Delta(poll::DeviceSilent{}), kEn));
+      r.events.push_back(poll::Event::record(2, poll::Delta(poll::DeviceSilent{}), kEn));
     }
     const auto got = load_run(r, {}, {}, kEn);
     ASSERT_TRUE(got);

@@ -11,6 +11,7 @@
 #include "sim_bench.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
 
 namespace veltrix::diagnostics::snapshot {
 

@@ -4,6 +4,7 @@
 
 #include "sim_on_fake.hpp"
 #include "veltrix/diagnostics/snapshot/sub_devices.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 
 namespace veltrix::diagnostics::snapshot {

@@ -9,6 +9,7 @@
 #include "sim_bench.hpp"
 #include "unit_replies.hpp"
 #include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/testing/repeated_requests.hpp"

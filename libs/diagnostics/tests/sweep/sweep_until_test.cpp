@@ -13,7 +13,7 @@
 
 #include "../captures/stored_files.hpp"
 #include "sweep_bench.hpp"
-#include "veltrix/diagnostics/load/load_run.hpp"
+#include "veltrix/diagnostics/load_test/load_run.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::diagnostics::sweep {
@@ -127,7 +127,7 @@ TEST(SweepUntil, AStopDuringASecondHoldEndsItAndPutsTheUnitBack) {
   EXPECT_EQ(record->notes[0].id(), "sweep-load-order");
   EXPECT_EQ(max_tasks, 2u);  // the sweep's entry and the load's
   EXPECT_TRUE(marking.marker->file().tasks.empty());
-  for (const auto& slept : bench.clock().sleeps()) EXPECT_LE(slept, load::kStopSlice);
+  for (const auto& slept : bench.clock().sleeps()) EXPECT_LE(slept, load_test::kStopSlice);
   EXPECT_EQ(store->sweeps(kAura).size(), 1u);
   EXPECT_TRUE(store->loads(kAura).empty());  // a sweep's loads are filed inside it
 }

@@ -173,7 +173,7 @@ monitor::LineSession line_of(std::vector<rdm::Uid> uids) {
     monitor::MonitorSession s;
     s.uid = uid;
     s.baseline.uid = uid;
-    monitor::LeanSample sample;
+    poll::LeanSample sample;
     sample.at_ms = 1000;
     sample.responded = true;
     s.samples.push_back(sample);
@@ -182,10 +182,10 @@ monitor::LineSession line_of(std::vector<rdm::Uid> uids) {
   return line;
 }
 
-std::vector<std::optional<captures::SessionWriter>> journals_for(const captures::Captures& store,
+std::vector<std::optional<monitor::SessionWriter>> journals_for(const captures::Captures& store,
                                                                  const monitor::LineSession& line,
                                                                  std::size_t count) {
-  std::vector<std::optional<captures::SessionWriter>> out;
+  std::vector<std::optional<monitor::SessionWriter>> out;
   for (std::size_t i = 0; i < count; ++i) {
     auto w = store.start_session(line.sessions[i].baseline);
     EXPECT_TRUE(w);
@@ -194,8 +194,8 @@ std::vector<std::optional<captures::SessionWriter>> journals_for(const captures:
   return out;
 }
 
-monitor::LineEvent event_of(const rdm::Uid& uid, std::string id) {
-  monitor::LineEvent e;
+poll::LineEvent event_of(const rdm::Uid& uid, std::string id) {
+  poll::LineEvent e;
   e.uid = uid;
   e.event.id = std::move(id);
   return e;
@@ -213,17 +213,17 @@ TEST(WriteRound, EachUnitsLineInItsJournal) {
   line.sessions[1].samples.clear();  // no sample yet
   auto journals = journals_for(store, line, 2);
   std::vector<text::Sentence> problems;
-  const std::vector<monitor::LineEvent> round = {event_of(kDimmer, "a"), event_of(kAura, "b"),
+  const std::vector<poll::LineEvent> round = {event_of(kDimmer, "a"), event_of(kAura, "b"),
                                                  event_of(kDimmer, "c")};
   write_round(line, round, journals, problems, 1.5, text::Locale());
   EXPECT_TRUE(problems.empty());
-  const auto dimmer = captures::read_session(journals[1]->path());
+  const auto dimmer = monitor::read_session(journals[1]->path());
   ASSERT_TRUE(dimmer) << dimmer.error().message();
   ASSERT_EQ(dimmer->polls.size(), 1u);
   ASSERT_EQ(dimmer->polls[0].first.size(), 2u);
   EXPECT_EQ(dimmer->polls[0].first[1].id, "c");
   EXPECT_FALSE(dimmer->polls[0].second);
-  const auto aura = captures::read_session(journals[0]->path());
+  const auto aura = monitor::read_session(journals[0]->path());
   ASSERT_TRUE(aura);
   EXPECT_TRUE(aura->polls[0].second);
   EXPECT_FALSE(fs::exists(store.unit_folder(kRack)));  // three sessions, two slots
@@ -232,7 +232,7 @@ TEST(WriteRound, EachUnitsLineInItsJournal) {
   const fs::path dimmer_path = journals[1]->path();
   write_round(line, {}, journals, problems, 2.5, text::Locale());
   EXPECT_EQ(lines_in(dimmer_path), 3u);
-  const auto again = captures::read_session(dimmer_path);
+  const auto again = monitor::read_session(dimmer_path);
   ASSERT_TRUE(again);
   EXPECT_TRUE(again->polls[1].first.empty());
 }

@@ -72,7 +72,7 @@ TEST(ParseWireLog, TextsAndWhatTheyGive) {
     std::string text;
     std::size_t exchanges;  // when it reads
     std::string error;      // else the whole message, or its start when it ends in "..."
-    int code = kInvalidData;
+    int code = state::files::kInvalidData;
   };
   const Case cases[] = {
       {"", 0, "empty wire log"},
@@ -87,7 +87,7 @@ TEST(ParseWireLog, TextsAndWhatTheyGive) {
       {x + "\n", 0, "not a wire log: the first line is not a header"},
       {R"({"header":{"started_at_unix_ms":1,"controller_uid":"7FF0:00000001","simulated":false,"universe":32768}})", 0,
        "data did not match any variant of untagged enum WireLine"},
-      {R"({"header":{"started_at_unix_ms":1)", 0, "EOF while parsing an object at line 1 column 33", kUnexpectedEof},
+      {R"({"header":{"started_at_unix_ms":1)", 0, "EOF while parsing an object at line 1 column 33", state::files::kUnexpectedEof},
       {h + " {}", 0, "trailing characters at line 1 column ..."},
       {std::string(R"({"header":{"started_at_unix_ms":1,"controller_uid":"7FF0:00000001","simulated":true,"x":1},"y":2})") + "\n" +
            R"({"at_us":1,"elapsed_us":0,"kind":"dmx_stop","request":"","outcome":"none","new":[1]})" "\n",
@@ -121,15 +121,15 @@ TEST(ReadWireLogWithin, TheViewersCap) {
   // A header line, then blank lines up to exactly 64 MiB.
   std::string text = std::string(kHeaderLine) + "\n";
   text.resize(kWireViewCap, '\n');
-  test::write_text(path, text);
+  diagnostics::captures::test::write_text(path, text);
   const auto at_cap = read_wire_log_within(path, kWireViewCap);
   ASSERT_TRUE(at_cap) << at_cap.error().message();
   EXPECT_EQ(at_cap->header, kHeader);
   text += '\n';
-  test::write_text(path, text);
+  diagnostics::captures::test::write_text(path, text);
   const auto over = read_wire_log_within(path, kWireViewCap);
   ASSERT_FALSE(over);
-  EXPECT_EQ(over.error().code(), kInvalidData);
+  EXPECT_EQ(over.error().code(), state::files::kInvalidData);
   EXPECT_EQ(over.error().message(),
             "65 MiB is more than the 64 MiB a wire log is opened at here; `veltrix-cli wire` reads it");
   EXPECT_TRUE(read_wire_log(path));  // no cap

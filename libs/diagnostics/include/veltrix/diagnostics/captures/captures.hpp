@@ -49,9 +49,13 @@ struct FinishRecord;
 namespace veltrix::diagnostics::load {
 struct LoadReport;
 }
+namespace veltrix::diagnostics::monitor {
+class SessionWriter;
+}
 namespace veltrix::diagnostics::walk {
 struct WalkRecord;
 struct ChannelWalk;
+class WalkWriter;
 }
 namespace veltrix::diagnostics::sweep {
 struct SweepRecord;
@@ -61,9 +65,6 @@ struct BehaviourReport;
 }
 
 namespace veltrix::diagnostics::captures {
-
-class SessionWriter;
-class WalkWriter;
 
 // A journal just created under a fresh name, open for writing.
 struct FreshFile {
@@ -102,13 +103,16 @@ class Captures {
   static Result<FreshFile, IoError> open_fresh(const std::filesystem::path& folder,
                                                std::uint64_t unix_ms, std::string_view kind);
 
-  // Starts the monitor journal of a session on `baseline`
-  // (session_journal.hpp).
-  Result<SessionWriter, IoError> start_session(const snapshot::DiagnosticSnapshot& baseline) const;
-  // The journal of `walk` (walk_journal.hpp): "{stamp}[-{n}]-walk.jsonl" in
+  // The journals of the tasks that keep one. Declared here, defined by each
+  // task beside its journal (monitor/session_journal.hpp, walk/walk_journal.hpp),
+  // so the store knows no task's records.
+  //
+  // Starts the monitor journal of a session on `baseline`.
+  Result<monitor::SessionWriter, IoError> start_session(const snapshot::DiagnosticSnapshot& baseline) const;
+  // The journal of `walk`: "{stamp}[-{n}]-walk.jsonl" in
   // the plan's unit folder, stamped with the walk's start, opened with its
   // started line and brought up to date with the walk.
-  Result<WalkWriter, IoError> start_walk(const walk::ChannelWalk& walk) const;
+  Result<walk::WalkWriter, IoError> start_walk(const walk::ChannelWalk& walk) const;
   // The snapshot, pretty JSON and a line feed, as "{stamp}-snapshot.json" in
   // its unit's folder, stamped with its taken_at_unix_ms.
   Result<std::filesystem::path, IoError> save_snapshot(const snapshot::DiagnosticSnapshot& snapshot) const;
@@ -117,7 +121,9 @@ class Captures {
   Result<std::optional<std::filesystem::path>, IoError> record_line(const LineRecord& record) const;
 
   // ---- task records, each "{stamp}-{kind}.json" in the unit's folder,
-  // stamped with the time the task ended (task_documents.hpp)
+  // stamped with the time the task ended (task_documents.hpp). The filing of
+  // a task's own record is defined by that task (load/filed_loads.cpp,
+  // walk/filed_walks.cpp, sweep/filed_sweeps.cpp) over the store's documents.
 
   // "-finish.json", stamped with finished_at_unix_ms.
   Result<std::filesystem::path, IoError> save_finish(const finish::FinishRecord& record) const;

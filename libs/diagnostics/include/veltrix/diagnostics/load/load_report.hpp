@@ -14,8 +14,8 @@
 #include "veltrix/diagnostics/load/profile_plan.hpp"
 #include "veltrix/diagnostics/load/rested_slot.hpp"
 #include "veltrix/diagnostics/load/sensor_movement.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/round_trip.hpp"
+#include "veltrix/diagnostics/poll/event.hpp"
+#include "veltrix/diagnostics/poll/round_trip.hpp"
 #include "veltrix/diagnostics/output/hold_report.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
 #include "veltrix/text/sentence.hpp"
@@ -42,10 +42,10 @@ struct LoadReport {
   std::uint64_t ended_ms = 0;    // Unix ms: output down
   double held_s = 0.0;           // how long output was actually held
   std::uint64_t polls = 0;       // re-reads while driven
-  std::optional<monitor::RoundTrip> round_trip;  // none when no re-read was answered
+  std::optional<poll::RoundTrip> round_trip;  // none when no re-read was answered
   std::vector<SensorMovement> movements;         // moved first, then the rest
   std::vector<snapshot::StatusEntry> status_appeared;
-  std::vector<monitor::Event> events;
+  std::vector<poll::Event> events;
   LoadOutcome outcome = LoadOutcome::NothingMoved;
   text::Sentence summary;
   bool output_ended = true;

@@ -4,7 +4,7 @@
 // (before, after, the reading furthest from before) and the one-sentence
 // summary of the result.
 //
-//   hold.before = before_sensors(session);                 // as output goes up
+//   hold.before = monitor::before_sensors(session);        // as output goes up
 //   ... polls under load ...
 //   auto moved = movements(hold.before, polls_under_load);  // moved ones first
 //   auto outcome = verdict(moved, appeared);
@@ -21,7 +21,8 @@
 #include "veltrix/diagnostics/load/load_hold.hpp"
 #include "veltrix/diagnostics/load/load_outcome.hpp"
 #include "veltrix/diagnostics/load/sensor_movement.hpp"
-#include "veltrix/diagnostics/monitor/monitor_session.hpp"
+#include "veltrix/diagnostics/poll/sample.hpp"
+#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
 #include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"
 
@@ -29,21 +30,13 @@ namespace veltrix::diagnostics::load {
 
 using SensorReadings = std::vector<std::pair<SensorKey, snapshot::SensorReading>>;
 
-// The baseline's sensors: the root's in the reading's order, then each
-// module's in the reading's order of sub-devices.
-SensorReadings baseline_sensors(const monitor::MonitorSession& session);
-
-// baseline_sensors, each reading's value, raw value and severity taken from
-// the newest answered poll that read that sensor (the baseline's when none).
-SensorReadings before_sensors(const monitor::MonitorSession& session);
-
 // One movement per "before" reading, against the polls made under load
 // (oldest first; unanswered polls read nothing): `after` the last reading,
 // `peak` the earliest of the readings furthest from `before`, `moved` when
 // the peak differs from it. Moved sensors first, each group in the "before"
 // order. Sensors sampled under load but not in "before" are ignored.
 std::vector<SensorMovement> movements(std::span<const std::pair<SensorKey, snapshot::SensorReading>> before,
-                                      std::span<const monitor::LeanSample> polls);
+                                      std::span<const poll::LeanSample> polls);
 
 // Moved when any sensor moved or any status message appeared under load.
 LoadOutcome verdict(std::span<const SensorMovement> movements, std::size_t status_appeared);

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/poll/sample.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::diagnostics::monitor {
@@ -23,23 +23,23 @@ struct LastConfig {
 // The COMMS_STATUS counters of the newest answered poll that has them, else
 // the baseline's (possibly none).
 std::optional<rdm::pid::comms::CommsStatus> last_comms(const snapshot::DiagnosticSnapshot& baseline,
-                                                       std::span<const LeanSample> samples);
+                                                       std::span<const poll::LeanSample> samples);
 // Likewise for COMMS_STATUS_NSC.
 std::optional<rdm::pid::e1_37_5::CommsStatusNsc> last_comms_nsc(
-    const snapshot::DiagnosticSnapshot& baseline, std::span<const LeanSample> samples);
+    const snapshot::DiagnosticSnapshot& baseline, std::span<const poll::LeanSample> samples);
 
 // Start address and personality, each from the newest answered poll that
 // read it, else the baseline's device information. A poll that could not
 // read one of them (out of time, refused) does not hide the value before
 // it, so a change is still told by the next poll that reads it.
 LastConfig last_config(const snapshot::DiagnosticSnapshot& baseline,
-                       std::span<const LeanSample> samples);
+                       std::span<const poll::LeanSample> samples);
 
 // The severity the sensor had in the newest answered poll that read it, else
 // in the baseline (its root sensors for sub-device 0, else that sub-device's
 // report), else none.
 std::optional<assess::Severity> last_sensor_severity(const snapshot::DiagnosticSnapshot& baseline,
-                                                     std::span<const LeanSample> samples,
+                                                     std::span<const poll::LeanSample> samples,
                                                      std::uint16_t sub_device,
                                                      std::uint8_t number);
 

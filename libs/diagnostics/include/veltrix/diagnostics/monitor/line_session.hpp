@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/diagnostics/poll/event.hpp"
 #include "veltrix/diagnostics/monitor/monitor_session.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
 
@@ -29,7 +29,7 @@ struct LineSummary {
   std::uint64_t duration_ms = 0;  // ended - started, at least 0
   std::uint64_t polls = 0;        // the line's rounds
   std::vector<SessionSummary> fixtures;
-  std::vector<LineEvent> events;
+  std::vector<poll::LineEvent> events;
   std::vector<rdm::Uid> silent_now;
   assess::Severity worst = assess::Severity::Ok;
 
@@ -41,7 +41,7 @@ const json::Codec& json_codec(const LineSummary*);
 
 struct LineSession {
   std::vector<MonitorSession> sessions;  // the units started, in the order given
-  std::vector<LineEvent> events;         // every unit's events, round by round
+  std::vector<poll::LineEvent> events;         // every unit's events, round by round
   std::uint64_t polls = 0;               // completed rounds
   std::vector<std::pair<rdm::Uid, rdm::RdmError>> failed;  // units whose start failed
 

@@ -28,10 +28,10 @@
 #include "veltrix/diagnostics/load/load_report.hpp"
 #include "veltrix/diagnostics/load/load_request.hpp"
 #include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
-#include "veltrix/diagnostics/monitor/delta.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/diagnostics/poll/delta.hpp"
+#include "veltrix/diagnostics/poll/event.hpp"
 #include "veltrix/diagnostics/monitor/last_known.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/poll/sample.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
 #include "veltrix/diagnostics/quirks/profile_library.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
@@ -54,7 +54,7 @@ inline constexpr rdm::Duration kLoadPollCap = std::chrono::seconds(3);
 
 class MonitorSession {
  public:
-  using Events = Result<std::vector<Event>, rdm::RdmError>;
+  using Events = Result<std::vector<poll::Event>, rdm::RdmError>;
 
   // Reads the baseline of `uid` (a budget of 300 s) and starts the session
   // on it; the tables and the locale are kept, the library only lent to the
@@ -124,7 +124,7 @@ class MonitorSession {
 
   // Turns the deltas into events at the sample's time, appends them and the
   // sample, and returns the new events in delta order.
-  std::vector<Event> record(LeanSample sample, std::vector<Delta> deltas);
+  std::vector<poll::Event> record(poll::LeanSample sample, std::vector<poll::Delta> deltas);
 
   // The session so far, condensed.
   SessionSummary summary() const;
@@ -133,8 +133,8 @@ class MonitorSession {
   // Every sensor the baseline found, root first, then each sub-device's: the
   // sensor order of every poll.
   std::vector<snapshot::SensorSource> sensor_sources;
-  std::vector<LeanSample> samples;  // one per completed poll, oldest first
-  std::vector<Event> events;        // every event recorded, oldest first
+  std::vector<poll::LeanSample> samples;  // one per completed poll, oldest first
+  std::vector<poll::Event> events;        // every event recorded, oldest first
   std::vector<snapshot::StatusEntry> active_status;  // standing now
   std::vector<load::LoadReport> loads;               // in the order they ended
   std::optional<load::LoadHold> load;                // the load test running now
@@ -156,7 +156,7 @@ class MonitorSession {
  private:
   // Reads this poll's sensors into `out`, adding severity changes to `deltas`.
   Status<rdm::RdmError> read_sensors(rdm::Controller& controller, snapshot::Problems& problems,
-                                     std::vector<SensorSample>& out, std::vector<Delta>& deltas);
+                                     std::vector<poll::SensorSample>& out, std::vector<poll::Delta>& deltas);
 };
 
 }  // namespace veltrix::diagnostics::monitor

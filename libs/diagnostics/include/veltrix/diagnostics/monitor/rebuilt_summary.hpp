@@ -15,15 +15,15 @@
 #include <span>
 
 #include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/poll/event.hpp"
+#include "veltrix/diagnostics/poll/sample.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::diagnostics::monitor {
 
 SessionSummary rebuilt_summary(const snapshot::DiagnosticSnapshot& baseline,
-                               std::span<const LeanSample> samples, std::span<const Event> events,
+                               std::span<const poll::LeanSample> samples, std::span<const poll::Event> events,
                                std::vector<load::LoadReport> filed_loads);
 
 }  // namespace veltrix::diagnostics::monitor

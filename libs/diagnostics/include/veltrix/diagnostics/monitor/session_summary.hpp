@@ -14,9 +14,9 @@
 
 #include "veltrix/diagnostics/assess/severity.hpp"
 #include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/round_trip.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/poll/event.hpp"
+#include "veltrix/diagnostics/poll/round_trip.hpp"
+#include "veltrix/diagnostics/poll/sample.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
 #include "veltrix/rdm/uid.hpp"
@@ -52,10 +52,10 @@ struct SessionSummary {
   std::uint64_t silent_polls = 0;
   std::uint64_t late_polls = 0;
   std::uint64_t missed_polls = 0;
-  std::optional<RoundTrip> round_trip;
-  std::optional<RoundTrip> round_trip_dark;  // only with a load and a poll
+  std::optional<poll::RoundTrip> round_trip;
+  std::optional<poll::RoundTrip> round_trip_dark;  // only with a load and a poll
   std::vector<SensorStats> sensors;  // empty when sensors are not watched
-  std::vector<Event> events;
+  std::vector<poll::Event> events;
   std::vector<snapshot::StatusEntry> active_status;
   assess::Severity worst = assess::Severity::Ok;
   std::vector<load::LoadReport> loads;
@@ -65,13 +65,13 @@ struct SessionSummary {
 };
 
 // The severity an event of this delta's kind stands for in a summary.
-assess::Severity severity_of(const Delta& delta);
+assess::Severity severity_of(const poll::Delta& delta);
 
 // The summary of a session from its baseline, whether it watched sensors,
 // its polls and events in order, the status standing now and its finished
 // loads. Reads no clock; accepts every input.
 SessionSummary summarise(const snapshot::DiagnosticSnapshot& baseline, bool watch_sensors,
-                         std::span<const LeanSample> polls, std::span<const Event> events,
+                         std::span<const poll::LeanSample> polls, std::span<const poll::Event> events,
                          std::span<const snapshot::StatusEntry> active_status,
                          std::span<const load::LoadReport> loads);
 

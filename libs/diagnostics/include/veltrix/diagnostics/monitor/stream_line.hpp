@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/diagnostics/poll/event.hpp"
+#include "veltrix/diagnostics/poll/sample.hpp"
 #include "veltrix/diagnostics/monitor/session_summary.hpp"
 #include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/error.hpp"
@@ -39,8 +39,8 @@ struct Baseline {
 };
 
 struct Poll {
-  std::vector<Event> events;          // what the poll recorded, in order
-  std::optional<LeanSample> sample;   // none when the poll failed before reading anything
+  std::vector<poll::Event> events;          // what the poll recorded, in order
+  std::optional<poll::LeanSample> sample;   // none when the poll failed before reading anything
   double t = 0;                       // seconds since the session started
   friend bool operator==(const Poll&, const Poll&) = default;
 };

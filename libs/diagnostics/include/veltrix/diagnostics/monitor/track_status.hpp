@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/monitor/delta.hpp"
+#include "veltrix/diagnostics/poll/delta.hpp"
 #include "veltrix/diagnostics/snapshot/status_entry.hpp"
 
 namespace veltrix::diagnostics::monitor {
@@ -16,7 +16,7 @@ namespace veltrix::diagnostics::monitor {
 // entry as it stood); another entry replaces its match (no delta) or is
 // appended (StatusAppeared carrying it). A cleared entry with no match
 // changes nothing.
-std::optional<Delta> track_status(std::vector<snapshot::StatusEntry>& standing,
+std::optional<poll::Delta> track_status(std::vector<snapshot::StatusEntry>& standing,
                                   const snapshot::StatusEntry& entry);
 
 }  // namespace veltrix::diagnostics::monitor

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "veltrix/diagnostics/captures/session_journal.hpp"
+#include "veltrix/diagnostics/monitor/session_journal.hpp"
 #include "veltrix/diagnostics/monitor/line_session.hpp"
 #include "veltrix/text/locale.hpp"
 #include "veltrix/text/sentence.hpp"
@@ -18,8 +18,8 @@ namespace veltrix::diagnostics::watch {
 // A journal that cannot be written gives "watch-not-saved" and is closed for
 // good; a load that cannot be filed gives "load-not-saved" and is tried
 // again next round, later loads waiting behind it. Never fails.
-void write_round(const monitor::LineSession& line, std::span<const monitor::LineEvent> round,
-                 std::vector<std::optional<captures::SessionWriter>>& journals,
+void write_round(const monitor::LineSession& line, std::span<const poll::LineEvent> round,
+                 std::vector<std::optional<monitor::SessionWriter>>& journals,
                  std::vector<text::Sentence>& problems, double t, const text::Locale& locale);
 
 }  // namespace veltrix::diagnostics::watch
