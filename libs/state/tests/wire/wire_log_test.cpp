@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../diagnostics/tests/captures/stored_files.hpp"
+#include "../../../stores/tests/captures/stored_files.hpp"
 #include "veltrix/state/files/file_error.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
@@ -121,12 +121,12 @@ TEST(ReadWireLogWithin, TheViewersCap) {
   // A header line, then blank lines up to exactly 64 MiB.
   std::string text = std::string(kHeaderLine) + "\n";
   text.resize(kWireViewCap, '\n');
-  diagnostics::captures::test::write_text(path, text);
+  stores::captures::test::write_text(path, text);
   const auto at_cap = read_wire_log_within(path, kWireViewCap);
   ASSERT_TRUE(at_cap) << at_cap.error().message();
   EXPECT_EQ(at_cap->header, kHeader);
   text += '\n';
-  diagnostics::captures::test::write_text(path, text);
+  stores::captures::test::write_text(path, text);
   const auto over = read_wire_log_within(path, kWireViewCap);
   ASSERT_FALSE(over);
   EXPECT_EQ(over.error().code(), state::files::kInvalidData);
