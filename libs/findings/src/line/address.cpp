@@ -1,0 +1,225 @@
+#include "veltrix/findings/line/address.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "veltrix/findings/line/texts.hpp"
+
+namespace veltrix::findings::line {
+namespace {
+
+using assess::Finding;
+using assess::Severity;
+using snapshot::DiagnosticSnapshot;
+using text::Message;
+
+constexpr std::uint32_t kLastSlot = 512;
+
+// Two ranges of a pair of units and the slots both cover.
+struct Overlap {
+  Range low;   // of the lower-positioned unit
+  Range high;  // of the other
+  Run shared;
+};
+
+using Pair = std::pair<std::size_t, std::size_t>;
+
+std::optional<Range> range_of(std::size_t unit, std::uint16_t module,
+                              const snapshot::DmxConfig& config) {
+  const std::uint32_t start = config.start_address;
+  const std::uint32_t footprint = config.placing_footprint();
+  if (start < 1 || start > kLastSlot || footprint == 0) return std::nullopt;
+  const std::uint32_t last = std::min(start + footprint - 1, kLastSlot);
+  return Range{unit, module, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(last)};
+}
+
+// One record joining two root ranges on exactly the same slots.
+bool identical(const std::vector<Overlap>& records) {
+  if (records.size() != 1) return false;
+  const Overlap& o = records.front();
+  return o.low.module == 0 && o.high.module == 0 && o.low.first == o.high.first &&
+         o.low.last == o.high.last;
+}
+
+// Same manufacturer, model and personality.
+bool same_setup(const DiagnosticSnapshot& a, const DiagnosticSnapshot& b) {
+  return a.uid.manufacturer_id == b.uid.manufacturer_id &&
+         a.identity.info.model_id == b.identity.info.model_id &&
+         a.config.personality == b.config.personality;
+}
+
+std::vector<std::string> unique(std::vector<std::string> texts) {
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  for (std::string& t : texts) {
+    if (seen.insert(t).second) out.push_back(std::move(t));
+  }
+  return out;
+}
+
+std::string runs_text(std::vector<Run> runs) {
+  std::vector<std::string> texts;
+  for (const Run& r : merge_runs(std::move(runs))) texts.push_back(span(r.first, r.second));
+  return list(texts);
+}
+
+LineFinding pair_finding(std::span<const DiagnosticSnapshot* const> line, const Pair& pair,
+                         const std::vector<Overlap>& records, const text::Locale& locale) {
+  const DiagnosticSnapshot& a = *line[pair.first];
+  const DiagnosticSnapshot& b = *line[pair.second];
+  const bool same = identical(records);
+  const bool setup = same && same_setup(a, b);
+  std::vector<Range> a_ranges, b_ranges;
+  std::vector<Run> shared;
+  for (const Overlap& o : records) {
+    a_ranges.push_back(o.low);
+    b_ranges.push_back(o.high);
+    shared.push_back(o.shared);
+  }
+  Message m = Message(same ? "line-address-shared" : "line-address-overlap")
+                  .arg("a", unit_text(a))
+                  .arg("b", unit_text(b))
+                  .arg("a_slots", side_text(a_ranges))
+                  .arg("b_slots", side_text(b_ranges))
+                  .arg("shared", runs_text(std::move(shared)))
+                  .arg("same_setup", setup);
+  return LineFinding{{},
+                     {a.uid, b.uid},
+                     Finding(same && setup ? Severity::Ok : Severity::Warning, std::move(m), locale)};
+}
+
+LineFinding group_finding(std::span<const DiagnosticSnapshot* const> line, const Run& slots,
+                          const std::vector<std::size_t>& units, const text::Locale& locale) {
+  // Setups in order of first appearance: (manufacturer, model, personality).
+  std::vector<std::pair<std::tuple<std::uint16_t, std::uint16_t, std::uint8_t>,
+                        std::vector<std::size_t>>>
+      setups;
+  for (std::size_t u : units) {
+    const DiagnosticSnapshot& s = *line[u];
+    const auto key = std::tuple{s.uid.manufacturer_id, s.identity.info.model_id, s.config.personality};
+    auto found = std::find_if(setups.begin(), setups.end(),
+                              [&](const auto& entry) { return entry.first == key; });
+    if (found == setups.end()) found = setups.insert(setups.end(), {key, {}});
+    found->second.push_back(u);
+  }
+  std::vector<std::string> texts;
+  for (const auto& [key, members] : setups) {
+    const DiagnosticSnapshot& first = *line[members.front()];
+    texts.push_back(std::to_string(members.size()) + " " + model_name(first) + " in " +
+                    mode_text(first));
+  }
+  const bool one_setup = setups.size() == 1;
+  LineFinding out;
+  for (std::size_t u : units) out.uids.push_back(line[u]->uid);
+  out.finding = Finding(one_setup ? Severity::Ok : Severity::Warning,
+                        Message("line-address-shared-group")
+                            .arg("count", units.size())
+                            .arg("slots", "slots " + span(slots.first, slots.second))
+                            .arg("setups", list(texts))
+                            .arg("same_setup", one_setup),
+                        locale);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Range> ranges(std::span<const DiagnosticSnapshot* const> line) {
+  std::vector<Range> out;
+  for (std::size_t u = 0; u < line.size(); ++u) {
+    if (auto r = range_of(u, 0, line[u]->config)) out.push_back(*r);
+    for (const auto& sub : line[u]->sub_devices) {
+      if (auto r = range_of(u, sub.number, sub.config)) out.push_back(*r);
+    }
+  }
+  return out;
+}
+
+std::string range_text(const Range& range) {
+  if (range.module != 0) {
+    return "module " + std::to_string(range.module) + " on slot " + span(range.first, range.last);
+  }
+  return "slots " + span(range.first, range.last);
+}
+
+std::vector<Run> merge_runs(std::vector<Run> runs) {
+  std::sort(runs.begin(), runs.end());
+  std::vector<Run> out;
+  for (const Run& r : runs) {
+    if (!out.empty() && std::uint32_t{r.first} <= std::uint32_t{out.back().second} + 1) {
+      out.back().second = std::max(out.back().second, r.second);
+    } else {
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+std::string side_text(std::span<const Range> ranges) {
+  std::vector<Range> modules;
+  for (const Range& r : ranges) {
+    if (r.module != 0) modules.push_back(r);
+  }
+  bool consecutive = modules.size() >= 3;
+  for (std::size_t i = 1; consecutive && i < modules.size(); ++i) {
+    consecutive = std::uint32_t{modules[i].module} == std::uint32_t{modules[i - 1].module} + 1;
+  }
+  if (consecutive) {
+    std::vector<Run> runs;
+    for (const Range& m : modules) runs.emplace_back(m.first, m.last);
+    return "modules " + std::to_string(modules.front().module) + "\u2013" +
+           std::to_string(modules.back().module) + " on slots " + runs_text(std::move(runs));
+  }
+  std::vector<std::string> texts;
+  for (const Range& r : ranges) texts.push_back(range_text(r));
+  return list(unique(std::move(texts)));
+}
+
+std::vector<LineFinding> address_findings(std::span<const DiagnosticSnapshot* const> line,
+                                          const text::Locale& locale) {
+  const std::vector<Range> all = ranges(line);
+
+  // Pairs of units with the slots they share, range by range.
+  std::map<Pair, std::vector<Overlap>> pairs;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      const Range& x = all[i];
+      const Range& y = all[j];
+      if (x.unit == y.unit) continue;
+      const std::uint16_t first = std::max(x.first, y.first);
+      const std::uint16_t last = std::min(x.last, y.last);
+      if (first > last) continue;
+      const bool x_low = x.unit < y.unit;
+      pairs[{std::min(x.unit, y.unit), std::max(x.unit, y.unit)}].push_back(
+          Overlap{x_low ? x : y, x_low ? y : x, {first, last}});
+    }
+  }
+
+  // Root ranges by their slots.
+  std::map<Run, std::vector<std::size_t>> same_slots;
+  for (const Range& r : all) {
+    if (r.module == 0) same_slots[{r.first, r.last}].push_back(r.unit);
+  }
+
+  std::vector<LineFinding> out;
+  for (const auto& [slots, units] : same_slots) {
+    if (units.size() < 3) continue;
+    bool whole = true;
+    for (std::size_t i = 0; whole && i < units.size(); ++i) {
+      for (std::size_t j = i + 1; whole && j < units.size(); ++j) {
+        const auto found = pairs.find({units[i], units[j]});
+        whole = found != pairs.end() && identical(found->second);
+      }
+    }
+    if (!whole) continue;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      for (std::size_t j = i + 1; j < units.size(); ++j) pairs.erase({units[i], units[j]});
+    }
+    out.push_back(group_finding(line, slots, units, locale));
+  }
+  for (const auto& [pair, records] : pairs) out.push_back(pair_finding(line, pair, records, locale));
+  return out;
+}
+
+}  // namespace veltrix::findings::line

@@ -1,0 +1,129 @@
+#include "veltrix/state/running/interrupted.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "veltrix/core/utf8.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/json/json.hpp"
+
+namespace veltrix::state::running {
+namespace fs = std::filesystem;
+
+bool process_alive(std::int32_t pid) {
+  if (pid <= 0) return false;
+  // EPERM: the process exists but belongs to another user; it is alive.
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+bool alive(std::uint32_t pid) {
+  return pid == static_cast<std::uint32_t>(::getpid()) ||
+         process_alive(static_cast<std::int32_t>(pid));
+}
+
+// The pid of a marker name "{slug}-{pid}.json" of this host's slug.
+std::optional<std::uint32_t> name_pid(std::string_view name, std::string_view host_slug) {
+  if (!core::utf8::is_valid(name) || !name.ends_with(".json")) return std::nullopt;
+  name.remove_suffix(5);
+  const std::size_t dash = name.rfind('-');
+  if (dash == std::string_view::npos || name.substr(0, dash) != host_slug) return std::nullopt;
+  std::string_view digits = name.substr(dash + 1);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > 0xFFFFFFFFu) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// Reads a marker of a process that must be gone.
+Result<RunningFile, IoError> read_dead(const fs::path& path) {
+  auto text = state::atomic::read_file(path);
+  if (!text) return std::move(text).error();
+  auto file = json::read<RunningFile>(*text);
+  if (!file) return IoError::other(file.error().message());
+  if (alive(file->pid))
+    return IoError::with_message(EACCES, path.string() + " belongs to a running process");
+  return std::move(file).value();
+}
+
+Status<IoError> write_or_delete(const fs::path& path, const RunningFile& file) {
+  if (file.tasks.empty()) return state::running::remove(path);
+  return Marker::write(path, file);
+}
+
+}  // namespace
+
+Status<IoError> remove(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return IoError::last();
+  return Unit{};
+}
+
+std::vector<Interrupted> interrupted(const fs::path& folder) {
+  std::vector<Interrupted> runs;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return runs;
+  const std::string host = hostname().value_or("localhost");
+  const std::string host_slug = slug(host);
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path path = it->path();
+    const auto pid = name_pid(path.filename().native(), host_slug);
+    if (!pid) continue;
+    auto text = state::atomic::read_file(path);
+    auto file = text ? json::read<RunningFile>(*text) : Result<RunningFile, json::Error>();
+    if (!text || !file) {
+      if (!alive(*pid)) (void)state::running::remove(path);
+      continue;
+    }
+    if (file->host != host || alive(file->pid)) continue;
+    if (file->tasks.empty()) {
+      (void)state::running::remove(path);
+      continue;
+    }
+    runs.push_back(Interrupted{path, std::move(file).value()});
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Interrupted& a, const Interrupted& b) {
+    return a.run.started_at_unix_ms < b.run.started_at_unix_ms;
+  });
+  return runs;
+}
+
+Status<IoError> dismiss(const fs::path& path, std::uint64_t id) {
+  auto file = read_dead(path);
+  if (!file) return std::move(file).error();
+  std::erase_if(file->tasks, [id](const Task& t) { return t.id == id; });
+  return write_or_delete(path, *file);
+}
+
+Status<IoError> output_ended(const fs::path& path, std::uint64_t id) {
+  auto file = read_dead(path);
+  if (!file) return std::move(file).error();
+  std::erase_if(file->tasks, [id](const Task& t) {
+    return t.id == id && (t.kind == TaskKind::Load || t.kind == TaskKind::Output);
+  });
+  auto it = std::find_if(file->tasks.begin(), file->tasks.end(),
+                         [id](const Task& t) { return t.id == id; });
+  if (it != file->tasks.end()) it->holds_output = false;
+  return write_or_delete(path, *file);
+}
+
+Result<Task, IoError> dead_task(const fs::path& path, std::uint64_t id) {
+  auto file = read_dead(path);
+  if (!file) return std::move(file).error();
+  for (const Task& t : file->tasks)
+    if (t.id == id) return t;
+  return IoError::with_message(ENOENT, path.string() + " lists no task " + std::to_string(id));
+}
+
+}  // namespace veltrix::state::running

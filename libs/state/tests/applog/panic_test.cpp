@@ -1,0 +1,188 @@
+#include "veltrix/state/applog/panic.hpp"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "veltrix/core/failure.hpp"
+#include "veltrix/core/log.hpp"
+#include "veltrix/state/applog/install.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::state::applog {
+namespace panic_test {
+namespace fs = std::filesystem;
+
+TEST(Panic, WrittenPrettyWithNullLocation) {
+  const Panic p{1700000000000, "app", "0.14.0", "worker", "boom", std::nullopt};
+  EXPECT_EQ(json::write_pretty(p),
+            "{\n  \"at_unix_ms\": 1700000000000,\n  \"program\": \"app\",\n  \"version\": "
+            "\"0.14.0\",\n  \"thread\": \"worker\",\n  \"message\": \"boom\",\n  \"location\": "
+            "null\n}");
+}
+
+TEST(Panic, LastPanicReadsOnlyValidRecords) {
+  const std::string head =
+      R"("at_unix_ms": 5, "program": "app", "version": "0.9.0", "thread": "main", "message": "m")";
+  const Panic plain{5, "app", "0.9.0", "main", "m", std::nullopt};
+  Panic located = plain;
+  located.location = "src/a.cpp:3:7";
+  struct Case {
+    std::string text;
+    std::optional<Panic> read;
+  };
+  const Case cases[] = {
+      {"{" + head + R"(, "location": null})", plain},
+      {"{" + head + "}", plain},
+      {"{" + head + R"(, "location": "src/a.cpp:3:7", "extra": [1, {"x": 2}]})", located},
+      {R"([5, "app", "0.9.0", "main", "m", "src/a.cpp:3:7"])", located},
+      {R"([5, "app", "0.9.0", "main", "m", null])", plain},
+      {R"([5, "app", "0.9.0", "main", "m"])", std::nullopt},
+      {R"([5, "app", "0.9.0", "main", "m", null, 1])", std::nullopt},
+      {R"({"at_unix_ms": 5, "program": "app", "version": "0.9.0", "thread": null, "message": "m"})", std::nullopt},
+      {R"({"at_unix_ms": -1, "program": "app", "version": "0.9.0", "thread": "t", "message": "m"})", std::nullopt},
+      {R"({"at_unix_ms": 1.0, "program": "app", "version": "0.9.0", "thread": "t", "message": "m"})", std::nullopt},
+      {R"({"at_unix_ms": "5", "program": "app", "version": "0.9.0", "thread": "t", "message": "m"})", std::nullopt},
+      {R"({"at_unix_ms": 18446744073709551616, "program": "a", "version": "v", "thread": "t", "message": "m"})", std::nullopt},
+      {R"({"program": "app", "version": "0.9.0", "thread": "t", "message": "m"})", std::nullopt},
+      {"{" + head + R"(, "message": "again"})", std::nullopt},
+      {"{" + head + "} x", std::nullopt},
+      {"{" + head + R"(, "location": 3})", std::nullopt},
+      {"", std::nullopt},
+  };
+  testing::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(panic_file(dir.path(), "app"), std::ios::trunc) << c.text;
+    EXPECT_EQ(last_panic(dir.path(), "app"), c.read);
+  }
+  EXPECT_EQ(last_panic(dir.path(), "other"), std::nullopt);  // no file
+}
+
+TEST(Panic, DismissRemovesTheRecordAndAcceptsNone) {
+  testing::TempDir dir;
+  std::ofstream(panic_file(dir.path(), "app")) << "{}";
+  EXPECT_TRUE(dismiss_panic(dir.path(), "app"));
+  EXPECT_FALSE(fs::exists(panic_file(dir.path(), "app")));
+  EXPECT_TRUE(dismiss_panic(dir.path(), "app"));
+  fs::create_directories(panic_file(dir.path(), "dir"));
+  fs::create_directories(panic_file(dir.path(), "dir") / "inside");
+  EXPECT_FALSE(dismiss_panic(dir.path(), "dir"));
+}
+
+TEST(About, NamesThisBuild) {
+  const About about = About::this_program("app");
+  EXPECT_EQ(about.program, "app");
+  EXPECT_EQ(about.version, "0.14.0");
+  EXPECT_EQ(about.os.rfind("linux ", 0), 0u) << about.os;
+}
+
+TEST(DefaultDir, LogDirVariableElseLogsInTheDataFolder) {
+  testing::EnvVar xdg("XDG_DATA_HOME", "/data");
+  {
+    testing::EnvVar log("VELTRIX_LOG_DIR", "/var/log/veltrix");
+    EXPECT_EQ(default_dir(), fs::path("/var/log/veltrix"));
+  }
+  testing::EnvVar log("VELTRIX_LOG_DIR", "");
+  EXPECT_EQ(default_dir(), fs::path("/data/Veltrix/logs"));
+  testing::EnvVar no_xdg("XDG_DATA_HOME", nullptr);
+  testing::EnvVar no_home("HOME", nullptr);
+  EXPECT_EQ(default_dir(), std::nullopt);
+}
+
+// install works once per process: these run it only in forked children, never
+// in the test process itself.
+class InstallDeathTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+
+  std::string log_text() {
+    auto r = state::atomic::read_file(dir.path() / "app.log");
+    return r ? *r : "";
+  }
+};
+
+TEST_F(InstallDeathTest, TwiceWritesOneStartLineAndOneHook) {
+  EXPECT_EXIT(
+      {
+        install(dir.path(), "app", "linux x86_64");
+        const std::terminate_handler hook = std::get_terminate();
+        install(dir.path(), "app", "another system");
+        const bool same = std::get_terminate() == hook;
+        core::log::info("hyper", "a foreign info line, not written");
+        core::log::info("app", "the application's own line");
+        std::_Exit(same ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string text = log_text();
+  const std::string start = " INFO  veltrix: app 0.14.0 started on linux x86_64\n";
+  ASSERT_NE(text.find(start), std::string::npos) << text;
+  EXPECT_EQ(text.find(start), text.rfind(start));
+  EXPECT_EQ(text.find("another system"), std::string::npos);
+  EXPECT_EQ(text.find("foreign"), std::string::npos);
+  EXPECT_NE(text.find(" INFO  app: the application's own line\n"), std::string::npos);
+}
+
+TEST_F(InstallDeathTest, AnExceptionEscapingAThreadLeavesTheLineAndTheRecord) {
+  EXPECT_EXIT(
+      {
+        install(dir.path(), "app", "linux x86_64");
+        std::thread worker([] {
+          pthread_setname_np(pthread_self(), "worker");
+          throw std::runtime_error("lost the line, token=abc123");
+        });
+        worker.join();
+      },
+      ::testing::KilledBySignal(SIGABRT), "terminate called");
+  const std::string text = log_text();
+  EXPECT_NE(text.find(" ERROR veltrix::panic: panic on thread 'worker' at an unknown place: "
+                      "lost the line, token=[redacted]\n    0: "),
+            std::string::npos)
+      << text;
+  const auto record = last_panic(dir.path(), "app");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->program, "app");
+  EXPECT_EQ(record->version, "0.14.0");
+  EXPECT_EQ(record->thread, "worker");
+  EXPECT_EQ(record->message, "lost the line, token=[redacted]");
+  EXPECT_EQ(record->location, std::nullopt);
+  EXPECT_GT(record->at_unix_ms, 1'700'000'000'000u);
+}
+
+TEST_F(InstallDeathTest, OurOwnFailureCarriesItsLocation) {
+  EXPECT_EXIT(
+      {
+        install(dir.path(), "app", "linux x86_64");
+        core::fail("table out of order");
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  const auto record = last_panic(dir.path(), "app");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->thread, "main");
+  EXPECT_EQ(record->message, "table out of order");
+  ASSERT_TRUE(record->location);
+  EXPECT_NE(record->location->find("panic_test.cpp:"), std::string::npos) << *record->location;
+  EXPECT_NE(log_text().find("panic on thread 'main' at "), std::string::npos);
+}
+
+TEST_F(InstallDeathTest, AThreadNobodyNamedIsUnnamed) {
+  EXPECT_EXIT(
+      {
+        install(dir.path(), "app", "linux x86_64");
+        std::thread([] { throw 42; }).join();
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  const auto record = last_panic(dir.path(), "app");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->thread, "unnamed");
+  EXPECT_EQ(record->message, "a panic with no message");
+}
+
+}  // namespace panic_test
+}  // namespace veltrix::state::applog

@@ -1,0 +1,45 @@
+#include "veltrix/tasks/monitor/load_sensors.hpp"
+
+namespace veltrix::tasks::monitor {
+
+using tasks::poll::LeanSample;
+using tasks::poll::SensorSample;
+
+namespace {
+
+// The sample of `key` in `poll`, or null.
+const SensorSample* sensor_sample_in(const LeanSample& poll, const load::SensorKey& key) {
+  if (!poll.responded) return nullptr;
+  for (const auto& s : poll.sensors) {
+    if (s.sub_device == key.first && s.number == key.second) return &s;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+load::SensorReadings baseline_sensors(const MonitorSession& session) {
+  load::SensorReadings out;
+  for (const auto& r : session.baseline.sensors) out.push_back({{0, r.number}, r});
+  for (const auto& module : session.baseline.sub_devices) {
+    for (const auto& r : module.sensors) out.push_back({{module.number, r.number}, r});
+  }
+  return out;
+}
+
+load::SensorReadings before_sensors(const MonitorSession& session) {
+  load::SensorReadings out = baseline_sensors(session);
+  for (auto& [key, reading] : out) {
+    for (auto poll = session.samples.rbegin(); poll != session.samples.rend(); ++poll) {
+      if (const auto* s = sensor_sample_in(*poll, key)) {
+        reading.value = s->value;
+        reading.raw = s->raw;
+        reading.severity = s->severity;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace veltrix::tasks::monitor
