@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "veltrix/diagnostics/applog/file_log.hpp"
+#include "veltrix/state/applog/file_log.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
 
-using veltrix::diagnostics::applog::FileLog;
+using veltrix::state::applog::FileLog;
 
 void log_lines(benchmark::State& state, std::string_view message) {
   veltrix::testing::TempDir dir;

@@ -13,13 +13,13 @@
 #include <random>
 #include <string>
 
-#include "veltrix/diagnostics/backup/restore.hpp"
-#include "veltrix/diagnostics/backup/write.hpp"
+#include "veltrix/stores/backup/restore.hpp"
+#include "veltrix/stores/backup/write.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
 namespace fs = std::filesystem;
-namespace backup = veltrix::diagnostics::backup;
+namespace backup = veltrix::stores::backup;
 
 constexpr std::uint64_t kNow = 1'704'164'645'000;
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "veltrix/diagnostics/backup/write.hpp"
+#include "veltrix/stores/backup/write.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
@@ -57,7 +57,7 @@ void BM_WriteBackup(benchmark::State& state) {
     state.PauseTiming();
     (void)data();
     state.ResumeTiming();
-    auto written = veltrix::diagnostics::backup::write(data().path(), out.path(), std::nullopt, now);
+    auto written = veltrix::stores::backup::write(data().path(), out.path(), std::nullopt, now);
     if (!written) {
       state.SkipWithError(written.error().message().c_str());
       return;

@@ -11,9 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/captures/repair_note.hpp"
-#include "veltrix/diagnostics/monitor/stream_line.hpp"
-#include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/stores/captures/repair_note.hpp"
+#include "veltrix/tasks/monitor/stream_line.hpp"
+#include "veltrix/findings/snapshot/take_snapshot.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -31,20 +32,20 @@ inline void put(const std::filesystem::path& path, const std::string& text) {
 }
 
 // The moving light of the simulated bench as a snapshot reads it.
-inline std::optional<diagnostics::snapshot::DiagnosticSnapshot> aura() {
+inline std::optional<findings::snapshot::DiagnosticSnapshot> aura() {
   rdm::Controller controller(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()),
                              kController, std::make_unique<testing::FakeClock>());
-  const diagnostics::manufacturer_pids::ManufacturerPids tables;
-  const diagnostics::quirks::ProfileLibrary library;
-  auto read = diagnostics::take_snapshot_within(
-      controller, kAura, tables, library, diagnostics::text::Locale(), std::chrono::seconds(300));
+  const findings::manufacturer_pids::ManufacturerPids tables;
+  const knowledge::quirks::ProfileLibrary library;
+  auto read = findings::snapshot::take_snapshot_within(
+      controller, kAura, tables, library, text::Locale(), std::chrono::seconds(300));
   if (!read) return std::nullopt;
   return read->first;
 }
 
 // A monitor journal of `baseline` and `polls` empty polls, no summary.
-inline std::string journal(const diagnostics::snapshot::DiagnosticSnapshot& baseline, int polls) {
-  namespace monitor = diagnostics::monitor;
+inline std::string journal(const findings::snapshot::DiagnosticSnapshot& baseline, int polls) {
+  namespace monitor = tasks::monitor;
   std::string text = json::write(monitor::StreamLine(monitor::Baseline{baseline})) + "\n";
   for (int p = 0; p < polls; ++p)
     text += json::write(monitor::StreamLine(monitor::Poll{{}, std::nullopt, p * 1.0})) + "\n";
@@ -69,7 +70,7 @@ inline Folder& many_captures() {
     if (i % 20 < 16) {
       put(unit / (std::to_string(at) + ".json"), json::write_pretty(*snapshot));
     } else if (i % 20 < 19) {
-      diagnostics::captures::RepairNote note{kAura, at, at + 1, "reseated the fan connector", {}};
+      stores::captures::RepairNote note{kAura, at, at + 1, "reseated the fan connector", {}};
       put(unit / (std::to_string(at) + "-note.json"), json::write_pretty(note));
     } else {
       put(unit / (std::to_string(at) + ".jsonl"), journal(*snapshot, 60));

@@ -8,8 +8,9 @@
 #include <chrono>
 #include <memory>
 
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/findings/snapshot/take_snapshot.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -17,7 +18,7 @@
 namespace {
 
 using namespace veltrix;
-namespace captures = veltrix::diagnostics::captures;
+namespace captures = veltrix::stores::captures;
 
 constexpr rdm::Uid kController{0x7FF0, 0x00000001};
 constexpr rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
@@ -25,9 +26,9 @@ constexpr rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
 void BM_CapturesSnapshots200(benchmark::State& state) {
   rdm::Controller controller(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()), kController,
                              std::make_unique<testing::FakeClock>());
-  const diagnostics::manufacturer_pids::ManufacturerPids tables;
-  const diagnostics::quirks::ProfileLibrary library;
-  auto read = diagnostics::take_snapshot_within(controller, kAura, tables, library, diagnostics::text::Locale(),
+  const findings::manufacturer_pids::ManufacturerPids tables;
+  const knowledge::quirks::ProfileLibrary library;
+  auto read = findings::snapshot::take_snapshot_within(controller, kAura, tables, library, text::Locale(),
                                                 std::chrono::seconds(300));
   if (!read) {
     state.SkipWithError(read.error().message().c_str());
@@ -35,7 +36,7 @@ void BM_CapturesSnapshots200(benchmark::State& state) {
   }
   testing::TempDir dir;
   const captures::Captures store(dir.path());
-  diagnostics::snapshot::DiagnosticSnapshot snapshot = read->first;
+  findings::snapshot::DiagnosticSnapshot snapshot = read->first;
   for (std::uint64_t i = 0; i < 200; ++i) {
     snapshot.taken_at_unix_ms = 1'766'000'000'000 + i * 600'000;
     if (!store.save_snapshot(snapshot)) {

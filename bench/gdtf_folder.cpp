@@ -10,15 +10,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "veltrix/diagnostics/gdtf/library.hpp"
-#include "veltrix/diagnostics/gdtf/samples.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
+#include "veltrix/knowledge/gdtf/samples.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using veltrix::diagnostics::gdtf::GdtfLibrary;
-using veltrix::diagnostics::gdtf::kReadBudget;
+using veltrix::knowledge::gdtf::GdtfLibrary;
+using veltrix::knowledge::gdtf::kReadBudget;
 
 std::string archive_of(const std::string& description) {
   zip_error_t error;
@@ -50,7 +50,7 @@ std::vector<std::string> originals() {
     files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (files.empty())
-    for (const auto& [name, text] : veltrix::diagnostics::gdtf::sample_documents()) files.push_back(archive_of(text));
+    for (const auto& [name, text] : veltrix::knowledge::gdtf::sample_documents()) files.push_back(archive_of(text));
   return files;
 }
 
@@ -74,7 +74,7 @@ void peak_memory(benchmark::State& state) {
 }
 
 void BM_LoadFolderCold(benchmark::State& state) {
-  const veltrix::diagnostics::text::Locale en;
+  const veltrix::text::Locale en;
   const veltrix::testing::TempDir empty;
   for (auto _ : state) {
     state.PauseTiming();
@@ -87,7 +87,7 @@ void BM_LoadFolderCold(benchmark::State& state) {
 BENCHMARK(BM_LoadFolderCold)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFolderCached(benchmark::State& state) {
-  const veltrix::diagnostics::text::Locale en;
+  const veltrix::text::Locale en;
   (void)GdtfLibrary::load_dir_within(folder().path(), en, false, kReadBudget);
   for (auto _ : state)
     benchmark::DoNotOptimize(GdtfLibrary::load_dir_within(folder().path(), en, false, kReadBudget));

@@ -8,18 +8,17 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace {
 
-namespace load = veltrix::diagnostics::load;
-namespace monitor = veltrix::diagnostics::monitor;
+namespace load = veltrix::tasks::load;
 namespace json = veltrix::json;
-using veltrix::diagnostics::assess::Severity;
+using veltrix::findings::assess::Severity;
 
 load::LoadReport large_report() {
-  const veltrix::diagnostics::text::Locale en;
+  const veltrix::text::Locale en;
   load::LoadReport r;
   r.uid = veltrix::rdm::Uid{0x7FF1, 0x42};
   r.model = "Dimmer rack 48";
@@ -27,7 +26,7 @@ load::LoadReport large_report() {
   r.hold.slots = 512;
   r.held_s = 120.0;
   r.polls = 120;
-  r.round_trip = monitor::RoundTrip{120, 800, 950, 1400, 2100};
+  r.round_trip = veltrix::tasks::poll::RoundTrip{120, 800, 950, 1400, 2100};
   for (int i = 0; i < 400; ++i) {
     const double before = 20.0 + i * 0.25;
     r.movements.push_back({static_cast<std::uint16_t>(i / 8), static_cast<std::uint8_t>(i % 8),
@@ -36,11 +35,11 @@ load::LoadReport large_report() {
                            i % 5 == 0 ? Severity::Warning : Severity::Ok});
   }
   for (int i = 0; i < 300; ++i) {
-    r.events.push_back(monitor::Event::record(
+    r.events.push_back(veltrix::tasks::poll::Event::record(
         1'700'000'000'000 + i * 400,
-        monitor::ConfigChanged{"start_address", std::to_string(i), std::to_string(i + 1)}, en));
+        veltrix::tasks::poll::ConfigChanged{"start_address", std::to_string(i), std::to_string(i + 1)}, en));
   }
-  r.summary = veltrix::diagnostics::text::Sentence("load-moved", {}, "Something moved.");
+  r.summary = veltrix::text::Sentence("load-moved", {}, "Something moved.");
   return r;
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "veltrix/diagnostics/scan/scan.hpp"
+#include "veltrix/tasks/scan/scan.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/line/forward_line.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace scan = veltrix::diagnostics::scan;
+namespace scan = veltrix::tasks::scan;
 
 // A real scan of the simulated bench, its units repeated under fresh UIDs
 // until the answer's text reaches `bytes`.
@@ -26,10 +26,10 @@ std::string answer_of(std::size_t bytes) {
   veltrix::rdm::Controller controller(
       std::make_unique<veltrix::rdm::sim::SimResponder>(veltrix::rdm::sim::bench()),
       veltrix::rdm::Uid{0x7FF0, 1}, std::make_unique<veltrix::testing::FakeClock>());
-  const veltrix::diagnostics::chosen::Chosen chosen;
-  const veltrix::diagnostics::quirks::ProfileLibrary models;
-  const veltrix::diagnostics::manufacturer_pids::ManufacturerPids tables;
-  const veltrix::diagnostics::text::Locale locale;
+  const veltrix::tasks::chosen::Chosen chosen;
+  const veltrix::knowledge::quirks::ProfileLibrary models;
+  const veltrix::findings::manufacturer_pids::ManufacturerPids tables;
+  const veltrix::text::Locale locale;
   const scan::ScanLine line{nullptr, chosen, models, tables, locale, nullptr};
   auto scanned = scan::scan_within(controller, line, scan::ScanRequest{});
   if (!scanned || scanned->scanned.empty()) return {};

@@ -30,13 +30,13 @@ Folder& unit_folder() {
     snapshot->counters.device_hours = static_cast<std::uint32_t>(1'000 + i * 8);
     bench::put(unit / (std::to_string(at) + ".json"), json::write_pretty(*snapshot));
     if (i % 4 == 0) {
-      diagnostics::captures::RepairNote note{kAura, at, at + 1, "reseated the fan connector", {}};
+      stores::captures::RepairNote note{kAura, at, at + 1, "reseated the fan connector", {}};
       bench::put(unit / (std::to_string(at) + "-note.json"), json::write_pretty(note));
     }
     if (i % 10 == 0) {
       snapshot->taken_at_unix_ms = at + 1'000;
       bench::put(unit / (std::to_string(at) + "-monitor.jsonl"), bench::journal(*snapshot, 60));
-      diagnostics::load::LoadReport load;
+      tasks::load::LoadReport load;
       load.uid = kAura;
       load.started_ms = at + 2'000;
       load.ended_ms = at + 32'000;

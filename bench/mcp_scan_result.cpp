@@ -20,7 +20,7 @@ namespace {
 
 namespace server = veltrix::mcp::server;
 namespace json = veltrix::json;
-using veltrix::diagnostics::assess::Severity;
+using veltrix::findings::assess::Severity;
 
 constexpr int kUnits = 32;
 

@@ -9,16 +9,16 @@
 #include <fstream>
 #include <string>
 
-#include "../libs/diagnostics/tests/library/signing.hpp"
-#include "veltrix/diagnostics/library/signature.hpp"
-#include "veltrix/diagnostics/profile/builtin_models.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
+#include "../libs/knowledge/tests/library/signing.hpp"
+#include "veltrix/knowledge/library/signature.hpp"
+#include "veltrix/knowledge/profile/builtin_models.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using veltrix::diagnostics::quirks::ProfileLibrary;
+using veltrix::knowledge::quirks::ProfileLibrary;
 
 constexpr int kFiles = 500;
 
@@ -29,7 +29,7 @@ void put(const fs::path& path, const std::string& body) {
 
 // The simulated dimmer's file under model IDs of an ordinary manufacturer.
 std::string model_file(int n) {
-  std::string text(veltrix::diagnostics::profile::builtin_models()[0].text);
+  std::string text(veltrix::knowledge::profile::builtin_models()[0].text);
   char ids[64];
   std::snprintf(ids, sizeof ids, "\"0x%04X\"", 0x1000 + n / 100);
   text.replace(text.find("\"0x7FF1\""), 8, ids);
@@ -46,7 +46,7 @@ void BM_LoadSignedModelsFolder(benchmark::State& state) {
     const std::string name = "maker-" + std::to_string(n / 100) + "/model-" + std::to_string(n) + ".json";
     const std::string body = model_file(n);
     put(user / "models" / name, body);
-    manifest += (n ? ",\"" : "\"") + name + "\":\"" + veltrix::diagnostics::library::sha256(body) + "\"";
+    manifest += (n ? ",\"" : "\"") + name + "\":\"" + veltrix::knowledge::library::sha256(body) + "\"";
   }
   manifest += "}}\n";
   const library_test::Signer signer(7);

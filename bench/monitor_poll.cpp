@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "counting_line.hpp"
-#include "veltrix/diagnostics/monitor/monitor_session.hpp"
+#include "veltrix/tasks/monitor/monitor_session.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 
@@ -24,8 +24,8 @@ void BM_PollRack(benchmark::State& state) {
   auto* counting = transport.get();
   rdm::Controller controller(std::move(transport), kController,
                              std::make_unique<testing::FakeClock>());
-  const diagnostics::quirks::ProfileLibrary library;
-  auto session = diagnostics::monitor::MonitorSession::start_with(controller, kRack, {}, {},
+  const knowledge::quirks::ProfileLibrary library;
+  auto session = tasks::monitor::MonitorSession::start_with(controller, kRack, {}, {},
                                                                   library);
   if (!session) {
     state.SkipWithError(session.error().message().c_str());

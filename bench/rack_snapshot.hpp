@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::bench {
 
 namespace rack_parts {
 
-namespace snapshot = veltrix::diagnostics::snapshot;
-using veltrix::diagnostics::assess::Finding;
-using veltrix::diagnostics::assess::Severity;
-using veltrix::diagnostics::text::Sentence;
+namespace snapshot = veltrix::findings::snapshot;
+using veltrix::findings::assess::Finding;
+using veltrix::findings::assess::Severity;
+using veltrix::text::Sentence;
 
 inline snapshot::SensorReading sensor(std::uint8_t number) {
   snapshot::SensorReading r;
@@ -49,7 +49,7 @@ inline snapshot::DmxConfig config(std::uint16_t start) {
 
 }  // namespace rack_parts
 
-inline diagnostics::snapshot::DiagnosticSnapshot rack() {
+inline findings::snapshot::DiagnosticSnapshot rack() {
   using namespace rack_parts;
   snapshot::DiagnosticSnapshot s;
   s.taken_at_unix_ms = 1766000000000;

@@ -3,14 +3,14 @@
 // parsed and the thread's number formatter made before timing starts.
 #include <benchmark/benchmark.h>
 
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace {
 
-using veltrix::diagnostics::text::Locale;
-using veltrix::diagnostics::text::Message;
-using veltrix::diagnostics::text::Sentence;
+using veltrix::text::Locale;
+using veltrix::text::Message;
+using veltrix::text::Sentence;
 
 void BM_RenderFinding(benchmark::State& state) {
   const Locale en;

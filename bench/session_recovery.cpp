@@ -16,22 +16,21 @@
 #include <string>
 
 #include "peak_memory.hpp"
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/recovery.hpp"
-#include "veltrix/diagnostics/captures/session_journal.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/tasks/recovery/recovery.hpp"
+#include "veltrix/tasks/monitor/session_journal.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
 
-namespace captures = veltrix::diagnostics::captures;
-namespace monitor = veltrix::diagnostics::monitor;
-namespace snapshot = veltrix::diagnostics::snapshot;
+namespace captures = veltrix::stores::captures;
+namespace snapshot = veltrix::findings::snapshot;
 namespace fs = std::filesystem;
 using veltrix::bench::reset_peak;
 using veltrix::bench::status_mib;
-using veltrix::diagnostics::assess::Severity;
+using veltrix::findings::assess::Severity;
 
 constexpr std::uint64_t kStart = 1'700'000'000'000;
 constexpr int kPolls = 200'000;
@@ -55,7 +54,7 @@ fs::path cut_off_journal(const captures::Captures& store) {
   auto writer = store.start_session(baseline);
   if (!writer) return {};
   for (int i = 0; i < kPolls; ++i) {
-    monitor::LeanSample p;
+    veltrix::tasks::poll::LeanSample p;
     p.at_ms = kStart + 1000 * static_cast<std::uint64_t>(i + 1);
     p.responded = i % 500 != 0;
     if (p.responded) {
@@ -92,7 +91,7 @@ void BM_CloseInterruptedSession(benchmark::State& state) {
     const double before = status_mib("VmRSS");
     state.ResumeTiming();
 
-    auto summary = captures::close_interrupted_session(original);
+    auto summary = veltrix::tasks::recovery::close_interrupted_session(original);
 
     state.PauseTiming();
     if (!summary || summary->polls != static_cast<std::uint64_t>(kPolls)) {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
 
 namespace {
 
-namespace monitor = veltrix::diagnostics::monitor;
-namespace snapshot = veltrix::diagnostics::snapshot;
-namespace load = veltrix::diagnostics::load;
-using veltrix::diagnostics::assess::Severity;
+namespace monitor = veltrix::tasks::monitor;
+namespace snapshot = veltrix::findings::snapshot;
+namespace load = veltrix::tasks::load;
+using veltrix::findings::assess::Severity;
 
 constexpr std::uint64_t kStart = 1'700'000'000'000;
 constexpr int kPolls = 8 * 3600;
@@ -31,7 +31,7 @@ snapshot::SensorReading reading(std::uint8_t number) {
 
 struct Session {
   snapshot::DiagnosticSnapshot baseline;
-  std::vector<monitor::LeanSample> polls;
+  std::vector<veltrix::tasks::poll::LeanSample> polls;
   std::vector<load::LoadReport> loads;
 };
 
@@ -47,7 +47,7 @@ Session long_session() {
   }
   s.polls.reserve(kPolls);
   for (int i = 0; i < kPolls; ++i) {
-    monitor::LeanSample p;
+    veltrix::tasks::poll::LeanSample p;
     p.at_ms = kStart + 1000 * static_cast<std::uint64_t>(i + 1);
     p.responded = i % 500 != 0;
     if (p.responded) {

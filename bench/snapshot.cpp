@@ -12,7 +12,8 @@
 #include <memory>
 
 #include "counting_line.hpp"
-#include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/findings/snapshot/take_snapshot.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -26,9 +27,9 @@ using namespace veltrix::rdm;
 constexpr Uid kController{0x7FF0, 0x00000001};
 
 void snapshot_of(benchmark::State& state, Uid uid) {
-  const diagnostics::manufacturer_pids::ManufacturerPids tables;
-  const diagnostics::quirks::ProfileLibrary library;
-  const diagnostics::text::Locale locale;
+  const findings::manufacturer_pids::ManufacturerPids tables;
+  const knowledge::quirks::ProfileLibrary library;
+  const text::Locale locale;
   std::size_t requests = 0, repeated = 0, taken = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -41,7 +42,7 @@ void snapshot_of(benchmark::State& state, Uid uid) {
     Controller controller(std::move(transport), kController,
                           std::make_unique<testing::FakeClock>());
     state.ResumeTiming();
-    auto read = diagnostics::take_snapshot_within(controller, uid, tables, library, locale,
+    auto read = findings::snapshot::take_snapshot_within(controller, uid, tables, library, locale,
                                                   std::chrono::seconds(300));
     if (!read) {
       state.SkipWithError(read.error().message().c_str());

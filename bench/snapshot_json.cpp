@@ -9,12 +9,12 @@
 #include <string>
 
 #include "rack_snapshot.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace {
 
-namespace snapshot = veltrix::diagnostics::snapshot;
+namespace snapshot = veltrix::findings::snapshot;
 namespace json = veltrix::json;
 using veltrix::bench::rack;
 

@@ -11,14 +11,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "veltrix/diagnostics/captures/wire_log.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
 
 using namespace veltrix;
-namespace captures = veltrix::diagnostics::captures;
 
 struct Log {
   testing::TempDir dir;
@@ -26,15 +25,15 @@ struct Log {
   std::string text;
 
   Log() {
-    captures::WireHeader header{1'766'000'000'000, rdm::Uid{0x7FF0, 1}, false, rdm::PortAddress::from_value(1)};
-    text = json::write(captures::WireHeaderLine{header}) + "\n";
+    veltrix::state::wire::WireHeader header{1'766'000'000'000, rdm::Uid{0x7FF0, 1}, false, rdm::PortAddress::from_value(1)};
+    text = json::write(veltrix::state::wire::WireHeaderLine{header}) + "\n";
     rdm::wire::Exchange e;
     e.elapsed_us = 1800;
     e.request = {0xCC, 0x01, 0x18, 0x4D, 0x50, 0x0A, 0x1B, 0x2C, 0x3D, 0x7F, 0xF0, 0x00, 0x00,
                  0x00, 0x01, 0x00, 0x00, 0x00, 0x20, 0x00, 0x60, 0x00, 0x04, 0x2F};
     e.reply = rdm::wire::Bytes(e.request.begin(), e.request.end());
     e.reply->resize(56, 0x41);
-    for (std::uint64_t i = 0; text.size() < captures::kWireViewCap - 400; ++i) {
+    for (std::uint64_t i = 0; text.size() < veltrix::state::wire::kWireViewCap - 400; ++i) {
       e.at_us = i * 2500;
       text += json::write(e);
       text += '\n';
@@ -58,7 +57,7 @@ void BM_ReadWireLogWithin64MiB(benchmark::State& state) {
   const Log& l = log();
   std::size_t n = 0;
   for (auto _ : state) {
-    auto read = captures::read_wire_log_within(l.path, captures::kWireViewCap);
+    auto read = veltrix::state::wire::read_wire_log_within(l.path, veltrix::state::wire::kWireViewCap);
     if (!read) {
       state.SkipWithError(read.error().message().c_str());
       return;

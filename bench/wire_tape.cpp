@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "veltrix/diagnostics/wire/view.hpp"
+#include "veltrix/state/wire/view.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/wire_log.hpp"
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace veltrix;
-using diagnostics::wire::Tape;
+using state::wire::Tape;
 
 rdm::wire::Exchange typical(std::uint8_t tn) {
   rdm::RdmPacket get;
@@ -55,7 +55,7 @@ void BM_ViewTapePage(benchmark::State& state) {
   const Tape tape = full_tape();
   const bool notable_only = state.range(0) != 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(diagnostics::wire::view_tape(tape, {std::nullopt, 100, notable_only}));
+    benchmark::DoNotOptimize(state::wire::view_tape(tape, {std::nullopt, 100, notable_only}));
 }
 BENCHMARK(BM_ViewTapePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

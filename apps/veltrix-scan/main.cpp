@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/controller.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> problems;
   const auto unresolved = controller.unresolved();
   const auto findings =
-      veltrix::diagnostics::assess::unresolved_findings(unresolved, veltrix::diagnostics::text::Locale());
+      veltrix::findings::assess::unresolved_findings(unresolved, veltrix::text::Locale());
   for (std::size_t i = 0; i < unresolved.size(); ++i) {
     const auto& entry = unresolved[i];
     std::string where = entry.uid.to_string();

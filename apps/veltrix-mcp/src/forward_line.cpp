@@ -10,11 +10,11 @@ namespace veltrix::mcp::line {
 
 namespace {
 
-using diagnostics::load::LoadReport;
-using diagnostics::scan::ScanReport;
-using diagnostics::sweep::SweepRecord;
-using diagnostics::watch::LineWatchReport;
-using diagnostics::watch::WatchReport;
+using tasks::load::LoadReport;
+using tasks::scan::ScanReport;
+using tasks::sweep::SweepRecord;
+using tasks::watch::LineWatchReport;
+using tasks::watch::WatchReport;
 
 // A route's answer: {"report": record} or {"error": text}.
 template <class Report>
@@ -63,38 +63,38 @@ std::string ForwardLine::body(const Request& request) const {
   return out;
 }
 
-template std::string ForwardLine::body(const diagnostics::scan::ScanRequest&) const;
-template std::string ForwardLine::body(const diagnostics::watch::WatchRequest&) const;
-template std::string ForwardLine::body(const diagnostics::watch::LineWatchRequest&) const;
-template std::string ForwardLine::body(const diagnostics::load::LoadRequest&) const;
-template std::string ForwardLine::body(const diagnostics::sweep::SweepRequest&) const;
+template std::string ForwardLine::body(const tasks::scan::ScanRequest&) const;
+template std::string ForwardLine::body(const tasks::watch::WatchRequest&) const;
+template std::string ForwardLine::body(const tasks::watch::LineWatchRequest&) const;
+template std::string ForwardLine::body(const tasks::load::LoadRequest&) const;
+template std::string ForwardLine::body(const tasks::sweep::SweepRequest&) const;
 
 std::string ForwardLine::describe() const {
   if (universe_) return "universe " + std::to_string(*universe_) + " through the Veltrix app";
   return "the Veltrix app";
 }
 
-Answer<ScanReport> ForwardLine::scan(const diagnostics::scan::ScanRequest& request,
+Answer<ScanReport> ForwardLine::scan(const tasks::scan::ScanRequest& request,
                                      const Stop& stop) {
   return relay<ScanReport>(*this, "/bench/scan", request, stop);
 }
 
-Answer<WatchReport> ForwardLine::monitor(const diagnostics::watch::WatchRequest& request,
+Answer<WatchReport> ForwardLine::monitor(const tasks::watch::WatchRequest& request,
                                          const Stop& stop) {
   return relay<WatchReport>(*this, "/bench/monitor", request, stop);
 }
 
 Answer<LineWatchReport> ForwardLine::monitor_line(
-    const diagnostics::watch::LineWatchRequest& request, const Stop& stop) {
+    const tasks::watch::LineWatchRequest& request, const Stop& stop) {
   return relay<LineWatchReport>(*this, "/bench/monitor-line", request, stop);
 }
 
-Answer<LoadReport> ForwardLine::load(const diagnostics::load::LoadRequest& request,
+Answer<LoadReport> ForwardLine::load(const tasks::load::LoadRequest& request,
                                      const Stop& stop) {
   return relay<LoadReport>(*this, "/bench/load", request, stop);
 }
 
-Answer<SweepRecord> ForwardLine::sweep(const diagnostics::sweep::SweepRequest& request,
+Answer<SweepRecord> ForwardLine::sweep(const tasks::sweep::SweepRequest& request,
                                        const Stop& stop) {
   return relay<SweepRecord>(*this, "/bench/sweep", request, stop);
 }

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <thread>
 
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/load/load_run.hpp"
-#include "veltrix/diagnostics/scan/scan.hpp"
-#include "veltrix/diagnostics/sweep/sweep_until.hpp"
-#include "veltrix/diagnostics/watch/watch_line.hpp"
-#include "veltrix/diagnostics/watch/watch_unit.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/tasks/load_test/load_run.hpp"
+#include "veltrix/tasks/scan/scan.hpp"
+#include "veltrix/tasks/sweep/sweep_until.hpp"
+#include "veltrix/tasks/watch/watch_line.hpp"
+#include "veltrix/tasks/watch/watch_unit.hpp"
 #include "veltrix/enttec/widget/open_rdm_widget.hpp"
 #include "veltrix/mcp/line/sweep_error.hpp"
 #include "veltrix/mcp/http/routes.hpp"
@@ -48,9 +48,9 @@ class StopWatch {
   std::jthread asker_;  // joined first when this goes
 };
 
-std::optional<diagnostics::captures::Captures> store_of(
+std::optional<stores::captures::Captures> store_of(
     const std::optional<std::filesystem::path>& folder) {
-  std::optional<diagnostics::captures::Captures> store;
+  std::optional<stores::captures::Captures> store;
   if (folder) store.emplace(*folder);
   return store;
 }
@@ -89,10 +89,10 @@ std::optional<std::string> LocalLine::refuse_left_alone(const rdm::Uid& uid) con
          "if you need it.";
 }
 
-std::optional<diagnostics::running::Marking> LocalLine::marking() const {
-  auto marker = diagnostics::running::this_process("mcp");
+std::optional<state::running::Marking> LocalLine::marking() const {
+  auto marker = state::running::this_process("mcp");
   if (!marker) return std::nullopt;
-  return diagnostics::running::Marking{describe(), std::nullopt, std::move(marker), is_simulated()};
+  return state::running::Marking{describe(), std::nullopt, std::move(marker), is_simulated()};
 }
 
 std::optional<std::string> LocalLine::open_for_call(
@@ -136,77 +136,77 @@ bool LocalLine::is_simulated() const {
   return std::holds_alternative<std::unique_ptr<Simulator>>(device_);
 }
 
-Answer<diagnostics::scan::ScanReport> LocalLine::scan(const diagnostics::scan::ScanRequest& request,
+Answer<tasks::scan::ScanReport> LocalLine::scan(const tasks::scan::ScanRequest& request,
                                                       const Stop& stop) {
   if (request.uid)
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
   const auto store = store_of(parts_.captures);
-  return with_line<diagnostics::scan::ScanReport>(
-      [&](rdm::Controller& controller) -> Answer<diagnostics::scan::ScanReport> {
+  return with_line<tasks::scan::ScanReport>(
+      [&](rdm::Controller& controller) -> Answer<tasks::scan::ScanReport> {
         StopWatch watch(stop);
-        const diagnostics::scan::ScanLine line{store ? &*store : nullptr, parts_.chosen,
+        const tasks::scan::ScanLine line{store ? &*store : nullptr, parts_.chosen,
                                                parts_.models, parts_.pids, parts_.locale,
                                                watch.flag()};
-        auto report = diagnostics::scan::scan_within(controller, line, request);
+        auto report = tasks::scan::scan_within(controller, line, request);
         if (!report) return err("scanning the line: " + report.error().message());
         return std::move(*report);
       },
       stop);
 }
 
-Answer<diagnostics::watch::WatchReport> LocalLine::monitor(
-    const diagnostics::watch::WatchRequest& request, const Stop& stop) {
+Answer<tasks::watch::WatchReport> LocalLine::monitor(
+    const tasks::watch::WatchRequest& request, const Stop& stop) {
   if (request.uid)
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
-  diagnostics::watch::WatchRequest copy = request;
+  tasks::watch::WatchRequest copy = request;
   copy.chosen = parts_.chosen;
   const auto marked = marking();
   const auto store = store_of(parts_.captures);
-  return with_line<diagnostics::watch::WatchReport>(
-      [&](rdm::Controller& controller) -> Answer<diagnostics::watch::WatchReport> {
-        auto report = diagnostics::watch::watch_unit(controller, store, parts_.pids, parts_.models,
+  return with_line<tasks::watch::WatchReport>(
+      [&](rdm::Controller& controller) -> Answer<tasks::watch::WatchReport> {
+        auto report = tasks::watch::watch_unit(controller, store, parts_.pids, parts_.models,
                                                      parts_.locale, copy,
                                                      marked ? &*marked : nullptr, stop);
-        if (!report) return err(diagnostics::watch::watch_error_text(report.error()));
+        if (!report) return err(tasks::watch::watch_error_text(report.error()));
         return std::move(*report);
       },
       stop);
 }
 
-Answer<diagnostics::watch::LineWatchReport> LocalLine::monitor_line(
-    const diagnostics::watch::LineWatchRequest& request, const Stop& stop) {
+Answer<tasks::watch::LineWatchReport> LocalLine::monitor_line(
+    const tasks::watch::LineWatchRequest& request, const Stop& stop) {
   for (const auto& uid : request.uids)
     if (auto refusal = refuse_left_alone(uid)) return err(*refusal);
-  diagnostics::watch::LineWatchRequest copy = request;
+  tasks::watch::LineWatchRequest copy = request;
   copy.chosen = parts_.chosen;
   const auto marked = marking();
   const auto store = store_of(parts_.captures);
-  return with_line<diagnostics::watch::LineWatchReport>(
-      [&](rdm::Controller& controller) -> Answer<diagnostics::watch::LineWatchReport> {
-        auto report = diagnostics::watch::watch_line(controller, store, parts_.pids, parts_.models,
+  return with_line<tasks::watch::LineWatchReport>(
+      [&](rdm::Controller& controller) -> Answer<tasks::watch::LineWatchReport> {
+        auto report = tasks::watch::watch_line(controller, store, parts_.pids, parts_.models,
                                                      parts_.locale, copy,
                                                      marked ? &*marked : nullptr, stop);
-        if (!report) return err(diagnostics::watch::watch_error_text(report.error()));
+        if (!report) return err(tasks::watch::watch_error_text(report.error()));
         return std::move(*report);
       },
       stop);
 }
 
-Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::LoadRequest& request,
+Answer<tasks::load::LoadReport> LocalLine::load(const tasks::load::LoadRequest& request,
                                                       const Stop& stop) {
-  using diagnostics::load::LoadError;
+  using tasks::load::LoadError;
   if (request.uid)
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
-  diagnostics::load::LoadRequest copy = request;
+  tasks::load::LoadRequest copy = request;
   copy.chosen = parts_.chosen;
   const auto marked = marking();
   const auto store = store_of(parts_.captures);
-  return with_line<diagnostics::load::LoadReport>(
-      [&](rdm::Controller& controller) -> Answer<diagnostics::load::LoadReport> {
+  return with_line<tasks::load::LoadReport>(
+      [&](rdm::Controller& controller) -> Answer<tasks::load::LoadReport> {
         // Nothing but the call itself stops a load here: no technician, no closing window.
-        diagnostics::load::LoadStops stops{std::make_shared<std::atomic<bool>>(false),
+        tasks::load_test::LoadStops stops{std::make_shared<std::atomic<bool>>(false),
                                            std::make_shared<std::atomic<bool>>(false), stop};
-        auto report = diagnostics::load::load_run(controller, stops, store, parts_.pids,
+        auto report = tasks::load_test::load_run(controller, stops, store, parts_.pids,
                                                   parts_.models, parts_.locale, copy,
                                                   marked ? &*marked : nullptr);
         if (report) return std::move(*report);
@@ -226,18 +226,18 @@ Answer<diagnostics::load::LoadReport> LocalLine::load(const diagnostics::load::L
       stop);
 }
 
-Answer<diagnostics::sweep::SweepRecord> LocalLine::sweep(
-    const diagnostics::sweep::SweepRequest& request, const Stop& stop) {
+Answer<tasks::sweep::SweepRecord> LocalLine::sweep(
+    const tasks::sweep::SweepRequest& request, const Stop& stop) {
   if (auto refusal = refuse_left_alone(request.uid)) return err(*refusal);
-  diagnostics::sweep::SweepRequest copy = request;
+  tasks::sweep::SweepRequest copy = request;
   copy.chosen = parts_.chosen;
   const auto marked = marking();
   const auto store = store_of(parts_.captures);
   // Nothing but the call itself stops a sweep here: no technician, no closing window.
-  const diagnostics::sweep::StopTest cancelled = [&stop] { return stop && stop(); };
-  return with_line<diagnostics::sweep::SweepRecord>(
-      [&](rdm::Controller& controller) -> Answer<diagnostics::sweep::SweepRecord> {
-        auto record = diagnostics::sweep::sweep_until(controller, store, parts_.pids,
+  const tasks::sweep::StopTest cancelled = [&stop] { return stop && stop(); };
+  return with_line<tasks::sweep::SweepRecord>(
+      [&](rdm::Controller& controller) -> Answer<tasks::sweep::SweepRecord> {
+        auto record = tasks::sweep::sweep_until(controller, store, parts_.pids,
                                                       parts_.models, parts_.locale, copy,
                                                       marked ? &*marked : nullptr, cancelled,
                                                       cancelled);

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <thread>
 
-#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/http/bench_routes.hpp"
 #include "veltrix/mcp/http/server.hpp"
@@ -252,8 +252,8 @@ TEST(Forward, CancelledAtOnceOrWhileWaiting) {
 }
 
 TEST(ForwardAnswer, ReadStrictlyIntoTheReport) {
-  using diagnostics::load::LoadReport;
-  using diagnostics::scan::ScanReport;
+  using tasks::load::LoadReport;
+  using tasks::scan::ScanReport;
   struct Case {
     std::string text;
     std::string error;  // empty: a report
@@ -296,33 +296,33 @@ TEST(ForwardAnswer, ReadStrictlyIntoTheReport) {
 class AppLine : public Line {
  public:
   std::atomic<bool> watching{false};
-  std::optional<diagnostics::sweep::SweepRequest> swept;
+  std::optional<tasks::sweep::SweepRequest> swept;
   std::string describe() const override { return "a USB DMX widget on /dev/ttyUSB0"; }
-  Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest&,
+  Answer<tasks::scan::ScanReport> scan(const tasks::scan::ScanRequest&,
                                              const Stop&) override {
-    return diagnostics::scan::ScanReport{};
+    return tasks::scan::ScanReport{};
   }
   bool can_monitor() const override { return true; }
-  Answer<diagnostics::watch::WatchReport> monitor(const diagnostics::watch::WatchRequest&,
+  Answer<tasks::watch::WatchReport> monitor(const tasks::watch::WatchRequest&,
                                                   const Stop& stop) override {
     watching = true;
     while (!stop()) std::this_thread::sleep_for(5ms);
     watching = false;
-    return diagnostics::watch::WatchReport{};
+    return tasks::watch::WatchReport{};
   }
-  Answer<diagnostics::watch::LineWatchReport> monitor_line(const diagnostics::watch::LineWatchRequest&,
+  Answer<tasks::watch::LineWatchReport> monitor_line(const tasks::watch::LineWatchRequest&,
                                                            const Stop&) override {
-    return diagnostics::watch::LineWatchReport{};
+    return tasks::watch::LineWatchReport{};
   }
   bool can_drive() const override { return true; }
-  Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest&,
+  Answer<tasks::load::LoadReport> load(const tasks::load::LoadRequest&,
                                              const Stop&) override {
     return err(std::string("the technician holds DMX levels on this line"));
   }
-  Answer<diagnostics::sweep::SweepRecord> sweep(const diagnostics::sweep::SweepRequest& r,
+  Answer<tasks::sweep::SweepRecord> sweep(const tasks::sweep::SweepRequest& r,
                                                 const Stop&) override {
     swept = r;
-    return diagnostics::sweep::SweepRecord{};
+    return tasks::sweep::SweepRecord{};
   }
   std::optional<std::uint16_t> universe() const override { return std::nullopt; }
 };
@@ -361,11 +361,11 @@ TEST(ForwardLine, RelaysEveryRouteThroughTheApplicationsGate) {
     auto scanned = line.scan({}, never);
     EXPECT_TRUE(scanned) << scanned.error();
     EXPECT_TRUE(line.monitor_line({}, never));
-    diagnostics::load::LoadRequest load;
+    tasks::load::LoadRequest load;
     load.uid = kUnit;
     EXPECT_EQ(error_of(line.load(load, never)), "the technician holds DMX levels on this line");
     EXPECT_EQ(error_of(line.load({}, never)), http::kNameTheUnit);
-    diagnostics::sweep::SweepRequest sweep;
+    tasks::sweep::SweepRequest sweep;
     sweep.uid = kUnit;
     EXPECT_TRUE(line.sweep(sweep, never));
     ASSERT_TRUE(app.line->swept);
@@ -379,7 +379,7 @@ TEST(ForwardLine, RelaysEveryRouteThroughTheApplicationsGate) {
     auto on5 = three.on(5);
     ASSERT_TRUE(on5 && *on5);
     EXPECT_EQ(static_cast<const ForwardLine&>(***on5).universe(), 5);
-    diagnostics::scan::ScanRequest scan;
+    tasks::scan::ScanRequest scan;
     scan.uid = kUnit;
     EXPECT_EQ(three.body(scan).rfind("{\"universe\":3,\"uid\":\"7FF1:00000042\"", 0), 0u)
         << three.body(scan);

@@ -7,7 +7,7 @@
 #include <latch>
 #include <thread>
 
-#include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/mcp/http/routes.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/fake_widget.hpp"
@@ -87,13 +87,13 @@ TEST(LocalLine, SimulatorAndPortDescribeThemselvesAndRefuseUnitsLeftAlone) {
   EXPECT_EQ(sim->refuse_left_alone(kDimmer), refusal);
   EXPECT_EQ(sim->refuse_left_alone(kAura), std::nullopt);
   const Stop never = [] { return false; };
-  diagnostics::sweep::SweepRequest sweep;
+  tasks::sweep::SweepRequest sweep;
   sweep.uid = kDimmer;
   EXPECT_EQ(sim->sweep(sweep, never).error(), refusal);
-  diagnostics::load::LoadRequest load;
+  tasks::load::LoadRequest load;
   load.uid = kDimmer;
   EXPECT_EQ(sim->load(load, never).error(), refusal);
-  diagnostics::scan::ScanRequest scan;
+  tasks::scan::ScanRequest scan;
   scan.uid = kDimmer;
   EXPECT_EQ(sim->scan(scan, never).error(), refusal);
 }
@@ -130,7 +130,7 @@ std::shared_ptr<LocalLine> fake_timed(LocalParts parts) {
   return LocalLine::simulated(std::move(parts), std::make_unique<testing::FakeClock>());
 }
 
-std::vector<std::string> ids_of(const std::vector<diagnostics::scan::SkippedFixture>& skipped) {
+std::vector<std::string> ids_of(const std::vector<tasks::scan::SkippedFixture>& skipped) {
   std::vector<std::string> out;
   for (const auto& s : skipped) out.push_back(s.uid.to_string() + " " + s.reason.id());
   return out;
@@ -153,8 +153,8 @@ TEST(LocalLine, ScanFilesWhatItReadsUnderTheSimulatorAndLeavesUnitsAlone) {
 
   // A second server leaving the dimmer alone: nothing is new, so every chosen
   // unit is read again; the complaint covers two units, so it is not filed.
-  diagnostics::scan::ScanRequest again;
-  again.symptoms = {diagnostics::symptom::Symptom::Flickers};
+  tasks::scan::ScanRequest again;
+  again.symptoms = {findings::symptom::Symptom::Flickers};
   auto second = fake_timed(filed_under(dir.path(), {kDimmer}))->scan(again, never);
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(ids_of(second->skipped),
@@ -175,14 +175,14 @@ TEST(LocalLine, ScanFilesWhatItReadsUnderTheSimulatorAndLeavesUnitsAlone) {
 TEST(LocalLine, SweepOfTheSimulatedAuraIsFiledAndLeavesItAsItWas) {
   testing::TempDir dir;
   auto line = fake_timed(filed_under(dir.path()));
-  diagnostics::sweep::SweepRequest request;
+  tasks::sweep::SweepRequest request;
   request.uid = kAura;
   auto record = line->sweep(request, [] { return false; });
   ASSERT_TRUE(record) << record.error();
   EXPECT_EQ(record->uid, kAura);
   EXPECT_TRUE(record->restored);
   EXPECT_FALSE(record->columns.empty());
-  EXPECT_TRUE(diagnostics::captures::Captures(dir.path() / "simulator").sweeps(kAura) ==
+  EXPECT_TRUE(stores::captures::Captures(dir.path() / "simulator").sweeps(kAura) ==
               std::vector{*record});
   auto held = line->with_line<bool>([](rdm::Controller& c) -> Answer<bool> {
     return c.transport().held_dmx().has_value();
@@ -194,7 +194,7 @@ TEST(LocalLine, SweepOfTheSimulatedAuraIsFiledAndLeavesItAsItWas) {
 TEST(LocalLine, WatchesOfAUnitAndOfTheLineKeepTheirJournalsUnderTheSimulator) {
   testing::TempDir dir;
   auto line = fake_timed(filed_under(dir.path(), {kDimmer}));
-  diagnostics::watch::WatchRequest one;
+  tasks::watch::WatchRequest one;
   one.uid = kAura;
   one.seconds = 5;
   one.interval_ms = 2000;
@@ -204,7 +204,7 @@ TEST(LocalLine, WatchesOfAUnitAndOfTheLineKeepTheirJournalsUnderTheSimulator) {
   ASSERT_TRUE(unit->saved);
   EXPECT_EQ(std::filesystem::path(*unit->saved).parent_path().parent_path(), dir.path() / "simulator");
 
-  diagnostics::watch::LineWatchRequest all;
+  tasks::watch::LineWatchRequest all;
   all.seconds = 2;
   auto watched = line->monitor_line(all, [] { return true; });  // cancelled: still one round
   ASSERT_TRUE(watched) << watched.error();
@@ -237,7 +237,7 @@ enttec::Listing listed(const std::string& path) {
 
 TEST(LocalLine, LoadOnTheSimulatorEndsWithItsReportAndNoOutputHeld) {
   auto line = LocalLine::simulated(LocalParts{});
-  diagnostics::load::LoadRequest request;
+  tasks::load::LoadRequest request;
   request.uid = kAura;
   request.seconds = 1;
   request.interval_ms = 400;

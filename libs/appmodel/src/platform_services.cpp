@@ -23,12 +23,12 @@ std::optional<QString> PlatformServices::choose_folder_explained(const QString& 
   return choose_folder(title, start);
 }
 
-bool PlatformServices::write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet&,
+bool PlatformServices::write_repair_sheet_pdf(const tasks::repair_sheet::RepairSheet&,
                                               const QString&) {
   return false;
 }
 
-void PlatformServices::print_repair_sheet(const diagnostics::repair_sheet::RepairSheet&) {}
+void PlatformServices::print_repair_sheet(const tasks::repair_sheet::RepairSheet&) {}
 
 void PlatformServices::system_log(const QString& line) {
   ::syslog(LOG_NOTICE, "%s", line.toUtf8().constData());

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::appmodel {
@@ -81,7 +81,7 @@ bool Settings::set(std::string_view key, nlohmann::json value) {
   }
   std::error_code ignored;
   std::filesystem::create_directories(path_.parent_path(), ignored);
-  return static_cast<bool>(diagnostics::atomic::replace(path_, json::write_pretty(values_)));
+  return static_cast<bool>(state::atomic::replace(path_, json::write_pretty(values_)));
 }
 
 }  // namespace veltrix::appmodel

@@ -20,7 +20,7 @@
 namespace veltrix::appmodel {
 namespace app_model_test {
 
-using diagnostics::text::Message;
+using text::Message;
 using testing::Pending;
 using testing::wait_until;
 

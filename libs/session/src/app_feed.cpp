@@ -2,7 +2,7 @@
 
 #include "veltrix/session/app_feed.hpp"
 
-#include "veltrix/diagnostics/library/http.hpp"
+#include "veltrix/knowledge/library/http.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/session/constants.hpp"
@@ -10,7 +10,7 @@
 
 namespace veltrix::session {
 
-namespace lib = diagnostics::library;
+namespace lib = knowledge::library;
 
 const ::veltrix::json::Codec& json_codec(const AppRelease*) {
   using T = AppRelease;

@@ -8,20 +8,20 @@
 #include <mutex>
 #include <thread>
 
-#include "veltrix/diagnostics/load/load_run.hpp"
-#include "veltrix/diagnostics/scan/scan.hpp"
-#include "veltrix/diagnostics/sweep/sweep_until.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/watch/choose.hpp"
+#include "veltrix/tasks/load_test/load_run.hpp"
+#include "veltrix/tasks/scan/scan.hpp"
+#include "veltrix/tasks/sweep/sweep_until.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/tasks/watch/choose.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/line/sweep_error.hpp"
 
 namespace veltrix::session {
 
-namespace scan = diagnostics::scan;
-namespace load = diagnostics::load;
-namespace text = diagnostics::text;
-namespace watch = diagnostics::watch;
+namespace scan = tasks::scan;
+namespace load = tasks::load;
+namespace text = veltrix::text;
+namespace watch = tasks::watch;
 using mcp::line::Answer;
 
 namespace {
@@ -123,7 +123,7 @@ std::optional<std::string> AppLine::refuse_left_alone(const rdm::Uid& uid) const
          "choose it in Veltrix's list of units if you need it.";
 }
 
-void AppLine::hand_to_app(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const {
+void AppLine::hand_to_app(const findings::snapshot::DiagnosticSnapshot& snapshot) const {
   if (auto checked = ::veltrix::json::to_value_checked(snapshot); !checked) {
     std::fprintf(stderr, "veltrix: could not hand the scan to the app: %s\n",
                  checked.error().message().c_str());
@@ -139,7 +139,7 @@ Answer<scan::ScanReport> AppLine::scan(const scan::ScanRequest& request,
   if (request.uid) {
     if (auto refusal = refuse_left_alone(*request.uid)) return err(*refusal);
   }
-  const diagnostics::chosen::Chosen chosen = [&] {
+  const tasks::chosen::Chosen chosen = [&] {
     std::lock_guard held(core_->chosen_lock);
     return core_->chosen;
   }();
@@ -195,8 +195,8 @@ Answer<load::LoadReport> AppLine::load(const load::LoadRequest& request,
   if (held->transport().held_dmx()) return err(std::string(kHeldLevels));
   if (claim.stopped()) return err(std::string(kStoppedBefore));
 
-  const load::LoadStops stops{core_->released, claim.stop(), stop};
-  auto report = load::load_run(*held, stops, *store, *tables, models, *locale, asked,
+  const veltrix::tasks::load_test::LoadStops stops{core_->released, claim.stop(), stop};
+  auto report = veltrix::tasks::load_test::load_run(*held, stops, *store, *tables, models, *locale, asked,
                                marking_ ? &*marking_ : nullptr);
   if (!report) return err(report.error().message());
   if (claim.stopped()) {
@@ -207,11 +207,11 @@ Answer<load::LoadReport> AppLine::load(const load::LoadRequest& request,
   return std::move(*report);
 }
 
-Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(
-    const diagnostics::sweep::SweepRequest& request, const mcp::line::Stop& stop) {
+Answer<tasks::sweep::SweepRecord> AppLine::sweep(
+    const tasks::sweep::SweepRequest& request, const mcp::line::Stop& stop) {
   if (!can_drive_) return err(std::string(kArtNetDrive));
   if (auto refusal = refuse_left_alone(request.uid)) return err(*refusal);
-  diagnostics::sweep::SweepRequest asked = request;
+  tasks::sweep::SweepRequest asked = request;
   {
     std::lock_guard held(core_->chosen_lock);
     asked.chosen = core_->chosen;
@@ -234,21 +234,21 @@ Answer<diagnostics::sweep::SweepRecord> AppLine::sweep(
   if (claim.stopped()) return err(std::string(kStoppedBefore));
 
   const auto stopped = [&] { return core_->is_released() || claim.stopped() || (stop && stop()); };
-  auto record = diagnostics::sweep::sweep_until(*held, *store, *tables, models, *locale, asked,
+  auto record = tasks::sweep::sweep_until(*held, *store, *tables, models, *locale, asked,
                                                 marking_ ? &*marking_ : nullptr, stopped, stopped);
   if (!record) return err(mcp::line::sweep_error(record.error()));
   return std::move(*record);
 }
 
-Answer<diagnostics::watch::WatchReport> AppLine::monitor(
-    const diagnostics::watch::WatchRequest& request, const mcp::line::Stop& stop) {
+Answer<tasks::watch::WatchReport> AppLine::monitor(
+    const tasks::watch::WatchRequest& request, const mcp::line::Stop& stop) {
   Target target;
   target.uid = request.uid;
   auto watched = run_watch(target, request.duration(), request.interval(), stop);
   if (!watched) return err(watched.error());
   auto* line = &watched->report;
   // The fixture's entry of the line report, with the report's notes and problems.
-  diagnostics::watch::WatchReport out;
+  tasks::watch::WatchReport out;
   const auto& fixtures = line->fixtures;
   std::size_t at = 0;
   if (watched->fixture) {
@@ -272,8 +272,8 @@ Answer<diagnostics::watch::WatchReport> AppLine::monitor(
   return out;
 }
 
-Answer<diagnostics::watch::LineWatchReport> AppLine::monitor_line(
-    const diagnostics::watch::LineWatchRequest& request, const mcp::line::Stop& stop) {
+Answer<tasks::watch::LineWatchReport> AppLine::monitor_line(
+    const tasks::watch::LineWatchRequest& request, const mcp::line::Stop& stop) {
   Target target;
   target.fixture = false;
   target.uids = request.uids;

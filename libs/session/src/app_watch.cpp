@@ -5,17 +5,17 @@
 // stood.
 #include <algorithm>
 
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/watch/choose.hpp"
-#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/tasks/watch/choose.hpp"
+#include "veltrix/tasks/poll/problem.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/line_polling.hpp"
 
 namespace veltrix::session {
 
-namespace monitor = diagnostics::monitor;
-namespace text = diagnostics::text;
-namespace watch = diagnostics::watch;
+namespace monitor = tasks::monitor;
+namespace text = veltrix::text;
+namespace watch = tasks::watch;
 using mcp::line::Answer;
 
 namespace {
@@ -26,9 +26,9 @@ bool watches(const std::vector<rdm::Uid>& watched, const rdm::Uid& uid) {
   return std::find(watched.begin(), watched.end(), uid) != watched.end();
 }
 
-std::vector<const diagnostics::snapshot::DiagnosticSnapshot*> baselines(
+std::vector<const findings::snapshot::DiagnosticSnapshot*> baselines(
     const monitor::LineSession& line) {
-  std::vector<const diagnostics::snapshot::DiagnosticSnapshot*> out;
+  std::vector<const findings::snapshot::DiagnosticSnapshot*> out;
   for (const auto& session : line.sessions) out.push_back(&session.baseline);
   return out;
 }
@@ -50,7 +50,7 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target,
     for (const auto& uid : target.uids)
       if (auto refusal = refuse_left_alone(uid)) return err(*refusal);
   }
-  const diagnostics::chosen::Chosen chosen = [&] {
+  const tasks::chosen::Chosen chosen = [&] {
     std::lock_guard held(core_->chosen_lock);
     return core_->chosen;
   }();
@@ -93,7 +93,7 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target,
     if (!line) return err(line.error());
     for (const auto& [uid, error] : line->failed)
       report.failed.push_back(
-          watch::problem("watch-baseline-failed", uid, error.message(), *locale));
+          veltrix::tasks::poll::problem("watch-baseline-failed", uid, error.message(), *locale));
     if (line->sessions.empty()) {
       if (!line->failed.empty()) {
         return err("watching " + line->failed.front().first.to_string() + ": " +
@@ -194,7 +194,7 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target,
       if (!round) {
         const rdm::Uid about = out.fixture ? *out.fixture : line.sessions.front().uid;
         report.problems.push_back(
-            watch::problem("watch-poll-failed", about, round.error().message(), *locale));
+            veltrix::tasks::poll::problem("watch-poll-failed", about, round.error().message(), *locale));
         report.summary = line.summary();
         writers.unlock();
         slot.unlock();

@@ -3,9 +3,9 @@
 // the stored remote password on any other address.
 #include <nlohmann/json.hpp>
 
-#include "veltrix/diagnostics/captures/data_dir.hpp"
-#include "veltrix/diagnostics/secrets/os_store.hpp"
-#include "veltrix/diagnostics/secrets/password.hpp"
+#include "veltrix/state/files/data_dir.hpp"
+#include "veltrix/state/secrets/os_store.hpp"
+#include "veltrix/state/secrets/password.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/mcp/captures/store.hpp"
 #include "veltrix/mcp/http/bench_routes.hpp"
@@ -19,7 +19,7 @@
 namespace veltrix::session {
 
 namespace http = mcp::http;
-namespace secrets = diagnostics::secrets;
+namespace secrets = state::secrets;
 
 struct ServerSlot::Server {
   std::shared_ptr<http::McpEndpoint> endpoint;
@@ -65,7 +65,7 @@ secrets::Secrets& Session::remote_secrets() {
   std::lock_guard held(remote_secrets_lock_);
   if (!remote_secrets_)
     remote_secrets_ = std::make_unique<secrets::OsStore>(
-        secrets::OsStore::assistants(diagnostics::captures::data_dir()));
+        secrets::OsStore::assistants(state::files::data_dir()));
   return *remote_secrets_;
 }
 
@@ -103,7 +103,7 @@ std::string Session::serve(ServerSlot& slot, const std::optional<std::string>& a
   std::vector<std::filesystem::path> folders;
   if (const auto store = core_->settings->captures.get(); *store) {
     folders.push_back((*store)->root());
-  } else if (auto fallback = diagnostics::captures::Captures::default_dir()) {
+  } else if (auto fallback = stores::captures::Captures::default_dir()) {
     folders.push_back(*fallback);
   }
   const bool loopback = config.listen.ip.is_loopback();

@@ -5,18 +5,18 @@
 #include <utility>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/backup/write.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
+#include "veltrix/stores/backup/write.hpp"
+#include "veltrix/state/files/data_dir.hpp"
 #include "veltrix/session/error.hpp"
 
 namespace veltrix::session {
 
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 
 namespace {
 
 std::filesystem::path data_folder() {
-  auto dir = diagnostics::captures::data_dir();
+  auto dir = state::files::data_dir();
   if (!dir) throw Error::failed("no home directory to find the bench's data folder in");
   return *dir;
 }
@@ -35,7 +35,7 @@ Inspected& inspected() {
 }  // namespace
 
 std::optional<std::string> backup_data_dir() {
-  auto dir = diagnostics::captures::data_dir();
+  auto dir = state::files::data_dir();
   if (!dir) return std::nullopt;
   return core::utf8::to_valid(dir->native());
 }

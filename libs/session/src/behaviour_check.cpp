@@ -2,13 +2,13 @@
 // file says, filed with the exchanges it put on the wire.
 #include <cstdio>
 
-#include "veltrix/diagnostics/behaviour/check.hpp"
+#include "veltrix/findings/behaviour/check.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace behaviour = diagnostics::behaviour;
+namespace behaviour = findings::behaviour;
 
 BehaviourRun Session::behaviour_check(const rdm::Uid& uid) {
   // Copied out: the locale is never held while the captures store is taken.
@@ -22,7 +22,7 @@ BehaviourRun Session::behaviour_check(const rdm::Uid& uid) {
   }();
   BehaviourRun run;
   run.report = std::move(report.first);
-  run.known = behaviour::known(run.report, core_->models(), *locale);
+  run.known = veltrix::knowledge::quirks::known(run.report, core_->models(), *locale);
   // Everything on the tape since the mark, also what another call sent on the
   // line once the check let it go.
   const auto store = core_->settings->captures.get();

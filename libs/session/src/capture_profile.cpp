@@ -3,15 +3,15 @@
 // stored. The controller is held for the whole conversation.
 #include <cstdio>
 
-#include "veltrix/diagnostics/applog/install.hpp"
-#include "veltrix/diagnostics/export/pid_export.hpp"
-#include "veltrix/diagnostics/profile/capture_names.hpp"
-#include "veltrix/diagnostics/profile/validate_profile.hpp"
-#include "veltrix/diagnostics/snapshot/optional.hpp"
-#include "veltrix/diagnostics/snapshot/problems.hpp"
-#include "veltrix/diagnostics/snapshot/supported.hpp"
-#include "veltrix/diagnostics/snapshot/values.hpp"
-#include "veltrix/diagnostics/validate/validate.hpp"
+#include "veltrix/state/applog/install.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/knowledge/profile/capture_names.hpp"
+#include "veltrix/knowledge/profile/validate_profile.hpp"
+#include "veltrix/findings/snapshot/optional.hpp"
+#include "veltrix/findings/snapshot/problems.hpp"
+#include "veltrix/findings/snapshot/supported.hpp"
+#include "veltrix/findings/snapshot/values.hpp"
+#include "veltrix/knowledge/validate/validate.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/pid/product/product_detail.hpp"
 #include "veltrix/rdm/sub_device.hpp"
@@ -20,8 +20,8 @@
 
 namespace veltrix::session {
 
-namespace profile = diagnostics::profile;
-namespace snap = diagnostics::snapshot;
+namespace profile = knowledge::profile;
+namespace snap = findings::snapshot;
 namespace ids = rdm::pid;
 
 namespace {
@@ -45,8 +45,8 @@ std::optional<std::string> personality_words(const rdm::pid::e1_37_5::Personalit
 
 // The capture's conversation with the unit, the controller held.
 Result<profile::ProfileExport, rdm::RdmError> capture(rdm::Controller& controller, const rdm::Uid& uid,
-                                                      const diagnostics::manufacturer_pids::ManufacturerPids& tables,
-                                                      const diagnostics::text::Locale& locale, bool share) {
+                                                      const findings::manufacturer_pids::ManufacturerPids& tables,
+                                                      const text::Locale& locale, bool share) {
   const rdm::SubDevice root(controller, uid);
   auto info = root.device_info();
   if (!info) return std::move(info).error();
@@ -113,10 +113,10 @@ Result<profile::ProfileExport, rdm::RdmError> capture(rdm::Controller& controlle
   const std::string model_line =
       model_name + ", software " +
       (file.software_version ? *file.software_version : hex(info->software_version_id, 8, true));
-  file.source = "Captured by Veltrix " + std::string(diagnostics::applog::program_version()) +
+  file.source = "Captured by Veltrix " + std::string(state::applog::program_version()) +
                 " from the fixture's own DEVICE_INFO / DMX_PERSONALITY_DESCRIPTION / SENSOR_DEFINITION: " +
                 model_line + (share ? "" : ", unit " + uid.to_string()) + ", " +
-                diagnostics::export_::date(snap::unix_ms(controller));
+                knowledge::export_::date(snap::unix_ms(controller));
 
   const auto brand_slug = profile::slug(file.manufacturer);
   std::optional<std::string> model_slug;
@@ -128,7 +128,7 @@ Result<profile::ProfileExport, rdm::RdmError> capture(rdm::Controller& controlle
   out.uid = uid;
   out.model = model_line;
   out.problems = profile::validate_profile(file, path, locale);
-  if (auto warning = diagnostics::validate::brand_check(uid.manufacturer_id, label, locale))
+  if (auto warning = knowledge::validate::brand_check(uid.manufacturer_id, label, locale))
     out.warnings.push_back(std::move(*warning));
   snap::NackDescriptions descriptions;
   auto resolved = snap::resolve(descriptions, controller, uid, std::move(problems), locale);

@@ -1,9 +1,9 @@
 // Session: discovery, presence, identity and the chosen units.
 #include <cstdio>
 
-#include "veltrix/diagnostics/captures/line_record.hpp"
+#include "veltrix/stores/captures/line_record.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/monitor/probe.hpp"
+#include "veltrix/tasks/monitor/probe.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 #include "veltrix/session/error.hpp"
@@ -11,7 +11,7 @@
 
 namespace veltrix::session {
 
-namespace captures = diagnostics::captures;
+namespace captures = stores::captures;
 
 const ::veltrix::json::Codec& json_codec(const Presence*) {
   static const auto record = ::veltrix::json::Record<Presence>("Presence", "Whether a unit answers on the line.")
@@ -22,11 +22,11 @@ const ::veltrix::json::Codec& json_codec(const Presence*) {
 
 std::optional<std::filesystem::path> SessionCore::profiles_folder() const {
   if (auto chosen = *settings->profiles_dir.get()) return chosen;
-  return diagnostics::quirks::default_user_dir();
+  return knowledge::quirks::default_user_dir();
 }
 
-diagnostics::quirks::ProfileLibrary SessionCore::models() const {
-  return diagnostics::quirks::ProfileLibrary::load(profiles_folder(), simulated);
+knowledge::quirks::ProfileLibrary SessionCore::models() const {
+  return knowledge::quirks::ProfileLibrary::load(profiles_folder(), simulated);
 }
 
 std::optional<std::filesystem::path> Session::profiles_folder() const { return core_->profiles_folder(); }
@@ -42,7 +42,7 @@ void Session::set_profiles_dir(const std::optional<std::string>& dir) {
   else core_->settings->profiles_dir.set(std::nullopt);
 }
 
-diagnostics::quirks::ProfileLibrary Session::profile_library() const { return core_->models(); }
+knowledge::quirks::ProfileLibrary Session::profile_library() const { return core_->models(); }
 
 std::vector<rdm::Uid> Session::discover_with(bool fresh) {
   auto held = core_->hold_controller();
@@ -89,7 +89,7 @@ std::vector<rdm::Uid> Session::discover_with(bool fresh) {
   for (const auto& u : unresolved) unsettled.push_back(u.uid);
   const auto locale = core_->settings->locale.get();
   const auto universe = held->transport().universe();
-  auto compared = diagnostics::roster::roster(**store, universe, *found, unsettled, *locale);
+  auto compared = tasks::roster::roster(**store, universe, *found, unsettled, *locale);
   {
     std::lock_guard roster(roster_lock_);
     roster_ = std::move(compared);
@@ -110,15 +110,15 @@ std::optional<DiscoverProgress> Session::discovery_progress() const {
                           discover_progress_->branches};
 }
 
-std::optional<diagnostics::roster::Roster> Session::discovery_roster() const {
+std::optional<tasks::roster::Roster> Session::discovery_roster() const {
   std::lock_guard roster(roster_lock_);
   return roster_;
 }
 
-std::vector<diagnostics::assess::UnresolvedUid> Session::discovery_unresolved() {
+std::vector<findings::assess::UnresolvedUid> Session::discovery_unresolved() {
   const auto locale = core_->settings->locale.get();
   auto held = core_->hold_controller();
-  return diagnostics::assess::unresolved_findings(held->unresolved(), *locale);
+  return findings::assess::unresolved_findings(held->unresolved(), *locale);
 }
 
 std::vector<Presence> Session::presence(const std::vector<rdm::Uid>& uids, const std::vector<rdm::Uid>& silent) {
@@ -130,7 +130,7 @@ std::vector<Presence> Session::presence(const std::vector<rdm::Uid>& uids, const
   auto held = core_->hold_controller();
   for (const rdm::Uid& uid : kept) {
     const bool was_silent = std::find(silent.begin(), silent.end(), uid) != silent.end();
-    const auto probed = diagnostics::monitor::probe(*held, uid, was_silent);
+    const auto probed = tasks::monitor::probe(*held, uid, was_silent);
     if (probed.outcome) {
       out.push_back({uid, true});
       continue;

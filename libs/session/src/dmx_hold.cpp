@@ -1,14 +1,14 @@
 // Session: holding DMX levels on the line, stopping them, and noticing that
 // the line's output ended without the bench ending it.
-#include "veltrix/diagnostics/output/hold.hpp"
-#include "veltrix/diagnostics/output/output_guard.hpp"
+#include "veltrix/tasks/output/hold.hpp"
+#include "veltrix/tasks/output/output_guard.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace output = diagnostics::output;
-namespace text = diagnostics::text;
+namespace output = tasks::output;
+namespace text = veltrix::text;
 
 output::HoldReport Session::hold_dmx(const output::HoldPlan& plan) {
   auto held = core_->hold_controller();
@@ -19,10 +19,10 @@ output::HoldReport Session::hold_dmx(const output::HoldPlan& plan) {
   std::lock_guard task(output_task_lock);
   // The hold's entry is written before its output goes up, and a hold that
   // fails or throws takes down what it put up, with the entry.
-  std::optional<diagnostics::running::TaskGuard> entry;
+  std::optional<state::running::TaskGuard> entry;
   if (!output_task && core_->marking) {
     // A marker that cannot be written leaves the hold unmarked.
-    if (auto guard = core_->marking->begin(diagnostics::running::TaskKind::Output, plan.fixture, std::nullopt))
+    if (auto guard = core_->marking->begin(state::running::TaskKind::Output, plan.fixture, std::nullopt))
       entry.emplace(std::move(*guard));
   }
   output::OutputGuard ours(*held, std::move(entry));

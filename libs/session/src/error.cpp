@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "veltrix/diagnostics/text/render.hpp"
+#include "veltrix/text/render.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::session {
 
-namespace text = diagnostics::text;
+namespace text = veltrix::text;
 using enttec::widget::EnttecError;
 
 Error Error::failed(std::string message) { return Error(Kind::Failed, {}, {}, std::move(message)); }
@@ -65,35 +65,35 @@ Error to_error(const EnttecError& error) { return Error::widget(widget_message(e
 
 Error to_error(const rdm::ParseUidError& error) { return Error::failed(error.message()); }
 
-Error to_error(const diagnostics::output::OutputError& error) {
+Error to_error(const tasks::output::OutputError& error) {
   if (const auto& rdm = error.rdm_error()) return to_error(*rdm);
   return Error::failed(error.message());
 }
 
-Error to_error(const diagnostics::walk::WalkError& error) {
+Error to_error(const tasks::walk::WalkError& error) {
   if (const auto& output = error.output_error()) return to_error(*output);
   return Error::failed(error.message());
 }
 
-Error to_error(const diagnostics::load::LoadError& error) {
+Error to_error(const tasks::load::LoadError& error) {
   if (const auto* rdm = error.rdm_error()) return to_error(*rdm);
   if (const auto* output = error.output_error()) return to_error(*output);
   return Error::failed(error.message());
 }
 
-Error to_error(const diagnostics::watch::WatchError& error) {
+Error to_error(const tasks::watch::WatchError& error) {
   if (const auto* rdm = error.rdm_error()) return to_error(*rdm);
   return Error::failed(error.message());
 }
 
-Error to_error(const diagnostics::library::LibraryError& error) {
+Error to_error(const knowledge::library::LibraryError& error) {
   if (auto message = error.message()) return Error::widget(*message);
   return Error::failed(error.sentence());
 }
 
-Error to_error(const diagnostics::backup::BackupError& error) { return Error::failed(error.message()); }
+Error to_error(const stores::backup::BackupError& error) { return Error::failed(error.message()); }
 
-Error to_error(const diagnostics::manufacturer_pids::LoadError& error) {
+Error to_error(const findings::manufacturer_pids::LoadError& error) {
   return Error::failed(error.message());
 }
 

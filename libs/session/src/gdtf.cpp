@@ -3,14 +3,14 @@
 // calls: every listing and match reads the folder again (through the GDTF
 // library's read cache).
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/gdtf/samples.hpp"
+#include "veltrix/knowledge/gdtf/samples.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
 namespace fs = std::filesystem;
-namespace gdtf = diagnostics::gdtf;
+namespace gdtf = knowledge::gdtf;
 
 std::optional<fs::path> Session::gdtf_folder() const {
   if (const auto set = core_->settings->gdtf_dir.get(); *set) return **set;
@@ -34,7 +34,7 @@ gdtf::GdtfLibrary Session::gdtf_library() const {
   return gdtf::GdtfLibrary::load_dir_within(*folder, *locale, core_->simulated, gdtf::kReadBudget);
 }
 
-gdtf::GdtfMatch Session::gdtf_match(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const {
+gdtf::GdtfMatch Session::gdtf_match(const findings::snapshot::DiagnosticSnapshot& snapshot) const {
   const auto locale = core_->settings->locale.get();
   return gdtf::match_fixture(gdtf_library(), snapshot, *locale);
 }

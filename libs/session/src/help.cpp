@@ -6,7 +6,7 @@
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/text/render.hpp"
+#include "veltrix/text/render.hpp"
 #include "veltrix/help/feature_state.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -15,7 +15,7 @@
 namespace veltrix::session {
 
 namespace vjson = ::veltrix::json;
-namespace text = diagnostics::text;
+namespace text = veltrix::text;
 
 namespace {
 

@@ -3,13 +3,13 @@
 // unlabelled unit at once, and one unit's identify on or off. Identify always
 // goes through the model files, so a model that inverts it is lit the right
 // way round. Per-unit failures are reported, never thrown.
-#include "veltrix/diagnostics/identify/set_lit.hpp"
+#include "veltrix/tasks/identify/set_lit.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace identify = diagnostics::identify;
+namespace identify = tasks::identify;
 
 void Session::identify_walk_start(const std::vector<std::string>& uids) {
   for (const auto& text : uids) (void)parse_uid(text);  // nothing changes for a bad text
@@ -30,7 +30,7 @@ identify::WalkStep Session::identify_walk_step() {
   return std::move(*step);
 }
 
-std::vector<diagnostics::scan::FailedFixture> Session::identify_walk_stop() {
+std::vector<tasks::scan::FailedFixture> Session::identify_walk_stop() {
   std::unique_lock walk(identify_walk_lock_);
   const auto locale = core_->settings->locale.get();
   auto held = core_->hold_controller();

@@ -1,7 +1,7 @@
 #include "veltrix/session/json.hpp"
 
 #include "veltrix/session/assistant_registration.hpp"
-#include "veltrix/diagnostics/applog/install.hpp"
+#include "veltrix/state/applog/install.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/session/backups.hpp"
@@ -13,10 +13,10 @@
 namespace veltrix::session::json {
 
 namespace vjson = ::veltrix::json;
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 
 void internal_failure(const char* what) {
-  (void)diagnostics::applog::record_failure(what);
+  (void)state::applog::record_failure(what);
   throw InternalFailure(what);
 }
 
@@ -197,7 +197,7 @@ std::string profile_file(std::string_view export_json) {
 
 std::string hold_dmx_json(Session& session, std::string_view plan_json) {
   return guarded([&] {
-    const auto plan = value_or_throw(vjson::read<diagnostics::output::HoldPlan>(plan_json));
+    const auto plan = value_or_throw(vjson::read<tasks::output::HoldPlan>(plan_json));
     return written(session.hold_dmx(plan));
   });
 }
@@ -210,8 +210,8 @@ std::optional<std::string> held_dmx_json(Session& session) {
 }
 
 namespace {
-std::vector<diagnostics::symptom::Symptom> symptom_list(std::string_view text) {
-  return value_or_throw(vjson::read<std::vector<diagnostics::symptom::Symptom>>(text));
+std::vector<findings::symptom::Symptom> symptom_list(std::string_view text) {
+  return value_or_throw(vjson::read<std::vector<findings::symptom::Symptom>>(text));
 }
 }  // namespace
 
@@ -232,7 +232,7 @@ std::string read_complaint_json(const Session& session, std::string_view snapsho
                                 std::string_view line_findings_json, std::string_view symptoms_json) {
   return guarded([&] {
     const auto snapshot = snapshot_from_text(snapshot_json);
-    const auto findings = value_or_throw(vjson::read<std::vector<diagnostics::line::LineFinding>>(line_findings_json));
+    const auto findings = value_or_throw(vjson::read<std::vector<findings::line::LineFinding>>(line_findings_json));
     const auto complaint = symptom_list(symptoms_json);
     return written(session.read_complaint(snapshot, findings, complaint));
   });
@@ -248,8 +248,8 @@ std::string notes_json(const Session& session, std::string_view uid) {
   return guarded([&] { return written(session.notes(parse_uid(uid))); });
 }
 namespace {
-diagnostics::template_::SettingsTemplate template_from_text(std::string_view text) {
-  return value_or_throw(vjson::read<diagnostics::template_::SettingsTemplate>(text));
+tasks::template_::SettingsTemplate template_from_text(std::string_view text) {
+  return value_or_throw(vjson::read<tasks::template_::SettingsTemplate>(text));
 }
 }  // namespace
 std::string read_template_json(Session& session, std::string_view uid) {
@@ -369,8 +369,8 @@ std::vector<std::string> monitor_uids(Session& session) {
     return out;
   });
 }
-diagnostics::load::LoadRequest load_request(std::string_view text) {
-  return guarded([&] { return value_or_throw(vjson::read<diagnostics::load::LoadRequest>(text)); });
+tasks::load::LoadRequest load_request(std::string_view text) {
+  return guarded([&] { return value_or_throw(vjson::read<tasks::load::LoadRequest>(text)); });
 }
 
 std::string wire_log_json(const Session& session, const WirePage& page) {

@@ -9,7 +9,7 @@
 namespace veltrix::session::json {
 
 namespace vjson = ::veltrix::json;
-namespace lib = diagnostics::library;
+namespace lib = knowledge::library;
 
 std::optional<std::string> manufacturer_name(std::string_view uid) {
   return guarded([&] { return session::manufacturer_name(uid); });
@@ -154,7 +154,7 @@ std::string share_shortlist_json(Session& session, std::string_view snapshot_jso
 std::string share_fetch_json(Session& session, std::uint64_t rid, const std::optional<std::string>& snapshot_json,
                              bool keep_unconfirmed) {
   return guarded([&] {
-    std::optional<diagnostics::snapshot::DiagnosticSnapshot> unit;
+    std::optional<findings::snapshot::DiagnosticSnapshot> unit;
     if (snapshot_json) unit = snapshot_from_text(*snapshot_json);
     return written(session.share_fetch(rid, unit, keep_unconfirmed));
   });

@@ -1,5 +1,5 @@
 // session::json: readdressing a line by plan.
-#include "veltrix/diagnostics/edit/plan/check.hpp"
+#include "veltrix/tasks/edit/plan/check.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/json.hpp"
 #include "written.hpp"
@@ -8,7 +8,7 @@ namespace veltrix::session::json {
 
 namespace {
 
-namespace plan = diagnostics::edit::plan;
+namespace plan = tasks::edit::plan;
 namespace vjson = ::veltrix::json;
 
 std::vector<plan::LineUnit> line_of(std::string_view text) {

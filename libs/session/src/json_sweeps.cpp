@@ -9,7 +9,7 @@
 namespace veltrix::session::json {
 
 namespace vjson = ::veltrix::json;
-namespace sweep = diagnostics::sweep;
+namespace sweep = tasks::sweep;
 
 namespace {
 

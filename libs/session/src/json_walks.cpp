@@ -9,7 +9,7 @@
 namespace veltrix::session::json {
 
 namespace vjson = ::veltrix::json;
-namespace walk = diagnostics::walk;
+namespace walk = tasks::walk;
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "veltrix/diagnostics/watch/write_round.hpp"
+#include "veltrix/tasks/watch/write_round.hpp"
 
 namespace veltrix::session {
 
-namespace monitor = diagnostics::monitor;
+namespace monitor = tasks::monitor;
 
 namespace {
 
 // The round's offset in seconds: from the earliest baseline to the round's
 // first event, or to the first unit's latest sample when nothing happened.
-double round_offset(const monitor::LineSession& line, std::span<const monitor::LineEvent> round) {
+double round_offset(const monitor::LineSession& line, std::span<const veltrix::tasks::poll::LineEvent> round) {
   if (line.sessions.empty()) return 0;
   std::uint64_t earliest = line.sessions.front().baseline.taken_at_unix_ms;
   for (const auto& s : line.sessions) earliest = std::min(earliest, s.baseline.taken_at_unix_ms);
@@ -28,10 +28,10 @@ double round_offset(const monitor::LineSession& line, std::span<const monitor::L
 
 }  // namespace
 
-Result<std::vector<monitor::LineEvent>, rdm::RdmError> poll_line(
+Result<std::vector<veltrix::tasks::poll::LineEvent>, rdm::RdmError> poll_line(
     SessionCore& core, std::initializer_list<rdm::CancelFlag> flags, monitor::LineSession& line,
-    Journals& journals, const diagnostics::text::Locale& locale) {
-  std::vector<monitor::LineEvent> round;
+    Journals& journals, const text::Locale& locale) {
+  std::vector<veltrix::tasks::poll::LineEvent> round;
   {
     auto held = core.hold_controller();
     CancelScope scope(*held, flags);
@@ -39,28 +39,28 @@ Result<std::vector<monitor::LineEvent>, rdm::RdmError> poll_line(
       auto events = session.poll(*held);
       if (!events) return std::move(events).error();
       for (auto& event : *events)
-        round.push_back(monitor::LineEvent{session.uid, std::move(event)});
+        round.push_back(veltrix::tasks::poll::LineEvent{session.uid, std::move(event)});
     }
     ++line.polls;
     line.events.insert(line.events.end(), round.begin(), round.end());
   }
-  std::vector<diagnostics::text::Sentence> problems;
-  diagnostics::watch::write_round(line, round, journals, problems, round_offset(line, round),
+  std::vector<text::Sentence> problems;
+  tasks::watch::write_round(line, round, journals, problems, round_offset(line, round),
                                   locale);
   for (const auto& problem : problems)
     std::fprintf(stderr, "veltrix: %s\n", problem.text().c_str());
   return round;
 }
 
-std::vector<diagnostics::watch::WatchedUnit> watched_units(
-    std::span<const diagnostics::snapshot::DiagnosticSnapshot* const> baselines,
+std::vector<tasks::watch::WatchedUnit> watched_units(
+    std::span<const findings::snapshot::DiagnosticSnapshot* const> baselines,
     std::span<const std::optional<std::string>> paths,
-    const std::optional<diagnostics::captures::Captures>& store) {
-  std::vector<diagnostics::watch::WatchedUnit> out;
+    const std::optional<stores::captures::Captures>& store) {
+  std::vector<tasks::watch::WatchedUnit> out;
   out.reserve(baselines.size());
   for (std::size_t i = 0; i < baselines.size(); ++i) {
     const auto& baseline = *baselines[i];
-    diagnostics::watch::WatchedUnit unit;
+    tasks::watch::WatchedUnit unit;
     unit.uid = baseline.uid;
     if (baseline.identity.model_description)
       unit.model = baseline.identity.model_description->shown;
@@ -74,7 +74,7 @@ std::vector<diagnostics::watch::WatchedUnit> watched_units(
 }
 
 void end_loads(monitor::LineSession& line, SessionCore& core, Journals& journals,
-               const diagnostics::text::Locale& locale) {
+               const text::Locale& locale) {
   {
     auto held = core.hold_controller();
     for (auto& session : line.sessions) {
@@ -92,7 +92,7 @@ void end_loads(monitor::LineSession& line, SessionCore& core, Journals& journals
 }
 
 void unmark_ended_load(const monitor::LineSession& line, std::mutex& lock,
-                       std::optional<diagnostics::running::TaskGuard>& task) {
+                       std::optional<state::running::TaskGuard>& task) {
   const bool loading = std::any_of(line.sessions.begin(), line.sessions.end(),
                                    [](const auto& s) { return s.load.has_value(); });
   if (loading) return;

@@ -3,7 +3,7 @@
 // its stop, which hands each finished report over once.
 #include <mutex>
 
-#include "veltrix/diagnostics/output/output_guard.hpp"
+#include "veltrix/tasks/output/output_guard.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/line_polling.hpp"
@@ -11,8 +11,8 @@
 
 namespace veltrix::session {
 
-namespace load = diagnostics::load;
-namespace monitor = diagnostics::monitor;
+namespace load = tasks::load;
+namespace monitor = tasks::monitor;
 
 namespace {
 
@@ -48,13 +48,13 @@ load::LoadHold Session::monitor_load_start(load::LoadRequest request) {
   // The run's entry is written before its output goes up; a start that fails
   // or throws takes down what it put up, with the entry. A marker that
   // cannot be written leaves the run unmarked.
-  std::optional<diagnostics::running::TaskGuard> entry;
+  std::optional<state::running::TaskGuard> entry;
   if (core_->marking) {
     if (auto begun =
-            core_->marking->begin(diagnostics::running::TaskKind::Load, unit.uid, std::nullopt))
+            core_->marking->begin(state::running::TaskKind::Load, unit.uid, std::nullopt))
       entry.emplace(std::move(*begun));
   }
-  diagnostics::output::OutputGuard ours(*held, std::move(entry));
+  tasks::output::OutputGuard ours(*held, std::move(entry));
   auto started = unit.start_load(*held, models, request, *locale);
   if (!started) {
     ours.end();

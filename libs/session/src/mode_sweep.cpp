@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/sweep/sweep_until.hpp"
+#include "veltrix/tasks/sweep/sweep_until.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace sweep = diagnostics::sweep;
+namespace sweep = tasks::sweep;
 
 void Session::refuse_sweep() {
   if (core_->is_released()) throw Error::failed(kClosing);
@@ -68,7 +68,7 @@ ModeSweepStart Session::mode_sweep_start(sweep::SweepRequest request) {
   }();
   if (!started) throw Error::failed(started.error().message());
   // 7. The way back, kept while the sweep lasts.
-  std::optional<diagnostics::running::TaskGuard> entry;
+  std::optional<state::running::TaskGuard> entry;
   if (core_->marking)
     if (auto guard = core_->marking->begin_sweep(started->uid(), started->state())) entry.emplace(std::move(*guard));
   sweep::ModeSweep swept = std::move(*started).with_task(std::move(entry));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "veltrix/diagnostics/watch/choose.hpp"
-#include "veltrix/diagnostics/watch/problem.hpp"
+#include "veltrix/tasks/watch/choose.hpp"
+#include "veltrix/tasks/poll/problem.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
@@ -13,8 +13,8 @@
 
 namespace veltrix::session {
 
-namespace monitor = diagnostics::monitor;
-namespace text = diagnostics::text;
+namespace monitor = tasks::monitor;
+namespace text = veltrix::text;
 
 std::pair<std::unique_lock<RankedMutex>, std::vector<text::Sentence>> Session::start_line(
     const std::vector<rdm::Uid>& units, bool sensors) {
@@ -40,7 +40,7 @@ std::pair<std::unique_lock<RankedMutex>, std::vector<text::Sentence>> Session::s
   std::vector<text::Sentence> problems;
   for (const auto& [uid, error] : line.failed)
     problems.push_back(
-        diagnostics::watch::problem("watch-baseline-failed", uid, error.message(), *locale));
+        tasks::poll::problem("watch-baseline-failed", uid, error.message(), *locale));
   // 7. The journals.
   const auto store = core_->settings->captures.get();
   Writers writers =
@@ -74,7 +74,7 @@ std::pair<std::unique_lock<RankedMutex>, std::vector<text::Sentence>> Session::s
   return {std::move(slot), std::move(problems)};
 }
 
-diagnostics::snapshot::DiagnosticSnapshot Session::monitor_start(const rdm::Uid& uid) {
+findings::snapshot::DiagnosticSnapshot Session::monitor_start(const rdm::Uid& uid) {
   auto [slot, problems] = start_line({uid}, true);
   return core_->monitor->sessions.front().baseline;
 }
@@ -82,7 +82,7 @@ diagnostics::snapshot::DiagnosticSnapshot Session::monitor_start(const rdm::Uid&
 LineStart Session::monitor_start_line(const std::vector<rdm::Uid>& uids, bool sensors) {
   // The units are chosen before the running monitor is touched; the chosen
   // set and the locale are copied out, never held with the controller.
-  diagnostics::chosen::Chosen chosen;
+  tasks::chosen::Chosen chosen;
   {
     std::lock_guard held(core_->chosen_lock);
     chosen = core_->chosen;
@@ -90,7 +90,7 @@ LineStart Session::monitor_start_line(const std::vector<rdm::Uid>& uids, bool se
   const auto locale = core_->settings->locale.get();
   const std::vector<rdm::Uid> units = [&] {
     auto held = core_->hold_controller();
-    return value_or_throw(diagnostics::watch::choose_line(*held, uids, chosen, *locale));
+    return value_or_throw(tasks::watch::choose_line(*held, uids, chosen, *locale));
   }();
   auto [slot, problems] = start_line(units, sensors);
   LineStart out;

@@ -1,12 +1,12 @@
 // Session: complaints and notes.
 #include "veltrix/json/record.hpp"
-#include "veltrix/diagnostics/symptom/read.hpp"
+#include "veltrix/findings/symptom/read.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace symptom = diagnostics::symptom;
+namespace symptom = findings::symptom;
 
 const ::veltrix::json::Codec& json_codec(const SymptomName*) {
   static const auto record =
@@ -42,8 +42,8 @@ std::string Session::set_complaint(const rdm::Uid& uid, std::optional<std::uint6
 }
 
 std::vector<symptom::SymptomReading> Session::read_complaint(
-    const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
-    const std::vector<diagnostics::line::LineFinding>& line_findings,
+    const findings::snapshot::DiagnosticSnapshot& snapshot,
+    const std::vector<findings::line::LineFinding>& line_findings,
     const std::vector<symptom::Symptom>& symptoms) const {
   const auto locale = core_->settings->locale.get();
   return symptom::read(snapshot, line_findings, symptoms, *locale);
@@ -64,7 +64,7 @@ void Session::delete_note(const std::string& path) {
   if (auto removed = (*store)->delete_note(path); !removed) throw Error::failed(path + ": " + removed.error().message());
 }
 
-std::vector<diagnostics::captures::SavedNote> Session::notes(const rdm::Uid& uid) const {
+std::vector<stores::captures::SavedNote> Session::notes(const rdm::Uid& uid) const {
   const auto store = core_->settings->captures.get();
   if (!*store) return {};
   return (*store)->notes(uid);

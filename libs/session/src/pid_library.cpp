@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/library/http.hpp"
-#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/knowledge/library/http.hpp"
+#include "veltrix/findings/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/session/error.hpp"
@@ -16,8 +16,8 @@
 namespace veltrix::session {
 
 namespace fs = std::filesystem;
-namespace lib = diagnostics::library;
-namespace mp = diagnostics::manufacturer_pids;
+namespace lib = knowledge::library;
+namespace mp = findings::manufacturer_pids;
 
 namespace {
 
@@ -109,7 +109,7 @@ std::optional<lib::Version> pid_library_installed(std::string_view bundled, std:
 lib::Inventory pid_library_inventory(std::string_view bundled, std::string_view user, std::string_view locale,
                                      bool simulated, const std::optional<LibraryTrust>& trust) {
   const auto opened = library(bundled, user, trust);
-  auto parsed = diagnostics::text::Locale::parse(locale);
+  auto parsed = text::Locale::parse(locale);
   if (!parsed)
     throw Error::failed("invalid locale " + ::veltrix::json::debug_quoted(locale) + ": " +
                         parsed.error().message());

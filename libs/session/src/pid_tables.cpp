@@ -8,7 +8,7 @@
 
 namespace veltrix::session {
 
-namespace mp = diagnostics::manufacturer_pids;
+namespace mp = findings::manufacturer_pids;
 
 std::uint32_t Session::load_pid_library(std::string_view bundled, std::string_view user) {
   // Read whole before the slot changes: a failing table leaves it as it was.
@@ -34,16 +34,16 @@ std::string Session::manufacturer_pids_summary() const {
   return core_->settings->manufacturer_pids.get()->summary();
 }
 
-diagnostics::export_::PidExport Session::export_pids(const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
+knowledge::export_::PidExport Session::export_pids(const findings::snapshot::DiagnosticSnapshot& snapshot,
                                                      bool share) const {
   const auto tables = core_->settings->manufacturer_pids.get();
   const auto locale = core_->settings->locale.get();
-  return diagnostics::export_::export_pids_with(snapshot, *tables, share, *locale);
+  return knowledge::export_::export_pids_with(snapshot, *tables, share, *locale);
 }
 
-std::string Session::export_pids_file(const diagnostics::snapshot::DiagnosticSnapshot& snapshot, bool share) const {
+std::string Session::export_pids_file(const findings::snapshot::DiagnosticSnapshot& snapshot, bool share) const {
   const auto tables = core_->settings->manufacturer_pids.get();
-  const auto exported = diagnostics::export_::export_pids(snapshot, *tables, share);
+  const auto exported = knowledge::export_::export_pids(snapshot, *tables, share);
   if (exported.file.pids.empty() && exported.file.wanted.empty()) return {};
   return ::veltrix::json::write_pretty(exported.file) + "\n";
 }

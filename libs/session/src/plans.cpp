@@ -6,9 +6,9 @@
 
 #include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/edit/edit.hpp"
-#include "veltrix/diagnostics/edit/plan/check.hpp"
-#include "veltrix/diagnostics/edit/plan/plan_apply.hpp"
+#include "veltrix/tasks/edit/edit.hpp"
+#include "veltrix/tasks/edit/plan/check.hpp"
+#include "veltrix/tasks/edit/plan/plan_apply.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sub_device.hpp"
@@ -18,7 +18,7 @@
 
 namespace veltrix::session {
 
-namespace plan = diagnostics::edit::plan;
+namespace plan = tasks::edit::plan;
 
 namespace {
 
@@ -30,7 +30,7 @@ bool stops_reading(const rdm::RdmError& e) {
 // One chosen unit as a plan reads it; none when it does not answer
 // DEVICE_INFO. Throws when the line fails or the read is cancelled.
 std::optional<plan::LineUnit> read_unit(rdm::Controller& controller, const rdm::Uid& uid,
-                                        const diagnostics::quirks::ProfileLibrary& models) {
+                                        const knowledge::quirks::ProfileLibrary& models) {
   const rdm::SubDevice root(controller, uid);
   auto info = root.device_info();
   if (!info) {
@@ -50,7 +50,7 @@ std::optional<plan::LineUnit> read_unit(rdm::Controller& controller, const rdm::
   unit.model_id = info->model_id;
   unit.footprint_stuck = models.footprint_stuck(uid.manufacturer_id, info->model_id);
   if (info->personality_count != 0) {
-    if (auto listed = diagnostics::edit::personalities(controller, uid)) {
+    if (auto listed = tasks::edit::personalities(controller, uid)) {
       unit.personalities = std::move(listed->choices);
     } else if (stops_reading(listed.error())) {
       throw to_error(listed.error());

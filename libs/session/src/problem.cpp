@@ -2,14 +2,14 @@
 
 #include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/applog/install.hpp"
-#include "veltrix/diagnostics/applog/report.hpp"
+#include "veltrix/state/applog/install.hpp"
+#include "veltrix/state/applog/report.hpp"
 #include "veltrix/rdm/wire/exchange.hpp"
 #include "veltrix/session/error.hpp"
 
 namespace veltrix::session {
 
-namespace applog = diagnostics::applog;
+namespace applog = state::applog;
 
 namespace {
 constexpr std::string_view kProgram = "app";

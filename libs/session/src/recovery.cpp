@@ -7,9 +7,9 @@
 #include <chrono>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/recovery.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/tasks/recovery/recovery.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/mcp/http/address.hpp"
@@ -18,8 +18,7 @@
 
 namespace veltrix::session {
 
-namespace captures = diagnostics::captures;
-namespace running = diagnostics::running;
+namespace running = state::running;
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,20 +66,20 @@ void recover_dismiss(const std::string& running_path, std::uint64_t task_id) {
 
 void recover_discard(const std::string& running_path, std::uint64_t task_id) {
   const running::Task task = value_or_throw(running::dead_task(running_path, task_id));
-  if (task.file) value_or_throw(captures::discard_interrupted(fs::path(*task.file)));
+  if (task.file) value_or_throw(veltrix::tasks::recovery::discard_interrupted(fs::path(*task.file)));
   recover_dismiss(running_path, task_id);
 }
 
 std::string recover_file_walk(const std::string& running_path, std::uint64_t task_id) {
   const fs::path journal = recovered_file(running_path, task_id, running::TaskKind::Walk);
-  const fs::path filed = value_or_throw(captures::file_interrupted_walk(journal));
+  const fs::path filed = value_or_throw(veltrix::tasks::recovery::file_interrupted_walk(journal));
   recover_dismiss(running_path, task_id);
   return core::utf8::to_valid(filed.native());
 }
 
-diagnostics::monitor::SessionSummary recover_close_session(const std::string& running_path, std::uint64_t task_id) {
+tasks::monitor::SessionSummary recover_close_session(const std::string& running_path, std::uint64_t task_id) {
   const fs::path journal = recovered_file(running_path, task_id, running::TaskKind::Monitor);
-  auto summary = value_or_throw(captures::close_interrupted_session(journal));
+  auto summary = value_or_throw(veltrix::tasks::recovery::close_interrupted_session(journal));
   recover_dismiss(running_path, task_id);
   return summary;
 }

@@ -3,8 +3,9 @@
 // repair sheet built from the captures store.
 #include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/repair_sheet/build.hpp"
-#include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/tasks/repair_sheet/build.hpp"
+#include "veltrix/findings/snapshot/take_snapshot.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/rdm/pid/e1_37_1/preset_status.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sub_device.hpp"
@@ -13,8 +14,8 @@
 
 namespace veltrix::session {
 
-namespace finish = diagnostics::finish;
-namespace text = diagnostics::text;
+namespace finish = findings::finish;
+namespace text = veltrix::text;
 namespace ids = rdm::pid;
 using rdm::pid::config::Counter;
 
@@ -138,7 +139,7 @@ finish::FinishReport Session::finish_repair(const rdm::Uid& uid, bool new_lamp, 
     }
     auto taken = [&] {
       CancelScope carrying(controller, {core_->released, cancel});
-      return diagnostics::snapshot::take_snapshot_within(controller, uid, *tables, models, *locale,
+      return findings::snapshot::take_snapshot_within(controller, uid, *tables, models, *locale,
                                                           kSnapshotBudget);
     }();
     if (!taken) fail(taken.error());
@@ -174,7 +175,7 @@ finish::FinishReport Session::finish_repair(const rdm::Uid& uid, bool new_lamp, 
   return report;
 }
 
-diagnostics::repair_sheet::RepairSheet Session::repair_sheet(const rdm::Uid& uid,
+tasks::repair_sheet::RepairSheet Session::repair_sheet(const rdm::Uid& uid,
                                                              const std::optional<std::string>& shop) const {
   const auto store = core_->settings->captures.get();
   if (!*store) throw Error::failed("saving is off: there is no history to read");
@@ -182,7 +183,7 @@ diagnostics::repair_sheet::RepairSheet Session::repair_sheet(const rdm::Uid& uid
   const auto models = profile_library();
   std::optional<std::string_view> shop_text;
   if (shop) shop_text = *shop;
-  auto sheet = diagnostics::repair_sheet::repair_sheet(**store, uid, shop_text, models, *locale);
+  auto sheet = tasks::repair_sheet::repair_sheet(**store, uid, shop_text, models, *locale);
   if (!sheet) throw Error::failed(uid.to_string() + ": no report of this unit is saved");
   return std::move(*sheet);
 }

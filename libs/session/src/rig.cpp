@@ -13,9 +13,9 @@
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
 #include "veltrix/artnet/transport.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/mcp/line/rig_line.hpp"
@@ -27,7 +27,7 @@ namespace veltrix::session {
 
 namespace {
 
-namespace text = diagnostics::text;
+namespace text = veltrix::text;
 
 constexpr std::uint16_t kArtNetPort = 6454;
 constexpr std::size_t kBatch = 64;
@@ -311,7 +311,7 @@ RigDiscovery Rig::discover(bool fresh) {
       now.count() < 0 ? 0 : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   std::vector<std::optional<std::vector<rdm::Uid>>> found(lines_.size());
   std::vector<std::string> errors(lines_.size());
-  std::vector<std::vector<diagnostics::assess::UnresolvedUid>> unresolved(lines_.size());
+  std::vector<std::vector<findings::assess::UnresolvedUid>> unresolved(lines_.size());
   const std::vector<bool> broke = each_line([&](std::size_t i, Session& line) {
     try {
       found[i] = line.discover_with(fresh);
@@ -326,7 +326,7 @@ RigDiscovery Rig::discover(bool fresh) {
     }
   });
   RigDiscovery result;
-  std::vector<diagnostics::roster::UniverseRoll> rolls;
+  std::vector<tasks::roster::UniverseRoll> rolls;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const rdm::PortAddress universe = lines_[i]->universe().value_or(rdm::PortAddress{});
     UniverseDiscovery entry{.universe = universe.value(), .port_address = universe.to_string(),
@@ -347,7 +347,7 @@ RigDiscovery Rig::discover(bool fresh) {
   if (!rolls.empty()) {
     const auto store = settings_->captures.get();
     const auto locale = settings_->locale.get();
-    result.across = diagnostics::roster::across_universes(store->has_value() ? &**store : nullptr, rolls,
+    result.across = tasks::roster::across_universes(store->has_value() ? &**store : nullptr, rolls,
                                                           at_unix_ms, *locale);
   }
   return result;

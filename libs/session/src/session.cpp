@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/wire_log.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
-#include "veltrix/diagnostics/output/hold.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
+#include "veltrix/state/files/data_dir.hpp"
+#include "veltrix/tasks/output/hold.hpp"
 #include "veltrix/enttec/frame/widget_parameters.hpp"
 #include "veltrix/enttec/widget/listed.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -18,9 +18,9 @@
 
 namespace veltrix::session {
 
-namespace captures = diagnostics::captures;
-namespace running = diagnostics::running;
-namespace text = diagnostics::text;
+namespace captures = stores::captures;
+namespace running = state::running;
+namespace text = veltrix::text;
 namespace widget = enttec::widget;
 
 namespace {
@@ -92,10 +92,10 @@ std::shared_ptr<Session> Session::simulated(std::shared_ptr<rdm::Clock> clock) {
 std::shared_ptr<Session> Session::replayed(const std::vector<std::string>& logs,
                                            std::shared_ptr<rdm::Clock> clock) {
   if (logs.empty()) throw Error::failed("no wire log to replay");
-  std::optional<captures::WireHeader> first;
+  std::optional<veltrix::state::wire::WireHeader> first;
   std::vector<rdm::wire::Exchange> exchanges;
   for (const std::string& path : logs) {
-    auto log = captures::read_wire_log(path);
+    auto log = veltrix::state::wire::read_wire_log(path);
     if (!log) throw Error::failed(path + ": " + log.error().message());
     if (!first) {
       first = log->header;
@@ -140,8 +140,8 @@ std::shared_ptr<Session> Session::on_line(std::unique_ptr<rdm::RdmTransport> tra
 
   // 3. The wire tape, fed by the recorder around the transport.
   auto recording = std::make_unique<rdm::wire::Recording>(std::move(transport), nullptr, *clock);
-  auto tape = diagnostics::wire::Tape::record(
-      *recording, captures::WireHeader{clock->unix_ms(), uid, simulated, universe});
+  auto tape = state::wire::Tape::record(
+      *recording, veltrix::state::wire::WireHeader{clock->unix_ms(), uid, simulated, universe});
   auto core = std::make_shared<SessionCore>(std::move(tape));
 
   // 4. The running-task marking of the line.
@@ -164,7 +164,7 @@ std::shared_ptr<Session> Session::on_line(std::unique_ptr<rdm::RdmTransport> tra
   core->simulated = simulated;
   core->listing = std::move(listing);
   core->settings = settings ? std::move(settings) : Settings::fresh(simulated);
-  core->chosen = diagnostics::chosen::Chosen::at_start(universe.has_value());
+  core->chosen = tasks::chosen::Chosen::at_start(universe.has_value());
   return std::shared_ptr<Session>(new Session(std::move(core)));
 }
 
@@ -235,7 +235,7 @@ std::vector<std::string> Session::release_line() {
   }
   // 5. A step-by-step mode sweep ends: the unit put back and the record filed.
   {
-    std::optional<diagnostics::sweep::ModeSweep> sweep;
+    std::optional<tasks::sweep::ModeSweep> sweep;
     {
       std::lock_guard slot(core_->mode_sweep_lock);
       if (core_->mode_sweep) {
@@ -255,7 +255,7 @@ std::vector<std::string> Session::release_line() {
   {
     auto held = core_->hold_controller();
     if (held->transport().held_dmx()) {
-      if (auto stopped = diagnostics::output::stop(*held, *locale); !stopped)
+      if (auto stopped = tasks::output::stop(*held, *locale); !stopped)
         left.push_back(stopped.error().message());
     }
   }

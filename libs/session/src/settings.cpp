@@ -4,7 +4,7 @@ namespace veltrix::session {
 
 std::shared_ptr<Settings> Settings::fresh(bool simulated) {
   auto settings = std::make_shared<Settings>();
-  auto store = diagnostics::captures::Captures::for_user();
+  auto store = stores::captures::Captures::for_user();
   if (store && simulated) store = store->simulator();
   settings->captures.set(std::move(store));
   return settings;

@@ -1,7 +1,7 @@
 // Session: settings writes.
 #include <array>
 
-#include "veltrix/diagnostics/edit/edit.hpp"
+#include "veltrix/tasks/edit/edit.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
@@ -13,7 +13,7 @@
 namespace veltrix::session {
 
 namespace pid = rdm::pid;
-namespace text = diagnostics::text;
+namespace text = veltrix::text;
 
 namespace {
 std::array<std::uint8_t, 2> be16(std::uint16_t v) { return {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}; }
@@ -82,22 +82,22 @@ void Session::set_device_label(const rdm::Uid& uid, std::string_view label) {
   throw to_error(sent.error());
 }
 
-diagnostics::edit::EditReport Session::set_address(const rdm::Uid& uid, std::uint16_t address) {
+tasks::edit::EditReport Session::set_address(const rdm::Uid& uid, std::uint16_t address) {
   const auto locale = core_->settings->locale.get();
   auto held = core_->hold_controller();
   const auto models = profile_library();
-  return value_or_throw(diagnostics::edit::set_address(*held, uid, address, models, *locale));
+  return value_or_throw(tasks::edit::set_address(*held, uid, address, models, *locale));
 }
 
-diagnostics::edit::EditReport Session::set_personality(const rdm::Uid& uid, std::uint8_t number) {
+tasks::edit::EditReport Session::set_personality(const rdm::Uid& uid, std::uint8_t number) {
   const auto locale = core_->settings->locale.get();
   auto held = core_->hold_controller();
-  return value_or_throw(diagnostics::edit::set_personality(*held, uid, number, *locale));
+  return value_or_throw(tasks::edit::set_personality(*held, uid, number, *locale));
 }
 
-diagnostics::edit::Personalities Session::personalities(const rdm::Uid& uid) {
+tasks::edit::Personalities Session::personalities(const rdm::Uid& uid) {
   auto held = core_->hold_controller();
-  return value_or_throw(diagnostics::edit::personalities(*held, uid));
+  return value_or_throw(tasks::edit::personalities(*held, uid));
 }
 
 }  // namespace veltrix::session

@@ -3,14 +3,14 @@
 // use; a client built afresh for each call over them. No session lock is held
 // while the service is asked.
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
-#include "veltrix/diagnostics/secrets/os_store.hpp"
+#include "veltrix/state/files/data_dir.hpp"
+#include "veltrix/state/secrets/os_store.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace share = diagnostics::share;
+namespace share = knowledge::share;
 
 namespace {
 
@@ -32,15 +32,15 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-diagnostics::secrets::Secrets& Session::share_secrets() {
+state::secrets::Secrets& Session::share_secrets() {
   std::lock_guard held(share_secrets_lock_);
   if (!share_secrets_)
-    share_secrets_ = std::make_unique<diagnostics::secrets::OsStore>(
-        diagnostics::secrets::OsStore::share(diagnostics::captures::data_dir()));
+    share_secrets_ = std::make_unique<state::secrets::OsStore>(
+        state::secrets::OsStore::share(state::files::data_dir()));
   return *share_secrets_;
 }
 
-void Session::use_share_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store) {
+void Session::use_share_secrets(std::unique_ptr<state::secrets::Secrets> store) {
   std::lock_guard held(share_secrets_lock_);
   share_secrets_ = std::move(store);
 }
@@ -102,7 +102,7 @@ std::vector<ShareSearchHit> Session::share_search(std::string_view query, std::u
   return hits;
 }
 
-share::Shortlist Session::share_shortlist(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+share::Shortlist Session::share_shortlist(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const auto locale = core_->settings->locale.get();
   auto client = share_client();
   const auto catalogue = share_value(client.catalogue(false));
@@ -111,7 +111,7 @@ share::Shortlist Session::share_shortlist(const diagnostics::snapshot::Diagnosti
 }
 
 share::Fetched Session::share_fetch(std::uint64_t rid,
-                                    const std::optional<diagnostics::snapshot::DiagnosticSnapshot>& unit,
+                                    const std::optional<findings::snapshot::DiagnosticSnapshot>& unit,
                                     bool keep_unconfirmed) {
   std::optional<share::Target> target;
   if (unit) target = share::Target::from_snapshot(*unit);

@@ -1,6 +1,6 @@
 #include "veltrix/session/share_records.hpp"
 
-#include "veltrix/diagnostics/share/client.hpp"
+#include "veltrix/knowledge/share/client.hpp"
 #include "veltrix/json/record.hpp"
 
 namespace veltrix::session {
@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint64_t kDayMs = 86'400'000;
 }  // namespace
 
-ShareCatalogueSummary ShareCatalogueSummary::of(const diagnostics::share::Catalogue& catalogue,
+ShareCatalogueSummary ShareCatalogueSummary::of(const knowledge::share::Catalogue& catalogue,
                                                 std::uint64_t now_unix_ms) {
   const std::uint64_t age =
       now_unix_ms > catalogue.fetched_unix_ms ? now_unix_ms - catalogue.fetched_unix_ms : 0;
@@ -18,7 +18,7 @@ ShareCatalogueSummary ShareCatalogueSummary::of(const diagnostics::share::Catalo
           .age_days = age / kDayMs,
           .revisions = catalogue.entries.size(),
           .fixtures = catalogue.fixture_count(),
-          .stale = age >= diagnostics::share::kCatalogueFresh};
+          .stale = age >= knowledge::share::kCatalogueFresh};
 }
 
 const ::veltrix::json::Codec& json_codec(const ShareCatalogueSummary*) {

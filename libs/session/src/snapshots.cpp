@@ -2,15 +2,16 @@
 // application hands back.
 #include <cstdio>
 
-#include "veltrix/diagnostics/profile/profile_export.hpp"
-#include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/knowledge/profile/profile_export.hpp"
+#include "veltrix/findings/snapshot/take_snapshot.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace snapshot = diagnostics::snapshot;
+namespace snapshot = findings::snapshot;
 
 std::shared_ptr<const snapshot::DiagnosticSnapshot> Session::snapshot(const rdm::Uid& uid) {
   const auto tables = core_->settings->manufacturer_pids.get();
@@ -48,26 +49,26 @@ void Session::cancel_snapshot() noexcept {
   snapshot_cancel_->exchange(true);
 }
 
-std::vector<diagnostics::captures::SavedSnapshot> Session::saved_snapshots(const rdm::Uid& uid) const {
+std::vector<stores::captures::SavedSnapshot> Session::saved_snapshots(const rdm::Uid& uid) const {
   const auto store = core_->settings->captures.get();
   if (!*store) return {};
   return (*store)->snapshots(uid);
 }
 
-diagnostics::compare::Comparison Session::compare(const snapshot::DiagnosticSnapshot& a,
+findings::compare::Comparison Session::compare(const snapshot::DiagnosticSnapshot& a,
                                                   const snapshot::DiagnosticSnapshot& b) const {
   const auto locale = core_->settings->locale.get();
-  return diagnostics::compare::compare(a, b, *locale);
+  return findings::compare::compare(a, b, *locale);
 }
 
-diagnostics::quirks::QuirkReport Session::quirks(const snapshot::DiagnosticSnapshot& snapshot) const {
+knowledge::quirks::QuirkReport Session::quirks(const snapshot::DiagnosticSnapshot& snapshot) const {
   const auto locale = core_->settings->locale.get();
-  return diagnostics::quirks::known_quirks(snapshot, profile_library(), *locale);
+  return knowledge::quirks::known_quirks(snapshot, profile_library(), *locale);
 }
 
-diagnostics::profile::ProfileSlots Session::profile_slots(const snapshot::DiagnosticSnapshot& snapshot) const {
+knowledge::quirks::ProfileSlots Session::profile_slots(const snapshot::DiagnosticSnapshot& snapshot) const {
   const auto locale = core_->settings->locale.get();
-  return diagnostics::profile::profile_slots(snapshot, profile_library(), *locale);
+  return knowledge::quirks::profile_slots(snapshot, profile_library(), *locale);
 }
 
 snapshot::DiagnosticSnapshot snapshot_from_text(std::string_view text) {
@@ -84,15 +85,15 @@ std::vector<snapshot::DiagnosticSnapshot> snapshots(const std::vector<std::strin
 std::string profile_file(std::string_view export_json) {
   // The whole export is read so that a malformed one is refused; only its
   // model file is kept.
-  return profile_file(value_or_throw(::veltrix::json::read<diagnostics::profile::ProfileExport>(export_json)));
+  return profile_file(value_or_throw(::veltrix::json::read<knowledge::profile::ProfileExport>(export_json)));
 }
 
-std::string profile_file(const diagnostics::profile::ProfileExport& exported) {
+std::string profile_file(const knowledge::profile::ProfileExport& exported) {
   return ::veltrix::json::write_pretty(exported.file) + "\n";
 }
 
 snapshot::DiagnosticSnapshot read_saved_snapshot(const std::string& path) {
-  auto read = diagnostics::captures::Captures::read_snapshot(path);
+  auto read = stores::captures::Captures::read_snapshot(path);
   if (!read) throw Error::failed(path + ": " + read.error().message());
   return std::move(*read);
 }

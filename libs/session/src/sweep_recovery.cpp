@@ -1,16 +1,16 @@
 // Session: putting back a unit that a run which died mid-sweep left in
 // another mode, from the way back its running-task entry kept.
 
-#include "veltrix/diagnostics/edit/edit.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
+#include "veltrix/tasks/edit/edit.hpp"
+#include "veltrix/state/running/interrupted.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace edit = diagnostics::edit;
-namespace running = diagnostics::running;
+namespace edit = tasks::edit;
+namespace running = state::running;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<edit::EditReport> Session::recover_sweep(const std::filesystem::path
     if (!personality) throw to_error(personality.error());
     reports.push_back(std::move(*personality));
     if (in_place(reports.front())) {
-      const diagnostics::quirks::ProfileLibrary no_models;
+      const knowledge::quirks::ProfileLibrary no_models;
       auto address = edit::with_retries(
           *held, [&] { return edit::set_address(*held, uid, way_back.address_was, no_models, *locale); });
       if (!address) throw to_error(address.error());

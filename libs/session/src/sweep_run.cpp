@@ -3,14 +3,14 @@
 #include <utility>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/sweep/sweep_until.hpp"
+#include "veltrix/tasks/sweep/sweep_until.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace sweep = diagnostics::sweep;
+namespace sweep = tasks::sweep;
 
 namespace {
 

@@ -2,15 +2,15 @@
 // walk lives in the session's walk slot like the technician's own, marked
 // as the sweep's, and is filed into the sweep's column, never on its own.
 
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
-#include "veltrix/diagnostics/walk/channel_walk.hpp"
+#include "veltrix/knowledge/quirks/profile_slots.hpp"
+#include "veltrix/tasks/walk/channel_walk.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::session {
 
-namespace sweep = diagnostics::sweep;
-namespace text = diagnostics::text;
-namespace walk = diagnostics::walk;
+namespace sweep = tasks::sweep;
+namespace text = veltrix::text;
+namespace walk = tasks::walk;
 
 bool Session::sweep_walk_open() { return channel_walk_uid().has_value(); }
 
@@ -20,7 +20,7 @@ std::optional<walk::WalkPlan> Session::open_sweep_walk(sweep::ModeSweep& sweep, 
   const auto& report = sweep.last_report();
   if (!report || sweep.columns().empty()) return std::nullopt;
   const std::uint8_t number = sweep.columns().back().personality;
-  const auto slots = diagnostics::profile::profile_slots(*report, core_->models(), locale);
+  const auto slots = knowledge::quirks::profile_slots(*report, core_->models(), locale);
   walk::WalkPlan plan = walk::walk_plan(*report, slots, locale);
   auto started = walk::ChannelWalk::create(plan, report->taken_at_unix_ms, *core_->clock);
   if (!started) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "veltrix/core/log.hpp"
-#include "veltrix/diagnostics/snapshot/values.hpp"
-#include "veltrix/diagnostics/template/template.hpp"
+#include "veltrix/findings/snapshot/values.hpp"
+#include "veltrix/tasks/template/template.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sub_device.hpp"
@@ -13,10 +13,9 @@
 
 namespace veltrix::session {
 
-namespace template_ = diagnostics::template_;
-namespace captures = diagnostics::captures;
-using diagnostics::text::Message;
-using diagnostics::text::Sentence;
+namespace template_ = tasks::template_;
+using text::Message;
+using text::Sentence;
 
 namespace {
 
@@ -55,27 +54,27 @@ template_::SettingsTemplate Session::read_template(const rdm::Uid& uid) {
 std::string Session::save_template(const template_::SettingsTemplate& settings_template) {
   const auto store = core_->settings->captures.get();
   if (!*store) throw Error::failed("saving is off: nowhere to keep a template");
-  auto path = captures::save_template(**store, settings_template);
+  auto path = veltrix::tasks::template_::save_template(**store, settings_template);
   if (!path) throw Error::failed("filing the template: " + path.error().message());
   return path->string();
 }
 
 template_::SettingsTemplate Session::read_saved_template(const std::string& path) {
-  auto read = captures::read_template(path);
+  auto read = veltrix::tasks::template_::read_template(path);
   if (!read) throw Error::failed(path + ": " + read.error().message());
   return std::move(*read);
 }
 
-std::vector<captures::SavedTemplate> Session::saved_templates() const {
+std::vector<veltrix::tasks::template_::SavedTemplate> Session::saved_templates() const {
   const auto store = core_->settings->captures.get();
   if (!*store) return {};
-  return captures::templates(**store);
+  return veltrix::tasks::template_::templates(**store);
 }
 
 void Session::delete_saved_template(const std::string& path) {
   const auto store = core_->settings->captures.get();
   if (!*store) throw Error::failed("saving is off: no templates to delete");
-  if (auto removed = captures::delete_template(**store, path); !removed)
+  if (auto removed = veltrix::tasks::template_::delete_template(**store, path); !removed)
     throw Error::failed(path + ": " + removed.error().message());
 }
 
@@ -129,7 +128,7 @@ template_::ApplyReport Session::apply_template(const template_::SettingsTemplate
     applied->label = std::move(label);
     report.units.push_back(std::move(*applied));
   }
-  report.applied_at_unix_ms = diagnostics::snapshot::unix_ms(*held);
+  report.applied_at_unix_ms = findings::snapshot::unix_ms(*held);
   for (const auto& unit : report.units) {
     report.changed += unit.changed;
     report.refused += unit.refused;

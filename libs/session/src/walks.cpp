@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/output/hold.hpp"
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/sweep/mode_sweep.hpp"
-#include "veltrix/diagnostics/walk/channel_walk.hpp"
+#include "veltrix/tasks/output/hold.hpp"
+#include "veltrix/knowledge/quirks/profile_slots.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/tasks/sweep/mode_sweep.hpp"
+#include "veltrix/tasks/walk/channel_walk.hpp"
 #include "veltrix/rdm/sub_device.hpp"
 #include "veltrix/session/app_line.hpp"
 #include "veltrix/session/error.hpp"
@@ -22,11 +22,10 @@
 
 namespace veltrix::session {
 
-namespace captures = diagnostics::captures;
-namespace output = diagnostics::output;
-namespace running = diagnostics::running;
-namespace text = diagnostics::text;
-namespace walk = diagnostics::walk;
+namespace output = tasks::output;
+namespace running = state::running;
+namespace text = veltrix::text;
+namespace walk = tasks::walk;
 
 namespace {
 
@@ -116,7 +115,7 @@ Result<walk::WalkView, walk::WalkError> show(walk::ChannelWalk& walk, rdm::Contr
   hold_plan.placed = output::Placement{at->start_address, at->footprint};
   if (walk.full_frame) hold_plan.slots = static_cast<std::uint16_t>(rdm::DmxFrame::kSlots);
   // With the placement given, the hold reads no model file.
-  static const diagnostics::quirks::ProfileLibrary kNoModels;
+  static const knowledge::quirks::ProfileLibrary kNoModels;
   auto held = output::hold(controller, hold_plan, kNoModels, locale);
   if (!held) return walk::WalkError::output(std::move(held).error());
 
@@ -169,10 +168,10 @@ Status<walk::WalkError> mark(walk::ChannelWalk& walk, rdm::Controller& controlle
 
 }  // namespace
 
-walk::WalkPlan Session::channel_walk_start(const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
+walk::WalkPlan Session::channel_walk_start(const findings::snapshot::DiagnosticSnapshot& snapshot,
                                            bool full_frame) {
   const auto locale = core_->settings->locale.get();
-  const auto slots = diagnostics::profile::profile_slots(snapshot, core_->models(), *locale);
+  const auto slots = knowledge::quirks::profile_slots(snapshot, core_->models(), *locale);
   walk::WalkPlan plan = walk::walk_plan(snapshot, slots, *locale);
   auto started = value_or_throw(walk::ChannelWalk::create(plan, snapshot.taken_at_unix_ms, *core_->clock));
   started.full_frame = full_frame;
@@ -180,7 +179,7 @@ walk::WalkPlan Session::channel_walk_start(const diagnostics::snapshot::Diagnost
   return plan;
 }
 
-void Session::replace_channel_walk(walk::ChannelWalk walk, std::optional<captures::WalkWriter> writer) {
+void Session::replace_channel_walk(walk::ChannelWalk walk, std::optional<veltrix::tasks::walk::WalkWriter> writer) {
   const auto locale = core_->settings->locale.get();
   std::unique_lock slot(core_->channel_walk_lock);
   // The walk this one replaces ends and is filed, marks and all: it was cut
@@ -289,9 +288,9 @@ WalkResumed Session::channel_walk_resume(const std::string& running_path, std::u
   if (task.kind != running::TaskKind::Walk || !task.file)
     throw Error::failed("that task is not a walk with a journal");
   const std::filesystem::path journal(*task.file);
-  const auto lines = value_or_throw(captures::read_walk_journal(journal));
+  const auto lines = value_or_throw(veltrix::tasks::walk::read_walk_journal(journal));
   auto resumed = value_or_throw(walk::ChannelWalk::resume(lines));
-  auto writer = value_or_throw(captures::WalkWriter::reopen(journal, resumed));
+  auto writer = value_or_throw(veltrix::tasks::walk::WalkWriter::reopen(journal, resumed));
   WalkResumed answer{resumed.plan, resumed.record({}, *core_->clock)};
   replace_channel_walk(std::move(resumed), std::move(writer));
   value_or_throw(running::dismiss(running_path, task_id));
@@ -352,7 +351,7 @@ void Session::start_sweep_walk(walk::ChannelWalk walk) {
   core_->walk_kept.emplace(WalkKept{std::nullopt, std::move(task), true});
 }
 
-void Session::end_sweep_walk(diagnostics::sweep::ModeSweep& sweep) {
+void Session::end_sweep_walk(tasks::sweep::ModeSweep& sweep) {
   std::unique_lock slot(core_->channel_walk_lock);
   std::optional<WalkKept> kept = [&]() -> std::optional<WalkKept> {
     std::lock_guard held(core_->walk_kept_lock);

@@ -5,8 +5,8 @@
 
 namespace veltrix::session {
 
-namespace monitor = diagnostics::monitor;
-namespace running = diagnostics::running;
+namespace monitor = tasks::monitor;
+namespace running = state::running;
 
 Writers Writers::none(std::span<const monitor::MonitorSession> sessions) {
   Writers out;
@@ -14,7 +14,7 @@ Writers Writers::none(std::span<const monitor::MonitorSession> sessions) {
   return out;
 }
 
-Writers open_writers(const diagnostics::captures::Captures& store,
+Writers open_writers(const stores::captures::Captures& store,
                      std::span<const monitor::MonitorSession> sessions,
                      const std::optional<running::Marking>& marking) {
   Writers out;

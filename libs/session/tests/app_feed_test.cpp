@@ -28,7 +28,7 @@ class AppFeedCheck : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = new testing::TempDir;
-    server_ = new library_test::LocalHttps(work_->path(), "libs/diagnostics/tests/library/https_server.py");
+    server_ = new library_test::LocalHttps(work_->path(), "libs/knowledge/tests/library/https_server.py");
   }
   static void TearDownTestSuite() {
     delete server_;

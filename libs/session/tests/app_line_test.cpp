@@ -20,8 +20,8 @@ namespace veltrix::session {
 namespace app_line_test {
 
 namespace fs = std::filesystem;
-namespace load = diagnostics::load;
-namespace watch = diagnostics::watch;
+namespace load = tasks::load;
+namespace watch = tasks::watch;
 
 const rdm::Uid kAura = *rdm::Uid::parse("4D50:0A1B2C3D");
 const rdm::Uid kDimmer = *rdm::Uid::parse("7FF1:00000042");
@@ -32,7 +32,7 @@ std::shared_ptr<Session> bench(const std::optional<fs::path>& store = std::nullo
   return line;
 }
 
-std::string texts(const std::vector<diagnostics::text::Sentence>& sentences) {
+std::string texts(const std::vector<text::Sentence>& sentences) {
   std::string out;
   for (const auto& s : sentences) out += s.id() + ";";
   return out;
@@ -78,7 +78,7 @@ TEST(AppLine, LoadRefusalsInTheirOrder) {
        driving_while_watching(std::vector{kAura})},
       {[&] {
          line->monitor_stop();
-         diagnostics::output::HoldPlan plan;
+         tasks::output::HoldPlan plan;
          plan.all = 10;
          plan.slots = 8;
          (void)line->hold_dmx(plan);
@@ -138,7 +138,7 @@ TEST(AppLine, StopBeforeTheDriveAndStopDuringIt) {
 TEST(AppLine, SweepRefusedWhileWatchingThenRun) {
   auto line = bench();
   auto app = line->app_line();
-  diagnostics::sweep::SweepRequest request;
+  tasks::sweep::SweepRequest request;
   request.uid = kDimmer;  // lists no personalities: the sweep's own sentence
   EXPECT_EQ(app->sweep(request, {}).error(),
             "7FF1:00000042 does not list its personalities, so there is nothing to sweep.");
@@ -170,7 +170,7 @@ TEST(AppLine, TwoDrivesShareOneStop) {
 TEST(AppLine, ScanHandsItsSnapshotsToTheApp) {
   auto line = bench();
   auto app = line->app_line();
-  diagnostics::scan::ScanRequest request;
+  tasks::scan::ScanRequest request;
   request.uid = kDimmer;
   auto report = app->scan(request, {});
   ASSERT_TRUE(report) << report.error();
@@ -212,7 +212,7 @@ TEST(AppLine, AnAssistantsWatchStartsPollsAndEndsItsMonitor) {
   EXPECT_FALSE(line->monitor_active());
   EXPECT_FALSE(line->monitor_agent_active());
   EXPECT_EQ(line->take_agent_scans().size(), 2u);  // the baselines
-  const auto filed = diagnostics::captures::read_session(*report->fixtures[0].saved);
+  const auto filed = tasks::monitor::read_session(*report->fixtures[0].saved);
   ASSERT_TRUE(filed);
   EXPECT_TRUE(filed->summary);
 }

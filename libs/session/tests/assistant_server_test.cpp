@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
@@ -25,7 +25,7 @@ using checks::failure;
 
 std::shared_ptr<Session> line_with_memory_secrets() {
   auto line = Session::simulated();
-  line->use_remote_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  line->use_remote_secrets(std::make_unique<state::secrets::MemoryStore>());
   return line;
 }
 

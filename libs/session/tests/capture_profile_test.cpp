@@ -98,9 +98,9 @@ std::string schema_says(const std::string& export_text) {
   if (!testing::have_jsonschema()) return {};
   namespace vj = ::veltrix::json;
   return testing::check_schemas(
-      {{"export", vj::schema_text(vj::schema_document<diagnostics::profile::ProfileExport>(vj::SchemaForm::Written)),
+      {{"export", vj::schema_text(vj::schema_document<knowledge::profile::ProfileExport>(vj::SchemaForm::Written)),
         export_text},
-       {"model", vj::schema_text(vj::schema_document<diagnostics::profile::FixtureProfile>(vj::SchemaForm::Read)),
+       {"model", vj::schema_text(vj::schema_document<knowledge::profile::FixtureProfile>(vj::SchemaForm::Read)),
         nlohmann::json::parse(export_text)["file"].dump()}});
 }
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_transport.hpp"
@@ -70,7 +70,7 @@ TEST(HoldDmx, TwoHoldsAreOneMarkedTaskUntilRelease) {
   (void)json::hold_dmx_json(*on.session, R"({"levels":[[2,255]]})");
   auto tasks = marker->file().tasks;
   ASSERT_EQ(tasks.size(), before + 1);
-  EXPECT_EQ(tasks.back().kind, diagnostics::running::TaskKind::Output);
+  EXPECT_EQ(tasks.back().kind, state::running::TaskKind::Output);
   EXPECT_TRUE(on.session->release_line().empty());
   EXPECT_EQ(marker->file().tasks.size(), before);
   EXPECT_FALSE(on.fake->held_dmx());

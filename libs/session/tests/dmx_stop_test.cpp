@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "veltrix/artnet/sim/sim_node.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/rig.hpp"
@@ -15,7 +15,7 @@
 namespace veltrix::session {
 namespace dmx_stop_test {
 
-using diagnostics::running::TaskKind;
+using state::running::TaskKind;
 
 const std::string kStopped =
     "Output ended, and the line is as it was before. The fixture sees no signal now, so it does whatever its DMX "

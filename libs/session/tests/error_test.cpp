@@ -74,8 +74,8 @@ TEST(ToError, OnlyAWidgetGoneInsideAnExchangeIsStructured) {
 
 TEST(ToError, OutputErrorsPassTheirControllerErrorOn) {
   const auto gone = rdm::TransportError::wrap(EnttecError(EnttecError::PortGone{}));
-  EXPECT_EQ(to_error(diagnostics::output::OutputError::rdm(rdm::RdmError::transport(gone))).id(), "widget-gone");
-  const Error only = to_error(diagnostics::output::OutputError::rdm_only());
+  EXPECT_EQ(to_error(tasks::output::OutputError::rdm(rdm::RdmError::transport(gone))).id(), "widget-gone");
+  const Error only = to_error(tasks::output::OutputError::rdm_only());
   EXPECT_EQ(only.kind(), Error::Kind::Failed);
   EXPECT_EQ(only.message(), "this connection cannot send DMX, only RDM");
 }

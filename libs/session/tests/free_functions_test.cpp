@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "veltrix/diagnostics/applog/panic.hpp"
+#include "veltrix/state/applog/panic.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/backups.hpp"
 #include "veltrix/session/constants.hpp"
@@ -119,7 +119,7 @@ TEST(AppLog, StartsOnceKeepsTheFailureRecordAndWritesReports) {
   EXPECT_FALSE(fs::exists(logs / "app.log"));
   EXPECT_EQ(failure([] { json::log_line(4, "x"); }), "Invalid LogLevel enum value: 4");
 
-  const diagnostics::applog::Panic earlier{1700000000000, "app", "0.14.0", "main", "boom", std::nullopt};
+  const state::applog::Panic earlier{1700000000000, "app", "0.14.0", "main", "boom", std::nullopt};
   fs::create_directories(logs);
   std::ofstream(logs / "app-panic.json") << veltrix::json::write_pretty(earlier);
   const std::string record =

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/gdtf/samples.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/knowledge/gdtf/samples.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
@@ -55,7 +55,7 @@ TEST(GdtfSession, TheFolderSetOrTheDefault) {
 TEST(GdtfSession, WithoutADataFolderThereIsNoGdtfFolder) {
   testing::EnvVar xdg("XDG_DATA_HOME", nullptr), home("HOME", nullptr), env("VELTRIX_GDTF_DIR", nullptr);
   auto line = real_line();
-  line->use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  line->use_share_secrets(std::make_unique<state::secrets::MemoryStore>());
   EXPECT_EQ(json::gdtf_dir(*line), std::nullopt);
   EXPECT_EQ(json::gdtf_library_json(*line), R"({"profiles":[],"problems":[],"not_for_this_bench":[],"ignored":[]})");
   EXPECT_EQ(failure([&] { json::gdtf_write_samples(*line); }), "no folder to write GDTF samples into");
@@ -124,13 +124,13 @@ const char* kTwoWide = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 
 TEST(GdtfSession, AUnitMatchedWithTwoModesAsWide) {
   testing::TempDir dir;
-  const auto archive = diagnostics::gdtf::sample_archive(kTwoWide);
+  const auto archive = knowledge::gdtf::sample_archive(kTwoWide);
   ASSERT_TRUE(archive) << archive.error().message();
   std::ofstream(dir.path() / "acme-spot.gdtf", std::ios::binary) << *archive;
   auto line = real_line();
   json::set_gdtf_dir(*line, dir.path().string());
 
-  diagnostics::snapshot::DiagnosticSnapshot unit;
+  findings::snapshot::DiagnosticSnapshot unit;
   unit.uid = rdm::Uid{0x1234, 1};
   unit.identity.uid = unit.uid;
   unit.identity.info.model_id = 0x0042;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/running/running_file.hpp"
+#include "veltrix/state/running/running_file.hpp"
 
 namespace veltrix::session::checks {
 
@@ -23,11 +23,11 @@ inline std::uint32_t gone_pid() {
 }
 
 // One task of a marker; a line named "the simulator" is the simulated one.
-inline diagnostics::running::Task task_entry(std::uint64_t id, diagnostics::running::TaskKind kind,
+inline state::running::Task task_entry(std::uint64_t id, state::running::TaskKind kind,
                                              std::optional<rdm::Uid> uid, std::string port,
                                              std::optional<std::string> file, bool holds_output,
-                                             std::optional<diagnostics::running::TaskNode> node = std::nullopt) {
-  diagnostics::running::Task task;
+                                             std::optional<state::running::TaskNode> node = std::nullopt) {
+  state::running::Task task;
   task.id = id;
   task.kind = kind;
   task.uid = uid;

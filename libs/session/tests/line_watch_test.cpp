@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/watch/choose.hpp"
+#include "veltrix/tasks/watch/choose.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/command_output.hpp"
@@ -20,7 +20,7 @@ namespace veltrix::session {
 namespace line_watch_test {
 
 using checks::failure;
-namespace text = diagnostics::text;
+namespace text = veltrix::text;
 
 const rdm::Uid kAura = *rdm::Uid::parse("4D50:0A1B2C3D");
 const rdm::Uid kDimmer = *rdm::Uid::parse("7FF1:00000042");
@@ -81,12 +81,12 @@ TEST(LineWatch, RefusalsAndBadTextLeaveTheRunningMonitorAlone) {
   const text::Locale locale = locale_of(*line);
   const std::vector<rdm::Uid> asked{kAura, kDimmer};
   EXPECT_EQ(failure([&] { (void)json::monitor_start_line_json(*line, {"4D50:0A1B2C3D", "7FF1:00000042"}, true); }),
-            diagnostics::watch::refuse_left_alone(asked, line->core().chosen, locale)->text());
+            tasks::watch::refuse_left_alone(asked, line->core().chosen, locale)->text());
   EXPECT_NE(failure([&] { (void)json::monitor_start_line_json(*line, {"4D50:0A1B2C3D", "dimmer"}, true); }),
             "(no failure)");
   line->set_chosen(found, false);
   EXPECT_EQ(failure([&] { (void)json::monitor_start_line_json(*line, {}, true); }),
-            diagnostics::watch::all_left_alone(locale).text());
+            tasks::watch::all_left_alone(locale).text());
   EXPECT_EQ(line->monitor_uid(), kAura);
   // The one unit's summary; its line summary has one fixture.
   const auto summary = nlohmann::json::parse(json::monitor_summary_json(*line));

@@ -16,8 +16,8 @@
 
 #include "failure.hpp"
 #include "sim_units.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/running/running_file.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/state/running/running_file.hpp"
 #include "veltrix/enttec/widget/enttec_error.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
@@ -29,7 +29,7 @@ namespace veltrix::session {
 namespace mode_sweep_test {
 
 namespace fs = std::filesystem;
-namespace running = diagnostics::running;
+namespace running = state::running;
 using checks::failure;
 using Json = nlohmann::json;
 using rdm::sim::SimDevice;
@@ -165,7 +165,7 @@ TEST(ModeSweepSteps, AWalkSweepWalksEachModeIntoItsColumn) {
     EXPECT_EQ(line.line->channel_walk_uid(), rdm::Uid::parse(kAura).value());
     // The walk is the line's walk: shown and marked like the technician's own.
     (void)line.line->channel_walk_show(1, 0);
-    line.line->channel_walk_mark(1, diagnostics::walk::Verdict::Pass, std::nullopt);
+    line.line->channel_walk_mark(1, tasks::walk::Verdict::Pass, std::nullopt);
     // A second sweep, or the technician's, is refused while the walk is open.
     EXPECT_EQ(failure([&] { (void)json::sweep_json(*line.line, kAuraSweep); }), kWalkOpen);
   }
@@ -315,7 +315,7 @@ TEST(SweepRun, CancelRefusalsAndAWidgetGoneMidSweep) {
     SCOPED_TRACE("refused before anything is sent");
     AuraLine line;
     EXPECT_EQ(failure([&] { (void)json::sweep_json(*line.line, R"({"uid":"4D50:0A1B2C3D","check":"walk"})"); }),
-              std::string(diagnostics::sweep::SweepError::kWalkNeedsPerson));
+              std::string(tasks::sweep::SweepError::kWalkNeedsPerson));
     ASSERT_TRUE(line.fake->send_dmx(rdm::DmxFrame{}));
     EXPECT_EQ(failure([&] { (void)json::sweep_json(*line.line, kAuraSweep); }), kHeldLevels);
     EXPECT_TRUE(line.personality_sets().empty());

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/profile/fixture_profile.hpp"
+#include "veltrix/knowledge/profile/fixture_profile.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
@@ -34,14 +34,14 @@ TEST(ModelFiles, TheFolderSetOrTheDefault) {
 
 TEST(ModelFiles, TheModelFileOfAnExport) {
   const std::string model = read_file(fs::path(VELTRIX_SOURCE_DIR) / "data/models/veltrix/sim-dimmer-4ch.json");
-  auto profile = veltrix::json::read<diagnostics::profile::FixtureProfile>(model);
+  auto profile = veltrix::json::read<knowledge::profile::FixtureProfile>(model);
   ASSERT_TRUE(profile) << profile.error().message();
   const std::string file = veltrix::json::write(*profile);
   const std::string exported = R"({"uid":"7FF1:00000042","model":"Dimmer","file":)" + file +
                                R"(,"suggested_path":"veltrix/dimmer.json","note":"added by hand"})";
   const std::string text = json::profile_file(exported);
   EXPECT_EQ(text, veltrix::json::write_pretty(*profile) + "\n");
-  EXPECT_EQ(veltrix::json::read<diagnostics::profile::FixtureProfile>(text).value(), *profile);
+  EXPECT_EQ(veltrix::json::read<knowledge::profile::FixtureProfile>(text).value(), *profile);
 
   const std::string without_path = R"({"uid":"7FF1:00000042","model":"Dimmer","file":)" + file + "}";
   EXPECT_NE(failure([&] { (void)json::profile_file(without_path); }).find("missing field `suggested_path`"),

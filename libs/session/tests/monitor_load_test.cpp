@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -22,7 +22,7 @@ namespace monitor_load_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
-using diagnostics::running::TaskKind;
+using state::running::TaskKind;
 
 const rdm::Uid kAura = *rdm::Uid::parse("4D50:0A1B2C3D");
 const rdm::Uid kDimmer = *rdm::Uid::parse("7FF1:00000042");

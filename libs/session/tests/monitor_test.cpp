@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/captures/session_journal.hpp"
-#include "veltrix/diagnostics/load/load_request.hpp"
+#include "veltrix/tasks/monitor/session_journal.hpp"
+#include "veltrix/tasks/load/load_request.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -96,7 +96,7 @@ TEST(Monitor, OneUnitPolledCutAndStopped) {
   bench.line->monitor_stop();
   EXPECT_FALSE(bench.line->monitor_active());
   EXPECT_EQ(failure([&] { (void)bench.line->monitor_poll(); }), "no monitoring session");
-  const auto filed = diagnostics::captures::read_session(journal);
+  const auto filed = tasks::monitor::read_session(journal);
   ASSERT_TRUE(filed) << filed.error().message();
   EXPECT_EQ(filed->polls.size(), 1u);
   EXPECT_TRUE(filed->summary);
@@ -108,7 +108,7 @@ TEST(Monitor, OneUnitPolledCutAndStopped) {
 
 TEST(Monitor, SilentUnitHasNoRoundTripKey) {
   MonitorPoll poll;
-  diagnostics::monitor::LeanSample silent;
+  tasks::poll::LeanSample silent;
   silent.at_ms = 5;
   poll.samples = {silent, std::nullopt};
   const std::string text = poll_document(poll).dump();
@@ -128,7 +128,7 @@ TEST(Monitor, SeveralUnitsAndAStartOverARunningMonitor) {
   const fs::path first = *bench.line->last_saved_path();
   EXPECT_TRUE(bench.line->monitor_start_line({kAura, kDimmer}, false).fail.empty());
   // The first monitor was filed before the new one began.
-  EXPECT_TRUE(diagnostics::captures::read_session(first)->summary);
+  EXPECT_TRUE(tasks::monitor::read_session(first)->summary);
 
   EXPECT_FALSE(bench.line->monitor_uid());
   EXPECT_EQ(bench.line->monitor_uids(), (std::vector<rdm::Uid>{kAura, kDimmer}));
@@ -171,8 +171,8 @@ TEST(Monitor, PollOnAReleasedLineFails) {
 
 // --- the load timer
 
-diagnostics::load::LoadRequest hold_for(std::uint32_t seconds) {
-  diagnostics::load::LoadRequest request;
+tasks::load::LoadRequest hold_for(std::uint32_t seconds) {
+  tasks::load::LoadRequest request;
   request.level = 128;
   request.seconds = seconds;
   return request;

@@ -24,7 +24,7 @@ namespace veltrix::session {
 namespace pid_library_test {
 
 namespace fs = std::filesystem;
-namespace lib = diagnostics::library;
+namespace lib = knowledge::library;
 using checks::failure;
 using library_test::Publisher;
 using library_test::table;
@@ -49,7 +49,7 @@ class PidLibrary : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = new testing::TempDir;
-    server_ = new library_test::LocalHttps(work_->path(), "libs/diagnostics/tests/library/https_server.py");
+    server_ = new library_test::LocalHttps(work_->path(), "libs/knowledge/tests/library/https_server.py");
   }
   static void TearDownTestSuite() {
     delete server_;

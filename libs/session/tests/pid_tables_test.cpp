@@ -18,9 +18,9 @@ namespace pid_tables_test {
 
 namespace fs = std::filesystem;
 using checks::failure;
-using diagnostics::snapshot::DiagnosticSnapshot;
-using diagnostics::snapshot::ParamInfo;
-using diagnostics::snapshot::ParamNameSource;
+using findings::snapshot::DiagnosticSnapshot;
+using findings::snapshot::ParamInfo;
+using findings::snapshot::ParamNameSource;
 
 void put(const fs::path& p, const std::string& body) {
   fs::create_directories(p.parent_path());
@@ -83,7 +83,7 @@ DiagnosticSnapshot unit(std::vector<ParamInfo> parameters) {
   s.parameters = std::move(parameters);
   return s;
 }
-ParamInfo described(std::uint16_t id, const char* name, std::vector<diagnostics::snapshot::EnumValue> labels = {}) {
+ParamInfo described(std::uint16_t id, const char* name, std::vector<findings::manufacturer_pids::EnumValue> labels = {}) {
   ParamInfo p;
   p.pid = id;
   p.name = name;

@@ -66,7 +66,7 @@ TEST(PlanLine, ReadsTheChosenUnitsAndReadsBackUnchanged) {
   EXPECT_EQ(text.rfind(R"([{"uid":")" + kA + R"(","label":"left","address":1,)", 0), 0u) << text;
   // Read back and written again: the same text.
   const auto units =
-      ::veltrix::json::read<std::vector<diagnostics::edit::plan::LineUnit>>(text).value();
+      ::veltrix::json::read<std::vector<tasks::edit::plan::LineUnit>>(text).value();
   EXPECT_EQ(::veltrix::json::write(units), text);
 
   // A blank label is none; a unit left alone is refused before anything is sent.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "failure.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/profile/fixture_profile.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/knowledge/profile/fixture_profile.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
@@ -19,8 +19,8 @@
 namespace veltrix::session {
 namespace reading_rules_test {
 
-namespace snapshot = diagnostics::snapshot;
-namespace profile = diagnostics::profile;
+namespace snapshot = findings::snapshot;
+namespace profile = knowledge::profile;
 namespace metadata = rdm::pid::metadata;
 using checks::failure;
 
@@ -310,7 +310,7 @@ TEST(SnapshotText, EveryMethodGivesTheReadersSentenceAndTheFirstFailingTextEndsA
   EXPECT_EQ(failure([&] { (void)json::read_complaint_json(*line, kUnit, findings, "[]"); }),
             "Port-Address 32768 is above 32767" + after(findings, "[0,32767,32768]"));
   EXPECT_EQ(failure([&] { (void)json::read_complaint_json(*line, broken, findings, "[]"); }), reason);
-  const auto read = veltrix::json::read<std::vector<diagnostics::line::LineFinding>>(
+  const auto read = veltrix::json::read<std::vector<findings::line::LineFinding>>(
       R"([{"universes":[0,32767],"uids":[],"finding":{"severity":"ok","id":"x","args":{},"text":"t"}}])");
   ASSERT_TRUE(read) << read.error().message();
   EXPECT_EQ((*read)[0].universes, (std::vector<std::uint16_t>{0, 32767}));

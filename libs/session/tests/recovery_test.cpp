@@ -10,12 +10,12 @@
 #include "failure.hpp"
 #include "gone_process.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
-#include "veltrix/diagnostics/captures/captures.hpp"
+#include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/session/rig.hpp"
-#include "veltrix/diagnostics/captures/walk_journal.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/walk/channel_walk.hpp"
+#include "veltrix/tasks/walk/walk_journal.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/tasks/walk/channel_walk.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/recovery.hpp"
 #include "veltrix/json/json.hpp"
@@ -26,8 +26,8 @@ namespace veltrix::session {
 namespace recovery_test {
 
 namespace fs = std::filesystem;
-namespace running = diagnostics::running;
-namespace walk = diagnostics::walk;
+namespace running = state::running;
+namespace walk = tasks::walk;
 using checks::failure;
 using checks::gone_pid;
 using checks::task_entry;
@@ -50,7 +50,7 @@ fs::path walk_journal(const fs::path& store) {
   left.shown.insert({1, 1});
   left.marks.push_back({.channel = 1, .verdict = walk::Verdict::Pass, .note = std::nullopt});
   left.last_at_unix_ms = 1'760'000'002'000;
-  auto writer = diagnostics::captures::Captures(store).start_walk(left).value();
+  auto writer = stores::captures::Captures(store).start_walk(left).value();
   EXPECT_TRUE(writer.update(left));
   return writer.path();
 }

@@ -20,7 +20,7 @@
 
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -208,7 +208,7 @@ TEST(Rig, OneAssistantServerOverEveryLine) {
   Bench bench({empty_port(1), empty_port(2)});
   auto rig = Rig::open(bench.target, {});
   ASSERT_EQ(rig->lines().size(), 2u);
-  rig->lines()[0]->use_remote_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  rig->lines()[0]->use_remote_secrets(std::make_unique<state::secrets::MemoryStore>());
   EXPECT_FALSE(json::mcp_url(*rig));
   EXPECT_FALSE(json::mcp_password(*rig));
 

@@ -5,9 +5,9 @@
 #include "failure.hpp"
 #include "scripted_line.hpp"
 
-#include "veltrix/diagnostics/captures/wire_log.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -17,7 +17,6 @@
 namespace veltrix::session {
 namespace session_test {
 
-namespace captures = diagnostics::captures;
 using testing::FakeTransport;
 
 using checks::failure;
@@ -49,7 +48,7 @@ TEST(Session, ALocaleThatDoesNotParseLeavesTheLocale) {
   line->set_locale("de_DE");
   EXPECT_EQ(line->locale(), "de-DE");
   EXPECT_EQ(failure([&] { line->set_locale("x y"); }),
-            R"(invalid locale "x y": )" + diagnostics::text::Locale::parse("x y").error().message());
+            R"(invalid locale "x y": )" + text::Locale::parse("x y").error().message());
   EXPECT_EQ(line->locale(), "de-DE");
   EXPECT_EQ(locales(), std::vector<std::string>{"en"});
 }
@@ -85,7 +84,7 @@ TEST(Session, ARigLineHasItsUniverseAndNoUnitChosen) {
 
 TEST(Session, TheShareAccountOfAMemoryStore) {
   auto line = Session::simulated();
-  line->use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+  line->use_share_secrets(std::make_unique<state::secrets::MemoryStore>());
   const std::string text = json::share_account_json(*line);
   EXPECT_EQ(text.rfind(R"({"user":null,"store":{"id":"secret-store-memory",)", 0), 0u) << text;
   EXPECT_NE(text.find(R"("persists":false})"), std::string::npos) << text;
@@ -98,9 +97,9 @@ class Replayed : public ::testing::Test {
   std::string log(const std::string& name, rdm::Uid controller, std::optional<std::uint16_t> universe,
                   bool simulated) {
     const auto path = dir_.path() / name;
-    captures::WireHeader header{1000, controller, simulated, std::nullopt};
+    veltrix::state::wire::WireHeader header{1000, controller, simulated, std::nullopt};
     if (universe) header.universe = rdm::PortAddress::from_value(*universe);
-    EXPECT_TRUE(captures::write_wire_log(path, header, {}));
+    EXPECT_TRUE(veltrix::state::wire::write_wire_log(path, header, {}));
     return path.string();
   }
   testing::TempDir dir_;

@@ -9,9 +9,9 @@
 
 #include "library/local_https.hpp"
 #include "failure.hpp"
-#include "veltrix/diagnostics/gdtf/samples.hpp"
-#include "veltrix/diagnostics/library/http.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
+#include "veltrix/knowledge/gdtf/samples.hpp"
+#include "veltrix/knowledge/library/http.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
@@ -24,7 +24,7 @@ namespace veltrix::session {
 namespace share_test {
 
 namespace fs = std::filesystem;
-namespace share = diagnostics::share;
+namespace share = knowledge::share;
 using checks::failure;
 using namespace std::chrono_literals;
 
@@ -39,7 +39,7 @@ std::string gdtf_of(const std::string& model) {
 <DMXModes><DMXMode Name="Basic" Geometry="Base"><DMXChannels><DMXChannel Offset="1" Geometry="Base"/>
 <DMXChannel Offset="12" Geometry="Base"/></DMXChannels></DMXMode></DMXModes></FixtureType></GDTF>
 )";
-  return diagnostics::gdtf::sample_archive(xml).value();
+  return knowledge::gdtf::sample_archive(xml).value();
 }
 
 const char* kList = R"({"result":true,"timestamp":"2026-12-24","list":[
@@ -51,7 +51,7 @@ class ShareSession : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = new testing::TempDir;
-    service_ = new library_test::LocalHttps(work_->path(), "libs/diagnostics/tests/share/share_server.py");
+    service_ = new library_test::LocalHttps(work_->path(), "libs/knowledge/tests/share/share_server.py");
   }
   static void TearDownTestSuite() {
     delete service_;
@@ -64,7 +64,7 @@ class ShareSession : public ::testing::Test {
     std::ofstream(service_->root() / "6", std::ios::binary) << gdtf_of("0x0099");
     line_ = Session::with_transport_for(std::make_unique<testing::FakeTransport>(), 1, kWidgetManufacturer, false,
                                         std::nullopt, clock_);
-    line_->use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
+    line_->use_share_secrets(std::make_unique<state::secrets::MemoryStore>());
     share::HttpShareOptions options;
     options.base = service_->url("apis/public/");
     options.timeout = 10s;
@@ -73,7 +73,7 @@ class ShareSession : public ::testing::Test {
     json::set_gdtf_dir(*line_, (dir_.path() / "gdtf").string());
   }
   static int logins() {
-    diagnostics::library::Http http(5000ms, {service_->cert()});
+    knowledge::library::Http http(5000ms, {service_->cert()});
     return nlohmann::json::parse(http.get(service_->url("seen")).value()).value("logins", 0);
   }
   // A cache downloaded `age_ms` before now (negative: in the future).
@@ -90,7 +90,7 @@ class ShareSession : public ::testing::Test {
     ASSERT_TRUE(cached.write(cache_));
   }
   nlohmann::json unit_json(std::uint16_t model) {
-    diagnostics::snapshot::DiagnosticSnapshot unit;
+    findings::snapshot::DiagnosticSnapshot unit;
     unit.uid = rdm::Uid{0x1234, 1};
     unit.identity.uid = unit.uid;
     unit.identity.info.model_id = model;

@@ -19,7 +19,7 @@ namespace veltrix::session {
 namespace typed_line_reads_test {
 
 using checks::failure;
-using diagnostics::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DiagnosticSnapshot;
 using rdm::sim::SimDevice;
 
 // Two dimmers on the same start address, and a third apart.
@@ -76,7 +76,7 @@ TEST(TypedLineReads, PlanReflowSendsNothingAndMatchesTheDocumentCall) {
   const std::vector<std::string> uids = {"7FF1:00000042", "7FF1:00000043"};
   const auto line = bench.line->plan_line(uids);
   ASSERT_EQ(line.size(), 2u);
-  diagnostics::edit::plan::Plan plan;
+  tasks::edit::plan::Plan plan;
   for (const auto& unit : line) plan.rows.push_back({unit.uid, unit.address, unit.personality});
   plan.rows[1].dmx_address = 20;
   const std::string line_json = ::veltrix::json::write(line);

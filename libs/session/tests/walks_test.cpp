@@ -11,12 +11,12 @@
 #include "failure.hpp"
 #include "gone_process.hpp"
 #include "sim_units.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
-#include "veltrix/diagnostics/captures/walk_journal.hpp"
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/sweep/mode_sweep.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/tasks/walk/walk_journal.hpp"
+#include "veltrix/knowledge/quirks/profile_slots.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/tasks/sweep/mode_sweep.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -25,9 +25,9 @@ namespace veltrix::session {
 namespace walks_test {
 
 namespace fs = std::filesystem;
-namespace running = diagnostics::running;
-namespace text = diagnostics::text;
-namespace walk = diagnostics::walk;
+namespace running = state::running;
+namespace text = veltrix::text;
+namespace walk = tasks::walk;
 using checks::failure;
 using checks::gone_pid;
 using checks::task_entry;
@@ -63,7 +63,7 @@ struct Bench {
     line.core().marking = running::Marking{"the simulator", std::nullopt, marker, true};
   }
   static rdm::Uid uid() { return rdm::Uid::parse(kDimmer).value(); }
-  fs::path folder() const { return diagnostics::captures::Captures(store.path()).unit_folder(uid()); }
+  fs::path folder() const { return stores::captures::Captures(store.path()).unit_folder(uid()); }
   std::vector<running::Task> tasks() const { return line.core().marking->marker->file().tasks; }
 };
 
@@ -98,7 +98,7 @@ TEST(ChannelWalks, StartShowMarkAndFinishKeepTheJournalThenFileTheRecord) {
 
   json::channel_walk_mark(bench.line, 2, "fail", std::string("  flickers at full \n"));
   json::channel_walk_mark(bench.line, 1, "skip", std::string("   "));
-  const auto lines = diagnostics::captures::read_walk_journal(journals[0]);
+  const auto lines = tasks::walk::read_walk_journal(journals[0]);
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->size(), 4u);  // started, shown, two marks
 
@@ -157,7 +157,7 @@ TEST(ChannelWalks, AReplacedWalkIsEndedAndFiledIncomplete) {
   EXPECT_FALSE(fs::exists(first_journal));
   const auto filed = files_ending(bench.folder(), "-walk.json");
   ASSERT_EQ(filed.size(), 1u);
-  const auto record = nlohmann::json::parse(diagnostics::atomic::read_file(filed[0]).value());
+  const auto record = nlohmann::json::parse(state::atomic::read_file(filed[0]).value());
   EXPECT_EQ(record["incomplete"], true);
   EXPECT_EQ(record["channels"][2]["note"], "fine");
   // The new walk has its own journal and the one task entry.
@@ -216,7 +216,7 @@ TEST(ChannelWalks, ShowsAndMarksRefuseWithoutChangingTheWalk) {
   EXPECT_EQ(json::channel_walk_finish(bench.line), std::nullopt);  // the release filed it
   const auto filed = files_ending(bench.folder(), "-walk.json");
   ASSERT_EQ(filed.size(), 1u);
-  const auto record = nlohmann::json::parse(diagnostics::atomic::read_file(filed[0]).value());
+  const auto record = nlohmann::json::parse(state::atomic::read_file(filed[0]).value());
   EXPECT_EQ(record["channels"][0]["verdict"], "pass");  // the refused mark changed nothing
   EXPECT_TRUE(bench.tasks().empty());
 }
@@ -226,7 +226,7 @@ TEST(ChannelWalks, AWalkIsPickedBackUpFromTheJournalOfAProcessThatDied) {
   // The walk the dead process left: one level shown, channel 2 failed.
   const auto snapshot = snapshot_from_text(bench.snapshot);
   const text::Locale en;
-  const auto slots = diagnostics::profile::profile_slots(snapshot, diagnostics::quirks::ProfileLibrary{}, en);
+  const auto slots = knowledge::quirks::profile_slots(snapshot, knowledge::quirks::ProfileLibrary{}, en);
   auto left = walk::ChannelWalk::create(walk::walk_plan(snapshot, slots, en), snapshot.taken_at_unix_ms,
                                         *bench.units.clock)
                   .value();
@@ -235,7 +235,7 @@ TEST(ChannelWalks, AWalkIsPickedBackUpFromTheJournalOfAProcessThatDied) {
   left.last_at_unix_ms = 1'760'000'001'000;
   fs::path journal;
   {
-    auto writer = diagnostics::captures::Captures(bench.store.path()).start_walk(left).value();
+    auto writer = stores::captures::Captures(bench.store.path()).start_walk(left).value();
     ASSERT_TRUE(writer.update(left));
     journal = writer.path();
   }
@@ -290,13 +290,13 @@ TEST(ChannelWalks, ASweepsWalkGoesIntoItsColumnAndTheTechniciansOwnIsLeftAlone) 
   const auto snapshot_text = ::veltrix::json::write(*line.snapshot(aura));
   const auto models = line.profile_library();
   const text::Locale en;
-  diagnostics::sweep::SweepRequest request;
+  tasks::sweep::SweepRequest request;
   request.uid = aura;
   request.personalities = {1};
-  request.check = diagnostics::sweep::SweepCheck::Walk;
+  request.check = tasks::sweep::SweepCheck::Walk;
   auto sweep = [&] {
     auto held = line.core().hold_controller();
-    auto started = diagnostics::sweep::ModeSweep::start(*held, request, models, en);
+    auto started = tasks::sweep::ModeSweep::start(*held, request, models, en);
     EXPECT_TRUE(started) << (started ? "" : started.error().message());
     auto entered = started->enter(*held, {}, models, en);
     EXPECT_TRUE(entered && *entered);
@@ -311,7 +311,7 @@ TEST(ChannelWalks, ASweepsWalkGoesIntoItsColumnAndTheTechniciansOwnIsLeftAlone) 
   EXPECT_EQ(json::channel_walk_uid(line), aura.to_string());
   EXPECT_FALSE(sweep.columns().back().walk);
 
-  const auto slots = diagnostics::profile::profile_slots(report, models, en);
+  const auto slots = knowledge::quirks::profile_slots(report, models, en);
   line.start_sweep_walk(
       walk::ChannelWalk::create(walk::walk_plan(report, slots, en), report.taken_at_unix_ms, *units.clock).value());
   (void)json::channel_walk_show(line, 1, 0);

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "veltrix/diagnostics/captures/wire_log.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/json.hpp"
@@ -16,10 +16,10 @@
 namespace veltrix::session {
 namespace wire_log_test {
 
-using diagnostics::wire::Tape;
+using state::wire::Tape;
 using rdm::wire::Exchange;
 
-const diagnostics::captures::WireHeader kHeader{1000, rdm::Uid{0x7FF0, 1}, true, std::nullopt};
+const state::wire::WireHeader kHeader{1000, rdm::Uid{0x7FF0, 1}, true, std::nullopt};
 
 // `count` DMX holds, every `late_every`-th one answered late (notable).
 std::vector<Exchange> holds(std::size_t count, std::size_t late_every = 0) {

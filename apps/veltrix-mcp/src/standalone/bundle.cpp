@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
-#include "veltrix/diagnostics/zip/zip_archive.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/zip/zip_archive.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/line/forward_line.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
@@ -111,7 +111,7 @@ nlohmann::json manifest(const std::string& version, BundlePlatform platform) {
 
 Result<std::string, std::string> archive(const std::string& executable, const std::string& version,
                                          BundlePlatform platform) {
-  diagnostics::zip::ZipArchive zip;
+  state::zip::ZipArchive zip;
   zip.add("manifest.json", manifest(version, platform).dump(2) + "\n", 0100644);
   zip.add("icon.png", std::string(bundle_icon()), 0100644);
   zip.add_folder("server/", 040755);
@@ -121,7 +121,7 @@ Result<std::string, std::string> archive(const std::string& executable, const st
 
 Status<ProgramError> write(const fs::path& binary, const std::string& version,
                            BundlePlatform platform, const fs::path& out) {
-  auto executable = diagnostics::atomic::read_file(binary);
+  auto executable = state::atomic::read_file(binary);
   if (!executable) return ProgramError{shown(binary), {executable.error().message()}};
   auto bytes = archive(*executable, version, platform);
   if (!bytes) return ProgramError{"building the bundle", {bytes.error()}};
@@ -130,7 +130,7 @@ Status<ProgramError> write(const fs::path& binary, const std::string& version,
     fs::create_directories(parent, ec);
     if (ec) return ProgramError{shown(parent), {core::io_message(ec.value())}};
   }
-  if (auto placed = diagnostics::atomic::replace(out, *bytes); !placed) {
+  if (auto placed = state::atomic::replace(out, *bytes); !placed) {
     return ProgramError{shown(out), {placed.error().message()}};
   }
   return Unit{};

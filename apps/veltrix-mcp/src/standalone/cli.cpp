@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/applog/install.hpp"
+#include "veltrix/state/applog/install.hpp"
 
 namespace veltrix::mcp::standalone {
 
@@ -41,7 +41,7 @@ CLI::Option* once(CLI::Option* o) { return o->multi_option_policy(CLI::MultiOpti
 
 Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
   CLI::App app(kAbout, "veltrix-mcp");
-  app.set_version_flag("-V,--version", "veltrix-mcp " + std::string(diagnostics::applog::program_version()));
+  app.set_version_flag("-V,--version", "veltrix-mcp " + std::string(state::applog::program_version()));
   app.require_subcommand(0, 1);
 
   Cli cli;

@@ -9,13 +9,13 @@
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/applog/install.hpp"
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
-#include "veltrix/diagnostics/library/library.hpp"
-#include "veltrix/diagnostics/secrets/os_store.hpp"
-#include "veltrix/diagnostics/secrets/password.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/state/applog/install.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/state/files/data_dir.hpp"
+#include "veltrix/knowledge/library/library.hpp"
+#include "veltrix/state/secrets/os_store.hpp"
+#include "veltrix/state/secrets/password.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/mcp/captures/store.hpp"
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/http/password.hpp"
@@ -64,9 +64,9 @@ Result<std::pair<std::string, bool>, ProgramError> http_password(const http::Soc
     }
     return std::pair{*given, true};
   }
-  if (listen.ip.is_loopback()) return std::pair{diagnostics::secrets::generate_password(), false};
-  auto store = diagnostics::secrets::OsStore::assistants(diagnostics::captures::data_dir());
-  auto stored = diagnostics::secrets::assistants_password(store);
+  if (listen.ip.is_loopback()) return std::pair{state::secrets::generate_password(), false};
+  auto store = state::secrets::OsStore::assistants(state::files::data_dir());
+  auto stored = state::secrets::assistants_password(store);
   if (!stored) {
     return err(ProgramError{"reading the bench's password from this machine's secret store",
                             {stored.error().message()}});
@@ -75,10 +75,10 @@ Result<std::pair<std::string, bool>, ProgramError> http_password(const http::Soc
 }
 
 // Tables of the parameter library's folder, then those named on the command line.
-Result<diagnostics::manufacturer_pids::ManufacturerPids, ProgramError> load_tables(const Cli& cli) {
-  diagnostics::manufacturer_pids::ManufacturerPids pids;
+Result<findings::manufacturer_pids::ManufacturerPids, ProgramError> load_tables(const Cli& cli) {
+  findings::manufacturer_pids::ManufacturerPids pids;
   std::vector<fs::path> folders;
-  if (auto library = diagnostics::library::Library::default_user_dir()) {
+  if (auto library = knowledge::library::Library::default_user_dir()) {
     std::error_code ec;
     if (fs::is_directory(*library, ec)) folders.push_back(*library);
   }
@@ -139,8 +139,8 @@ Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup
 // The log, the captures folders and store, the locale and the line, then the
 // protocol on standard input and output or over HTTP until it ends.
 Status<ProgramError> serve(const Cli& cli) {
-  if (auto logs = diagnostics::applog::default_dir()) {
-    diagnostics::applog::install(*logs, "mcp", diagnostics::applog::About::this_program("mcp").os);
+  if (auto logs = state::applog::default_dir()) {
+    state::applog::install(*logs, "mcp", state::applog::About::this_program("mcp").os);
   }
   std::vector<fs::path> folders = cli.dirs;
   for (const auto& d : folders) {
@@ -148,11 +148,11 @@ Status<ProgramError> serve(const Cli& cli) {
     if (!fs::is_directory(d, ec)) return ProgramError{text(d) + ": not a directory", {}};
   }
   if (folders.empty()) {
-    auto fallback = diagnostics::captures::Captures::default_dir();
+    auto fallback = stores::captures::Captures::default_dir();
     if (!fallback) return ProgramError{"no home directory: pass a captures DIR", {}};
     folders.push_back(*fallback);
   }
-  auto locale = diagnostics::text::Locale::parse(cli.locale);
+  auto locale = text::Locale::parse(cli.locale);
   if (!locale) return ProgramError{"--locale " + cli.locale, {locale.error().message()}};
 
   auto store = std::make_shared<const captures::Store>(folders);
@@ -168,7 +168,7 @@ Status<ProgramError> serve(const Cli& cli) {
     if (!tables) return std::move(tables).error();
     parts.pids = std::move(*tables);
     parts.models.load_samples(cli.sim);
-    if (auto models = diagnostics::quirks::default_user_dir()) {
+    if (auto models = knowledge::quirks::default_user_dir()) {
       std::error_code ec;
       if (fs::is_directory(*models, ec)) (void)parts.models.load_dir(*models, cli.sim);
     }
@@ -176,7 +176,7 @@ Status<ProgramError> serve(const Cli& cli) {
     for (const auto& file : parts.models.unreadable())
       std::cerr << "models: could not read " << file.string() << "\n";
     parts.locale = *locale;
-    parts.captures = diagnostics::captures::Captures::default_dir();
+    parts.captures = stores::captures::Captures::default_dir();
     line = cli.port ? line::LocalLine::on_port(*cli.port, std::move(parts))
                     : line::LocalLine::simulated(std::move(parts));
   } else {

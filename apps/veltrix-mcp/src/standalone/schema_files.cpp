@@ -5,7 +5,7 @@
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/mcp/schema/entry.hpp"
 
 namespace veltrix::mcp::standalone {
@@ -29,7 +29,7 @@ Status<ProgramError> write_schemas(const fs::path& dir, std::ostream& out) {
   if (ec) return ProgramError{"creating " + shown_path(dir), {core::io_message(ec.value())}};
   for (const auto& entry : schema::entries()) {
     const fs::path path = file_of(dir, entry.name);
-    if (auto written = diagnostics::atomic::replace(path, entry.render()); !written) {
+    if (auto written = state::atomic::replace(path, entry.render()); !written) {
       return ProgramError{"writing " + shown_path(path), {written.error().message()}};
     }
     out << "wrote " << shown_path(path) << "\n";
@@ -41,7 +41,7 @@ Status<ProgramError> check_schemas(const fs::path& dir, std::ostream& out) {
   std::string problems;
   for (const auto& entry : schema::entries()) {
     const fs::path path = file_of(dir, entry.name);
-    auto text = diagnostics::atomic::read_file(path);
+    auto text = state::atomic::read_file(path);
     if (!text || !core::utf8::is_valid(*text)) {
       problems += shown_path(path) + " is missing\n";
     } else if (*text != entry.render()) {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_run.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::e2e {
@@ -50,9 +50,9 @@ TEST(EndToEnd, WalkLeftOpenByACrashIsFiledAsIncomplete) {
   if (::testing::Test::HasFatalFailure()) return;
   AppRun next("crash-walk-file", {{"VELTRIX_AUTO_RECOVER", "file"}}, std::chrono::seconds(60), {},
               AppRun::Folder::Again);
-  std::vector<diagnostics::walk::WalkRecord> filed;
+  std::vector<tasks::walk::WalkRecord> filed;
   ASSERT_TRUE(next.wait_for("the filed walk and the marker gone", [&] {
-    filed = records<diagnostics::walk::WalkRecord>(next, "-walk.json");
+    filed = records<tasks::walk::WalkRecord>(next, "-walk.json");
     return !filed.empty() && markers(next).empty();
   }));
   EXPECT_TRUE(filed.front().incomplete);

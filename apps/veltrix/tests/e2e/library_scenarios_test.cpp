@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "app_run.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::e2e {
 namespace library_scenarios_test {
 
 namespace fs = std::filesystem;
-using diagnostics::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DiagnosticSnapshot;
 
 constexpr const char* kDimmer = "7FF1:00000042";
 constexpr const char* kTwin = "7FF1:00000043";  // the same model, set otherwise

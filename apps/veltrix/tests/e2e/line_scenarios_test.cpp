@@ -10,14 +10,14 @@
 
 #include "app_run.hpp"
 #include "veltrix/testing/command_output.hpp"
-#include "veltrix/diagnostics/captures/line_record.hpp"
+#include "veltrix/stores/captures/line_record.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
 namespace line_scenarios_test {
 
 namespace fs = std::filesystem;
-using diagnostics::captures::LineRecord;
+using stores::captures::LineRecord;
 
 std::optional<LineRecord> line_record(const fs::path& path) {
   auto record = json::read<LineRecord>(read_all(path));

@@ -10,25 +10,25 @@
 #include <set>
 
 #include "app_run.hpp"
-#include "veltrix/diagnostics/captures/line_record.hpp"
-#include "veltrix/diagnostics/captures/session_journal.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/stores/captures/line_record.hpp"
+#include "veltrix/tasks/monitor/session_journal.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
 namespace load_scenarios_test {
 
 namespace fs = std::filesystem;
-using diagnostics::captures::LineRecord;
-using diagnostics::load::LoadReport;
+using stores::captures::LineRecord;
+using tasks::load::LoadReport;
 
 constexpr const char* kHead = "4D50:0A1B2C3D";
 
 // The journals below the captures folder that end with their summary.
-std::vector<diagnostics::captures::SessionFile> summed_journals(const AppRun& app) {
-  std::vector<diagnostics::captures::SessionFile> found;
+std::vector<tasks::monitor::SessionFile> summed_journals(const AppRun& app) {
+  std::vector<tasks::monitor::SessionFile> found;
   for (const auto& file : app.files("-monitor.jsonl"))
-    if (auto journal = diagnostics::captures::read_session(file); journal && journal.value().summary)
+    if (auto journal = tasks::monitor::read_session(file); journal && journal.value().summary)
       found.push_back(std::move(journal).value());
   return found;
 }

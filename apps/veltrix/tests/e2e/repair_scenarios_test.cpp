@@ -9,14 +9,14 @@
 
 #include "app_run.hpp"
 #include "veltrix/testing/command_output.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
 namespace repair_scenarios_test {
 
 namespace fs = std::filesystem;
-using diagnostics::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DiagnosticSnapshot;
 
 constexpr const char* kDimmer = "7FF1:00000042";
 

@@ -8,24 +8,24 @@
 #include <sstream>
 
 #include "app_run.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/sweep/sweep_record.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/tasks/sweep/sweep_record.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::e2e {
 namespace run_scenarios_test {
 
 namespace fs = std::filesystem;
-namespace walk = diagnostics::walk;
+namespace walk = tasks::walk;
 
 TEST(EndToEnd, SweepWalkedThroughEveryModeAndPutBack) {
   constexpr const char* kAura = "4D50:0A1B2C3D";  // three personalities
   AppRun app("sweep-walk", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kAura}, {"VELTRIX_AUTO_SWEEP", "walk"}},
              std::chrono::seconds(150));
-  std::vector<diagnostics::sweep::SweepRecord> filed;
+  std::vector<tasks::sweep::SweepRecord> filed;
   ASSERT_TRUE(app.wait_for("mode sweep record", [&] {
-    filed = records<diagnostics::sweep::SweepRecord>(app, "-sweep.json");
+    filed = records<tasks::sweep::SweepRecord>(app, "-sweep.json");
     return !filed.empty();
   }));
   const auto& sweep = filed.front();
@@ -37,7 +37,7 @@ TEST(EndToEnd, SweepWalkedThroughEveryModeAndPutBack) {
   EXPECT_TRUE(failed) << "the first walked mode holds a failed channel";
   EXPECT_TRUE(sweep.restored);
   ASSERT_TRUE(app.wait_for("reading after the sweep back at the original mode and address", [&] {
-    for (const auto& snapshot : records<diagnostics::snapshot::DiagnosticSnapshot>(app, "-snapshot.json"))
+    for (const auto& snapshot : records<findings::snapshot::DiagnosticSnapshot>(app, "-snapshot.json"))
       if (snapshot.uid.to_string() == kAura && snapshot.taken_at_unix_ms >= sweep.ended_at_unix_ms &&
           snapshot.config.personality == sweep.original.personality &&
           snapshot.config.start_address == sweep.original.address)

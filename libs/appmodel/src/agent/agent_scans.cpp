@@ -108,7 +108,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
     if (!model_.knowledge_model().complaints().contains(uid)) {
       if (LineClientPtr line = model_.client_for_universe(universe)) {
         auto asking = or_default(line->complaint(uid));
-        std::vector<diagnostics::symptom::Symptom> complaint = co_await asking;
+        std::vector<findings::symptom::Symptom> complaint = co_await asking;
         if (!guard.holds()) co_return;
         model_.knowledge_model().set_complaints(
             with(model_.knowledge_model().complaints(), uid, std::move(complaint)));

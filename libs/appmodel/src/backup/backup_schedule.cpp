@@ -48,8 +48,8 @@ BackupSchedule BackupSchedule::from_settings(const Settings& settings) {
   return schedule;
 }
 
-diagnostics::backup::Schedule BackupSchedule::for_engine() const {
-  auto read = json::read<diagnostics::backup::Schedule>(json::write(*this));
+stores::backup::Schedule BackupSchedule::for_engine() const {
+  auto read = json::read<stores::backup::Schedule>(json::write(*this));
   if (!read) throw client::ClientError::from(read.error());
   return *read;
 }

@@ -18,7 +18,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 
 // What a run recorded; none when no backup was due.
 std::optional<ScheduledBackupResult::Outcome> outcome_of(const backup::Scheduled& run) {

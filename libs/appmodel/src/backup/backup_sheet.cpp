@@ -22,7 +22,7 @@
 
 namespace veltrix::appmodel {
 
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 
 BackupSettings BackupModel::backup_settings() const {
   return appmodel::backup_settings(*model_.services().settings);
@@ -171,7 +171,7 @@ QCoro::Task<> BackupModel::reload_after_restore() {
     auto gdtf_read = model_.knowledge_model().refresh_gdtf(uid);
     co_await gdtf_read;
     if (!held.holds()) co_return;
-    std::vector<diagnostics::symptom::Symptom> symptoms;
+    std::vector<findings::symptom::Symptom> symptoms;
     try {
       auto asked = answer_of(line->complaint(uid));
       symptoms = co_await asked;

@@ -40,23 +40,23 @@ std::optional<std::uint64_t> unix_ms(OptionalTime moment) {
   return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
 }
 
-diagnostics::backup::Written write(const std::string& folder, const BackupSettings& settings) {
+stores::backup::Written write(const std::string& folder, const BackupSettings& settings) {
   const nlohmann::json carried = settings_json(settings);
   return converting_errors([&] { return session::backup_write(folder, carried); });
 }
 
-diagnostics::backup::Plan inspect(const std::string& archive) {
+stores::backup::Plan inspect(const std::string& archive) {
   return converting_errors([&] { return session::backup_inspect(archive); });
 }
 
-diagnostics::backup::Plan restore(const std::string& archive, bool include_unsigned) {
+stores::backup::Plan restore(const std::string& archive, bool include_unsigned) {
   return converting_errors([&] { return session::backup_restore(archive, include_unsigned); });
 }
 
-diagnostics::backup::Scheduled scheduled(const BackupSchedule& schedule, OptionalTime last_success,
+stores::backup::Scheduled scheduled(const BackupSchedule& schedule, OptionalTime last_success,
                                          const BackupSettings& settings, const QTimeZone& zone) {
   const nlohmann::json carried = settings_json(settings);
-  const diagnostics::backup::Schedule engine = schedule.for_engine();
+  const stores::backup::Schedule engine = schedule.for_engine();
   const BackupZone around = zone_now(zone);
   return converting_errors(
       [&] { return session::backup_scheduled(engine, unix_ms(last_success), carried, around); });
@@ -65,7 +65,7 @@ diagnostics::backup::Scheduled scheduled(const BackupSchedule& schedule, Optiona
 OptionalTime due_at(const BackupSchedule& schedule, OptionalTime last_success,
                     const QTimeZone& zone) {
   try {
-    const diagnostics::backup::Schedule engine = schedule.for_engine();
+    const stores::backup::Schedule engine = schedule.for_engine();
     auto due = session::backup_due_at(engine, unix_ms(last_success), zone_now(zone));
     if (!due) return std::nullopt;
     return std::chrono::system_clock::time_point(std::chrono::milliseconds(*due));

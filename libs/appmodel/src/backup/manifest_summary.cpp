@@ -2,11 +2,11 @@
 
 namespace veltrix::appmodel {
 
-std::uint64_t total(const diagnostics::backup::Counts& counts) {
+std::uint64_t total(const stores::backup::Counts& counts) {
   return counts.captures + counts.manufacturer_pids + counts.gdtf;
 }
 
-client::UnixMoment created(const diagnostics::backup::Manifest& manifest) {
+client::UnixMoment created(const stores::backup::Manifest& manifest) {
   return client::unix_moment(manifest.created_unix_ms);
 }
 

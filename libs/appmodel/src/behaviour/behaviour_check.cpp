@@ -18,7 +18,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-using diagnostics::behaviour::Outcome;
+using findings::behaviour::Outcome;
 
 // Tells the openings of the sheet apart.
 std::uint64_t next_opening() {
@@ -83,8 +83,8 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
       });
 }
 
-void LibraryModel::copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
-                                  const diagnostics::behaviour::KnownBehaviour& known) {
+void LibraryModel::copy_behaviour(const findings::behaviour::BehaviourReport& report,
+                                  const knowledge::quirks::KnownBehaviour& known) {
   const std::string indent = "       ";
   std::vector<std::string> lines;
   lines.push_back(report.uid.to_string() + " \u2014 RDM behavior check");

@@ -76,7 +76,7 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
 
   model_.run([this, line, uid = *unit]() -> QCoro::Task<> {
     AppModel::Guard held = model_.guard();
-    std::optional<diagnostics::edit::Personalities> read;
+    std::optional<tasks::edit::Personalities> read;
     std::exception_ptr failure;
     try {
       auto reading = answer_of(line->personalities(uid));
@@ -111,7 +111,7 @@ void ChangeModel::apply_config_edit() {
   model_.run(
       [this, line, uid = edit->uid, address, personality]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
-        std::vector<diagnostics::edit::EditReport> kept;
+        std::vector<tasks::edit::EditReport> kept;
         // The personality goes first: the address must fit the new footprint.
         if (personality) {
           auto writing = line->set_personality(uid, *personality);

@@ -4,16 +4,16 @@
 
 #include "change/decimal_text.hpp"
 #include "change/personality_label.hpp"
-#include "veltrix/diagnostics/assess/unit_findings.hpp"
+#include "veltrix/findings/assess/unit_findings.hpp"
 
 namespace veltrix::appmodel {
 
-std::int64_t ConfigEdit::footprint_in_use(const diagnostics::snapshot::DmxConfig& config) {
-  return diagnostics::assess::placing_footprint(config.footprint, config.personality_footprint,
+std::int64_t ConfigEdit::footprint_in_use(const findings::snapshot::DmxConfig& config) {
+  return findings::assess::placing_footprint(config.footprint, config.personality_footprint,
                                                 config.footprint_stuck);
 }
 
-std::optional<diagnostics::edit::PersonalityChoice> ConfigEdit::choice(std::int64_t number) const {
+std::optional<tasks::edit::PersonalityChoice> ConfigEdit::choice(std::int64_t number) const {
   if (!personalities) return std::nullopt;
   for (const auto& choice : personalities->choices)
     if (choice.number == number) return choice;
@@ -38,7 +38,7 @@ std::optional<std::int64_t> ConfigEdit::parsed_address() const {
 
 std::string ConfigEdit::describe(std::int64_t number) const {
   return personality_label(
-      personalities ? personalities->choices : std::vector<diagnostics::edit::PersonalityChoice>{},
+      personalities ? personalities->choices : std::vector<tasks::edit::PersonalityChoice>{},
       number);
 }
 

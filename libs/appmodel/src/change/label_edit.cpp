@@ -79,7 +79,7 @@ void ChangeModel::save_label() {
     model_.set_fixtures(rows);
     if (auto stored = model_.reading_model().snapshots().find(uid);
         stored != model_.reading_model().snapshots().end() && stored->second) {
-      auto updated = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(*stored->second);
+      auto updated = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*stored->second);
       updated->identity = identity;
       model_.reading_model().set_snapshots(
           with(model_.reading_model().snapshots(), uid, Snapshot(std::move(updated))));

@@ -4,7 +4,7 @@
 
 namespace veltrix::appmodel {
 
-std::string personality_label(const std::vector<diagnostics::edit::PersonalityChoice>& choices,
+std::string personality_label(const std::vector<tasks::edit::PersonalityChoice>& choices,
                               std::int64_t number) {
   for (const auto& choice : choices) {
     if (choice.number != number) continue;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/edit/personalities.hpp"
+#include "veltrix/tasks/edit/personalities.hpp"
 
 namespace veltrix::appmodel {
 
 // The label of `number` among `choices` (the first choice of that number):
 // the number, then " " and the description when it is not empty, then
 // " — N ch" when its footprint is known.
-std::string personality_label(const std::vector<diagnostics::edit::PersonalityChoice>& choices,
+std::string personality_label(const std::vector<tasks::edit::PersonalityChoice>& choices,
                               std::int64_t number);
 
 }  // namespace veltrix::appmodel

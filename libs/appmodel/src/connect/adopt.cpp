@@ -78,9 +78,9 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
           .arg(count)
           .toStdString()));
 
-  std::vector<diagnostics::text::Sentence> notices;
+  std::vector<text::Sentence> notices;
   auto reading_notices =
-      answer_of(client::in_background<std::vector<diagnostics::text::Sentence>>(
+      answer_of(client::in_background<std::vector<text::Sentence>>(
           [rig_client] { return rig_client->notices(); }));
   try {
     notices = co_await reading_notices;

@@ -25,7 +25,7 @@ namespace {
 QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
 
 // The unit's match as the model holds it; none when it has none.
-std::optional<diagnostics::gdtf::GdtfMatch> match_of(const AppModel& model,
+std::optional<knowledge::gdtf::GdtfMatch> match_of(const AppModel& model,
                                                      const std::string& uid) {
   auto found = model.knowledge_model().gdtf_matches().find(uid);
   if (found == model.knowledge_model().gdtf_matches().end()) return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<diagnostics::gdtf::GdtfMatch> match_of(const AppModel& model,
 // The line's GDTF folder and the files in it, read one after the other.
 struct Folder {
   std::optional<std::string> dir;
-  diagnostics::gdtf::GdtfLibrary library;
+  knowledge::gdtf::GdtfLibrary library;
 };
 
 QCoro::Task<Folder> read_folder(LineClientPtr line) {
@@ -77,7 +77,7 @@ void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
         if (!held.holds()) co_return;
         edit_match_sheet(model_, uid, [&](GdtfState& s) { s.dir = dir; });
         auto library_asked = answer_of(line->gdtf_library());
-        diagnostics::gdtf::GdtfLibrary library = co_await library_asked;
+        knowledge::gdtf::GdtfLibrary library = co_await library_asked;
         if (!held.holds()) co_return;
         edit_match_sheet(model_, uid, [&](GdtfState& s) { s.library = std::move(library); });
         auto matching = model_.knowledge_model().refresh_gdtf(uid);

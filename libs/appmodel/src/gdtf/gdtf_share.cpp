@@ -125,7 +125,7 @@ QCoro::Task<> load_shortlist(QPointer<AppModel> model, QUuid id) {
   LineClientPtr line = model->client();
   if (!line) co_return;
   const std::string uid = *model->library_model().share()->uid;
-  std::optional<diagnostics::share::Shortlist> shortlist;
+  std::optional<knowledge::share::Shortlist> shortlist;
   std::optional<std::string> failure;
   try {
     auto asked = answer_of(line->share_shortlist(uid));

@@ -13,7 +13,7 @@ Symptoms in_symptom_order(const Symptoms& picked) {
   return out;
 }
 
-Symptoms toggled(Symptoms complaint, diagnostics::symptom::Symptom symptom) {
+Symptoms toggled(Symptoms complaint, findings::symptom::Symptom symptom) {
   auto at = std::find(complaint.begin(), complaint.end(), symptom);
   if (at != complaint.end())
     complaint.erase(at);

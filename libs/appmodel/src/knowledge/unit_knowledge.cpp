@@ -128,7 +128,7 @@ void KnowledgeModel::load_symptom_options() {
   if (LineClientPtr line = model_.client()) load_options(&model_, line);
 }
 
-void KnowledgeModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid) {
+void KnowledgeModel::toggle_symptom(findings::symptom::Symptom symptom, const std::string& uid) {
   // From what the technician last asked, when the engine has not answered
   // it yet: two quick ticks both count.
   if (auto asked = complaints_asked_.find(uid); asked != complaints_asked_.end()) {
@@ -139,7 +139,7 @@ void KnowledgeModel::toggle_symptom(diagnostics::symptom::Symptom symptom, const
   set_complaint(toggled(entry == complaints().end() ? Symptoms{} : entry->second, symptom), uid);
 }
 
-void KnowledgeModel::set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
+void KnowledgeModel::set_complaint(const std::vector<findings::symptom::Symptom>& symptoms,
                                    const std::string& uid) {
   LineClientPtr line = model_.client_for(uid);
   if (!line) return;

@@ -18,9 +18,9 @@
 namespace veltrix::appmodel::monitor_detail {
 
 // The report filed; none when the engine gave none or failed.
-inline QCoro::Task<std::optional<diagnostics::load::LoadReport>> end_load(
+inline QCoro::Task<std::optional<tasks::load::LoadReport>> end_load(
     std::shared_ptr<MonitorState> record, LineClientPtr line) {
-  std::optional<diagnostics::load::LoadReport> report;
+  std::optional<tasks::load::LoadReport> report;
   try {
     auto stopping = answer_of(line->monitor_load_stop());
     report = co_await stopping;

@@ -92,7 +92,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     std::vector<Fixture> rows = model_.fixtures();
     for (const auto& baseline : start.baseline) {
       std::string uid = baseline.uid.to_string();
-      snapshots_now[uid] = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(baseline);
+      snapshots_now[uid] = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline);
       if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
         rows.push_back(Fixture{uid, baseline.identity, universe});
     }

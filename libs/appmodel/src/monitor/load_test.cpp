@@ -51,7 +51,7 @@ void MonitorModel::load_test() {
   set_show_load_test(true);
 }
 
-QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> MonitorModel::load_plan(
+QCoro::Task<std::optional<tasks::load::LoadPlanned>> MonitorModel::load_plan(
     std::int64_t level, std::int64_t seconds, client::LevelPairs slots) {
   LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
   if (!line) co_return std::nullopt;
@@ -69,7 +69,7 @@ void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
   model_.run([line, record, level = level_of(level), seconds = hold_of(seconds),
               slots = levels_of(slots)]() -> QCoro::Task<> {
     auto started = answer_of(line->monitor_load_start(level, seconds, slots));
-    diagnostics::load::LoadHold hold = co_await started;
+    tasks::load::LoadHold hold = co_await started;
     // A monitor stopped meanwhile ended the run with it in the engine; the
     // ended record must not take a load nothing will clear.
     if (!record->ended()) record->set_load(hold);
@@ -85,7 +85,7 @@ void MonitorModel::stop_load() {
   model_.run([this, line, record]() -> QCoro::Task<> {
     AppModel::Guard held = model_.guard();
     auto stopping = answer_of(line->monitor_load_stop());
-    std::optional<diagnostics::load::LoadReport> report = co_await stopping;
+    std::optional<tasks::load::LoadReport> report = co_await stopping;
     if (report) {
       auto loads = record->loads();
       loads.push_back(*report);

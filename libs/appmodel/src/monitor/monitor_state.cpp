@@ -28,7 +28,7 @@ std::string MonitorState::MonitoredSensor::display_name() const {
 }
 
 std::vector<MonitorState::MonitoredSensor> MonitorState::sensors(
-    const diagnostics::snapshot::DiagnosticSnapshot& of) {
+    const findings::snapshot::DiagnosticSnapshot& of) {
   std::vector<MonitoredSensor> out;
   for (const auto& reading : of.sensors) out.push_back({0, reading});
   for (const auto& sub : of.sub_devices)

@@ -42,7 +42,7 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
     co_await ending;
   }
   if (line_record) {
-    std::optional<diagnostics::monitor::LineSummary> summary;
+    std::optional<tasks::monitor::LineSummary> summary;
     try {
       auto summing = answer_of(line->monitor_line_summary());
       summary = co_await summing;
@@ -52,7 +52,7 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
     line_record->set_summary(summary);
   }
   if (record) {
-    std::optional<diagnostics::monitor::SessionSummary> summary;
+    std::optional<tasks::monitor::SessionSummary> summary;
     try {
       auto summing = answer_of(line->monitor_summary());
       summary = co_await summing;

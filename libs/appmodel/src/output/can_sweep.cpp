@@ -20,7 +20,7 @@ bool OutputModel::can_sweep(const std::string& uid) const {
   if (!unit) return false;
   auto found = model_.reading_model().snapshots().find(*unit);
   if (found == model_.reading_model().snapshots().end() || !found->second) return false;
-  const diagnostics::snapshot::DmxConfig& config = found->second->config;
+  const findings::snapshot::DmxConfig& config = found->second->config;
   if (config.personality_count < 2) return false;
   if (config.footprint < 1) return false;
   if (config.start_address == kNoAddress) return false;

@@ -79,16 +79,16 @@ void OutputModel::walk_channels(const std::string& uid) {
       [this, line, unit = *unit]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
         auto starting = answer_of(line->channel_walk_start(unit, false));
-        diagnostics::walk::WalkPlan plan = co_await starting;
+        tasks::walk::WalkPlan plan = co_await starting;
         if (!held.holds(walk_of(unit))) co_return;
         set_channel_walk_client(line);
         ChannelWalkState walk = *channel_walk();
         walk.plan = plan;
         set_channel_walk(walk);
-        std::vector<diagnostics::walk::WalkChannel> walked = client::walked(plan);
+        std::vector<tasks::walk::WalkChannel> walked = client::walked(plan);
         if (!walked.empty()) {
           auto showing = answer_of(line->channel_walk_show(walked.front().channel, 0));
-          diagnostics::walk::WalkView view = co_await showing;
+          tasks::walk::WalkView view = co_await showing;
           if (!held.holds(walk_of(unit))) co_return;
           walk = *channel_walk();
           walk.view = view;
@@ -119,7 +119,7 @@ void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
       [this, line, uid, channel, step]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
         auto showing = answer_of(line->channel_walk_show(channel, step));
-        diagnostics::walk::WalkView view = co_await showing;
+        tasks::walk::WalkView view = co_await showing;
         if (!held.holds(walk_of(uid))) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.view = view;
@@ -131,7 +131,7 @@ void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
 
 void OutputModel::walk_next_level() {
   if (!channel_walk() || !channel_walk()->view) return;
-  const diagnostics::walk::WalkView& view = *channel_walk()->view;
+  const tasks::walk::WalkView& view = *channel_walk()->view;
   const std::size_t levels = std::max<std::size_t>(view.channel.steps.size(), 1);
   walk_show(view.channel.channel, static_cast<std::uint32_t>((view.step + 1) % levels));
 }
@@ -140,7 +140,7 @@ void OutputModel::walk_mark(const std::string& verdict) {
   if (!channel_walk() || !channel_walk()->view || !channel_walk()->plan ||
       channel_walk()->running)
     return;
-  auto read = diagnostics::walk::read_verdict(verdict);
+  auto read = tasks::walk::read_verdict(verdict);
   if (!read) {
     model_.fail(
         ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
@@ -150,7 +150,7 @@ void OutputModel::walk_mark(const std::string& verdict) {
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   const std::int64_t channel = walk.view->channel.channel;
-  if (*read == diagnostics::walk::Verdict::Pass && walk.view->unseen &&
+  if (*read == tasks::walk::Verdict::Pass && walk.view->unseen &&
       walk.pass_warned != channel) {
     walk.pass_warned = channel;  // the sheet offers "Pass Anyway"
     set_channel_walk(walk);
@@ -173,10 +173,10 @@ void OutputModel::walk_mark(const std::string& verdict) {
         set_channel_walk(walk);
         if (!walk.plan) co_return;
         // The next unmarked channel after the marked one, then before it.
-        std::vector<diagnostics::walk::WalkChannel> walked = client::walked(*walk.plan);
+        std::vector<tasks::walk::WalkChannel> walked = client::walked(*walk.plan);
         auto at = std::find_if(walked.begin(), walked.end(),
                                [&](const auto& c) { return c.channel == channel; });
-        std::vector<diagnostics::walk::WalkChannel> order;
+        std::vector<tasks::walk::WalkChannel> order;
         if (at != walked.end()) {
           order.assign(std::next(at), walked.end());
           order.insert(order.end(), walked.begin(), at);
@@ -204,7 +204,7 @@ void OutputModel::finish_channel_walk() {
       [this, line, uid]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
         auto finishing = answer_of(line->channel_walk_finish());
-        std::optional<diagnostics::walk::WalkRecord> record = co_await finishing;
+        std::optional<tasks::walk::WalkRecord> record = co_await finishing;
         if (!held.holds(walk_of(uid))) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.view.reset();

@@ -22,7 +22,7 @@ void OutputModel::run_dmx() {
   model_.run(
       [this, line, sent]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
-        diagnostics::output::HoldReport report;
+        tasks::output::HoldReport report;
         std::exception_ptr failure;
         try {
           auto holding = output::hold(*line, sent, false);

@@ -27,7 +27,7 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientP
         !model->output_model().dmx_held_sheet())
       break;
     const DmxState sheet = *model->output_model().dmx_held_sheet();
-    diagnostics::output::HoldReport report;
+    tasks::output::HoldReport report;
     std::exception_ptr failure;
     try {
       auto holding = output::hold(*line, sheet, true);

@@ -21,13 +21,13 @@ DmxRow unnamed_row(int channel, std::optional<std::uint16_t> start_address) {
   return row;
 }
 
-DmxRow::LabelSource label_source(diagnostics::snapshot::SlotLabelSource source) {
+DmxRow::LabelSource label_source(findings::snapshot::SlotLabelSource source) {
   switch (source) {
-    case diagnostics::snapshot::SlotLabelSource::Fixture:
+    case findings::snapshot::SlotLabelSource::Fixture:
       return DmxRow::LabelSource::Fixture;
-    case diagnostics::snapshot::SlotLabelSource::Standard:
+    case findings::snapshot::SlotLabelSource::Standard:
       return DmxRow::LabelSource::Standard;
-    case diagnostics::snapshot::SlotLabelSource::Unknown:
+    case findings::snapshot::SlotLabelSource::Unknown:
       break;
   }
   return DmxRow::LabelSource::None;
@@ -44,7 +44,7 @@ std::optional<int> landing(std::optional<std::uint16_t> start_address, int chann
   return slot;
 }
 
-std::vector<DmxRow> fixture_rows(std::vector<diagnostics::snapshot::SlotReading> slots,
+std::vector<DmxRow> fixture_rows(std::vector<findings::snapshot::SlotReading> slots,
                                  std::optional<std::uint16_t> start_address) {
   std::stable_sort(slots.begin(), slots.end(),
                    [](const auto& a, const auto& b) { return a.offset < b.offset; });
@@ -65,9 +65,9 @@ std::vector<DmxRow> fixture_rows(std::vector<diagnostics::snapshot::SlotReading>
   return rows;
 }
 
-std::vector<DmxRow> profile_rows(const diagnostics::profile::SlotLayout& layout, int footprint,
+std::vector<DmxRow> profile_rows(const knowledge::profile::SlotLayout& layout, int footprint,
                                  std::optional<std::uint16_t> start_address) {
-  std::map<int, const diagnostics::profile::ProfileSlot*> by_channel;
+  std::map<int, const knowledge::profile::ProfileSlot*> by_channel;
   for (const auto& slot : layout.slots) by_channel.emplace(slot.channel, &slot);  // first wins
   std::vector<DmxRow> rows;
   const int last = std::max(footprint, 1);

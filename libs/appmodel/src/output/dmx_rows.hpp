@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "veltrix/appmodel/states/dmx_state.hpp"
-#include "veltrix/diagnostics/profile/slot_layout.hpp"
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/knowledge/profile/slot_layout.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::appmodel::output {
 
@@ -24,13 +24,13 @@ std::optional<int> landing(std::optional<std::uint16_t> start_address, int chann
 
 // One row per slot reading, ordered by offset (readings with equal offsets
 // kept in the engine's order); every reading becomes a row.
-std::vector<DmxRow> fixture_rows(std::vector<diagnostics::snapshot::SlotReading> slots,
+std::vector<DmxRow> fixture_rows(std::vector<findings::snapshot::SlotReading> slots,
                                  std::optional<std::uint16_t> start_address);
 
 // Channels 1 to `footprint` of a layout: the layout's slot for the channel
 // (the first one when two name it), else an unnamed row. At least one row,
 // even for a footprint of 0; slots outside the rows get none.
-std::vector<DmxRow> profile_rows(const diagnostics::profile::SlotLayout& layout, int footprint,
+std::vector<DmxRow> profile_rows(const knowledge::profile::SlotLayout& layout, int footprint,
                                  std::optional<std::uint16_t> start_address);
 
 // "Channel N" rows for channels 1 to `footprint`; none for 0.

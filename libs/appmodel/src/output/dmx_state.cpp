@@ -9,7 +9,7 @@ namespace veltrix::appmodel {
 
 std::optional<std::string> DmxRow::meaning() const {
   if (!level) return std::nullopt;
-  diagnostics::profile::ProfileSlot slot;
+  knowledge::profile::ProfileSlot slot;
   slot.ranges = ranges;
   return client::meaning_of(slot, *level);
 }

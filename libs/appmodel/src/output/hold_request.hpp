@@ -13,7 +13,7 @@ namespace veltrix::appmodel::output {
 
 // Holds `sheet`'s plan for its unit; with `placed` the sheet's placement
 // goes along (re-holds), and a full frame asks for 512 slots.
-inline QFuture<diagnostics::output::HoldReport> hold(client::LineClient& line,
+inline QFuture<tasks::output::HoldReport> hold(client::LineClient& line,
                                                      const DmxState& sheet, bool placed) {
   const DmxPlan plan = sheet.plan();
   std::optional<std::pair<std::int64_t, std::int64_t>> placement;

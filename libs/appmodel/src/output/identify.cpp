@@ -49,7 +49,7 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   });
 }
 
-void OutputModel::note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const std::string uid = snapshot.uid.to_string();
   std::optional<bool> lit = snapshot.extras.identifying;
   if (auto quirk = model_.knowledge_model().quirks().find(uid);

@@ -40,7 +40,7 @@ void OutputModel::identify_unlabelled() {
     std::vector<std::string> lines;
     for (const auto& group : groups) {
       auto lighting = answer_of(group.first->identify_unlabelled(group.second));
-      diagnostics::identify::UnlabelledReport report = co_await lighting;
+      tasks::identify::UnlabelledReport report = co_await lighting;
       if (!held.holds()) co_return;
       for (const auto& uid : report.lit) lit.insert(uid.to_string());
       for (const auto& failed : report.failed) lines.push_back(failed.problem.text());

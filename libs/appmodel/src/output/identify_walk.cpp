@@ -18,9 +18,9 @@ namespace veltrix::appmodel {
 
 namespace {
 
-std::vector<diagnostics::scan::FailedFixture> appended(
-    std::vector<diagnostics::scan::FailedFixture> failed,
-    const std::vector<diagnostics::scan::FailedFixture>& more) {
+std::vector<tasks::scan::FailedFixture> appended(
+    std::vector<tasks::scan::FailedFixture> failed,
+    const std::vector<tasks::scan::FailedFixture>& more) {
   failed.insert(failed.end(), more.begin(), more.end());
   return failed;
 }
@@ -31,7 +31,7 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
                         std::weak_ptr<IdentifyWalkState> weak, LineClientPtr line,
                         std::shared_ptr<ModelClock> clock) {
   while (!self.cancelled() && model && !weak.expired()) {
-    diagnostics::identify::WalkStep step;
+    tasks::identify::WalkStep step;
     std::exception_ptr failure;
     try {
       auto stepping = answer_of(line->identify_walk_step());
@@ -134,7 +134,7 @@ void OutputModel::stop_walk() {
   if (!line) return;
   model_.run([this, line, stopped, lit]() -> QCoro::Task<> {
     AppModel::Guard held = model_.guard();
-    std::vector<diagnostics::scan::FailedFixture> unanswered;
+    std::vector<tasks::scan::FailedFixture> unanswered;
     std::exception_ptr failure;
     try {
       auto stopping = answer_of(line->identify_walk_stop());

@@ -89,7 +89,7 @@ void OutputModel::open_sweep(const std::string& uid) {
   set_sweep(sheet);
   model_.run([this, line, unit = *unit]() -> QCoro::Task<> {
     AppModel::Guard held = model_.guard();
-    std::optional<diagnostics::edit::Personalities> listed;
+    std::optional<tasks::edit::Personalities> listed;
     std::optional<std::string> problem;
     try {
       auto reading = answer_of(line->personalities(unit));
@@ -123,11 +123,11 @@ void OutputModel::run_sweep() {
   set_sweep(sheet);
   const std::string uid = sheet.uid;
 
-  if (sheet.check == diagnostics::sweep::SweepCheck::Walk) {
+  if (sheet.check == tasks::sweep::SweepCheck::Walk) {
     model_.run(
         [this, line, uid, order]() -> QCoro::Task<> {
           AppModel::Guard held = model_.guard();
-          auto starting = answer_of(line->mode_sweep_start(uid, order, diagnostics::sweep::SweepCheck::Walk));
+          auto starting = answer_of(line->mode_sweep_start(uid, order, tasks::sweep::SweepCheck::Walk));
           co_await starting;
           if (!held.holds(sweep_of(uid))) co_return;
           set_channel_walk_client(line);
@@ -147,7 +147,7 @@ void OutputModel::run_sweep() {
       [this, line, uid, order, check = sheet.check,
        seconds = std::clamp(sheet.seconds, kLeastHold, kMostHold), progress]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
-        diagnostics::sweep::SweepRecord record;
+        tasks::sweep::SweepRecord record;
         std::exception_ptr failure;
         try {
           auto sweeping = answer_of(line->sweep(uid, order, check, seconds));
@@ -203,10 +203,10 @@ QCoro::Task<> OutputModel::enter_next_mode() {
     walk.plan = step->plan;
     walk.running = true;
     set_channel_walk(walk);
-    std::vector<diagnostics::walk::WalkChannel> walked = client::walked(*step->plan);
+    std::vector<tasks::walk::WalkChannel> walked = client::walked(*step->plan);
     if (!walked.empty()) {
       auto showing = answer_of(line->channel_walk_show(walked.front().channel, 0));
-      diagnostics::walk::WalkView view = co_await showing;
+      tasks::walk::WalkView view = co_await showing;
       if (!held.holds() || !channel_walk() || channel_walk()->uid != uid) co_return;
       walk = *channel_walk();
       walk.view = view;
@@ -230,7 +230,7 @@ QCoro::Task<> OutputModel::finish_mode_sweep() {
   if (!line) co_return;
   AppModel::Guard held = model_.guard();
   auto finishing = answer_of(line->mode_sweep_finish());
-  std::optional<diagnostics::sweep::SweepRecord> record = co_await finishing;
+  std::optional<tasks::sweep::SweepRecord> record = co_await finishing;
   if (!held.holds(sweep_of(uid))) co_return;
   set_channel_walk(std::nullopt);
   SweepState sheet = *sweep();

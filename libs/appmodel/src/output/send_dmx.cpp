@@ -28,7 +28,7 @@ void OutputModel::send_dmx(const std::optional<std::string>& uid) {
   sheet.uid = *wanted;
   sheet.title = unit->title();
   int rows_of = 0;
-  const diagnostics::snapshot::DmxConfig* config = nullptr;
+  const findings::snapshot::DmxConfig* config = nullptr;
   if (auto found = model_.reading_model().snapshots().find(*wanted);
       found != model_.reading_model().snapshots().end() && found->second) {
     config = &found->second->config;
@@ -38,7 +38,7 @@ void OutputModel::send_dmx(const std::optional<std::string>& uid) {
   }
   const bool reported_slots = config && !config->slots.empty();
   auto lookup = model_.knowledge_model().profile_slots().find(*wanted);
-  const diagnostics::profile::ProfileSlots* profile =
+  const knowledge::quirks::ProfileSlots* profile =
       lookup == model_.knowledge_model().profile_slots().end() ? nullptr : &lookup->second;
 
   if (reported_slots) {

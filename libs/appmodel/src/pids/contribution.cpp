@@ -60,7 +60,7 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
   return out;
 }
 
-std::string checks_before_merging(const std::vector<diagnostics::text::Sentence>& warnings) {
+std::string checks_before_merging(const std::vector<text::Sentence>& warnings) {
   std::string out;
   for (const auto& warning : warnings)
     out += "\n> **Check before merging.** " + warning.text() + "\n";
@@ -83,12 +83,12 @@ QUrl new_file_link(const QUrl& repository, const std::string& filename,
 
 }  // namespace
 
-ContributionRoute Contribution::route(const diagnostics::export_::PidExport&,
+ContributionRoute Contribution::route(const knowledge::export_::PidExport&,
                                       const std::optional<std::string>& existing_file) {
   return existing_file ? ContributionRoute::issue(*existing_file) : ContributionRoute::new_file();
 }
 
-QUrl Contribution::url(const diagnostics::export_::PidExport& pids, const std::string& file,
+QUrl Contribution::url(const knowledge::export_::PidExport& pids, const std::string& file,
                        const QUrl& repository, const ContributionRoute& route,
                        const Overflow& overflow) {
   if (route.existing_file)
@@ -96,7 +96,7 @@ QUrl Contribution::url(const diagnostics::export_::PidExport& pids, const std::s
   return new_file_url(pids, file, repository, overflow);
 }
 
-QUrl Contribution::new_file_url(const diagnostics::export_::PidExport& pids,
+QUrl Contribution::new_file_url(const knowledge::export_::PidExport& pids,
                                 const std::string& file, const QUrl& repository,
                                 const Overflow& overflow) {
   return new_file_link(repository,
@@ -105,7 +105,7 @@ QUrl Contribution::new_file_url(const diagnostics::export_::PidExport& pids,
                        file, overflow);
 }
 
-QUrl Contribution::issue_url(const diagnostics::export_::PidExport& pids,
+QUrl Contribution::issue_url(const knowledge::export_::PidExport& pids,
                              const std::string& file, const QUrl& repository,
                              const std::string& existing_file, const Overflow& overflow) {
   const std::string title = "PID capture: " + pids.file.manufacturer + " \u2014 " + pids.model;
@@ -122,7 +122,7 @@ QUrl Contribution::issue_url(const diagnostics::export_::PidExport& pids,
   return QUrl::fromEncoded(link(head + kTooLongIssueNote));
 }
 
-QUrl Contribution::profile_url(const diagnostics::profile::ProfileExport& capture,
+QUrl Contribution::profile_url(const knowledge::profile::ProfileExport& capture,
                                const std::string& file, const QUrl& repository,
                                const Overflow& overflow) {
   const auto& model_file = capture.file;
@@ -133,7 +133,7 @@ QUrl Contribution::profile_url(const diagnostics::profile::ProfileExport& captur
                        profile_preamble(capture), file, overflow);
 }
 
-std::string Contribution::preamble(const diagnostics::export_::PidExport& pids) {
+std::string Contribution::preamble(const knowledge::export_::PidExport& pids) {
   std::vector<std::string> counts;
   if (!pids.new_pids.empty()) counts.push_back(std::to_string(pids.new_pids.size()) + " new");
   if (!pids.changed.empty())
@@ -155,7 +155,7 @@ std::string Contribution::preamble(const diagnostics::export_::PidExport& pids) 
   return out + checks_before_merging(pids.warnings);
 }
 
-std::string Contribution::profile_preamble(const diagnostics::profile::ProfileExport& capture) {
+std::string Contribution::profile_preamble(const knowledge::profile::ProfileExport& capture) {
   const auto& model_file = capture.file;
   std::string out =
       "Captured by Veltrix from the fixture's own DEVICE_INFO / DMX_PERSONALITY_DESCRIPTION / "

@@ -26,7 +26,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-using diagnostics::export_::PidExport;
+using knowledge::export_::PidExport;
 
 QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
 

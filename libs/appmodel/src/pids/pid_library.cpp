@@ -183,8 +183,8 @@ std::optional<std::string> LibraryModel::pid_library_stale_text() const {
 }
 
 void LibraryModel::show_pid_library_stale_for_capture() {
-  diagnostics::text::Args args{{"signed", "2026-09-12"}, {"expires", "2026-10-12"}};
-  note_pid_library_stale(ClientError("", diagnostics::text::Message("pid-library-stale", args)));
+  text::Args args{{"signed", "2026-09-12"}, {"expires", "2026-10-12"}};
+  note_pid_library_stale(ClientError("", text::Message("pid-library-stale", args)));
 }
 
 void LibraryModel::update_pid_library() {
@@ -240,7 +240,7 @@ void LibraryModel::show_pid_library() {
         if (!still_open(model_)) co_return;  // closed before it was listed: nothing asked
         QPointer<AppModel> self(&model_);
         const bool simulated = model_.is_simulated();
-        auto listing = answer_of(client::in_background<diagnostics::library::Inventory>(
+        auto listing = answer_of(client::in_background<knowledge::library::Inventory>(
             [library, simulated] { return library.inventory(simulated, "en"); }));
         auto inventory = co_await listing;
         if (!self || !still_open(model_)) co_return;

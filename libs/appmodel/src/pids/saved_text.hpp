@@ -7,12 +7,12 @@
 #include <string>
 
 #include "veltrix/client/line/client_error.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 
 namespace veltrix::appmodel {
 
 inline void write_saved_text(const std::filesystem::path& path, const std::string& text) {
-  auto written = diagnostics::atomic::replace(path, text);
+  auto written = state::atomic::replace(path, text);
   if (!written)
     throw client::ClientError("could not write " + path.string() + ": " +
                               written.error().message());

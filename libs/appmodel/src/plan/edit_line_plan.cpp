@@ -124,7 +124,7 @@ void PlanModel::set_plan_mode(const std::string& uid, std::int64_t personality,
     recheck_line_plan();
     return;
   }
-  diagnostics::edit::plan::Plan reflowed;
+  tasks::edit::plan::Plan reflowed;
   try {
     reflowed = line->plan_reflow(plan.line, plan.plan(), uid, personality);
   } catch (...) {

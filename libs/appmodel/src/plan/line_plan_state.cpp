@@ -47,8 +47,8 @@ std::int64_t LinePlanState::address_of(const std::string& uid) const {
   return decimal_text(entry->second).value_or(0);
 }
 
-diagnostics::edit::plan::Plan LinePlanState::plan() const {
-  diagnostics::edit::plan::Plan out;
+tasks::edit::plan::Plan LinePlanState::plan() const {
+  tasks::edit::plan::Plan out;
   out.put_back = putting_back;
   for (const LineUnit& u : units) {
     const std::string uid = u.uid.to_string();

@@ -21,7 +21,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-using diagnostics::edit::plan::LineUnit;
+using tasks::edit::plan::LineUnit;
 
 // `units` in the order of `order`, stable. The first of `order` ranks
 // `first_rank`, the next one more; a unit not in it ranks 0.
@@ -68,7 +68,7 @@ LineClientPtr PlanModel::plan_client(std::optional<std::uint16_t> universe) cons
 }
 
 void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
-                               std::optional<diagnostics::edit::plan::Plan> put_back) {
+                               std::optional<tasks::edit::plan::Plan> put_back) {
   LineClientPtr line = plan_client(universe);
   if (!can_plan_line(universe) || !line) return;
   std::vector<std::string> all;

@@ -10,7 +10,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-using diagnostics::edit::plan::Setting;
+using tasks::edit::plan::Setting;
 
 // The planned place of a checked unit when its footprint is known and above 0.
 const Setting* placed(const LinePlanState::UnitCheck* check) {

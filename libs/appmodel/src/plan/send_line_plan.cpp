@@ -24,7 +24,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-using diagnostics::edit::plan::RowOutcome;
+using tasks::edit::plan::RowOutcome;
 using Phase = LinePlanState::Phase;
 
 constexpr std::chrono::milliseconds kProgressEvery{150};
@@ -107,7 +107,7 @@ void PlanModel::apply_line_plan() {
         PollEnd ends{poll};
         AppModel::Guard held = model_.guard();
         auto sent = answer_of(line->plan_apply(units, rows));
-        diagnostics::edit::plan::AppliedPlan applied = co_await sent;
+        tasks::edit::plan::AppliedPlan applied = co_await sent;
         if (!held.holds()) co_return;
         if (still_open()) {
           LinePlanState plan = *line_plan();
@@ -119,7 +119,7 @@ void PlanModel::apply_line_plan() {
         set_line_put_back(line->plan_put_back() ? with(line_put_back(), key)
                                                 : without(line_put_back(), key));
         auto reading = answer_of(line->plan_line(uids));
-        std::vector<diagnostics::edit::plan::LineUnit> now = co_await reading;
+        std::vector<tasks::edit::plan::LineUnit> now = co_await reading;
         if (!held.holds()) co_return;
         if (still_open()) {
           LinePlanState plan = *line_plan();
@@ -151,7 +151,7 @@ void PlanModel::apply_line_plan() {
 void PlanModel::put_line_back(std::optional<std::uint16_t> universe) {
   LineClientPtr line = plan_client(universe);
   if (!line) return;
-  std::optional<diagnostics::edit::plan::Plan> put_back = line->plan_put_back();
+  std::optional<tasks::edit::plan::Plan> put_back = line->plan_put_back();
   if (!put_back) return;
   if (line_plan() && line_plan()->phase == Phase::Done) set_line_plan(std::nullopt);
   open_line_plan(universe, std::move(put_back));

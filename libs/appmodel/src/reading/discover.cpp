@@ -80,7 +80,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   model_.set_fixtures(rows);
   read_left_alone();
 
-  std::vector<diagnostics::assess::UnresolvedUid> unresolved;
+  std::vector<findings::assess::UnresolvedUid> unresolved;
   try {
     auto unsettled = answer_of(line->discovery_unresolved());
     unresolved = co_await unsettled;
@@ -89,7 +89,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   }
   if (!guard.holds()) co_return;
   set_unresolved(unresolved);
-  std::optional<diagnostics::roster::Roster> roster;
+  std::optional<tasks::roster::Roster> roster;
   try {
     auto visits = answer_of(line->discovery_roster());
     roster = co_await visits;

@@ -68,7 +68,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   co_await gdtf;
   if (!guard.holds()) co_return;
   if (!model_.knowledge_model().complaints().contains(uid)) {
-    std::vector<diagnostics::symptom::Symptom> complaint;
+    std::vector<findings::symptom::Symptom> complaint;
     try {
       auto fetching = answer_of(line->complaint(uid));
       complaint = co_await fetching;

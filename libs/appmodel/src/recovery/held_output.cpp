@@ -7,7 +7,7 @@
 namespace veltrix::appmodel {
 
 HeldOutputState RecoveryModel::held_output_state(const session::InterruptedRun& run,
-                                                 const diagnostics::running::Task& task) const {
+                                                 const state::running::Task& task) const {
   using Kind = HeldOutputState::Kind;
   if (task.node) {
     const auto& answered = recovery().node_output;

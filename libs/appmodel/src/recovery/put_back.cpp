@@ -15,7 +15,7 @@
 namespace veltrix::appmodel {
 
 std::optional<std::string> RecoveryModel::put_back_blocked(
-    const diagnostics::running::Task& task) const {
+    const state::running::Task& task) const {
   if (!line_connected(model_))
     return QCoreApplication::translate("AppModel",
                                        "Connect to the line this fixture is on to put it back.")
@@ -45,7 +45,7 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
       [this, line, found = *found, uid, done]() -> QCoro::Task<> {
         QPointer<AppModel> self(&model_);
         auto putting = answer_of(line->recover_sweep(found.run, found.task));
-        std::vector<diagnostics::edit::EditReport> reports = co_await putting;
+        std::vector<tasks::edit::EditReport> reports = co_await putting;
         if (!self) co_return;
         RecoveryPutBack put_back;
         for (const auto& report : reports) put_back.texts.push_back(report.sentence.text());

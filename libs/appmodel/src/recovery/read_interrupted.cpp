@@ -15,7 +15,7 @@ namespace veltrix::appmodel {
 namespace {
 
 QCoro::Task<> end_node_output(QPointer<AppModel> model, session::InterruptedRun run,
-                              diagnostics::running::Task task) {
+                              state::running::Task task) {
   NodeOutputResult result;
   try {
     auto ending = client::Recovery::end_node_output(run, task);

@@ -17,7 +17,7 @@ namespace veltrix::appmodel {
 namespace {
 
 using Action = std::function<QFuture<RecoveryOutcome>(const session::InterruptedRun&,
-                                                      const diagnostics::running::Task&)>;
+                                                      const state::running::Task&)>;
 
 QCoro::Task<> await_outcome(QPointer<AppModel> model, std::string key,
                             QFuture<RecoveryOutcome> acting) {
@@ -63,7 +63,7 @@ QFuture<RecoveryOutcome> as_outcome(QFuture<T> call, Make make) {
 void RecoveryModel::recover_close(const std::string& run_path, std::uint64_t task_id) {
   run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
     return as_outcome(client::Recovery::close_session(run, task),
-                      [](const diagnostics::monitor::SessionSummary& summary) {
+                      [](const tasks::monitor::SessionSummary& summary) {
                         return RecoveryClosed{summary};
                       });
   });

@@ -15,7 +15,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-using RunTask = std::pair<session::InterruptedRun, diagnostics::running::Task>;
+using RunTask = std::pair<session::InterruptedRun, state::running::Task>;
 
 // One after another; a marker that cannot be dropped is offered again at
 // the next start.

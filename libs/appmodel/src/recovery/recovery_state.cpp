@@ -8,7 +8,7 @@
 
 namespace veltrix::appmodel {
 
-std::string task_key(const session::InterruptedRun& run, const diagnostics::running::Task& task) {
+std::string task_key(const session::InterruptedRun& run, const state::running::Task& task) {
   return run.path + "#" + std::to_string(task.id);
 }
 
@@ -29,7 +29,7 @@ std::optional<RecoveryTask> find_recovery_task(const RecoveryState& state,
   return std::nullopt;
 }
 
-bool unit_on_line(const AppModel& model, const diagnostics::running::Task& task) {
+bool unit_on_line(const AppModel& model, const state::running::Task& task) {
   if (!task.uid) return false;
   const std::string uid = task.uid->to_string();
   for (const Fixture& row : model.fixtures())

@@ -14,7 +14,7 @@ namespace veltrix::appmodel {
 
 struct RecoveryTask {
   session::InterruptedRun run;
-  diagnostics::running::Task task;
+  state::running::Task task;
   std::string key;
 };
 
@@ -22,7 +22,7 @@ std::optional<RecoveryTask> find_recovery_task(const RecoveryState& state,
                                                const std::string& run_path, std::uint64_t task_id);
 
 // The task's unit is listed on the line now.
-bool unit_on_line(const AppModel& model, const diagnostics::running::Task& task);
+bool unit_on_line(const AppModel& model, const state::running::Task& task);
 // A line is connected (not waiting for a widget, not connecting).
 bool line_connected(const AppModel& model);
 

@@ -19,7 +19,7 @@
 namespace veltrix::appmodel {
 
 std::optional<std::string> RecoveryModel::resume_blocked(
-    const diagnostics::running::Task& task) const {
+    const state::running::Task& task) const {
   if (model_.output_model().channel_walk())
     return QCoreApplication::translate("AppModel", "A channel walk is already open.").toStdString();
   if (!line_connected(model_))
@@ -101,7 +101,7 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
           sheet.note = mark->second.note.value_or("");
         model_.output_model().set_channel_walk(sheet);
         auto showing = answer_of(line->channel_walk_show(*shown, 0));
-        diagnostics::walk::WalkView view = co_await showing;
+        tasks::walk::WalkView view = co_await showing;
         if (!guard.holds([&uid](const AppModel& model) {
               return model.output_model().channel_walk() &&
                      model.output_model().channel_walk()->uid == uid;

@@ -12,7 +12,7 @@
 
 namespace veltrix::appmodel {
 
-using diagnostics::captures::SavedSnapshot;
+using stores::captures::SavedSnapshot;
 
 void RepairModel::compare_with_previous(const std::string& uid) {
   LineClientPtr line = model_.client();

@@ -27,7 +27,7 @@ std::optional<std::string> trimmed_note(const std::string& note) {
   return note.substr(first, note.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool has_sensors(const diagnostics::snapshot::DiagnosticSnapshot& reading) {
+bool has_sensors(const findings::snapshot::DiagnosticSnapshot& reading) {
   if (!reading.sensors.empty()) return true;
   return std::any_of(reading.sub_devices.begin(), reading.sub_devices.end(),
                      [](const auto& sub) { return !sub.sensors.empty(); });
@@ -74,10 +74,10 @@ void RepairModel::run_finish() {
       [this, line, uid, new_lamp, record_sensors, note, open_for_unit]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
         auto finishing = answer_of(line->finish_repair(uid, new_lamp, record_sensors, note));
-        diagnostics::finish::FinishReport report = co_await finishing;
+        findings::finish::FinishReport report = co_await finishing;
         if (!held.holds()) co_return;
         auto closing =
-            std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(report.snapshot);
+            std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report.snapshot);
         model_.reading_model().set_snapshots(
             with(model_.reading_model().snapshots(), uid, Snapshot(closing)));
         model_.output_model().note_identify(*closing);

@@ -35,7 +35,7 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
       [this, line, unit = *unit, shop, showing_unit]() -> QCoro::Task<> {
         AppModel::Guard held = model_.guard();
         auto building = answer_of(line->repair_sheet(unit, shop));
-        diagnostics::repair_sheet::RepairSheet built = co_await building;
+        tasks::repair_sheet::RepairSheet built = co_await building;
         if (!held.holds(showing_unit)) co_return;
         RepairSheetState window = *repair_sheet();
         window.sheet = std::move(built);

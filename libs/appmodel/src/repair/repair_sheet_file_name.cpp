@@ -8,7 +8,7 @@
 
 namespace veltrix::appmodel {
 
-std::string repair_sheet_file_name(const diagnostics::repair_sheet::RepairSheet& sheet,
+std::string repair_sheet_file_name(const tasks::repair_sheet::RepairSheet& sheet,
                                    const std::string& title) {
   std::string name = title;
   std::replace_if(

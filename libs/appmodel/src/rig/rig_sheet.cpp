@@ -16,7 +16,7 @@
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/line/line_client.hpp"
-#include "veltrix/diagnostics/atomic/atomic.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 
 namespace veltrix::appmodel {
 
@@ -24,7 +24,7 @@ namespace {
 
 // Writes `text` at `path` in one step, or fails naming the file.
 void write_csv(const std::filesystem::path& path, const std::string& text) {
-  auto written = diagnostics::atomic::replace(path, text);
+  auto written = state::atomic::replace(path, text);
   if (!written)
     throw ClientError("could not write " + path.string() + ": " + written.error().message());
 }

@@ -13,8 +13,8 @@
 
 namespace veltrix::appmodel {
 
-using diagnostics::captures::SavedTemplate;
-using diagnostics::template_::SettingsTemplate;
+using tasks::template_::SavedTemplate;
+using tasks::template_::SettingsTemplate;
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 namespace veltrix::appmodel {
 
-using diagnostics::template_::ApplyReport;
-using diagnostics::template_::SettingOutcome;
-using diagnostics::template_::UnitResult;
+using tasks::template_::ApplyReport;
+using tasks::template_::SettingOutcome;
+using tasks::template_::UnitResult;
 
 namespace {
 

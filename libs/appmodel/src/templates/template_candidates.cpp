@@ -23,7 +23,7 @@ QString text(const char* english) {
 
 // Why `unit` cannot take `of`; none when it can.
 std::optional<std::string> unfit(const Fixture& unit, std::optional<std::uint16_t> reference,
-                                 const diagnostics::template_::SettingsTemplate& of) {
+                                 const tasks::template_::SettingsTemplate& of) {
   if (unit.universe && unit.universe != reference)
     return text("On universe %1").arg(*unit.universe).toStdString();
   if (!unit.identity) return text("No report yet").toStdString();
@@ -45,7 +45,7 @@ std::optional<std::string> unfit(const Fixture& unit, std::optional<std::uint16_
 }  // namespace
 
 std::vector<TemplateCandidate> RepairModel::candidates(
-    const diagnostics::template_::SettingsTemplate& of, const std::string& reference) const {
+    const tasks::template_::SettingsTemplate& of, const std::string& reference) const {
   std::optional<std::uint16_t> universe;
   for (const Fixture& unit : model_.fixtures())
     if (unit.uid == reference) {

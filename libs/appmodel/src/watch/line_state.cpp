@@ -18,7 +18,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-const diagnostics::snapshot::DiagnosticSnapshot* snapshot_of(const SnapshotsByUid& snapshots,
+const findings::snapshot::DiagnosticSnapshot* snapshot_of(const SnapshotsByUid& snapshots,
                                                              const std::string& uid) {
   auto at = snapshots.find(uid);
   return at == snapshots.end() ? nullptr : at->second.get();
@@ -88,9 +88,9 @@ std::size_t WatchModel::problems_in(const UniverseLine& line) const {
 }
 
 OptionalSeverity WatchModel::rollup(
-    const std::vector<Fixture>& units, const std::vector<diagnostics::line::LineFinding>& findings,
-    const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
-    const std::optional<diagnostics::roster::Roster>& roster, bool twins,
+    const std::vector<Fixture>& units, const std::vector<findings::line::LineFinding>& findings,
+    const std::vector<findings::assess::UnresolvedUid>& unresolved,
+    const std::optional<tasks::roster::Roster>& roster, bool twins,
     std::optional<std::uint16_t> universe) const {
   std::vector<UnitMark> marks;
   for (const Fixture& unit : units) {

@@ -11,7 +11,7 @@ namespace {
 constexpr int kLastSlot = 512;
 constexpr int kUnpatched = 1000;
 
-void add_range(std::vector<PatchRange>& out, const diagnostics::snapshot::DmxConfig& config) {
+void add_range(std::vector<PatchRange>& out, const findings::snapshot::DmxConfig& config) {
   if (auto range = patch_range(config.start_address, config.placing_footprint()))
     out.push_back(*range);
 }
@@ -24,7 +24,7 @@ std::optional<PatchRange> patch_range(std::uint16_t start, std::uint16_t footpri
   return PatchRange{start, static_cast<std::uint16_t>(last)};
 }
 
-std::vector<PatchRange> patch(const diagnostics::snapshot::DiagnosticSnapshot* snapshot,
+std::vector<PatchRange> patch(const findings::snapshot::DiagnosticSnapshot* snapshot,
                               const std::optional<rdm::DeviceIdentity>& identity) {
   std::vector<PatchRange> out;
   if (snapshot) {
@@ -48,7 +48,7 @@ std::optional<std::string> patch_label(const std::vector<PatchRange>& ranges) {
   return std::string(text);
 }
 
-std::optional<std::string> patch_note(const diagnostics::snapshot::DiagnosticSnapshot* snapshot) {
+std::optional<std::string> patch_note(const findings::snapshot::DiagnosticSnapshot* snapshot) {
   if (!snapshot || !snapshot->config.personality_footprint) return std::nullopt;
   const auto& config = snapshot->config;
   std::uint16_t placing = config.placing_footprint();

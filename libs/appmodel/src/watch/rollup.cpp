@@ -4,7 +4,7 @@
 
 namespace veltrix::appmodel {
 
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 OptionalSeverity worse(OptionalSeverity a, OptionalSeverity b) {
   if (!a) return b;
@@ -29,7 +29,7 @@ OptionalSeverity rollup(const RollupInputs& in) {
 
 namespace {
 
-bool names_unit(std::span<const diagnostics::line::LineFinding> findings, const std::string& uid) {
+bool names_unit(std::span<const findings::line::LineFinding> findings, const std::string& uid) {
   return std::any_of(findings.begin(), findings.end(), [&](const auto& f) {
     if (f.finding.severity == Severity::Ok) return false;
     return std::any_of(f.uids.begin(), f.uids.end(),
@@ -46,8 +46,8 @@ bool has_problem(const std::string& uid, const ProblemInputs& in) {
 }
 
 std::size_t problem_count(std::size_t marked_units,
-                          std::span<const diagnostics::assess::UnresolvedUid> unresolved,
-                          const std::optional<diagnostics::roster::Roster>& roster,
+                          std::span<const findings::assess::UnresolvedUid> unresolved,
+                          const std::optional<tasks::roster::Roster>& roster,
                           std::size_t twins, bool line_error) {
   std::size_t count = marked_units + twins + (line_error ? 1 : 0);
   count += std::count_if(unresolved.begin(), unresolved.end(),

@@ -27,7 +27,7 @@ std::optional<std::uint16_t> universe_to_show(const AppModel& model) {
 
 struct OpenedFile {
   std::optional<client::WireLogFile> file;
-  diagnostics::wire::WireView view;
+  state::wire::WireView view;
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-using diagnostics::wire::WireView;
+using state::wire::WireView;
 
 // A live log's newest page, read quietly: a failed read shows nothing and
 // the window's next tick tries again.

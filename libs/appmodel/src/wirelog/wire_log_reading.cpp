@@ -27,10 +27,10 @@ void read_wire_log(AppModel& model, std::function<QCoro::Task<>()> work,
   reading(QPointer<AppModel>(&model), std::move(work), std::move(on_error));
 }
 
-std::optional<std::function<diagnostics::wire::WireView()>> page_reader(
+std::optional<std::function<state::wire::WireView()>> page_reader(
     const WireLogState& state, const std::optional<EndedWireLog>& ended,
-    const diagnostics::wire::WirePage& page) {
-  using Reader = std::function<diagnostics::wire::WireView()>;
+    const state::wire::WirePage& page) {
+  using Reader = std::function<state::wire::WireView()>;
   switch (state.source) {
     case WireLogState::Source::Ended:
       if (!ended) return std::nullopt;

@@ -18,8 +18,8 @@ void read_wire_log(AppModel& model, std::function<QCoro::Task<>()> work,
 
 // The window's log at `page`, read off the GUI thread; none when the state
 // holds nothing to read from (no file opened yet, no live log, no ended log).
-std::optional<std::function<diagnostics::wire::WireView()>> page_reader(
+std::optional<std::function<state::wire::WireView()>> page_reader(
     const WireLogState& state, const std::optional<EndedWireLog>& ended,
-    const diagnostics::wire::WirePage& page);
+    const state::wire::WirePage& page);
 
 }  // namespace veltrix::appmodel

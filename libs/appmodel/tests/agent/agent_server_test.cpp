@@ -21,7 +21,7 @@
 namespace veltrix::appmodel {
 namespace agent_server_test {
 
-using diagnostics::symptom::Symptom;
+using findings::symptom::Symptom;
 using testing::FakeLineClient;
 using testing::wait_until;
 
@@ -30,7 +30,7 @@ const std::string kNew = "7FF0:00000002";
 const std::string kUrl = "http://127.0.0.1:40123/mcp";
 
 Snapshot scan_of(const std::string& uid, const std::string& label) {
-  auto scan = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto scan = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   scan->uid = *rdm::Uid::parse(uid);
   scan->identity.uid = scan->uid;
   scan->identity.device_label = rdm::pid::text::Text{label, std::nullopt};
@@ -46,8 +46,8 @@ struct AgentBench {
     model = std::make_unique<AppModel>(test.services());
     model->set_client(line);
     model->set_connection(Connection::connected("Simulator"));
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
-    line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
+    line->answer("line_findings", std::vector<findings::line::LineFinding>{});
+    line->answer("read_complaint", std::vector<findings::symptom::SymptomReading>{});
     line->refuse_knowledge();
   }
   // Ends every call left open, so no procedure stays suspended.
@@ -156,7 +156,7 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   known.uid = kKnown;
   model.set_fixtures({known});
   model.knowledge_model().set_complaints({{kKnown, {Symptom::Flickers}}});
-  model.knowledge_model().set_gdtf_matches({{kKnown, diagnostics::gdtf::GdtfMatch{}}});
+  model.knowledge_model().set_gdtf_matches({{kKnown, knowledge::gdtf::GdtfMatch{}}});
   const GdtfMatchesByUid matches = model.knowledge_model().gdtf_matches();
   bench.running();
   bench.line->agent_driving = true;

@@ -71,12 +71,12 @@ TEST(BackupSchedule, WrittenForTheEngine) {
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, weekly);
 
-  const diagnostics::backup::Schedule engine = weekly.for_engine();
-  EXPECT_EQ(engine.frequency, diagnostics::backup::Frequency::Weekly);
+  const stores::backup::Schedule engine = weekly.for_engine();
+  EXPECT_EQ(engine.frequency, stores::backup::Frequency::Weekly);
   EXPECT_EQ(engine.folder, "/media/usb");
   EXPECT_EQ(engine.keep, 5u);
   EXPECT_EQ(engine.time.minutes, 9 * 60 + 30);
-  EXPECT_EQ(engine.weekday, diagnostics::backup::Weekday::Sunday);
+  EXPECT_EQ(engine.weekday, stores::backup::Weekday::Sunday);
   EXPECT_EQ(daily.for_engine().time.minutes, 17 * 60);
   EXPECT_EQ(daily.for_engine().folder, std::nullopt);
 }

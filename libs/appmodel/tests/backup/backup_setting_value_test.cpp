@@ -69,8 +69,8 @@ TEST(BackupSettingValue, ShownLeavesNothingHidden) {
 }
 
 TEST(BackupManifestSummary, TotalAndCreated) {
-  EXPECT_EQ(total(diagnostics::backup::Counts{2, 3, 4}), 9u);
-  diagnostics::backup::Manifest manifest;
+  EXPECT_EQ(total(stores::backup::Counts{2, 3, 4}), 9u);
+  stores::backup::Manifest manifest;
   manifest.created_unix_ms = 1700000000123;
   EXPECT_DOUBLE_EQ(created(manifest).time_since_epoch().count(), 1700000000.123);
 }

@@ -68,9 +68,9 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   fs::remove(data() / "gdtf/Spot.gdtf");
   model->set_client(line);
   model->reading_model().set_snapshots(
-      {{kUnit, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
+      {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                    monitor_test::snapshot(kUnit))}});
-  model->knowledge_model().set_complaints({{kUnit, {diagnostics::symptom::Symptom::Flickers}}});
+  model->knowledge_model().set_complaints({{kUnit, {findings::symptom::Symptom::Flickers}}});
   std::vector<std::optional<std::string>> unit_when_tagged;
   line->hooks["set_locale"] = [&](testing::FakeLineClient::Asked& call) {
     unit_when_tagged.push_back(env.settings->text("temperatureUnit"));
@@ -109,7 +109,7 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   ASSERT_TRUE(line->last("complaint"));
   EXPECT_EQ(std::get<0>(line->last("complaint")->arguments<std::string>()), kUnit);
   EXPECT_EQ(model->knowledge_model().complaints().at(kUnit),
-            std::vector<diagnostics::symptom::Symptom>{});
+            std::vector<findings::symptom::Symptom>{});
 
   // The inspection was used up: the engine refuses a second restore.
   try {

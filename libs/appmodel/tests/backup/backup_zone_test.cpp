@@ -22,7 +22,7 @@ const Clock::time_point kAround = Clock::time_point(1711627200s);
 
 // The changes zdump lists for the zone within [from, to), as Unix ms with
 // the offset after each.
-std::vector<diagnostics::backup::OffsetChange> zdump_changes(const std::string& zone,
+std::vector<stores::backup::OffsetChange> zdump_changes(const std::string& zone,
                                                              std::int64_t from_ms,
                                                              std::int64_t to_ms) {
   auto out = testing::command_output("zdump -v -c 2023,2026 " + zone);
@@ -31,7 +31,7 @@ std::vector<diagnostics::backup::OffsetChange> zdump_changes(const std::string& 
   // second line of each pair is the first moment of the new offset.
   const std::regex line(
       R"(^\S+\s+\w+ (\w+)\s+(\d+) (\d\d:\d\d:\d\d) (\d+) UT = .* gmtoff=(-?\d+)$)");
-  std::vector<diagnostics::backup::OffsetChange> changes;
+  std::vector<stores::backup::OffsetChange> changes;
   std::optional<std::int32_t> previous;
   std::istringstream lines(*out);
   for (std::string text; std::getline(lines, text);) {
@@ -54,7 +54,7 @@ TEST(BackupZone, BerlinAroundTheSpringChange) {
   const BackupZone zone = backup_zone(QTimeZone("Europe/Berlin"), kAround);
   EXPECT_EQ(zone.utc_offset_s, 3600);
   // 2024-03-31T01:00:00Z, from then on two hours east.
-  EXPECT_EQ(zone.changes, (std::vector<diagnostics::backup::OffsetChange>{{1711846800000, 7200}}));
+  EXPECT_EQ(zone.changes, (std::vector<stores::backup::OffsetChange>{{1711846800000, 7200}}));
 
   const std::int64_t now_ms = 1711627200000;
   const auto listed = zdump_changes("Europe/Berlin", now_ms - 691200000, now_ms + 691200000);

@@ -11,12 +11,12 @@
 namespace veltrix::appmodel {
 namespace behaviour_check_test {
 
-using diagnostics::behaviour::BehaviourCheck;
-using diagnostics::behaviour::BehaviourReport;
-using diagnostics::behaviour::KnownBehaviour;
-using diagnostics::behaviour::KnownCheck;
-using diagnostics::behaviour::Outcome;
-using diagnostics::text::Sentence;
+using findings::behaviour::BehaviourCheck;
+using findings::behaviour::BehaviourReport;
+using knowledge::quirks::KnownBehaviour;
+using knowledge::quirks::KnownCheck;
+using findings::behaviour::Outcome;
+using text::Sentence;
 
 const std::string kA = "7FF0:00000001";
 const std::string kB = "7FF0:00000002";
@@ -27,7 +27,7 @@ session::BehaviourRun run_of(const std::string& uid, const std::string& summary)
   session::BehaviourRun run;
   run.report.uid = *rdm::Uid::parse(uid);
   run.report.summary = said(summary);
-  run.saved = diagnostics::captures::SavedBehaviour{"/tmp/report.json", "/tmp/wire.pcap"};
+  run.saved = stores::captures::SavedBehaviour{"/tmp/report.json", "/tmp/wire.pcap"};
   run.known.model = "Spot";
   return run;
 }

@@ -13,9 +13,9 @@
 namespace veltrix::appmodel::change_test {
 namespace address_and_mode_test {
 
-using diagnostics::edit::EditOutcome;
-using diagnostics::edit::EditReport;
-using diagnostics::edit::EditSetting;
+using tasks::edit::EditOutcome;
+using tasks::edit::EditReport;
+using tasks::edit::EditSetting;
 
 EditReport report(EditSetting setting, std::uint16_t wanted, EditOutcome outcome) {
   EditReport r;
@@ -72,12 +72,12 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
       {"a load test",
        [](AppModel& m) {
          auto record = std::make_shared<MonitorState>(kUnit, nullptr, std::chrono::seconds(2));
-         record->set_load(diagnostics::load::LoadHold{});
+         record->set_load(tasks::load::LoadHold{});
          m.monitor_model().set_monitor(record);
        },
        false},
       {"levels held",
-       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
+       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); },
        false},
       {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
        false},
@@ -104,7 +104,7 @@ TEST_F(AddressAndMode, ASinglePersonalityIsNotReadSeveralAreAndAFailedReadIsShow
 
   model->change_model().set_config_edit(std::nullopt);
   opened(3);
-  diagnostics::edit::Personalities listed{1, {{1, 16, "Basic"}, {2, 8, "Compact"}, {3, 30, ""}}};
+  tasks::edit::Personalities listed{1, {{1, 16, "Basic"}, {2, 8, "Compact"}, {3, 30, ""}}};
   answer_last("personalities", listed);
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   EXPECT_EQ(model->change_model().config_edit()->personalities, listed);
@@ -119,7 +119,7 @@ TEST_F(AddressAndMode, ASinglePersonalityIsNotReadSeveralAreAndAFailedReadIsShow
 
 TEST_F(AddressAndMode, ThePersonalityGoesFirstAndARefusedOneLeavesTheAddressUnsent) {
   opened(3);
-  answer_last("personalities", diagnostics::edit::Personalities{1, {{1, 16, {}}, {2, 8, {}}}});
+  answer_last("personalities", tasks::edit::Personalities{1, {{1, 16, {}}, {2, 8, {}}}});
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   typed("100", 2);
   model->change_model().apply_config_edit();

@@ -17,7 +17,7 @@ inline constexpr const char* kUnit = "7FF0:00000002";
 // A reading of kUnit at `address` with one 16-slot personality of `count`.
 inline Snapshot reading(std::uint16_t address, std::uint8_t personality = 1, std::uint8_t count = 1,
                         std::uint16_t footprint = 16) {
-  auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   taken->uid = *rdm::Uid::parse(kUnit);
   taken->identity.uid = taken->uid;
   taken->config.start_address = address;
@@ -39,9 +39,9 @@ class ChangeFixture : public FakeLineFixture {
  protected:
   void SetUp() override {
     FakeLineFixture::SetUp();
-    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+    line->answer("complaint", std::vector<findings::symptom::Symptom>{});
     line->refuse_knowledge();
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+    line->answer("line_findings", std::vector<findings::line::LineFinding>{});
     model->set_fixtures({Fixture{kUnit, identity("Truss 1"), std::nullopt}});
     model->set_selected_uid(std::string(kUnit));
   }

@@ -7,7 +7,7 @@
 namespace veltrix::appmodel {
 namespace config_edit_test {
 
-using diagnostics::edit::PersonalityChoice;
+using tasks::edit::PersonalityChoice;
 
 ConfigEdit edit_of(std::int64_t footprint, std::string typed) {
   ConfigEdit edit;
@@ -43,7 +43,7 @@ TEST(ConfigEdit, TypedAddressesAreReadWithinTheRoomTheFootprintLeaves) {
 
 TEST(ConfigEdit, TheChosenPersonalitysFootprintSetsTheRange) {
   ConfigEdit edit = edit_of(16, "500");
-  edit.personalities = diagnostics::edit::Personalities{
+  edit.personalities = tasks::edit::Personalities{
       1,
       {PersonalityChoice{1, 16, "Basic"}, PersonalityChoice{2, 8, ""},
        PersonalityChoice{3, std::nullopt, std::nullopt}}};
@@ -71,7 +71,7 @@ TEST(ConfigEdit, TheFootprintInUseReconcilesTheDescribedOne) {
   const std::vector<Case> cases = {
       {16, std::nullopt, false, 16}, {16, 8, false, 8}, {8, 16, false, 8}, {8, 16, true, 16}};
   for (const Case& c : cases) {
-    diagnostics::snapshot::DmxConfig config;
+    findings::snapshot::DmxConfig config;
     config.footprint = c.device_info;
     config.personality_footprint = c.described;
     config.footprint_stuck = c.stuck;

@@ -20,7 +20,7 @@
 namespace veltrix::appmodel {
 namespace connect_test {
 
-using diagnostics::text::Message;
+using text::Message;
 using testing::FakeLineClient;
 using testing::wait_until;
 
@@ -41,14 +41,14 @@ std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = 
   line->answer("set_locale");
   line->answer("load_pid_library", std::uint32_t{0});
   line->answer("discover", found);
-  line->answer("discovery_unresolved", std::vector<diagnostics::assess::UnresolvedUid>{});
-  line->answer("discovery_roster", std::optional<diagnostics::roster::Roster>{});
+  line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
+  line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
   line->refuse("identity", client::ClientError("no identity"));
   line->answer("set_identify_lit");
-  line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+  line->answer("complaint", std::vector<findings::symptom::Symptom>{});
   // What a read refreshes afterwards: nothing known, no findings.
   line->refuse_knowledge();
-  line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+  line->answer("line_findings", std::vector<findings::line::LineFinding>{});
   return line;
 }
 
@@ -97,7 +97,7 @@ TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
   first->last("can_send_dmx")->pending<bool>().complete(false);
   ASSERT_TRUE(wait_until([&] { return second->snapshots_asked.size() == 1; }))
       << "the selected unit is read";
-  auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   taken->uid = *rdm::Uid::parse(kUnit);
   second->snapshots_asked[0].complete(taken);
   ASSERT_TRUE(wait_until([&] { return model.reading_model().snapshots().size() == 1; }));

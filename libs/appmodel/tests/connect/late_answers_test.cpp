@@ -17,8 +17,8 @@
 namespace veltrix::appmodel {
 namespace late_answers_test {
 
-using diagnostics::symptom::Symptom;
-using diagnostics::text::Message;
+using findings::symptom::Symptom;
+using text::Message;
 using testing::FakeLineClient;
 using testing::wait_until;
 
@@ -26,7 +26,7 @@ const std::string kUnit = "7FF0:00000001";
 const std::string kPort = "/dev/ttyUSB0";
 
 Snapshot snapshot_of(const std::string& uid) {
-  auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   taken->uid = *rdm::Uid::parse(uid);
   return taken;
 }
@@ -37,7 +37,7 @@ std::shared_ptr<FakeLineClient> late_line() {
   line->late_by = 2;
   line->answer("complaint", std::vector<Symptom>{});
   line->refuse_knowledge();
-  line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+  line->answer("line_findings", std::vector<findings::line::LineFinding>{});
   line->answer("set_identify_lit");
   return line;
 }

@@ -20,7 +20,7 @@ namespace gdtf_library_test {
 namespace fs = std::filesystem;
 
 // Whether the library lists the file, read or not.
-bool mentions(const diagnostics::gdtf::GdtfLibrary& library, const std::string& name) {
+bool mentions(const knowledge::gdtf::GdtfLibrary& library, const std::string& name) {
   auto named = [&](const std::string& path) { return fs::path(path).filename() == name; };
   return std::any_of(library.profiles.begin(), library.profiles.end(),
                      [&](const auto& p) { return named(p.file); }) ||

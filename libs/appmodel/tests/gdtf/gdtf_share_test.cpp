@@ -12,9 +12,9 @@
 #include "library/local_https.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/diagnostics/gdtf/samples.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
-#include "veltrix/diagnostics/share/transport.hpp"
+#include "veltrix/knowledge/gdtf/samples.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
+#include "veltrix/knowledge/share/transport.hpp"
 
 namespace veltrix::appmodel {
 namespace gdtf_share_test {
@@ -32,7 +32,7 @@ std::string gdtf_of(const std::string& model) {
 <DMXModes><DMXMode Name="Basic" Geometry="Base"><DMXChannels><DMXChannel Offset="1" Geometry="Base"/>
 </DMXChannels></DMXMode></DMXModes></FixtureType></GDTF>
 )";
-  return diagnostics::gdtf::sample_archive(xml).value();
+  return knowledge::gdtf::sample_archive(xml).value();
 }
 
 const char* kList = R"({"result":true,"timestamp":"2026-12-24","list":[
@@ -41,7 +41,7 @@ const char* kList = R"({"result":true,"timestamp":"2026-12-24","list":[
 
 TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   testing::TempDir work;
-  library_test::LocalHttps service(work.path(), "libs/diagnostics/tests/share/share_server.py");
+  library_test::LocalHttps service(work.path(), "libs/knowledge/tests/share/share_server.py");
   if (!service.running()) GTEST_SKIP() << "openssl or python3 is not available";
   std::ofstream(service.root() / "list.json") << kList;
   std::ofstream(service.root() / "5", std::ios::binary) << gdtf_of("0x0042");
@@ -52,8 +52,8 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   AppModel& model = *bench.model;
   ASSERT_TRUE(bench.connect());
   const std::string unit = *model.selected_uid();
-  bench.session().use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
-  diagnostics::share::HttpShareOptions options;
+  bench.session().use_share_secrets(std::make_unique<state::secrets::MemoryStore>());
+  knowledge::share::HttpShareOptions options;
   options.base = service.url("apis/public/");
   options.timeout = 10s;
   options.ca_file = service.cert();

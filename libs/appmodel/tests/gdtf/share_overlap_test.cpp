@@ -20,7 +20,7 @@ class ShareOverlap : public FakeLineFixture {
   void open_signed_in() {
     model->library_model().show_share(std::nullopt);
     ASSERT_TRUE(model->library_model().share());
-    diagnostics::share::ShareAccount account;
+    knowledge::share::ShareAccount account;
     account.user = "ann";
     answer_last("share_account", account);
     answer_last("share_cached_catalogue", std::optional<session::ShareCatalogueSummary>());
@@ -37,7 +37,7 @@ class ShareOverlap : public FakeLineFixture {
     answer_last("share_cached_catalogue", std::optional<session::ShareCatalogueSummary>());
   }
   void end_download() {
-    diagnostics::share::Fetched fetched;
+    knowledge::share::Fetched fetched;
     fetched.rid = 5;
     fetched.file = "Acme@Spot@r1.gdtf";  // discarded: nothing is read again
     answer_last("share_fetch", fetched);
@@ -84,11 +84,11 @@ TEST_F(ShareOverlap, AFailingStepKeepsTheOtherRunning) {
 TEST_F(ShareOverlap, AStepOfAClosedOpeningLeavesTheNextAlone) {
   open_signed_in();
   model->library_model().share_fetch(5);
-  auto earlier = last("share_fetch").pending<diagnostics::share::Fetched>();
+  auto earlier = last("share_fetch").pending<knowledge::share::Fetched>();
   model->library_model().close_share();
   open_signed_in();
   model->library_model().share_fetch(6);
-  earlier.complete(diagnostics::share::Fetched{});
+  earlier.complete(knowledge::share::Fetched{});
   answered();
   EXPECT_EQ(busy(), "Downloading…") << "the new opening's download still runs";
   EXPECT_FALSE(model->library_model().share()->fetched);

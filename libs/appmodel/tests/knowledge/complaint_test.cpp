@@ -7,7 +7,7 @@
 namespace veltrix::appmodel {
 namespace complaint_test {
 
-using diagnostics::symptom::Symptom;
+using findings::symptom::Symptom;
 
 TEST(Complaint, KeptInTheFixedOrderOnce) {
   struct Case {

@@ -14,8 +14,8 @@
 namespace veltrix::appmodel {
 namespace unit_knowledge_test {
 
-using diagnostics::symptom::Symptom;
-using diagnostics::symptom::SymptomReading;
+using findings::symptom::Symptom;
+using findings::symptom::SymptomReading;
 using testing::FakeLineClient;
 using testing::wait_until;
 using Symptoms = std::vector<Symptom>;
@@ -36,7 +36,7 @@ struct Line {
     model.set_fixtures({a, b});
   }
   void read(const std::string& uid, std::uint64_t at_ms) {
-    auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+    auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = at_ms;
     auto snapshots = model.reading_model().snapshots();
     snapshots[uid] = snapshot;
@@ -57,13 +57,13 @@ TEST(UnitKnowledge, ARefreshReplacesTheEntryAndAFailedOneRemovesIt) {
   const std::vector<Case> cases = {
       {"quirks", [](AppModel& m) { return m.knowledge_model().refresh_quirks(kA); },
        [](const AppModel& m) { return m.knowledge_model().quirks().contains(kA); },
-       [](FakeLineClient& l) { l.answer("quirks", diagnostics::quirks::QuirkReport{}); }},
+       [](FakeLineClient& l) { l.answer("quirks", knowledge::quirks::QuirkReport{}); }},
       {"profile_slots", [](AppModel& m) { return m.knowledge_model().refresh_profile_slots(kA); },
        [](const AppModel& m) { return m.knowledge_model().profile_slots().contains(kA); },
-       [](FakeLineClient& l) { l.answer("profile_slots", diagnostics::profile::ProfileSlots{}); }},
+       [](FakeLineClient& l) { l.answer("profile_slots", knowledge::quirks::ProfileSlots{}); }},
       {"gdtf_match", [](AppModel& m) { return m.knowledge_model().refresh_gdtf(kA); },
        [](const AppModel& m) { return m.knowledge_model().gdtf_matches().contains(kA); },
-       [](FakeLineClient& l) { l.answer("gdtf_match", diagnostics::gdtf::GdtfMatch{}); }},
+       [](FakeLineClient& l) { l.answer("gdtf_match", knowledge::gdtf::GdtfMatch{}); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);

@@ -9,8 +9,8 @@ namespace veltrix::appmodel::monitor_test {
 namespace line_monitor_session_test {
 
 using LineMonitorSessionTest = MonitorFixture;
-using diagnostics::monitor::DeviceBack;
-using diagnostics::monitor::LeanSample;
+using tasks::poll::DeviceBack;
+using tasks::poll::LeanSample;
 
 constexpr const char* kNew = "7FF0:00000009";
 
@@ -92,7 +92,7 @@ TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
 
   model->monitor_model().stop_monitor();
   ASSERT_TRUE(wait_until([&] { return count("monitor_line_summary") == 1; }));
-  diagnostics::monitor::LineSummary summary;
+  tasks::monitor::LineSummary summary;
   summary.polls = 2;
   answer_last("monitor_line_summary", summary);
   ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
@@ -105,7 +105,7 @@ TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
   model->monitor_model().start_line_monitor(2s, false);
   EXPECT_TRUE(unit->ended());
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
-  answer_last("monitor_summary", diagnostics::monitor::SessionSummary{});
+  answer_last("monitor_summary", tasks::monitor::SessionSummary{});
   ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
   EXPECT_EQ(count("monitor_start_line"), 0u);
   finish_last("monitor_stop");

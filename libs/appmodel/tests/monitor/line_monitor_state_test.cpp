@@ -13,8 +13,9 @@ namespace line_monitor_state_test {
 
 using namespace monitor_test;
 using namespace std::chrono_literals;
-using diagnostics::assess::Severity;
-using namespace diagnostics::monitor;
+using findings::assess::Severity;
+using namespace tasks::monitor;
+using namespace tasks::poll;
 
 constexpr const char* kA = "7FF0:0000000A";
 constexpr const char* kB = "7FF0:0000000B";
@@ -26,7 +27,7 @@ rdm::pid::text::Text text(const std::string& shown) {
   return t;
 }
 
-LineMonitorState line(std::vector<diagnostics::snapshot::DiagnosticSnapshot> baselines,
+LineMonitorState line(std::vector<findings::snapshot::DiagnosticSnapshot> baselines,
                       bool sensors = true) {
   session::LineStart start;
   start.baseline = std::move(baselines);
@@ -105,7 +106,7 @@ TEST(LineMonitorStateTest, WorstSensorPicksTheHighestSeverityThenTheHighestPlace
   base.sensors = {reading(1, "Lamp", 40, {0, 100}, true), reading(2, "Fan", 5, {0, 10}, true),
                   reading(3, "Volt", 1, {0, 0}, false), reading(4, "Odd", 50, {50, 50}, true),
                   reading(5, "Gone", 9, {0, 10}, true)};
-  diagnostics::snapshot::SubDeviceReport sub;
+  findings::snapshot::SubDeviceReport sub;
   sub.number = 1;
   sub.sensors = {reading(1, "Head", 20, {0, 100}, true)};
   base.sub_devices = {sub};

@@ -12,7 +12,7 @@ using LoadTestTest = MonitorFixture;
 struct PlanAsked {
   bool done = false;
   bool threw = false;
-  std::optional<diagnostics::load::LoadPlanned> plan;
+  std::optional<tasks::load::LoadPlanned> plan;
 };
 
 QCoro::Task<> ask_plan(AppModel* model, PlanAsked* asked) {
@@ -27,7 +27,7 @@ QCoro::Task<> ask_plan(AppModel* model, PlanAsked* asked) {
   }
   asked->done = true;
 }
-using diagnostics::load::LoadReport;
+using tasks::load::LoadReport;
 
 QCoro::Task<> ask_wide_plan(AppModel* model, bool* done) {
   auto asked = model->monitor_model().load_plan(999, -3, {{9, 300}});
@@ -49,7 +49,7 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
       {"a running monitor of the unit", kUnit, 3s, false, std::nullopt},
       {"a stopped monitor of the unit", kUnit, 7s, true, 7s},
   };
-  line->answer("monitor_summary", diagnostics::monitor::SessionSummary{});
+  line->answer("monitor_summary", tasks::monitor::SessionSummary{});
   line->answer("monitor_stop");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -72,7 +72,7 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
     }
     ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
     answer_last("monitor_start",
-                std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
+                std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
     ASSERT_TRUE(wait_until([&] {
       return model->monitor_model().monitor() && model->monitor_model().monitor()->uid() == kUnit &&
              model->monitor_model().monitor()->running();
@@ -135,7 +135,7 @@ TEST_F(LoadTestTest, LevelsAndHoldsAreBroughtIntoWhatTheEngineHolds) {
   ASSERT_TRUE(wait_until([&] { return count("monitor_load_plan") == 1; }));
   EXPECT_EQ((last("monitor_load_plan").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
             std::make_tuple(std::int64_t{255}, std::int64_t{1}, client::LevelPairs{{9, 255}}));
-  answer_last("monitor_load_plan", diagnostics::load::LoadPlanned{});
+  answer_last("monitor_load_plan", tasks::load::LoadPlanned{});
   ASSERT_TRUE(wait_until([&] { return planned; }));
 }
 
@@ -183,11 +183,11 @@ TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller
   PlanAsked asked;
   bool& done = asked.done;
   bool& threw = asked.threw;
-  std::optional<diagnostics::load::LoadPlanned>& plan = asked.plan;
+  std::optional<tasks::load::LoadPlanned>& plan = asked.plan;
   auto ask = [&] { ask_plan(model.get(), &asked); };
 
   model->set_client(nullptr);
-  plan = diagnostics::load::LoadPlanned{};
+  plan = tasks::load::LoadPlanned{};
   ask();
   ASSERT_TRUE(wait_until([&] { return done; }));
   EXPECT_FALSE(plan);

@@ -26,7 +26,7 @@ class MonitorFixture : public FakeLineFixture {
     model->set_selected_uid(std::string(kUnit));
     // A start refreshes the unit's parameter export and the line's findings: none here.
     line->refuse_knowledge();
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+    line->answer("line_findings", std::vector<findings::line::LineFinding>{});
   }
   ModelServices services() override {
     ModelServices services = env.services();
@@ -48,7 +48,7 @@ class MonitorFixture : public FakeLineFixture {
     EXPECT_TRUE(wait_until([&] { return count("monitor_start") > before; }));
     auto uid = std::get<0>(last("monitor_start").arguments<std::string>());
     answer_last("monitor_start",
-                std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(snapshot(uid)));
+                std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot(uid)));
     EXPECT_TRUE(wait_until([&] {
       return model->monitor_model().monitor() && model->monitor_model().monitor()->task;
     }));

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/diagnostics/load/load_hold.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/tasks/load/load_hold.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
+#include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 
@@ -20,11 +20,11 @@ inline rdm::Uid uid_of(const std::string& text) {
   return *rdm::Uid::parse(text);
 }
 
-inline diagnostics::snapshot::SensorReading reading(std::uint8_t number, std::string name,
+inline findings::snapshot::SensorReading reading(std::uint8_t number, std::string name,
                                                     double value = 0,
                                                     std::pair<double, double> normal = {0, 0},
                                                     bool banded = false) {
-  diagnostics::snapshot::SensorReading r;
+  findings::snapshot::SensorReading r;
   r.number = number;
   r.name = std::move(name);
   r.value = value;
@@ -35,29 +35,29 @@ inline diagnostics::snapshot::SensorReading reading(std::uint8_t number, std::st
   return r;
 }
 
-inline diagnostics::snapshot::DiagnosticSnapshot snapshot(const std::string& uid,
+inline findings::snapshot::DiagnosticSnapshot snapshot(const std::string& uid,
                                                           std::uint64_t taken_ms = 1'000'000) {
-  diagnostics::snapshot::DiagnosticSnapshot s;
+  findings::snapshot::DiagnosticSnapshot s;
   s.uid = uid_of(uid);
   s.identity.uid = s.uid;
   s.taken_at_unix_ms = taken_ms;
   return s;
 }
 
-inline diagnostics::monitor::LeanSample sample(std::uint64_t at_ms, bool responded = true,
-                                               std::vector<diagnostics::monitor::SensorSample>
+inline tasks::poll::LeanSample sample(std::uint64_t at_ms, bool responded = true,
+                                               std::vector<tasks::poll::SensorSample>
                                                    sensors = {}) {
-  diagnostics::monitor::LeanSample s;
+  tasks::poll::LeanSample s;
   s.at_ms = at_ms;
   s.responded = responded;
   s.sensors = std::move(sensors);
   return s;
 }
 
-inline diagnostics::monitor::SensorSample sensor(std::uint16_t sub_device, std::uint8_t number,
+inline tasks::poll::SensorSample sensor(std::uint16_t sub_device, std::uint8_t number,
                                                  double value,
-                                                 diagnostics::assess::Severity severity) {
-  diagnostics::monitor::SensorSample s;
+                                                 findings::assess::Severity severity) {
+  tasks::poll::SensorSample s;
   s.sub_device = sub_device;
   s.number = number;
   s.value = value;
@@ -65,10 +65,10 @@ inline diagnostics::monitor::SensorSample sensor(std::uint16_t sub_device, std::
   return s;
 }
 
-inline diagnostics::monitor::LineEvent line_event(const std::string& uid,
-                                                  diagnostics::monitor::Delta delta,
+inline tasks::poll::LineEvent line_event(const std::string& uid,
+                                                  tasks::poll::Delta delta,
                                                   std::uint64_t at_ms = 1'001'000) {
-  diagnostics::monitor::LineEvent e;
+  tasks::poll::LineEvent e;
   e.uid = uid_of(uid);
   e.event.at_ms = at_ms;
   e.event.delta = std::move(delta);
@@ -76,16 +76,16 @@ inline diagnostics::monitor::LineEvent line_event(const std::string& uid,
   return e;
 }
 
-inline diagnostics::load::LoadHold hold(std::uint64_t started_ms, std::uint8_t level = 200) {
-  diagnostics::load::LoadHold h;
+inline tasks::load::LoadHold hold(std::uint64_t started_ms, std::uint8_t level = 200) {
+  tasks::load::LoadHold h;
   h.started_ms = started_ms;
   h.ends_ms = started_ms + 10'000;
   h.level = level;
   return h;
 }
 
-inline diagnostics::load::LoadReport report(std::uint64_t started_ms, std::uint64_t ended_ms) {
-  diagnostics::load::LoadReport r;
+inline tasks::load::LoadReport report(std::uint64_t started_ms, std::uint64_t ended_ms) {
+  tasks::load::LoadReport r;
   r.started_ms = started_ms;
   r.ended_ms = ended_ms;
   return r;

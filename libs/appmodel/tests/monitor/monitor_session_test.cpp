@@ -8,11 +8,11 @@
 namespace veltrix::appmodel::monitor_test {
 namespace monitor_session_test {
 
-using diagnostics::assess::Severity;
-using diagnostics::monitor::DeviceBack;
+using findings::assess::Severity;
+using tasks::poll::DeviceBack;
 
-session::MonitorPoll poll_with(std::optional<diagnostics::monitor::LeanSample> sample,
-                               std::vector<diagnostics::monitor::LineEvent> events = {}) {
+session::MonitorPoll poll_with(std::optional<tasks::poll::LeanSample> sample,
+                               std::vector<tasks::poll::LineEvent> events = {}) {
   session::MonitorPoll poll;
   poll.sample = std::move(sample);
   poll.events = std::move(events);
@@ -92,7 +92,7 @@ TEST_F(MonitorSessionTest, APollAnsweredAfterTheStopLandsInTheEndedRecord) {
   ASSERT_TRUE(wait_until([&] { return record->polls() == 1; }));
   EXPECT_EQ(record->history().size(), 1u);
 
-  diagnostics::monitor::SessionSummary summary;
+  tasks::monitor::SessionSummary summary;
   summary.polls = 1;
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
   answer_last("monitor_summary", summary);
@@ -179,12 +179,12 @@ TEST_F(MonitorSessionTest, StoppingDuringALoadClearsItWhateverTheEngineSays) {
     if (refused)
       fail_last("monitor_load_stop", "refused");
     else
-      answer_last("monitor_load_stop", std::optional<diagnostics::load::LoadReport>());
+      answer_last("monitor_load_stop", std::optional<tasks::load::LoadReport>());
     ASSERT_TRUE(wait_until([&] { return !model->monitor_model().under_load(); }));
     EXPECT_TRUE(record->loads().empty());
     EXPECT_FALSE(model->monitor_model().load_result());
     ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
-    answer_last("monitor_summary", diagnostics::monitor::SessionSummary{});
+    answer_last("monitor_summary", tasks::monitor::SessionSummary{});
     ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
     finish_last("monitor_stop");
     ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
@@ -210,7 +210,7 @@ TEST_F(MonitorSessionTest, WithoutALineTheStopOnlyEndsTheRecord) {
 
 TEST_F(MonitorSessionTest, AFailedStartKeepsThePreviousRecord) {
   auto first = started();
-  line->answer("monitor_summary", diagnostics::monitor::SessionSummary{});
+  line->answer("monitor_summary", tasks::monitor::SessionSummary{});
   line->answer("monitor_stop");
   model->monitor_model().start_monitor(2s);
   ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 2; }));

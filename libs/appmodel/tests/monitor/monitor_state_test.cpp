@@ -17,7 +17,7 @@ using Band = MonitorState::Band;
 
 std::shared_ptr<MonitorState> state(std::shared_ptr<PlatformServices> platform = nullptr,
                                     std::uint64_t taken_ms = 1'000'000) {
-  auto baseline = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
+  auto baseline = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
       snapshot("7FF0:00000002", taken_ms));
   return std::make_shared<MonitorState>("7FF0:00000002", baseline, 2s, std::move(platform));
 }
@@ -25,7 +25,7 @@ std::shared_ptr<MonitorState> state(std::shared_ptr<PlatformServices> platform =
 TEST(MonitorStateTest, SensorsListRootThenSubDevicesWithTheirIdsAndNames) {
   auto s = snapshot("7FF0:00000002");
   s.sensors = {reading(3, "Lamp")};
-  diagnostics::snapshot::SubDeviceReport first, second;
+  findings::snapshot::SubDeviceReport first, second;
   first.number = 2;
   first.sensors = {reading(3, "Lamp"), reading(0, "Fan")};
   second.number = 5;
@@ -49,8 +49,8 @@ TEST(MonitorStateTest, SensorsListRootThenSubDevicesWithTheirIdsAndNames) {
 TEST(MonitorStateTest, LoadBandsRunInSecondsSinceTheBaselineAndNeverBackwards) {
   struct Case {
     const char* what;
-    std::vector<diagnostics::load::LoadReport> loads;
-    std::optional<diagnostics::load::LoadHold> load;
+    std::vector<tasks::load::LoadReport> loads;
+    std::optional<tasks::load::LoadHold> load;
     std::vector<std::uint64_t> history;  // sample times
     std::vector<Band> bands;
   };
@@ -77,7 +77,7 @@ TEST(MonitorStateTest, LoadBandsRunInSecondsSinceTheBaselineAndNeverBackwards) {
     auto monitor = state();
     monitor->set_loads(c.loads);
     monitor->set_load(c.load);
-    std::vector<diagnostics::monitor::LeanSample> history;
+    std::vector<tasks::poll::LeanSample> history;
     for (auto at : c.history) history.push_back(sample(at));
     monitor->set_history(history);
     EXPECT_EQ(monitor->load_bands(), c.bands);

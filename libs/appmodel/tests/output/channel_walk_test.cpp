@@ -12,10 +12,10 @@
 namespace veltrix::appmodel::output_test {
 namespace channel_walk_test {
 
-using diagnostics::walk::Verdict;
-using diagnostics::walk::WalkChannel;
-using diagnostics::walk::WalkPlan;
-using diagnostics::walk::WalkView;
+using tasks::walk::Verdict;
+using tasks::walk::WalkChannel;
+using tasks::walk::WalkPlan;
+using tasks::walk::WalkView;
 
 // Channels 1 to `channels`, each with `levels` levels; the channels in
 // `unlit` have none.
@@ -36,7 +36,7 @@ WalkView view(const WalkPlan& p, int channel, std::size_t step, bool unseen = fa
   WalkView v;
   v.channel = p.channels[static_cast<std::size_t>(channel - 1)];
   v.step = step;
-  if (unseen) v.unseen = diagnostics::text::Sentence("walk-unseen", {}, "100 and 200 not shown");
+  if (unseen) v.unseen = text::Sentence("walk-unseen", {}, "100 and 200 not shown");
   return v;
 }
 
@@ -66,7 +66,7 @@ class ChannelWalk : public OutputFixture {
 };
 
 TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
-  model->output_model().set_dmx_hold(diagnostics::output::HoldReport{});
+  model->output_model().set_dmx_hold(tasks::output::HoldReport{});
   model->output_model().set_dmx_resting({1});
   model->output_model().set_dmx_held_sheet(DmxState{});
   model->output_model().set_dmx_pending(true);
@@ -201,7 +201,7 @@ TEST_F(ChannelWalk, FinishingKeepsTheRecordAndClosingAnUnfinishedWalkFilesIt) {
   opened(plan(2));
   model->output_model().finish_channel_walk();
   ASSERT_TRUE(asked("channel_walk_finish"));
-  answer_last("channel_walk_finish", std::optional(diagnostics::walk::WalkRecord{}));
+  answer_last("channel_walk_finish", std::optional(tasks::walk::WalkRecord{}));
   ASSERT_TRUE(idle());
   EXPECT_TRUE(model->output_model().channel_walk()->record);
   EXPECT_FALSE(model->output_model().channel_walk()->view);
@@ -213,7 +213,7 @@ TEST_F(ChannelWalk, FinishingKeepsTheRecordAndClosingAnUnfinishedWalkFilesIt) {
   model->output_model().close_channel_walk();
   EXPECT_FALSE(model->output_model().channel_walk()) << "closed at once";
   ASSERT_TRUE(asked("channel_walk_finish", 2));
-  answer_last("channel_walk_finish", std::optional<diagnostics::walk::WalkRecord>());
+  answer_last("channel_walk_finish", std::optional<tasks::walk::WalkRecord>());
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().channel_walk());
 }

@@ -12,7 +12,7 @@
 namespace veltrix::appmodel::output_test {
 namespace dmx_hold_test {
 
-using diagnostics::output::HoldReport;
+using tasks::output::HoldReport;
 using HoldArgs = std::tuple<std::optional<std::string>, std::optional<std::int64_t>,
                             client::LevelPairs, std::optional<std::pair<std::int64_t, std::int64_t>>,
                             std::optional<std::int64_t>>;

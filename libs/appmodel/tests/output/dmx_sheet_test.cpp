@@ -16,11 +16,11 @@
 namespace veltrix::appmodel::output_test {
 namespace dmx_sheet_test {
 
-using diagnostics::profile::ProfileSlot;
-using diagnostics::profile::SlotLayout;
-using diagnostics::profile::SlotRange;
-using diagnostics::snapshot::SlotLabelSource;
-using diagnostics::snapshot::SlotReading;
+using knowledge::profile::ProfileSlot;
+using knowledge::profile::SlotLayout;
+using knowledge::profile::SlotRange;
+using findings::snapshot::SlotLabelSource;
+using findings::snapshot::SlotReading;
 
 SlotReading reading(std::uint16_t offset, std::string label, std::string kind = "primary",
                     std::optional<std::uint16_t> modifies = std::nullopt,
@@ -186,7 +186,7 @@ TEST(DmxPlanOfASheet, RoundingAllLevelsRowsAndTheSignature) {
 // The sheet opened through the model, from the unit's snapshot and lookups.
 class DmxSheetOpening : public OutputFixture {
  protected:
-  void read(const diagnostics::snapshot::DmxConfig& dmx) {
+  void read(const findings::snapshot::DmxConfig& dmx) {
     model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, dmx)}});
   }
 };
@@ -220,9 +220,9 @@ TEST_F(DmxSheetOpening, TheFootprintInUseDecidesTheRowsUpTo512) {
 }
 
 TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
-  diagnostics::profile::ProfileSlots lookup;
+  knowledge::quirks::ProfileSlots lookup;
   lookup.file = "acme/spot.json";
-  lookup.note = diagnostics::text::Sentence("profile-slots-mismatch", {}, "the file disagrees");
+  lookup.note = text::Sentence("profile-slots-mismatch", {}, "the file disagrees");
   SlotLayout layout;
   layout.slots = {ProfileSlot{1, "Dimmer", {}, 0}};
   layout.source = "manual";
@@ -271,7 +271,7 @@ TEST_F(DmxSheetOpening, TheHeldUnitsSheetComesBackAndAnotherUnitLeavesItHeld) {
   held.held = true;
   held.rows[0].level = 99;
   model->output_model().set_dmx_held_sheet(held);
-  model->output_model().set_dmx_hold(diagnostics::output::HoldReport{});
+  model->output_model().set_dmx_hold(tasks::output::HoldReport{});
   model->output_model().set_dmx(std::nullopt);
 
   model->output_model().send_dmx(std::string(kUnit));

@@ -11,8 +11,8 @@
 namespace veltrix::appmodel::output_test {
 namespace identify_test {
 
-using diagnostics::identify::WalkStep;
-using diagnostics::scan::FailedFixture;
+using tasks::identify::WalkStep;
+using tasks::scan::FailedFixture;
 
 WalkStep step(std::optional<std::string> lit, std::size_t position, std::size_t count = 3,
               std::vector<FailedFixture> failed = {}) {
@@ -25,7 +25,7 @@ WalkStep step(std::optional<std::string> lit, std::size_t position, std::size_t 
 }
 
 FailedFixture failed(const std::string& uid, const std::string& why) {
-  return FailedFixture{uid_of(uid), std::nullopt, diagnostics::text::Sentence("x", {}, why)};
+  return FailedFixture{uid_of(uid), std::nullopt, text::Sentence("x", {}, why)};
 }
 
 class Identify : public OutputFixture {
@@ -154,7 +154,7 @@ TEST_F(Identify, LightingTheUnlabelledReportsWhatItLitOrThatNothingWas) {
   ASSERT_TRUE(asked("identify_unlabelled"));
   EXPECT_EQ(std::get<0>(last("identify_unlabelled").arguments<std::vector<std::string>>()),
             (std::vector<std::string>{kUnit, kOther}));
-  diagnostics::identify::UnlabelledReport none;
+  tasks::identify::UnlabelledReport none;
   none.failed = {failed(kOther, "7FF0:00000003 did not answer.")};
   answer_last("identify_unlabelled", none);
   ASSERT_TRUE(idle());
@@ -165,7 +165,7 @@ TEST_F(Identify, LightingTheUnlabelledReportsWhatItLitOrThatNothingWas) {
   model->dismiss_error();
   model->output_model().identify_unlabelled();
   ASSERT_TRUE(asked("identify_unlabelled", 2));
-  diagnostics::identify::UnlabelledReport some;
+  tasks::identify::UnlabelledReport some;
   some.lit = {uid_of(kOther)};
   answer_last("identify_unlabelled", some);
   ASSERT_TRUE(idle());
@@ -190,11 +190,11 @@ TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
                                          {std::nullopt, true, false, true}}) {
     model->output_model().set_identifying(c.before ? std::set<std::string>{kUnit}
                                                    : std::set<std::string>{});
-    diagnostics::quirks::QuirkReport quirks;
+    knowledge::quirks::QuirkReport quirks;
     if (c.quirk_actual)
-      quirks.identify = diagnostics::quirks::IdentifyQuirk{!*c.quirk_actual, *c.quirk_actual, {}};
+      quirks.identify = knowledge::quirks::IdentifyQuirk{!*c.quirk_actual, *c.quirk_actual, {}};
     model->knowledge_model().set_quirks({{kUnit, quirks}});
-    auto taken = std::const_pointer_cast<diagnostics::snapshot::DiagnosticSnapshot>(
+    auto taken = std::const_pointer_cast<findings::snapshot::DiagnosticSnapshot>(
         snapshot_with(kUnit, config(1, 1)));
     taken->extras.identifying = c.reported;
     model->output_model().note_identify(*taken);

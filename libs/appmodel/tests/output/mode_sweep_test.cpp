@@ -15,11 +15,11 @@
 namespace veltrix::appmodel::output_test {
 namespace mode_sweep_test {
 
-using diagnostics::edit::PersonalityChoice;
-using diagnostics::edit::Personalities;
-using diagnostics::sweep::SweepCheck;
-using diagnostics::sweep::SweepProgress;
-using diagnostics::sweep::SweepRecord;
+using tasks::edit::PersonalityChoice;
+using tasks::edit::Personalities;
+using tasks::sweep::SweepCheck;
+using tasks::sweep::SweepProgress;
+using tasks::sweep::SweepRecord;
 
 Personalities listing(std::vector<PersonalityChoice> choices) {
   return Personalities{1, std::move(choices)};
@@ -61,7 +61,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     std::string why;
     std::function<void(AppModel&)> make;
   };
-  auto with_config = [](std::function<void(diagnostics::snapshot::DmxConfig&)> change) {
+  auto with_config = [](std::function<void(findings::snapshot::DmxConfig&)> change) {
     return [change](AppModel& m) {
       auto c = config(17, 12, 3);
       change(c);
@@ -82,7 +82,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},
       {"busy", [](AppModel& m) { m.set_busy(true); }},
       {"dmx hold",
-       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
+       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
       {"monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }},
       {"failed monitor not stopped",
@@ -256,7 +256,7 @@ TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
 
   session::ModeSweepStep walked;
   walked.column.personality = 2;
-  diagnostics::walk::WalkPlan plan;
+  tasks::walk::WalkPlan plan;
   plan.channels.push_back({});
   plan.channels.back().channel = 4;
   plan.channels.back().steps.push_back({});
@@ -270,7 +270,7 @@ TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
   EXPECT_EQ(model->output_model().sweep()->entered->personality, 2);
   ASSERT_TRUE(model->output_model().channel_walk());
   EXPECT_TRUE(model->output_model().channel_walk()->running);
-  answer_last("channel_walk_show", diagnostics::walk::WalkView{});
+  answer_last("channel_walk_show", tasks::walk::WalkView{});
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().channel_walk()->running);
   EXPECT_FALSE(model->output_model().can_sweep(kUnit))
@@ -278,7 +278,7 @@ TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
 
   model->output_model().next_sweep_mode();
   ASSERT_TRUE(asked("channel_walk_finish"));
-  answer_last("channel_walk_finish", std::optional<diagnostics::walk::WalkRecord>());
+  answer_last("channel_walk_finish", std::optional<tasks::walk::WalkRecord>());
   ASSERT_TRUE(asked("mode_sweep_enter", 3));
   EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_FALSE(model->output_model().sweep()->entered);

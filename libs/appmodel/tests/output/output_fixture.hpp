@@ -30,17 +30,17 @@ inline rdm::Uid uid_of(const std::string& text) {
 
 // A snapshot of `uid` with its DMX configuration.
 inline Snapshot snapshot_with(const std::string& uid,
-                              const diagnostics::snapshot::DmxConfig& config) {
-  auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+                              const findings::snapshot::DmxConfig& config) {
+  auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   taken->uid = uid_of(uid);
   taken->identity.uid = taken->uid;
   taken->config = config;
   return taken;
 }
 
-inline diagnostics::snapshot::DmxConfig config(std::uint16_t start, std::uint16_t footprint,
+inline findings::snapshot::DmxConfig config(std::uint16_t start, std::uint16_t footprint,
                                                std::uint8_t personalities = 2) {
-  diagnostics::snapshot::DmxConfig c;
+  findings::snapshot::DmxConfig c;
   c.start_address = start;
   c.footprint = footprint;
   c.personality = 1;
@@ -92,13 +92,13 @@ class OutputFixture : public FakeLineFixture {
   // every call its refresh makes, then the snapshot itself.
   void answer_reread(Snapshot taken) {
     ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, 2s));
-    line->answer("quirks", diagnostics::quirks::QuirkReport{});
-    line->answer("profile_slots", diagnostics::profile::ProfileSlots{});
-    line->answer("gdtf_match", diagnostics::gdtf::GdtfMatch{});
+    line->answer("quirks", knowledge::quirks::QuirkReport{});
+    line->answer("profile_slots", knowledge::quirks::ProfileSlots{});
+    line->answer("gdtf_match", knowledge::gdtf::GdtfMatch{});
     line->refuse("export_pids", client::ClientError("nothing known"));
-    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
-    line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>{});
+    line->answer("complaint", std::vector<findings::symptom::Symptom>{});
+    line->answer("line_findings", std::vector<findings::line::LineFinding>{});
+    line->answer("read_complaint", std::vector<findings::symptom::SymptomReading>{});
     line->snapshots_asked.back().complete(std::move(taken));
     settle();
   }

@@ -16,7 +16,7 @@
 namespace veltrix::appmodel {
 namespace contribution_test {
 
-using diagnostics::export_::PidExport;
+using knowledge::export_::PidExport;
 using Items = std::map<std::string, std::string>;
 
 const QUrl kRepository("https://github.com/veltrix/pid-library");
@@ -147,7 +147,7 @@ TEST(Contribution, TheDescriptionsSayWhatWasCaptured) {
   PidExport asking = acme();
   asking.changed.resize(1);
   asking.file.wanted = {0x8100, 0x80A5};
-  asking.warnings = {diagnostics::text::Sentence("", {}, "The brand differs.")};
+  asking.warnings = {text::Sentence("", {}, "The brand differs.")};
   EXPECT_EQ(Contribution::preamble(asking),
             "Captured by Veltrix from the fixture's own PARAMETER_DESCRIPTION / ENUM_LABEL / "
             "METADATA_JSON responses: 2 new, 1 changed, 2 listed but undescribed. Unit UID "
@@ -156,13 +156,13 @@ TEST(Contribution, TheDescriptionsSayWhatWasCaptured) {
             "them. They are in `wanted` so the library records what to look up.\n"
             "\n> **Check before merging.** The brand differs.\n");
 
-  diagnostics::profile::ProfileExport capture;
+  knowledge::profile::ProfileExport capture;
   capture.model = "Spot";
   capture.suggested_path = "acme/spot.json";
   capture.file.manufacturer = "Acme";
   capture.file.model_id = 0x0042;
   capture.file.supported_parameters = {0x8001};
-  capture.read_problems = {diagnostics::text::Sentence("", {}, "no sensors")};
+  capture.read_problems = {text::Sentence("", {}, "no sensors")};
   EXPECT_EQ(Contribution::profile_preamble(capture),
             "Captured by Veltrix from the fixture's own DEVICE_INFO / DMX_PERSONALITY_DESCRIPTION "
             "/ SENSOR_DEFINITION: 0 personalities, 0 sensors, 1 PIDs listed. Unit UID "

@@ -15,7 +15,7 @@
 namespace veltrix::appmodel {
 namespace pid_exports_test {
 
-using diagnostics::export_::PidExport;
+using knowledge::export_::PidExport;
 using testing::wait_until;
 
 const std::string kA = "00A1:00000001";
@@ -29,13 +29,13 @@ PidExport export_of(std::uint16_t manufacturer, std::string model, std::size_t p
   e.file.manufacturer_id = manufacturer;
   e.file.manufacturer = "Acme";
   for (std::size_t i = 0; i < pids; ++i) {
-    diagnostics::manufacturer_pids::PidEntry entry;
+    findings::manufacturer_pids::PidEntry entry;
     entry.pid = static_cast<std::uint16_t>(0x8000 + i);
     e.file.pids.push_back(entry);
     e.new_pids.push_back(entry.pid);
   }
   for (std::size_t i = 0; i < wanted; ++i) e.file.wanted.push_back(static_cast<std::uint16_t>(0x9000 + i));
-  if (problem) e.problems.push_back(diagnostics::text::Sentence("", {}, "names clash"));
+  if (problem) e.problems.push_back(text::Sentence("", {}, "names clash"));
   return e;
 }
 

@@ -15,8 +15,8 @@ namespace veltrix::appmodel {
 namespace pid_library_test {
 
 using client::PidLibrary;
-using diagnostics::library::Version;
-using diagnostics::text::Message;
+using knowledge::library::Version;
+using text::Message;
 using testing::wait_until;
 
 PidLibrary::Update update_to(Version version) {

@@ -165,7 +165,7 @@ TEST_F(EditLinePlan, AModeChangeWithoutReflowCannotBeUndoneAndAFailedReflowChang
   EXPECT_TRUE(sink.done.empty());
 
   edit([](LinePlanState& p) { p.reflow = true; });
-  line->reflowing = [](auto&&...) -> diagnostics::edit::plan::Plan {
+  line->reflowing = [](auto&&...) -> tasks::edit::plan::Plan {
     throw client::ClientError("no such personality");
   };
   model->plan_model().set_plan_mode(kB, 2, &sink);

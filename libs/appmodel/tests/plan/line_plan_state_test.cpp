@@ -24,7 +24,7 @@ LinePlanState checked(std::vector<LineUnit> units, std::map<std::string, std::st
   plan.addresses = std::move(addresses);
   plan.modes = std::move(modes);
   plan.checked =
-      diagnostics::edit::plan::check(plan.line, plan.plan(), diagnostics::text::Locale{});
+      tasks::edit::plan::check(plan.line, plan.plan(), text::Locale{});
   return plan;
 }
 
@@ -55,11 +55,11 @@ TEST(LinePlanState, RowsOnlyForUnitsThatChangeWithBothFieldsSet) {
   plan.putting_back = true;
   const auto rows = plan.plan();
   ASSERT_EQ(rows.rows.size(), 3u) << "A plans where it is and gives no row";
-  EXPECT_EQ(rows.rows[0], (diagnostics::edit::plan::PlanRow{unit(kB, 0).uid, 100, 1}));
-  EXPECT_EQ(rows.rows[1], (diagnostics::edit::plan::PlanRow{unit(kC, 0).uid, 25, 2}));
+  EXPECT_EQ(rows.rows[0], (tasks::edit::plan::PlanRow{unit(kB, 0).uid, 100, 1}));
+  EXPECT_EQ(rows.rows[1], (tasks::edit::plan::PlanRow{unit(kC, 0).uid, 25, 2}));
   // An address no row can carry is held at 0, which the engine refuses,
   // rather than wrapped round onto a real address.
-  EXPECT_EQ(rows.rows[2], (diagnostics::edit::plan::PlanRow{unit(kD, 0).uid, 0, 1}));
+  EXPECT_EQ(rows.rows[2], (tasks::edit::plan::PlanRow{unit(kD, 0).uid, 0, 1}));
   EXPECT_TRUE(rows.put_back);
 
   plan.addresses[kD] = "65537";  // would wrap to 1

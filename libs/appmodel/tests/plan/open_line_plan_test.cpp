@@ -41,7 +41,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
       {"nothing", [](AppModel&) {}, true},
       {"busy", [](AppModel& m) { m.set_busy(true); }, false},
       {"levels held",
-       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); },
+       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); },
        false},
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
        false},
@@ -125,7 +125,7 @@ TEST_F(OpenLinePlan, AFailedReadClosesThePlanAndALateOneIsDropped) {
 }
 
 TEST_F(OpenLinePlan, APutBackPlanOpensUnderReviewWithItsRowsEntered) {
-  diagnostics::edit::plan::Plan back;
+  tasks::edit::plan::Plan back;
   back.put_back = true;
   back.rows.push_back({unit(kA, 0).uid, 40, std::nullopt});
   back.rows.push_back({unit(kB, 0).uid, std::nullopt, 2});
@@ -162,7 +162,7 @@ TEST_F(OpenLinePlan, ARereadKeepsTheRowsAndTheEditsAndAFailedCheckKeepsTheLastGo
   EXPECT_EQ(plan.addresses.at(kB), "100");
   EXPECT_EQ(plan.units[1].address, 50);
 
-  line->checking = [](auto&&...) -> diagnostics::edit::plan::CheckedPlan {
+  line->checking = [](auto&&...) -> tasks::edit::plan::CheckedPlan {
     throw client::ClientError("the check failed");
   };
   const auto before = model->plan_model().line_plan()->checked;

@@ -9,12 +9,12 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/diagnostics/edit/plan/check.hpp"
+#include "veltrix/tasks/edit/plan/check.hpp"
 
 namespace veltrix::appmodel::plan_test {
 
-using diagnostics::edit::PersonalityChoice;
-using diagnostics::edit::plan::LineUnit;
+using tasks::edit::PersonalityChoice;
+using tasks::edit::plan::LineUnit;
 using testing::wait_until;
 using Phase = LinePlanState::Phase;
 
@@ -72,13 +72,13 @@ class PlanFixture : public FakeLineFixture {
   void SetUp() override {
     FakeLineFixture::SetUp();
     line->checking = [](const std::vector<LineUnit>& units,
-                        const diagnostics::edit::plan::Plan& plan) {
-      return diagnostics::edit::plan::check(units, plan, diagnostics::text::Locale{});
+                        const tasks::edit::plan::Plan& plan) {
+      return tasks::edit::plan::check(units, plan, text::Locale{});
     };
     line->reflowing = [](const std::vector<LineUnit>& units,
-                         const diagnostics::edit::plan::Plan& plan, const std::string& uid,
+                         const tasks::edit::plan::Plan& plan, const std::string& uid,
                          std::int64_t personality) {
-      return diagnostics::edit::plan::reflow(units, plan, rdm::Uid::parse(uid).value(),
+      return tasks::edit::plan::reflow(units, plan, rdm::Uid::parse(uid).value(),
                                              static_cast<std::uint8_t>(personality));
     };
     QObject::connect(&model.get()->plan_model(), &PlanModel::announce,
@@ -88,7 +88,7 @@ class PlanFixture : public FakeLineFixture {
   // Lists the units on the single line (sidebar order is UID order, as none
   // was read) and opens a plan of them, answering the read; the open plan.
   const LinePlanState& opened(const std::vector<LineUnit>& units,
-                              std::optional<diagnostics::edit::plan::Plan> put_back = {}) {
+                              std::optional<tasks::edit::plan::Plan> put_back = {}) {
     std::vector<Fixture> rows;
     for (const LineUnit& u : units) rows.push_back(Fixture{u.uid.to_string(), {}, {}});
     model->set_fixtures(rows);

@@ -11,9 +11,9 @@
 namespace veltrix::appmodel::plan_test {
 namespace send_line_plan_test {
 
-using diagnostics::edit::plan::AppliedPlan;
-using diagnostics::edit::plan::RowOutcome;
-using diagnostics::edit::plan::RowResult;
+using tasks::edit::plan::AppliedPlan;
+using tasks::edit::plan::RowOutcome;
+using tasks::edit::plan::RowResult;
 
 constexpr const char* kA = "7FF0:00000001";
 constexpr const char* kB = "7FF0:00000002";
@@ -52,7 +52,7 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
   };
   auto loaded = [&] {
     auto record = monitor(false, true);
-    record->set_load(diagnostics::load::LoadHold{});
+    record->set_load(tasks::load::LoadHold{});
     return record;
   };
   struct Case {
@@ -64,7 +64,7 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
       {"nothing", [](AppModel&) {}, std::nullopt},
       {"held levels, a load test and busy at once",
        [&](AppModel& m) {
-         m.output_model().set_dmx_hold(diagnostics::output::HoldReport{});
+         m.output_model().set_dmx_hold(tasks::output::HoldReport{});
          m.monitor_model().set_monitor(loaded());
          m.set_busy(true);
        },
@@ -114,7 +114,7 @@ TEST_F(SendLinePlan, AStoppedSendEndsDoneWithTheSentUnitsReadAgain) {
   EXPECT_EQ(model->plan_model().line_plan()->progress, first) << "the first reading is at once";
   EXPECT_TRUE(model->busy());
   const auto [units, rows] =
-      last("plan_apply").arguments<std::vector<LineUnit>, diagnostics::edit::plan::Plan>();
+      last("plan_apply").arguments<std::vector<LineUnit>, tasks::edit::plan::Plan>();
   EXPECT_EQ(rows.rows.size(), 2u);
 
   session::PlanProgress second = first;
@@ -129,9 +129,9 @@ TEST_F(SendLinePlan, AStoppedSendEndsDoneWithTheSentUnitsReadAgain) {
 
   // The technician stopped it after the first unit.
   AppliedPlan applied;
-  applied.outcome = diagnostics::edit::plan::PlanOutcome::Part;
+  applied.outcome = tasks::edit::plan::PlanOutcome::Part;
   applied.rows = {row(kA, RowOutcome::Done), row(kB, RowOutcome::NotReached)};
-  line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
+  line->put_back = tasks::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
   answer_last("plan_apply", applied);
   ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
   EXPECT_EQ(model->plan_model().line_plan()->applied, applied);
@@ -177,7 +177,7 @@ TEST_F(SendLinePlan, OnlyACleanCheckIsSentButAPutBackMayOverlap) {
   EXPECT_FALSE(line->last("plan_apply"));
 
   model->plan_model().set_line_plan(std::nullopt);
-  diagnostics::edit::plan::Plan back{{{unit(kA, 0).uid, 10, 1}}, true};
+  tasks::edit::plan::Plan back{{{unit(kA, 0).uid, 10, 1}}, true};
   opened({unit(kA, 1), unit(kB, 13)}, back);
   model->plan_model().apply_line_plan();
   EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Applying);
@@ -185,7 +185,7 @@ TEST_F(SendLinePlan, OnlyACleanCheckIsSentButAPutBackMayOverlap) {
 }
 
 TEST_F(SendLinePlan, PuttingBackReplacesAFinishedPlanButNotOneBeingEdited) {
-  line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 5, 1}}, true};
+  line->put_back = tasks::edit::plan::Plan{{{unit(kA, 0).uid, 5, 1}}, true};
   opened({unit(kA, 1)});
   const std::size_t reads = line->asked.size();
   model->plan_model().put_line_back(std::nullopt);

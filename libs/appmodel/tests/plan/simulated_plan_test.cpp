@@ -44,7 +44,7 @@ struct SimulatedLine {
              model->plan_model().line_plan()->phase == phase;
     });
   }
-  const diagnostics::edit::plan::UnitCheck* read_back(const std::string& uid) const {
+  const tasks::edit::plan::UnitCheck* read_back(const std::string& uid) const {
     for (const auto& unit : model->plan_model().line_plan()->read_back->units)
       if (unit.uid.to_string() == uid) return &unit;
     return nullptr;
@@ -81,7 +81,7 @@ TEST(SimulatedPlan, APlanIsSentAndTheLineIsPutBackAsItWas) {
   EXPECT_FALSE(model.error_message()) << *model.error_message();
   ASSERT_TRUE(model.plan_model().line_plan()->applied);
   EXPECT_EQ(model.plan_model().line_plan()->applied->outcome,
-            diagnostics::edit::plan::PlanOutcome::All);
+            tasks::edit::plan::PlanOutcome::All);
   ASSERT_TRUE(model.plan_model().line_plan()->read_back);
   ASSERT_TRUE(bench.read_back(kAura) && bench.read_back(kDimmer));
   EXPECT_EQ(bench.read_back(kAura)->from->address, 300);

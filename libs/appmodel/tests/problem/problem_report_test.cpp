@@ -43,7 +43,7 @@ struct ReportBench {
 TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
   ReportBench bench;
   AppModel& model = *bench.model;
-  model.set_internal_error(diagnostics::applog::Panic{1, "app", "1.0", "main", "boom", {}});
+  model.set_internal_error(state::applog::Panic{1, "app", "1.0", "main", "boom", {}});
   model.set_error_message("The unit did not answer.");
   model.dismiss_error();
 
@@ -64,7 +64,7 @@ TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
 
   // The log kept when the connection ended.
   auto kept = std::make_shared<session::WireLog>(
-      diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
+      state::wire::Tape(state::wire::WireHeader{}));
   model.wire_log_model().set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
   written = bench.report();
   EXPECT_NE(listing(written).find("wire.jsonl"), std::string::npos) << listing(written);
@@ -80,7 +80,7 @@ TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
 TEST(ProblemReport, AFailedWriteLeavesTheNoticeAndShowsWhy) {
   ReportBench bench;
   AppModel& model = *bench.model;
-  const diagnostics::applog::Panic panic{1, "app", "1.0", "main", "boom", {}};
+  const state::applog::Panic panic{1, "app", "1.0", "main", "boom", {}};
   model.set_internal_error(panic);
   const fs::path blocked = bench.test.dir.path() / "a-file";
   std::ofstream(blocked) << "not a folder";

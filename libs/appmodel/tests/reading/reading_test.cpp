@@ -21,7 +21,7 @@ const std::vector<std::string> kUnits = {"7FF0:00000001", "7FF0:00000002", "7FF0
                                          "7FF0:00000004"};
 
 Snapshot snapshot_of(const std::string& uid) {
-  auto taken = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   taken->uid = *rdm::Uid::parse(uid);
   return taken;
 }
@@ -33,10 +33,10 @@ struct ReadingBench {
   std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
 
   ReadingBench() {
-    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+    line->answer("complaint", std::vector<findings::symptom::Symptom>{});
     // What a read refreshes afterwards: nothing known, no findings.
     line->refuse_knowledge();
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
+    line->answer("line_findings", std::vector<findings::line::LineFinding>{});
     model.set_client(line);
     model.set_connection(Connection::connected("Simulator"));
     std::vector<Fixture> rows;

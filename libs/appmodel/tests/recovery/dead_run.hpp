@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
 
-namespace running = diagnostics::running;
+namespace running = state::running;
 
 struct DeadRun {
   testing::TempDir folder;

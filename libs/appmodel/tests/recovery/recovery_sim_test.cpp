@@ -13,15 +13,15 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/walk_journal.hpp"
-#include "veltrix/diagnostics/walk/channel_walk.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/tasks/walk/walk_journal.hpp"
+#include "veltrix/tasks/walk/channel_walk.hpp"
 #include "veltrix/testing/fake_clock.hpp"
 
 namespace veltrix::appmodel {
 namespace recovery_sim_test {
 
-namespace walk = diagnostics::walk;
+namespace walk = tasks::walk;
 using running::TaskKind;
 using testing::result_of;
 using testing::wait_until;
@@ -45,7 +45,7 @@ std::string walk_journal(const std::filesystem::path& store, const Snapshot& uni
   auto left = walk::ChannelWalk::create(plan, unit->taken_at_unix_ms, clock).value();
   left.shown.insert({1, 1});
   left.marks.push_back({.channel = 1, .verdict = walk::Verdict::Pass, .note = "steady"});
-  auto writer = diagnostics::captures::Captures(store).start_walk(left).value();
+  auto writer = stores::captures::Captures(store).start_walk(left).value();
   EXPECT_TRUE(writer.update(left));
   return writer.path().string();
 }

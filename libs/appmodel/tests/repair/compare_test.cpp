@@ -12,8 +12,8 @@
 namespace veltrix::appmodel::repair_test {
 namespace compare_test {
 
-using diagnostics::captures::SavedSnapshot;
-using diagnostics::compare::Comparison;
+using stores::captures::SavedSnapshot;
+using findings::compare::Comparison;
 
 const std::string kUnit = "7FF0:00000002";
 constexpr std::uint64_t kDay = 24ull * 3600 * 1000;
@@ -39,7 +39,7 @@ struct CompareBench : FakeBench {
   CompareBench() {
     model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
     model->set_selected_uid(kUnit);
-    auto current = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+    auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     current->uid = uid_of(kUnit);
     current->taken_at_unix_ms = 10 * kDay;
     model->reading_model().set_snapshots({{kUnit, current}});
@@ -100,7 +100,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   CompareBench b;
   auto earlier = b.opened(kVisits);
   b.model->set_fixtures({});  // the row went: the unit is titled by its UID
-  auto current = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   current->uid = uid_of(kUnit);
   current->taken_at_unix_ms = 1 * kDay;
   b.model->reading_model().set_snapshots({{kUnit, current}});
@@ -117,7 +117,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
 
   // A failing listing shows its error and leaves the open comparison too.
   b.model->reading_model().set_snapshots(
-      {{kUnit, std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>(
+      {{kUnit, std::make_shared<findings::snapshot::DiagnosticSnapshot>(
                    *b.model->repair_model().compare_offer()->current())}});
   b.model->repair_model().compare_with_previous(kUnit);
   b.refuse("saved_snapshots", "the captures folder is gone", 3);

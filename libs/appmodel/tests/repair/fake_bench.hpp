@@ -30,17 +30,17 @@ class SheetPlatform final : public PlatformServices {
     QString title, name, filter;
   };
   struct Written {
-    diagnostics::repair_sheet::RepairSheet sheet;
+    tasks::repair_sheet::RepairSheet sheet;
     QString path;
   };
 
   std::optional<QString> answer;  // the save panel's file; none: cancelled
   bool writes = true;             // whether a PDF gets written
   // The PDF writer itself, when the test gives one (then it answers, not `writes`).
-  std::function<bool(const diagnostics::repair_sheet::RepairSheet&, const QString&)> writer;
+  std::function<bool(const tasks::repair_sheet::RepairSheet&, const QString&)> writer;
   std::vector<Panel> panels;
   std::vector<Written> written;
-  std::vector<diagnostics::repair_sheet::RepairSheet> printed;
+  std::vector<tasks::repair_sheet::RepairSheet> printed;
   std::vector<QString> revealed;
 
   std::optional<QString> choose_save_file(const QString& title, const QString& name,
@@ -57,12 +57,12 @@ class SheetPlatform final : public PlatformServices {
   void end_sleep_inhibit(quint32) override {}
   bool print_html(const QString&, const QString&) override { return false; }
   bool write_pdf(const QString&, const QString&) override { return false; }
-  bool write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet& sheet,
+  bool write_repair_sheet_pdf(const tasks::repair_sheet::RepairSheet& sheet,
                               const QString& path) override {
     written.push_back({sheet, path});
     return writer ? writer(sheet, path) : writes;
   }
-  void print_repair_sheet(const diagnostics::repair_sheet::RepairSheet& sheet) override {
+  void print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet) override {
     printed.push_back(sheet);
   }
   void system_log(const QString&) override {}
@@ -79,8 +79,8 @@ struct FakeBench {
     services.platform = platform;
     model = std::make_unique<AppModel>(services);
     model->set_client(line);
-    line->answer("line_findings", std::vector<diagnostics::line::LineFinding>{});
-    line->answer("complaint", std::vector<diagnostics::symptom::Symptom>{});
+    line->answer("line_findings", std::vector<findings::line::LineFinding>{});
+    line->answer("complaint", std::vector<findings::symptom::Symptom>{});
     line->refuse_knowledge();
   }
   ~FakeBench() {

@@ -11,9 +11,9 @@
 namespace veltrix::appmodel::repair_test {
 namespace finish_repair_test {
 
-using diagnostics::finish::FinishReport;
-using diagnostics::snapshot::DiagnosticSnapshot;
-using diagnostics::snapshot::SensorReading;
+using findings::finish::FinishReport;
+using findings::snapshot::DiagnosticSnapshot;
+using findings::snapshot::SensorReading;
 
 const std::string kUnit = "7FF0:00000002";
 

@@ -11,7 +11,7 @@
 namespace veltrix::appmodel::repair_test {
 namespace repair_sheet_test {
 
-using diagnostics::repair_sheet::RepairSheet;
+using tasks::repair_sheet::RepairSheet;
 using Asked = std::tuple<std::string, std::optional<std::string>>;
 
 const std::string kUnit = "7FF0:00000002";

@@ -59,7 +59,7 @@ TEST(RigDiscovery, ATwinGetsOneRowOnTheLowerUniverse) {
   EXPECT_NE(std::find(lines[1].uids.begin(), lines[1].uids.end(), kTwin), lines[1].uids.end());
   EXPECT_EQ(std::find(lines[2].uids.begin(), lines[2].uids.end(), kTwin), lines[2].uids.end());
   EXPECT_EQ(bench.model.watch_model().problems_in(lines[2]), 1u);
-  EXPECT_EQ(bench.model.watch_model().rollup(lines[2]), diagnostics::assess::Severity::Error);
+  EXPECT_EQ(bench.model.watch_model().rollup(lines[2]), findings::assess::Severity::Error);
 
   std::size_t listed = 0;
   for (const auto& line : lines) listed += line.uids.size();

@@ -15,7 +15,7 @@
 namespace veltrix::appmodel {
 namespace rig_sheet_test {
 
-using diagnostics::rig::RigRow;
+using tasks::rig::RigRow;
 using testing::FakeLineClient;
 using testing::wait_until;
 

@@ -10,7 +10,7 @@
 namespace veltrix::appmodel::repair_test {
 namespace filed_standards_test {
 
-using diagnostics::captures::SavedTemplate;
+using tasks::template_::SavedTemplate;
 using Filed = std::vector<SavedTemplate>;
 
 SavedTemplate standard(const std::string& folder, const std::string& name) {

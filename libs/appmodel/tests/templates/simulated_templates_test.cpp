@@ -11,7 +11,7 @@
 namespace veltrix::appmodel::repair_test {
 namespace simulated_templates_test {
 
-using diagnostics::template_::SettingOutcome;
+using tasks::template_::SettingOutcome;
 
 TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   SimulatedRepairBench bench;

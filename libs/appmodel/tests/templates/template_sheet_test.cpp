@@ -12,12 +12,12 @@
 namespace veltrix::appmodel::repair_test {
 namespace template_sheet_test {
 
-using diagnostics::captures::SavedTemplate;
-using diagnostics::template_::ApplyReport;
-using diagnostics::template_::SettingChange;
-using diagnostics::template_::SettingOutcome;
-using diagnostics::template_::SettingsTemplate;
-using diagnostics::template_::UnitResult;
+using tasks::template_::SavedTemplate;
+using tasks::template_::ApplyReport;
+using tasks::template_::SettingChange;
+using tasks::template_::SettingOutcome;
+using tasks::template_::SettingsTemplate;
+using tasks::template_::UnitResult;
 
 const std::string kReference = "7FF0:00000001";
 
@@ -260,7 +260,7 @@ TEST(MatchOthers, AnApplyReadsAgainEveryUnitWithASettingThatDidNotAlreadyMatch) 
     ASSERT_TRUE(wait_until([&] { return b.line->snapshots_asked.size() > i; }));
     EXPECT_TRUE(b.model->repair_model().template_sheet()->running);
     read.push_back(b.line->snapshots_asked[i].uid);
-    auto again = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+    auto again = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     again->uid = uid_of(read.back());
     b.line->snapshots_asked[i].complete(again);
   }

@@ -49,7 +49,7 @@ TEST(LineIdle, EachHolderInOrder) {
       {"sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
       {"dmx sheet", [](AppModel& m) { m.output_model().set_dmx(DmxState{}); }},
       {"dmx hold",
-       [](AppModel& m) { m.output_model().set_dmx_hold(diagnostics::output::HoldReport{}); }},
+       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
       {"load test", [](AppModel& m) { m.monitor_model().set_show_load_test(true); }},
       {"finish", [](AppModel& m) { m.repair_model().set_finish(FinishState{}); }},
       {"config edit", [](AppModel& m) { m.change_model().set_config_edit(ConfigEdit{}); }},

@@ -15,10 +15,10 @@
 namespace veltrix::appmodel {
 namespace line_state_test {
 
-using diagnostics::assess::Finding;
-using diagnostics::assess::Severity;
-using diagnostics::line::LineFinding;
-using diagnostics::symptom::Symptom;
+using findings::assess::Finding;
+using findings::assess::Severity;
+using findings::line::LineFinding;
+using findings::symptom::Symptom;
 using testing::FakeLineClient;
 using testing::wait_until;
 
@@ -36,7 +36,7 @@ Fixture unit(const std::string& uid, std::optional<std::uint16_t> universe = std
 }
 
 Snapshot read(std::uint16_t start, Severity rollup = Severity::Ok) {
-  auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   snapshot->config.start_address = start;
   snapshot->config.footprint = 8;
   snapshot->rollup = rollup;
@@ -88,7 +88,7 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
                                                   false, std::chrono::system_clock::time_point{});
   watch->uids = {a.uid};
-  watch->set_latest({{a.uid, diagnostics::monitor::LeanSample{}}});  // unanswered
+  watch->set_latest({{a.uid, tasks::poll::LeanSample{}}});  // unanswered
   model.monitor_model().set_line_monitor(watch);
   EXPECT_FALSE(model.watch_model().has_problem(a));  // not running
   watch->set_running(true);
@@ -133,7 +133,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   LineFinding found;
   found.finding = Finding(Severity::Error, "line-overlap", {}, "overlap");
   line->answer("line_findings", std::vector<LineFinding>{found});
-  line->answer("read_complaint", std::vector<diagnostics::symptom::SymptomReading>(2));
+  line->answer("read_complaint", std::vector<findings::symptom::SymptomReading>(2));
   model.watch_model().refresh_line();
   ASSERT_TRUE(wait_until(
       [&] { return model.knowledge_model().complaint_readings().contains("7FF0:00000003"); }));

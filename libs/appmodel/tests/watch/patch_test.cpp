@@ -7,9 +7,9 @@
 namespace veltrix::appmodel {
 namespace patch_test {
 
-using diagnostics::snapshot::DiagnosticSnapshot;
-using diagnostics::snapshot::DmxConfig;
-using diagnostics::snapshot::SubDeviceReport;
+using findings::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DmxConfig;
+using findings::snapshot::SubDeviceReport;
 
 DmxConfig config(std::uint16_t start, std::uint16_t footprint,
                  std::optional<std::uint16_t> personality_footprint = std::nullopt,

@@ -187,7 +187,7 @@ TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
   const auto silent = std::chrono::system_clock::time_point(std::chrono::milliseconds(5000));
   model.watch_model().set_silent_since({{kA, silent}});
   auto read_at = [&](std::uint64_t ms) {
-    auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+    auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = ms;
     model.reading_model().set_snapshots({{kA, snapshot}});
   };

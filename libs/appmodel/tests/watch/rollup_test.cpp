@@ -7,11 +7,11 @@
 namespace veltrix::appmodel {
 namespace rollup_test {
 
-using diagnostics::assess::Finding;
-using diagnostics::assess::Severity;
-using diagnostics::assess::UnresolvedUid;
-using diagnostics::line::LineFinding;
-using diagnostics::roster::Roster;
+using findings::assess::Finding;
+using findings::assess::Severity;
+using findings::assess::UnresolvedUid;
+using findings::line::LineFinding;
+using tasks::roster::Roster;
 
 Finding finding(Severity severity) {
   return Finding(severity, "x", {}, "x");

@@ -53,7 +53,7 @@ struct WireBench {
     model->set_connection(Connection::connected("Simulator"));
   }
   ~WireBench() { settle(); }
-  const diagnostics::wire::WireView& view() const {
+  const state::wire::WireView& view() const {
     return *model->wire_log_model().wire_log()->view;
   }
 };
@@ -187,7 +187,7 @@ TEST(WireLogWindow, ExportWritesTheShownLogWithOneJsonlEndingAndNeverAFileAgain)
   const fs::path dir = bench.test.dir.path();
   record(bench.tape, 5);
   auto kept = std::make_shared<session::WireLog>(
-      diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
+      state::wire::Tape(state::wire::WireHeader{}));
   record(kept, 2);
   model.wire_log_model().set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
 

@@ -4,8 +4,8 @@
 
 namespace veltrix::client {
 
-std::size_t outstanding(const diagnostics::template_::UnitResult& unit) {
-  using diagnostics::template_::SettingOutcome;
+std::size_t outstanding(const tasks::template_::UnitResult& unit) {
+  using tasks::template_::SettingOutcome;
   return static_cast<std::size_t>(
       std::count_if(unit.changes.begin(), unit.changes.end(), [](const auto& change) {
         return change.outcome != SettingOutcome::Matched &&
@@ -13,11 +13,11 @@ std::size_t outstanding(const diagnostics::template_::UnitResult& unit) {
       }));
 }
 
-const rdm::Uid& id(const diagnostics::template_::UnitResult& unit) {
+const rdm::Uid& id(const tasks::template_::UnitResult& unit) {
   return unit.uid;
 }
 
-std::uint16_t id(const diagnostics::template_::SettingChange& change) {
+std::uint16_t id(const tasks::template_::SettingChange& change) {
   return change.pid;
 }
 

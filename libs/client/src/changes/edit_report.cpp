@@ -2,16 +2,16 @@
 
 namespace veltrix::client {
 
-bool took(diagnostics::edit::EditOutcome outcome) {
-  using diagnostics::edit::EditOutcome;
+bool took(tasks::edit::EditOutcome outcome) {
+  using tasks::edit::EditOutcome;
   return outcome == EditOutcome::Changed || outcome == EditOutcome::Unchanged;
 }
 
-bool took(const diagnostics::edit::EditReport& report) {
+bool took(const tasks::edit::EditReport& report) {
   return took(report.outcome);
 }
 
-std::uint8_t id(const diagnostics::edit::PersonalityChoice& choice) {
+std::uint8_t id(const tasks::edit::PersonalityChoice& choice) {
   return choice.number;
 }
 

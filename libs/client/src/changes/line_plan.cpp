@@ -4,14 +4,14 @@
 
 namespace veltrix::client {
 
-namespace plan = diagnostics::edit::plan;
+namespace plan = tasks::edit::plan;
 
 std::string model(const plan::LineUnit& unit) {
   const std::string uid = unit.uid.to_string();
   return uid.substr(0, uid.find(':')) + "/" + std::to_string(unit.model_id);
 }
 
-std::optional<diagnostics::edit::PersonalityChoice> choice(const plan::LineUnit& unit, int number) {
+std::optional<tasks::edit::PersonalityChoice> choice(const plan::LineUnit& unit, int number) {
   for (const auto& listed : unit.personalities) {
     if (listed.number == number) return listed;
   }

@@ -4,11 +4,11 @@
 
 namespace veltrix::client {
 
-std::uint8_t id(const diagnostics::sweep::SweepColumn& column) {
+std::uint8_t id(const tasks::sweep::SweepColumn& column) {
   return column.personality;
 }
 
-std::string id(const diagnostics::sweep::SweepDifference& difference) {
+std::string id(const tasks::sweep::SweepDifference& difference) {
   return json::write(difference);
 }
 

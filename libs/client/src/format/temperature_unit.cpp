@@ -82,16 +82,16 @@ std::string TemperatureUnit::core_tag() const {
                          *this);
 }
 
-std::string TemperatureUnit::text(const std::optional<diagnostics::text::Message>& message,
+std::string TemperatureUnit::text(const std::optional<text::Message>& message,
                                   std::string_view stored,
-                                  const diagnostics::snapshot::StatusEntry* quoting) const {
+                                  const findings::snapshot::StatusEntry* quoting) const {
   if (!message || message->id().empty()) return std::string(stored);
-  diagnostics::text::Args args = message->args();
+  text::Args args = message->args();
   if (quoting != nullptr) {
     if (auto quoted = args.find("text"); quoted != args.end())
       quoted->second = text(quoting->message, quoting->text);
   }
-  return render(diagnostics::text::Message(message->id(), std::move(args)), core_tag());
+  return render(text::Message(message->id(), std::move(args)), core_tag());
 }
 
 std::string core_locale_tag(std::string_view language, const std::optional<std::string>& region,
@@ -124,7 +124,7 @@ std::string preferred_language(const std::vector<std::string>& languages,
   return "en";
 }
 
-std::string render(const diagnostics::text::Message& message, std::string_view locale) {
+std::string render(const text::Message& message, std::string_view locale) {
   try {
     return session::render(message.id(), json::write(message.args()), locale);
   } catch (...) {

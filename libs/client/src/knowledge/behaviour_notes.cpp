@@ -2,9 +2,9 @@
 
 namespace veltrix::client {
 
-std::vector<diagnostics::behaviour::KnownCheck> notes_for(
-    const diagnostics::behaviour::KnownBehaviour& known, std::string_view check_id) {
-  std::vector<diagnostics::behaviour::KnownCheck> notes;
+std::vector<knowledge::quirks::KnownCheck> notes_for(
+    const knowledge::quirks::KnownBehaviour& known, std::string_view check_id) {
+  std::vector<knowledge::quirks::KnownCheck> notes;
   for (const auto& note : known.checks) {
     if (note.id == check_id) notes.push_back(note);
   }

@@ -2,11 +2,11 @@
 
 namespace veltrix::client {
 
-std::string id(const diagnostics::gdtf::GdtfProfile& profile) {
+std::string id(const knowledge::gdtf::GdtfProfile& profile) {
   return profile.file + ":" + profile.name;
 }
 
-const std::string& id(const diagnostics::gdtf::GdtfMode& mode) {
+const std::string& id(const knowledge::gdtf::GdtfMode& mode) {
   return mode.name;
 }
 

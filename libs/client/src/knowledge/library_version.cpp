@@ -31,7 +31,7 @@ std::optional<std::int64_t> whole_decimal(std::string_view text, std::int64_t lo
 
 }  // namespace
 
-Result<diagnostics::library::Version, VersionTextError> read_library_version(
+Result<knowledge::library::Version, VersionTextError> read_library_version(
     std::string_view text) {
   const VersionTextError refused{std::string(text)};
   const std::size_t dot = text.find('.');
@@ -44,7 +44,7 @@ Result<diagnostics::library::Version, VersionTextError> read_library_version(
   const auto date = whole_decimal(date_text, 0, kHighest);
   const auto n = whole_decimal(text.substr(dot + 1), 1, kHighest);
   if (!date || !n) return refused;
-  return diagnostics::library::Version{static_cast<std::uint32_t>(*date),
+  return knowledge::library::Version{static_cast<std::uint32_t>(*date),
                                        static_cast<std::uint32_t>(*n)};
 }
 

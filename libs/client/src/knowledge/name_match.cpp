@@ -2,8 +2,8 @@
 
 namespace veltrix::client {
 
-bool matched(diagnostics::share::NameMatch match) {
-  return match != diagnostics::share::NameMatch::None;
+bool matched(knowledge::share::NameMatch match) {
+  return match != knowledge::share::NameMatch::None;
 }
 
 }  // namespace veltrix::client

@@ -4,29 +4,29 @@
 
 #include "veltrix/client/knowledge/file_slug.hpp"
 #include "veltrix/client/knowledge/windows_device_name.hpp"
-#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
+#include "veltrix/findings/manufacturer_pids/hex_u16.hpp"
 
 namespace veltrix::client {
 
-bool is_empty(const diagnostics::export_::PidExport& pids) {
+bool is_empty(const knowledge::export_::PidExport& pids) {
   return pids.file.pids.empty() && pids.file.wanted.empty();
 }
 
-bool is_proposable(const diagnostics::export_::PidExport& pids) {
+bool is_proposable(const knowledge::export_::PidExport& pids) {
   return !is_empty(pids) && pids.problems.empty();
 }
 
-bool is_questions_only(const diagnostics::export_::PidExport& pids) {
+bool is_questions_only(const knowledge::export_::PidExport& pids) {
   return pids.file.pids.empty() && !pids.file.wanted.empty();
 }
 
-std::string offer_key(const diagnostics::export_::PidExport& pids) {
+std::string offer_key(const knowledge::export_::PidExport& pids) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "%04X:", static_cast<unsigned>(pids.manufacturer_id));
   return hex + pids.model;
 }
 
-std::string suggested_file_name(const diagnostics::export_::PidExport& pids) {
+std::string suggested_file_name(const knowledge::export_::PidExport& pids) {
   const std::string& brand = pids.file.manufacturer;
   std::string name = brand.starts_with("0x") ? std::string() : file_slug(brand);
   if (name.empty() || is_windows_device_name(name)) {
@@ -37,8 +37,8 @@ std::string suggested_file_name(const diagnostics::export_::PidExport& pids) {
   return name + ".json";
 }
 
-std::string id(const diagnostics::manufacturer_pids::PidEntry& entry) {
-  return diagnostics::manufacturer_pids::hex_id_text(entry.pid, 16);
+std::string id(const findings::manufacturer_pids::PidEntry& entry) {
+  return findings::manufacturer_pids::hex_id_text(entry.pid, 16);
 }
 
 }  // namespace veltrix::client

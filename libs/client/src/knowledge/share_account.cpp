@@ -2,7 +2,7 @@
 
 namespace veltrix::client {
 
-bool signed_in(const diagnostics::share::ShareAccount& account) {
+bool signed_in(const knowledge::share::ShareAccount& account) {
   return account.user.has_value();
 }
 

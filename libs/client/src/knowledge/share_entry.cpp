@@ -2,7 +2,7 @@
 
 namespace veltrix::client {
 
-std::string widths(const diagnostics::share::ShareEntry& entry) {
+std::string widths(const knowledge::share::ShareEntry& entry) {
   std::string text;
   for (const auto& mode : entry.modes) {
     if (!mode.dmxfootprint) continue;
@@ -12,11 +12,11 @@ std::string widths(const diagnostics::share::ShareEntry& entry) {
   return text.empty() ? "\u2014" : text;
 }
 
-std::string last_modified_date(const diagnostics::share::ShareEntry& entry) {
-  return diagnostics::share::date_of(entry.last_modified);
+std::string last_modified_date(const knowledge::share::ShareEntry& entry) {
+  return knowledge::share::date_of(entry.last_modified);
 }
 
-std::uint64_t id(const diagnostics::share::ShareEntry& entry) {
+std::uint64_t id(const knowledge::share::ShareEntry& entry) {
   return entry.rid;
 }
 
@@ -24,11 +24,11 @@ std::uint64_t id(const session::ShareSearchHit& hit) {
   return hit.entry.rid;
 }
 
-std::uint64_t id(const diagnostics::share::Candidate& candidate) {
+std::uint64_t id(const knowledge::share::Candidate& candidate) {
   return candidate.entry.rid;
 }
 
-const std::string& id(const diagnostics::share::ShareMode& mode) {
+const std::string& id(const knowledge::share::ShareMode& mode) {
   return mode.name;
 }
 

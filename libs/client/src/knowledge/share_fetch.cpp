@@ -4,11 +4,11 @@
 
 namespace veltrix::client {
 
-bool describes_the_unit(const diagnostics::share::Confirmation& confirmation) {
-  return std::holds_alternative<diagnostics::share::Confirmed>(confirmation);
+bool describes_the_unit(const knowledge::share::Confirmation& confirmation) {
+  return std::holds_alternative<knowledge::share::Confirmed>(confirmation);
 }
 
-bool kept(const diagnostics::share::Fetched& fetched) {
+bool kept(const knowledge::share::Fetched& fetched) {
   return fetched.path.has_value();
 }
 

@@ -4,13 +4,13 @@
 
 namespace veltrix::client {
 
-bool held_any(const diagnostics::share::Held& held) {
-  return !std::holds_alternative<diagnostics::share::NotHeld>(held);
+bool held_any(const knowledge::share::Held& held) {
+  return !std::holds_alternative<knowledge::share::NotHeld>(held);
 }
 
-std::optional<std::string> held_file(const diagnostics::share::Held& held) {
-  if (const auto* same = std::get_if<diagnostics::share::ThisRevision>(&held)) return same->file;
-  if (const auto* other = std::get_if<diagnostics::share::OtherRevision>(&held)) return other->file;
+std::optional<std::string> held_file(const knowledge::share::Held& held) {
+  if (const auto* same = std::get_if<knowledge::share::ThisRevision>(&held)) return same->file;
+  if (const auto* other = std::get_if<knowledge::share::OtherRevision>(&held)) return other->file;
   return std::nullopt;
 }
 

@@ -1,17 +1,17 @@
 #include "veltrix/client/knowledge/share_target.hpp"
 
-#include "veltrix/diagnostics/manufacturer_pids/hex_u16.hpp"
+#include "veltrix/findings/manufacturer_pids/hex_u16.hpp"
 
 namespace veltrix::client {
 
-std::string brand(const diagnostics::share::Target& target) {
+std::string brand(const knowledge::share::Target& target) {
   if (!target.brands.empty()) return target.brands.front();
-  return diagnostics::manufacturer_pids::hex_id_text(target.manufacturer_id, 16);
+  return findings::manufacturer_pids::hex_id_text(target.manufacturer_id, 16);
 }
 
-std::string model_name(const diagnostics::share::Target& target) {
+std::string model_name(const knowledge::share::Target& target) {
   if (target.model) return *target.model;
-  return "model " + diagnostics::manufacturer_pids::hex_id_text(target.model_id, 16);
+  return "model " + findings::manufacturer_pids::hex_id_text(target.model_id, 16);
 }
 
 }  // namespace veltrix::client

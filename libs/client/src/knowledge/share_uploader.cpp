@@ -2,12 +2,12 @@
 
 namespace veltrix::client {
 
-std::string raw(const diagnostics::share::Uploader& uploader) {
+std::string raw(const knowledge::share::Uploader& uploader) {
   return uploader.written();
 }
 
-std::string label(const diagnostics::share::Uploader& uploader) {
-  using Kind = diagnostics::share::Uploader::Kind;
+std::string label(const knowledge::share::Uploader& uploader) {
+  using Kind = knowledge::share::Uploader::Kind;
   switch (uploader.kind) {
     case Kind::Manufacturer:
       return "uploaded by the manufacturer";

@@ -2,7 +2,7 @@
 
 namespace veltrix::client {
 
-std::optional<std::string> meaning_of(const diagnostics::profile::ProfileSlot& slot, int value) {
+std::optional<std::string> meaning_of(const knowledge::profile::ProfileSlot& slot, int value) {
   for (const auto& band : slot.ranges) {
     if (band.from <= value && value <= band.to) return band.meaning;
   }

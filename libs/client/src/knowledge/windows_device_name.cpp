@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
-#include "veltrix/diagnostics/text/upper_case.hpp"
+#include "veltrix/text/upper_case.hpp"
 
 namespace veltrix::client {
 
 bool is_windows_device_name(std::string_view name) {
-  std::string base = diagnostics::text::upper_case(name.substr(0, name.find('.')));
+  std::string base = text::upper_case(name.substr(0, name.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
   for (const std::string_view device : kDevices) {

@@ -9,7 +9,7 @@ namespace veltrix::client {
 ClientError ClientError::from(const session::Error& error) {
   if (!error.is_widget()) return ClientError(error.message());
   return ClientError(error.text(),
-                     diagnostics::text::Message(error.id(), read_args_or_none(error.args_json())));
+                     text::Message(error.id(), read_args_or_none(error.args_json())));
 }
 
 ClientError ClientError::from(const json::Error& error) {

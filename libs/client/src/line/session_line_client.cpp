@@ -11,7 +11,7 @@ namespace veltrix::client {
 namespace {
 
 using Snapshot = SnapshotCache::Snapshot;
-using diagnostics::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DiagnosticSnapshot;
 
 std::vector<rdm::Uid> uids_of(const std::vector<std::string>& texts) {
   std::vector<rdm::Uid> parsed;
@@ -79,7 +79,7 @@ std::optional<session::DiscoverProgress> SessionLineClient::discovery_progress()
   return session_->discovery_progress();
 }
 
-std::optional<diagnostics::sweep::SweepProgress> SessionLineClient::sweep_progress() {
+std::optional<tasks::sweep::SweepProgress> SessionLineClient::sweep_progress() {
   return session_->sweep_progress();
 }
 
@@ -87,7 +87,7 @@ std::optional<session::PlanProgress> SessionLineClient::plan_progress() {
   return session_->plan_progress();
 }
 
-std::optional<diagnostics::edit::plan::Plan> SessionLineClient::plan_put_back() {
+std::optional<tasks::edit::plan::Plan> SessionLineClient::plan_put_back() {
   return session_->plan_put_back();
 }
 
@@ -136,15 +136,15 @@ std::optional<std::string> SessionLineClient::label_note(std::uint16_t manufactu
   }
 }
 
-diagnostics::edit::plan::CheckedPlan SessionLineClient::plan_check(
-    const std::vector<diagnostics::edit::plan::LineUnit>& line,
-    const diagnostics::edit::plan::Plan& plan) {
+tasks::edit::plan::CheckedPlan SessionLineClient::plan_check(
+    const std::vector<tasks::edit::plan::LineUnit>& line,
+    const tasks::edit::plan::Plan& plan) {
   return converting_errors([&] { return session_->plan_check(line, plan); });
 }
 
-diagnostics::edit::plan::Plan SessionLineClient::plan_reflow(
-    const std::vector<diagnostics::edit::plan::LineUnit>& line,
-    const diagnostics::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
+tasks::edit::plan::Plan SessionLineClient::plan_reflow(
+    const std::vector<tasks::edit::plan::LineUnit>& line,
+    const tasks::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
   const auto number = static_cast<std::uint8_t>(std::clamp<std::int64_t>(personality, 0, 255));
   return converting_errors(
       [&] { return session_->plan_reflow(line, plan, session::parse_uid(uid), number); });
@@ -190,11 +190,11 @@ QFuture<bool> SessionLineClient::starts_chosen() {
   return post([](session::Session& s) { return s.starts_chosen(); });
 }
 
-QFuture<std::vector<diagnostics::assess::UnresolvedUid>> SessionLineClient::discovery_unresolved() {
+QFuture<std::vector<findings::assess::UnresolvedUid>> SessionLineClient::discovery_unresolved() {
   return post([](session::Session& s) { return s.discovery_unresolved(); });
 }
 
-QFuture<std::optional<diagnostics::roster::Roster>> SessionLineClient::discovery_roster() {
+QFuture<std::optional<tasks::roster::Roster>> SessionLineClient::discovery_roster() {
   return post([](session::Session& s) { return s.discovery_roster(); });
 }
 
@@ -222,13 +222,13 @@ QFuture<Snapshot> SessionLineClient::snapshot(const std::string& uid) {
   });
 }
 
-QFuture<std::vector<diagnostics::captures::SavedSnapshot>> SessionLineClient::saved_snapshots(
+QFuture<std::vector<stores::captures::SavedSnapshot>> SessionLineClient::saved_snapshots(
     const std::string& uid) {
   return post([uid](session::Session& s) { return s.saved_snapshots(session::parse_uid(uid)); });
 }
 
-QFuture<diagnostics::compare::Comparison> SessionLineClient::compare(
-    const std::string& uid, const diagnostics::captures::SavedSnapshot& saved) {
+QFuture<findings::compare::Comparison> SessionLineClient::compare(
+    const std::string& uid, const stores::captures::SavedSnapshot& saved) {
   return post([uid, path = saved.path.string(), cache = snapshots_](session::Session& s) {
     const DiagnosticSnapshot earlier = session::read_saved_snapshot(path);
     const Snapshot current = cache->last(uid);
@@ -236,14 +236,14 @@ QFuture<diagnostics::compare::Comparison> SessionLineClient::compare(
   });
 }
 
-QFuture<std::vector<diagnostics::line::LineFinding>> SessionLineClient::line_findings(
+QFuture<std::vector<findings::line::LineFinding>> SessionLineClient::line_findings(
     const std::vector<std::string>& uids) {
   return post([uids, cache = snapshots_](session::Session& s) {
     return line_findings_of(s, cached_snapshots(*cache, uids));
   });
 }
 
-QFuture<std::vector<diagnostics::rig::RigRow>> SessionLineClient::rig_rows(
+QFuture<std::vector<tasks::rig::RigRow>> SessionLineClient::rig_rows(
     const std::vector<std::string>& uids) {
   return post([uids, cache = snapshots_](session::Session& s) {
     return rig_rows_of(s, cached_snapshots(*cache, uids));
@@ -308,11 +308,11 @@ QFuture<session::MonitorPoll> SessionLineClient::monitor_poll() {
   return post([](session::Session& s) { return s.monitor_poll(); });
 }
 
-QFuture<diagnostics::monitor::SessionSummary> SessionLineClient::monitor_summary() {
+QFuture<tasks::monitor::SessionSummary> SessionLineClient::monitor_summary() {
   return post([](session::Session& s) { return s.monitor_summary(); });
 }
 
-QFuture<diagnostics::monitor::LineSummary> SessionLineClient::monitor_line_summary() {
+QFuture<tasks::monitor::LineSummary> SessionLineClient::monitor_line_summary() {
   return post([](session::Session& s) { return s.monitor_line_summary(); });
 }
 
@@ -336,31 +336,31 @@ QFuture<bool> SessionLineClient::monitor_is_agents() {
   return post([](session::Session& s) { return s.monitor_agent_active(); });
 }
 
-QFuture<diagnostics::load::LoadPlanned> SessionLineClient::monitor_load_plan(
+QFuture<tasks::load::LoadPlanned> SessionLineClient::monitor_load_plan(
     std::int64_t level, std::int64_t seconds, const LevelPairs& slots) {
   return post([level, seconds, slots](session::Session& s) {
     return s.monitor_load_plan(load_request(level, seconds, slots));
   });
 }
 
-QFuture<diagnostics::load::LoadHold> SessionLineClient::monitor_load_start(
+QFuture<tasks::load::LoadHold> SessionLineClient::monitor_load_start(
     std::int64_t level, std::int64_t seconds, const LevelPairs& slots) {
   return post([level, seconds, slots](session::Session& s) {
     return s.monitor_load_start(load_request(level, seconds, slots));
   });
 }
 
-QFuture<std::optional<diagnostics::load::LoadHold>> SessionLineClient::monitor_load() {
+QFuture<std::optional<tasks::load::LoadHold>> SessionLineClient::monitor_load() {
   return post([](session::Session& s) { return s.monitor_load(); });
 }
 
-QFuture<std::optional<diagnostics::load::LoadReport>> SessionLineClient::monitor_load_stop() {
+QFuture<std::optional<tasks::load::LoadReport>> SessionLineClient::monitor_load_stop() {
   return post([](session::Session& s) { return s.monitor_load_stop(); });
 }
 
 // --- identify walks
 
-QFuture<diagnostics::identify::UnlabelledReport> SessionLineClient::identify_unlabelled(
+QFuture<tasks::identify::UnlabelledReport> SessionLineClient::identify_unlabelled(
     const std::vector<std::string>& uids) {
   return post([uids](session::Session& s) { return s.identify_unlabelled(uids_of(uids)); });
 }
@@ -369,11 +369,11 @@ QFuture<void> SessionLineClient::identify_walk_start(const std::vector<std::stri
   return post([uids](session::Session& s) { s.identify_walk_start(uids); });
 }
 
-QFuture<diagnostics::identify::WalkStep> SessionLineClient::identify_walk_step() {
+QFuture<tasks::identify::WalkStep> SessionLineClient::identify_walk_step() {
   return post([](session::Session& s) { return s.identify_walk_step(); });
 }
 
-QFuture<std::vector<diagnostics::scan::FailedFixture>> SessionLineClient::identify_walk_stop() {
+QFuture<std::vector<tasks::scan::FailedFixture>> SessionLineClient::identify_walk_stop() {
   return post([](session::Session& s) { return s.identify_walk_stop(); });
 }
 
@@ -383,7 +383,7 @@ QFuture<bool> SessionLineClient::can_send_dmx() {
   return post([](session::Session& s) { return s.can_send_dmx(); });
 }
 
-QFuture<diagnostics::output::HoldReport> SessionLineClient::hold_dmx(
+QFuture<tasks::output::HoldReport> SessionLineClient::hold_dmx(
     const std::optional<std::string>& fixture, std::optional<std::int64_t> all,
     const LevelPairs& levels, std::optional<std::pair<std::int64_t, std::int64_t>> placed,
     std::optional<std::int64_t> slots) {
@@ -392,7 +392,7 @@ QFuture<diagnostics::output::HoldReport> SessionLineClient::hold_dmx(
   });
 }
 
-QFuture<std::optional<diagnostics::output::HoldReport>> SessionLineClient::held_dmx() {
+QFuture<std::optional<tasks::output::HoldReport>> SessionLineClient::held_dmx() {
   return post([](session::Session& s) { return s.held_dmx(); });
 }
 
@@ -406,7 +406,7 @@ QFuture<std::string> SessionLineClient::stop_dmx() {
 
 // --- channel walks
 
-QFuture<diagnostics::walk::WalkPlan> SessionLineClient::channel_walk_start(const std::string& uid,
+QFuture<tasks::walk::WalkPlan> SessionLineClient::channel_walk_start(const std::string& uid,
                                                                            bool full_frame) {
   return post([uid, full_frame, cache = snapshots_](session::Session& s) {
     return s.channel_walk_start(*cache->last(uid), full_frame);
@@ -414,13 +414,13 @@ QFuture<diagnostics::walk::WalkPlan> SessionLineClient::channel_walk_start(const
 }
 
 QFuture<session::WalkResumed> SessionLineClient::channel_walk_resume(
-    const session::InterruptedRun& run, const diagnostics::running::Task& task) {
+    const session::InterruptedRun& run, const state::running::Task& task) {
   return post([path = run.path, id = task.id](session::Session& s) {
     return s.channel_walk_resume(path, id);
   });
 }
 
-QFuture<diagnostics::walk::WalkView> SessionLineClient::channel_walk_show(std::int64_t channel,
+QFuture<tasks::walk::WalkView> SessionLineClient::channel_walk_show(std::int64_t channel,
                                                                           std::int64_t step) {
   return post([channel, step](session::Session& s) {
     return s.channel_walk_show(narrowed<std::uint16_t>(channel, "channel"),
@@ -429,22 +429,22 @@ QFuture<diagnostics::walk::WalkView> SessionLineClient::channel_walk_show(std::i
 }
 
 QFuture<void> SessionLineClient::channel_walk_mark(std::int64_t channel,
-                                                   diagnostics::walk::Verdict verdict,
+                                                   tasks::walk::Verdict verdict,
                                                    const std::optional<std::string>& note) {
   return post([channel, verdict, note](session::Session& s) {
     s.channel_walk_mark(narrowed<std::uint16_t>(channel, "channel"), verdict, note);
   });
 }
 
-QFuture<std::optional<diagnostics::walk::WalkRecord>> SessionLineClient::channel_walk_finish() {
+QFuture<std::optional<tasks::walk::WalkRecord>> SessionLineClient::channel_walk_finish() {
   return post([](session::Session& s) { return s.channel_walk_finish(); });
 }
 
 // --- sweeps across personalities
 
-QFuture<diagnostics::sweep::SweepRecord> SessionLineClient::sweep(
+QFuture<tasks::sweep::SweepRecord> SessionLineClient::sweep(
     const std::string& uid, const std::vector<std::int64_t>& personalities,
-    diagnostics::sweep::SweepCheck check, std::int64_t seconds) {
+    tasks::sweep::SweepCheck check, std::int64_t seconds) {
   return post([uid, personalities, check, seconds](session::Session& s) {
     return s.sweep(sweep_request(uid, personalities, check, seconds));
   });
@@ -452,7 +452,7 @@ QFuture<diagnostics::sweep::SweepRecord> SessionLineClient::sweep(
 
 QFuture<session::ModeSweepStart> SessionLineClient::mode_sweep_start(
     const std::string& uid, const std::vector<std::int64_t>& personalities,
-    diagnostics::sweep::SweepCheck check) {
+    tasks::sweep::SweepCheck check) {
   return post([uid, personalities, check](session::Session& s) {
     return s.mode_sweep_start(sweep_request(uid, personalities, check, 0));
   });
@@ -462,12 +462,12 @@ QFuture<std::optional<session::ModeSweepStep>> SessionLineClient::mode_sweep_ent
   return post([](session::Session& s) { return s.mode_sweep_enter(); });
 }
 
-QFuture<std::optional<diagnostics::sweep::SweepRecord>> SessionLineClient::mode_sweep_finish() {
+QFuture<std::optional<tasks::sweep::SweepRecord>> SessionLineClient::mode_sweep_finish() {
   return post([](session::Session& s) { return s.mode_sweep_finish(); });
 }
 
-QFuture<std::vector<diagnostics::edit::EditReport>> SessionLineClient::recover_sweep(
-    const session::InterruptedRun& run, const diagnostics::running::Task& task) {
+QFuture<std::vector<tasks::edit::EditReport>> SessionLineClient::recover_sweep(
+    const session::InterruptedRun& run, const state::running::Task& task) {
   return post(
       [path = run.path, id = task.id](session::Session& s) { return s.recover_sweep(path, id); });
 }
@@ -480,18 +480,18 @@ QFuture<void> SessionLineClient::set_device_label(const std::string& uid,
       [uid, label](session::Session& s) { s.set_device_label(session::parse_uid(uid), label); });
 }
 
-QFuture<diagnostics::edit::Personalities> SessionLineClient::personalities(const std::string& uid) {
+QFuture<tasks::edit::Personalities> SessionLineClient::personalities(const std::string& uid) {
   return post([uid](session::Session& s) { return s.personalities(session::parse_uid(uid)); });
 }
 
-QFuture<diagnostics::edit::EditReport> SessionLineClient::set_address(const std::string& uid,
+QFuture<tasks::edit::EditReport> SessionLineClient::set_address(const std::string& uid,
                                                                       std::int64_t address) {
   return post([uid, address](session::Session& s) {
     return s.set_address(session::parse_uid(uid), narrowed<std::uint16_t>(address, "address"));
   });
 }
 
-QFuture<diagnostics::edit::EditReport> SessionLineClient::set_personality(const std::string& uid,
+QFuture<tasks::edit::EditReport> SessionLineClient::set_personality(const std::string& uid,
                                                                           std::int64_t number) {
   return post([uid, number](session::Session& s) {
     return s.set_personality(session::parse_uid(uid),
@@ -507,18 +507,18 @@ QFuture<void> SessionLineClient::set_counter(const std::string& uid, const std::
   });
 }
 
-QFuture<std::vector<diagnostics::edit::plan::LineUnit>> SessionLineClient::plan_line(
+QFuture<std::vector<tasks::edit::plan::LineUnit>> SessionLineClient::plan_line(
     const std::vector<std::string>& uids) {
   return post([uids](session::Session& s) { return s.plan_line(uids); });
 }
 
-QFuture<diagnostics::edit::plan::AppliedPlan> SessionLineClient::plan_apply(
-    const std::vector<diagnostics::edit::plan::LineUnit>& line,
-    const diagnostics::edit::plan::Plan& plan) {
+QFuture<tasks::edit::plan::AppliedPlan> SessionLineClient::plan_apply(
+    const std::vector<tasks::edit::plan::LineUnit>& line,
+    const tasks::edit::plan::Plan& plan) {
   return post([line, plan](session::Session& s) { return s.plan_apply(line, plan); });
 }
 
-QFuture<diagnostics::template_::SettingsTemplate> SessionLineClient::read_template(
+QFuture<tasks::template_::SettingsTemplate> SessionLineClient::read_template(
     const std::string& uid) {
   return post([this, uid](session::Session& s) {
     auto read = s.read_template(session::parse_uid(uid));
@@ -527,7 +527,7 @@ QFuture<diagnostics::template_::SettingsTemplate> SessionLineClient::read_templa
   });
 }
 
-QFuture<diagnostics::template_::SettingsTemplate> SessionLineClient::load_template(
+QFuture<tasks::template_::SettingsTemplate> SessionLineClient::load_template(
     const std::string& path) {
   return post([this, path](session::Session&) {
     auto read = session::Session::read_saved_template(path);
@@ -536,7 +536,7 @@ QFuture<diagnostics::template_::SettingsTemplate> SessionLineClient::load_templa
   });
 }
 
-QFuture<std::vector<diagnostics::captures::SavedTemplate>> SessionLineClient::saved_templates() {
+QFuture<std::vector<tasks::template_::SavedTemplate>> SessionLineClient::saved_templates() {
   return post([](session::Session& s) { return s.saved_templates(); });
 }
 
@@ -548,7 +548,7 @@ QFuture<void> SessionLineClient::delete_template(const std::string& path) {
   return post([path](session::Session& s) { s.delete_saved_template(path); });
 }
 
-QFuture<diagnostics::template_::ApplyReport> SessionLineClient::apply_template(
+QFuture<tasks::template_::ApplyReport> SessionLineClient::apply_template(
     const std::string& key, const std::vector<std::string>& uids, bool dry_run) {
   return post([this, key, uids, dry_run](session::Session& s) {
     const auto& kept = templates_.kept(key);
@@ -556,7 +556,7 @@ QFuture<diagnostics::template_::ApplyReport> SessionLineClient::apply_template(
   });
 }
 
-QFuture<diagnostics::finish::FinishReport> SessionLineClient::finish_repair(
+QFuture<findings::finish::FinishReport> SessionLineClient::finish_repair(
     const std::string& uid, bool new_lamp, bool record_sensors,
     const std::optional<std::string>& note) {
   return post([uid, new_lamp, record_sensors, note, cache = snapshots_](session::Session& s) {
@@ -569,7 +569,7 @@ QFuture<diagnostics::finish::FinishReport> SessionLineClient::finish_repair(
   });
 }
 
-QFuture<diagnostics::repair_sheet::RepairSheet> SessionLineClient::repair_sheet(
+QFuture<tasks::repair_sheet::RepairSheet> SessionLineClient::repair_sheet(
     const std::string& uid, const std::optional<std::string>& shop) {
   return post(
       [uid, shop](session::Session& s) { return s.repair_sheet(session::parse_uid(uid), shop); });
@@ -593,14 +593,14 @@ QFuture<ProfileCapture> SessionLineClient::capture_profile(const std::string& ui
   });
 }
 
-QFuture<diagnostics::profile::ProfileSlots> SessionLineClient::profile_slots(
+QFuture<knowledge::quirks::ProfileSlots> SessionLineClient::profile_slots(
     const std::string& uid) {
   return post([uid, cache = snapshots_](session::Session& s) {
     return s.profile_slots(*cache->last(uid));
   });
 }
 
-QFuture<diagnostics::quirks::QuirkReport> SessionLineClient::quirks(const std::string& uid) {
+QFuture<knowledge::quirks::QuirkReport> SessionLineClient::quirks(const std::string& uid) {
   return post(
       [uid, cache = snapshots_](session::Session& s) { return s.quirks(*cache->last(uid)); });
 }
@@ -613,11 +613,11 @@ QFuture<void> SessionLineClient::set_gdtf_dir(const std::optional<std::string>& 
   return post([dir](session::Session& s) { s.set_gdtf_dir(dir); });
 }
 
-QFuture<diagnostics::gdtf::GdtfLibrary> SessionLineClient::gdtf_library() {
+QFuture<knowledge::gdtf::GdtfLibrary> SessionLineClient::gdtf_library() {
   return post([](session::Session& s) { return s.gdtf_library(); });
 }
 
-QFuture<diagnostics::gdtf::GdtfMatch> SessionLineClient::gdtf_match(const std::string& uid) {
+QFuture<knowledge::gdtf::GdtfMatch> SessionLineClient::gdtf_match(const std::string& uid) {
   return post(
       [uid, cache = snapshots_](session::Session& s) { return s.gdtf_match(*cache->last(uid)); });
 }
@@ -626,11 +626,11 @@ QFuture<std::uint32_t> SessionLineClient::gdtf_write_samples() {
   return post([](session::Session& s) { return s.gdtf_write_samples(); });
 }
 
-QFuture<diagnostics::share::ShareAccount> SessionLineClient::share_account() {
+QFuture<knowledge::share::ShareAccount> SessionLineClient::share_account() {
   return post([](session::Session& s) { return s.share_account(); });
 }
 
-QFuture<diagnostics::share::ShareAccount> SessionLineClient::share_sign_in(
+QFuture<knowledge::share::ShareAccount> SessionLineClient::share_sign_in(
     const std::string& user, const std::string& password) {
   // The job holds the password only until it has run; no error carries it.
   return post([user, password](session::Session& s) { return s.share_sign_in(user, password); });
@@ -655,13 +655,13 @@ QFuture<std::vector<session::ShareSearchHit>> SessionLineClient::share_search(
   });
 }
 
-QFuture<diagnostics::share::Shortlist> SessionLineClient::share_shortlist(const std::string& uid) {
+QFuture<knowledge::share::Shortlist> SessionLineClient::share_shortlist(const std::string& uid) {
   return post([uid, cache = snapshots_](session::Session& s) {
     return s.share_shortlist(*cache->last(uid));
   });
 }
 
-QFuture<diagnostics::share::Fetched> SessionLineClient::share_fetch(
+QFuture<knowledge::share::Fetched> SessionLineClient::share_fetch(
     std::uint64_t rid, const std::optional<std::string>& uid, bool keep_unconfirmed) {
   return post([rid, uid, keep_unconfirmed, cache = snapshots_](session::Session& s) {
     std::optional<DiagnosticSnapshot> unit;
@@ -670,7 +670,7 @@ QFuture<diagnostics::share::Fetched> SessionLineClient::share_fetch(
   });
 }
 
-QFuture<diagnostics::export_::PidExport> SessionLineClient::export_pids(const std::string& uid,
+QFuture<knowledge::export_::PidExport> SessionLineClient::export_pids(const std::string& uid,
                                                                         bool share) {
   return post([uid, share, cache = snapshots_](session::Session& s) {
     return s.export_pids(*cache->last(uid), share);
@@ -701,7 +701,7 @@ QFuture<void> SessionLineClient::set_captures_dir(const std::optional<std::strin
   return post([dir](session::Session& s) { s.set_captures_dir(dir); });
 }
 
-QFuture<std::vector<diagnostics::captures::SavedNote>> SessionLineClient::notes(
+QFuture<std::vector<stores::captures::SavedNote>> SessionLineClient::notes(
     const std::string& uid) {
   return post([uid](session::Session& s) { return s.notes(session::parse_uid(uid)); });
 }
@@ -722,22 +722,22 @@ QFuture<std::vector<session::SymptomName>> SessionLineClient::symptoms() {
   return post([](session::Session& s) { return s.symptoms(); });
 }
 
-QFuture<std::vector<diagnostics::symptom::Symptom>> SessionLineClient::complaint(
+QFuture<std::vector<findings::symptom::Symptom>> SessionLineClient::complaint(
     const std::string& uid) {
   return post([uid](session::Session& s) { return s.complaint(session::parse_uid(uid)); });
 }
 
 QFuture<std::string> SessionLineClient::set_complaint(
     const std::string& uid, std::optional<std::int64_t> about,
-    const std::vector<diagnostics::symptom::Symptom>& symptoms) {
+    const std::vector<findings::symptom::Symptom>& symptoms) {
   return post([uid, about, symptoms](session::Session& s) {
     return s.set_complaint(session::parse_uid(uid), unix_ms(about), symptoms);
   });
 }
 
-QFuture<std::vector<diagnostics::symptom::SymptomReading>> SessionLineClient::read_complaint(
+QFuture<std::vector<findings::symptom::SymptomReading>> SessionLineClient::read_complaint(
     const std::string& uid, const std::vector<std::string>& line_uids,
-    const std::vector<diagnostics::symptom::Symptom>& symptoms) {
+    const std::vector<findings::symptom::Symptom>& symptoms) {
   return post([uid, line_uids, symptoms, cache = snapshots_](session::Session& s) {
     return read_complaint_of(s, *cache, uid, line_uids, symptoms);
   });

@@ -24,37 +24,37 @@ rdm::Uid uid_of(std::string_view text) {
 
 }  // namespace
 
-diagnostics::load::LoadRequest load_request(std::int64_t level, std::int64_t seconds,
+tasks::load::LoadRequest load_request(std::int64_t level, std::int64_t seconds,
                                             const LevelPairs& slots) {
-  diagnostics::load::LoadRequest request;
+  tasks::load::LoadRequest request;
   request.level = narrowed<std::uint8_t>(level, "level");
   request.seconds = narrowed<std::uint32_t>(seconds, "seconds");
   request.slots = levels_of(slots);
   return request;
 }
 
-diagnostics::output::HoldPlan hold_plan(const std::optional<std::string>& fixture,
+tasks::output::HoldPlan hold_plan(const std::optional<std::string>& fixture,
                                         std::optional<std::int64_t> all, const LevelPairs& levels,
                                         std::optional<std::pair<std::int64_t, std::int64_t>> placed,
                                         std::optional<std::int64_t> slots) {
-  diagnostics::output::HoldPlan plan;
+  tasks::output::HoldPlan plan;
   if (fixture) plan.fixture = uid_of(*fixture);
   if (all) plan.all = narrowed<std::uint8_t>(*all, "level");
   plan.levels = levels_of(levels);
   if (placed) {
     plan.placed =
-        diagnostics::output::Placement{narrowed<std::uint16_t>(placed->first, "start address"),
+        tasks::output::Placement{narrowed<std::uint16_t>(placed->first, "start address"),
                                        narrowed<std::uint16_t>(placed->second, "footprint")};
   }
   if (slots) plan.slots = narrowed<std::uint16_t>(*slots, "slot count");
   return plan;
 }
 
-diagnostics::sweep::SweepRequest sweep_request(std::string_view uid,
+tasks::sweep::SweepRequest sweep_request(std::string_view uid,
                                                const std::vector<std::int64_t>& personalities,
-                                               diagnostics::sweep::SweepCheck check,
+                                               tasks::sweep::SweepCheck check,
                                                std::int64_t seconds) {
-  diagnostics::sweep::SweepRequest request;
+  tasks::sweep::SweepRequest request;
   request.uid = uid_of(uid);
   for (std::int64_t number : personalities) {
     request.personalities.push_back(narrowed<std::uint8_t>(number, "personality"));

@@ -4,11 +4,11 @@
 
 namespace veltrix::client {
 
-void TemplateCache::keep(std::string key, diagnostics::template_::SettingsTemplate read) {
+void TemplateCache::keep(std::string key, tasks::template_::SettingsTemplate read) {
   templates_.insert_or_assign(std::move(key), std::move(read));
 }
 
-const diagnostics::template_::SettingsTemplate& TemplateCache::kept(std::string_view key) const {
+const tasks::template_::SettingsTemplate& TemplateCache::kept(std::string_view key) const {
   auto found = templates_.find(key);
   if (found == templates_.end()) throw ClientError("no template read from " + std::string(key));
   return found->second;

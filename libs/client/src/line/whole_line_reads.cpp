@@ -2,9 +2,9 @@
 
 namespace veltrix::client {
 
-std::vector<diagnostics::snapshot::DiagnosticSnapshot> cached_snapshots(
+std::vector<findings::snapshot::DiagnosticSnapshot> cached_snapshots(
     const SnapshotCache& cache, const std::vector<std::string>& uids) {
-  std::vector<diagnostics::snapshot::DiagnosticSnapshot> found;
+  std::vector<findings::snapshot::DiagnosticSnapshot> found;
   for (const auto& text : uids) {
     auto uid = rdm::Uid::parse(text);
     if (!uid) continue;

@@ -5,7 +5,7 @@
 
 namespace veltrix::client {
 
-namespace compare = diagnostics::compare;
+namespace compare = findings::compare;
 
 namespace {
 const compare::DifferenceKinds* kinds(const compare::Difference& difference) { return &difference; }
@@ -17,10 +17,10 @@ std::chrono::milliseconds elapsed(const compare::Comparison& comparison) {
 
 UnixMoment taken_at(const compare::SnapshotRef& snapshot) { return unix_moment(snapshot.taken_at_unix_ms); }
 
-const std::filesystem::path& id(const diagnostics::captures::SavedSnapshot& saved) { return saved.path; }
+const std::filesystem::path& id(const stores::captures::SavedSnapshot& saved) { return saved.path; }
 
-diagnostics::text::Message message(const compare::Change& change) {
-  return diagnostics::text::Message(change.id, change.args);
+text::Message message(const compare::Change& change) {
+  return text::Message(change.id, change.args);
 }
 
 std::optional<std::uint16_t> sub_device(const compare::Difference& difference) {
@@ -36,13 +36,13 @@ std::optional<std::uint16_t> sub_device(const compare::Difference& difference) {
       static_cast<const compare::DifferenceKinds&>(difference));
 }
 
-const diagnostics::snapshot::StatusEntry* status_entry(const compare::Difference& difference) {
+const findings::snapshot::StatusEntry* status_entry(const compare::Difference& difference) {
   if (const auto* appeared = std::get_if<compare::StatusAppeared>(kinds(difference))) return &appeared->entry;
   if (const auto* cleared = std::get_if<compare::StatusCleared>(kinds(difference))) return &cleared->entry;
   return nullptr;
 }
 
-const diagnostics::snapshot::QueuedEntry* queued_entry(const compare::Difference& difference) {
+const findings::snapshot::QueuedEntry* queued_entry(const compare::Difference& difference) {
   if (const auto* queued = std::get_if<compare::Queued>(kinds(difference))) return &queued->entry;
   return nullptr;
 }

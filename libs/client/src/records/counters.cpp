@@ -4,11 +4,11 @@
 
 namespace veltrix::client {
 
-bool is_unlisted(const diagnostics::snapshot::Counters& counters, std::string_view name) {
+bool is_unlisted(const findings::snapshot::Counters& counters, std::string_view name) {
   if (!counters.unlisted) return false;
   return std::ranges::any_of(
       *counters.unlisted,
-      [&](const diagnostics::snapshot::UnlistedCounter& entry) { return entry.counter == name; });
+      [&](const findings::assess::UnlistedCounter& entry) { return entry.counter == name; });
 }
 
 }  // namespace veltrix::client

@@ -5,7 +5,7 @@
 #include "records/plain_numbers.hpp"
 #include "records/translated.hpp"
 #include "veltrix/client/records/mute_reply.hpp"
-#include "veltrix/diagnostics/snapshot/values.hpp"
+#include "veltrix/findings/snapshot/values.hpp"
 
 namespace veltrix::client {
 
@@ -24,26 +24,26 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-std::optional<std::string> serial_text(const diagnostics::snapshot::DeviceExtras& extras) {
+std::optional<std::string> serial_text(const findings::snapshot::DeviceExtras& extras) {
   if (extras.serial_number) return extras.serial_number;
   if (extras.serial_number_blank) return translated("blank");
   return std::nullopt;
 }
 
-std::optional<std::string> serial_source(const diagnostics::snapshot::DeviceExtras& extras) {
+std::optional<std::string> serial_source(const findings::snapshot::DeviceExtras& extras) {
   if (!extras.serial_number_pid) return std::nullopt;
   const std::uint16_t pid = *extras.serial_number_pid;
   const std::string name =
       pid < kFirstManufacturerPid
           ? translated("SERIAL_NUMBER")
-          : filled(translated("manufacturer PID 0x%04X"), "0x%04X", diagnostics::snapshot::hex4(pid));
+          : filled(translated("manufacturer PID 0x%04X"), "0x%04X", findings::snapshot::hex4(pid));
   if (extras.serial_number_blank)
     return filled(translated("%1 answered with nothing printable in it, so this unit has no serial to give"),
                   "%1", name);
   return filled(translated("Read from %1"), "%1", name);
 }
 
-std::optional<std::string> orientation(const diagnostics::snapshot::DeviceExtras& extras) {
+std::optional<std::string> orientation(const findings::snapshot::DeviceExtras& extras) {
   std::vector<std::string> parts;
   if (extras.pan_invert) parts.emplace_back(*extras.pan_invert ? "pan inverted" : "pan normal");
   if (extras.tilt_invert) parts.emplace_back(*extras.tilt_invert ? "tilt inverted" : "tilt normal");
@@ -52,7 +52,7 @@ std::optional<std::string> orientation(const diagnostics::snapshot::DeviceExtras
   return joined(parts);
 }
 
-std::optional<std::string> dmx_stream(const diagnostics::snapshot::DeviceExtras& extras) {
+std::optional<std::string> dmx_stream(const findings::snapshot::DeviceExtras& extras) {
   if (!extras.comms_nsc) return std::nullopt;
   const auto& nsc = *extras.comms_nsc;
   std::vector<std::string> parts;
@@ -69,7 +69,7 @@ std::optional<std::string> dmx_stream(const diagnostics::snapshot::DeviceExtras&
   return joined(parts);
 }
 
-bool is_empty(const diagnostics::snapshot::DeviceExtras& e) {
+bool is_empty(const findings::snapshot::DeviceExtras& e) {
   const bool no_serial = !e.serial_number_pid && !e.serial_number;
   const bool no_lists = e.product_details.empty() && e.tags.empty() && e.presets.empty() && e.findings.empty();
   const bool no_urls = !e.manufacturer_url && !e.product_url && !e.firmware_url && !e.metadata_url;

@@ -5,12 +5,12 @@
 namespace veltrix::client {
 
 std::chrono::sys_time<std::chrono::milliseconds> taken_at(
-    const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+    const findings::snapshot::DiagnosticSnapshot& snapshot) {
   return std::chrono::sys_time<std::chrono::milliseconds>(
       std::chrono::milliseconds(static_cast<std::int64_t>(snapshot.taken_at_unix_ms)));
 }
 
-std::string display_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+std::string display_name(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const auto& identity = snapshot.identity;
   const std::string* brand = nullptr;
   if (snapshot.manufacturer)

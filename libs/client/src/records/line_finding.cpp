@@ -4,7 +4,7 @@
 
 namespace veltrix::client {
 
-std::string id(const diagnostics::line::LineFinding& finding) {
+std::string id(const findings::line::LineFinding& finding) {
   std::string out = finding.finding.id + ':';
   for (std::size_t i = 0; i < finding.uids.size(); ++i) {
     if (i > 0) out += ',';
@@ -14,13 +14,13 @@ std::string id(const diagnostics::line::LineFinding& finding) {
 }
 
 bool shared_on_purpose(std::span<const rdm::Uid> uids,
-                       std::span<const diagnostics::line::LineFinding> findings) {
+                       std::span<const findings::line::LineFinding> findings) {
   // A unit repeated in `uids` does not share slots with itself.
   const bool two_units =
       std::ranges::any_of(uids, [&](const rdm::Uid& uid) { return uid != uids.front(); });
   if (!two_units) return false;
-  return std::ranges::any_of(findings, [&](const diagnostics::line::LineFinding& f) {
-    if (f.finding.severity != diagnostics::assess::Severity::Ok) return false;
+  return std::ranges::any_of(findings, [&](const findings::line::LineFinding& f) {
+    if (f.finding.severity != findings::assess::Severity::Ok) return false;
     if (std::ranges::find(kSharedAddressIds, f.finding.id) == kSharedAddressIds.end()) return false;
     return std::ranges::all_of(
         uids, [&](const rdm::Uid& uid) { return std::ranges::find(f.uids, uid) != f.uids.end(); });

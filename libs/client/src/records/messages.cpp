@@ -4,7 +4,7 @@
 
 namespace veltrix::client {
 
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 std::string_view label(Severity severity) {
   switch (severity) {
@@ -20,21 +20,21 @@ std::string_view label(Severity severity) {
 
 std::optional<Severity> severity_named(std::string_view text) {
   for (Severity s : {Severity::Ok, Severity::Warning, Severity::Error})
-    if (diagnostics::assess::json_name(s) == text) return s;
+    if (findings::assess::json_name(s) == text) return s;
   return std::nullopt;
 }
 
-std::optional<std::string> text_arg(const diagnostics::text::Args& args, std::string_view name) {
+std::optional<std::string> text_arg(const text::Args& args, std::string_view name) {
   auto found = args.find(name);
   if (found == args.end() || !found->second.is_text()) return std::nullopt;
   return found->second.as_text();
 }
 
-Result<diagnostics::text::Args, json::Error> read_args(std::string_view args_json) {
-  return json::read<diagnostics::text::Args>(args_json);
+Result<text::Args, json::Error> read_args(std::string_view args_json) {
+  return json::read<text::Args>(args_json);
 }
 
-diagnostics::text::Args read_args_or_none(std::string_view args_json) {
+text::Args read_args_or_none(std::string_view args_json) {
   auto args = read_args(args_json);
   if (!args) return {};
   return std::move(args).value();

@@ -1,14 +1,14 @@
 #include "veltrix/client/records/param_info.hpp"
 
-#include "veltrix/diagnostics/snapshot/values.hpp"
+#include "veltrix/findings/snapshot/values.hpp"
 #include "veltrix/rdm/pid/metadata/int_kind.hpp"
 
 namespace veltrix::client {
 
-std::int64_t id(const diagnostics::snapshot::ParamInfo& param) { return param.pid; }
+std::int64_t id(const findings::snapshot::ParamInfo& param) { return param.pid; }
 
-std::string pid_hex(const diagnostics::snapshot::ParamInfo& param) {
-  return diagnostics::snapshot::hex4(param.pid);
+std::string pid_hex(const findings::snapshot::ParamInfo& param) {
+  return findings::snapshot::hex4(param.pid);
 }
 
 std::optional<std::string> label(const rdm::pid::metadata::DecodedField& field) {

@@ -4,9 +4,9 @@
 
 namespace veltrix::client {
 
-std::int64_t id(const diagnostics::snapshot::PresetEntry& entry) { return entry.scene; }
+std::int64_t id(const findings::snapshot::PresetEntry& entry) { return entry.scene; }
 
-std::optional<std::string> timing(const diagnostics::snapshot::PresetEntry& entry) {
+std::optional<std::string> timing(const findings::snapshot::PresetEntry& entry) {
   if (entry.up_fade == 0 && entry.down_fade == 0 && entry.wait == 0) return std::nullopt;
   return "up " + one_decimal(entry.up_fade / 10.0) + " s / down " + one_decimal(entry.down_fade / 10.0) +
          " s / wait " + one_decimal(entry.wait / 10.0) + " s";

@@ -2,11 +2,11 @@
 
 namespace veltrix::client {
 
-std::string id(const diagnostics::rig::RigRow& row) {
+std::string id(const tasks::rig::RigRow& row) {
   return row.uid.to_string();
 }
 
-std::string title(const diagnostics::rig::RigRow& row) {
+std::string title(const tasks::rig::RigRow& row) {
   if (row.label) return *row.label;
   if (row.model) return *row.model;
   return {};

@@ -4,7 +4,7 @@
 
 namespace veltrix::client {
 
-std::vector<std::string> notes(const diagnostics::snapshot::SelfTestEntry& entry) {
+std::vector<std::string> notes(const findings::snapshot::SelfTestEntry& entry) {
   std::vector<std::string> out;
   if (entry.status) out.push_back(entry.status->text());
   if (entry.result_label) out.push_back(*entry.result_label);

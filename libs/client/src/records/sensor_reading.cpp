@@ -7,7 +7,7 @@ namespace veltrix::client {
 
 namespace {
 
-using diagnostics::snapshot::SensorReading;
+using findings::snapshot::SensorReading;
 
 // The engine keeps each limit as exactly two values, minimum then maximum.
 LimitEnds ends(const std::pair<double, double>& limits, bool low_undefined, bool high_undefined) {
@@ -38,7 +38,7 @@ std::vector<double> normal_band(const SensorReading& reading) {
 }
 
 bool definition_unreadable(const SensorReading& reading) {
-  return std::ranges::any_of(reading.notes, [](const diagnostics::assess::Finding& note) {
+  return std::ranges::any_of(reading.notes, [](const findings::assess::Finding& note) {
     return std::string_view(note.id).starts_with("sensor-definition-");
   });
 }

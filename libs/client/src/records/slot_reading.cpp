@@ -1,14 +1,14 @@
 #include "veltrix/client/records/slot_reading.hpp"
 
-#include "veltrix/diagnostics/snapshot/values.hpp"
+#include "veltrix/findings/snapshot/values.hpp"
 
 namespace veltrix::client {
 
-bool is_primary(const diagnostics::snapshot::SlotReading& slot) { return slot.kind == "primary"; }
+bool is_primary(const findings::snapshot::SlotReading& slot) { return slot.kind == "primary"; }
 
-std::string display_label(const diagnostics::snapshot::SlotReading& slot) {
+std::string display_label(const findings::snapshot::SlotReading& slot) {
   if (slot.label) return *slot.label;
-  if (slot.slot_id) return "slot id " + diagnostics::snapshot::hex4(*slot.slot_id);
+  if (slot.slot_id) return "slot id " + findings::snapshot::hex4(*slot.slot_id);
   return "unlabeled";
 }
 

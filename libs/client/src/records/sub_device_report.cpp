@@ -2,9 +2,9 @@
 
 namespace veltrix::client {
 
-std::int64_t id(const diagnostics::snapshot::SubDeviceReport& report) { return report.number; }
+std::int64_t id(const findings::snapshot::SubDeviceReport& report) { return report.number; }
 
-std::string display_name(const diagnostics::snapshot::SubDeviceReport& report) {
+std::string display_name(const findings::snapshot::SubDeviceReport& report) {
   std::string out;
   if (report.device_label) out = "\u201C" + *report.device_label + "\u201D";
   if (report.model_description && !report.model_description->empty()) {

@@ -39,7 +39,7 @@ std::string AppLog::os() {
   return text;
 }
 
-std::optional<diagnostics::applog::Panic> AppLog::start() {
+std::optional<state::applog::Panic> AppLog::start() {
   try {
     return session::start_app_log(os());
   } catch (...) {
@@ -72,7 +72,7 @@ QFuture<std::filesystem::path> AppLog::write_report(const std::filesystem::path&
   });
 }
 
-std::chrono::system_clock::time_point panic_time(const diagnostics::applog::Panic& panic) {
+std::chrono::system_clock::time_point panic_time(const state::applog::Panic& panic) {
   return std::chrono::system_clock::time_point(std::chrono::milliseconds(panic.at_unix_ms));
 }
 

@@ -4,13 +4,13 @@
 
 namespace veltrix::client {
 
-using diagnostics::running::TaskKind;
+using state::running::TaskKind;
 
-bool changed(const diagnostics::running::SweepState& sweep) {
+bool changed(const state::running::SweepState& sweep) {
   return sweep.personality_was != sweep.personality_now;
 }
 
-bool said_only(const diagnostics::running::Task& task) {
+bool said_only(const state::running::Task& task) {
   switch (task.kind) {
     case TaskKind::Load:
     case TaskKind::Output:
@@ -24,11 +24,11 @@ bool said_only(const diagnostics::running::Task& task) {
   return true;
 }
 
-bool held_output(const diagnostics::running::Task& task) {
+bool held_output(const state::running::Task& task) {
   return task.holds_output && !task.simulated;
 }
 
-std::chrono::system_clock::time_point started_at(const diagnostics::running::Task& task) {
+std::chrono::system_clock::time_point started_at(const state::running::Task& task) {
   return std::chrono::system_clock::time_point(std::chrono::milliseconds(task.started_at_unix_ms));
 }
 

@@ -38,7 +38,7 @@ std::optional<PidLibrary> PidLibrary::for_application() {
   return PidLibrary{bundled_dir(), *user, url != nullptr && *url != '\0' ? url : default_url(), 5};
 }
 
-std::optional<diagnostics::library::Version> PidLibrary::installed() const {
+std::optional<knowledge::library::Version> PidLibrary::installed() const {
   try {
     return session::pid_library_installed(bundled.value_or(""), user);
   } catch (...) {
@@ -54,7 +54,7 @@ std::optional<std::string> PidLibrary::file_for(std::uint16_t manufacturer_id) c
   }
 }
 
-diagnostics::library::Inventory PidLibrary::inventory(bool simulated,
+knowledge::library::Inventory PidLibrary::inventory(bool simulated,
                                                       std::string_view locale) const {
   return converting_errors([&] {
     return session::pid_library_inventory(bundled.value_or(""), user, locale, simulated);

@@ -12,9 +12,9 @@ std::vector<Recovery::Run> Recovery::interrupted() {
   }
 }
 
-QFuture<diagnostics::monitor::SessionSummary> Recovery::close_session(const Run& run,
+QFuture<tasks::monitor::SessionSummary> Recovery::close_session(const Run& run,
                                                                       const Task& task) {
-  return in_background<diagnostics::monitor::SessionSummary>(
+  return in_background<tasks::monitor::SessionSummary>(
       [path = run.path, id = task.id] { return session::recover_close_session(path, id); });
 }
 
@@ -38,7 +38,7 @@ QFuture<void> Recovery::dismiss(const Run& run, const Task& task) {
       [path = run.path, id = task.id] { session::recover_dismiss(path, id); });
 }
 
-QFuture<std::vector<diagnostics::edit::EditReport>> Recovery::put_back_sweep(
+QFuture<std::vector<tasks::edit::EditReport>> Recovery::put_back_sweep(
     SessionLineClient& line, const Run& run, const Task& task) {
   return line.post(
       [path = run.path, id = task.id](session::Session& s) { return s.recover_sweep(path, id); });

@@ -41,7 +41,7 @@ std::vector<session::UniverseRow> RigClient::universes(const std::optional<std::
   return converting_errors([&] { return session::artnet_universes(address, simulated); });
 }
 
-std::vector<diagnostics::text::Sentence> RigClient::notices() const {
+std::vector<text::Sentence> RigClient::notices() const {
   return converting_errors([&] { return rig_->notice_sentences(); });
 }
 

@@ -18,7 +18,7 @@ std::string counter_title(std::string_view counter) {
   return std::string(counter);
 }
 
-std::string title(const diagnostics::finish::CounterReset& reset) {
+std::string title(const findings::finish::CounterReset& reset) {
   return counter_title(rdm::pid::config::json_name(reset.counter));
 }
 

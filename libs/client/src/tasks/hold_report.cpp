@@ -2,8 +2,8 @@
 
 namespace veltrix::client {
 
-bool is_zero(const diagnostics::output::HoldReport& report) { return report.channels.empty(); }
+bool is_zero(const tasks::output::HoldReport& report) { return report.channels.empty(); }
 
-std::int64_t id(const diagnostics::output::HeldChannel& channel) { return channel.channel; }
+std::int64_t id(const tasks::output::HeldChannel& channel) { return channel.channel; }
 
 }  // namespace veltrix::client

@@ -2,6 +2,6 @@
 
 namespace veltrix::client {
 
-std::uint64_t id(const diagnostics::load::LoadReport& report) { return report.started_ms; }
+std::uint64_t id(const tasks::load::LoadReport& report) { return report.started_ms; }
 
 }  // namespace veltrix::client

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <variant>
 
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
 
 namespace veltrix::client {
 
-namespace monitor = diagnostics::monitor;
+namespace monitor = tasks::monitor;
 
 namespace {
 
@@ -31,7 +31,7 @@ class Hash {
     }
   }
   // Equal arguments hash alike: a float by its bit pattern, as they compare.
-  void args(const diagnostics::text::Args& args) {
+  void args(const text::Args& args) {
     number(args.size());
     for (const auto& [name, arg] : args) {
       bytes(name);
@@ -41,7 +41,7 @@ class Hash {
       else bytes(arg.as_text());
     }
   }
-  void event(const monitor::Event& event) {
+  void event(const veltrix::tasks::poll::Event& event) {
     number(event.at_ms);
     // The change by its kind and its facts as its message words them.
     number(event.delta.index());
@@ -61,30 +61,30 @@ class Hash {
 
 }  // namespace
 
-std::uint64_t id(const monitor::Event& event) {
+std::uint64_t id(const veltrix::tasks::poll::Event& event) {
   Hash hash;
   hash.event(event);
   return hash.value();
 }
 
-std::uint64_t id(const monitor::LineEvent& event) {
+std::uint64_t id(const veltrix::tasks::poll::LineEvent& event) {
   Hash hash;
   hash.bytes(event.uid.to_string());
   hash.event(event.event);
   return hash.value();
 }
 
-diagnostics::assess::Severity severity(const monitor::Event& event) { return monitor::severity_of(event.delta); }
-diagnostics::assess::Severity severity(const monitor::LineEvent& event) { return severity(event.event); }
+findings::assess::Severity severity(const veltrix::tasks::poll::Event& event) { return monitor::severity_of(event.delta); }
+findings::assess::Severity severity(const veltrix::tasks::poll::LineEvent& event) { return severity(event.event); }
 
-diagnostics::text::Message message(const monitor::Event& event) {
-  return diagnostics::text::Message(event.id, event.args);
+text::Message message(const veltrix::tasks::poll::Event& event) {
+  return text::Message(event.id, event.args);
 }
 
-const diagnostics::snapshot::StatusEntry* status_entry(const monitor::Event& event) {
-  const monitor::DeltaKinds& kinds = event.delta;
-  if (const auto* appeared = std::get_if<monitor::StatusAppeared>(&kinds)) return &appeared->entry;
-  if (const auto* cleared = std::get_if<monitor::StatusCleared>(&kinds)) return &cleared->entry;
+const findings::snapshot::StatusEntry* status_entry(const veltrix::tasks::poll::Event& event) {
+  const veltrix::tasks::poll::DeltaKinds& kinds = event.delta;
+  if (const auto* appeared = std::get_if<veltrix::tasks::poll::StatusAppeared>(&kinds)) return &appeared->entry;
+  if (const auto* cleared = std::get_if<veltrix::tasks::poll::StatusCleared>(&kinds)) return &cleared->entry;
   return nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 namespace veltrix::client {
 
-UnixMoment written_at(const diagnostics::repair_sheet::RepairSheet& sheet) {
+UnixMoment written_at(const tasks::repair_sheet::RepairSheet& sheet) {
   return unix_moment(sheet.written_at_unix_ms);
 }
 

@@ -13,18 +13,18 @@ std::string sensor_display_name(std::int64_t sub_device, std::string_view name) 
   return "#" + decimal(sub_device) + " " + std::string(name);
 }
 
-std::int64_t id(const diagnostics::monitor::SensorSample& sample) {
+std::int64_t id(const tasks::poll::SensorSample& sample) {
   return sensor_id(sample.sub_device, sample.number);
 }
-std::int64_t id(const diagnostics::monitor::SensorStats& stats) { return sensor_id(stats.sub_device, stats.number); }
-std::int64_t id(const diagnostics::load::SensorMovement& movement) {
+std::int64_t id(const tasks::monitor::SensorStats& stats) { return sensor_id(stats.sub_device, stats.number); }
+std::int64_t id(const tasks::load::SensorMovement& movement) {
   return sensor_id(movement.sub_device, movement.number);
 }
 
-std::string display_name(const diagnostics::monitor::SensorStats& stats) {
+std::string display_name(const tasks::monitor::SensorStats& stats) {
   return sensor_display_name(stats.sub_device, stats.name);
 }
-std::string display_name(const diagnostics::load::SensorMovement& movement) {
+std::string display_name(const tasks::load::SensorMovement& movement) {
   return sensor_display_name(movement.sub_device, movement.name);
 }
 

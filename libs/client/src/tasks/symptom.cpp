@@ -2,7 +2,7 @@
 
 namespace veltrix::client {
 
-namespace symptom = diagnostics::symptom;
+namespace symptom = findings::symptom;
 
 const std::array<symptom::Symptom, 7>& all_symptoms() { return symptom::kSymptoms; }
 

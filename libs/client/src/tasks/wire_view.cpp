@@ -1,24 +1,24 @@
 #include "veltrix/client/tasks/wire_view.hpp"
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/snapshot/values.hpp"
+#include "veltrix/findings/snapshot/values.hpp"
 #include "veltrix/rdm/wire/exchange.hpp"
 
 namespace veltrix::client {
 
-bool has_older(const diagnostics::wire::WireView& page) { return page.offset > 0; }
+bool has_older(const state::wire::WireView& page) { return page.offset > 0; }
 
-bool has_newer(const diagnostics::wire::WireView& page) { return page.offset + page.rows.size() < page.matched; }
+bool has_newer(const state::wire::WireView& page) { return page.offset + page.rows.size() < page.matched; }
 
-UnixMoment started_at(const diagnostics::captures::WireHeader& header) {
+UnixMoment started_at(const state::wire::WireHeader& header) {
   return unix_moment(header.started_at_unix_ms);
 }
 
-std::uint64_t id(const diagnostics::wire::WireRow& row) { return row.number; }
+std::uint64_t id(const state::wire::WireRow& row) { return row.number; }
 
-std::string pid_label(const diagnostics::wire::WireRequest& request) {
+std::string pid_label(const state::wire::WireRequest& request) {
   if (request.pid_name) return *request.pid_name;
-  return diagnostics::snapshot::hex4(request.pid);
+  return findings::snapshot::hex4(request.pid);
 }
 
 std::string spaced_hex(std::string_view text) {

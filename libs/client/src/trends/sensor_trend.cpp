@@ -5,7 +5,7 @@
 
 namespace veltrix::client {
 
-SensorTrend SensorTrend::from_samples(std::span<const diagnostics::monitor::LeanSample> samples,
+SensorTrend SensorTrend::from_samples(std::span<const tasks::poll::LeanSample> samples,
                                       std::uint16_t sub_device, std::uint8_t number,
                                       std::optional<double> baseline, std::uint64_t started_ms) {
   std::vector<Point> points;

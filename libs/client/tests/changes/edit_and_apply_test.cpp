@@ -8,8 +8,8 @@
 namespace veltrix::client {
 namespace edit_and_apply_test {
 
-namespace edit = diagnostics::edit;
-namespace template_ = diagnostics::template_;
+namespace edit = tasks::edit;
+namespace template_ = tasks::template_;
 
 TEST(EditReport, TookWhenTheUnitHoldsTheWantedValue) {
   struct Case {

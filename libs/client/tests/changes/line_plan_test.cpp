@@ -9,8 +9,8 @@
 namespace veltrix::client {
 namespace line_plan_test {
 
-namespace plan = diagnostics::edit::plan;
-using diagnostics::text::Sentence;
+namespace plan = tasks::edit::plan;
+using text::Sentence;
 using Json = nlohmann::json;
 
 rdm::Uid uid(std::string_view text) {
@@ -63,7 +63,7 @@ plan::UnitCheck unit_check(std::string_view u, bool refused, bool moves) {
   check.from = plan::Setting{1, 1, 4};
   check.to = plan::Setting{static_cast<std::uint16_t>(moves ? 5 : 1), 1, 4};
   check.in_plan = true;
-  if (refused) check.refusals.emplace_back("plan-twice", diagnostics::text::Args{}, "twice");
+  if (refused) check.refusals.emplace_back("plan-twice", text::Args{}, "twice");
   return check;
 }
 

@@ -5,8 +5,8 @@
 namespace veltrix::client {
 namespace settings_template_test {
 
-namespace template_ = diagnostics::template_;
-using diagnostics::text::Sentence;
+namespace template_ = tasks::template_;
+using text::Sentence;
 
 template_::SettingsTemplate reference() {
   template_::SettingsTemplate t;
@@ -111,10 +111,10 @@ TEST(SettingsTemplate, SheetsCompareValuesByKindOnly) {
 }
 
 TEST(SettingsTemplate, StoredTemplatesAndNotesByPath) {
-  const diagnostics::captures::SavedTemplate saved{"/store/templates/dimmers.json", "dimmers",
+  const tasks::template_::SavedTemplate saved{"/store/templates/dimmers.json", "dimmers",
                                                    reference()};
   EXPECT_EQ(id(saved), "/store/templates/dimmers.json");
-  diagnostics::captures::SavedNote note;
+  stores::captures::SavedNote note;
   note.path = "/store/7FF1:00000042/note.json";
   EXPECT_EQ(id(note), note.path);
 }

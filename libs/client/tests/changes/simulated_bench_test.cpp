@@ -21,8 +21,8 @@
 namespace veltrix::client {
 namespace simulated_bench_test {
 
-namespace plan = diagnostics::edit::plan;
-namespace template_ = diagnostics::template_;
+namespace plan = tasks::edit::plan;
+namespace template_ = tasks::template_;
 
 const rdm::Uid kAura = *rdm::Uid::parse("4D50:0A1B2C3D");
 const rdm::Uid kDimmer = *rdm::Uid::parse("7FF1:00000042");
@@ -139,11 +139,11 @@ TEST(SimulatedBench, LinePlanReadCheckedAndApplied) {
 
 TEST(SimulatedBench, StepByStepSweepOfTwoModes) {
   Bench bench;
-  diagnostics::sweep::SweepRequest request;
+  tasks::sweep::SweepRequest request;
   request.uid = kAura;
   request.personalities = {1, 3};
   const auto started = bench.line->mode_sweep_start(request);
-  EXPECT_EQ(started.original, (diagnostics::sweep::Original{2, 1}));
+  EXPECT_EQ(started.original, (tasks::sweep::Original{2, 1}));
   std::vector<std::uint8_t> entered;
   while (const auto step = bench.line->mode_sweep_enter()) entered.push_back(id(step->column));
   EXPECT_EQ(entered, (std::vector<std::uint8_t>{1, 3}));

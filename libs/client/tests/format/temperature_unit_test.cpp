@@ -8,7 +8,7 @@
 namespace veltrix::client {
 namespace temperature_unit_test {
 
-using diagnostics::text::Message;
+using text::Message;
 
 TEST(TemperatureUnit, RawValuesAndTheStoredChoice) {
   for (auto choice : TemperatureUnit::all_cases()) {
@@ -68,7 +68,7 @@ TEST(TemperatureUnit, TextRendersTheMessageAgainInTheChosenUnit) {
   EXPECT_NE(in_f.find("°F"), std::string::npos) << in_f;
 
   // No message, or one without an id: the stored text, quoted entry ignored.
-  diagnostics::snapshot::StatusEntry quoted;
+  findings::snapshot::StatusEntry quoted;
   quoted.message = hot;
   quoted.text = "as stored";
   EXPECT_EQ(fahrenheit.text(std::nullopt, "stored", &quoted), "stored");

@@ -5,25 +5,24 @@
 namespace veltrix::client {
 namespace behaviour_notes_test {
 
-namespace behaviour = diagnostics::behaviour;
 
-behaviour::KnownCheck note(std::string id, std::string source) {
-  return {std::move(id), "fails-check", behaviour::Agreement::Agrees, {}, std::move(source)};
+veltrix::knowledge::quirks::KnownCheck note(std::string id, std::string source) {
+  return {std::move(id), "fails-check", veltrix::knowledge::quirks::Agreement::Agrees, {}, std::move(source)};
 }
 
 TEST(BehaviourNotes, EveryNoteOfTheCheckInOrder) {
-  const behaviour::KnownBehaviour known{
+  const veltrix::knowledge::quirks::KnownBehaviour known{
       "Beam 7",
       "acme/beam-7.json",
       {note("identify-stored", "manual p.4"), note("mute-mutes", "bench log"),
        note("identify-stored", "service note 12")},
       std::nullopt};
   struct Case {
-    const behaviour::KnownBehaviour* known;
+    const veltrix::knowledge::quirks::KnownBehaviour* known;
     std::string_view check;
     std::vector<std::string> sources;
   };
-  const behaviour::KnownBehaviour empty{};
+  const veltrix::knowledge::quirks::KnownBehaviour empty{};
   const Case cases[] = {
       {&known, "identify-stored", {"manual p.4", "service note 12"}},
       {&known, "mute-mutes", {"bench log"}},

@@ -5,7 +5,7 @@
 namespace veltrix::client {
 namespace gdtf_ids_test {
 
-namespace gdtf = diagnostics::gdtf;
+namespace gdtf = knowledge::gdtf;
 
 gdtf::GdtfProfile profile(std::string file, std::string name) {
   gdtf::GdtfProfile p;

@@ -5,13 +5,13 @@
 namespace veltrix::client {
 namespace library_inventory_test {
 
-namespace library = diagnostics::library;
+namespace library = knowledge::library;
 
 library::LoadedTable table(std::size_t pids, std::size_t overridden) {
   library::LoadedTable t;
   t.path = "/tables/t" + std::to_string(pids) + ".json";
   for (std::size_t i = 0; i < pids; ++i) {
-    diagnostics::manufacturer_pids::PidEntry entry;
+    findings::manufacturer_pids::PidEntry entry;
     entry.pid = static_cast<std::uint16_t>(0x8000 + i);
     entry.name = "P" + std::to_string(i);
     t.pids.push_back(entry);
@@ -55,7 +55,7 @@ TEST(LibraryInventory, EffectiveSumsAndEmptyLooksAtTablesAndProblems) {
   EXPECT_EQ(id(others.profiles[0]), "/models/acme/beam.json");
 
   library::Inventory troubled;
-  troubled.problems.emplace_back("pid-table-unreadable", diagnostics::text::Args{}, "unreadable");
+  troubled.problems.emplace_back("pid-table-unreadable", text::Args{}, "unreadable");
   EXPECT_FALSE(is_empty(troubled));
 
   inventory.tables = {table(10, 4), table(5, 0), table(3, 3)};

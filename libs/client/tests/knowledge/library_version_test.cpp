@@ -5,7 +5,7 @@
 namespace veltrix::client {
 namespace library_version_test {
 
-using diagnostics::library::Version;
+using knowledge::library::Version;
 
 TEST(LibraryVersion, ReadsTheKeptText) {
   struct Case {

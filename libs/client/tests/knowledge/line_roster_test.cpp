@@ -5,8 +5,8 @@
 namespace veltrix::client {
 namespace line_roster_test {
 
-namespace assess = diagnostics::assess;
-namespace roster = diagnostics::roster;
+namespace assess = findings::assess;
+namespace roster = tasks::roster;
 
 rdm::Uid uid(std::string_view text) {
   return *rdm::Uid::parse(text);

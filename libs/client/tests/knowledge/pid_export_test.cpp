@@ -5,11 +5,11 @@
 namespace veltrix::client {
 namespace pid_export_test {
 
-namespace export_ = diagnostics::export_;
-using diagnostics::text::Sentence;
+namespace export_ = knowledge::export_;
+using text::Sentence;
 
-diagnostics::manufacturer_pids::PidEntry entry(std::uint16_t pid, std::string name) {
-  diagnostics::manufacturer_pids::PidEntry e;
+findings::manufacturer_pids::PidEntry entry(std::uint16_t pid, std::string name) {
+  findings::manufacturer_pids::PidEntry e;
   e.pid = pid;
   e.name = std::move(name);
   return e;
@@ -24,8 +24,8 @@ export_::PidExport capture(bool entries, bool wanted, bool problem, bool warning
   if (entries) e.file.pids.push_back(entry(0x8001, "FAN_MODE"));
   if (wanted) e.file.wanted.push_back(0x8002);
   if (problem)
-    e.problems.emplace_back("validate-prototyping-block", diagnostics::text::Args{}, "p");
-  if (warning) e.warnings.emplace_back("validate-brand-mismatch", diagnostics::text::Args{}, "w");
+    e.problems.emplace_back("validate-prototyping-block", text::Args{}, "p");
+  if (warning) e.warnings.emplace_back("validate-brand-mismatch", text::Args{}, "w");
   e.known = {0x8003};  // known parameters never count
   return e;
 }

@@ -5,8 +5,8 @@
 namespace veltrix::client {
 namespace profile_export_test {
 
-namespace profile = diagnostics::profile;
-using diagnostics::text::Args;
+namespace profile = knowledge::profile;
+using text::Args;
 
 TEST(ProfileExport, ProposableUnlessAProblem) {
   profile::ProfileExport capture;

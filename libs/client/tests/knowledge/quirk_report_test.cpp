@@ -5,9 +5,9 @@
 namespace veltrix::client {
 namespace quirk_report_test {
 
-namespace quirks = diagnostics::quirks;
-namespace lifetime = diagnostics::lifetime;
-using diagnostics::text::Sentence;
+namespace quirks = knowledge::quirks;
+namespace lifetime = knowledge::lifetime;
+using text::Sentence;
 
 Sentence sentence(std::string id) {
   return Sentence(id, {}, "text of " + id);
@@ -69,7 +69,7 @@ TEST(QuirkReport, IdentityNoteSplitsOnTheModelFileNote) {
   for (const auto& c : cases) {
     quirks::IdentityNote note;
     for (std::size_t i = 0; i < c.notes.size(); ++i) {
-      note.notes.emplace_back(c.notes[i], diagnostics::text::Args{}, std::to_string(i));
+      note.notes.emplace_back(c.notes[i], text::Args{}, std::to_string(i));
     }
     const auto first = model_file_note(note);
     EXPECT_EQ(first.has_value(), c.model_file.has_value());

@@ -7,7 +7,7 @@
 namespace veltrix::client {
 namespace share_entry_test {
 
-namespace share = diagnostics::share;
+namespace share = knowledge::share;
 
 share::ShareEntry with_modes(std::vector<std::optional<std::uint16_t>> footprints) {
   share::ShareEntry entry;

@@ -13,7 +13,7 @@
 namespace veltrix::client {
 namespace share_records_test {
 
-namespace share = diagnostics::share;
+namespace share = knowledge::share;
 
 TEST(ShareRecords, SignedInWhenAUserIsKept) {
   share::ShareAccount account;

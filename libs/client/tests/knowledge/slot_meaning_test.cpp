@@ -5,7 +5,7 @@
 namespace veltrix::client {
 namespace slot_meaning_test {
 
-namespace profile = diagnostics::profile;
+namespace profile = knowledge::profile;
 
 TEST(SlotMeaning, FirstBandHoldingTheValueBothEndsIncluded) {
   const profile::ProfileSlot banded{1, "Shutter", {{0, 31, "closed"}, {32, 255, "strobe"}}};

@@ -25,8 +25,8 @@ TEST(LineCaches, KeepTheNewestAndRefuseWhatWasNeverKept) {
   const rdm::Uid unit = rdm::Uid::parse("7FF0:00000002").value();
   EXPECT_EQ(refusal([&] { snapshots.last("7FF0:00000002"); }),
             "no snapshot taken for 7FF0:00000002");
-  auto first = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>();
-  auto second = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>();
+  auto first = std::make_shared<const findings::snapshot::DiagnosticSnapshot>();
+  auto second = std::make_shared<const findings::snapshot::DiagnosticSnapshot>();
   snapshots.store(unit, first);
   snapshots.store(unit, second);
   EXPECT_EQ(snapshots.last("7ff0:00000002"), second)
@@ -37,7 +37,7 @@ TEST(LineCaches, KeepTheNewestAndRefuseWhatWasNeverKept) {
   TemplateCache templates;
   EXPECT_EQ(refusal([&] { templates.kept("/templates/spot.json"); }),
             "no template read from /templates/spot.json");
-  diagnostics::template_::SettingsTemplate read;
+  tasks::template_::SettingsTemplate read;
   templates.keep("7FF0:00000002", read);
   EXPECT_EQ(&templates.kept("7FF0:00000002"), &templates.kept("7FF0:00000002"));
   EXPECT_EQ(refusal([&] { templates.kept("7FF0:00000003"); }),

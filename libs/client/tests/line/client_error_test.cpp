@@ -13,7 +13,7 @@
 namespace veltrix::client {
 namespace client_error_test {
 
-using diagnostics::text::Message;
+using text::Message;
 
 ClientError converted(const std::function<void()>& failing) {
   try {

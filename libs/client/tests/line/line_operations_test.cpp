@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "veltrix/client/line/session_line_client.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
-#include "veltrix/diagnostics/share/transport.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
+#include "veltrix/knowledge/share/transport.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 #include "veltrix/session/app_line.hpp"
@@ -75,7 +75,7 @@ TEST_F(OnTheBench, ASnapshotServesEveryCacheReader) {
   EXPECT_NO_THROW(result_of(line->export_pids(uids[0], false)));
   EXPECT_NO_THROW(result_of(line->export_pids_file(uids[0], false)));
   EXPECT_NO_THROW(
-      result_of(line->read_complaint(uids[0], uids, {diagnostics::symptom::Symptom::Dim})));
+      result_of(line->read_complaint(uids[0], uids, {findings::symptom::Symptom::Dim})));
   (void)result_of(line->channel_walk_start(uids[0], false));
   EXPECT_TRUE(result_of(line->channel_walk_finish()).has_value());
 
@@ -148,7 +148,7 @@ TEST_F(OnTheBench, MonitorStartsCacheTheirBaselines) {
 
 TEST_F(OnTheBench, TheAssistantsScansAreCachedAndABadTextIsDropped) {
   auto assistant = line->session()->app_line();
-  diagnostics::scan::ScanRequest request;
+  tasks::scan::ScanRequest request;
   request.uid = rdm::Uid::parse(uids[1]).value();
   ASSERT_TRUE(assistant->scan(request, [] { return false; }));
   {
@@ -189,8 +189,8 @@ TEST_F(OnTheBench, ACapturedProfileCarriesItsModelFilesText) {
 }
 
 TEST_F(OnTheBench, ASignInFailureNeverCarriesThePassword) {
-  line->session()->use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
-  diagnostics::share::HttpShareOptions nowhere;
+  line->session()->use_share_secrets(std::make_unique<state::secrets::MemoryStore>());
+  knowledge::share::HttpShareOptions nowhere;
   nowhere.base = "http://127.0.0.1:9/";  // nothing listens there
   nowhere.timeout = std::chrono::seconds(5);
   line->session()->use_share_endpoint(nowhere);
@@ -203,7 +203,7 @@ TEST_F(OnTheBench, ASignInFailureNeverCarriesThePassword) {
 TEST_F(OnTheBench, PlanReflowClampsThePersonality) {
   const auto units = result_of(line->plan_line({uids[0]}));
   ASSERT_EQ(units.size(), 1u);
-  diagnostics::edit::plan::Plan plan;
+  tasks::edit::plan::Plan plan;
   plan.rows.push_back({units[0].uid, units[0].address, units[0].personality});
   EXPECT_EQ(line->plan_reflow(units, plan, uids[0], -3),
             line->session()->plan_reflow(units, plan, units[0].uid, 0));

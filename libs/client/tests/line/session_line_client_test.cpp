@@ -24,9 +24,9 @@ TEST(SessionLineClient, CancelSweepReachesTheSweepThatHoldsTheLine) {
   ASSERT_FALSE(found.empty());
 
   std::atomic<bool> sweep_ended = false;
-  diagnostics::sweep::SweepRequest request;
+  tasks::sweep::SweepRequest request;
   request.uid = found.front();
-  request.check = diagnostics::sweep::SweepCheck::Load;
+  request.check = tasks::sweep::SweepCheck::Load;
   request.seconds = 600;  // would hold the line for ten minutes a mode
   auto sweep = line->post([request, &sweep_ended](session::Session& s) {
     auto record = s.sweep(request);
@@ -40,7 +40,7 @@ TEST(SessionLineClient, CancelSweepReachesTheSweepThatHoldsTheLine) {
   EXPECT_FALSE(after.isFinished());
 
   line->cancel_sweep();  // at once, on this thread, while the executor is held
-  diagnostics::sweep::SweepRecord record = result_of(sweep);
+  tasks::sweep::SweepRecord record = result_of(sweep);
   EXPECT_TRUE(record.incomplete);
   EXPECT_TRUE(result_of(after)) << "the second call ran before the sweep returned";
 }

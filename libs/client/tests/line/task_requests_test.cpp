@@ -14,7 +14,7 @@ namespace veltrix::client {
 namespace task_requests_test {
 
 using Json = nlohmann::json;
-using diagnostics::sweep::SweepCheck;
+using tasks::sweep::SweepCheck;
 
 template <class T>
 Json written(const T& request) {

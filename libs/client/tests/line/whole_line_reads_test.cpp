@@ -9,7 +9,7 @@
 namespace veltrix::client {
 namespace whole_line_reads_test {
 
-using diagnostics::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DiagnosticSnapshot;
 using Units = std::span<const DiagnosticSnapshot>;
 
 std::vector<rdm::Uid> uids_of(Units units) {
@@ -23,13 +23,13 @@ struct CountingEngine {
   mutable std::vector<std::string> calls;
   mutable std::vector<std::vector<rdm::Uid>> given;
 
-  std::vector<diagnostics::line::LineFinding> line_findings(Units units) const {
+  std::vector<findings::line::LineFinding> line_findings(Units units) const {
     note("line_findings", units);
-    return {diagnostics::line::LineFinding{{}, uids_of(units), {}}};
+    return {findings::line::LineFinding{{}, uids_of(units), {}}};
   }
-  std::vector<diagnostics::rig::RigRow> rig_rows(Units units) const {
+  std::vector<tasks::rig::RigRow> rig_rows(Units units) const {
     note("rig_rows", units);
-    return std::vector<diagnostics::rig::RigRow>(units.size());
+    return std::vector<tasks::rig::RigRow>(units.size());
   }
   std::string rig_csv(Units units) const {
     note("rig_csv", units);
@@ -39,12 +39,12 @@ struct CountingEngine {
     note("rig_sensors_csv", units);
     return "sensors";
   }
-  std::vector<diagnostics::symptom::SymptomReading> read_complaint(
-      const DiagnosticSnapshot& unit, const std::vector<diagnostics::line::LineFinding>& findings,
-      const std::vector<diagnostics::symptom::Symptom>&) const {
+  std::vector<findings::symptom::SymptomReading> read_complaint(
+      const DiagnosticSnapshot& unit, const std::vector<findings::line::LineFinding>& findings,
+      const std::vector<findings::symptom::Symptom>&) const {
     calls.push_back("read_complaint");
     given.push_back({unit.uid});
-    return std::vector<diagnostics::symptom::SymptomReading>(findings.size());
+    return std::vector<findings::symptom::SymptomReading>(findings.size());
   }
 
   void note(const char* name, Units units) const {

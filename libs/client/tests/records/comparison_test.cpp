@@ -11,9 +11,9 @@
 namespace veltrix::client {
 namespace comparison_test {
 
-namespace compare = diagnostics::compare;
-using diagnostics::snapshot::QueuedEntry;
-using diagnostics::snapshot::StatusEntry;
+namespace compare = findings::compare;
+using findings::snapshot::QueuedEntry;
+using findings::snapshot::StatusEntry;
 
 TEST(ComparisonTimes, ElapsedAndTakenAtKeepTheMilliseconds) {
   compare::Comparison comparison;
@@ -26,7 +26,7 @@ TEST(ComparisonTimes, ElapsedAndTakenAtKeepTheMilliseconds) {
   ref.taken_at_unix_ms = 0;
   EXPECT_EQ(taken_at(ref), UnixMoment{});
 
-  diagnostics::captures::SavedSnapshot saved;
+  stores::captures::SavedSnapshot saved;
   saved.path = "/data/7FF1-00000042/20260101T000000Z-snapshot.json";
   EXPECT_EQ(id(saved), saved.path);
 }
@@ -100,7 +100,7 @@ TEST(ComparisonOnTheBench, AQueuedMessageThatAppearedReads) {
   EXPECT_EQ(said.id(), "compare-queued");
   EXPECT_EQ(said.id(), change->id);
   EXPECT_EQ(said.args(), change->args);
-  EXPECT_FALSE(said.render(diagnostics::text::Locale()).empty());
+  EXPECT_FALSE(said.render(text::Locale()).empty());
 }
 
 }  // namespace comparison_test

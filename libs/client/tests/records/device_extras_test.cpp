@@ -8,8 +8,8 @@
 namespace veltrix::client {
 namespace device_extras_test {
 
-using diagnostics::snapshot::DeviceExtras;
-using diagnostics::text::Sentence;
+using findings::snapshot::DeviceExtras;
+using text::Sentence;
 
 DeviceExtras bare() {
   DeviceExtras extras;
@@ -116,7 +116,7 @@ TEST(DeviceExtrasIsEmpty, EachConditionAlone) {
       {"serial", [](DeviceExtras& e) { e.serial_number = "1"; }, false},
       {"product details", [](DeviceExtras& e) { e.product_details = {"LED"}; }, false},
       {"tags", [](DeviceExtras& e) { e.tags = {"stage left"}; }, false},
-      {"presets", [&](DeviceExtras& e) { e.presets = {diagnostics::snapshot::PresetEntry{1, {}, said}}; }, false},
+      {"presets", [&](DeviceExtras& e) { e.presets = {findings::snapshot::PresetEntry{1, {}, said}}; }, false},
       {"findings", [](DeviceExtras& e) { e.findings.emplace_back(); }, false},
       {"manufacturer URL", [](DeviceExtras& e) { e.manufacturer_url = ""; }, false},
       {"metadata URL", [](DeviceExtras& e) { e.metadata_url = "https://a.example"; }, false},

@@ -9,8 +9,8 @@
 namespace veltrix::client {
 namespace dmx_slots_params_test {
 
-using diagnostics::snapshot::DmxConfig;
-using diagnostics::snapshot::SlotReading;
+using findings::snapshot::DmxConfig;
+using findings::snapshot::SlotReading;
 
 TEST(DmxConfigFootprints, PlacingAndWhatDeviceInfoSaid) {
   struct Case {
@@ -72,7 +72,7 @@ TEST(SlotReadingLabel, LabelThenSlotIdThenUnlabeled) {
 TEST(ParamInfoDisplay, IdHexAndFieldLabels) {
   const std::pair<std::uint16_t, const char*> pids[] = {{36611, "0x8F03"}, {96, "0x0060"}, {0, "0x0000"}};
   for (const auto& [pid, hex] : pids) {
-    diagnostics::snapshot::ParamInfo param;
+    findings::snapshot::ParamInfo param;
     param.pid = pid;
     EXPECT_EQ(id(param), pid);
     EXPECT_EQ(pid_hex(param), hex);

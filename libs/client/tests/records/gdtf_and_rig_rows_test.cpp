@@ -12,7 +12,7 @@
 namespace veltrix::client {
 namespace gdtf_and_rig_rows_test {
 
-using diagnostics::rig::RigRow;
+using tasks::rig::RigRow;
 
 TEST(RigRowTitle, LabelElseModelElseEmpty) {
   const std::optional<std::string> none;
@@ -39,9 +39,9 @@ TEST(RigRowTitle, LabelElseModelElseEmpty) {
 }
 
 TEST(GdtfRows, IdentifiedByPersonalityAndFile) {
-  diagnostics::gdtf::ModeRow mode{3, "Extended", 24, std::nullopt, false};
+  knowledge::gdtf::ModeRow mode{3, "Extended", 24, std::nullopt, false};
   EXPECT_EQ(id(mode), 3);
-  diagnostics::gdtf::GdtfRef ref{"Robe_Spiider.gdtf", "Spiider", "Robe", std::nullopt};
+  knowledge::gdtf::GdtfRef ref{"Robe_Spiider.gdtf", "Spiider", "Robe", std::nullopt};
   EXPECT_EQ(id(ref), "Robe_Spiider.gdtf");
 }
 

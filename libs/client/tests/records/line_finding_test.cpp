@@ -11,9 +11,9 @@
 namespace veltrix::client {
 namespace line_finding_test {
 
-using diagnostics::assess::Finding;
-using diagnostics::assess::Severity;
-using diagnostics::line::LineFinding;
+using findings::assess::Finding;
+using findings::assess::Severity;
+using findings::line::LineFinding;
 
 constexpr rdm::Uid kA{0x7FF1, 1};
 constexpr rdm::Uid kB{0x7FF1, 2};

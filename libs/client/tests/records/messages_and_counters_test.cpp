@@ -14,11 +14,11 @@
 namespace veltrix::client {
 namespace messages_and_counters_test {
 
-using diagnostics::snapshot::Counters;
-using diagnostics::snapshot::QueuedEntry;
-using diagnostics::snapshot::StatusEntry;
-using diagnostics::snapshot::UnlistedCounter;
-using diagnostics::text::Sentence;
+using findings::snapshot::Counters;
+using findings::snapshot::QueuedEntry;
+using findings::snapshot::StatusEntry;
+using findings::assess::UnlistedCounter;
+using text::Sentence;
 
 TEST(StatusDisplayName, NameWhenPresentElseHexId) {
   const std::optional<std::string> none;

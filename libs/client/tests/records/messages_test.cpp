@@ -13,9 +13,9 @@
 namespace veltrix::client {
 namespace messages_test {
 
-using diagnostics::assess::Severity;
-using diagnostics::text::Arg;
-using diagnostics::text::Args;
+using findings::assess::Severity;
+using text::Arg;
+using text::Args;
 
 TEST(Messages, SeverityLabelsNamesAndOrder) {
   EXPECT_EQ(label(Severity::Ok), "OK");
@@ -24,7 +24,7 @@ TEST(Messages, SeverityLabelsNamesAndOrder) {
   EXPECT_EQ(severity_named("warning"), Severity::Warning);
   EXPECT_EQ(severity_named("Warning"), std::nullopt);
   EXPECT_EQ(severity_named(""), std::nullopt);
-  EXPECT_EQ(diagnostics::assess::worst({Severity::Ok, Severity::Error, Severity::Warning}),
+  EXPECT_EQ(findings::assess::worst({Severity::Ok, Severity::Error, Severity::Warning}),
             Severity::Error);
   EXPECT_LT(Severity::Ok, Severity::Warning);
 }
@@ -61,7 +61,7 @@ TEST(Messages, ArgumentsReadIntegerThenFloatingThenText) {
 }
 
 TEST(Messages, TextArguments) {
-  diagnostics::text::Sentence s("x", Args{{"label", Arg("Spot 1")}, {"n", Arg(1)}}, "text");
+  text::Sentence s("x", Args{{"label", Arg("Spot 1")}, {"n", Arg(1)}}, "text");
   EXPECT_EQ(text_arg(s, "label"), "Spot 1");
   EXPECT_EQ(text_arg(s, "n"), std::nullopt);
   EXPECT_EQ(text_arg(s, "missing"), std::nullopt);

@@ -12,7 +12,7 @@
 namespace veltrix::client {
 namespace names_test {
 
-using diagnostics::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DiagnosticSnapshot;
 using rdm::pid::text::Text;
 
 constexpr rdm::Uid kUid{0x7FF1, 0x42};

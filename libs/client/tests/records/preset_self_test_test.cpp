@@ -7,9 +7,9 @@
 namespace veltrix::client {
 namespace preset_self_test_test {
 
-using diagnostics::snapshot::PresetEntry;
-using diagnostics::snapshot::SelfTestEntry;
-using diagnostics::text::Sentence;
+using findings::snapshot::PresetEntry;
+using findings::snapshot::SelfTestEntry;
+using text::Sentence;
 
 TEST(PresetEntryTiming, OneLineOrNoneForAnEmptyScene) {
   struct Case {

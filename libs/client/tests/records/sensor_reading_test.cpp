@@ -11,10 +11,10 @@
 namespace veltrix::client {
 namespace sensor_reading_test {
 
-using diagnostics::assess::Finding;
-using diagnostics::assess::Severity;
-using diagnostics::snapshot::SensorReading;
-using diagnostics::snapshot::UndefinedLimits;
+using findings::assess::Finding;
+using findings::assess::Severity;
+using findings::snapshot::SensorReading;
+using findings::snapshot::UndefinedLimits;
 
 constexpr std::optional<double> kNone;
 

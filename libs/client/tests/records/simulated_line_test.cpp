@@ -17,7 +17,7 @@
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
 #include "veltrix/client/records/status_entry.hpp"
-#include "veltrix/diagnostics/line/line_findings.hpp"
+#include "veltrix/findings/line/line_findings.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -25,7 +25,7 @@
 namespace veltrix::client {
 namespace simulated_line_test {
 
-using diagnostics::snapshot::DiagnosticSnapshot;
+using findings::snapshot::DiagnosticSnapshot;
 
 const rdm::Uid kDimmer = rdm::Uid::parse("7FF1:00000042").value();
 const rdm::Uid kAura = rdm::Uid::parse("4D50:0A1B2C3D").value();
@@ -133,8 +133,8 @@ TEST_F(SimulatedLine, StatusQueuedAndCounters) {
 }
 
 TEST_F(SimulatedLine, LineFindingsAndRigRows) {
-  const diagnostics::text::Locale locale;
-  const auto findings = diagnostics::line::line_findings(*snapshots_, locale);
+  const text::Locale locale;
+  const auto findings = findings::line::line_findings(*snapshots_, locale);
   std::vector<std::string> ids;
   for (const auto& f : findings) ids.push_back(id(f));
   EXPECT_EQ(ids, (std::vector<std::string>{"line-address-overlap:4D50:0A1B2C3D,7FF1:00000100",
@@ -158,7 +158,7 @@ TEST_F(SimulatedLine, LineFindingsAndRigRows) {
   }
 
   std::map<std::string, std::string> titles;
-  for (const auto& row : diagnostics::rig::rows(*snapshots_, (*line_)->profile_library(), locale))
+  for (const auto& row : tasks::rig::rows(*snapshots_, (*line_)->profile_library(), locale))
     titles[id(row)] = title(row);
   EXPECT_EQ(titles, (std::map<std::string, std::string>{{"4D50:0A1B2C3D", "AURA-07"},
                                                         {"7FF1:00000042", "house left dimmer"},

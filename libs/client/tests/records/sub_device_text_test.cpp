@@ -23,7 +23,7 @@ TEST(SubDeviceHeading, QuotedLabelAndModelDescription) {
       {" a ", " b ", "\u201C a \u201D \u00B7  b "},
   };
   for (const auto& c : cases) {
-    diagnostics::snapshot::SubDeviceReport report;
+    findings::snapshot::SubDeviceReport report;
     report.number = 4;
     report.device_label = c.label;
     report.model_description = c.model;
@@ -33,7 +33,7 @@ TEST(SubDeviceHeading, QuotedLabelAndModelDescription) {
 }
 
 TEST(NonPrintableTextDisplay, IdAndLabel) {
-  using diagnostics::snapshot::NonPrintableText;
+  using findings::snapshot::NonPrintableText;
   const NonPrintableText named{130, "DEVICE_LABEL", "A", "41 FF"};
   const NonPrintableText unnamed{130, std::nullopt, "A", "41 FF"};
   const NonPrintableText other_bytes{130, std::nullopt, "A", "41 FE"};

@@ -16,7 +16,7 @@
 namespace veltrix::client {
 namespace app_log_test {
 
-namespace applog = diagnostics::applog;
+namespace applog = state::applog;
 
 TEST(AppLog, TheEarlierFailureUntilItIsDismissed) {
   testing::TempDir dir;

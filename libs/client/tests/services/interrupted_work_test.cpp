@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "veltrix/client/services/recovery.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -19,7 +19,7 @@ namespace veltrix::client {
 namespace interrupted_work_test {
 
 namespace fs = std::filesystem;
-namespace running = diagnostics::running;
+namespace running = state::running;
 using running::TaskKind;
 
 // The pid of a child that has already exited.

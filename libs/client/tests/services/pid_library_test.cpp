@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../diagnostics/tests/library/folder_files.hpp"
-#include "../../../diagnostics/tests/library/local_https.hpp"
-#include "../../../diagnostics/tests/library/publisher.hpp"
+#include "../../../knowledge/tests/library/folder_files.hpp"
+#include "../../../knowledge/tests/library/local_https.hpp"
+#include "../../../knowledge/tests/library/publisher.hpp"
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -20,7 +20,7 @@ using library_test::Publisher;
 
 TEST(PidLibrary, AnOfferIsInstalledExactlyAsOffered) {
   testing::TempDir work;
-  library_test::LocalHttps server(work.path(), "libs/diagnostics/tests/library/https_server.py");
+  library_test::LocalHttps server(work.path(), "libs/knowledge/tests/library/https_server.py");
   if (!server.running()) GTEST_SKIP() << "openssl or python3 is not available";
   Publisher p;
   p.tables = {{"acme.json", library_test::table("Acme")}};

@@ -22,11 +22,11 @@
 namespace veltrix::client {
 namespace bench_tasks_test {
 
-namespace monitor = diagnostics::monitor;
+namespace monitor = tasks::monitor;
 using checks::kAura;
 using checks::kDimmer;
 using checks::kRack;
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 TEST(BenchTasks, AMonitorOfTwoPollsSeesASensorMoveIntoWarning) {
   checks::SimBench bench;
@@ -41,9 +41,9 @@ TEST(BenchTasks, AMonitorOfTwoPollsSeesASensorMoveIntoWarning) {
   const auto second = bench.line->monitor_poll();
   ASSERT_TRUE(second.sample);
 
-  const auto moved = std::find_if(second.events.begin(), second.events.end(), [](const monitor::LineEvent& e) {
-    return std::holds_alternative<monitor::SensorSeverityChanged>(
-        static_cast<const monitor::DeltaKinds&>(e.event.delta));
+  const auto moved = std::find_if(second.events.begin(), second.events.end(), [](const veltrix::tasks::poll::LineEvent& e) {
+    return std::holds_alternative<veltrix::tasks::poll::SensorSeverityChanged>(
+        static_cast<const veltrix::tasks::poll::DeltaKinds&>(e.event.delta));
   });
   ASSERT_NE(moved, second.events.end());
   EXPECT_EQ(moved->uid, kAura);
@@ -51,9 +51,9 @@ TEST(BenchTasks, AMonitorOfTwoPollsSeesASensorMoveIntoWarning) {
   EXPECT_EQ(severity(moved->event), Severity::Warning);
   EXPECT_EQ(status_entry(moved->event), nullptr);
   EXPECT_EQ(message(moved->event).id(), moved->event.id);
-  EXPECT_EQ(id(*moved), id(monitor::LineEvent(*moved)));
+  EXPECT_EQ(id(*moved), id(veltrix::tasks::poll::LineEvent(*moved)));
 
-  const std::vector<monitor::LeanSample> history = {*first.sample, *second.sample};
+  const std::vector<veltrix::tasks::poll::LeanSample> history = {*first.sample, *second.sample};
   const auto reading = last_reading(history, 0, 0);
   ASSERT_TRUE(reading);
   EXPECT_EQ(reading->severity, Severity::Warning);
@@ -86,7 +86,7 @@ TEST(BenchTasks, TheRacksModuleSensorsAreNamedByModule) {
 TEST(BenchTasks, AShortLoadTestIsKeyedByItsStart) {
   checks::SimBench bench;
   bench.line->monitor_start(kAura);
-  diagnostics::load::LoadRequest request;
+  tasks::load::LoadRequest request;
   request.level = 255;
   request.seconds = 1;
   const auto hold = bench.line->monitor_load_start(request);
@@ -120,7 +120,7 @@ TEST(BenchTasks, AChannelWalkOfTheDimmer) {
   EXPECT_EQ(id(view.channel), shown[0].channel);
   EXPECT_FALSE(is_zero(view.hold));  // full on the walked channel
   for (const auto& held : view.hold.channels) EXPECT_EQ(id(held), held.channel);
-  bench.line->channel_walk_mark(shown[0].channel, diagnostics::walk::Verdict::Pass, std::nullopt);
+  bench.line->channel_walk_mark(shown[0].channel, tasks::walk::Verdict::Pass, std::nullopt);
 
   const auto record = bench.line->channel_walk_finish();
   ASSERT_TRUE(record);
@@ -130,18 +130,18 @@ TEST(BenchTasks, AChannelWalkOfTheDimmer) {
 
 TEST(BenchTasks, ADmxHoldAtZeroAndUp) {
   checks::SimBench bench;
-  diagnostics::output::HoldPlan plan;
+  tasks::output::HoldPlan plan;
   plan.fixture = kDimmer;
   plan.all = 0;
   EXPECT_TRUE(is_zero(bench.line->hold_dmx(plan)));
   // The wire log's row of that frame lists no channel, which is not the same
   // as a row that lists none because it is no hold at all.
   const auto page = bench.line->wire_log_view({.offset = std::nullopt, .limit = 50, .notable_only = false});
-  const auto zero = std::find_if(page.rows.rbegin(), page.rows.rend(), [](const diagnostics::wire::WireRow& row) {
+  const auto zero = std::find_if(page.rows.rbegin(), page.rows.rend(), [](const state::wire::WireRow& row) {
     return row.kind == rdm::wire::Kind::DmxHold;
   });
   ASSERT_NE(zero, page.rows.rend());
-  EXPECT_EQ(zero->dmx, std::vector<diagnostics::wire::WireDmxLevel>{});
+  EXPECT_EQ(zero->dmx, std::vector<state::wire::WireDmxLevel>{});
   EXPECT_EQ(zero->dmx_active, 0);
   for (const auto& row : page.rows)
     if (row.kind != rdm::wire::Kind::DmxHold) {
@@ -174,7 +174,7 @@ TEST(BenchTasks, AFinishWithANewLampAClearedComplaintAndTheSheet) {
   checks::SimBench bench;
   bench.line->set_captures_dir(store.path().string());
   const auto opening = bench.line->snapshot(kAura);
-  (void)bench.line->set_complaint(kAura, opening->taken_at_unix_ms, {diagnostics::symptom::Symptom::Overheats});
+  (void)bench.line->set_complaint(kAura, opening->taken_at_unix_ms, {findings::symptom::Symptom::Overheats});
   bench.clock->advance(std::chrono::seconds(1));
   // The customer calls back: it was the venue's fault. The complaint is cleared.
   (void)bench.line->set_complaint(kAura, opening->taken_at_unix_ms, {});

@@ -13,7 +13,7 @@
 namespace veltrix::client {
 namespace repair_records_test {
 
-using diagnostics::symptom::Symptom;
+using findings::symptom::Symptom;
 
 TEST(Symptoms, FixedOrderTokensAndIdentity) {
   const std::vector<std::string_view> tokens = {"wrong-colors", "flickers", "no-response", "moves-wrong",
@@ -26,19 +26,19 @@ TEST(Symptoms, FixedOrderTokensAndIdentity) {
   for (const std::string_view wrong : {"no_response", "No-response", "noResponse", "", "dim "})
     EXPECT_EQ(symptom_from(wrong), std::nullopt) << wrong;
 
-  diagnostics::symptom::SymptomReading reading;
+  findings::symptom::SymptomReading reading;
   reading.symptom = Symptom::Overheats;
   EXPECT_EQ(id(reading), Symptom::Overheats);
-  EXPECT_EQ(id(session::SymptomName{diagnostics::text::Sentence(), Symptom::Dim}), Symptom::Dim);
+  EXPECT_EQ(id(session::SymptomName{text::Sentence(), Symptom::Dim}), Symptom::Dim);
 
-  diagnostics::symptom::Seen seen;
+  findings::symptom::Seen seen;
   EXPECT_EQ(last_seen(seen), UnixMoment{});
   seen.last_unix_ms = 1'500;
   EXPECT_DOUBLE_EQ(last_seen(seen).time_since_epoch().count(), 1.5);
 }
 
 TEST(RepairNotes, AbsentEmptyAndSetComplaintsStayApart) {
-  diagnostics::captures::RepairNote note;
+  stores::captures::RepairNote note;
   note.written_at_unix_ms = 1'500;
   EXPECT_DOUBLE_EQ(written_at(note).time_since_epoch().count(), 1.5);
   EXPECT_EQ(complaint_change(note), ComplaintChange::Unchanged);
@@ -47,7 +47,7 @@ TEST(RepairNotes, AbsentEmptyAndSetComplaintsStayApart) {
   note.symptoms = std::vector<Symptom>{Symptom::Dim};
   EXPECT_EQ(complaint_change(note), ComplaintChange::Set);
 
-  diagnostics::repair_sheet::RepairSheet sheet;
+  tasks::repair_sheet::RepairSheet sheet;
   sheet.written_at_unix_ms = 1'767'225'600'250;
   EXPECT_DOUBLE_EQ(written_at(sheet).time_since_epoch().count(), 1'767'225'600.25);
 }
@@ -65,15 +65,15 @@ TEST(CounterResetTitle, TheFourCountersByExactText) {
   EXPECT_EQ(title({Counter::PowerCycles, 12, 0}), "Power cycles");
 }
 
-diagnostics::walk::WalkChannel walk_channel(std::uint16_t number, std::vector<std::uint8_t> levels) {
-  diagnostics::walk::WalkChannel channel;
+tasks::walk::WalkChannel walk_channel(std::uint16_t number, std::vector<std::uint8_t> levels) {
+  tasks::walk::WalkChannel channel;
   channel.channel = number;
   for (const std::uint8_t level : levels) channel.steps.push_back({level, std::nullopt});
   return channel;
 }
 
 TEST(TaskIdentities, WalkChannelsHeldChannelsAndLoadReports) {
-  diagnostics::walk::WalkPlan plan;
+  tasks::walk::WalkPlan plan;
   plan.channels = {walk_channel(1, {0, 255}), walk_channel(2, {}), walk_channel(3, {128})};
   plan.channels[1].rest = 0;
   const auto shown = walked(plan);
@@ -82,21 +82,21 @@ TEST(TaskIdentities, WalkChannelsHeldChannelsAndLoadReports) {
   EXPECT_EQ(shown[1], plan.channels[2]);
   EXPECT_FALSE(walked(plan.channels[1]));
   EXPECT_EQ(id(plan.channels[2]), 3);
-  diagnostics::walk::WalkedChannel marked;
+  tasks::walk::WalkedChannel marked;
   marked.channel = 7;
   EXPECT_EQ(id(marked), 7);
   plan.channels.erase(plan.channels.begin());
   plan.channels.erase(plan.channels.begin() + 1);
   EXPECT_TRUE(walked(plan).empty());
 
-  diagnostics::output::HoldReport hold;
+  tasks::output::HoldReport hold;
   hold.slots = 512;
   EXPECT_TRUE(is_zero(hold));
   hold.channels.push_back({.channel = 12, .fixture_channel = std::nullopt, .value = 0});
   EXPECT_FALSE(is_zero(hold));
   EXPECT_EQ(id(hold.channels[0]), 12);
 
-  diagnostics::load::LoadReport first, second;
+  tasks::load::LoadReport first, second;
   first.started_ms = second.started_ms = 1'767'225'600'000;
   second.level = 128;
   EXPECT_EQ(id(first), id(second));  // same millisecond, same key: rows need a tie-breaker

@@ -7,8 +7,8 @@
 namespace veltrix::client {
 namespace sensor_key_test {
 
-using diagnostics::monitor::LeanSample;
-using diagnostics::monitor::SensorSample;
+using tasks::poll::LeanSample;
+using tasks::poll::SensorSample;
 
 TEST(SensorKey, IdsAndNames) {
   struct Case {
@@ -34,13 +34,13 @@ TEST(SensorKey, IdsAndNames) {
 
   // The records' own forms.
   EXPECT_EQ(id(SensorSample{.sub_device = 2, .number = 5}), 517);
-  diagnostics::monitor::SensorStats stats;
+  tasks::monitor::SensorStats stats;
   stats.sub_device = 3;
   stats.number = 1;
   stats.name = "Fan";
   EXPECT_EQ(id(stats), 769);
   EXPECT_EQ(display_name(stats), "#3 Fan");
-  diagnostics::load::SensorMovement movement;
+  tasks::load::SensorMovement movement;
   movement.number = 5;
   movement.name = "Head temperature";
   EXPECT_EQ(id(movement), 5);

@@ -6,8 +6,8 @@
 namespace veltrix::client {
 namespace wire_view_test {
 
-using diagnostics::wire::WireRow;
-using diagnostics::wire::WireView;
+using state::wire::WireRow;
+using state::wire::WireView;
 
 TEST(WireViewPaging, OlderAndNewerOnEachPage) {
   struct Case {
@@ -45,7 +45,7 @@ TEST(WireViewText, SpacedHexPidLabelAndStart) {
   const std::uint8_t bytes[] = {0xCC, 0x01, 0x18};
   EXPECT_EQ(spaced_hex(std::span<const std::uint8_t>(bytes)), "cc 01 18");
 
-  diagnostics::wire::WireRequest request;
+  state::wire::WireRequest request;
   request.pid = 96;
   EXPECT_EQ(pid_label(request), "0x0060");
   request.pid = 0x8001;
@@ -57,7 +57,7 @@ TEST(WireViewText, SpacedHexPidLabelAndStart) {
   request.pid_name = "DEVICE_INFO";
   EXPECT_EQ(pid_label(request), "DEVICE_INFO");
 
-  diagnostics::captures::WireHeader header;
+  state::wire::WireHeader header;
   header.started_at_unix_ms = 1'500;
   EXPECT_DOUBLE_EQ(started_at(header).time_since_epoch().count(), 1.5);
   WireRow row;

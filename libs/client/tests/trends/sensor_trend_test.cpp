@@ -13,8 +13,8 @@
 namespace veltrix::client {
 namespace sensor_trend_test {
 
-using diagnostics::monitor::LeanSample;
-using diagnostics::monitor::SensorSample;
+using tasks::poll::LeanSample;
+using tasks::poll::SensorSample;
 using Point = SensorTrend::Point;
 using Domain = SensorTrend::Domain;
 

@@ -7,8 +7,8 @@
 
 namespace veltrix::mcp::captures {
 
-namespace snapshot = diagnostics::snapshot;
-namespace monitor = diagnostics::monitor;
+namespace snapshot = findings::snapshot;
+namespace monitor = tasks::monitor;
 
 std::optional<std::uint64_t> Kind::time() const {
   struct Visitor {
@@ -18,27 +18,27 @@ std::optional<std::uint64_t> Kind::time() const {
     std::optional<std::uint64_t> operator()(const Session& s) const {
       return s.baseline.taken_at_unix_ms;
     }
-    std::optional<std::uint64_t> operator()(const diagnostics::captures::RepairNote& n) const {
+    std::optional<std::uint64_t> operator()(const stores::captures::RepairNote& n) const {
       return n.written_at_unix_ms;
     }
-    std::optional<std::uint64_t> operator()(const diagnostics::walk::WalkRecord& w) const {
+    std::optional<std::uint64_t> operator()(const tasks::walk::WalkRecord& w) const {
       return w.finished_at_unix_ms;
     }
-    std::optional<std::uint64_t> operator()(const diagnostics::load::LoadReport& r) const {
+    std::optional<std::uint64_t> operator()(const tasks::load::LoadReport& r) const {
       return r.ended_ms;
     }
-    std::optional<std::uint64_t> operator()(const diagnostics::template_::SettingsTemplate& t) const {
+    std::optional<std::uint64_t> operator()(const tasks::template_::SettingsTemplate& t) const {
       return t.read_at_unix_ms;
     }
     std::optional<std::uint64_t> operator()(
-        const diagnostics::manufacturer_pids::ManufacturerPidFile&) const {
+        const findings::manufacturer_pids::ManufacturerPidFile&) const {
       return std::nullopt;
     }
   };
   return std::visit(Visitor{}, value);
 }
 
-Result<std::string, std::string> Kind::text(const diagnostics::text::Locale& locale) const {
+Result<std::string, std::string> Kind::text(const text::Locale& locale) const {
   if (const auto* s = get_if<snapshot::DiagnosticSnapshot>())
     return json::write_pretty(s->with_urls_capped(kUrlLimit, locale));
   if (const auto* session = get_if<Session>()) {
@@ -105,11 +105,11 @@ std::optional<Session> parse_session(std::string_view text) {
 
 std::optional<Kind> parse_document(std::string_view text) {
   if (auto s = json::read<snapshot::DiagnosticSnapshot>(text)) return Kind{std::move(*s)};
-  if (auto n = json::read<diagnostics::captures::RepairNote>(text)) return Kind{std::move(*n)};
-  if (auto w = json::read<diagnostics::walk::WalkRecord>(text)) return Kind{std::move(*w)};
-  if (auto r = json::read<diagnostics::load::LoadReport>(text)) return Kind{std::move(*r)};
-  if (auto t = json::read<diagnostics::template_::SettingsTemplate>(text)) return Kind{std::move(*t)};
-  if (auto p = json::read<diagnostics::manufacturer_pids::ManufacturerPidFile>(text))
+  if (auto n = json::read<stores::captures::RepairNote>(text)) return Kind{std::move(*n)};
+  if (auto w = json::read<tasks::walk::WalkRecord>(text)) return Kind{std::move(*w)};
+  if (auto r = json::read<tasks::load::LoadReport>(text)) return Kind{std::move(*r)};
+  if (auto t = json::read<tasks::template_::SettingsTemplate>(text)) return Kind{std::move(*t)};
+  if (auto p = json::read<findings::manufacturer_pids::ManufacturerPidFile>(text))
     return Kind{std::move(*p)};
   return std::nullopt;
 }

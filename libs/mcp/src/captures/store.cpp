@@ -7,7 +7,7 @@
 #include <set>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/plain_file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 
 namespace veltrix::mcp::captures {
 
@@ -78,8 +78,8 @@ std::shared_ptr<const Kind> parse_file(const fs::path& path) {
   if (!core::utf8::is_valid(ext) || (ext != "json" && ext != "jsonl")) return nullptr;
   // A journal is checked for UTF-8 line by line (parse_session), so that a
   // writer cut off inside a character spoils only its torn last line.
-  auto text = ext == "jsonl" ? diagnostics::captures::read_capped_bytes(path, kCaptureCap)
-                             : diagnostics::captures::read_capped(path, kCaptureCap);
+  auto text = ext == "jsonl" ? state::files::read_capped_bytes(path, kCaptureCap)
+                             : state::files::read_capped(path, kCaptureCap);
   if (!text) return nullptr;
   if (ext == "jsonl") {
     auto session = parse_session(*text);
@@ -168,19 +168,19 @@ std::vector<Capture> Store::all() const {
   return captures;
 }
 
-std::vector<Loaded<diagnostics::snapshot::DiagnosticSnapshot>> Store::snapshots() const {
-  std::vector<Loaded<diagnostics::snapshot::DiagnosticSnapshot>> out;
+std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> Store::snapshots() const {
+  std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> out;
   for (Capture& c : all())
-    if (const auto* s = c.kind->get_if<diagnostics::snapshot::DiagnosticSnapshot>())
-      out.push_back({c, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(*s)});
+    if (const auto* s = c.kind->get_if<findings::snapshot::DiagnosticSnapshot>())
+      out.push_back({c, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(*s)});
   return out;
 }
 
-std::vector<Loaded<diagnostics::template_::SettingsTemplate>> Store::templates() const {
-  std::vector<Loaded<diagnostics::template_::SettingsTemplate>> out;
+std::vector<Loaded<tasks::template_::SettingsTemplate>> Store::templates() const {
+  std::vector<Loaded<tasks::template_::SettingsTemplate>> out;
   for (Capture& c : all())
-    if (const auto* t = c.kind->get_if<diagnostics::template_::SettingsTemplate>())
-      out.push_back({c, std::make_shared<const diagnostics::template_::SettingsTemplate>(*t)});
+    if (const auto* t = c.kind->get_if<tasks::template_::SettingsTemplate>())
+      out.push_back({c, std::make_shared<const tasks::template_::SettingsTemplate>(*t)});
   return out;
 }
 

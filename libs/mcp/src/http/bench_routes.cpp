@@ -12,12 +12,12 @@ namespace veltrix::mcp::http {
 
 namespace {
 
-using diagnostics::load::LoadRequest;
-using diagnostics::scan::ScanRequest;
-using diagnostics::sweep::SweepCheck;
-using diagnostics::sweep::SweepRequest;
-using diagnostics::watch::LineWatchRequest;
-using diagnostics::watch::WatchRequest;
+using tasks::load::LoadRequest;
+using tasks::scan::ScanRequest;
+using tasks::sweep::SweepCheck;
+using tasks::sweep::SweepRequest;
+using tasks::watch::LineWatchRequest;
+using tasks::watch::WatchRequest;
 
 template <class T>
 const json::Codec& routed_codec(const char* name) {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/marker.hpp"
 
 namespace veltrix::mcp::http {
 
@@ -51,7 +51,7 @@ std::vector<std::string> names_from_host(const std::optional<std::string>& hostn
 }
 
 std::vector<std::string> work_out_machine_names() {
-  return names_from_host(diagnostics::running::hostname());
+  return names_from_host(state::running::hostname());
 }
 
 void NameCache::store(NameList list, Clock::time_point at) {

@@ -13,7 +13,7 @@
 #include "serving.hpp"
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/log.hpp"
-#include "veltrix/diagnostics/secrets/password.hpp"
+#include "veltrix/state/secrets/password.hpp"
 #include "veltrix/mcp/http/machine_names.hpp"
 #include "veltrix/mcp/http/password.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
@@ -257,8 +257,8 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
 
   std::optional<std::string> token, proof;
   if (config.server_file) {
-    token = diagnostics::secrets::generate_password();
-    proof = diagnostics::secrets::generate_password();
+    token = state::secrets::generate_password();
+    proof = state::secrets::generate_password();
   }
   Gate::Settings settings;
   settings.token = token;

@@ -42,9 +42,9 @@ std::string RigLine::describe() const {
   return "an Art-Net rig of " + std::to_string(lines_.size()) + " universes (" + numbers() + ")";
 }
 
-Answer<diagnostics::scan::ScanReport> RigLine::scan(const diagnostics::scan::ScanRequest& request,
+Answer<tasks::scan::ScanReport> RigLine::scan(const tasks::scan::ScanRequest& request,
                                                     const Stop& stop) {
-  return on_sole<diagnostics::scan::ScanReport>(
+  return on_sole<tasks::scan::ScanReport>(
       *this, request, stop, [](Line& l, const auto& r, const Stop& s) { return l.scan(r, s); });
 }
 
@@ -63,15 +63,15 @@ bool RigLine::can_monitor() const {
   return false;
 }
 
-Answer<diagnostics::watch::WatchReport> RigLine::monitor(
-    const diagnostics::watch::WatchRequest& request, const Stop& stop) {
-  return on_sole<diagnostics::watch::WatchReport>(
+Answer<tasks::watch::WatchReport> RigLine::monitor(
+    const tasks::watch::WatchRequest& request, const Stop& stop) {
+  return on_sole<tasks::watch::WatchReport>(
       *this, request, stop, [](Line& l, const auto& r, const Stop& s) { return l.monitor(r, s); });
 }
 
-Answer<diagnostics::watch::LineWatchReport> RigLine::monitor_line(
-    const diagnostics::watch::LineWatchRequest& request, const Stop& stop) {
-  return on_sole<diagnostics::watch::LineWatchReport>(
+Answer<tasks::watch::LineWatchReport> RigLine::monitor_line(
+    const tasks::watch::LineWatchRequest& request, const Stop& stop) {
+  return on_sole<tasks::watch::LineWatchReport>(
       *this, request, stop,
       [](Line& l, const auto& r, const Stop& s) { return l.monitor_line(r, s); });
 }
@@ -83,15 +83,15 @@ bool RigLine::can_drive() const {
   return false;
 }
 
-Answer<diagnostics::load::LoadReport> RigLine::load(const diagnostics::load::LoadRequest& request,
+Answer<tasks::load::LoadReport> RigLine::load(const tasks::load::LoadRequest& request,
                                                     const Stop& stop) {
-  return on_sole<diagnostics::load::LoadReport>(
+  return on_sole<tasks::load::LoadReport>(
       *this, request, stop, [](Line& l, const auto& r, const Stop& s) { return l.load(r, s); });
 }
 
-Answer<diagnostics::sweep::SweepRecord> RigLine::sweep(
-    const diagnostics::sweep::SweepRequest& request, const Stop& stop) {
-  return on_sole<diagnostics::sweep::SweepRecord>(
+Answer<tasks::sweep::SweepRecord> RigLine::sweep(
+    const tasks::sweep::SweepRequest& request, const Stop& stop) {
+  return on_sole<tasks::sweep::SweepRecord>(
       *this, request, stop, [](Line& l, const auto& r, const Stop& s) { return l.sweep(r, s); });
 }
 

@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
-#include "veltrix/diagnostics/captures/data_dir.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
+#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/files/data_dir.hpp"
+#include "veltrix/state/running/interrupted.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 
@@ -34,7 +34,7 @@ std::optional<std::filesystem::path> server_file_path() {
   if (const char* set = std::getenv("VELTRIX_SERVER_FILE"); set && *set) {
     return std::filesystem::path(set);
   }
-  if (auto dir = diagnostics::captures::data_dir()) return *dir / "mcp-server.json";
+  if (auto dir = state::files::data_dir()) return *dir / "mcp-server.json";
   return std::nullopt;
 }
 
@@ -55,7 +55,7 @@ Status<IoError> write_server_file(const std::filesystem::path& path, const std::
 
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return IoError::last();
-  diagnostics::atomic::File file(fd);
+  state::atomic::File file(fd);
   // 0600 whatever the umask: another user must never read the token.
   if (::fchmod(fd, 0600) != 0) return IoError::last();
   if (auto s = file.write_all(text); !s) return s;
@@ -66,12 +66,12 @@ Status<IoError> write_server_file(const std::filesystem::path& path, const std::
 }
 
 bool clear_stale_server_file(const std::filesystem::path& path) {
-  auto text = diagnostics::atomic::read_file(path);
+  auto text = state::atomic::read_file(path);
   if (!text || !core::utf8::is_valid(*text)) return false;
   if (auto record = json::read<RunningServer>(*text)) {
     const auto pid = static_cast<std::int32_t>(record->pid);
     if (record->pid <= 0x7FFFFFFF &&
-        (pid == ::getpid() || diagnostics::running::process_alive(pid))) {
+        (pid == ::getpid() || state::running::process_alive(pid))) {
       return false;
     }
   }

@@ -2,8 +2,8 @@
 
 namespace veltrix::mcp::line {
 
-std::string sweep_error(diagnostics::sweep::SweepError error) {
-  using Kind = diagnostics::sweep::SweepError::Kind;
+std::string sweep_error(tasks::sweep::SweepError error) {
+  using Kind = tasks::sweep::SweepError::Kind;
   switch (error.kind()) {
     case Kind::CannotDrive:
       return "This bench can ask this fixture questions but cannot send it DMX, so it cannot drive "

@@ -8,15 +8,15 @@
 #include "instructions.hpp"
 #include "route_call.hpp"
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/gdtf/library.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/mcp/http/server.hpp"
 
 namespace veltrix::mcp::server {
 
-namespace running = diagnostics::running;
+namespace running = state::running;
 
 namespace {
 

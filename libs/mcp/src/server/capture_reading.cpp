@@ -3,13 +3,13 @@
 // resolve_snapshot).
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/server/issues.hpp"
 
 namespace veltrix::mcp::server {
 
-namespace snapshot = diagnostics::snapshot;
+namespace snapshot = findings::snapshot;
 
 namespace {
 
@@ -17,13 +17,13 @@ namespace {
 std::string not_a_snapshot(const captures::Capture& c) {
   const captures::Kind& k = *c.kind;
   if (k.is_session()) return c.name + ": a monitor session, not a snapshot \u2014 use session_summary";
-  if (k.get_if<diagnostics::captures::RepairNote>())
+  if (k.get_if<stores::captures::RepairNote>())
     return c.name + ": a repair note, not a snapshot \u2014 `history` shows it under its visit";
-  if (k.get_if<diagnostics::walk::WalkRecord>())
+  if (k.get_if<tasks::walk::WalkRecord>())
     return c.name + ": a channel walk, not a snapshot \u2014 `history` shows it under its visit";
-  if (k.get_if<diagnostics::load::LoadReport>())
+  if (k.get_if<tasks::load::LoadReport>())
     return c.name + ": a load run, not a snapshot \u2014 `history` lists it";
-  if (k.get_if<diagnostics::template_::SettingsTemplate>())
+  if (k.get_if<tasks::template_::SettingsTemplate>())
     return c.name + ": a settings template, not a snapshot \u2014 `templates` lists those";
   return c.name + ": a manufacturer PID table, not a snapshot";
 }
@@ -87,11 +87,11 @@ Result<SnapshotList, std::string> BenchServer::list_snapshots(const ListSnapshot
     row.device_label = shown(s->identity.device_label);
     row.software_version = shown(s->identity.software_version_label);
     row.taken_at_unix_ms = s->taken_at_unix_ms;
-    row.taken_at = diagnostics::captures::iso8601(s->taken_at_unix_ms);
+    row.taken_at = state::files::iso8601(s->taken_at_unix_ms);
     row.rollup = s->rollup;
     row.issues = issues(*s).size() + s->problems.size();
     for (const snapshot::StatusEntry& e : s->status)
-      if (!e.cleared && e.severity != diagnostics::assess::Severity::Ok) ++row.issues;
+      if (!e.cleared && e.severity != findings::assess::Severity::Ok) ++row.issues;
     list.snapshots.push_back(std::move(row));
   }
   return list;

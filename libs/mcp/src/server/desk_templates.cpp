@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "veltrix/diagnostics/captures/saved_template.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/state/files/stamp.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/server/issues.hpp"
 
 namespace veltrix::mcp::server {
 
-namespace gdtf = diagnostics::gdtf;
+namespace gdtf = knowledge::gdtf;
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string hex(const char* format, unsigned long value) {
 }  // namespace
 
 Result<DeskModeResult, std::string> BenchServer::desk_mode(const DeskModeParams& params) const {
-  std::optional<captures::Loaded<diagnostics::snapshot::DiagnosticSnapshot>> report;
+  std::optional<captures::Loaded<findings::snapshot::DiagnosticSnapshot>> report;
   if (params.fixture) {
     auto found = resolve_snapshot(*params.fixture);
     if (!found) return err(found.error());
@@ -43,7 +43,7 @@ Result<DeskModeResult, std::string> BenchServer::desk_mode(const DeskModeParams&
   if (setup_.gdtf_dir)
     library = gdtf::GdtfLibrary::load_dir_within(*setup_.gdtf_dir, setup_.locale, simulated,
                                                  gdtf::kReadBudget);
-  const diagnostics::snapshot::DiagnosticSnapshot& s = *report->record;
+  const findings::snapshot::DiagnosticSnapshot& s = *report->record;
   gdtf::GdtfMatch match = gdtf::match_fixture(library, s, setup_.locale);
 
   DeskModeResult out;
@@ -52,7 +52,7 @@ Result<DeskModeResult, std::string> BenchServer::desk_mode(const DeskModeParams&
   out.device_label = shown(s.identity.device_label);
   out.snapshot_path = report->capture.name;
   out.taken_at_unix_ms = s.taken_at_unix_ms;
-  out.taken_at = diagnostics::captures::iso8601(s.taken_at_unix_ms);
+  out.taken_at = state::files::iso8601(s.taken_at_unix_ms);
   out.mode = match.mode;
   out.mode_source = match.mode_source;
   out.mode_candidates = match.mode_candidates;
@@ -67,11 +67,11 @@ Result<DeskModeResult, std::string> BenchServer::desk_mode(const DeskModeParams&
 }
 
 TemplateListing template_listing(const captures::Capture& capture,
-                                 const diagnostics::template_::SettingsTemplate& t) {
+                                 const tasks::template_::SettingsTemplate& t) {
   TemplateListing row;
   row.path = capture.name;
   row.uri = captures::uri_of(capture.name);
-  row.name = diagnostics::captures::template_name(t);
+  row.name = tasks::template_::template_name(t);
   row.manufacturer = t.manufacturer;
   row.model = t.model;
   row.software_version = t.software_version;
@@ -80,7 +80,7 @@ TemplateListing template_listing(const captures::Capture& capture,
   row.source = t.source.to_string();
   row.source_label = t.source_label;
   row.read_at_unix_ms = t.read_at_unix_ms;
-  row.read_at = diagnostics::captures::iso8601(t.read_at_unix_ms);
+  row.read_at = state::files::iso8601(t.read_at_unix_ms);
   for (const auto& setting : t.settings)
     row.settings.push_back({setting.name, setting.reading.text()});
   for (const auto& problem : t.problems) row.problems.push_back(problem.text());
@@ -89,7 +89,7 @@ TemplateListing template_listing(const captures::Capture& capture,
 
 Result<TemplateList, std::string> BenchServer::templates(const TemplatesParams& params) const {
   TemplateList out;
-  std::vector<captures::Loaded<diagnostics::template_::SettingsTemplate>> filed;
+  std::vector<captures::Loaded<tasks::template_::SettingsTemplate>> filed;
   if (setup_.store) filed = setup_.store->templates();
   if (!params.uid) {
     for (const auto& [capture, t] : filed) out.templates.push_back(template_listing(capture, *t));

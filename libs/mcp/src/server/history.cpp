@@ -4,39 +4,39 @@
 
 #include <algorithm>
 
-#include "veltrix/diagnostics/captures/stamp.hpp"
-#include "veltrix/diagnostics/lifetime/lifetime.hpp"
+#include "veltrix/state/files/stamp.hpp"
+#include "veltrix/knowledge/lifetime/lifetime.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/server/issues.hpp"
 
 namespace veltrix::mcp::server {
 
-namespace captures_ = diagnostics::captures;
-using diagnostics::assess::Severity;
+namespace captures_ = stores::captures;
+using findings::assess::Severity;
 
 namespace {
 
 NoteEntry note_entry(const captures_::RepairNote& note) {
   return {.written_at_unix_ms = note.written_at_unix_ms,
-          .written_at = captures_::iso8601(note.written_at_unix_ms),
+          .written_at = veltrix::state::files::iso8601(note.written_at_unix_ms),
           .text = note.text,
           .complaint = note.symptoms};
 }
 
-WalkEntry walk_entry(const diagnostics::walk::WalkRecord& walk,
-                     const diagnostics::text::Locale& locale) {
+WalkEntry walk_entry(const tasks::walk::WalkRecord& walk,
+                     const text::Locale& locale) {
   return {.finished_at_unix_ms = walk.finished_at_unix_ms,
-          .finished_at = captures_::iso8601(walk.finished_at_unix_ms),
+          .finished_at = veltrix::state::files::iso8601(walk.finished_at_unix_ms),
           .summary = walk.summary(locale).text(),
           .channels = walk.channels};
 }
 
 LoadEntry load_entry(const captures::Capture& capture,
-                     const diagnostics::load::LoadReport& report) {
+                     const tasks::load::LoadReport& report) {
   return {.path = capture.name,
           .uri = captures::uri_of(capture.name),
           .ended_at_unix_ms = report.ended_ms,
-          .ended_at = captures_::iso8601(report.ended_ms),
+          .ended_at = veltrix::state::files::iso8601(report.ended_ms),
           .level = report.level,
           .held_s = report.held_s,
           .outcome = report.outcome,
@@ -46,7 +46,7 @@ LoadEntry load_entry(const captures::Capture& capture,
 // The hours a visit reports: the lifetime figure of the counter when the
 // lifetime has one, else what the counter reported; the snapshot's own
 // counter without a lifetime counter of that name.
-std::optional<std::uint32_t> hours(const std::optional<diagnostics::lifetime::Lifetime>& lifetime,
+std::optional<std::uint32_t> hours(const std::optional<knowledge::lifetime::Lifetime>& lifetime,
                                    std::string_view counter, std::optional<std::uint32_t> own) {
   if (lifetime)
     if (const auto* c = lifetime->get(counter)) return c->lifetime ? c->lifetime : c->reported;
@@ -92,20 +92,20 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
 
   // One walk of the store for everything else about the unit.
   std::vector<const captures_::RepairNote*> notes;
-  std::vector<const diagnostics::walk::WalkRecord*> walks;
+  std::vector<const tasks::walk::WalkRecord*> walks;
   std::vector<captures::Capture> all;
   if (setup_.store) all = setup_.store->all();
   for (const captures::Capture& capture : all) {
     const captures::Kind& kind = *capture.kind;
     if (const auto* note = kind.get_if<captures_::RepairNote>(); note && note->uid == *uid)
       notes.push_back(note);
-    else if (const auto* walk = kind.get_if<diagnostics::walk::WalkRecord>();
+    else if (const auto* walk = kind.get_if<tasks::walk::WalkRecord>();
              walk && walk->uid == *uid)
       walks.push_back(walk);
     else if (const auto* session = kind.get_if<captures::Session>();
              session && session->baseline.uid == *uid)
       out.sessions.push_back(session_listing(capture, *session));
-    else if (const auto* load = kind.get_if<diagnostics::load::LoadReport>();
+    else if (const auto* load = kind.get_if<tasks::load::LoadReport>();
              load && load->uid == *uid)
       out.loads.push_back(load_entry(capture, *load));
   }
@@ -122,26 +122,26 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
     return a.ended_at_unix_ms < b.ended_at_unix_ms;
   });
 
-  diagnostics::quirks::ProfileLibrary models;
+  knowledge::quirks::ProfileLibrary models;
   if (setup_.models_dir) (void)models.load_dir(*setup_.models_dir, false);
 
-  const diagnostics::lifetime::Lifetime* earlier_lifetime = nullptr;
-  const diagnostics::snapshot::DiagnosticSnapshot* previous = nullptr;
+  const knowledge::lifetime::Lifetime* earlier_lifetime = nullptr;
+  const findings::snapshot::DiagnosticSnapshot* previous = nullptr;
   out.visits.reserve(snapshots.size());
   for (const auto& [capture, s] : snapshots) {
     Visit& visit = out.visits.emplace_back();
     visit.path = capture.name;
     visit.uri = captures::uri_of(capture.name);
     visit.taken_at_unix_ms = s->taken_at_unix_ms;
-    visit.taken_at = captures_::iso8601(s->taken_at_unix_ms);
+    visit.taken_at = veltrix::state::files::iso8601(s->taken_at_unix_ms);
     visit.rollup = s->rollup;
     if (s->identity.software_version_label)
       visit.software_version = s->identity.software_version_label->shown;
-    visit.lifetime = diagnostics::lifetime::lifetime(
+    visit.lifetime = knowledge::lifetime::lifetime(
         *s, models.get(s->uid.manufacturer_id, s->identity.info.model_id), setup_.locale);
     if (visit.lifetime) {
       if (earlier_lifetime)
-        for (auto& f : diagnostics::lifetime::wrapped_between(*earlier_lifetime, *visit.lifetime,
+        for (auto& f : knowledge::lifetime::wrapped_between(*earlier_lifetime, *visit.lifetime,
                                                               setup_.locale))
           visit.lifetime->notes.push_back(std::move(f));
       earlier_lifetime = &*visit.lifetime;
@@ -151,7 +151,7 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
     visit.issues = issues(*s);
     visit.active_status = active_status(s->status);
     if (previous)
-      visit.since_previous = diagnostics::compare::compare(*previous, *s, setup_.locale);
+      visit.since_previous = findings::compare::compare(*previous, *s, setup_.locale);
     previous = s.get();
     for (const auto* note : notes)
       if (note->about_unix_ms == s->taken_at_unix_ms) visit.notes.push_back(note_entry(*note));
@@ -175,7 +175,7 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
   return out;
 }
 
-Result<diagnostics::compare::Comparison, std::string> BenchServer::compare(
+Result<findings::compare::Comparison, std::string> BenchServer::compare(
     const CompareParams& params) const {
   if (!params.b) {
     auto uid = parse_uid(params.a);
@@ -185,13 +185,13 @@ Result<diagnostics::compare::Comparison, std::string> BenchServer::compare(
     if (snapshots.size() < 2)
       return err(uid->to_string() + ": only " + std::to_string(snapshots.size()) +
                  " snapshot(s) on disk; need two to compare");
-    return diagnostics::compare::compare(*snapshots[1].record, *snapshots[0].record, setup_.locale);
+    return findings::compare::compare(*snapshots[1].record, *snapshots[0].record, setup_.locale);
   }
   auto a = resolve_snapshot(params.a);
   if (!a) return err(a.error());
   auto b = resolve_snapshot(*params.b);
   if (!b) return err(b.error());
-  return diagnostics::compare::compare(*a->record, *b->record, setup_.locale);
+  return findings::compare::compare(*a->record, *b->record, setup_.locale);
 }
 
 }  // namespace veltrix::mcp::server

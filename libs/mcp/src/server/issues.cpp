@@ -4,7 +4,7 @@
 
 namespace veltrix::mcp::server {
 
-namespace assess = diagnostics::assess;
+namespace assess = findings::assess;
 
 namespace {
 std::string hex4(const char* prefix, unsigned value) {
@@ -14,7 +14,7 @@ std::string hex4(const char* prefix, unsigned value) {
 }
 }  // namespace
 
-std::string unit_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+std::string unit_name(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const auto& identity = snapshot.identity;
   std::string name = identity.model_description
                          ? identity.model_description->shown
@@ -24,7 +24,7 @@ std::string unit_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot)
   return name;
 }
 
-std::vector<Issue> issues(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+std::vector<Issue> issues(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   std::vector<Issue> out;
   auto take = [&](const std::vector<assess::Finding>& findings) {
     for (const assess::Finding& f : findings)
@@ -40,7 +40,7 @@ std::vector<Issue> issues(const diagnostics::snapshot::DiagnosticSnapshot& snaps
   return out;
 }
 
-std::vector<Issue> active_status(std::span<const diagnostics::snapshot::StatusEntry> entries) {
+std::vector<Issue> active_status(std::span<const findings::snapshot::StatusEntry> entries) {
   std::vector<Issue> out;
   for (const auto& e : entries) {
     if (e.cleared) continue;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
 #include "veltrix/mcp/captures/address.hpp"
 #include "veltrix/mcp/captures/kind.hpp"
 #include "veltrix/mcp/server/issues.hpp"
@@ -20,24 +20,24 @@ std::string level_words(std::uint8_t level) {
 
 // The hold a load runs for `seconds`: 1 to 600 s.
 std::uint64_t held_seconds(std::uint32_t seconds) {
-  diagnostics::load::LoadRequest request;
+  tasks::load::LoadRequest request;
   request.seconds = seconds;
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::seconds>(request.duration()).count());
 }
 
-std::vector<std::string> texts(std::vector<diagnostics::text::Sentence>& sentences) {
+std::vector<std::string> texts(std::vector<text::Sentence>& sentences) {
   std::vector<std::string> out;
   out.reserve(sentences.size());
   for (const auto& s : sentences) out.push_back(s.text());
   return out;
 }
 
-Issue issue_of(const diagnostics::assess::Finding& finding) {
+Issue issue_of(const findings::assess::Finding& finding) {
   return Issue{finding.severity, finding.id, finding.text};
 }
 
-std::vector<SlotLevel> slot_levels(const std::vector<diagnostics::load::LevelPair>& pairs) {
+std::vector<SlotLevel> slot_levels(const std::vector<tasks::load::LevelPair>& pairs) {
   std::vector<SlotLevel> out;
   out.reserve(pairs.size());
   for (const auto& [channel, level] : pairs) out.push_back({channel, level});
@@ -46,7 +46,7 @@ std::vector<SlotLevel> slot_levels(const std::vector<diagnostics::load::LevelPai
 
 }  // namespace
 
-std::string drive_question(const diagnostics::load::LoadRequest& request, std::string_view line) {
+std::string drive_question(const tasks::load::LoadRequest& request, std::string_view line) {
   const std::string unit =
       request.uid ? "fixture " + request.uid->to_string() : "a fixture it has not named";
   std::string except;
@@ -69,7 +69,7 @@ std::string drive_question(const diagnostics::load::LoadRequest& request, std::s
          "does. Drive it?";
 }
 
-std::string sweep_question(const diagnostics::sweep::SweepRequest& request, std::string_view line) {
+std::string sweep_question(const tasks::sweep::SweepRequest& request, std::string_view line) {
   std::string modes = "every DMX mode it has";
   if (!request.personalities.empty()) {
     modes = "DMX modes ";
@@ -79,7 +79,7 @@ std::string sweep_question(const diagnostics::sweep::SweepRequest& request, std:
     }
   }
   std::string drive;
-  if (request.check == diagnostics::sweep::SweepCheck::Load) {
+  if (request.check == tasks::sweep::SweepCheck::Load) {
     drive = ", driving it at " + level_words(request.level) + " for " +
             std::to_string(held_seconds(request.seconds)) +
             " s in each to read its sensors \u2014 it will go bright and hot";
@@ -103,9 +103,9 @@ Admitted admitted(const captures::CaptureNames* names, const std::optional<std::
 }
 
 ScanResult scan_result(std::string line, const captures::CaptureNames* names,
-                       diagnostics::scan::ScanReport report,
-                       const diagnostics::gdtf::GdtfLibrary& gdtf,
-                       const diagnostics::text::Locale& locale) {
+                       tasks::scan::ScanReport report,
+                       const knowledge::gdtf::GdtfLibrary& gdtf,
+                       const text::Locale& locale) {
   ScanResult out;
   out.line = std::move(line);
   out.worst = report.worst();
@@ -130,7 +130,7 @@ ScanResult scan_result(std::string line, const captures::CaptureNames* names,
     listing.rollup = unit.snapshot.rollup;
     listing.issues = issues(unit.snapshot);
     listing.active_status = active_status(unit.snapshot.status);
-    listing.desk_mode = diagnostics::gdtf::match_fixture(gdtf, unit.snapshot, locale).mode;
+    listing.desk_mode = knowledge::gdtf::match_fixture(gdtf, unit.snapshot, locale).mode;
     listing.path = std::move(saved.path);
     listing.uri = std::move(saved.uri);
     listing.complaint = std::move(unit.complaint);
@@ -144,7 +144,7 @@ ScanResult scan_result(std::string line, const captures::CaptureNames* names,
 }
 
 MonitorResult monitor_result(std::string line, const captures::CaptureNames* names,
-                             diagnostics::watch::WatchReport report) {
+                             tasks::watch::WatchReport report) {
   MonitorResult out;
   Admitted saved = admitted(names, report.saved);
   out.line = std::move(line);
@@ -163,7 +163,7 @@ MonitorResult monitor_result(std::string line, const captures::CaptureNames* nam
 }
 
 MonitorLineResult monitor_line_result(std::string line, const captures::CaptureNames* names,
-                                      diagnostics::watch::LineWatchReport report) {
+                                      tasks::watch::LineWatchReport report) {
   MonitorLineResult out;
   out.line = std::move(line);
   out.worst = report.summary.worst;
@@ -198,7 +198,7 @@ MonitorLineResult monitor_line_result(std::string line, const captures::CaptureN
   return out;
 }
 
-LoadResult load_result(std::string line, diagnostics::load::LoadReport report) {
+LoadResult load_result(std::string line, tasks::load::LoadReport report) {
   LoadResult out;
   out.line = std::move(line);
   out.uid = report.uid.to_string();

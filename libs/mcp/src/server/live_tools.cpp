@@ -12,7 +12,7 @@
 
 #include "route_call.hpp"
 
-#include "veltrix/diagnostics/gdtf/library.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
 #include "veltrix/json/value_reader.hpp"
 #include "veltrix/mcp/http/server.hpp"
 #include "veltrix/mcp/line/choose.hpp"
@@ -22,10 +22,10 @@ namespace veltrix::mcp::server {
 
 namespace {
 
-namespace scan = diagnostics::scan;
-namespace watch = diagnostics::watch;
-namespace load = diagnostics::load;
-namespace sweep = diagnostics::sweep;
+namespace scan = tasks::scan;
+namespace watch = tasks::watch;
+namespace load = tasks::load;
+namespace sweep = tasks::sweep;
 
 constexpr std::string_view kNoLine =
     "this server reads captured reports only; it has no connection to a fixture. ";
@@ -134,11 +134,11 @@ Result<ScanResult, std::string> BenchServer::scan(ScanParams params,
                                     const line::Stop& stop) { return line->scan(request, stop); });
   if (!report) return err(std::move(report).error());
 
-  diagnostics::gdtf::GdtfLibrary gdtf;
+  knowledge::gdtf::GdtfLibrary gdtf;
   if (setup_.gdtf_dir) {
-    gdtf = diagnostics::gdtf::GdtfLibrary::load_dir_within(*setup_.gdtf_dir, setup_.locale,
+    gdtf = knowledge::gdtf::GdtfLibrary::load_dir_within(*setup_.gdtf_dir, setup_.locale,
                                                            setup_.line->is_simulated(),
-                                                           diagnostics::gdtf::kReadBudget);
+                                                           knowledge::gdtf::kReadBudget);
   }
   return scan_result(std::move(described), setup_.captures.get(), std::move(*report), gdtf,
                      setup_.locale);

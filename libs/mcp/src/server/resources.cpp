@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
+#include "veltrix/state/files/stamp.hpp"
 #include "veltrix/help/help.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -14,8 +14,8 @@
 
 namespace veltrix::mcp::server {
 
-namespace snapshot = diagnostics::snapshot;
-using diagnostics::captures::iso8601;
+namespace snapshot = findings::snapshot;
+using state::files::iso8601;
 
 namespace {
 
@@ -31,8 +31,8 @@ nlohmann::json entry(std::string uri, std::string name, std::string title, std::
           {"mimeType", std::string(mime_type)}};
 }
 
-std::string upper(diagnostics::assess::Severity severity) {
-  std::string name(diagnostics::assess::json_name(severity));
+std::string upper(findings::assess::Severity severity) {
+  std::string name(findings::assess::json_name(severity));
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
@@ -47,8 +47,8 @@ std::string against(const std::optional<std::uint64_t>& about_unix_ms) {
   return about_unix_ms ? " against the report of " + iso8601(*about_unix_ms) : std::string();
 }
 
-const diagnostics::text::Locale& english() {
-  static const diagnostics::text::Locale en = *diagnostics::text::Locale::parse("en");
+const text::Locale& english() {
+  static const text::Locale en = *text::Locale::parse("en");
   return en;
 }
 
@@ -77,21 +77,21 @@ Described describe(const captures::Kind& kind) {
                 (summary ? ", worst " + upper(summary->worst) : std::string()) +
                 ". One JSON object per line; schema: veltrix://schema/monitor-stream"};
   }
-  if (const auto* note = kind.get_if<diagnostics::captures::RepairNote>()) {
+  if (const auto* note = kind.get_if<stores::captures::RepairNote>()) {
     const std::string uid = note->uid.to_string();
     return {uid + std::string(kDash) + "repair note",
             "Repair note on " + uid + " written " + iso8601(note->written_at_unix_ms) +
                 against(note->about_unix_ms) + ": " + json::debug_quoted(note->text) +
                 ". Schema: veltrix://schema/repair-note"};
   }
-  if (const auto* walk = kind.get_if<diagnostics::walk::WalkRecord>()) {
+  if (const auto* walk = kind.get_if<tasks::walk::WalkRecord>()) {
     const std::string uid = walk->uid.to_string();
     return {uid + std::string(kDash) + "channel walk",
             "Channel walk of " + uid + " finished " + iso8601(walk->finished_at_unix_ms) +
                 against(walk->about_unix_ms) + ": " + walk->summary(english()).text() +
                 " Schema: veltrix://schema/walk-record"};
   }
-  if (const auto* load = kind.get_if<diagnostics::load::LoadReport>()) {
+  if (const auto* load = kind.get_if<tasks::load::LoadReport>()) {
     const std::string uid = load->uid.to_string();
     // Whole seconds, a tie going to the even number (2.5 s is "2 s").
     const double held = std::nearbyint(load->held_s);
@@ -101,7 +101,7 @@ Described describe(const captures::Kind& kind) {
                 std::to_string(static_cast<long long>(held)) + " s. " + load->summary.text() +
                 " Schema: veltrix://schema/load-report"};
   }
-  if (const auto* t = kind.get_if<diagnostics::template_::SettingsTemplate>()) {
+  if (const auto* t = kind.get_if<tasks::template_::SettingsTemplate>()) {
     const std::string model = template_model(*t);
     return {model + std::string(kDash) + "settings template",
             "The settings this bench wants every " + model + " on, read " +
@@ -110,7 +110,7 @@ Described describe(const captures::Kind& kind) {
                 " setting(s), the DMX address never among them. Schema: "
                 "veltrix://schema/settings-template"};
   }
-  const auto& table = std::get<diagnostics::manufacturer_pids::ManufacturerPidFile>(kind.value);
+  const auto& table = std::get<findings::manufacturer_pids::ManufacturerPidFile>(kind.value);
   return {table.manufacturer + std::string(kDash) + "manufacturer PID table",
           "Manufacturer-specific PID names for " + table.manufacturer + " (ESTA ID 0x" +
               hex("%04lX", table.manufacturer_id) + "), " + std::to_string(table.pids.size()) +
@@ -123,7 +123,7 @@ std::string_view mime_of(const captures::Kind& kind) {
 
 }  // namespace
 
-std::string template_model(const diagnostics::template_::SettingsTemplate& t) {
+std::string template_model(const tasks::template_::SettingsTemplate& t) {
   std::string model;
   for (const auto* part : {&t.manufacturer, &t.model}) {
     if (!*part) continue;
@@ -136,7 +136,7 @@ std::string template_model(const diagnostics::template_::SettingsTemplate& t) {
   return model + " on firmware " + firmware;
 }
 
-nlohmann::json help_resources(const diagnostics::text::Locale& locale) {
+nlohmann::json help_resources(const text::Locale& locale) {
   const help::Help help(locale.tag());
   nlohmann::json out = nlohmann::json::array();
   for (const help::TopicInfo& topic : help.topics()) {

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/diagnostics/captures/stamp.hpp"
-#include "veltrix/diagnostics/monitor/rebuilt_summary.hpp"
+#include "veltrix/state/files/stamp.hpp"
+#include "veltrix/tasks/monitor/rebuilt_summary.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/server/issues.hpp"
 
 namespace veltrix::mcp::server {
 
-namespace monitor = diagnostics::monitor;
+namespace monitor = tasks::monitor;
 
 SessionListing session_listing(const captures::Capture& capture, const captures::Session& session) {
   const auto& baseline = session.baseline;
@@ -22,7 +22,7 @@ SessionListing session_listing(const captures::Capture& capture, const captures:
   row.model = shown(baseline.identity.model_description);
   row.device_label = shown(baseline.identity.device_label);
   row.started_at_unix_ms = baseline.taken_at_unix_ms;
-  row.started_at = diagnostics::captures::iso8601(baseline.taken_at_unix_ms);
+  row.started_at = state::files::iso8601(baseline.taken_at_unix_ms);
   for (const monitor::Poll& poll : session.lines) {
     // A `t` that is no number is passed over (NaN compares false).
     if (poll.t > row.duration_s) row.duration_s = poll.t;
@@ -83,15 +83,15 @@ Result<SessionReport, std::string> BenchServer::session_summary(
     report.summary = *session.summary;
     return report;
   }
-  std::vector<monitor::LeanSample> samples;
-  std::vector<monitor::Event> events;
+  std::vector<veltrix::tasks::poll::LeanSample> samples;
+  std::vector<veltrix::tasks::poll::Event> events;
   for (const monitor::Poll& poll : session.lines) {
     if (poll.sample) samples.push_back(*poll.sample);
     events.insert(events.end(), poll.events.begin(), poll.events.end());
   }
-  std::vector<diagnostics::load::LoadReport> loads;
+  std::vector<tasks::load::LoadReport> loads;
   for (const captures::Capture& capture : setup_.store->all())
-    if (const auto* load = capture.kind->get_if<diagnostics::load::LoadReport>();
+    if (const auto* load = capture.kind->get_if<tasks::load::LoadReport>();
         load && load->uid == session.baseline.uid)
       loads.push_back(*load);
   report.summary = monitor::rebuilt_summary(session.baseline, samples, events, std::move(loads));

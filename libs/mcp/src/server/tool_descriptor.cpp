@@ -5,7 +5,7 @@
 
 #include "tool_descriptions.hpp"
 #include "veltrix/core/failure.hpp"
-#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/findings/compare/comparison.hpp"
 #include "veltrix/json/codec.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
@@ -172,7 +172,7 @@ ToolDescriptor templates_tool_attr() {
                                              "veltrix::mcp::server::TemplatesParams");
 }
 ToolDescriptor read_snapshot_tool_attr() {
-  return make<ReadSnapshotParams, diagnostics::snapshot::DiagnosticSnapshot>(
+  return make<ReadSnapshotParams, findings::snapshot::DiagnosticSnapshot>(
       "read_snapshot", descriptions::read_snapshot, "veltrix::mcp::server::ReadSnapshotParams");
 }
 ToolDescriptor session_summary_tool_attr() {
@@ -180,7 +180,7 @@ ToolDescriptor session_summary_tool_attr() {
                                                    "veltrix::mcp::server::SessionSummaryParams");
 }
 ToolDescriptor compare_tool_attr() {
-  return make<CompareParams, diagnostics::compare::Comparison>(
+  return make<CompareParams, findings::compare::Comparison>(
       "compare", descriptions::compare, "veltrix::mcp::server::CompareParams");
 }
 ToolDescriptor history_tool_attr() {

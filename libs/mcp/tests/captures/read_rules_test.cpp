@@ -8,20 +8,19 @@
 #include <functional>
 #include <regex>
 
-#include "veltrix/diagnostics/load/profile_plan.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/profile/slot_layout.hpp"
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
-#include "veltrix/diagnostics/snapshot/self_test_entry.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/tasks/load/profile_plan.hpp"
+#include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
+#include "veltrix/knowledge/profile/slot_layout.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
+#include "veltrix/findings/snapshot/self_test_entry.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 
 namespace veltrix::mcp::captures {
 namespace read_rules_test {
 
-namespace diag = veltrix::diagnostics;
 
 // What reading `input` gave: "" when it read, else the message.
 struct Readers {
@@ -72,8 +71,8 @@ void run(const std::vector<Case>& cases) {
 }
 
 TEST(StoredReadRules, SelfTestEntry) {
-  const auto one = readers<diag::snapshot::SelfTestEntry>();
-  const auto list = readers<std::vector<diag::snapshot::SelfTestEntry>>();
+  const auto one = readers<veltrix::findings::snapshot::SelfTestEntry>();
+  const auto list = readers<std::vector<veltrix::findings::snapshot::SelfTestEntry>>();
   run({
       {"number and description only", one, R"({"number":3,"description":"Pan"})", "", kSame},
       {"the same as an array", one, R"([3,"Pan"])", "", kSame},
@@ -168,8 +167,8 @@ TEST(StoredReadRules, LongLabelCutInBothForms) {
 }
 
 TEST(StoredReadRules, SensorStats) {
-  const auto one = readers<diag::monitor::SensorStats>();
-  const auto list = readers<std::vector<diag::monitor::SensorStats>>();
+  const auto one = readers<veltrix::tasks::monitor::SensorStats>();
+  const auto list = readers<std::vector<veltrix::tasks::monitor::SensorStats>>();
   const std::string rest =
       R"("number":1,"name":"Head","unit":"°C","min":5,"max":6.5,"avg":5.5,"last":6,"worst":"ok","samples":3)";
   run({
@@ -191,14 +190,14 @@ TEST(StoredReadRules, SensorStats) {
       {"empty list", list, "[]", "", kSame},
       {"a list given as an object", list, "{}", "invalid type: map, expected a sequence", kSame},
   });
-  auto got = json::from_value<diag::monitor::SensorStats>(*json::parse("{" + rest + "}"));
+  auto got = json::from_value<veltrix::tasks::monitor::SensorStats>(*json::parse("{" + rest + "}"));
   ASSERT_TRUE(got);
   EXPECT_EQ(got->sub_device, 0);
   EXPECT_EQ(got->min, 5.0);
 }
 
 TEST(StoredReadRules, DmxConfig) {
-  const auto config = readers<diag::snapshot::DmxConfig>();
+  const auto config = readers<veltrix::findings::snapshot::DmxConfig>();
   const std::string tail = R"(,"findings":[],"slots":[]})";
   const std::string base =
       R"({"start_address":1,"personality":1,"personality_count":3,"footprint":16)";
@@ -232,7 +231,7 @@ TEST(StoredReadRules, DmxConfig) {
       {"config given as null", config, "null", "invalid type: null, expected struct DmxConfig",
        kSame},
   });
-  auto got = json::read<diag::snapshot::DmxConfig>(
+  auto got = json::read<veltrix::findings::snapshot::DmxConfig>(
       base + R"(,"personality_name":"  )" + std::string(40, 'n') +
       R"(\u00e9","personality_footprint":null)" + tail);
   ASSERT_TRUE(got) << got.error().message();
@@ -242,12 +241,12 @@ TEST(StoredReadRules, DmxConfig) {
 }
 
 TEST(StoredReadRules, EventsPlansSymptomsAndHeldLevels) {
-  const auto events = readers<std::vector<diag::monitor::Event>>();
-  const auto plan = readers<std::optional<diag::load::ProfilePlan>>();
-  const auto symptoms = readers<std::optional<std::vector<diag::symptom::Symptom>>>();
-  const auto held = readers<std::vector<diag::profile::HeldLevel>>();
-  diag::monitor::Event silent;
-  silent.delta = diag::monitor::DeviceSilent{};
+  const auto events = readers<std::vector<veltrix::tasks::poll::Event>>();
+  const auto plan = readers<std::optional<veltrix::tasks::load::ProfilePlan>>();
+  const auto symptoms = readers<std::optional<std::vector<veltrix::findings::symptom::Symptom>>>();
+  const auto held = readers<std::vector<veltrix::knowledge::profile::HeldLevel>>();
+  veltrix::tasks::poll::Event silent;
+  silent.delta = veltrix::tasks::poll::DeviceSilent{};
   const std::string delta = json::write(silent.delta);
   run({
       {"an event of at_ms and delta", events, R"([{"at_ms":5,"delta":)" + delta + "}]", "", kSame},
@@ -295,7 +294,7 @@ TEST(StoredReadRules, EventsPlansSymptomsAndHeldLevels) {
        "invalid length 1, expected struct HeldLevel with 2 elements", kSame},
   });
   auto kept =
-      json::read<std::optional<std::vector<diag::symptom::Symptom>>>(R"(["dim","flickers","dim"])");
+      json::read<std::optional<std::vector<veltrix::findings::symptom::Symptom>>>(R"(["dim","flickers","dim"])");
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->value().size(), 3u);
 }

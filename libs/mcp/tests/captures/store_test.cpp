@@ -18,10 +18,9 @@
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace captures = veltrix::mcp::captures;
-namespace diagnostics = veltrix::diagnostics;
-namespace monitor = veltrix::diagnostics::monitor;
+namespace monitor = veltrix::tasks::monitor;
 namespace fs = std::filesystem;
-using diagnostics::snapshot::DiagnosticSnapshot;
+using veltrix::findings::snapshot::DiagnosticSnapshot;
 
 namespace store_test {
 
@@ -47,7 +46,7 @@ std::string snapshot_doc(std::uint64_t ms) {
 }
 
 std::string note_doc(std::uint64_t ms) {
-  diagnostics::captures::RepairNote note;
+  veltrix::stores::captures::RepairNote note;
   note.uid = kUid;
   note.written_at_unix_ms = ms;
   note.text = "new fan";
@@ -55,21 +54,21 @@ std::string note_doc(std::uint64_t ms) {
 }
 
 std::string walk_doc(std::uint64_t ms) {
-  diagnostics::walk::WalkRecord w;
+  veltrix::tasks::walk::WalkRecord w;
   w.uid = kUid;
   w.finished_at_unix_ms = ms;
   return json::write_pretty(w);
 }
 
 std::string load_doc(std::uint64_t ms) {
-  diagnostics::load::LoadReport r;
+  veltrix::tasks::load::LoadReport r;
   r.uid = kUid;
   r.ended_ms = ms;
   return json::write_pretty(r);
 }
 
 std::string template_doc(std::uint64_t ms) {
-  diagnostics::template_::SettingsTemplate t;
+  veltrix::tasks::template_::SettingsTemplate t;
   t.manufacturer_id = 0x02A0;
   t.model_id = 7;
   t.source = kUid;
@@ -78,7 +77,7 @@ std::string template_doc(std::uint64_t ms) {
 }
 
 std::string pid_table_doc() {
-  diagnostics::manufacturer_pids::ManufacturerPidFile f;
+  veltrix::findings::manufacturer_pids::ManufacturerPidFile f;
   f.manufacturer_id = 0x02A0;
   f.manufacturer = "Acme";
   f.pids.push_back(
@@ -172,14 +171,14 @@ TEST(CaptureStore, NewestFirstAcrossKindsPidTablesLast) {
   EXPECT_EQ(names(all), (std::vector<std::string>{"template.json", "a-note.json", "b-snapshot.json",
                                                   "walk.json", "load.json", "session.jsonl",
                                                   "pids-a.json", "pids-b.json"}));
-  using diagnostics::snapshot::DiagnosticSnapshot;
-  EXPECT_TRUE(all[0].kind->get_if<diagnostics::template_::SettingsTemplate>());
-  EXPECT_TRUE(all[1].kind->get_if<diagnostics::captures::RepairNote>());
+  using veltrix::findings::snapshot::DiagnosticSnapshot;
+  EXPECT_TRUE(all[0].kind->get_if<veltrix::tasks::template_::SettingsTemplate>());
+  EXPECT_TRUE(all[1].kind->get_if<veltrix::stores::captures::RepairNote>());
   EXPECT_TRUE(all[2].kind->get_if<DiagnosticSnapshot>());
-  EXPECT_TRUE(all[3].kind->get_if<diagnostics::walk::WalkRecord>());
-  EXPECT_TRUE(all[4].kind->get_if<diagnostics::load::LoadReport>());
+  EXPECT_TRUE(all[3].kind->get_if<veltrix::tasks::walk::WalkRecord>());
+  EXPECT_TRUE(all[4].kind->get_if<veltrix::tasks::load::LoadReport>());
   EXPECT_TRUE(all[5].kind->is_session());
-  EXPECT_TRUE(all[6].kind->get_if<diagnostics::manufacturer_pids::ManufacturerPidFile>());
+  EXPECT_TRUE(all[6].kind->get_if<veltrix::findings::manufacturer_pids::ManufacturerPidFile>());
   ASSERT_EQ(store.snapshots().size(), 1u);
   EXPECT_EQ(store.snapshots()[0].record->taken_at_unix_ms, 300u);
   ASSERT_EQ(store.templates().size(), 1u);
@@ -439,7 +438,7 @@ else:
 }
 
 TEST(CaptureText, KeysInTheRecordsOrderAsPythonReadsThem) {
-  const veltrix::diagnostics::text::Locale locale;
+  const veltrix::text::Locale locale;
   DiagnosticSnapshot s = snapshot_at(5);
   s.manufacturer = "Acme";
   s.extras.product_url = "https://example.com/é";
@@ -492,7 +491,7 @@ TEST(CaptureText, KeysInTheRecordsOrderAsPythonReadsThem) {
 }
 
 TEST(CaptureText, DocumentsPrettySessionsAsLines) {
-  const veltrix::diagnostics::text::Locale locale;
+  const veltrix::text::Locale locale;
   DiagnosticSnapshot s = snapshot_at(5);
   // A URL whose 512th and 513th bytes are one character: cut before it.
   s.extras.product_url = "https://example.com/" + std::string(491, 'a') + "é" + "tail";

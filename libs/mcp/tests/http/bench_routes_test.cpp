@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "http/http_client.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/http/bench_routes.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
@@ -16,7 +16,7 @@ namespace veltrix::mcp::http {
 namespace bench_routes_test {
 
 using namespace std::chrono_literals;
-using diagnostics::sweep::SweepRequest;
+using tasks::sweep::SweepRequest;
 using testing::curl;
 using testing::quoted;
 using testing::RawClient;
@@ -25,23 +25,23 @@ using testing::RawClient;
 class RecordingLine : public line::Line {
  public:
   std::mutex mutex;
-  std::optional<diagnostics::scan::ScanRequest> scan_asked;
-  std::optional<diagnostics::watch::WatchRequest> watch_asked;
+  std::optional<tasks::scan::ScanRequest> scan_asked;
+  std::optional<tasks::watch::WatchRequest> watch_asked;
   std::optional<SweepRequest> sweep_asked;
-  std::optional<diagnostics::load::LoadRequest> load_asked;
+  std::optional<tasks::load::LoadRequest> load_asked;
   std::atomic<bool> sweep_throws{false};
   std::atomic<bool> monitor_blocks{false};
   std::atomic<bool> monitoring{false};
 
   std::string describe() const override { return "a USB DMX widget on /dev/ttyUSB0"; }
-  line::Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest& r,
+  line::Answer<tasks::scan::ScanReport> scan(const tasks::scan::ScanRequest& r,
                                                    const line::Stop&) override {
     std::lock_guard lock(mutex);
     scan_asked = r;
-    return diagnostics::scan::ScanReport{};
+    return tasks::scan::ScanReport{};
   }
   bool can_monitor() const override { return true; }
-  line::Answer<diagnostics::watch::WatchReport> monitor(const diagnostics::watch::WatchRequest& r,
+  line::Answer<tasks::watch::WatchReport> monitor(const tasks::watch::WatchRequest& r,
                                                         const line::Stop& stop) override {
     {
       std::lock_guard lock(mutex);
@@ -50,25 +50,25 @@ class RecordingLine : public line::Line {
     monitoring = true;
     while (monitor_blocks && !stop()) std::this_thread::sleep_for(5ms);
     monitoring = false;
-    return diagnostics::watch::WatchReport{};
+    return tasks::watch::WatchReport{};
   }
-  line::Answer<diagnostics::watch::LineWatchReport> monitor_line(
-      const diagnostics::watch::LineWatchRequest&, const line::Stop&) override {
-    return diagnostics::watch::LineWatchReport{};
+  line::Answer<tasks::watch::LineWatchReport> monitor_line(
+      const tasks::watch::LineWatchRequest&, const line::Stop&) override {
+    return tasks::watch::LineWatchReport{};
   }
   bool can_drive() const override { return true; }
-  line::Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest& r,
+  line::Answer<tasks::load::LoadReport> load(const tasks::load::LoadRequest& r,
                                                    const line::Stop&) override {
     std::lock_guard lock(mutex);
     load_asked = r;
     return err(std::string("the technician holds DMX levels on this line"));
   }
-  line::Answer<diagnostics::sweep::SweepRecord> sweep(const SweepRequest& r,
+  line::Answer<tasks::sweep::SweepRecord> sweep(const SweepRequest& r,
                                                       const line::Stop&) override {
     if (sweep_throws) throw std::runtime_error("boom");
     std::lock_guard lock(mutex);
     sweep_asked = r;
-    return diagnostics::sweep::SweepRecord{};
+    return tasks::sweep::SweepRecord{};
   }
   std::optional<std::uint16_t> universe() const override { return std::nullopt; }
 };
@@ -86,7 +86,7 @@ struct Bench {
     auto h = serve_http(line, config, {nullptr, bench_routes});
     if (!h) throw std::runtime_error(h.error().message());
     handle.emplace(std::move(*h));
-    token = json::read<line::RunningServer>(*diagnostics::atomic::read_file(*config.server_file))
+    token = json::read<line::RunningServer>(*state::atomic::read_file(*config.server_file))
                 ->token;
   }
 
@@ -191,7 +191,7 @@ TEST(BenchRoutes, SweepHoldIsCappedAndAThrowingLineIsAnswered) {
   };
   for (const auto& [extra, expected] : cases) {
     auto a = bench.post("/bench/sweep", "{\"uid\":" + kUid + ",\"check\":\"load\"" + extra + "}");
-    EXPECT_EQ(a.body, "{\"report\":" + json::write(diagnostics::sweep::SweepRecord{}) + "}") << extra;
+    EXPECT_EQ(a.body, "{\"report\":" + json::write(tasks::sweep::SweepRecord{}) + "}") << extra;
     std::lock_guard lock(bench.line->mutex);
     EXPECT_EQ(bench.line->sweep_asked->max_load_seconds, expected) << extra;
   }

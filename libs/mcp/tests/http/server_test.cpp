@@ -16,7 +16,7 @@
 
 #include "http/http_client.hpp"
 #include "line/stub_line.hpp"
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/http/server.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
@@ -97,7 +97,7 @@ TEST(HttpServer, TheGateOverRealSockets) {
   EXPECT_EQ(base, "http://127.0.0.1:" + std::to_string(handle->port()));
   EXPECT_EQ(handle->url(), base + "/mcp");
 
-  auto text = diagnostics::atomic::read_file(*config.server_file);
+  auto text = state::atomic::read_file(*config.server_file);
   ASSERT_TRUE(text);
   auto file = json::read<line::RunningServer>(*text);
   ASSERT_TRUE(file);

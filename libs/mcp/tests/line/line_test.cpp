@@ -13,7 +13,7 @@ namespace veltrix::mcp::line {
 namespace line_test {
 
 using testing::StubLine;
-using diagnostics::sweep::SweepError;
+using tasks::sweep::SweepError;
 
 std::shared_ptr<StubLine> universe_line(std::uint16_t u, bool monitor = true, bool drive = true,
                                         bool simulated = false) {
@@ -149,7 +149,7 @@ TEST(Choose, PicksTheLineOrSaysWhyNot) {
 }
 
 TEST(SweepError, SentencesForTheAssistant) {
-  const diagnostics::text::Sentence too_long("sweep-too-long", {{"modes", "3"}},
+  const text::Sentence too_long("sweep-too-long", {{"modes", "3"}},
                                              "3 modes held 600 s each is about 30 min of output.");
   struct Case {
     const char* name;

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "veltrix/diagnostics/atomic/file.hpp"
+#include "veltrix/state/atomic/file.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -43,7 +43,7 @@ TEST(RunningServerFile, WrittenInOrderWithANewlinePrivateWhateverTheUmask) {
   ::umask(old);
   ASSERT_TRUE(s) << s.error().message();
 
-  auto text = diagnostics::atomic::read_file(path);
+  auto text = state::atomic::read_file(path);
   ASSERT_TRUE(text);
   EXPECT_EQ(*text, "{\n  \"url\": \"http://127.0.0.1:5000\",\n  \"pid\": " +
                        std::to_string(::getpid()) +

@@ -22,33 +22,33 @@ class StubLine : public line::Line {
   std::atomic<int> calls{0};
 
   std::string describe() const override { return description_; }
-  line::Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest&,
+  line::Answer<tasks::scan::ScanReport> scan(const tasks::scan::ScanRequest&,
                                                    const line::Stop&) override {
     ++calls;
-    return diagnostics::scan::ScanReport{};
+    return tasks::scan::ScanReport{};
   }
   bool is_simulated() const override { return simulated_; }
   bool can_monitor() const override { return monitor_; }
-  line::Answer<diagnostics::watch::WatchReport> monitor(const diagnostics::watch::WatchRequest&,
+  line::Answer<tasks::watch::WatchReport> monitor(const tasks::watch::WatchRequest&,
                                                         const line::Stop&) override {
     ++calls;
-    return diagnostics::watch::WatchReport{};
+    return tasks::watch::WatchReport{};
   }
-  line::Answer<diagnostics::watch::LineWatchReport> monitor_line(
-      const diagnostics::watch::LineWatchRequest&, const line::Stop&) override {
+  line::Answer<tasks::watch::LineWatchReport> monitor_line(
+      const tasks::watch::LineWatchRequest&, const line::Stop&) override {
     ++calls;
-    return diagnostics::watch::LineWatchReport{};
+    return tasks::watch::LineWatchReport{};
   }
   bool can_drive() const override { return drive_; }
-  line::Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest&,
+  line::Answer<tasks::load::LoadReport> load(const tasks::load::LoadRequest&,
                                                    const line::Stop&) override {
     ++calls;
     return err(std::string("load refused by ") + description_);
   }
-  line::Answer<diagnostics::sweep::SweepRecord> sweep(const diagnostics::sweep::SweepRequest&,
+  line::Answer<tasks::sweep::SweepRecord> sweep(const tasks::sweep::SweepRequest&,
                                                       const line::Stop&) override {
     ++calls;
-    return diagnostics::sweep::SweepRecord{};
+    return tasks::sweep::SweepRecord{};
   }
   std::optional<std::uint16_t> universe() const override { return universe_; }
 

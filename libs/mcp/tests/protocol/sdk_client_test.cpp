@@ -15,12 +15,12 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/saved_template.hpp"
-#include "veltrix/diagnostics/captures/session_journal.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/snapshot/take_snapshot.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/tasks/monitor/session_journal.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
+#include "veltrix/findings/snapshot/take_snapshot.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/captures/address.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
@@ -90,7 +90,6 @@ TEST(SdkClient, DrivesTheServerOverStdio) {
   EXPECT_EQ(seen["templatesList"]["ok"]["resourceTemplates"], json::array());
 }
 
-namespace diagnostics = veltrix::diagnostics;
 namespace vjson = veltrix::json;
 
 // A captures folder as the bench fills it: two snapshots of the simulated
@@ -107,14 +106,14 @@ struct Fixture {
   }
 
   Fixture() {
-    const diagnostics::captures::Captures store(dir.path());
+    const veltrix::stores::captures::Captures store(dir.path());
     veltrix::rdm::Controller controller(
         std::make_unique<veltrix::rdm::sim::SimResponder>(veltrix::rdm::sim::bench()),
         veltrix::testing::kFakeController, std::make_unique<veltrix::testing::FakeClock>());
-    const diagnostics::manufacturer_pids::ManufacturerPids tables;
-    const auto models = diagnostics::quirks::ProfileLibrary::load(std::nullopt, true);
-    const diagnostics::text::Locale locale;
-    auto read = diagnostics::snapshot::take_snapshot_within(controller, aura, tables, models,
+    const veltrix::findings::manufacturer_pids::ManufacturerPids tables;
+    const auto models = veltrix::knowledge::quirks::ProfileLibrary::load(std::nullopt, true);
+    const veltrix::text::Locale locale;
+    auto read = veltrix::findings::snapshot::take_snapshot_within(controller, aura, tables, models,
                                                             locale, std::chrono::seconds(300));
     EXPECT_TRUE(read);
     if (!read) return;
@@ -126,16 +125,16 @@ struct Fixture {
 
     auto baseline = first;
     baseline.taken_at_unix_ms += 1'000;
-    diagnostics::monitor::LeanSample sample;
+    veltrix::tasks::poll::LeanSample sample;
     sample.at_ms = baseline.taken_at_unix_ms + 500;
     sample.responded = true;
-    auto session = diagnostics::captures::SessionWriter::start(store, baseline);
+    auto session = veltrix::tasks::monitor::SessionWriter::start(store, baseline);
     EXPECT_TRUE(session && session->poll({}, sample, 0.5));
     const auto summary =
-        diagnostics::monitor::summarise(baseline, true, std::vector{sample}, {}, {}, {});
+        veltrix::tasks::monitor::summarise(baseline, true, std::vector{sample}, {}, {}, {});
     stopped = name_of(*std::move(*session).finish(summary));
     baseline.taken_at_unix_ms += 10'000;
-    auto cut = diagnostics::captures::SessionWriter::start(store, baseline);
+    auto cut = veltrix::tasks::monitor::SessionWriter::start(store, baseline);
     EXPECT_TRUE(cut && cut->poll({}, std::nullopt, 1.0));
     killed = name_of(cut->path());
     names.push_back(stopped);
@@ -143,28 +142,28 @@ struct Fixture {
 
     names.push_back(
         name_of(*store.add_note_with(aura, first.taken_at_unix_ms, "replaced fan\u0007",
-                                     std::vector{diagnostics::symptom::Symptom::Overheats})));
-    diagnostics::walk::WalkRecord walk;
+                                     std::vector{veltrix::findings::symptom::Symptom::Overheats})));
+    veltrix::tasks::walk::WalkRecord walk;
     walk.uid = aura;
     walk.about_unix_ms = second.taken_at_unix_ms;
     walk.finished_at_unix_ms = second.taken_at_unix_ms + 5'000;
     walk.channels.emplace_back().channel = 1;
     names.push_back(name_of(*store.save_walk(walk)));
-    diagnostics::load::LoadReport load;
+    veltrix::tasks::load::LoadReport load;
     load.uid = aura;
     load.started_ms = second.taken_at_unix_ms + 6'000;
     load.ended_ms = load.started_ms + 2'500;
     load.held_s = 2.5;
-    load.summary = diagnostics::text::Sentence("load-summary", {}, "Nothing moved.");
+    load.summary = veltrix::text::Sentence("load-summary", {}, "Nothing moved.");
     names.push_back(name_of(*store.save_load(load)));
-    diagnostics::template_::SettingsTemplate t;
+    veltrix::tasks::template_::SettingsTemplate t;
     t.manufacturer_id = aura.manufacturer_id;
     t.model_id = first.identity.info.model_id;
     t.software_version_id = first.identity.info.software_version_id;
     t.source = aura;
     t.read_at_unix_ms = second.taken_at_unix_ms;
-    names.push_back(name_of(*diagnostics::captures::save_template(store, t)));
-    diagnostics::manufacturer_pids::ManufacturerPidFile pids;
+    names.push_back(name_of(*veltrix::tasks::template_::save_template(store, t)));
+    veltrix::findings::manufacturer_pids::ManufacturerPidFile pids;
     pids.manufacturer_id = 0x4D50;
     pids.manufacturer = "Example";
     fs::create_directories(dir.path() / "pids");

@@ -8,13 +8,13 @@
 
 #include <set>
 
-#include "veltrix/diagnostics/finish/finish_record.hpp"
-#include "veltrix/diagnostics/monitor/stream_line.hpp"
-#include "veltrix/diagnostics/output/hold_report.hpp"
-#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/walk/walk_journal_line.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/findings/finish/finish_record.hpp"
+#include "veltrix/tasks/monitor/stream_line.hpp"
+#include "veltrix/tasks/output/hold_report.hpp"
+#include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/tasks/walk/walk_journal_line.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 
@@ -101,15 +101,15 @@ TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
   for (const auto& e : schema::entries())
     cases.push_back({std::string(e.name), e.render(), "null", false});
   cases.push_back({"finish record", schema::entry("finish-record")->render(),
-                   veltrix::json::write_pretty(veltrix::diagnostics::finish::FinishRecord{})});
+                   veltrix::json::write_pretty(veltrix::findings::finish::FinishRecord{})});
   cases.push_back({"hold report", schema::entry("hold-report")->render(),
-                   veltrix::json::write_pretty(veltrix::diagnostics::output::HoldReport{})});
+                   veltrix::json::write_pretty(veltrix::tasks::output::HoldReport{})});
   cases.push_back(
       {"snapshot", schema::entry("diagnostic-snapshot")->render(),
-       veltrix::json::write_pretty(veltrix::diagnostics::snapshot::DiagnosticSnapshot{})});
+       veltrix::json::write_pretty(veltrix::findings::snapshot::DiagnosticSnapshot{})});
   cases.push_back({"repair sheet", schema::entry("repair-sheet")->render(),
-                   veltrix::json::write(veltrix::diagnostics::repair_sheet::RepairSheet{})});
-  namespace walk = veltrix::diagnostics::walk;
+                   veltrix::json::write(veltrix::tasks::repair_sheet::RepairSheet{})});
+  namespace walk = veltrix::tasks::walk;
   walk::WalkRecord record;
   record.about_unix_ms = 5;
   walk::WalkedChannel channel;
@@ -126,7 +126,7 @@ TEST(SchemaEntry, DocumentsAreValidAndDescribeStoredRecords) {
   mark.verdict = walk::Verdict::Skip;
   cases.push_back({"walk journal mark", schema::entry("walk-journal")->render(),
                    veltrix::json::write(walk::WalkJournalLine(walk::MarkLine{mark}))});
-  namespace monitor = veltrix::diagnostics::monitor;
+  namespace monitor = veltrix::tasks::monitor;
   const std::string stream = schema::entry("monitor-stream")->render();
   cases.push_back({"monitor baseline line", stream,
                    veltrix::json::write(monitor::StreamLine(monitor::Baseline{}))});

@@ -10,8 +10,8 @@
 
 #include "line/stub_line.hpp"
 #include "veltrix/mcp/http/server.hpp"
-#include "veltrix/diagnostics/running/interrupted.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/state/running/interrupted.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/mcp/server/load_records.hpp"
 #include "veltrix/mcp/server/reading_records.hpp"
 #include "veltrix/mcp/server/scan_records.hpp"
@@ -20,7 +20,7 @@
 
 namespace server = veltrix::mcp::server;
 namespace protocol = veltrix::mcp::protocol;
-namespace running = veltrix::diagnostics::running;
+namespace running = veltrix::state::running;
 
 namespace bench_server_test {
 
@@ -245,7 +245,7 @@ TEST(ToolResult, APathThatIsNotUtf8FailsTheWholeCall) {
   server::DeskModeResult result;
   std::string file = "/gdtf/Spot?.gdtf";
   file[10] = static_cast<char>(0xFF);
-  result.desk.profile = veltrix::diagnostics::gdtf::GdtfRef{file, "Spot", "Acme", std::nullopt};
+  result.desk.profile = veltrix::knowledge::gdtf::GdtfRef{file, "Spot", "Acme", std::nullopt};
   const auto answer = server::tool_result_of(result);
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(),

@@ -13,7 +13,6 @@
 namespace server = veltrix::mcp::server;
 namespace captures = veltrix::mcp::captures;
 namespace protocol = veltrix::mcp::protocol;
-namespace diagnostics = veltrix::diagnostics;
 namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
 
@@ -26,8 +25,8 @@ void put(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-diagnostics::snapshot::DiagnosticSnapshot snapshot(veltrix::rdm::Uid uid, std::uint64_t at) {
-  diagnostics::snapshot::DiagnosticSnapshot s;
+veltrix::findings::snapshot::DiagnosticSnapshot snapshot(veltrix::rdm::Uid uid, std::uint64_t at) {
+  veltrix::findings::snapshot::DiagnosticSnapshot s;
   s.taken_at_unix_ms = at;
   s.uid = uid;
   s.identity.uid = uid;
@@ -44,16 +43,16 @@ class CaptureReading : public ::testing::Test {
     newer.identity.device_label = veltrix::rdm::pid::text::Text{"FOH 3", std::nullopt};
     newer.problems.resize(1);
     newer.status.resize(2);
-    newer.status[0].severity = diagnostics::assess::Severity::Warning;
-    newer.status[1].severity = diagnostics::assess::Severity::Error;
+    newer.status[0].severity = veltrix::findings::assess::Severity::Warning;
+    newer.status[1].severity = veltrix::findings::assess::Severity::Error;
     newer.status[1].cleared = true;
-    newer.config.findings.push_back({diagnostics::assess::Severity::Error, "config-x", {}, "x"});
+    newer.config.findings.push_back({veltrix::findings::assess::Severity::Error, "config-x", {}, "x"});
     put(dir.path() / "02A0:00000001/old.json", vjson::write_pretty(older));
     put(dir.path() / "02A0:00000001/new.json", vjson::write_pretty(newer));
     put(dir.path() / "7FF1:0000000A/other.json", vjson::write_pretty(snapshot(kB, 1'500)));
-    diagnostics::captures::RepairNote note{kA, std::nullopt, 3'000, "fan", {}};
+    veltrix::stores::captures::RepairNote note{kA, std::nullopt, 3'000, "fan", {}};
     put(dir.path() / "02A0:00000001/note.json", vjson::write_pretty(note));
-    diagnostics::monitor::StreamLine baseline(diagnostics::monitor::Baseline{snapshot(kA, 500)});
+    veltrix::tasks::monitor::StreamLine baseline(veltrix::tasks::monitor::Baseline{snapshot(kA, 500)});
     put(dir.path() / "02A0:00000001/watch.jsonl", vjson::write(baseline) + "\n");
     store = std::make_shared<captures::Store>(std::vector<fs::path>{dir.path()});
   }

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace server = veltrix::mcp::server;
-namespace snapshot = veltrix::diagnostics::snapshot;
-using veltrix::diagnostics::assess::Finding;
-using veltrix::diagnostics::assess::Severity;
+namespace snapshot = veltrix::findings::snapshot;
+using veltrix::findings::assess::Finding;
+using veltrix::findings::assess::Severity;
 using veltrix::rdm::pid::text::Text;
 
 namespace issues_test {

@@ -22,12 +22,11 @@
 namespace server = veltrix::mcp::server;
 namespace protocol = veltrix::mcp::protocol;
 namespace drives = veltrix::mcp::drives;
-namespace diag = veltrix::diagnostics;
 namespace fs = std::filesystem;
 using veltrix::err;
 using veltrix::mcp::testing::ScriptedLine;
 using veltrix::rdm::Uid;
-using Severity = veltrix::diagnostics::assess::Severity;
+using Severity = veltrix::findings::assess::Severity;
 
 namespace live_tools_test {
 
@@ -259,11 +258,11 @@ TEST(LiveTools, RequestsCarryTheHandlersDefaults) {
   EXPECT_EQ(bench.line->scanned->uid, uid(kGood));
   EXPECT_TRUE(bench.line->scanned->all);
   EXPECT_EQ(bench.line->scanned->symptoms,
-            (std::vector<diag::symptom::Symptom>{diag::symptom::Symptom::Dim,
-                                                 diag::symptom::Symptom::Flickers}));
+            (std::vector<veltrix::findings::symptom::Symptom>{veltrix::findings::symptom::Symptom::Dim,
+                                                 veltrix::findings::symptom::Symptom::Flickers}));
 
   ASSERT_EQ(call(s, "load", json::parse(R"({"uid":"7FF0:00000001"})"), context).first, "ok");
-  const diag::load::LoadRequest& load = *bench.line->loaded;
+  const veltrix::tasks::load::LoadRequest& load = *bench.line->loaded;
   EXPECT_EQ(load.uid, uid(kGood));
   EXPECT_EQ(load.level, 255);
   EXPECT_EQ(load.seconds, 120u);
@@ -276,12 +275,12 @@ TEST(LiveTools, RequestsCarryTheHandlersDefaults) {
             "ok");
   EXPECT_EQ(bench.line->loaded->level, 0);
   EXPECT_EQ(bench.line->loaded->seconds, 900u);  // unclamped: the load clamps
-  EXPECT_EQ(bench.line->loaded->slots, (std::vector<diag::load::LevelPair>{{7, 0}, {600, 9}}));
+  EXPECT_EQ(bench.line->loaded->slots, (std::vector<veltrix::tasks::load::LevelPair>{{7, 0}, {600, 9}}));
 
   ASSERT_EQ(call(s, "sweep", json::parse(R"({"uid":"7FF0:00000001"})"), context).first, "ok");
-  const diag::sweep::SweepRequest& sweep = *bench.line->swept;
+  const veltrix::tasks::sweep::SweepRequest& sweep = *bench.line->swept;
   EXPECT_TRUE(sweep.personalities.empty());
-  EXPECT_EQ(sweep.check, diag::sweep::SweepCheck::Snapshot);
+  EXPECT_EQ(sweep.check, veltrix::tasks::sweep::SweepCheck::Snapshot);
   EXPECT_EQ(sweep.level, 255);
   EXPECT_EQ(sweep.seconds, 30u);
   EXPECT_EQ(sweep.interval_ms, 1000u);
@@ -292,7 +291,7 @@ TEST(LiveTools, RequestsCarryTheHandlersDefaults) {
                 .first,
             "ok");
   EXPECT_EQ(bench.line->swept->personalities, (std::vector<std::uint8_t>{3, 1, 3}));
-  EXPECT_EQ(bench.line->swept->check, diag::sweep::SweepCheck::Load);
+  EXPECT_EQ(bench.line->swept->check, veltrix::tasks::sweep::SweepCheck::Load);
   EXPECT_EQ(bench.line->swept->level, 128);
   EXPECT_EQ(bench.line->swept->seconds, 450u);
   EXPECT_EQ(bench.register_->running(), 0u);
@@ -326,11 +325,11 @@ TEST(LiveTools, LineErrorsAndJobsThatThrow) {
     for (const bool throws : {false, true}) {
       Bench bench;
       auto& l = *bench.line;
-      l.on_scan = failing<diag::scan::ScanReport>(throws, sentence);
-      l.on_monitor = failing<diag::watch::WatchReport>(throws, sentence);
-      l.on_monitor_line = failing<diag::watch::LineWatchReport>(throws, sentence);
-      l.on_load = failing<diag::load::LoadReport>(throws, sentence);
-      l.on_sweep = failing<diag::sweep::SweepRecord>(throws, sentence);
+      l.on_scan = failing<veltrix::tasks::scan::ScanReport>(throws, sentence);
+      l.on_monitor = failing<veltrix::tasks::watch::WatchReport>(throws, sentence);
+      l.on_monitor_line = failing<veltrix::tasks::watch::LineWatchReport>(throws, sentence);
+      l.on_load = failing<veltrix::tasks::load::LoadReport>(throws, sentence);
+      l.on_sweep = failing<veltrix::tasks::sweep::SweepRecord>(throws, sentence);
       auto s = bench.make();
       protocol::CallContext context;
       EXPECT_EQ(call(s, c.tool, json::parse(c.arguments), context).first,
@@ -347,7 +346,7 @@ TEST(LiveTools, RegisteredWhileTheLineWorks) {
   bench.line->on_scan = [&](const auto&, const auto& stop) {
     during = bench.register_->running();
     EXPECT_FALSE(stop());
-    return veltrix::mcp::line::Answer<diag::scan::ScanReport>(diag::scan::ScanReport{});
+    return veltrix::mcp::line::Answer<veltrix::tasks::scan::ScanReport>(veltrix::tasks::scan::ScanReport{});
   };
   auto s = bench.make();
   protocol::CallContext context;
@@ -357,11 +356,11 @@ TEST(LiveTools, RegisteredWhileTheLineWorks) {
 }
 
 // A load that holds output until its stop check turns true.
-diag::load::LoadReport held_until_stopped(const veltrix::mcp::line::Stop& stop) {
+veltrix::tasks::load::LoadReport held_until_stopped(const veltrix::mcp::line::Stop& stop) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!stop() && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  diag::load::LoadReport report;
+  veltrix::tasks::load::LoadReport report;
   report.output_ended = true;
   return report;
 }
@@ -378,7 +377,7 @@ TEST(LiveTools, CancellationReachesTheLine) {
   bench.line->on_load = [&](const auto&, const auto& stop) {
     auto report = held_until_stopped(stop);
     ended = true;
-    return veltrix::mcp::line::Answer<diag::load::LoadReport>(std::move(report));
+    return veltrix::mcp::line::Answer<veltrix::tasks::load::LoadReport>(std::move(report));
   };
   auto s = bench.make();
   protocol::CallContext context;
@@ -400,7 +399,7 @@ TEST(LiveTools, StoppingTheServerEndsAWatch) {
   Bench bench;
   bench.line->on_monitor = [](const auto&, const auto& stop) {
     held_until_stopped(stop);
-    return veltrix::mcp::line::Answer<diag::watch::WatchReport>(diag::watch::WatchReport{});
+    return veltrix::mcp::line::Answer<veltrix::tasks::watch::WatchReport>(veltrix::tasks::watch::WatchReport{});
   };
   auto s = bench.make();
   protocol::CallContext context;
@@ -484,7 +483,7 @@ TEST(Consent, TheQuestionAndItsAnswers) {
     EXPECT_EQ(params["requestedSchema"], json::parse(R"({"type":"object","properties":{}})"));
     const std::string question = params["message"];
     if (std::string(c.tool) == "load") {
-      diag::load::LoadRequest asked;
+      veltrix::tasks::load::LoadRequest asked;
       asked.uid = uid(kGood);
       EXPECT_EQ(question, server::drive_question(asked, "the bench"));
     } else {
@@ -513,10 +512,10 @@ TEST(Consent, NoAnswerWithinTwoMinutes) {
   EXPECT_EQ(bench.register_->running(), 0u);
 }
 
-diag::load::LoadRequest loading(std::optional<Uid> unit, std::uint8_t level = 255,
-                                std::vector<diag::load::LevelPair> slots = {},
+veltrix::tasks::load::LoadRequest loading(std::optional<Uid> unit, std::uint8_t level = 255,
+                                std::vector<veltrix::tasks::load::LevelPair> slots = {},
                                 std::uint32_t seconds = 120) {
-  diag::load::LoadRequest r;
+  veltrix::tasks::load::LoadRequest r;
   r.uid = unit;
   r.level = level;
   r.slots = std::move(slots);
@@ -524,11 +523,11 @@ diag::load::LoadRequest loading(std::optional<Uid> unit, std::uint8_t level = 25
   return r;
 }
 
-diag::sweep::SweepRequest sweeping(
+veltrix::tasks::sweep::SweepRequest sweeping(
     std::vector<std::uint8_t> modes,
-    diag::sweep::SweepCheck check = diag::sweep::SweepCheck::Snapshot, std::uint8_t level = 255,
+    veltrix::tasks::sweep::SweepCheck check = veltrix::tasks::sweep::SweepCheck::Snapshot, std::uint8_t level = 255,
     std::uint32_t seconds = 30) {
-  diag::sweep::SweepRequest r;
+  veltrix::tasks::sweep::SweepRequest r;
   r.uid = uid(kGood);
   r.personalities = std::move(modes);
   r.check = check;
@@ -541,10 +540,10 @@ TEST(Questions, DriveQuestion) {
   const std::string tail =
       " s to read its sensors. It will go bright and hot; output ends when the measurement does. "
       "Drive it?";
-  std::vector<diag::load::LevelPair> nine;
+  std::vector<veltrix::tasks::load::LevelPair> nine;
   for (std::uint16_t c = 1; c <= 9; ++c) nine.emplace_back(c, static_cast<std::uint8_t>(c * 10));
   struct Case {
-    diag::load::LoadRequest request;
+    veltrix::tasks::load::LoadRequest request;
     std::string want;
   };
   const Case cases[] = {
@@ -576,9 +575,9 @@ TEST(Questions, SweepQuestion) {
   const std::string tail =
       ", then put its own mode and address back. A console patched to it sees the wrong mode until "
       "then. Go ahead?";
-  using diag::sweep::SweepCheck;
+  using veltrix::tasks::sweep::SweepCheck;
   struct Case {
-    diag::sweep::SweepRequest request;
+    veltrix::tasks::sweep::SweepRequest request;
     std::string want;
   };
   const Case cases[] = {
@@ -614,13 +613,13 @@ TEST(Results, HeldSecondsRoundHalfAwayFromZero) {
   }
 }
 
-diag::assess::Finding finding(Severity severity, const char* id) {
+veltrix::findings::assess::Finding finding(Severity severity, const char* id) {
   return {severity, id, {}, std::string("text of ") + id};
 }
 
-diag::scan::ScannedFixture scanned(const char* text, Severity rollup,
+veltrix::tasks::scan::ScannedFixture scanned(const char* text, Severity rollup,
                                    std::optional<std::string> saved = std::nullopt) {
-  diag::scan::ScannedFixture unit;
+  veltrix::tasks::scan::ScannedFixture unit;
   unit.uid = uid(text);
   unit.snapshot.uid = unit.uid;
   unit.snapshot.rollup = rollup;
@@ -634,10 +633,10 @@ TEST(Results, ScanResultOrderAndWorst) {
   const fs::path inside = captures.path() / "7FF0:00000002" / "a b.json";
   std::ofstream(inside) << "{}";
   const veltrix::mcp::captures::Store store({captures.path()});
-  const diag::gdtf::GdtfLibrary no_gdtf;
-  const diag::text::Locale locale;
+  const veltrix::knowledge::gdtf::GdtfLibrary no_gdtf;
+  const veltrix::text::Locale locale;
 
-  diag::scan::ScanReport report;
+  veltrix::tasks::scan::ScanReport report;
   report.discovered = {uid("7FF0:00000003"), uid("7FF0:00000001"), uid("7FF0:00000002")};
   report.scanned.push_back(scanned("7FF0:00000003", Severity::Ok, "/elsewhere/x.json"));
   report.scanned.push_back(scanned("7FF0:00000002", Severity::Warning, inside.string()));
@@ -678,17 +677,17 @@ TEST(Results, ScanResultOrderAndWorst) {
             std::nullopt);
 
   // worst: rollups, unresolved UIDs and line findings; never failed or skipped units.
-  diag::scan::ScanReport only_failed;
+  veltrix::tasks::scan::ScanReport only_failed;
   only_failed.failed = report.failed;
   only_failed.skipped = report.skipped;
   EXPECT_EQ(server::scan_result("x", nullptr, only_failed, no_gdtf, locale).worst, std::nullopt);
-  diag::scan::ScanReport line_error;
+  veltrix::tasks::scan::ScanReport line_error;
   line_error.scanned.push_back(scanned("7FF0:00000001", Severity::Ok));
-  diag::line::LineFinding overlap;
+  veltrix::findings::line::LineFinding overlap;
   overlap.uids = {uid("7FF0:00000002"), uid("7FF0:00000001")};
   overlap.finding = finding(Severity::Error, "line-overlap");
   line_error.line_findings.push_back(overlap);
-  diag::assess::UnresolvedUid unsettled;
+  veltrix::findings::assess::UnresolvedUid unsettled;
   unsettled.uid = uid("7FF0:0000000A");
   unsettled.finding = finding(Severity::Warning, "discovery-unmuted");
   line_error.unresolved.push_back(unsettled);
@@ -706,15 +705,15 @@ TEST(Results, ScanResultOrderAndWorst) {
 }
 
 TEST(Results, WatchedListingsPairUpToTheShorterList) {
-  diag::watch::LineWatchReport report;
+  veltrix::tasks::watch::LineWatchReport report;
   for (const char* u : {"7FF0:00000001", "7FF0:00000002", "7FF0:00000003"}) {
-    diag::watch::WatchedUnit unit;
+    veltrix::tasks::watch::WatchedUnit unit;
     unit.uid = uid(u);
     unit.model = std::string("model of ") + u;
     report.fixtures.push_back(unit);
   }
   for (int i = 0; i < 2; ++i) {
-    diag::monitor::SessionSummary summary;
+    veltrix::tasks::monitor::SessionSummary summary;
     summary.silent_polls = static_cast<std::uint64_t>(i + 4);
     summary.worst = i ? Severity::Error : Severity::Ok;
     report.summary.fixtures.push_back(summary);
@@ -743,14 +742,14 @@ TEST(Results, WatchedListingsPairUpToTheShorterList) {
 }
 
 TEST(Results, LoadResultFromTheReport) {
-  diag::load::LoadReport report;
+  veltrix::tasks::load::LoadReport report;
   report.uid = uid(kGood);
   report.level = 200;
   report.slots = {{3, 0}};
   report.rested.push_back({5, 0, std::string("Macro"), true});
   report.held_s = 12.25;
   report.hold.channels.resize(14);
-  diag::load::SensorMovement fan;
+  veltrix::tasks::load::SensorMovement fan;
   fan.sub_device = 2;
   fan.number = 7;
   fan.name = "Fan";
@@ -758,7 +757,7 @@ TEST(Results, LoadResultFromTheReport) {
   fan.after = 3;
   fan.moved = true;
   report.movements.push_back(fan);
-  diag::snapshot::StatusEntry appeared;
+  veltrix::findings::snapshot::StatusEntry appeared;
   appeared.text = "Lamp hot";
   report.status_appeared.push_back(appeared);
   report.summary = {"load-moved", {}, "Fan moved."};
@@ -786,7 +785,7 @@ TEST(Results, LoadResultFromTheReport) {
 TEST(Results, ThroughTheRouter) {
   Bench bench;
   bench.line->on_sweep = [](const auto&, const auto&) {
-    return veltrix::mcp::line::Answer<diag::sweep::SweepRecord>(diag::sweep::SweepRecord{});
+    return veltrix::mcp::line::Answer<veltrix::tasks::sweep::SweepRecord>(veltrix::tasks::sweep::SweepRecord{});
   };
   auto s = bench.make();
   protocol::CallContext context;

@@ -8,8 +8,8 @@
 
 #include <fstream>
 
-#include "veltrix/diagnostics/monitor/rebuilt_summary.hpp"
-#include "veltrix/diagnostics/monitor/track_status.hpp"
+#include "veltrix/tasks/monitor/rebuilt_summary.hpp"
+#include "veltrix/tasks/monitor/track_status.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/server/issues.hpp"
@@ -19,11 +19,10 @@
 namespace server = veltrix::mcp::server;
 namespace captures = veltrix::mcp::captures;
 namespace protocol = veltrix::mcp::protocol;
-namespace diagnostics = veltrix::diagnostics;
-namespace monitor = diagnostics::monitor;
+namespace monitor = veltrix::tasks::monitor;
 namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
-using diagnostics::assess::Severity;
+using veltrix::findings::assess::Severity;
 using veltrix::rdm::Uid;
 
 namespace reading_tools_test {
@@ -35,21 +34,21 @@ void put(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-diagnostics::snapshot::DiagnosticSnapshot snapshot(Uid uid, std::uint64_t at) {
-  diagnostics::snapshot::DiagnosticSnapshot s;
+veltrix::findings::snapshot::DiagnosticSnapshot snapshot(Uid uid, std::uint64_t at) {
+  veltrix::findings::snapshot::DiagnosticSnapshot s;
   s.taken_at_unix_ms = at;
   s.uid = uid;
   s.identity.uid = uid;
   return s;
 }
 
-diagnostics::assess::Finding finding(Severity severity, const char* id, const char* text) {
+veltrix::findings::assess::Finding finding(Severity severity, const char* id, const char* text) {
   return {severity, id, {}, text};
 }
 
-diagnostics::snapshot::StatusEntry status(const char* name, Severity severity,
+veltrix::findings::snapshot::StatusEntry status(const char* name, Severity severity,
                                           bool cleared = false) {
-  diagnostics::snapshot::StatusEntry e;
+  veltrix::findings::snapshot::StatusEntry e;
   e.name = name;
   e.id = 0x0001;
   e.severity = severity;
@@ -58,19 +57,19 @@ diagnostics::snapshot::StatusEntry status(const char* name, Severity severity,
   return e;
 }
 
-diagnostics::load::LoadReport load_run(Uid uid, std::uint64_t started, std::uint64_t ended) {
-  diagnostics::load::LoadReport r;
+veltrix::tasks::load::LoadReport load_run(Uid uid, std::uint64_t started, std::uint64_t ended) {
+  veltrix::tasks::load::LoadReport r;
   r.uid = uid;
   r.started_ms = started;
   r.ended_ms = ended;
   r.level = 200;
   r.held_s = 2.5;
-  r.outcome = diagnostics::load::LoadOutcome::Moved;
-  r.summary = diagnostics::text::Sentence("load-summary", {}, "1 of 1 sensors moved under output.");
+  r.outcome = veltrix::tasks::load::LoadOutcome::Moved;
+  r.summary = veltrix::text::Sentence("load-summary", {}, "1 of 1 sensors moved under output.");
   return r;
 }
 
-std::string journal(const diagnostics::snapshot::DiagnosticSnapshot& baseline,
+std::string journal(const veltrix::findings::snapshot::DiagnosticSnapshot& baseline,
                     const std::vector<monitor::Poll>& polls,
                     const std::optional<monitor::SessionSummary>& summary) {
   std::string text = vjson::write(monitor::StreamLine(monitor::Baseline{baseline})) + "\n";
@@ -115,21 +114,21 @@ TEST_F(ReadingTools, SessionsListedAndAKilledOneRebuiltAsTheLiveSessionWroteIt) 
   baseline.status = {status("STS_OLD", Severity::Warning),
                      status("STS_GONE", Severity::Warning, true)};
   baseline.status[1].id = 2;
-  const diagnostics::text::Locale locale;
+  const veltrix::text::Locale locale;
   std::vector<monitor::Poll> polls;
-  std::vector<monitor::LeanSample> samples;
-  std::vector<monitor::Event> events;
-  std::vector<diagnostics::snapshot::StatusEntry> standing = {baseline.status[0]};
+  std::vector<veltrix::tasks::poll::LeanSample> samples;
+  std::vector<veltrix::tasks::poll::Event> events;
+  std::vector<veltrix::findings::snapshot::StatusEntry> standing = {baseline.status[0]};
   for (std::uint64_t i = 1; i <= 3; ++i) {
-    monitor::LeanSample sample;
+    veltrix::tasks::poll::LeanSample sample;
     sample.at_ms = 10'000 + i * 1'000;
     sample.responded = true;
     sample.sensors.push_back({0, 1, 40.0 + static_cast<double>(i), 40, Severity::Ok});
     if (i == 2) sample.status.push_back(status("STS_OLD", Severity::Warning, true));
     for (const auto& e : sample.status) (void)monitor::track_status(standing, e);
-    std::vector<monitor::Event> seen;
+    std::vector<veltrix::tasks::poll::Event> seen;
     if (i == 3)
-      seen.push_back(monitor::Event::record(sample.at_ms, monitor::DeviceSilent{}, locale));
+      seen.push_back(veltrix::tasks::poll::Event::record(sample.at_ms, veltrix::tasks::poll::DeviceSilent{}, locale));
     polls.push_back({seen, sample, static_cast<double>(i)});
     samples.push_back(sample);
     events.insert(events.end(), seen.begin(), seen.end());
@@ -217,16 +216,16 @@ TEST_F(ReadingTools, SessionsListedAndAKilledOneRebuiltAsTheLiveSessionWroteIt) 
 TEST_F(ReadingTools, ATornJournalIsReadUpToItsTornLastLine) {
   const auto baseline = snapshot(kA, 10'000);
   std::vector<monitor::Poll> polls;
-  std::vector<monitor::LeanSample> samples;
+  std::vector<veltrix::tasks::poll::LeanSample> samples;
   for (std::uint64_t i = 1; i <= 2; ++i) {
-    monitor::LeanSample sample;
+    veltrix::tasks::poll::LeanSample sample;
     sample.at_ms = 10'000 + i * 1'000;
     sample.responded = true;
     polls.push_back({{}, sample, static_cast<double>(i)});
     samples.push_back(sample);
   }
   const std::string whole = journal(baseline, polls, std::nullopt);
-  const monitor::Event silent{12'500, monitor::DeviceSilent{}, "device-silent", {}, "Lüfter steht"};
+  const veltrix::tasks::poll::Event silent{12'500, veltrix::tasks::poll::DeviceSilent{}, "device-silent", {}, "Lüfter steht"};
   const std::string third = vjson::write(monitor::StreamLine(monitor::Poll{{silent}, std::nullopt, 3.0}));
   const std::size_t inside_u = third.find("ü") + 1;  // between the two bytes of ü
   ASSERT_NE(inside_u, std::string::npos);
@@ -272,7 +271,7 @@ TEST(RebuiltSummary, SensorsReadUnlessAnsweringPollsCarriedNone) {
                          {"none answered", {{false, false}}, true},
                          {"answered without sensors", {{true, false}}, false},
                          {"one answered with sensors", {{true, false}, {true, true}}, true}}) {
-    std::vector<monitor::LeanSample> samples;
+    std::vector<veltrix::tasks::poll::LeanSample> samples;
     for (const auto& [responded, sensor] : c.polls) {
       auto& sample = samples.emplace_back();
       sample.responded = responded;
@@ -285,7 +284,7 @@ TEST(RebuiltSummary, SensorsReadUnlessAnsweringPollsCarriedNone) {
 }
 
 TEST_F(ReadingTools, HistoryOfThreeVisits) {
-  namespace walk = diagnostics::walk;
+  namespace walk = veltrix::tasks::walk;
   auto v1 = snapshot(kA, 1'000);
   v1.config.findings.push_back(finding(Severity::Warning, "config-x", "x on v1"));
   v1.counters.device_hours = 100;
@@ -308,12 +307,12 @@ TEST_F(ReadingTools, HistoryOfThreeVisits) {
   file("02A0:00000001/v3.json", vjson::write_pretty(v3));
   file("7FF1:0000000A/other.json", vjson::write_pretty(snapshot(kB, 2'500)));
 
-  using Note = diagnostics::captures::RepairNote;
+  using Note = veltrix::stores::captures::RepairNote;
   file("02A0:00000001/n1-note.json",
        vjson::write_pretty(Note{kA, 2'000, 2'100, "reseated ribbon", {}}));
   file("02A0:00000001/n2-note.json",
        vjson::write_pretty(Note{kA, std::nullopt, 500, "came in dark",
-                                std::vector{diagnostics::symptom::Symptom::Dim}}));
+                                std::vector{veltrix::findings::symptom::Symptom::Dim}}));
   file("02A0:00000001/n3-note.json",
        vjson::write_pretty(Note{kA, 9'999, 2'200, "report gone", {}}));
   auto walked = [&](std::optional<std::uint64_t> about, std::uint64_t finished) {
@@ -473,7 +472,7 @@ TEST_F(ReadingTools, DeskModeWithoutAGdtfFolder) {
 }
 
 TEST_F(ReadingTools, TemplatesSortedAndFittedToAUnit) {
-  namespace template_ = diagnostics::template_;
+  namespace template_ = veltrix::tasks::template_;
   auto s = bench();
   auto empty = s.templates({});
   ASSERT_TRUE(empty);

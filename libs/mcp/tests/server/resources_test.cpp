@@ -16,7 +16,6 @@
 namespace server = veltrix::mcp::server;
 namespace captures = veltrix::mcp::captures;
 namespace protocol = veltrix::mcp::protocol;
-namespace diagnostics = veltrix::diagnostics;
 namespace vjson = veltrix::json;
 namespace fs = std::filesystem;
 
@@ -32,13 +31,13 @@ void put(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-diagnostics::snapshot::DiagnosticSnapshot snapshot() {
-  diagnostics::snapshot::DiagnosticSnapshot s;
+veltrix::findings::snapshot::DiagnosticSnapshot snapshot() {
+  veltrix::findings::snapshot::DiagnosticSnapshot s;
   s.taken_at_unix_ms = kAt;
   s.uid = kUid;
   s.identity.uid = kUid;
   s.identity.info.model_id = 171;
-  s.rollup = diagnostics::assess::Severity::Warning;
+  s.rollup = veltrix::findings::assess::Severity::Warning;
   return s;
 }
 
@@ -47,28 +46,28 @@ captures::Capture capture_of(captures::Kind kind, const char* file) {
 }
 
 TEST(Resources, CaptureTitlesAndDescriptionsByKind) {
-  diagnostics::captures::RepairNote note{kUid, std::nullopt, kAt, "fan \"B\" swapped\n", {}};
-  diagnostics::captures::RepairNote against = note;
+  veltrix::stores::captures::RepairNote note{kUid, std::nullopt, kAt, "fan \"B\" swapped\n", {}};
+  veltrix::stores::captures::RepairNote against = note;
   against.about_unix_ms = kAt - 1000;
-  diagnostics::load::LoadReport load;
+  veltrix::tasks::load::LoadReport load;
   load.uid = kUid;
   load.ended_ms = kAt;
   load.level = 255;
   load.held_s = 2.5;
-  diagnostics::load::LoadReport longer = load;
+  veltrix::tasks::load::LoadReport longer = load;
   longer.held_s = 3.5;
-  diagnostics::template_::SettingsTemplate t;
+  veltrix::tasks::template_::SettingsTemplate t;
   t.manufacturer_id = 0x02A0;
   t.model_id = 7;
   t.software_version_id = 0x01020304;
   t.source = kUid;
   t.read_at_unix_ms = kAt;
   t.settings.resize(2);
-  diagnostics::template_::SettingsTemplate named = t;
+  veltrix::tasks::template_::SettingsTemplate named = t;
   named.manufacturer = "Acme";
   named.model = "Spot 300";
   named.software_version = "2.1";
-  diagnostics::manufacturer_pids::ManufacturerPidFile table;
+  veltrix::findings::manufacturer_pids::ManufacturerPidFile table;
   table.manufacturer_id = 161;
   table.manufacturer = "Acme";
   table.pids.resize(3);
@@ -76,7 +75,7 @@ TEST(Resources, CaptureTitlesAndDescriptionsByKind) {
   captures::Session summed = session;
   summed.summary.emplace();
   summed.summary->events.resize(4);
-  summed.summary->worst = diagnostics::assess::Severity::Error;
+  summed.summary->worst = veltrix::findings::assess::Severity::Error;
 
   struct Case {
     captures::Kind kind;

@@ -27,22 +27,22 @@ class ScriptedLine : public line::Line {
   bool monitors = true;
   bool drives = true;
   bool simulated = false;
-  Script<diagnostics::scan::ScanReport, diagnostics::scan::ScanRequest> on_scan;
-  Script<diagnostics::watch::WatchReport, diagnostics::watch::WatchRequest> on_monitor;
-  Script<diagnostics::watch::LineWatchReport, diagnostics::watch::LineWatchRequest> on_monitor_line;
-  Script<diagnostics::load::LoadReport, diagnostics::load::LoadRequest> on_load;
-  Script<diagnostics::sweep::SweepRecord, diagnostics::sweep::SweepRequest> on_sweep;
+  Script<tasks::scan::ScanReport, tasks::scan::ScanRequest> on_scan;
+  Script<tasks::watch::WatchReport, tasks::watch::WatchRequest> on_monitor;
+  Script<tasks::watch::LineWatchReport, tasks::watch::LineWatchRequest> on_monitor_line;
+  Script<tasks::load::LoadReport, tasks::load::LoadRequest> on_load;
+  Script<tasks::sweep::SweepRecord, tasks::sweep::SweepRequest> on_sweep;
 
   // What the line was asked, in order ("scan", "monitor", ...).
   std::vector<std::string> calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
   }
-  std::optional<diagnostics::scan::ScanRequest> scanned;
-  std::optional<diagnostics::watch::WatchRequest> watched;
-  std::optional<diagnostics::watch::LineWatchRequest> line_watched;
-  std::optional<diagnostics::load::LoadRequest> loaded;
-  std::optional<diagnostics::sweep::SweepRequest> swept;
+  std::optional<tasks::scan::ScanRequest> scanned;
+  std::optional<tasks::watch::WatchRequest> watched;
+  std::optional<tasks::watch::LineWatchRequest> line_watched;
+  std::optional<tasks::load::LoadRequest> loaded;
+  std::optional<tasks::sweep::SweepRequest> swept;
   line::Stop stop;  // the last operation's
 
   std::string describe() const override { return description_; }
@@ -60,23 +60,23 @@ class ScriptedLine : public line::Line {
   std::map<std::uint16_t, std::shared_ptr<ScriptedLine>> universes;
   std::string no_universe;
 
-  line::Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest& r,
+  line::Answer<tasks::scan::ScanReport> scan(const tasks::scan::ScanRequest& r,
                                                    const line::Stop& s) override {
     return run("scan", scanned, on_scan, r, s);
   }
-  line::Answer<diagnostics::watch::WatchReport> monitor(const diagnostics::watch::WatchRequest& r,
+  line::Answer<tasks::watch::WatchReport> monitor(const tasks::watch::WatchRequest& r,
                                                         const line::Stop& s) override {
     return run("monitor", watched, on_monitor, r, s);
   }
-  line::Answer<diagnostics::watch::LineWatchReport> monitor_line(
-      const diagnostics::watch::LineWatchRequest& r, const line::Stop& s) override {
+  line::Answer<tasks::watch::LineWatchReport> monitor_line(
+      const tasks::watch::LineWatchRequest& r, const line::Stop& s) override {
     return run("monitor_line", line_watched, on_monitor_line, r, s);
   }
-  line::Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest& r,
+  line::Answer<tasks::load::LoadReport> load(const tasks::load::LoadRequest& r,
                                                    const line::Stop& s) override {
     return run("load", loaded, on_load, r, s);
   }
-  line::Answer<diagnostics::sweep::SweepRecord> sweep(const diagnostics::sweep::SweepRequest& r,
+  line::Answer<tasks::sweep::SweepRecord> sweep(const tasks::sweep::SweepRequest& r,
                                                       const line::Stop& s) override {
     return run("sweep", swept, on_sweep, r, s);
   }

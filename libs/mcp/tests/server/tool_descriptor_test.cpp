@@ -206,7 +206,7 @@ TEST(ToolDescriptor, SchemasAreValidAndDescribeWrittenAnswers) {
   server::InterruptedList list;
   list.runs.push_back({.pid = 7, .program = "app", .started_at_unix_ms = 1, .tasks = {}});
   list.runs[0].tasks.push_back({.id = 1,
-                                .kind = veltrix::diagnostics::running::TaskKind::Load,
+                                .kind = veltrix::state::running::TaskKind::Load,
                                 .uid = veltrix::rdm::Uid(0x4D50, 0x0A1B2C3D),
                                 .port = "widget",
                                 .simulated = true,
@@ -238,7 +238,7 @@ TEST(ToolDescriptor, SchemasAreValidAndDescribeWrittenAnswers) {
   empty_scan.line = "the simulator";
   cases.push_back({"scan answer, nothing found", scan, json::write(empty_scan)});
   server::ScanResult scanned = empty_scan;
-  scanned.worst = veltrix::diagnostics::assess::Severity::Warning;
+  scanned.worst = veltrix::findings::assess::Severity::Warning;
   scanned.discovered = {"4D50:0A1B2C3D"};
   scanned.scanned.emplace_back().uid = "4D50:0A1B2C3D";
   scanned.roster.emplace().missing.push_back({veltrix::rdm::Uid(0x7FF1, 2), "Stage left", {}, 5});
@@ -250,19 +250,19 @@ TEST(ToolDescriptor, SchemasAreValidAndDescribeWrittenAnswers) {
   unit.uid = "4D50:0A1B2C3D";
   cases.push_back({"history of a unit never captured", history, json::write(unit)});
   server::Visit& first = unit.visits.emplace_back();
-  first.issues.push_back({veltrix::diagnostics::assess::Severity::Warning, "lamp-hours", "old"});
+  first.issues.push_back({veltrix::findings::assess::Severity::Warning, "lamp-hours", "old"});
   first.notes.push_back({.written_at_unix_ms = 1, .written_at = "x", .text = "fan", .complaint = {}});
   server::Visit& second = unit.visits.emplace_back();
   second.device_hours = 1200;
   second.lifetime.emplace().counters.push_back({.counter = "device_hours", .reported = 12});
   second.since_previous.emplace();
-  veltrix::diagnostics::walk::WalkedChannel channel;
+  veltrix::tasks::walk::WalkedChannel channel;
   channel.channel = 1;
-  channel.verdict = veltrix::diagnostics::walk::Verdict::Fail;
+  channel.verdict = veltrix::tasks::walk::Verdict::Fail;
   second.walks.push_back({.finished_at_unix_ms = 2, .finished_at = "y", .summary = "1", .channels = {channel}});
   unit.sessions.emplace_back();
   unit.loads.emplace_back();
-  unit.recurring.push_back({"lamp-hours", veltrix::diagnostics::assess::Severity::Warning, 2, "old"});
+  unit.recurring.push_back({"lamp-hours", veltrix::findings::assess::Severity::Warning, 2, "old"});
   cases.push_back({"history answer", history, json::write(unit)});
   cases.push_back({"history visit without since_previous", history,
                    R"({"uid":"x","model":null,"visits":[{"path":"p"}],"sessions":[],"notes":[],)"

@@ -12,6 +12,7 @@
 #include "veltrix/json/schema.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/state/files/stamp.hpp"
 
 namespace veltrix::stores::captures {
 

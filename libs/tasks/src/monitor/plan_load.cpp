@@ -9,6 +9,7 @@
 #include "veltrix/tasks/load/load_planned.hpp"
 #include "veltrix/tasks/load/watch.hpp"
 #include "veltrix/tasks/monitor/monitor_session.hpp"
+#include "veltrix/tasks/monitor/load_sensors.hpp"
 
 namespace veltrix::tasks::monitor {
 namespace {

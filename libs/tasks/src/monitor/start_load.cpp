@@ -10,6 +10,7 @@
 #include "veltrix/tasks/output/hold.hpp"
 #include "veltrix/findings/snapshot/take_snapshot.hpp"
 #include "veltrix/findings/snapshot/values.hpp"
+#include "veltrix/tasks/monitor/load_sensors.hpp"
 
 namespace veltrix::tasks::monitor {
 namespace {

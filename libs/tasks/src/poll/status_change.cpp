@@ -3,6 +3,7 @@
 #include "veltrix/tasks/poll/status_change.hpp"
 
 #include "veltrix/json/record.hpp"
+#include "veltrix/tasks/poll/delta.hpp"
 
 namespace veltrix::tasks::poll {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "veltrix/json/json.hpp"
+#include "veltrix/tasks/poll/delta.hpp"
 
 namespace veltrix::tasks::poll {
 

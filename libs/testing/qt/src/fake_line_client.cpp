@@ -12,7 +12,7 @@ void FakeLineClient::SnapshotAsked::complete(Snapshot snapshot) {
 FakeLineClient::FakeLineClient(std::shared_ptr<client::SnapshotCache> snapshots)
     : snapshots_(std::move(snapshots)),
       wire_log_(std::make_shared<session::WireLog>(
-          diagnostics::wire::Tape(diagnostics::wire::WireHeader{}))) {}
+          state::wire::Tape(state::wire::WireHeader{}))) {}
 
 std::vector<std::string> FakeLineClient::release_line() {
   calls.push_back("release_line");
@@ -48,16 +48,16 @@ std::optional<std::string> FakeLineClient::label_note(std::uint16_t manufacturer
   return found->second;
 }
 
-diagnostics::edit::plan::CheckedPlan FakeLineClient::plan_check(
-    const std::vector<diagnostics::edit::plan::LineUnit>& line,
-    const diagnostics::edit::plan::Plan& plan) {
+tasks::edit::plan::CheckedPlan FakeLineClient::plan_check(
+    const std::vector<tasks::edit::plan::LineUnit>& line,
+    const tasks::edit::plan::Plan& plan) {
   calls.push_back("plan_check");
-  return checking ? checking(line, plan) : diagnostics::edit::plan::CheckedPlan{};
+  return checking ? checking(line, plan) : tasks::edit::plan::CheckedPlan{};
 }
 
-diagnostics::edit::plan::Plan FakeLineClient::plan_reflow(
-    const std::vector<diagnostics::edit::plan::LineUnit>& line,
-    const diagnostics::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
+tasks::edit::plan::Plan FakeLineClient::plan_reflow(
+    const std::vector<tasks::edit::plan::LineUnit>& line,
+    const tasks::edit::plan::Plan& plan, const std::string& uid, std::int64_t personality) {
   calls.push_back("plan_reflow");
   return reflowing ? reflowing(line, plan, uid, personality) : plan;
 }

@@ -9,11 +9,11 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::template_::SettingOutcome;
+using tasks::template_::SettingOutcome;
 
 QString text(const char* source) { return QCoreApplication::translate("ApplyResultView", source); }
 
-std::size_t matched(const diagnostics::template_::UnitResult& unit) {
+std::size_t matched(const tasks::template_::UnitResult& unit) {
   std::size_t count = 0;
   for (const auto& change : unit.changes)
     if (change.outcome == SettingOutcome::Matched) ++count;
@@ -22,14 +22,14 @@ std::size_t matched(const diagnostics::template_::UnitResult& unit) {
 
 }  // namespace
 
-ResultMark unit_icon(const diagnostics::template_::UnitResult& unit, bool dry_run) {
+ResultMark unit_icon(const tasks::template_::UnitResult& unit, bool dry_run) {
   if (unit.skipped) return {QStringLiteral("minus.circle"), std::nullopt};
   if (client::outstanding(unit) == 0) return {QStringLiteral("checkmark.circle"), SeverityColour::PassMark};
   if (dry_run) return {QStringLiteral("arrow.right.circle"), SeverityColour::CautionMark};
   return {QStringLiteral("exclamationmark.circle"), SeverityColour::CautionMark};
 }
 
-QString unit_name(const diagnostics::template_::UnitResult& unit, const appmodel::TemplateState& state) {
+QString unit_name(const tasks::template_::UnitResult& unit, const appmodel::TemplateState& state) {
   if (unit.label && !unit.label->empty()) return QString::fromStdString(*unit.label);
   const std::string uid = unit.uid.to_string();
   for (const auto& candidate : state.candidates)
@@ -37,7 +37,7 @@ QString unit_name(const diagnostics::template_::UnitResult& unit, const appmodel
   return QString::fromStdString(uid);
 }
 
-QString unit_summary(const diagnostics::template_::UnitResult& unit, bool dry_run) {
+QString unit_summary(const tasks::template_::UnitResult& unit, bool dry_run) {
   const auto n = static_cast<qulonglong>(matched(unit));
   const auto x = static_cast<qulonglong>(client::outstanding(unit));
   const auto c = static_cast<qulonglong>(unit.changed);
@@ -50,7 +50,7 @@ QString unit_summary(const diagnostics::template_::UnitResult& unit, bool dry_ru
   return text("%1 changed; %2 already matching").arg(c).arg(n);
 }
 
-QString result_totals(const diagnostics::template_::ApplyReport& report) {
+QString result_totals(const tasks::template_::ApplyReport& report) {
   if (report.dry_run)
     return text("Preview: nothing sent. Units skipped: %1.").arg(static_cast<qulonglong>(report.skipped));
   return text("Changed: %1 · Refused: %2 · Units skipped: %3")

@@ -16,9 +16,9 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::template_::SettingOutcome;
+using tasks::template_::SettingOutcome;
 
-QWidget* unit_block(const diagnostics::template_::UnitResult& unit, bool dry_run,
+QWidget* unit_block(const tasks::template_::UnitResult& unit, bool dry_run,
                     const appmodel::TemplateState& state, QWidget* parent) {
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("resultUnit"));
@@ -66,7 +66,7 @@ QWidget* unit_block(const diagnostics::template_::UnitResult& unit, bool dry_run
 
 }  // namespace
 
-ApplyResultView::ApplyResultView(const diagnostics::template_::ApplyReport& report,
+ApplyResultView::ApplyResultView(const tasks::template_::ApplyReport& report,
                                  const appmodel::TemplateState& state, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("applyResult"));

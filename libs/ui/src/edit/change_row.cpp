@@ -8,7 +8,7 @@
 
 namespace veltrix::ui {
 
-int add_change_row(QGridLayout* grid, int row, const diagnostics::template_::SettingChange& change, QWidget* parent) {
+int add_change_row(QGridLayout* grid, int row, const tasks::template_::SettingChange& change, QWidget* parent) {
   const ScaledFont callout{TextStyle::Callout};
   QLabel* name = plain_label(QString::fromStdString(change.name), ScaledFont{TextStyle::Caption, std::nullopt, true},
                              parent, true);

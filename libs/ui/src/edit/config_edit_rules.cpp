@@ -57,7 +57,7 @@ QString confirm_value_text(const ConfirmRow& row) { return row.old_value + QStri
 
 bool address_left_alone(const appmodel::ConfigEdit& edit) {
   return address_changes(edit) && edit.results.size() == 1 &&
-         edit.results.front().setting == diagnostics::edit::EditSetting::Personality &&
+         edit.results.front().setting == tasks::edit::EditSetting::Personality &&
          !client::took(edit.results.front());
 }
 

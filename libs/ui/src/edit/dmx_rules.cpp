@@ -103,7 +103,7 @@ QString raised_count(int n, DmxRowSource source) {
 }
 
 QString frame_note(const DmxState& sheet,
-                   const std::optional<diagnostics::output::HoldReport>& hold) {
+                   const std::optional<tasks::output::HoldReport>& hold) {
   if (sheet.full_frame)
     return tr(
         "Every slot to 512 is sent. If RDM starts going unanswered with this on and not with it "
@@ -264,7 +264,7 @@ QString slot_table_note(const std::optional<std::uint16_t>& footprint) {
   return tr("No slot table reported · %1 channels").arg(channels);
 }
 
-QString held_levels_text(const std::vector<diagnostics::output::HeldChannel>& channels,
+QString held_levels_text(const std::vector<tasks::output::HeldChannel>& channels,
                          const std::set<std::uint16_t>& resting) {
   QStringList raised;
   int at_rest = 0;

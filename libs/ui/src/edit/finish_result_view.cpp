@@ -13,7 +13,7 @@
 
 namespace veltrix::ui {
 
-FinishResultView::FinishResultView(const diagnostics::finish::FinishReport& report, QWidget* parent)
+FinishResultView::FinishResultView(const findings::finish::FinishReport& report, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("finishResult"));
   QVBoxLayout* column = stack_in(this, 6);

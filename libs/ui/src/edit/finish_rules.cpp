@@ -14,13 +14,13 @@ QString text(const char* source) { return QCoreApplication::translate("FinishShe
 
 }  // namespace
 
-QString counter_reset_line(const diagnostics::finish::CounterReset& reset) {
+QString counter_reset_line(const findings::finish::CounterReset& reset) {
   QString line = QString::fromStdString(client::title(reset)) + QStringLiteral(": ") + QString::number(reset.after);
   if (reset.before) line += text(" (was %1)").arg(*reset.before);
   return line;
 }
 
-QString recorded_line(const diagnostics::finish::Recorded& recorded) {
+QString recorded_line(const findings::finish::Recorded& recorded) {
   const unsigned root = recorded.root_sensors;
   const unsigned modules = recorded.sub_devices;
   const QString sensors = inflected(root, text("%1 sensor"), text("%1 sensors")).arg(root);
@@ -31,8 +31,8 @@ QString recorded_line(const diagnostics::finish::Recorded& recorded) {
   return text("No sensors to record");
 }
 
-QString rating_line(diagnostics::assess::Severity rollup) {
-  using diagnostics::assess::Severity;
+QString rating_line(findings::assess::Severity rollup) {
+  using findings::assess::Severity;
   switch (rollup) {
     case Severity::Ok:
       return text("Leaves the bench rated OK.");

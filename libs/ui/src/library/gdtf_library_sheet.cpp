@@ -54,7 +54,7 @@ QTableWidgetItem* cell(const QString& text, const ScaledFont& font, const QStrin
   return item;
 }
 
-QTableWidget* profiles_table(const diagnostics::gdtf::GdtfLibrary& library, QWidget* parent) {
+QTableWidget* profiles_table(const knowledge::gdtf::GdtfLibrary& library, QWidget* parent) {
   const QStringList titles{GdtfLibrarySheet::tr("File"),     GdtfLibrarySheet::tr("Fixture"),
                            GdtfLibrarySheet::tr("Manufacturer"), GdtfLibrarySheet::tr("RDM"),
                            GdtfLibrarySheet::tr("Firmware"), GdtfLibrarySheet::tr("Modes")};
@@ -75,7 +75,7 @@ QTableWidget* profiles_table(const diagnostics::gdtf::GdtfLibrary& library, QWid
   for (int r = 0; r < rows; ++r) {
     const auto& profile = library.profiles[static_cast<std::size_t>(r)];
     const QString file = QString::fromStdString(profile.file);
-    table->setItem(r, 0, cell(QString::fromStdString(diagnostics::gdtf::file_name(profile.file)), body, file));
+    table->setItem(r, 0, cell(QString::fromStdString(knowledge::gdtf::file_name(profile.file)), body, file));
     const QString name = QString::fromStdString(profile.name);
     table->setItem(r, 1, cell(name, body, profile.long_name ? QString::fromStdString(*profile.long_name) : name));
     QTableWidgetItem* maker = cell(QString::fromStdString(profile.manufacturer), body);
@@ -251,7 +251,7 @@ void GdtfLibrarySheet::fill(const appmodel::GdtfLibraryState& state) {
   empty_layout(column);
   const GdtfContents shows = gdtf_contents(state.loading, state.library);
   if (shows != GdtfContents::Table && shows != GdtfContents::NotRead) return;
-  const diagnostics::gdtf::GdtfLibrary& library = state.library;
+  const knowledge::gdtf::GdtfLibrary& library = state.library;
   if (shows == GdtfContents::Table) column->addWidget(profiles_table(library, contents_));
   if (!library.problems.empty()) {
     QWidget* section = not_read_section("gdtfUnreadable", tr("Could not be read"), contents_);

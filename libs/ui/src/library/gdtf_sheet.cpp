@@ -31,7 +31,7 @@ QTableWidgetItem* match_cell(const QString& text, const ScaledFont& font) {
 }
 
 // One row per personality of the matched firmware; the unit's own marked.
-QTableWidget* modes_table(const diagnostics::gdtf::GdtfMatch& match, QWidget* parent) {
+QTableWidget* modes_table(const knowledge::gdtf::GdtfMatch& match, QWidget* parent) {
   const QStringList titles{QString(), GdtfSheet::tr("Personality"), GdtfSheet::tr("Console mode"),
                            GdtfSheet::tr("Slots"), GdtfSheet::tr("Fixture calls it")};
   const int rows = static_cast<int>(match.modes.size());
@@ -153,7 +153,7 @@ void GdtfSheet::fill(const appmodel::GdtfState& state) {
   QLayout* column = contents_->layout();
   empty_layout(column);
   if (!state.match) return;
-  const diagnostics::gdtf::GdtfMatch& match = *state.match;
+  const knowledge::gdtf::GdtfMatch& match = *state.match;
 
   auto* findings = new QWidget(contents_);
   findings->setObjectName(QStringLiteral("gdtfFindings"));

@@ -17,7 +17,7 @@ QString text_of(const std::string& text) { return QString::fromStdString(text); 
 
 }  // namespace
 
-QString gdtf_firmware(const diagnostics::gdtf::GdtfProfile& profile) {
+QString gdtf_firmware(const knowledge::gdtf::GdtfProfile& profile) {
   if (!profile.rdm) return QStringLiteral("—");
   if (profile.rdm->placeholder_firmware) return tr("placeholder");
   if (profile.rdm->versions.empty()) return tr("none listed");
@@ -26,7 +26,7 @@ QString gdtf_firmware(const diagnostics::gdtf::GdtfProfile& profile) {
   return versions.join(QStringLiteral(", "));
 }
 
-QString gdtf_firmware_help(const diagnostics::gdtf::GdtfProfile& profile) {
+QString gdtf_firmware_help(const knowledge::gdtf::GdtfProfile& profile) {
   if (!profile.rdm) return {};
   if (profile.rdm->placeholder_firmware)
     return tr("The file's one software version is a placeholder: it tracks no firmware, so its mode mapping "
@@ -36,12 +36,12 @@ QString gdtf_firmware_help(const diagnostics::gdtf::GdtfProfile& profile) {
   return tr("A unit running a firmware outside these is matched to the nearest one below it, and the report says so.");
 }
 
-std::optional<QString> gdtf_rdm_ids(const diagnostics::gdtf::GdtfProfile& profile) {
+std::optional<QString> gdtf_rdm_ids(const knowledge::gdtf::GdtfProfile& profile) {
   if (!profile.rdm) return std::nullopt;
   return hex4(profile.rdm->manufacturer_id) + QLatin1Char(':') + hex4(profile.rdm->model_id);
 }
 
-GdtfCounts gdtf_counts(const diagnostics::gdtf::GdtfLibrary& library) {
+GdtfCounts gdtf_counts(const knowledge::gdtf::GdtfLibrary& library) {
   std::set<std::string> files;
   for (const auto& profile : library.profiles) files.insert(profile.file);
   return {static_cast<int>(library.profiles.size()), static_cast<int>(files.size())};
@@ -53,7 +53,7 @@ QString gdtf_counts_line(GdtfCounts counts) {
 
 QString gdtf_types_line(int count) { return tr("%1 fixture types").arg(count); }
 
-GdtfContents gdtf_contents(bool loading, const diagnostics::gdtf::GdtfLibrary& library) {
+GdtfContents gdtf_contents(bool loading, const knowledge::gdtf::GdtfLibrary& library) {
   if (loading) return GdtfContents::Progress;
   if (!library.profiles.empty()) return GdtfContents::Table;
   if (library.problems.empty() && library.ignored.empty()) return GdtfContents::Empty;
@@ -72,10 +72,10 @@ QString gdtf_samples_note(const std::vector<std::string>& names) {
       .arg(gdtf_name_list(names));
 }
 
-std::optional<GdtfAnswer> gdtf_answer(const std::optional<diagnostics::gdtf::GdtfMatch>& match) {
+std::optional<GdtfAnswer> gdtf_answer(const std::optional<knowledge::gdtf::GdtfMatch>& match) {
   if (!match) return std::nullopt;
   if (match->mode) {
-    const bool by_width = match->mode_source == diagnostics::gdtf::ModeSource::Width;
+    const bool by_width = match->mode_source == knowledge::gdtf::ModeSource::Width;
     return GdtfAnswer{text_of(*match->mode), by_width ? tr("suggested — matched on width, not on the profile")
                                                       : tr("the console's name for this mode")};
   }
@@ -87,12 +87,12 @@ std::optional<GdtfAnswer> gdtf_answer(const std::optional<diagnostics::gdtf::Gdt
   return std::nullopt;
 }
 
-QString gdtf_file_line(const diagnostics::gdtf::GdtfRef& file) {
+QString gdtf_file_line(const knowledge::gdtf::GdtfRef& file) {
   const QString revision = file.revision ? QStringLiteral(", ") + text_of(*file.revision) : QString();
   return tr("%1 — %2%3").arg(text_of(file.name), text_of(file.manufacturer), revision);
 }
 
-QString gdtf_also_line(const diagnostics::gdtf::GdtfRef& file) {
+QString gdtf_also_line(const knowledge::gdtf::GdtfRef& file) {
   return tr("Also describes this model: %1").arg(text_of(file.file));
 }
 

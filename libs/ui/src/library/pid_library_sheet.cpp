@@ -163,7 +163,7 @@ void PidLibrarySheet::refresh() {
   counts_->setText(counts.value_or(QString()));
 }
 
-void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) {
+void PidLibrarySheet::rebuild(const knowledge::library::Inventory& inventory) {
   auto* column = static_cast<QVBoxLayout*>(content_->layout());
   // The old table's selection goes with it, never into the model.
   if (table_) table_->disconnect(this);
@@ -193,7 +193,7 @@ void PidLibrarySheet::rebuild(const diagnostics::library::Inventory& inventory) 
       table_->setItem(r, 0, table_cell(library_sheet_text(t.manufacturer), source_help(t.source)));
       table_->setItem(r, 1, table_cell(hex4(t.manufacturer_id), {}, secondary, mono));
       table_->setItem(r, 2, table_cell(library_sheet_text(t.file), library_sheet_text(t.path)));
-      if (t.origin == diagnostics::library::TableOrigin::Downloaded)
+      if (t.origin == knowledge::library::TableOrigin::Downloaded)
         table_->setItem(r, 3,
                         table_cell(origin_text(t.origin),
                              tr("In your data folder (~/.local/share/Veltrix) — fetched by an update, or put there by "
@@ -310,7 +310,7 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   shown_expanded_ = state.expanded;
   auto* column = static_cast<QVBoxLayout*>(detail_->layout());
   clear_layout(column);
-  const diagnostics::library::LoadedTable* table = expanded_table(state);
+  const knowledge::library::LoadedTable* table = expanded_table(state);
   if (table_) {
     // The table follows the model's selection without writing it back.
     QSignalBlocker quiet(table_);

@@ -13,7 +13,7 @@
 #include "report/link_button.hpp"
 #include "report/plain_label.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/library/standards_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
@@ -195,7 +195,7 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
   }
 }
 
-void StandardsSheet::set_deleting(std::optional<diagnostics::captures::SavedTemplate> standard) {
+void StandardsSheet::set_deleting(std::optional<tasks::template_::SavedTemplate> standard) {
   auto state = model_.repair_model().standards();
   if (!state) return;  // a change while the sheet is closed is dropped
   state->deleting = std::move(standard);

@@ -15,7 +15,7 @@ QString tr(const char* text) { return QCoreApplication::translate("StandardsShee
 
 }  // namespace
 
-QString standard_fixture(const diagnostics::template_::SettingsTemplate& standard) {
+QString standard_fixture(const tasks::template_::SettingsTemplate& standard) {
   QStringList names;
   for (const auto& name : {standard.manufacturer, standard.model})
     if (name && !name->empty()) names << QString::fromStdString(*name);
@@ -23,14 +23,14 @@ QString standard_fixture(const diagnostics::template_::SettingsTemplate& standar
   return QStringLiteral("%1:%2").arg(hex4(standard.manufacturer_id), hex4(standard.model_id));
 }
 
-QString standard_read_from(const diagnostics::template_::SettingsTemplate& standard) {
+QString standard_read_from(const tasks::template_::SettingsTemplate& standard) {
   const QString source = standard.source_label && !standard.source_label->empty()
                              ? QString::fromStdString(*standard.source_label)
                              : QString::fromStdString(standard.source.to_string());
   return tr("%1 · read %2").arg(source, medium_date(static_cast<std::int64_t>(standard.read_at_unix_ms)));
 }
 
-QString standard_firmware(const diagnostics::template_::SettingsTemplate& standard) {
+QString standard_firmware(const tasks::template_::SettingsTemplate& standard) {
   return standard.software_version ? QString::fromStdString(*standard.software_version)
                                    : hex8(standard.software_version_id);
 }
@@ -44,7 +44,7 @@ QString other_firmware(const appmodel::Fixture& unit) {
   return tr("On the line on %1").arg(firmware);
 }
 
-OnTheLine on_the_line(const diagnostics::template_::SettingsTemplate& standard,
+OnTheLine on_the_line(const tasks::template_::SettingsTemplate& standard,
                       const std::vector<appmodel::Fixture>& fixtures) {
   std::optional<std::size_t> other;
   for (std::size_t i = 0; i < fixtures.size(); ++i) {

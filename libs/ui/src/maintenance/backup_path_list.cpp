@@ -55,7 +55,7 @@ QScrollArea* backup_path_list(const std::vector<PathRow>& rows, QWidget* parent)
   return box;
 }
 
-QWidget* backup_left_out(const QString& title, const std::vector<diagnostics::backup::Skipped>& skipped,
+QWidget* backup_left_out(const QString& title, const std::vector<stores::backup::Skipped>& skipped,
                          QWidget* parent) {
   auto* part = new QWidget(parent);
   part->setObjectName(QStringLiteral("backupLeftOut"));

@@ -23,7 +23,7 @@
 namespace veltrix::ui {
 namespace {
 
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 using appmodel::BackupState;
 
 constexpr int kSheetWidth = 560;

@@ -11,7 +11,7 @@
 namespace veltrix::ui {
 namespace {
 
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 using appmodel::BackupSettingValue;
 
 QString tr(const char* text) { return QCoreApplication::translate("BackupSheet", text); }

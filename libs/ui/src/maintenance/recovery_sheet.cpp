@@ -22,7 +22,7 @@ namespace veltrix::ui {
 namespace {
 
 using appmodel::AppModel;
-using diagnostics::running::Task;
+using state::running::Task;
 using session::InterruptedRun;
 
 constexpr int kRecoverySheetWidth = 620;

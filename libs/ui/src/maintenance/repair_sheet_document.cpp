@@ -31,9 +31,9 @@ Q_GUI_EXPORT int qt_defaultDpiY();
 namespace veltrix::ui {
 namespace {
 
-namespace rs = diagnostics::repair_sheet;
-using diagnostics::symptom::Evidence;
-using diagnostics::text::Sentence;
+namespace rs = tasks::repair_sheet;
+using findings::symptom::Evidence;
+using text::Sentence;
 
 constexpr double kMargin = 36;  // points, every side of the page
 constexpr double kBulletIndent = 14;
@@ -129,7 +129,7 @@ class SheetWriter {
 
   // A bullet and a tab in the dot's mark colour (grey without one), raised
   // a little, then the text; wrapped lines start under its first character.
-  void bullet(const QString& text, std::optional<diagnostics::assess::Severity> dot) {
+  void bullet(const QString& text, std::optional<findings::assess::Severity> dot) {
     QTextBlockFormat block = spacing(0, 3);
     block.setLeftMargin(kBulletIndent * indent_point_);
     block.setTextIndent(-kBulletIndent * indent_point_);
@@ -238,7 +238,7 @@ QStringList shop_lines(const std::string& shop) {
 }
 
 
-void came_in_for(SheetWriter& w, const std::vector<diagnostics::symptom::SymptomReading>& complaint) {
+void came_in_for(SheetWriter& w, const std::vector<findings::symptom::SymptomReading>& complaint) {
   w.heading(tr("Came in for"));
   for (const auto& reading : complaint) {
     w.paragraph(text_of(reading.name), w.font(11, QFont::DemiBold), SheetWriter::ink(), 0, 3);
@@ -295,11 +295,11 @@ void checks(SheetWriter& w, const rs::RepairSheet& sheet) {
   }
 }
 
-QString verdict(diagnostics::assess::Severity rollup) {
+QString verdict(findings::assess::Severity rollup) {
   switch (rollup) {
-    case diagnostics::assess::Severity::Ok: return tr("No faults reported.");
-    case diagnostics::assess::Severity::Warning: return tr("Leaves with warnings.");
-    case diagnostics::assess::Severity::Error: return tr("Leaves with faults.");
+    case findings::assess::Severity::Ok: return tr("No faults reported.");
+    case findings::assess::Severity::Warning: return tr("Leaves with warnings.");
+    case findings::assess::Severity::Error: return tr("Leaves with faults.");
   }
   return {};
 }
@@ -307,7 +307,7 @@ QString verdict(diagnostics::assess::Severity rollup) {
 void how_it_leaves(SheetWriter& w, const rs::Leaving& leaving) {
   w.heading(tr("How it leaves"));
   const QColor colour =
-      leaving.rollup == diagnostics::assess::Severity::Ok ? SheetWriter::ink() : paper_text(leaving.rollup);
+      leaving.rollup == findings::assess::Severity::Ok ? SheetWriter::ink() : paper_text(leaving.rollup);
   w.paragraph(verdict(leaving.rollup), w.font(11, QFont::DemiBold), colour, 0, 4);
   const std::pair<const char*, const std::optional<std::uint32_t>&> counters[] = {
       {QT_TRANSLATE_NOOP("RepairSheetDocument", "Device hours"), leaving.device_hours},

@@ -23,11 +23,11 @@ QStandardItem* make_row(ListRowKind kind, const QString& text, bool selectable) 
   return row;
 }
 
-void set_help(QStandardItem* row, const diagnostics::assess::Finding& finding) {
+void set_help(QStandardItem* row, const findings::assess::Finding& finding) {
   if (const auto topic = finding_help_topic(finding.id)) row->setData(*topic, FixtureListModel::HelpRole);
 }
 
-QStandardItem* finding_row(const diagnostics::assess::Finding& finding) {
+QStandardItem* finding_row(const findings::assess::Finding& finding) {
   QStandardItem* row = make_row(ListRowKind::Finding, QString::fromStdString(finding.text), false);
   row->setData(static_cast<int>(finding.severity), FixtureListModel::SeverityRole);
   set_help(row, finding);

@@ -235,13 +235,13 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
   in.on_show_gdtf = [this, uid] { model_.library_model().show_gdtf(uid); };
   if (model_.change_model().can_edit_config(uid))
     in.on_edit_config = [this, uid] { model_.change_model().edit_config(uid); };
-  in.quirks = entry(model_.knowledge_model().quirks()).value_or(diagnostics::quirks::QuirkReport{});
+  in.quirks = entry(model_.knowledge_model().quirks()).value_or(knowledge::quirks::QuirkReport{});
   in.complaint = entry(model_.knowledge_model().complaint_readings())
-                     .value_or(std::vector<diagnostics::symptom::SymptomReading>{});
+                     .value_or(std::vector<findings::symptom::SymptomReading>{});
   in.symptom_options = model_.knowledge_model().symptom_options();
   in.symptoms = entry(model_.knowledge_model().complaints())
-                    .value_or(std::vector<diagnostics::symptom::Symptom>{});
-  in.on_toggle_symptom = [this, uid](diagnostics::symptom::Symptom symptom) {
+                    .value_or(std::vector<findings::symptom::Symptom>{});
+  in.on_toggle_symptom = [this, uid](findings::symptom::Symptom symptom) {
     model_.knowledge_model().toggle_symptom(symptom, uid);
   };
   in.on_clear_complaint = [this, uid] { model_.knowledge_model().set_complaint({}, uid); };

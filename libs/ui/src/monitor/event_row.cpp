@@ -14,7 +14,7 @@ QString event_time_text(std::uint64_t at_ms, double since) {
   return QString::fromLatin1(text);
 }
 
-EventRowData event_row(const diagnostics::monitor::Event& event, double since,
+EventRowData event_row(const tasks::poll::Event& event, double since,
                        client::TemperatureUnit temperature) {
   EventRowData row;
   row.severity = client::severity(event);
@@ -25,7 +25,7 @@ EventRowData event_row(const diagnostics::monitor::Event& event, double since,
   return row;
 }
 
-EventRowData line_event_row(const diagnostics::monitor::LineEvent& event, const QString& name,
+EventRowData line_event_row(const tasks::poll::LineEvent& event, const QString& name,
                             double since, client::TemperatureUnit temperature) {
   EventRowData row = event_row(event.event, since, temperature);
   row.id = client::id(event);

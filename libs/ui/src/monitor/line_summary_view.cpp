@@ -26,8 +26,8 @@
 
 namespace veltrix::ui {
 
-using diagnostics::monitor::LineSummary;
-using diagnostics::monitor::SessionSummary;
+using tasks::monitor::LineSummary;
+using tasks::monitor::SessionSummary;
 
 QString line_totals_line(const LineSummary& summary) {
   const auto rounds = static_cast<long long>(summary.polls);

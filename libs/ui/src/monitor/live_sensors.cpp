@@ -24,7 +24,7 @@
 namespace veltrix::ui {
 
 using appmodel::MonitorState;
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 namespace {
 

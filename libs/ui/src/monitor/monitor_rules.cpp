@@ -94,7 +94,7 @@ std::optional<std::int64_t> charted_sensor(const std::vector<SensorRow>& rows, s
   return worst->id;
 }
 
-NormalText normal_text(const diagnostics::snapshot::SensorReading& reading, client::TemperatureUnit temperature) {
+NormalText normal_text(const findings::snapshot::SensorReading& reading, client::TemperatureUnit temperature) {
   const client::LimitEnds ends = client::normal_ends(reading);
   const QString dash(QChar(0x2014));
   if (!ends.low && !ends.high) return {dash, tr("No normal range")};

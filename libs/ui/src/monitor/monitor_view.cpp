@@ -421,7 +421,7 @@ void MonitorView::show_summary() {
   if (!unit || !unit->summary()) return;
   if (summary_sheet_) summary_sheet_->close();
   auto* sheet = new SummaryView(*unit->summary(), unit, model_.temperature_unit(), this,
-                                [temperature = model_.temperature_unit()](const diagnostics::load::LoadReport& report,
+                                [temperature = model_.temperature_unit()](const tasks::load::LoadReport& report,
                                                                           std::uint64_t since, QWidget* parent) {
                                   return new LoadReportSection(report, static_cast<std::int64_t>(since), temperature,
                                                                parent);
@@ -443,7 +443,7 @@ void MonitorView::show_line_summary() {
 
 // The run's report on its own sheet, its times counted from the open
 // monitor's baseline reading, else from the run's own start.
-void MonitorView::show_load_report(const diagnostics::load::LoadReport& report) {
+void MonitorView::show_load_report(const tasks::load::LoadReport& report) {
   auto* sheet = new QDialog(this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setFixedWidth(640);

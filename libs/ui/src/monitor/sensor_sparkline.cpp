@@ -16,11 +16,11 @@ namespace {
 
 constexpr std::int64_t kDrawnPoints = 120;
 
-QColor line_colour(diagnostics::assess::Severity severity, const QPalette& palette) {
+QColor line_colour(findings::assess::Severity severity, const QPalette& palette) {
   switch (severity) {
-    case diagnostics::assess::Severity::Error:
+    case findings::assess::Severity::Error:
       return severity_colour(SeverityColour::FaultMark, palette);
-    case diagnostics::assess::Severity::Warning:
+    case findings::assess::Severity::Warning:
       return severity_colour(SeverityColour::CautionMark, palette);
     default:
       return palette.color(QPalette::Highlight);

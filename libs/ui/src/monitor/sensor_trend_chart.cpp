@@ -28,9 +28,9 @@
 namespace veltrix::ui {
 
 using client::SensorTrend;
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
-std::vector<TrendMark> TrendMark::from(const std::vector<diagnostics::monitor::Event>& events,
+std::vector<TrendMark> TrendMark::from(const std::vector<tasks::poll::Event>& events,
                                        std::uint64_t started_ms, std::uint16_t sub_device, std::uint8_t number) {
   std::vector<TrendMark> marks;
   marks.reserve(events.size());
@@ -38,7 +38,7 @@ std::vector<TrendMark> TrendMark::from(const std::vector<diagnostics::monitor::E
     TrendMark mark;
     mark.seconds = event.at_ms > started_ms ? static_cast<double>(event.at_ms - started_ms) / 1000.0 : 0.0;
     mark.severity = client::severity(event);
-    if (const auto* change = std::get_if<diagnostics::monitor::SensorSeverityChanged>(&event.delta))
+    if (const auto* change = std::get_if<tasks::poll::SensorSeverityChanged>(&event.delta))
       mark.own = change->sub_device == sub_device && change->number == number;
     marks.push_back(mark);
   }

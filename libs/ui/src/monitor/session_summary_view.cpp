@@ -28,8 +28,8 @@
 
 namespace veltrix::ui {
 
-using diagnostics::monitor::SensorStats;
-using diagnostics::monitor::SessionSummary;
+using tasks::monitor::SensorStats;
+using tasks::monitor::SessionSummary;
 
 std::vector<RoundTripRow> round_trip_rows(const SessionSummary& summary) {
   std::vector<RoundTripRow> rows;
@@ -69,7 +69,7 @@ QString summary_counts_line(const SessionSummary& summary) {
       .arg(uid);
 }
 
-QString active_status_text(const diagnostics::snapshot::StatusEntry& entry,
+QString active_status_text(const findings::snapshot::StatusEntry& entry,
                            client::TemperatureUnit temperature) {
   return QStringLiteral("%1: %2").arg(QString::fromStdString(client::display_name(entry)),
                                       QString::fromStdString(temperature.text(entry.message, entry.text)));

@@ -64,7 +64,7 @@ QString stack_rows(std::vector<std::int64_t> rows) {
   return rows.size() == 1 ? tr("Row %1").arg(joined) : tr("Rows %1").arg(joined);
 }
 
-std::vector<std::int64_t> stack_row_numbers(const diagnostics::edit::plan::PlanStack& stack,
+std::vector<std::int64_t> stack_row_numbers(const tasks::edit::plan::PlanStack& stack,
                                             const appmodel::LinePlanState& plan) {
   std::vector<std::int64_t> rows;
   for (const rdm::Uid& uid : stack.uids)
@@ -72,7 +72,7 @@ std::vector<std::int64_t> stack_row_numbers(const diagnostics::edit::plan::PlanS
   return rows;
 }
 
-QString slot_range(const diagnostics::edit::plan::Setting& setting) {
+QString slot_range(const tasks::edit::plan::Setting& setting) {
   if (!setting.footprint || *setting.footprint <= 0) return address3(setting.address);
   return QStringLiteral("%1–%2").arg(address3(setting.address), address3(setting.address + *setting.footprint - 1));
 }

@@ -66,14 +66,14 @@ QWidget* symbol_line(const QString& symbol, const QColor& colour, QLabel* text, 
   return line;
 }
 
-QWidget* result_line(const appmodel::LinePlanState& plan, const diagnostics::edit::plan::RowResult& row,
+QWidget* result_line(const appmodel::LinePlanState& plan, const tasks::edit::plan::RowResult& row,
                      QWidget* parent) {
   return dot_line(client::took(row) ? Severity::Ok : Severity::Warning,
                   row_prefix(plan, row.uid.to_string()) + QString::fromStdString(row.sentence.text()), parent);
 }
 
 std::vector<QWidget*> result_lines(const appmodel::LinePlanState& plan,
-                                   const std::vector<diagnostics::edit::plan::RowResult>& rows, QWidget* parent) {
+                                   const std::vector<tasks::edit::plan::RowResult>& rows, QWidget* parent) {
   std::vector<QWidget*> lines;
   for (const auto& row : rows) lines.push_back(result_line(plan, row, parent));
   return lines;
@@ -522,7 +522,7 @@ void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
   }
   if (plan.applied) {
     summary->addWidget(dot_line(
-        plan.applied->outcome == diagnostics::edit::plan::PlanOutcome::All ? Severity::Ok : Severity::Warning,
+        plan.applied->outcome == tasks::edit::plan::PlanOutcome::All ? Severity::Ok : Severity::Warning,
         QString::fromStdString(plan.applied->sentence.text()), applied_line_));
     results_->set_lines(result_lines(plan, plan.applied->rows, results_));
   } else {

@@ -8,9 +8,9 @@ namespace veltrix::ui {
 
 namespace {
 
-using diagnostics::edit::plan::CheckedPlan;
-using diagnostics::edit::plan::Setting;
-using diagnostics::edit::plan::UnitCheck;
+using tasks::edit::plan::CheckedPlan;
+using tasks::edit::plan::Setting;
+using tasks::edit::plan::UnitCheck;
 
 std::optional<appmodel::MapMove::Span> slots_of(const std::optional<Setting>& setting) {
   if (!setting || !setting->footprint || *setting->footprint < 1) return std::nullopt;
@@ -62,12 +62,12 @@ std::vector<MapUnit> read_back_units(const CheckedPlan& read_back, const std::op
   return out;
 }
 
-std::optional<std::string> model_key(const diagnostics::edit::plan::LineUnit& unit) {
+std::optional<std::string> model_key(const tasks::edit::plan::LineUnit& unit) {
   if (unit.model_id == 0) return std::nullopt;
   return client::model(unit);
 }
 
-std::optional<std::string> stack_key(const diagnostics::edit::plan::LineUnit* unit,
+std::optional<std::string> stack_key(const tasks::edit::plan::LineUnit* unit,
                                      const std::optional<Setting>& setting) {
   if (!unit) return std::nullopt;
   const auto model = model_key(*unit);

@@ -36,7 +36,7 @@ QLabel* secondary_label(const QString& text, const QString& name, QWidget* paren
 }  // namespace
 
 PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, std::int64_t row,
-                         const diagnostics::edit::plan::LineUnit& unit, QWidget* parent)
+                         const tasks::edit::plan::LineUnit& unit, QWidget* parent)
     : QWidget(parent),
       model_(model),
       undo_(undo),

@@ -23,7 +23,7 @@ bool unit_changes(const appmodel::LinePlanState& plan, const std::string& uid) {
   return check && check->changes();
 }
 
-QString now_text(const diagnostics::edit::plan::UnitCheck* check, const diagnostics::edit::plan::LineUnit& unit) {
+QString now_text(const tasks::edit::plan::UnitCheck* check, const tasks::edit::plan::LineUnit& unit) {
   if (!check || !check->from) return {};
   if (!check->from->footprint || *check->from->footprint < 1)
     return QCoreApplication::translate("PlanGrid", "no DMX");
@@ -32,7 +32,7 @@ QString now_text(const diagnostics::edit::plan::UnitCheck* check, const diagnost
   return QCoreApplication::translate("PlanGrid", "%1 · mode %2").arg(slots).arg(check->from->personality);
 }
 
-bool takes_no_address(const diagnostics::edit::plan::UnitCheck* check) {
+bool takes_no_address(const tasks::edit::plan::UnitCheck* check) {
   return check && check->from && check->from->footprint && *check->from->footprint == 0;
 }
 

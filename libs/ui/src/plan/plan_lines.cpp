@@ -57,13 +57,13 @@ QWidget* stack_line(const std::vector<std::int64_t>& rows, const QString& text, 
   return marked_line(symbol, label, line);
 }
 
-QString address_change(const diagnostics::edit::plan::Setting& from, const diagnostics::edit::plan::Setting& to) {
+QString address_change(const tasks::edit::plan::Setting& from, const tasks::edit::plan::Setting& to) {
   if (from.address == to.address) return {};
   return tr("Address %1  →  <b>%2</b>").arg(slot_range(from), slot_range(to));
 }
 
-QString mode_change(const diagnostics::edit::plan::LineUnit& unit, const diagnostics::edit::plan::Setting& from,
-                    const diagnostics::edit::plan::Setting& to) {
+QString mode_change(const tasks::edit::plan::LineUnit& unit, const tasks::edit::plan::Setting& from,
+                    const tasks::edit::plan::Setting& to) {
   if (from.personality == to.personality) return {};
   const auto describe = [&](std::int64_t personality) {
     return QString::fromStdString(appmodel::LinePlanState::describe(unit, personality)).toHtmlEscaped();
@@ -71,8 +71,8 @@ QString mode_change(const diagnostics::edit::plan::LineUnit& unit, const diagnos
   return tr("Mode %1  →  <b>%2</b>").arg(describe(from.personality), describe(to.personality));
 }
 
-QWidget* change_line(const appmodel::LinePlanState& plan, const diagnostics::edit::plan::LineUnit& unit,
-                     const diagnostics::edit::plan::Setting& from, const diagnostics::edit::plan::Setting& to,
+QWidget* change_line(const appmodel::LinePlanState& plan, const tasks::edit::plan::LineUnit& unit,
+                     const tasks::edit::plan::Setting& from, const tasks::edit::plan::Setting& to,
                      QWidget* parent) {
   const std::string uid = unit.uid.to_string();
   auto* line = new QWidget(parent);

@@ -31,8 +31,8 @@ ComplaintPicker::ComplaintPicker(QWidget* parent) : QToolButton(parent), menu_(n
 }
 
 void ComplaintPicker::set_inputs(const std::vector<session::SymptomName>& options,
-                                 const std::vector<diagnostics::symptom::Symptom>& chosen,
-                                 std::function<void(diagnostics::symptom::Symptom)> on_toggle,
+                                 const std::vector<findings::symptom::Symptom>& chosen,
+                                 std::function<void(findings::symptom::Symptom)> on_toggle,
                                  std::function<void()> on_clear) {
   on_toggle_ = std::move(on_toggle);
   on_clear_ = std::move(on_clear);
@@ -49,7 +49,7 @@ void ComplaintPicker::set_inputs(const std::vector<session::SymptomName>& option
     for (const auto& option : options_) {
       auto* action = new QAction(QString::fromStdString(option.name.text()), menu_);
       action->setCheckable(true);
-      const std::string_view token = diagnostics::symptom::json_name(option.symptom);
+      const std::string_view token = findings::symptom::json_name(option.symptom);
       action->setObjectName(QStringLiteral("symptom-") +
                             QString::fromUtf8(token.data(), static_cast<qsizetype>(token.size())));
       const auto symptom = option.symptom;

@@ -18,7 +18,7 @@ namespace {
 
 using report_text::tr;
 
-using diagnostics::symptom::Section;
+using findings::symptom::Section;
 
 QString and_list(const QStringList& names, std::string_view locale) {
   UErrorCode status = U_ZERO_ERROR;
@@ -56,7 +56,7 @@ QString section_name(Section section) {
 }  // namespace
 
 QString complaint_names(const std::vector<session::SymptomName>& options,
-                        const std::vector<diagnostics::symptom::Symptom>& chosen,
+                        const std::vector<findings::symptom::Symptom>& chosen,
                         std::string_view locale) {
   QStringList names;
   for (const auto& option : options)
@@ -66,7 +66,7 @@ QString complaint_names(const std::vector<session::SymptomName>& options,
   return and_list(names, locale);
 }
 
-QString where_text(const diagnostics::symptom::Evidence& evidence) {
+QString where_text(const findings::symptom::Evidence& evidence) {
   const QString name = section_name(evidence.section);
   if (!evidence.sub_device) return name;
   return tr("Module %1 · %2").arg(QString::number(*evidence.sub_device), name);

@@ -32,7 +32,7 @@ QHBoxLayout* row_of(QWidget* row, int spacing) {
 }
 
 // The dot beside the first line of `beside`, as in a finding row.
-QWidget* dot_beside(diagnostics::assess::Severity severity, const QLabel* beside, QWidget* parent) {
+QWidget* dot_beside(findings::assess::Severity severity, const QLabel* beside, QWidget* parent) {
   auto* holder = new QWidget(parent);
   auto* column = new QVBoxLayout(holder);
   const int lift = std::max(0, (beside->fontMetrics().height() - SeverityDot::kSide) / 2);

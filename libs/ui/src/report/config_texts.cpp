@@ -16,7 +16,7 @@ namespace {
 using report_text::qs;
 using report_text::tr;
 
-const diagnostics::assess::Finding* first_with_id(const diagnostics::gdtf::GdtfMatch& match,
+const findings::assess::Finding* first_with_id(const knowledge::gdtf::GdtfMatch& match,
                                                   std::string_view id) {
   for (const auto& finding : match.findings)
     if (finding.id == id) return &finding;
@@ -25,14 +25,14 @@ const diagnostics::assess::Finding* first_with_id(const diagnostics::gdtf::GdtfM
 
 }  // namespace
 
-QString footprint_text(const diagnostics::snapshot::DmxConfig& config) {
+QString footprint_text(const findings::snapshot::DmxConfig& config) {
   const int placing = config.placing_footprint();
   if (const auto device_info = client::device_info_disagrees(config))
     return tr("%1 ch (DEVICE_INFO says %2)").arg(placing).arg(*device_info);
   return tr("%1 ch").arg(placing);
 }
 
-std::vector<ConfigField> config_fields(const diagnostics::snapshot::DmxConfig& config) {
+std::vector<ConfigField> config_fields(const findings::snapshot::DmxConfig& config) {
   std::vector<ConfigField> fields;
   fields.push_back({tr("Address"), config.start_address == 0xFFFF
                                        ? tr("n/a")
@@ -48,8 +48,8 @@ std::vector<ConfigField> config_fields(const diagnostics::snapshot::DmxConfig& c
   return fields;
 }
 
-std::optional<QString> qualifier(const diagnostics::gdtf::GdtfMatch& match) {
-  if (match.mode_source == diagnostics::gdtf::ModeSource::Width) {
+std::optional<QString> qualifier(const knowledge::gdtf::GdtfMatch& match) {
+  if (match.mode_source == knowledge::gdtf::ModeSource::Width) {
     if (const auto* by_width = first_with_id(match, "gdtf-mode-by-width"))
       return qs(by_width->text);
     return std::nullopt;
@@ -58,14 +58,14 @@ std::optional<QString> qualifier(const diagnostics::gdtf::GdtfMatch& match) {
   return std::nullopt;
 }
 
-std::optional<DeskModeLine> desk_mode(const diagnostics::gdtf::GdtfMatch& match) {
+std::optional<DeskModeLine> desk_mode(const knowledge::gdtf::GdtfMatch& match) {
   if (match.findings.empty()) return std::nullopt;
   const auto& first = match.findings.front();
   DeskModeLine line;
   line.severity = first.severity;
   if (match.mode) {
     const QString mode = qs(*match.mode).toHtmlEscaped();
-    line.headline = match.mode_source == diagnostics::gdtf::ModeSource::Width
+    line.headline = match.mode_source == knowledge::gdtf::ModeSource::Width
                         ? tr("On a console this is probably <b>%1</b>").arg(mode)
                         : tr("On a console this is <b>%1</b>").arg(mode);
     line.rich = true;
@@ -84,7 +84,7 @@ std::optional<DeskModeLine> desk_mode(const diagnostics::gdtf::GdtfMatch& match)
   return line;
 }
 
-SlotRowTexts slot_row(const diagnostics::snapshot::SlotReading& slot, std::uint16_t start_address) {
+SlotRowTexts slot_row(const findings::snapshot::SlotReading& slot, std::uint16_t start_address) {
   SlotRowTexts row;
   row.channel = QString::number(slot.channel);
   row.channel_secondary = !client::is_primary(slot);

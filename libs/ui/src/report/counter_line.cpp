@@ -25,8 +25,8 @@ QString written(std::uint32_t count, bool hours, std::string_view locale) {
 }  // namespace
 
 CounterLine counter_line(std::string_view key, std::optional<std::uint32_t> value, bool hours,
-                         const diagnostics::snapshot::Counters& counters,
-                         const diagnostics::quirks::QuirkReport& quirks, std::string_view locale) {
+                         const findings::snapshot::Counters& counters,
+                         const knowledge::quirks::QuirkReport& quirks, std::string_view locale) {
   if (quirks.lifetime) {
     if (const auto lifetime = client::counter(*quirks.lifetime, key)) {
       const QString base = value ? written(*value, hours, locale) : QStringLiteral("—");
@@ -42,7 +42,7 @@ CounterLine counter_line(std::string_view key, std::optional<std::uint32_t> valu
   return {{written(*value, hours, locale)}, {}};
 }
 
-QString lifetime_help(const diagnostics::lifetime::LifetimeCounter& counter) {
+QString lifetime_help(const knowledge::lifetime::LifetimeCounter& counter) {
   if (counter.pid) return tr("Lifetime from PID %1, which the unit lists").arg(hex4(*counter.pid));
   const QString sensor = counter.sensor ? QString::number(*counter.sensor) : QStringLiteral("?");
   return tr("Lifetime from sensor %1, “%2”, named as one by the model file: %3")

@@ -21,7 +21,7 @@ namespace {
 using report_text::qs;
 using report_text::tr;
 
-using diagnostics::text::Sentence;
+using text::Sentence;
 
 DetailCell cell(const QString& label, const std::optional<QString>& value) {
   return {label, field_value(value), std::nullopt};
@@ -56,7 +56,7 @@ QString narrow_list(const QStringList& items) {
   return locale_list(items, ListStyle::NarrowAnd);
 }
 
-std::vector<DetailRow> detail_rows(const diagnostics::snapshot::DeviceExtras& e) {
+std::vector<DetailRow> detail_rows(const findings::snapshot::DeviceExtras& e) {
   std::vector<DetailRow> rows;
   auto full = [&rows](DetailCell only) {
     rows.push_back({DetailSpan::FullWidth, {std::move(only)}});
@@ -158,7 +158,7 @@ std::vector<DetailRow> detail_rows(const diagnostics::snapshot::DeviceExtras& e)
   return rows;
 }
 
-std::vector<LinkRow> link_rows(const diagnostics::snapshot::DeviceExtras& e) {
+std::vector<LinkRow> link_rows(const findings::snapshot::DeviceExtras& e) {
   std::vector<LinkRow> rows;
   const std::pair<QString, const std::optional<std::string>*> reported[] = {
       {tr("Manufacturer"), &e.manufacturer_url},

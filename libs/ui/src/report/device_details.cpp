@@ -54,7 +54,7 @@ QLabel* link_text(const LinkRow& row, const OpenUrl& open_url, QWidget* parent) 
 
 }  // namespace
 
-void fill_device_details(QVBoxLayout* content, const diagnostics::snapshot::DeviceExtras& extras,
+void fill_device_details(QVBoxLayout* content, const findings::snapshot::DeviceExtras& extras,
                          const OpenUrl& open_url) {
   QWidget* parent = content->parentWidget();
   auto* grid_widget = new QWidget(parent);

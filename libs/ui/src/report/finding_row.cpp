@@ -12,13 +12,13 @@
 
 namespace veltrix::ui {
 
-FindingRow::FindingRow(const diagnostics::assess::Finding& finding,
+FindingRow::FindingRow(const findings::assess::Finding& finding,
                        std::function<void(const QString&)> open_help, QWidget* parent,
                        std::optional<QString> title)
     : FindingRow(finding.severity, title.value_or(QString::fromStdString(finding.text)), finding.id,
                  std::move(open_help), parent) {}
 
-FindingRow::FindingRow(diagnostics::assess::Severity severity, const QString& text,
+FindingRow::FindingRow(findings::assess::Severity severity, const QString& text,
                        std::string_view help_id, std::function<void(const QString&)> open_help,
                        QWidget* parent)
     : QWidget(parent) {

@@ -22,7 +22,7 @@ QString rdm_version(std::uint16_t protocol_version) {
   return QStringLiteral("%1.%2").arg(protocol_version >> 8).arg(protocol_version & 0xFF);
 }
 
-QString category_text(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+QString category_text(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   if (!snapshot.extras.product_category.empty())
     return QString::fromStdString(snapshot.extras.product_category);
   return hex4(snapshot.identity.info.product_category.value);
@@ -42,7 +42,7 @@ QString identify_help(bool inverted_identify, bool identifying) {
                           "IDENTIFY_DEVICE off is what goes out.");
 }
 
-QString quirk_model(const diagnostics::quirks::QuirkReport& quirks) {
+QString quirk_model(const knowledge::quirks::QuirkReport& quirks) {
   if (quirks.model) return QString::fromStdString(*quirks.model);
   if (quirks.file) return QString::fromStdString(*quirks.file);
   return tr("this model");

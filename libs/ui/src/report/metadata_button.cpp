@@ -13,7 +13,7 @@
 
 namespace veltrix::ui {
 
-MetadataPopover::MetadataPopover(const diagnostics::snapshot::ParamInfo& param, QWidget* parent)
+MetadataPopover::MetadataPopover(const findings::snapshot::ParamInfo& param, QWidget* parent)
     : QFrame(parent, Qt::Popup) {
   setObjectName(QStringLiteral("metadataPopover"));
   setFrameShape(QFrame::StyledPanel);
@@ -55,7 +55,7 @@ void MetadataPopover::hideEvent(QHideEvent* event) {
   Q_EMIT hidden();
 }
 
-MetadataButton::MetadataButton(diagnostics::snapshot::ParamInfo param, QWidget* parent)
+MetadataButton::MetadataButton(findings::snapshot::ParamInfo param, QWidget* parent)
     : QWidget(parent), param_(std::move(param)) {
   setObjectName(QStringLiteral("metadataCell"));
   auto* row = new QHBoxLayout(this);

@@ -19,7 +19,7 @@ QLabel* selectable(QLabel* label) {
 
 }  // namespace
 
-MetadataSummary::MetadataSummary(const diagnostics::snapshot::ParamMetadata& metadata,
+MetadataSummary::MetadataSummary(const findings::snapshot::ParamMetadata& metadata,
                                  QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("metadataSummary"));

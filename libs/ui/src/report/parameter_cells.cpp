@@ -23,44 +23,44 @@ std::optional<QString> qs(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::optional<QString> undescribed_text(const diagnostics::export_::PidExport& pids) {
+std::optional<QString> undescribed_text(const knowledge::export_::PidExport& pids) {
   if (pids.undescribed.empty()) return std::nullopt;
   QStringList hex;
   for (std::uint16_t pid : pids.undescribed) hex << hex4(pid);
   return tr("undescribed: %1").arg(narrow_list(hex));
 }
 
-ExportButtons export_buttons(const std::optional<diagnostics::export_::PidExport>& pids,
+ExportButtons export_buttons(const std::optional<knowledge::export_::PidExport>& pids,
                              bool can_export, bool can_propose) {
   if (!pids || client::is_empty(*pids) || !can_export) return {};
   return {tr("Export %1 described PIDs…").arg(pids->file.pids.size()),
           can_propose && client::is_proposable(*pids)};
 }
 
-NamedBy named_by(const diagnostics::snapshot::ParamInfo& param) {
+NamedBy named_by(const findings::snapshot::ParamInfo& param) {
   if (!param.manufacturer_specific) return {tr("Std"), tr("Standard"), false};
-  if (param.name_source == diagnostics::snapshot::ParamNameSource::Table)
+  if (param.name_source == findings::snapshot::ParamNameSource::Table)
     return {tr("table"), tr("A PID table"), true};
   return {tr("mfr"), tr("The fixture"), true};
 }
 
-QString parameter_name(const diagnostics::snapshot::ParamInfo& param) {
+QString parameter_name(const findings::snapshot::ParamInfo& param) {
   return param.name ? qs(*param.name) : tr("(unmapped)");
 }
 
-QString type_text(const diagnostics::snapshot::ParamInfo& param) {
+QString type_text(const findings::snapshot::ParamInfo& param) {
   QStringList parts;
   if (param.data_type) parts << qs(*param.data_type);
   if (param.settable.value_or(false)) parts << tr("settable");
   return parts.join(QStringLiteral(", "));
 }
 
-ValueCell value_cell(const diagnostics::snapshot::ParamInfo& param) {
+ValueCell value_cell(const findings::snapshot::ParamInfo& param) {
   return {param.value_label ? qs(param.value_label) : qs(param.value_text),
           qs(param.value_hex.value_or(std::string()))};
 }
 
-MetadataForm metadata_form(const diagnostics::snapshot::ParamInfo& param) {
+MetadataForm metadata_form(const findings::snapshot::ParamInfo& param) {
   const QString version =
       param.metadata_version ? tr("v%1").arg(*param.metadata_version) : QString();
   if (param.metadata_json)
@@ -69,7 +69,7 @@ MetadataForm metadata_form(const diagnostics::snapshot::ParamInfo& param) {
   return {};
 }
 
-MetadataSummaryLines summary_lines(const diagnostics::snapshot::ParamMetadata& metadata) {
+MetadataSummaryLines summary_lines(const findings::snapshot::ParamMetadata& metadata) {
   MetadataSummaryLines lines{qs(metadata.name), qs(metadata.notes), {}, std::nullopt};
   for (const auto& field : metadata.fields) {
     SummaryField line;

@@ -30,7 +30,7 @@ QString value_spoken(const ValueCell& value) {
 ParametersTableModel::ParametersTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ParametersTableModel::set_parameters(
-    std::vector<diagnostics::snapshot::ParamInfo> parameters) {
+    std::vector<findings::snapshot::ParamInfo> parameters) {
   beginResetModel();
   parameters_ = std::move(parameters);
   endResetModel();

@@ -112,7 +112,7 @@ void ReportHeader::set_inputs(const ReportInputs& inputs) {
   const auto& s = *inputs.snapshot;
   name_->setText(QString::fromStdString(client::display_name(s)));
   brand_note_->setVisible(s.manufacturer_source ==
-                          diagnostics::snapshot::ManufacturerSource::Registry);
+                          findings::snapshot::ManufacturerSource::Registry);
   on_toggle_identify_ = inputs.on_toggle_identify;
   on_contribute_ = inputs.on_contribute_profile;
   identify_->setVisible(static_cast<bool>(on_toggle_identify_));

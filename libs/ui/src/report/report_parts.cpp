@@ -16,8 +16,8 @@ using report_text::tr;
 
 }  // namespace
 
-QString parameters_heading(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
-  const bool enhanced = snapshot.parameter_list == diagnostics::snapshot::ParameterList::Enhanced;
+QString parameters_heading(const findings::snapshot::DiagnosticSnapshot& snapshot) {
+  const bool enhanced = snapshot.parameter_list == findings::snapshot::ParameterList::Enhanced;
   const QString count = QString::number(snapshot.parameters.size());
   return enhanced ? tr("Parameters (%1 supported, with what each can do)").arg(count)
                   : tr("Parameters (%1 supported)").arg(count);

@@ -86,7 +86,7 @@ void fill_device_state(QVBoxLayout* content, const ReportInputs& inputs,
   for (const auto& finding : shown_findings(*inputs.snapshot, inputs.quirks))
     content->addWidget(new FindingRow(finding, open_help, parent));
   if (inputs.quirks.identify) {
-    auto* row = new FindingRow(diagnostics::assess::Severity::Ok,
+    auto* row = new FindingRow(findings::assess::Severity::Ok,
                                qs(inputs.quirks.identify->reading.text()), {}, open_help, parent);
     row->setObjectName(QStringLiteral("identifyReading"));
     content->addWidget(row);

@@ -133,7 +133,7 @@ ReportInputs ReportView::forwarding(const ReportInputs& in) {
   out.on_edit_config = forward(&ReportInputs::on_edit_config);
   out.on_clear_complaint = forward(&ReportInputs::on_clear_complaint);
   if (in.on_toggle_symptom)
-    out.on_toggle_symptom = [this](diagnostics::symptom::Symptom symptom) {
+    out.on_toggle_symptom = [this](findings::symptom::Symptom symptom) {
       if (!inputs_) return;
       if (const auto call = inputs_->on_toggle_symptom) call(symptom);
     };

@@ -15,7 +15,7 @@ using report_text::tr;
 
 }  // namespace
 
-SelfTestLines self_test_lines(const diagnostics::snapshot::SelfTestInfo& info) {
+SelfTestLines self_test_lines(const findings::snapshot::SelfTestInfo& info) {
   SelfTestLines lines;
   lines.supported = info.supported;
   if (!info.supported) {

@@ -10,7 +10,7 @@
 
 namespace veltrix::ui {
 
-void fill_self_test(QVBoxLayout* content, const diagnostics::snapshot::SelfTestInfo& info,
+void fill_self_test(QVBoxLayout* content, const findings::snapshot::SelfTestInfo& info,
                     const OpenHelp& open_help) {
   QWidget* parent = content->parentWidget();
   const SelfTestLines lines = self_test_lines(info);

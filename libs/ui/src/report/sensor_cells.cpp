@@ -51,20 +51,20 @@ CellText span_text(const client::LimitEnds& ends, std::string_view unit,
           tr("%1 to %2").arg(spoken(ends.low), spoken(ends.high))};
 }
 
-CellText value_cell(const diagnostics::snapshot::SensorReading& reading,
+CellText value_cell(const findings::snapshot::SensorReading& reading,
                     const SensorLocale& where) {
   if (client::definition_unreadable(reading)) return {tr("%1 raw").arg(reading.raw)};
   return {QString::fromStdString(
       client::Format::reading(reading.value, reading.unit, where.resolved(), where.locale))};
 }
 
-CellText band_cell(const diagnostics::snapshot::SensorReading& reading,
+CellText band_cell(const findings::snapshot::SensorReading& reading,
                    const client::LimitEnds& ends, const SensorLocale& where) {
   if (client::definition_unreadable(reading)) return unreadable();
   return span_text(ends, reading.unit, where);
 }
 
-CellText seen_cell(const diagnostics::snapshot::SensorReading& reading, const SensorLocale& where) {
+CellText seen_cell(const findings::snapshot::SensorReading& reading, const SensorLocale& where) {
   if (client::definition_unreadable(reading)) return unreadable();
   if (!reading.lowest || !reading.highest) return {kDash, tr("Not reported"), true};
   return {number(*reading.lowest, reading.unit, where) + kEnDash +

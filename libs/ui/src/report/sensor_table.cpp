@@ -56,7 +56,7 @@ void SensorTable::fit_sensor_column() {
   sensor_fitted_ = table_->columnWidth(SensorTableModel::Sensor);
 }
 
-void SensorTable::set_readings(const std::vector<diagnostics::snapshot::SensorReading>& readings,
+void SensorTable::set_readings(const std::vector<findings::snapshot::SensorReading>& readings,
                                const SensorLocale& where) {
   // The names before: the name column is measured again only when they change.
   std::vector<std::string> names;

@@ -37,7 +37,7 @@ QPixmap sensor_severity_dot(Severity severity) {
 
 SensorTableModel::SensorTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-bool SensorTableModel::set_readings(std::vector<diagnostics::snapshot::SensorReading> readings,
+bool SensorTableModel::set_readings(std::vector<findings::snapshot::SensorReading> readings,
                                     SensorLocale where) {
   if (set_ && readings == readings_ && where == where_) return false;
   beginResetModel();
@@ -62,7 +62,7 @@ int SensorTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColumnCount;
 }
 
-CellText SensorTableModel::cell(const diagnostics::snapshot::SensorReading& reading,
+CellText SensorTableModel::cell(const findings::snapshot::SensorReading& reading,
                                 int column) const {
   switch (column) {
     case Status:

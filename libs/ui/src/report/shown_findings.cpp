@@ -6,11 +6,11 @@
 
 namespace veltrix::ui {
 
-std::vector<diagnostics::assess::Finding> shown_findings(
-    const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
-    const diagnostics::quirks::QuirkReport& quirks) {
+std::vector<findings::assess::Finding> shown_findings(
+    const findings::snapshot::DiagnosticSnapshot& snapshot,
+    const knowledge::quirks::QuirkReport& quirks) {
   const auto hidden = client::contradicts(quirks);
-  std::vector<diagnostics::assess::Finding> shown;
+  std::vector<findings::assess::Finding> shown;
   for (const auto& finding : snapshot.extras.findings)
     if (!hidden.contains(finding.id)) shown.push_back(finding);
   return shown;

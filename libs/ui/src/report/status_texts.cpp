@@ -14,20 +14,20 @@ using report_text::tr;
 
 }  // namespace
 
-std::optional<QString> status_note(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) {
+std::optional<QString> status_note(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   if (snapshot.status_unread) return QString::fromStdString(snapshot.status_unread->reason.text());
   if (snapshot.status.empty()) return tr("None reported.");
   return std::nullopt;
 }
 
-std::optional<QString> status_sub_device(const diagnostics::snapshot::StatusEntry& entry) {
+std::optional<QString> status_sub_device(const findings::snapshot::StatusEntry& entry) {
   if (entry.sub_device == 0) return std::nullopt;
   return tr("sub-device %1").arg(entry.sub_device);
 }
 
-QString sub_device_title(const diagnostics::snapshot::SubDeviceReport& report) {
+QString sub_device_title(const findings::snapshot::SubDeviceReport& report) {
   // An empty label names nothing: it is left out like an absent one.
-  diagnostics::snapshot::SubDeviceReport named;
+  findings::snapshot::SubDeviceReport named;
   if (report.device_label && !report.device_label->empty())
     named.device_label = report.device_label;
   named.model_description = report.model_description;
@@ -35,7 +35,7 @@ QString sub_device_title(const diagnostics::snapshot::SubDeviceReport& report) {
   return QString::fromStdString(name.empty() ? report.product_category : name);
 }
 
-std::vector<ConfigField> sub_device_fields(const diagnostics::snapshot::SubDeviceReport& report) {
+std::vector<ConfigField> sub_device_fields(const findings::snapshot::SubDeviceReport& report) {
   std::vector<ConfigField> fields = config_fields(report.config);
   if (report.status_threshold)
     fields.push_back(
@@ -43,11 +43,11 @@ std::vector<ConfigField> sub_device_fields(const diagnostics::snapshot::SubDevic
   return fields;
 }
 
-std::vector<diagnostics::assess::Finding> sub_device_findings(
-    const diagnostics::snapshot::SubDeviceReport& report) {
-  std::vector<diagnostics::assess::Finding> shown;
-  auto add = [&shown](const diagnostics::assess::Finding& finding) {
-    if (finding.severity == diagnostics::assess::Severity::Ok &&
+std::vector<findings::assess::Finding> sub_device_findings(
+    const findings::snapshot::SubDeviceReport& report) {
+  std::vector<findings::assess::Finding> shown;
+  auto add = [&shown](const findings::assess::Finding& finding) {
+    if (finding.severity == findings::assess::Severity::Ok &&
         finding.id.starts_with("config-address-fits"))
       return;
     shown.push_back(finding);

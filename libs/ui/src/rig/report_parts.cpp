@@ -29,7 +29,7 @@ UniverseSection::UniverseSection(const QString& title, QWidget* parent) : QWidge
 
 void UniverseSection::add(QWidget* item) { column_->addWidget(item); }
 
-UniverseFindingRow::UniverseFindingRow(const diagnostics::assess::Finding& finding, std::function<void(const QString&)> open_help,
+UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding, std::function<void(const QString&)> open_help,
                        QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("findingRow"));

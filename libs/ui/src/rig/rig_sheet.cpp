@@ -123,13 +123,13 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
 
 }  // namespace
 
-QString rig_address(const diagnostics::rig::RigRow& row) {
+QString rig_address(const tasks::rig::RigRow& row) {
   if (!row.dmx_address) return QStringLiteral("—");
   if (!row.universe) return QString::number(*row.dmx_address);
   return QStringLiteral("%1.%2").arg(row.universe->value()).arg(*row.dmx_address, 3, 10, QLatin1Char('0'));
 }
 
-QString rig_sensors(const diagnostics::rig::RigRow& row) {
+QString rig_sensors(const tasks::rig::RigRow& row) {
   if (row.sensors == 0) return {};
   if (row.sensors_out < 1) return QString::number(row.sensors);
   return RigSheet::tr("%1 of %2 out").arg(row.sensors_out).arg(row.sensors);

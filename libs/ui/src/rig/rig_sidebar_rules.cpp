@@ -60,7 +60,7 @@ bool expanded(const RigFilter& filter, const std::set<std::uint16_t>& stored, st
 
 UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
   UniverseHeaderLook look;
-  look.dot = facts.error ? std::optional(diagnostics::assess::Severity::Error) : facts.rollup;
+  look.dot = facts.error ? std::optional(findings::assess::Severity::Error) : facts.rollup;
   look.title = tr("Universe %1").arg(facts.universe);
   if (facts.chosen == facts.total) {
     look.counts = inflected(facts.total, tr("%1 unit"), tr("%1 units")).arg(facts.total);

@@ -48,7 +48,7 @@ QString report_window_subtitle(const appmodel::AppModel& model, const std::optio
 }
 
 bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::vector<int>& positions,
-                       const std::vector<diagnostics::line::LineFinding>& findings) {
+                       const std::vector<findings::line::LineFinding>& findings) {
   std::vector<rdm::Uid> uids;
   for (int position : positions)
     if (position >= 0 && position < static_cast<int>(units.size()))
@@ -145,7 +145,7 @@ void UniverseReportView::rebuild() {
   const auto& findings = line ? line->line_findings : model_.reading_model().line_findings();
   const auto& unresolved = line ? line->unresolved : model_.reading_model().unresolved();
   const auto rollup = !line         ? model_.watch_model().line_rollup()
-                      : line->error ? std::optional(diagnostics::assess::Severity::Error)
+                      : line->error ? std::optional(findings::assess::Severity::Error)
                                     : model_.watch_model().rollup(*line);
 
   auto* page = new QWidget;
@@ -287,7 +287,7 @@ void UniverseReportView::rebuild() {
 
   if (line) {
     const std::string listed =
-        model_.temperature_unit().text(diagnostics::text::Message("line-listed"), "line-listed");
+        model_.temperature_unit().text(text::Message("line-listed"), "line-listed");
     QLabel* note = text_label(QString::fromStdString(listed), QStringLiteral("listedNote"), content);
     scale_font(note, ScaledFont{TextStyle::Caption});
     use_secondary_text(note);

@@ -23,10 +23,10 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::behaviour::Agreement;
-using diagnostics::behaviour::BehaviourCheck;
-using diagnostics::behaviour::KnownCheck;
-using diagnostics::behaviour::Outcome;
+using knowledge::quirks::Agreement;
+using findings::behaviour::BehaviourCheck;
+using knowledge::quirks::KnownCheck;
+using findings::behaviour::Outcome;
 
 constexpr int kWidth = 640;
 constexpr int kRulesHeight = 420;
@@ -91,7 +91,7 @@ QWidget* note_row(const KnownCheck& note, QWidget* parent) {
   return row;
 }
 
-QWidget* rule_row(const BehaviourCheck& check, const diagnostics::behaviour::KnownBehaviour& known, QWidget* parent) {
+QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBehaviour& known, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("behaviourRule"));
   auto* line = new QHBoxLayout(row);

@@ -24,7 +24,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/runs/flow_levels.hpp"
 #include "veltrix/ui/runs/walk_texts.hpp"
@@ -35,7 +35,7 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::walk::Verdict;
+using tasks::walk::Verdict;
 
 constexpr int kListWidth = 260;
 constexpr int kListHeight = 340;
@@ -402,7 +402,7 @@ void ChannelWalkView::refresh() {
   make_default(sweep ? next_mode_ : finish_);
 }
 
-void ChannelWalkView::refresh_notes(const std::vector<diagnostics::text::Sentence>& notes) {
+void ChannelWalkView::refresh_notes(const std::vector<text::Sentence>& notes) {
   std::vector<std::string> texts;
   for (const auto& note : notes) texts.push_back(note.text());
   if (texts == notes_shown_) return;
@@ -417,7 +417,7 @@ void ChannelWalkView::refresh_notes(const std::vector<diagnostics::text::Sentenc
 
 void ChannelWalkView::refresh_list(const appmodel::ChannelWalkState& walk) {
   std::vector<std::uint16_t> channels;
-  std::vector<const diagnostics::walk::WalkChannel*> walked;
+  std::vector<const tasks::walk::WalkChannel*> walked;
   for (const auto& channel : walk.plan->channels)
     if (channel.walked()) {
       channels.push_back(channel.channel);
@@ -471,8 +471,8 @@ void ChannelWalkView::refresh_panel(const appmodel::ChannelWalkState& walk) {
   panel_wait_->setVisible(!walk.view);
   panel_body_->setVisible(walk.view.has_value());
   if (!walk.view) return;
-  const diagnostics::walk::WalkView& view = *walk.view;
-  const diagnostics::walk::WalkChannel& channel = view.channel;
+  const tasks::walk::WalkView& view = *walk.view;
+  const tasks::walk::WalkChannel& channel = view.channel;
   position_->setText(tr("Channel %1 of %2")
                          .arg(static_cast<qulonglong>(view.position))
                          .arg(static_cast<qulonglong>(view.count)));
@@ -502,7 +502,7 @@ void ChannelWalkView::refresh_panel(const appmodel::ChannelWalkState& walk) {
   for (QPushButton* b : {skip_, fail_, pass_}) b->setEnabled(!walk.running);
 }
 
-void ChannelWalkView::refresh_summary(const diagnostics::walk::WalkRecord& record) {
+void ChannelWalkView::refresh_summary(const tasks::walk::WalkRecord& record) {
   if (summary_shown_ == record) return;
   summary_shown_ = record;
   summary_line_->setText(walk_summary_line(record));

@@ -29,13 +29,13 @@ FlowLevels::FlowLevels(QWidget* parent) : QScrollArea(parent) {
   setFixedHeight(0);
 }
 
-bool FlowLevels::named(const std::vector<diagnostics::walk::WalkLevel>& levels) {
+bool FlowLevels::named(const std::vector<tasks::walk::WalkLevel>& levels) {
   std::set<std::optional<std::string>> meanings;
   for (const auto& level : levels) meanings.insert(level.meaning);
   return meanings.size() >= 2;
 }
 
-int FlowLevels::columns(const std::vector<diagnostics::walk::WalkLevel>& levels) {
+int FlowLevels::columns(const std::vector<tasks::walk::WalkLevel>& levels) {
   return named(levels) ? 2 : 4;
 }
 
@@ -45,7 +45,7 @@ int FlowLevels::strip_height(int count, int columns) {
   return std::min(kMostHeight, kRowHeight * rows);
 }
 
-QString FlowLevels::title(const diagnostics::walk::WalkLevel& level, bool named) {
+QString FlowLevels::title(const tasks::walk::WalkLevel& level, bool named) {
   const QString value = QString::number(level.value);
   if (!named || !level.meaning) return value;
   // Put together as they are, not a localized format.
@@ -58,7 +58,7 @@ QString FlowLevels::symbol(std::size_t index, std::size_t current, const std::ve
   return QStringLiteral("circle.dotted");
 }
 
-void FlowLevels::set_levels(const std::vector<diagnostics::walk::WalkLevel>& levels, std::size_t current,
+void FlowLevels::set_levels(const std::vector<tasks::walk::WalkLevel>& levels, std::size_t current,
                             const std::vector<std::size_t>& shown) {
   const bool changed = levels != levels_;
   levels_ = levels;

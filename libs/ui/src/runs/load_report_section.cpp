@@ -23,7 +23,7 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::load::SensorMovement;
+using tasks::load::SensorMovement;
 
 // One row per sensor in the report's order: its dot, name, before, after, change.
 class MovementsModel final : public QAbstractTableModel {
@@ -79,7 +79,7 @@ class MovementsModel final : public QAbstractTableModel {
 
 }  // namespace
 
-LoadReportSection::LoadReportSection(diagnostics::load::LoadReport report, std::int64_t since_ms,
+LoadReportSection::LoadReportSection(tasks::load::LoadReport report, std::int64_t since_ms,
                                      client::TemperatureUnit temperature, QWidget* parent)
     : QWidget(parent), report_(std::move(report)) {
   setObjectName(QStringLiteral("loadReportSection"));

@@ -17,7 +17,7 @@
 #include "runs/small_wait.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
-#include "veltrix/diagnostics/load/load_planned.hpp"
+#include "veltrix/tasks/load/load_planned.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 #include "veltrix/ui/runs/load_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
@@ -35,10 +35,10 @@ constexpr double kHolds[] = {0.5, 2, 5, 10};
 // to `take`.
 QCoro::Task<> request_plan(QPointer<appmodel::AppModel> model, std::int64_t level, std::int64_t seconds,
                            client::LevelPairs pairs,
-                           std::function<void(std::optional<diagnostics::load::LoadPlanned>, std::optional<QString>)>
+                           std::function<void(std::optional<tasks::load::LoadPlanned>, std::optional<QString>)>
                                take) {
   if (!model) co_return;
-  std::optional<diagnostics::load::LoadPlanned> plan;
+  std::optional<tasks::load::LoadPlanned> plan;
   std::optional<QString> error;
   try {
     auto asked = model->monitor_model().load_plan(level, seconds, pairs);
@@ -192,13 +192,13 @@ void LoadTestSheet::key_changed() {
 void LoadTestSheet::ask_plan(std::uint64_t generation, const client::LevelPairs& pairs) {
   // The sheet may close before the answer comes.
   request_plan(&model_, level_, hold_seconds(), pairs,
-               [self = QPointer<LoadTestSheet>(this), generation](std::optional<diagnostics::load::LoadPlanned> plan,
+               [self = QPointer<LoadTestSheet>(this), generation](std::optional<tasks::load::LoadPlanned> plan,
                                                                   std::optional<QString> error) {
                  if (self) self->take_plan(generation, std::move(plan), std::move(error));
                });
 }
 
-void LoadTestSheet::take_plan(std::uint64_t generation, std::optional<diagnostics::load::LoadPlanned> plan,
+void LoadTestSheet::take_plan(std::uint64_t generation, std::optional<tasks::load::LoadPlanned> plan,
                               std::optional<QString> error) {
   if (generation != generation_) return;
   planned_ = error ? std::nullopt : std::move(plan);

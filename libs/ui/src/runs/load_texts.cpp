@@ -88,7 +88,7 @@ QString load_preview(std::int64_t level, const client::LevelPairs& pairs, bool p
   return tr("Every channel at %1.").arg(whole);
 }
 
-QString load_time_line(const diagnostics::load::LoadReport& report, std::int64_t since_ms) {
+QString load_time_line(const tasks::load::LoadReport& report, std::int64_t since_ms) {
   // Format::elapsed counts a negative span as 0.
   return tr("%1 – %2 at %3")
       .arg(QString::fromStdString(client::Format::elapsed(seconds_since(report.started_ms, since_ms))),
@@ -96,17 +96,17 @@ QString load_time_line(const diagnostics::load::LoadReport& report, std::int64_t
       .arg(static_cast<qlonglong>(report.level));
 }
 
-QString load_before(const diagnostics::load::SensorMovement& movement, client::TemperatureUnit temperature,
+QString load_before(const tasks::load::SensorMovement& movement, client::TemperatureUnit temperature,
                     const std::string& locale) {
   return QString::fromStdString(client::Format::number(movement.before, movement.unit, temperature, locale));
 }
 
-QString load_after(const diagnostics::load::SensorMovement& movement, client::TemperatureUnit temperature,
+QString load_after(const tasks::load::SensorMovement& movement, client::TemperatureUnit temperature,
                    const std::string& locale) {
   return QString::fromStdString(client::Format::reading(movement.after, movement.unit, temperature, locale));
 }
 
-QString load_change(const diagnostics::load::SensorMovement& movement, client::TemperatureUnit temperature,
+QString load_change(const tasks::load::SensorMovement& movement, client::TemperatureUnit temperature,
                     const std::string& locale) {
   if (!movement.moved) return QStringLiteral("—");
   // Converted first, so a rise of 10 °C reads +18 in Fahrenheit.

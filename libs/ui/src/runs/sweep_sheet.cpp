@@ -32,7 +32,7 @@ namespace veltrix::ui {
 namespace {
 
 using appmodel::SweepState;
-using diagnostics::sweep::SweepCheck;
+using tasks::sweep::SweepCheck;
 using Phase = appmodel::SweepState::Phase;
 
 constexpr int kWidth = 720;
@@ -392,7 +392,7 @@ void SweepSheet::refresh_results(const SweepState& sweep) {
   if (sweep.record) fill_results(*sweep.record);
 }
 
-void SweepSheet::fill_results(const diagnostics::sweep::SweepRecord& record) {
+void SweepSheet::fill_results(const tasks::sweep::SweepRecord& record) {
   results_body_ = new QWidget(results_);
   results_body_->setObjectName(QStringLiteral("sweepResultsBody"));
   QVBoxLayout* column = stack_in(results_body_, 12);
@@ -464,7 +464,7 @@ void SweepSheet::fill_results(const diagnostics::sweep::SweepRecord& record) {
   static_cast<QVBoxLayout*>(results_->layout())->insertWidget(0, results_body_);
 }
 
-void SweepSheet::fill_table(QGridLayout* grid, const diagnostics::sweep::SweepRecord& record) {
+void SweepSheet::fill_table(QGridLayout* grid, const tasks::sweep::SweepRecord& record) {
   QWidget* table = grid->parentWidget();
   const auto title = [&](const QString& text, int row) {
     QLabel* label = plain_label(text, ScaledFont{TextStyle::Body}, table, true);

@@ -8,9 +8,9 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::sweep::ColumnOutcome;
-using diagnostics::sweep::SweepCheck;
-using diagnostics::sweep::SweepColumn;
+using tasks::sweep::ColumnOutcome;
+using tasks::sweep::SweepCheck;
+using tasks::sweep::SweepColumn;
 
 QString tr(const char* text) {
   return QCoreApplication::translate("SweepSheet", text);
@@ -28,7 +28,7 @@ SweepCell no_result(const SweepColumn& column) {
 
 }  // namespace
 
-QString sweep_progress_line(const std::optional<diagnostics::sweep::SweepProgress>& progress) {
+QString sweep_progress_line(const std::optional<tasks::sweep::SweepProgress>& progress) {
   if (!progress) return tr("Reading the unit…");
   const auto position = static_cast<qulonglong>(progress->index + 1);
   const auto count = static_cast<qulonglong>(progress->of);
@@ -115,7 +115,7 @@ SweepCell load_cell(const SweepColumn& column) {
 
 SweepCell walk_cell(const SweepColumn& column) {
   if (!column.walk) return no_result(column);
-  using diagnostics::walk::Verdict;
+  using tasks::walk::Verdict;
   const auto counted = [&](Verdict verdict) {
     return static_cast<qlonglong>(std::count_if(column.walk->channels.begin(), column.walk->channels.end(),
                                                 [verdict](const auto& c) { return c.verdict == verdict; }));
@@ -126,14 +126,14 @@ SweepCell walk_cell(const SweepColumn& column) {
           failed > 0 ? Severity::Warning : Severity::Ok, {}};
 }
 
-DifferenceLine difference_line(const diagnostics::sweep::SweepDifference& difference) {
+DifferenceLine difference_line(const tasks::sweep::SweepDifference& difference) {
   const QString said = sweep_text(difference.sentence.text()).toHtmlEscaped();
   if (!difference.line) return {Severity::Warning, said};
   return {difference.line->severity,
           tr("<b>%1:</b> %2").arg(said, sweep_text(difference.line->sentence.text()).toHtmlEscaped())};
 }
 
-DiffersShown differs_shown(const diagnostics::sweep::SweepRecord& record) {
+DiffersShown differs_shown(const tasks::sweep::SweepRecord& record) {
   if (!record.differences.empty()) return DiffersShown::List;
   const auto checked = std::count_if(record.columns.begin(), record.columns.end(),
                                      [](const SweepColumn& c) { return c.outcome == ColumnOutcome::Checked; });
@@ -144,7 +144,7 @@ QString nothing_differs() {
   return tr("Nothing differs between the modes checked.");
 }
 
-QStringList column_remarks(const diagnostics::sweep::SweepRecord& record) {
+QStringList column_remarks(const tasks::sweep::SweepRecord& record) {
   QStringList remarks;
   for (const SweepColumn& column : record.columns) {
     if (column.check_failed)

@@ -11,7 +11,7 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::walk::Verdict;
+using tasks::walk::Verdict;
 
 QString tr(const char* text) {
   return QCoreApplication::translate("ChannelWalkSheet", text);
@@ -28,13 +28,13 @@ QString channel_name(const std::optional<std::string>& name, int channel) {
   return tr("Channel %1").arg(channel);
 }
 
-QString landing_line(const diagnostics::walk::WalkView& view) {
+QString landing_line(const tasks::walk::WalkView& view) {
   const int channel = view.channel.channel;
   if (!view.hold.start_address) return tr("Fixture channel %1").arg(channel);
   return tr("Fixture channel %1 · DMX %2").arg(channel).arg(int{*view.hold.start_address} + channel - 1);
 }
 
-QString rest_line(const diagnostics::walk::WalkChannel& channel) {
+QString rest_line(const tasks::walk::WalkChannel& channel) {
   if (!channel.rest)
     return tr(
         "Every other channel at its starting level; this one has none, so it is not sent when you move on.");
@@ -42,14 +42,14 @@ QString rest_line(const diagnostics::walk::WalkChannel& channel) {
       .arg(int{*channel.rest});
 }
 
-QString held_with(const std::vector<diagnostics::walk::HeldWith>& held) {
+QString held_with(const std::vector<tasks::walk::HeldWith>& held) {
   QStringList items;
   for (const auto& with : held)
     items << tr("%1 at %2").arg(channel_name(with.name, with.channel), QString::number(with.value));
   return locale_list(items, ListStyle::And);
 }
 
-QString level_meaning(const diagnostics::walk::WalkLevel& level) {
+QString level_meaning(const tasks::walk::WalkLevel& level) {
   if (!level.meaning) return {};
   return tr("%1 · %2").arg(int{level.value}).arg(walk_texts_text(*level.meaning));
 }
@@ -96,7 +96,7 @@ QString sweep_advance_title(const appmodel::SweepState& sweep) {
                                                                                           : tr("Finish Sweep");
 }
 
-QString walk_summary_line(const diagnostics::walk::WalkRecord& record) {
+QString walk_summary_line(const tasks::walk::WalkRecord& record) {
   const auto counted = [&](Verdict verdict) {
     return static_cast<qlonglong>(std::count_if(record.channels.begin(), record.channels.end(),
                                                 [verdict](const auto& c) { return c.verdict == verdict; }));
@@ -108,7 +108,7 @@ QString walk_summary_line(const diagnostics::walk::WalkRecord& record) {
   return tr("%1 passed, %2 failed, %3 skipped, %4 not checked").arg(passed).arg(failed).arg(skipped).arg(unmarked);
 }
 
-QString walk_summary_note(const diagnostics::walk::WalkedChannel& channel) {
+QString walk_summary_note(const tasks::walk::WalkedChannel& channel) {
   QStringList parts;
   if (channel.verdict && !channel.with.empty()) parts << tr("with %1").arg(held_with(channel.with));
   if (!channel.unseen.empty()) {

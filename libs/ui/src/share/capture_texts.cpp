@@ -15,18 +15,18 @@ QString sheet_tr(const char* text) { return QCoreApplication::translate("Profile
 
 }  // namespace
 
-bool questions_only(const diagnostics::export_::PidExport& pids) {
+bool questions_only(const knowledge::export_::PidExport& pids) {
   return pids.file.pids.empty() && !pids.file.wanted.empty();
 }
 
-QString pid_capture_headline(const diagnostics::export_::PidExport& pids) {
+QString pid_capture_headline(const knowledge::export_::PidExport& pids) {
   if (questions_only(pids))
     return banner_tr("This fixture lists %1 parameters it won't describe, and nothing names them.")
         .arg(pids.file.wanted.size());
   return banner_tr("This fixture describes %1 parameters the PID library doesn't know.").arg(pids.file.pids.size());
 }
 
-QString pid_capture_detail(const diagnostics::export_::PidExport& pids) {
+QString pid_capture_detail(const knowledge::export_::PidExport& pids) {
   const QString model = QString::fromStdString(pids.model);
   if (questions_only(pids))
     return banner_tr("%1: sending this tells the library which parameters to look up in a manual. No names are "
@@ -40,7 +40,7 @@ QString pid_capture_detail(const diagnostics::export_::PidExport& pids) {
       .arg(model, locale_list(parts));
 }
 
-QString profile_summary(const diagnostics::profile::ProfileExport& capture) {
+QString profile_summary(const knowledge::profile::ProfileExport& capture) {
   const QStringList counts{sheet_tr("%1 personalities").arg(capture.file.personalities.size()),
                            sheet_tr("%1 sensors").arg(capture.file.sensors.size()),
                            sheet_tr("%1 parameters listed").arg(capture.file.supported_parameters.size())};
@@ -49,7 +49,7 @@ QString profile_summary(const diagnostics::profile::ProfileExport& capture) {
       .arg(locale_list(counts));
 }
 
-QString profile_caption(const diagnostics::profile::ProfileExport& capture) {
+QString profile_caption(const knowledge::profile::ProfileExport& capture) {
   return sheet_tr("%1 · %2 · model %3")
       .arg(QString::fromStdString(capture.file.manufacturer), QString::fromStdString(capture.file.product_category),
            hex4(capture.file.model_id));

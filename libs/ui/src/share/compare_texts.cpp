@@ -10,7 +10,7 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 QString tr(const char* text) { return QCoreApplication::translate("CompareSheet", text); }
 
@@ -28,11 +28,11 @@ QString rollup_word(Severity severity) {
 
 }  // namespace
 
-QString compare_visit_label(const diagnostics::compare::SnapshotRef& visit) {
+QString compare_visit_label(const findings::compare::SnapshotRef& visit) {
   return date_and_time_ms(visit.taken_at_unix_ms) + QString::fromUtf8(" · ") + rollup_word(visit.rollup);
 }
 
-QString compare_summary(const diagnostics::compare::Comparison& comparison) {
+QString compare_summary(const findings::compare::Comparison& comparison) {
   const QString before = date_and_time_ms(comparison.before.taken_at_unix_ms);
   const QString after = date_and_time_ms(comparison.after.taken_at_unix_ms);
   const QString elapsed = short_duration(static_cast<double>(comparison.elapsed_ms / 1000));

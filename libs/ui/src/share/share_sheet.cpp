@@ -18,7 +18,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
-#include "veltrix/diagnostics/share/catalogue.hpp"
+#include "veltrix/knowledge/share/catalogue.hpp"
 #include "veltrix/ui/share/share_texts.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
@@ -60,7 +60,7 @@ QWidget* store_line(QWidget* parent, QLabel** text) {
   return line;
 }
 
-void set_store_line(QWidget* line, QLabel* text, const std::optional<diagnostics::share::ShareAccount>& account) {
+void set_store_line(QWidget* line, QLabel* text, const std::optional<knowledge::share::ShareAccount>& account) {
   auto* symbol = line->findChild<SymbolImage*>(QStringLiteral("shareStoreSymbol"));
   if (account && !account->persists)
     symbol->set_symbol(QStringLiteral("exclamationmark.triangle"),
@@ -562,7 +562,7 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
     }
     const QString revision = QString::fromStdString(row.entry.revision);
     table->setItem(r, c++, cell(revision, caption, revision));
-    QTableWidgetItem* changed = cell(QString::fromStdString(diagnostics::share::date_of(row.entry.last_modified)), mono);
+    QTableWidgetItem* changed = cell(QString::fromStdString(knowledge::share::date_of(row.entry.last_modified)), mono);
     changed->setForeground(secondary);
     table->setItem(r, c++, changed);
     const bool agrees = row.footprint_agrees.value_or(false);

@@ -30,25 +30,25 @@ QString share_catalogue_counts(std::uint64_t revisions, std::uint64_t fixtures) 
       .arg(locale.toString(static_cast<qulonglong>(revisions)), locale.toString(static_cast<qulonglong>(fixtures)));
 }
 
-QString share_brand(const diagnostics::share::Target& target) {
+QString share_brand(const knowledge::share::Target& target) {
   if (!target.brands.empty()) return text_of(target.brands.front());
   return hex4(target.manufacturer_id);
 }
 
-QString share_model_name(const diagnostics::share::Target& target) {
+QString share_model_name(const knowledge::share::Target& target) {
   if (target.model) return text_of(*target.model);
   return QStringLiteral("model ") + hex4(target.model_id);
 }
 
-QString share_headline(const std::optional<std::string>& title, const diagnostics::share::Target& target) {
+QString share_headline(const std::optional<std::string>& title, const knowledge::share::Target& target) {
   return tr("For %1").arg(title ? text_of(*title) : share_model_name(target));
 }
 
-QString share_target_line(const diagnostics::share::Target& target) {
+QString share_target_line(const knowledge::share::Target& target) {
   return tr("%1 · %2 ch").arg(share_brand(target)).arg(target.footprint);
 }
 
-std::vector<ShareRow> shortlist_rows(const diagnostics::share::Shortlist& shortlist) {
+std::vector<ShareRow> shortlist_rows(const knowledge::share::Shortlist& shortlist) {
   std::vector<ShareRow> rows;
   for (const auto& candidate : shortlist.candidates)
     rows.push_back({candidate.entry, candidate.held, candidate.recommended, candidate.footprint_agrees});
@@ -61,8 +61,8 @@ std::vector<ShareRow> search_rows(const std::vector<session::ShareSearchHit>& hi
   return rows;
 }
 
-FolderCell share_folder_cell(const ShareRow& row, const std::optional<diagnostics::share::Fetched>& fetched) {
-  using namespace diagnostics::share;
+FolderCell share_folder_cell(const ShareRow& row, const std::optional<knowledge::share::Fetched>& fetched) {
+  using namespace knowledge::share;
   if (fetched && fetched->rid == row.entry.rid && !fetched->path) {
     const QString help = fetched->findings.empty() ? tr("Downloaded, and it does not describe this unit.")
                                                    : text_of(fetched->findings.front().text);
@@ -79,19 +79,19 @@ FolderCell share_folder_cell(const ShareRow& row, const std::optional<diagnostic
   return {{}, std::nullopt, QStringLiteral("—"), {}, tr("Not in the folder")};
 }
 
-QString share_fetch_title(const diagnostics::share::Held& held) {
-  return std::holds_alternative<diagnostics::share::NotHeld>(held) ? tr("Fetch") : tr("Re-fetch");
+QString share_fetch_title(const knowledge::share::Held& held) {
+  return std::holds_alternative<knowledge::share::NotHeld>(held) ? tr("Fetch") : tr("Re-fetch");
 }
 
-QString share_widths(const diagnostics::share::ShareEntry& entry) {
+QString share_widths(const knowledge::share::ShareEntry& entry) {
   QStringList widths;
   for (const auto& mode : entry.modes)
     if (mode.dmxfootprint) widths << QString::number(*mode.dmxfootprint);
   return widths.isEmpty() ? QStringLiteral("—") : widths.join(QLatin1Char('/'));
 }
 
-QString share_uploader(const diagnostics::share::Uploader& uploader) {
-  using Kind = diagnostics::share::Uploader::Kind;
+QString share_uploader(const knowledge::share::Uploader& uploader) {
+  using Kind = knowledge::share::Uploader::Kind;
   if (uploader.kind == Kind::Manufacturer) return tr("uploaded by the manufacturer");
   if (uploader.kind == Kind::User) return tr("uploaded by another Share user");
   if (uploader.text.empty()) return tr("uploader not stated");

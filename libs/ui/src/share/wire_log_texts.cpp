@@ -42,11 +42,11 @@ QString wire_log_line_text(const appmodel::UniverseLine& line) {
   return tr("Universe %1 (%2) on %3").arg(line.universe).arg(port, QString::fromStdString(*line.node));
 }
 
-bool wire_pager_shown(const diagnostics::wire::WireView& view) {
+bool wire_pager_shown(const state::wire::WireView& view) {
   return client::has_older(view) || client::has_newer(view);
 }
 
-QString wire_range_text(const diagnostics::wire::WireView& view, bool notable_only) {
+QString wire_range_text(const state::wire::WireView& view, bool notable_only) {
   const QString first = QString::number(view.offset + 1);
   const QString last = QString::number(view.offset + view.rows.size());
   const QString matched = QString::number(view.matched);
@@ -55,7 +55,7 @@ QString wire_range_text(const diagnostics::wire::WireView& view, bool notable_on
 
 std::uint64_t wire_older_offset(std::uint64_t offset) { return offset > kWirePageRows ? offset - kWirePageRows : 0; }
 
-std::uint64_t wire_newer_offset(const diagnostics::wire::WireView& view) { return view.offset + view.rows.size(); }
+std::uint64_t wire_newer_offset(const state::wire::WireView& view) { return view.offset + view.rows.size(); }
 
 std::optional<std::uint64_t> wire_filter_offset(Source source) {
   if (source == Source::File) return 0;

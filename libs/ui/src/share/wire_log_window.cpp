@@ -39,7 +39,7 @@ namespace veltrix::ui {
 namespace {
 
 using LogSource = appmodel::WireLogState::Source;
-using diagnostics::wire::WireView;
+using state::wire::WireView;
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
@@ -452,7 +452,7 @@ void WireLogWindow::refresh_page(const appmodel::WireLogState& state) {
 }
 
 void WireLogWindow::refresh_detail(const appmodel::WireLogState& state) {
-  const diagnostics::wire::WireRow* chosen = nullptr;
+  const state::wire::WireRow* chosen = nullptr;
   if (state.selection && state.view)
     for (const auto& row : state.view->rows)
       if (row.number == *state.selection) {

@@ -12,7 +12,7 @@
 namespace veltrix::ui {
 namespace {
 
-using diagnostics::wire::WireRow;
+using state::wire::WireRow;
 using rdm::wire::Kind;
 using rdm::wire::Outcome;
 
@@ -30,7 +30,7 @@ QString hex_digits(unsigned value, int digits) {
 
 QString hex(unsigned value, int digits) { return QStringLiteral("0x") + hex_digits(value, digits); }
 
-QString pid_label(const diagnostics::wire::WireRequest& request) { return raw(client::pid_label(request)); }
+QString pid_label(const state::wire::WireRequest& request) { return raw(client::pid_label(request)); }
 
 QString held_frame(const WireRow& row) {
   const auto& levels = row.dmx;

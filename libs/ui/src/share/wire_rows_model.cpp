@@ -11,7 +11,7 @@
 
 namespace veltrix::ui {
 
-void WireRowsModel::set_rows(std::vector<diagnostics::wire::WireRow> rows) {
+void WireRowsModel::set_rows(std::vector<state::wire::WireRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
   endResetModel();

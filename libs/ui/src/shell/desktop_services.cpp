@@ -214,12 +214,12 @@ bool DesktopServices::write_pdf(const QString& html, const QString& path) {
   });
 }
 
-bool DesktopServices::write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet& sheet,
+bool DesktopServices::write_repair_sheet_pdf(const tasks::repair_sheet::RepairSheet& sheet,
                                              const QString& path) {
   return RepairSheetDocument::write_pdf(sheet, path);
 }
 
-void DesktopServices::print_repair_sheet(const diagnostics::repair_sheet::RepairSheet& sheet) {
+void DesktopServices::print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
   RepairSheetDocument::set_up(printer);
   QPrintDialog dialog(&printer);

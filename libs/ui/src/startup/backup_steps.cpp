@@ -22,7 +22,7 @@ QCoro::Task<> recover_step(StepHost host, StepContext context) {
   const auto& runs = host.model->recovery_model().recovery().runs;
   if (context.run >= runs.size()) co_return;
   const std::string path = runs[context.run].path;
-  std::optional<diagnostics::running::Task> task;
+  std::optional<state::running::Task> task;
   for (const auto& one : runs[context.run].tasks)
     if (one.id == context.task) task = one;
   if (!task) co_return;

@@ -116,7 +116,7 @@ QCoro::Task<> BenchRun::run() {
                                 : "DMX " + std::to_string(config.start_address) + ", " +
                                       std::to_string(config.footprint) + (config.footprint == 1 ? " channel" : " channels");
     std::fprintf(out_, "%s  %s  %s  worst: %s  snapshot: %s\n", fixture.uid.c_str(), fixture.title().c_str(),
-                 dmx.c_str(), std::string(diagnostics::assess::json_name(snapshot->rollup)).c_str(),
+                 dmx.c_str(), std::string(findings::assess::json_name(snapshot->rollup)).c_str(),
                  filed ? filed->c_str() : "not filed");
   }
   std::fflush(out_);

@@ -109,8 +109,8 @@ QCoro::Task<> pids_step(StepHost host, StepContext context) {
 
 }  // namespace
 
-std::optional<std::string> fullest_table(const diagnostics::library::Inventory& inventory) {
-  const diagnostics::library::LoadedTable* fullest = nullptr;
+std::optional<std::string> fullest_table(const knowledge::library::Inventory& inventory) {
+  const knowledge::library::LoadedTable* fullest = nullptr;
   for (const auto& table : inventory.tables)
     if (!fullest || table.pids.size() > fullest->pids.size()) fullest = &table;
   if (!fullest) return std::nullopt;

@@ -11,7 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using appmodel::AppModel;
 using appmodel::LinePlanState;
-using diagnostics::edit::plan::LineUnit;
+using tasks::edit::plan::LineUnit;
 
 // Writes one planned address and has the plan checked again.
 void plan_address(AppModel& model, const LineUnit& unit, const std::string& address) {

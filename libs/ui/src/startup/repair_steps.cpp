@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using appmodel::AppModel;
-namespace symptom = diagnostics::symptom;
+namespace symptom = findings::symptom;
 
 QCoro::Task<> config_step(StepHost host, StepContext context) {
   StepClock clock(host);

@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using appmodel::AppModel;
 using appmodel::SweepState;
-using diagnostics::sweep::SweepCheck;
+using tasks::sweep::SweepCheck;
 
 QCoro::Task<> sweep_step(StepHost host, StepContext context) {
   StepClock clock(host);

@@ -75,7 +75,7 @@ QCoro::Task<> temperature_step(StepHost host, StepContext context) {
 
 }  // namespace
 
-std::optional<std::uint64_t> first_notable_or_last(const std::vector<diagnostics::wire::WireRow>& rows) {
+std::optional<std::uint64_t> first_notable_or_last(const std::vector<state::wire::WireRow>& rows) {
   for (const auto& row : rows)
     if (row.notable) return row.number;
   if (rows.empty()) return std::nullopt;

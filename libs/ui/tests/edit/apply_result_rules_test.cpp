@@ -8,10 +8,10 @@
 namespace veltrix::ui {
 namespace apply_result_rules_test {
 
-using diagnostics::template_::ApplyReport;
-using diagnostics::template_::SettingChange;
-using diagnostics::template_::SettingOutcome;
-using diagnostics::template_::UnitResult;
+using tasks::template_::ApplyReport;
+using tasks::template_::SettingChange;
+using tasks::template_::SettingOutcome;
+using tasks::template_::UnitResult;
 using O = SettingOutcome;
 
 const rdm::Uid kUnit{0x7FF1, 0x2};
@@ -30,7 +30,7 @@ UnitResult unit(std::vector<O> outcomes, std::size_t changed = 0) {
 
 TEST(ApplyResultRules, EachUnitsMarkAndSummaryFollowItsOutcomes) {
   UnitResult skipped = unit({});
-  skipped.skipped = diagnostics::text::Sentence("template-model-differs", {}, "Other model");
+  skipped.skipped = text::Sentence("template-model-differs", {}, "Other model");
   struct Case {
     const char* what;
     UnitResult unit;

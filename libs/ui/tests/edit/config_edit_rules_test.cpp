@@ -10,8 +10,8 @@ namespace veltrix::ui {
 namespace config_edit_rules_test {
 
 using appmodel::ConfigEdit;
-using diagnostics::edit::EditOutcome;
-using diagnostics::edit::EditSetting;
+using tasks::edit::EditOutcome;
+using tasks::edit::EditSetting;
 
 // A unit at 10 in personality 1 of footprint `footprint`, with `typed` in the field.
 ConfigEdit edit_of(std::int64_t footprint, const std::string& typed) {
@@ -61,7 +61,7 @@ TEST(ConfigEditRules, TheHintFollowsTheTypedAddressAndTheFootprint) {
 }
 
 TEST(ConfigEditRules, ContinueNeedsAValidAddressAndAChange) {
-  diagnostics::edit::Personalities listed{1, {{1, 12, "Basic"}, {2, 40, "Extended"}, {3, std::nullopt, "Odd"}}};
+  tasks::edit::Personalities listed{1, {{1, 12, "Basic"}, {2, 40, "Extended"}, {3, std::nullopt, "Odd"}}};
   struct Case {
     const char* what;
     const char* typed;
@@ -90,7 +90,7 @@ TEST(ConfigEditRules, ContinueNeedsAValidAddressAndAChange) {
 
 TEST(ConfigEditRules, TheConfirmationNamesOnlyWhatChangesWithTheNewValueInBold) {
   ConfigEdit edit = edit_of(12, "10");
-  edit.personalities = diagnostics::edit::Personalities{1, {{1, 12, "Basic"}, {2, 8, "<Dim> & co"}}};
+  edit.personalities = tasks::edit::Personalities{1, {{1, 12, "Basic"}, {2, 8, "<Dim> & co"}}};
   edit.new_personality = 2;
   auto rows = confirm_rows(edit);
   ASSERT_EQ(rows.size(), 1u);
@@ -110,7 +110,7 @@ TEST(ConfigEditRules, TheConfirmationNamesOnlyWhatChangesWithTheNewValueInBold) 
 
 TEST(ConfigEditRules, TheAddressIsSaidLeftAloneOnlyAfterAPersonalityThatDidNotTake) {
   const auto report = [](EditSetting setting, EditOutcome outcome) {
-    diagnostics::edit::EditReport r;
+    tasks::edit::EditReport r;
     r.setting = setting;
     r.outcome = outcome;
     return r;
@@ -118,7 +118,7 @@ TEST(ConfigEditRules, TheAddressIsSaidLeftAloneOnlyAfterAPersonalityThatDidNotTa
   struct Case {
     const char* what;
     const char* typed;
-    std::vector<diagnostics::edit::EditReport> results;
+    std::vector<tasks::edit::EditReport> results;
     bool left;
   };
   const std::vector<Case> cases = {

@@ -25,7 +25,7 @@ using veltrix::testing::wait_until;
 using namespace std::chrono_literals;
 
 // What the line holds now, as its client reads it back.
-std::optional<diagnostics::output::HoldReport> held_on_line(AppModel& model) {
+std::optional<tasks::output::HoldReport> held_on_line(AppModel& model) {
   auto asking = model.client()->held_dmx();
   EXPECT_TRUE(wait_until([&] { return asking.isFinished(); }, 10s));
   return asking.result();

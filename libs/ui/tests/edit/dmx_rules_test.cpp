@@ -16,8 +16,8 @@ namespace dmx_rules_test {
 using appmodel::DmxRow;
 using appmodel::DmxRowSource;
 using appmodel::DmxState;
-using diagnostics::output::HeldChannel;
-using diagnostics::output::HoldReport;
+using tasks::output::HeldChannel;
+using tasks::output::HoldReport;
 
 constexpr const char* kUid = "7FF0:00000002";
 
@@ -37,7 +37,7 @@ DmxState sheet_at(std::optional<std::uint16_t> start, std::optional<std::uint16_
   return s;
 }
 
-diagnostics::text::Sentence sentence(const std::string& id, const std::string& text) {
+text::Sentence sentence(const std::string& id, const std::string& text) {
   return {id, {}, text};
 }
 

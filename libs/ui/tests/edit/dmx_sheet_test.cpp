@@ -41,8 +41,8 @@ namespace veltrix::ui {
 namespace dmx_sheet_test {
 
 using namespace appmodel::output_test;
-using diagnostics::output::HeldChannel;
-using diagnostics::output::HoldReport;
+using tasks::output::HeldChannel;
+using tasks::output::HoldReport;
 using Levels = client::LevelPairs;
 
 HoldReport hold_of(const std::string& uid, std::vector<HeldChannel> channels) {
@@ -57,10 +57,10 @@ HoldReport hold_of(const std::string& uid, std::vector<HeldChannel> channels) {
   return r;
 }
 
-diagnostics::snapshot::SlotReading slot(std::uint16_t offset, std::optional<std::string> label,
+findings::snapshot::SlotReading slot(std::uint16_t offset, std::optional<std::string> label,
                                         std::optional<std::uint8_t> fallback,
                                         std::string kind = "primary") {
-  diagnostics::snapshot::SlotReading s;
+  findings::snapshot::SlotReading s;
   s.offset = offset;
   s.channel = static_cast<std::uint16_t>(offset + 1);
   s.kind = std::move(kind);
@@ -73,7 +73,7 @@ class DmxSheetView : public OutputViewFixture {
  protected:
 
   // Opens the sheet of kUnit on a unit at 1 with `config`'s slots.
-  DmxSheet* open(const diagnostics::snapshot::DmxConfig& c) {
+  DmxSheet* open(const findings::snapshot::DmxConfig& c) {
     model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
     model->output_model().send_dmx(std::string(kUnit));
     return sheet();

@@ -137,11 +137,11 @@ TEST_F(EditSheetsTest, EveryAddressStepHasTheKeyboardOnAControlItShows) {
   ASSERT_EQ(sheet->step(), ConfigEditSheet::Step::Confirm);
   press(Qt::Key_Return);  // Change, wherever the keyboard is in the step
   ASSERT_TRUE(model->change_model().config_edit()->running);
-  diagnostics::edit::EditReport took;
+  tasks::edit::EditReport took;
   took.uid = *rdm::Uid::parse(kUnit);
   took.wanted = 100;
-  took.outcome = diagnostics::edit::EditOutcome::Changed;
-  took.sentence = diagnostics::text::Sentence("edit-changed", {}, "The start address is now 100.");
+  took.outcome = tasks::edit::EditOutcome::Changed;
+  took.sentence = text::Sentence("edit-changed", {}, "The start address is now 100.");
   ASSERT_TRUE(wait_until([&] { return line->last("set_address") != nullptr; }));
   answer_last("set_address", took);
   ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }));
@@ -195,11 +195,11 @@ TEST_F(EditSheetsTest, TheAddressFormGoesOnOnlyWithAValidChangeAndEscapeWaitsFor
   EXPECT_EQ(view->sheets()->current(), sheet) << "Escape does nothing while the write runs";
   EXPECT_TRUE(model->change_model().config_edit());
 
-  diagnostics::edit::EditReport took;
+  tasks::edit::EditReport took;
   took.uid = *rdm::Uid::parse(kUnit);
   took.wanted = 100;
-  took.outcome = diagnostics::edit::EditOutcome::Changed;
-  took.sentence = diagnostics::text::Sentence("edit-changed", {}, "The start address is now 100.");
+  took.outcome = tasks::edit::EditOutcome::Changed;
+  took.sentence = text::Sentence("edit-changed", {}, "The start address is now 100.");
   ASSERT_TRUE(wait_until([&] { return line->last("set_address") != nullptr; }));
   answer_last("set_address", took);
   // The results show while the unit is read again; Done waits for the read.
@@ -216,11 +216,11 @@ TEST_F(EditSheetsTest, TheAddressFormGoesOnOnlyWithAValidChangeAndEscapeWaitsFor
 }
 
 TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheModelsClock) {
-  diagnostics::finish::FinishReport report;
+  findings::finish::FinishReport report;
   report.reset = {{rdm::pid::config::Counter::LampHours, std::nullopt, 0}};
-  report.recorded = diagnostics::finish::Recorded{4, 0};
+  report.recorded = findings::finish::Recorded{4, 0};
   report.note = "notes/finish.txt";
-  report.snapshot.rollup = diagnostics::assess::Severity::Warning;
+  report.snapshot.rollup = findings::assess::Severity::Warning;
   appmodel::FinishState state{kUnit, "Spot", false, true, false, true, "replaced fan", false, std::nullopt};
   model->repair_model().set_finish(state);
   auto* sheet = this->sheet<FinishSheet>("finishSheet");
@@ -263,7 +263,7 @@ TEST_F(EditSheetsTest, EscapeClosesTheTemplateSheetWhileItReadsAndTheReadDoesNot
   EXPECT_FALSE(model->repair_model().template_sheet());
   ASSERT_TRUE(closed());
   ASSERT_TRUE(wait_until([&] { return line->last("read_template") != nullptr; }));
-  answer_last("read_template", diagnostics::template_::SettingsTemplate{});
+  answer_last("read_template", tasks::template_::SettingsTemplate{});
   QTest::qWait(50);
   EXPECT_FALSE(model->repair_model().template_sheet());
   EXPECT_EQ(view->sheets()->current(), nullptr);
@@ -273,11 +273,11 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   appmodel::TemplateState state;
   state.uid = kUnit;
   state.title = "Spot 1";
-  state.template_ = diagnostics::template_::SettingsTemplate{};
-  diagnostics::template_::TemplateSetting personality;
+  state.template_ = tasks::template_::SettingsTemplate{};
+  tasks::template_::TemplateSetting personality;
   personality.pid = 0x00E0;
   personality.name = "DMX_PERSONALITY";
-  personality.reading = diagnostics::text::Sentence("", {}, "2 (Extended)");
+  personality.reading = text::Sentence("", {}, "2 (Extended)");
   state.template_->settings.push_back(personality);
   state.candidates = {{"7FF0:00000003", "Spot 3", std::nullopt, std::nullopt, true},
                       {"7FF0:00000004", "Wash", std::nullopt, "Other model", false}};
@@ -302,12 +302,12 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   // A preview's result, then Apply under it: the same units, for real.
   QTest::mouseClick(preview, Qt::LeftButton);
   ASSERT_TRUE(wait_until([&] { return line->last("apply_template") != nullptr; }));
-  diagnostics::template_::ApplyReport tried;
+  tasks::template_::ApplyReport tried;
   tried.dry_run = true;
-  diagnostics::template_::UnitResult spot;
+  tasks::template_::UnitResult spot;
   spot.uid = *rdm::Uid::parse("7FF0:00000003");
   spot.changes.push_back({});
-  spot.changes.back().outcome = diagnostics::template_::SettingOutcome::WouldChange;
+  spot.changes.back().outcome = tasks::template_::SettingOutcome::WouldChange;
   tried.units = {spot};
   answer_last("apply_template", tried);
   ASSERT_TRUE(wait_until([&] { return !model->repair_model().template_sheet()->running; }));

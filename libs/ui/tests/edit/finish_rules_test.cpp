@@ -8,8 +8,8 @@
 namespace veltrix::ui {
 namespace finish_rules_test {
 
-using diagnostics::finish::CounterReset;
-using diagnostics::finish::Recorded;
+using findings::finish::CounterReset;
+using findings::finish::Recorded;
 using rdm::pid::config::Counter;
 
 TEST(FinishRules, CounterResetLinesSayTheValueBeforeOnlyWhenTheUnitToldIt) {
@@ -34,7 +34,7 @@ TEST(FinishRules, TheRecordedLineHasFourFormsAndCountsOneInTheSingular) {
 }
 
 TEST(FinishRules, TheRatingLineNamesTheSeverityInCapitals) {
-  using diagnostics::assess::Severity;
+  using findings::assess::Severity;
   EXPECT_EQ(rating_line(Severity::Ok), QStringLiteral("Leaves the bench rated OK."));
   EXPECT_EQ(rating_line(Severity::Warning), QStringLiteral("Leaves the bench rated WARNING."));
   EXPECT_EQ(rating_line(Severity::Error), QStringLiteral("Leaves the bench rated ERROR."));

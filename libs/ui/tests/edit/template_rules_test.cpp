@@ -11,9 +11,9 @@ namespace template_rules_test {
 
 using appmodel::TemplateCandidate;
 using appmodel::TemplateState;
-using diagnostics::template_::ApplyReport;
-using diagnostics::template_::SettingsTemplate;
-using diagnostics::template_::TemplateSetting;
+using tasks::template_::ApplyReport;
+using tasks::template_::SettingsTemplate;
+using tasks::template_::TemplateSetting;
 
 TemplateState reading() {
   TemplateState state;

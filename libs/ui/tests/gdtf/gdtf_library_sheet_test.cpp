@@ -25,7 +25,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/diagnostics/gdtf/samples.hpp"
+#include "veltrix/knowledge/gdtf/samples.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_library_sheet_test {
@@ -41,7 +41,7 @@ std::string gdtf_file() {
 <DMXModes><DMXMode Name="Basic" Geometry="Base"><DMXChannels><DMXChannel Offset="1" Geometry="Base"/>
 </DMXChannels></DMXMode></DMXModes></FixtureType></GDTF>
 )";
-  return diagnostics::gdtf::sample_archive(xml).value();
+  return knowledge::gdtf::sample_archive(xml).value();
 }
 
 std::string contents(const fs::path& path) {

@@ -21,11 +21,11 @@
 namespace veltrix::ui {
 namespace gdtf_sheet_test {
 
-using diagnostics::gdtf::GdtfMatch;
-using diagnostics::gdtf::GdtfProfile;
-using diagnostics::gdtf::GdtfRef;
-using diagnostics::gdtf::ModeRow;
-using diagnostics::gdtf::ModeSource;
+using knowledge::gdtf::GdtfMatch;
+using knowledge::gdtf::GdtfProfile;
+using knowledge::gdtf::GdtfRef;
+using knowledge::gdtf::ModeRow;
+using knowledge::gdtf::ModeSource;
 
 GdtfMatch matched(bool mismatch) {
   GdtfMatch m;
@@ -36,7 +36,7 @@ GdtfMatch matched(bool mismatch) {
   m.modes = {ModeRow{1, "Basic 8", 8, std::nullopt, false}, ModeRow{2, "Standard 16", 16, std::string("Std"), true},
              ModeRow{3, "Extended", std::nullopt, std::nullopt, false}};
   m.others = {GdtfRef{"/g/Spot old.gdtf", "Spot", "Acme", std::string("r0")}};
-  m.findings.emplace_back(diagnostics::assess::Severity::Ok, "gdtf-match", diagnostics::text::Args{},
+  m.findings.emplace_back(findings::assess::Severity::Ok, "gdtf-match", text::Args{},
                           "The file maps personality 2 to Standard 16.");
   return m;
 }

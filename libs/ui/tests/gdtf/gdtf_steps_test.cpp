@@ -41,7 +41,7 @@ class GdtfSteps : public appmodel::FakeLineFixture {
   // The folder read: its place, then its files.
   void read_folder() {
     answer_last("gdtf_dir", std::optional<std::string>("/g"));
-    answer_last("gdtf_library", diagnostics::gdtf::GdtfLibrary{});
+    answer_last("gdtf_library", knowledge::gdtf::GdtfLibrary{});
   }
   void select_unit() {
     appmodel::Fixture unit;
@@ -99,18 +99,18 @@ TEST_F(GdtfSteps, SamplesWrittenWithNoUnitSelected) {
 TEST_F(GdtfSteps, ShareFetchTakesTheFirstCandidateOnceTheSheetIsRead) {
   select_unit();
   appmodel::SnapshotsByUid snapshots;  // a unit the bench read: the sheet is for it
-  snapshots[*model->selected_uid()] = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  snapshots[*model->selected_uid()] = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   model->reading_model().set_snapshots(snapshots);
   run("VELTRIX_AUTO_SHARE", "fetch");
   pass(1010ms);
   ASSERT_TRUE(model->library_model().share());
-  diagnostics::share::ShareAccount account;
+  knowledge::share::ShareAccount account;
   account.user = "ann";
   answer_last("share_account", account);
   answer_last("share_cached_catalogue", std::optional<session::ShareCatalogueSummary>());
-  diagnostics::share::Shortlist shortlist;
+  knowledge::share::Shortlist shortlist;
   for (std::uint64_t rid : {8, 5}) {
-    diagnostics::share::Candidate candidate;
+    knowledge::share::Candidate candidate;
     candidate.entry.rid = rid;
     candidate.recommended = rid == 5;
     shortlist.candidates.push_back(candidate);
@@ -127,7 +127,7 @@ TEST_F(GdtfSteps, ShareOtherValuesOnlyOpenTheSheet) {
   run("VELTRIX_AUTO_SHARE", "Fetch");
   pass(1010ms);
   ASSERT_TRUE(model->library_model().share());
-  diagnostics::share::ShareAccount account;
+  knowledge::share::ShareAccount account;
   account.user = "ann";
   answer_last("share_account", account);
   answer_last("share_cached_catalogue", std::optional<session::ShareCatalogueSummary>());

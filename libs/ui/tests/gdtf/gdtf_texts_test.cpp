@@ -16,13 +16,13 @@
 namespace veltrix::ui {
 namespace gdtf_texts_test {
 
-using diagnostics::gdtf::GdtfLibrary;
-using diagnostics::gdtf::GdtfMatch;
-using diagnostics::gdtf::GdtfProfile;
-using diagnostics::gdtf::GdtfRdm;
-using diagnostics::gdtf::GdtfRef;
-using diagnostics::gdtf::GdtfSoftwareVersion;
-using diagnostics::gdtf::ModeSource;
+using knowledge::gdtf::GdtfLibrary;
+using knowledge::gdtf::GdtfMatch;
+using knowledge::gdtf::GdtfProfile;
+using knowledge::gdtf::GdtfRdm;
+using knowledge::gdtf::GdtfRef;
+using knowledge::gdtf::GdtfSoftwareVersion;
+using knowledge::gdtf::ModeSource;
 
 GdtfProfile profile(std::optional<GdtfRdm> rdm, const std::string& file = "/g/Spot.gdtf") {
   GdtfProfile p;
@@ -71,7 +71,7 @@ TEST(GdtfCounts, TypesAndDistinctFiles) {
   GdtfLibrary library;
   EXPECT_EQ(gdtf_counts(library), (GdtfCounts{0, 0}));
   library.profiles = {profile(std::nullopt, "/g/Two.gdtf"), profile(std::nullopt, "/g/Two.gdtf")};
-  library.problems.emplace_back("gdtf-unreadable", diagnostics::text::Args{}, "Bad.gdtf could not be read");
+  library.problems.emplace_back("gdtf-unreadable", text::Args{}, "Bad.gdtf could not be read");
   library.ignored = {"notes.txt"};
   EXPECT_EQ(gdtf_counts(library), (GdtfCounts{2, 1})) << "one file with two types; unread files not counted";
   EXPECT_EQ(gdtf_counts_line({2, 1}), "2 fixture types in 1 files");
@@ -83,7 +83,7 @@ TEST(GdtfContents, LoadingThenTableOrNotReadOrEmpty) {
   GdtfLibrary samples_only;
   samples_only.not_for_this_bench = {"Sim Spot.gdtf"};
   GdtfLibrary unreadable;
-  unreadable.problems.emplace_back("gdtf-unreadable", diagnostics::text::Args{}, "Bad.gdtf could not be read");
+  unreadable.problems.emplace_back("gdtf-unreadable", text::Args{}, "Bad.gdtf could not be read");
   GdtfLibrary others;
   others.ignored = {"a.txt"};
   GdtfLibrary read = unreadable;

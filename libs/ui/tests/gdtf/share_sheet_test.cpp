@@ -19,8 +19,8 @@
 #include "library/local_https.hpp"
 #include "line_gate.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/diagnostics/secrets/memory_store.hpp"
-#include "veltrix/diagnostics/share/transport.hpp"
+#include "veltrix/state/secrets/memory_store.hpp"
+#include "veltrix/knowledge/share/transport.hpp"
 
 namespace veltrix::ui {
 namespace share_sheet_test {
@@ -29,14 +29,14 @@ using namespace std::chrono_literals;
 
 TEST(ShareSheetSignIn, RefusedThenAccepted) {
   testing::TempDir work;
-  library_test::LocalHttps service(work.path(), "libs/diagnostics/tests/share/share_server.py");
+  library_test::LocalHttps service(work.path(), "libs/knowledge/tests/share/share_server.py");
   if (!service.running()) GTEST_SKIP() << "openssl or python3 is not available";
   testing::EnvVar cache("VELTRIX_SHARE_CACHE", (work.path() / "catalogue.json").c_str());
   appmodel::SimBench bench;
   appmodel::AppModel& model = *bench.model;
   ASSERT_TRUE(bench.connect());
-  bench.session().use_share_secrets(std::make_unique<diagnostics::secrets::MemoryStore>());
-  diagnostics::share::HttpShareOptions options;
+  bench.session().use_share_secrets(std::make_unique<state::secrets::MemoryStore>());
+  knowledge::share::HttpShareOptions options;
   options.base = service.url("apis/public/");
   options.timeout = 10s;
   options.ca_file = service.cert();
@@ -102,12 +102,12 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
   state.id = QUuid::createUuid();
   state.uid = "7FF1:00000042";
   state.title = "Dimmer";
-  diagnostics::share::ShareAccount account;
+  knowledge::share::ShareAccount account;
   account.user = "ann";
   state.account = account;
-  diagnostics::share::Shortlist shortlist;
+  knowledge::share::Shortlist shortlist;
   for (std::uint64_t rid : {5, 6}) {
-    diagnostics::share::Candidate candidate;
+    knowledge::share::Candidate candidate;
     candidate.entry.rid = rid;
     candidate.entry.fixture = "Dimmer";
     shortlist.candidates.push_back(candidate);
@@ -135,7 +135,7 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
   ASSERT_EQ(count("share_search"), 1u);
   ASSERT_TRUE(model->library_model().share()) << "Return searched; it did not press Done";
 
-  diagnostics::share::Fetched fetched;
+  knowledge::share::Fetched fetched;
   fetched.rid = 5;
   fetched.file = "Dimmer.gdtf";
   answer_last("share_fetch", fetched);

@@ -14,9 +14,9 @@
 namespace veltrix::ui {
 namespace share_texts_test {
 
-using namespace diagnostics::share;
-using diagnostics::assess::Finding;
-using diagnostics::assess::Severity;
+using namespace knowledge::share;
+using findings::assess::Finding;
+using findings::assess::Severity;
 
 ShareEntry entry(std::uint64_t rid) {
   ShareEntry e;

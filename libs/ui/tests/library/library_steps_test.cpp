@@ -20,14 +20,14 @@ namespace veltrix::ui {
 namespace library_steps_test {
 
 using namespace std::chrono_literals;
-using diagnostics::captures::SavedTemplate;
+using tasks::template_::SavedTemplate;
 
 TEST(LibraryStepValues, TheFullestTableIsTheFirstOfEquals) {
-  diagnostics::library::Inventory inventory;
+  knowledge::library::Inventory inventory;
   EXPECT_EQ(fullest_table(inventory), std::nullopt);
   const std::pair<const char*, int> tables[] = {{"/a", 2}, {"/b", 5}, {"/c", 5}, {"/d", 0}};
   for (auto [path, pids] : tables) {
-    diagnostics::library::LoadedTable table;
+    knowledge::library::LoadedTable table;
     table.path = path;
     table.pids.resize(static_cast<std::size_t>(pids));
     inventory.tables.push_back(table);

@@ -15,8 +15,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTableWidget>
 
-#include "../../../diagnostics/tests/library/local_https.hpp"
-#include "../../../diagnostics/tests/library/publisher.hpp"
+#include "../../../knowledge/tests/library/local_https.hpp"
+#include "../../../knowledge/tests/library/publisher.hpp"
 #include "library/library_fixture.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/library/pid_library_banners.hpp"
@@ -37,7 +37,7 @@ library::LoadedTable table(const char* brand, const char* path, int pids, librar
   t.manufacturer = brand;
   t.manufacturer_id = 0x4D50;
   for (int i = 0; i < pids; ++i) {
-    diagnostics::manufacturer_pids::PidEntry entry;
+    findings::manufacturer_pids::PidEntry entry;
     entry.pid = static_cast<std::uint16_t>(0x8000 + i);
     entry.name = "P" + std::to_string(i);
     t.pids.push_back(entry);
@@ -59,7 +59,7 @@ library::Inventory inventory() {
   inv.profiles[0].manufacturer = "Acme";
   inv.profiles[0].model_id = 0x12;
   inv.not_for_this_bench = {"simulated.json"};
-  inv.problems.emplace_back("library-unreadable", diagnostics::text::Args{}, "broken.json could not be read.");
+  inv.problems.emplace_back("library-unreadable", text::Args{}, "broken.json could not be read.");
   return inv;
 }
 
@@ -228,7 +228,7 @@ TEST(PidLibraryBannersView, OfferFirstThenTheStaleNoticeUntilLater) {
 // A library signed here, on the tests' HTTPS server on 127.0.0.1.
 struct ServedLibrary {
   testing::TempDir work;
-  library_test::LocalHttps server{work.path(), "libs/diagnostics/tests/library/https_server.py"};
+  library_test::LocalHttps server{work.path(), "libs/knowledge/tests/library/https_server.py"};
   library_test::Publisher publisher;
 
   void publish(const std::string& version) {

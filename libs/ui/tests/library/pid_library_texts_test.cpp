@@ -15,7 +15,7 @@ library::LoadedTable table_of(int pids, std::vector<std::uint16_t> overridden = 
   table.path = "/lib/acme.json";
   table.manufacturer = "Acme";
   for (int i = 0; i < pids; ++i) {
-    diagnostics::manufacturer_pids::PidEntry entry;
+    findings::manufacturer_pids::PidEntry entry;
     entry.pid = static_cast<std::uint16_t>(0x8000 + i);
     entry.name = "Param " + std::to_string(i);
     table.pids.push_back(entry);

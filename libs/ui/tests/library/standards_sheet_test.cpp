@@ -21,7 +21,7 @@
 namespace veltrix::ui {
 namespace standards_sheet_test {
 
-using diagnostics::captures::SavedTemplate;
+using tasks::template_::SavedTemplate;
 
 SavedTemplate filed(const std::string& name, std::uint32_t firmware = 0x0100) {
   SavedTemplate s;

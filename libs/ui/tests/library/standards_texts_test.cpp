@@ -9,8 +9,8 @@
 namespace veltrix::ui {
 namespace standards_texts_test {
 
-diagnostics::template_::SettingsTemplate standard() {
-  diagnostics::template_::SettingsTemplate t;
+tasks::template_::SettingsTemplate standard() {
+  tasks::template_::SettingsTemplate t;
   t.manufacturer_id = 0x4D50;
   t.model_id = 0x0101;
   t.software_version_id = 0x01020000;

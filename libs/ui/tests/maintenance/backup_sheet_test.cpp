@@ -23,7 +23,7 @@
 namespace veltrix::ui {
 namespace backup_sheet_test {
 
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 using appmodel::BackupSettingValue;
 using appmodel::BackupState;
 using veltrix::testing::wait_until;

@@ -15,7 +15,7 @@
 namespace veltrix::ui {
 namespace backup_texts_test {
 
-namespace backup = diagnostics::backup;
+namespace backup = stores::backup;
 using appmodel::BackupSettingValue;
 using appmodel::ScheduledBackupResult;
 using namespace std::chrono_literals;

@@ -19,8 +19,8 @@
 namespace veltrix::ui {
 namespace recovery_sheet_test {
 
-using diagnostics::running::Task;
-using diagnostics::running::TaskKind;
+using state::running::Task;
+using state::running::TaskKind;
 
 Task task_of(std::uint64_t id, TaskKind kind, std::optional<std::string> file = std::nullopt) {
   Task task;
@@ -81,7 +81,7 @@ class RecoverySheetTest : public ::testing::Test {
 
 TEST_F(RecoverySheetTest, ChoicesByKindAndWhatTheyNeed) {
   Task sweep = task_of(5, TaskKind::Sweep);
-  sweep.sweep = diagnostics::running::SweepState{2, 101, 3};
+  sweep.sweep = state::running::SweepState{2, 101, 3};
   open({run_of({task_of(1, TaskKind::Monitor, "/c/a-monitor.jsonl"), task_of(2, TaskKind::Monitor),
                 task_of(3, TaskKind::Walk, "/c/a-walk.jsonl"), task_of(4, TaskKind::Load), sweep})});
   EXPECT_EQ(sheet->width(), 620);
@@ -130,12 +130,12 @@ TEST_F(RecoverySheetTest, DiscardAsksForASecondPress) {
 
 TEST_F(RecoverySheetTest, OutcomesStandInPlaceOfChoices) {
   Task still = task_of(2, TaskKind::Sweep);
-  still.sweep = diagnostics::running::SweepState{2, 101, 2};
+  still.sweep = state::running::SweepState{2, 101, 2};
   Task held = task_of(3, TaskKind::Output);
   held.holds_output = true;
   held.simulated = true;
   open({run_of({task_of(1, TaskKind::Monitor, "/c/a-monitor.jsonl"), still, held})});
-  diagnostics::monitor::SessionSummary summary;
+  tasks::monitor::SessionSummary summary;
   summary.polls = 12;
   summary.duration_ms = 90'500;
   edit([&](appmodel::RecoveryState& state) { state.outcomes[key(1)] = appmodel::RecoveryClosed{summary}; });

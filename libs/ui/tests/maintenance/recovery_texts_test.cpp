@@ -93,12 +93,12 @@ TEST(RecoveryTexts, WhatASweepLeft) {
   InterruptedTask sweep = task_of(Kind::Sweep);
   EXPECT_EQ(sweep_line(sweep)->text, "It quit before noting where the unit was. Check the unit's mode in its report.");
   EXPECT_FALSE(offers_put_back(sweep));
-  sweep.sweep = diagnostics::running::SweepState{2, 101, 2};
+  sweep.sweep = state::running::SweepState{2, 101, 2};
   EXPECT_EQ(*sweep_line(sweep),
             (MarkedLine{"It had not moved the unit from personality 2 at address 101, so there is nothing to put back.",
                         {}, false}));
   EXPECT_FALSE(offers_put_back(sweep));
-  sweep.sweep = diagnostics::running::SweepState{2, 101, 3};
+  sweep.sweep = state::running::SweepState{2, 101, 3};
   EXPECT_EQ(*sweep_line(sweep), (MarkedLine{QString::fromUtf8("It was left in personality 3. It was in personality 2 at "
                                                               "address 101 — a console patched to it sees the wrong "
                                                               "mode until it is put back."),
@@ -138,7 +138,7 @@ TEST(RecoveryTexts, WhatBecameOfHeldOutput) {
 }
 
 TEST(RecoveryTexts, WhatEachActionDid) {
-  diagnostics::monitor::SessionSummary summary;
+  tasks::monitor::SessionSummary summary;
   summary.polls = 1204;
   summary.silent_polls = 3;
   summary.duration_ms = 90'500;

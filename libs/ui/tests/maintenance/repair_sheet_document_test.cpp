@@ -32,11 +32,11 @@
 namespace veltrix::ui {
 namespace repair_sheet_document_test {
 
-namespace rs = diagnostics::repair_sheet;
-using diagnostics::assess::Severity;
-using diagnostics::symptom::Evidence;
-using diagnostics::symptom::Seen;
-using diagnostics::text::Sentence;
+namespace rs = tasks::repair_sheet;
+using findings::assess::Severity;
+using findings::symptom::Evidence;
+using findings::symptom::Seen;
+using text::Sentence;
 
 constexpr std::uint64_t kClosed = 1'781'704'800'000;  // 2026-06-17 14:00 UTC
 constexpr std::uint64_t kDay = 86'400'000;
@@ -53,7 +53,7 @@ Evidence evidence(Severity severity, const std::string& text, std::optional<std:
   return e;
 }
 
-diagnostics::captures::RepairNote note(const std::string& text) {
+stores::captures::RepairNote note(const std::string& text) {
   return {*rdm::Uid::parse("7FF0:00000002"), std::nullopt, kClosed, text, std::nullopt};
 }
 
@@ -238,7 +238,7 @@ TEST_F(RepairSheetDocumentTest, DatesLineAndFooter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.toStdString());
     rs::RepairSheet sheet = plain_sheet();
-    if (c.opened) sheet.opened = diagnostics::compare::SnapshotRef{sheet.uid, *c.opened, std::nullopt, std::nullopt, Severity::Ok};
+    if (c.opened) sheet.opened = findings::compare::SnapshotRef{sheet.uid, *c.opened, std::nullopt, std::nullopt, Severity::Ok};
     const QStringList all = paragraphs(sheet);
     EXPECT_EQ(all[3], QStringLiteral("9.5 400 #616161 0/2: ") + c.line);
     EXPECT_EQ(all.back(), QStringLiteral("8 400 #616161 16/2: Written June 17, 2026 at 3:00\u202FPM"));
@@ -247,7 +247,7 @@ TEST_F(RepairSheetDocumentTest, DatesLineAndFooter) {
 
 TEST_F(RepairSheetDocumentTest, EverySectionInOrderWithItsLines) {
   rs::RepairSheet sheet = plain_sheet();
-  diagnostics::symptom::SymptomReading reading;
+  findings::symptom::SymptomReading reading;
   reading.name = said("Flickers");
   reading.evidence = {evidence(Severity::Error, "Lamp strikes fail.", 3, seen_in(true)),
                       evidence(Severity::Warning, "Fan runs slow.", std::nullopt, seen_in(false)),
@@ -268,9 +268,9 @@ TEST_F(RepairSheetDocumentTest, EverySectionInOrderWithItsLines) {
   sheet.under_load = {load};
   rs::SheetSweep sweep;
   sweep.summary = said("3 modes swept.");
-  diagnostics::sweep::SweepDifference plain;
+  tasks::sweep::SweepDifference plain;
   plain.sentence = said("Mode 2 has no dimmer.");
-  diagnostics::sweep::SweepDifference with_line;
+  tasks::sweep::SweepDifference with_line;
   with_line.sentence = said("Only in mode 3");
   with_line.line = evidence(Severity::Error, "Tilt fails.", 2);
   sweep.differences = {plain, with_line};

@@ -26,7 +26,7 @@
 namespace veltrix::ui {
 namespace repair_sheet_view_test {
 
-namespace rs = diagnostics::repair_sheet;
+namespace rs = tasks::repair_sheet;
 using veltrix::testing::wait_until;
 
 constexpr const char* kUnit = "7FF0:00000002";

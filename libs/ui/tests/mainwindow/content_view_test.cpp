@@ -115,7 +115,7 @@ TEST_F(ContentViewTest, AnErrorAlertIsWideEnoughForItsSentenceAndKeepsNamesWhole
 }
 
 TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
-  diagnostics::applog::Panic panic;
+  state::applog::Panic panic;
   panic.at_unix_ms = 1772461800000;  // 2026-03-02 14:30 UTC
   model.set_internal_error(panic);
   model.set_error_message("Reading failed.");
@@ -143,7 +143,7 @@ TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
 TEST_F(ContentViewTest, ReportAProblemWritesTheReportAndSaysWhere) {
   veltrix::testing::TempDir home;
   veltrix::testing::EnvVar home_var("HOME", home.path().c_str());
-  diagnostics::applog::Panic panic;
+  state::applog::Panic panic;
   panic.at_unix_ms = 1772461800000;
   model.set_internal_error(panic);
   QMessageBox* internal = alert();

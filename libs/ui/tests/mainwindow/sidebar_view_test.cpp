@@ -16,7 +16,7 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/diagnostics/export/pid_export.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/help/help_router.hpp"
@@ -36,7 +36,7 @@ using appmodel::Connection;
 constexpr std::uint64_t kAfternoonMs = 1772461800000;  // 2026-03-02 14:30 UTC
 
 appmodel::Snapshot reading(const std::string& uid, std::uint16_t start, std::uint16_t footprint) {
-  auto snapshot = std::make_shared<diagnostics::snapshot::DiagnosticSnapshot>();
+  auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   snapshot->uid = rdm::Uid::parse(uid).value();
   snapshot->taken_at_unix_ms = kAfternoonMs;
   snapshot->manufacturer = "Robe";
@@ -85,8 +85,8 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   EXPECT_TRUE(row(a).data(Qt::AccessibleDescriptionRole).toString().isEmpty());
   EXPECT_EQ(row(a).data().toString(), QStringLiteral("Robe Spiider"));
 
-  diagnostics::line::LineFinding shared;
-  shared.finding.severity = diagnostics::assess::Severity::Warning;
+  findings::line::LineFinding shared;
+  shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.text = "Two units share slot 17.";
   model.reading_model().set_line_findings({shared});
   ASSERT_EQ(rows->rowCount(), 2);
@@ -216,7 +216,7 @@ namespace veltrix::ui {
 namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
-  diagnostics::export_::PidExport pids;
+  knowledge::export_::PidExport pids;
   pids.manufacturer_id = 0x7FF1;
   pids.model = "Spiider";
   pids.file.manufacturer = "Robe";

@@ -21,7 +21,7 @@ namespace veltrix::ui {
 namespace unit_pane_test {
 
 using appmodel::AppModel;
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   appmodel::ModelServicesForTest services;
@@ -34,7 +34,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
   const std::string uid = s.uid.to_string();
   model.reading_model().set_snapshots(
-      {{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(s)}});
+      {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   ASSERT_EQ(pane.body(), UnitBody::Report);
   ReportView* report = pane.report_view();
@@ -46,8 +46,8 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   later.taken_at_unix_ms += 60'000;
   later.problems.push_back(report_test::sentence("p", "SENSOR_VALUE timed out"));
   model.reading_model().set_snapshots(
-      {{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(later)}});
-  diagnostics::quirks::QuirkReport quirks;
+      {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(later)}});
+  knowledge::quirks::QuirkReport quirks;
   quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
   model.knowledge_model().set_quirks({{uid, quirks}});
   model.output_model().set_identifying({uid});

@@ -12,7 +12,7 @@
 namespace veltrix::ui {
 namespace monitor_pane_rules_test {
 
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 TEST(MonitorPaneRules, TheBodyFollowsTheLineTheScopeAndTheUnitsOwnSession) {
   struct Row {

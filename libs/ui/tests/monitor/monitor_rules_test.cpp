@@ -22,8 +22,8 @@ namespace monitor_rules_test {
 
 using client::SensorTrend;
 using client::TemperatureUnit;
-using diagnostics::assess::Severity;
-namespace mon = diagnostics::monitor;
+using findings::assess::Severity;
+namespace mon = tasks::monitor;
 
 SensorTrend trend(std::vector<SensorTrend::Point> points) { return SensorTrend(std::move(points)); }
 
@@ -65,21 +65,21 @@ TEST(SensorSparkline, DrawsAboutOneHundredTwentyPointsButRangesOverEveryReading)
   EXPECT_DOUBLE_EQ(sparkline_end_seconds(sparkline_points(flat)), 5);
 }
 
-mon::Event event_of(mon::Delta delta, std::uint64_t at_ms = 0) {
-  mon::Event e;
+veltrix::tasks::poll::Event event_of(veltrix::tasks::poll::Delta delta, std::uint64_t at_ms = 0) {
+  veltrix::tasks::poll::Event e;
   e.at_ms = at_ms;
   e.delta = std::move(delta);
   return e;
 }
 
 TEST(TrendMarks, TakeTheirSeverityByKindAndOwnOnlyTheChartedSensorsChange) {
-  diagnostics::snapshot::StatusEntry warning;
+  findings::snapshot::StatusEntry warning;
   warning.severity = Severity::Warning;
-  mon::SensorSeverityChanged mine{1, 2, "Lamp", Severity::Ok, Severity::Error, 90, "°C"};
-  mon::SensorSeverityChanged other_number{1, 3, "Fan", Severity::Ok, Severity::Warning, 1, "rpm"};
-  mon::SensorSeverityChanged other_device{0, 2, "Base", Severity::Warning, Severity::Ok, 1, "°C"};
+  veltrix::tasks::poll::SensorSeverityChanged mine{1, 2, "Lamp", Severity::Ok, Severity::Error, 90, "°C"};
+  veltrix::tasks::poll::SensorSeverityChanged other_number{1, 3, "Fan", Severity::Ok, Severity::Warning, 1, "rpm"};
+  veltrix::tasks::poll::SensorSeverityChanged other_device{0, 2, "Base", Severity::Warning, Severity::Ok, 1, "°C"};
   struct Row {
-    mon::Delta delta;
+    veltrix::tasks::poll::Delta delta;
     Severity severity;
     bool own;
   };
@@ -87,20 +87,20 @@ TEST(TrendMarks, TakeTheirSeverityByKindAndOwnOnlyTheChartedSensorsChange) {
       {mine, Severity::Error, true},
       {other_number, Severity::Warning, false},
       {other_device, Severity::Ok, false},
-      {mon::StatusAppeared{warning}, Severity::Warning, false},
-      {mon::StatusCleared{warning}, Severity::Ok, false},
-      {mon::QueuedMessage{}, Severity::Ok, false},
-      {mon::DeviceBack{}, Severity::Ok, false},
-      {mon::DeviceSilent{}, Severity::Error, false},
-      {mon::ConfigChanged{"start_address", "1", "2"}, Severity::Warning, false},
-      {mon::CommsErrors{}, Severity::Warning, false},
-      {mon::DmxErrors{}, Severity::Warning, false},
-      {mon::AnsweredLate{}, Severity::Warning, false},
-      {mon::MissedRequest{}, Severity::Warning, false},
+      {veltrix::tasks::poll::StatusAppeared{warning}, Severity::Warning, false},
+      {veltrix::tasks::poll::StatusCleared{warning}, Severity::Ok, false},
+      {veltrix::tasks::poll::QueuedMessage{}, Severity::Ok, false},
+      {veltrix::tasks::poll::DeviceBack{}, Severity::Ok, false},
+      {veltrix::tasks::poll::DeviceSilent{}, Severity::Error, false},
+      {veltrix::tasks::poll::ConfigChanged{"start_address", "1", "2"}, Severity::Warning, false},
+      {veltrix::tasks::poll::CommsErrors{}, Severity::Warning, false},
+      {veltrix::tasks::poll::DmxErrors{}, Severity::Warning, false},
+      {veltrix::tasks::poll::AnsweredLate{}, Severity::Warning, false},
+      {veltrix::tasks::poll::MissedRequest{}, Severity::Warning, false},
   };
-  std::vector<mon::Event> events;
+  std::vector<veltrix::tasks::poll::Event> events;
   for (const Row& row : rows) events.push_back(event_of(row.delta, 1'005'000));
-  events.push_back(event_of(mon::DeviceBack{}, 999'000));  // before the start
+  events.push_back(event_of(veltrix::tasks::poll::DeviceBack{}, 999'000));  // before the start
   const auto marks = TrendMark::from(events, 1'000'000, 1, 2);
   ASSERT_EQ(marks.size(), rows.size() + 1);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -135,20 +135,20 @@ TEST(EventRows, TimeInWholeSecondsFromTheListsZero) {
   EXPECT_EQ(event_time_text(1'002'500, 1000.0), "+2s") << "as printf rounds 2.5";
   EXPECT_EQ(event_time_text(1'075'400, 1000.0), "+75s");
 
-  auto stored = event_of(mon::DeviceSilent{}, 1'010'000);
+  auto stored = event_of(veltrix::tasks::poll::DeviceSilent{}, 1'010'000);
   stored.text = "the unit fell silent";
   const EventRowData row = event_row(stored, 1000.0, TemperatureUnit(TemperatureUnit::Fahrenheit));
   EXPECT_EQ(row.text, "the unit fell silent") << "no message id: the stored text";
   EXPECT_EQ(row.severity, Severity::Error);
   EXPECT_EQ(row.time, "+10s");
-  mon::LineEvent line{*rdm::Uid::parse("7FF1:00000042"), stored};
+  veltrix::tasks::poll::LineEvent line{*rdm::Uid::parse("7FF1:00000042"), stored};
   EXPECT_EQ(line_event_row(line, "Dimmer", 1000.0, TemperatureUnit()).name, "Dimmer");
 }
 
 TEST(EventRows, SensorSentencesFollowTheTemperatureSetting) {
-  const mon::Event e = mon::Event::record(
-      0, mon::Delta{mon::SensorSeverityChanged{0, 1, "Lamp", Severity::Ok, Severity::Warning, 100, "°C"}},
-      diagnostics::text::Locale());
+  const veltrix::tasks::poll::Event e = veltrix::tasks::poll::Event::record(
+      0, veltrix::tasks::poll::Delta{veltrix::tasks::poll::SensorSeverityChanged{0, 1, "Lamp", Severity::Ok, Severity::Warning, 100, "°C"}},
+      text::Locale());
   const QString celsius = event_row(e, 0, TemperatureUnit(TemperatureUnit::Celsius)).text;
   const QString fahrenheit = event_row(e, 0, TemperatureUnit(TemperatureUnit::Fahrenheit)).text;
   EXPECT_NE(celsius.indexOf("100"), -1) << celsius.toStdString();
@@ -177,11 +177,11 @@ TEST(SessionSummary, CountsLineRowsAndHeights) {
   s.polls = 48;
 
   EXPECT_TRUE(round_trip_rows(s).empty()) << "no whole-session round trip, no grid";
-  s.round_trip_dark = mon::RoundTrip{3, 1, 2, 3, 4};
+  s.round_trip_dark = veltrix::tasks::poll::RoundTrip{3, 1, 2, 3, 4};
   EXPECT_TRUE(round_trip_rows(s).empty()) << "not even with a dark one";
-  s.round_trip = mon::RoundTrip{10, 1000, 2000, 3000, 4000};
+  s.round_trip = veltrix::tasks::poll::RoundTrip{10, 1000, 2000, 3000, 4000};
   auto lit = appmodel::monitor_test::report(1'125'000, 1'135'000);
-  lit.round_trip = mon::RoundTrip{2, 5, 6, 7, 8};
+  lit.round_trip = veltrix::tasks::poll::RoundTrip{2, 5, 6, 7, 8};
   s.loads = {lit, appmodel::monitor_test::report(1'200'000, 1'210'000)};
   const auto rows = round_trip_rows(s);
   ASSERT_EQ(rows.size(), 3u) << "a run without a round trip adds no row";
@@ -193,7 +193,7 @@ TEST(SessionSummary, CountsLineRowsAndHeights) {
 
   EXPECT_EQ(summary_events_height(10), 240);
   EXPECT_EQ(summary_events_height(3), 130);
-  diagnostics::snapshot::StatusEntry nameless;
+  findings::snapshot::StatusEntry nameless;
   nameless.id = 0x50;
   nameless.text = "Overheated";
   EXPECT_EQ(active_status_text(nameless, TemperatureUnit()), "0x0050: Overheated");

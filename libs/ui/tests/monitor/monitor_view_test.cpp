@@ -48,7 +48,7 @@ class MonitorViewTest : public ::testing::Test {
     auto baseline = rec::snapshot(uid);
     baseline.sensors = {rec::reading(1, "Lamp", 40, {20, 60}, true), rec::reading(2, "Base", 30)};
     auto state = std::make_shared<appmodel::MonitorState>(
-        uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(baseline), interval);
+        uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), interval);
     state->set_running(true);
     return state;
   }
@@ -81,7 +81,7 @@ TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
   auto mine = unit_session(kUnit);
   model.monitor_model().set_monitor(mine);
   EXPECT_FALSE(view.open_summary()) << "nothing for the value found on showing";
-  diagnostics::monitor::SessionSummary summary;
+  tasks::monitor::SessionSummary summary;
   summary.uid = *rdm::Uid::parse(kUnit);
   mine->set_running(false);
   mine->set_summary(summary);

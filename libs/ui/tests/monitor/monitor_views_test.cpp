@@ -34,8 +34,8 @@ namespace monitor_views_test {
 
 using client::SensorTrend;
 using client::TemperatureUnit;
-using diagnostics::assess::Severity;
-namespace mon = diagnostics::monitor;
+using findings::assess::Severity;
+namespace mon = tasks::monitor;
 namespace rec = appmodel::monitor_test;
 
 TEST(TrendChartView, DrawsBandsRulesSegmentsAndTheNewestPoint) {
@@ -205,7 +205,7 @@ std::shared_ptr<appmodel::LineMonitorState> line_of(int units, bool sensors) {
     snapshot.config.start_address = static_cast<std::uint16_t>(1 + i * 10);
     start.baseline.push_back(snapshot);
   }
-  start.fail.push_back(diagnostics::text::Sentence("watch-baseline-failed", {}, "7FF1:000000FF did not answer"));
+  start.fail.push_back(text::Sentence("watch-baseline-failed", {}, "7FF1:000000FF did not answer"));
   return std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), sensors,
                                                       std::chrono::system_clock::time_point{});
 }
@@ -223,7 +223,7 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
   EXPECT_EQ(body.failed_texts(), QStringList{"7FF1:000000FF did not answer"});
   EXPECT_FALSE(body.not_answering()->isVisible());
 
-  std::map<std::string, mon::LeanSample> latest;
+  std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1] && uid != line->uids[2]);
   line->set_latest(latest);
   EXPECT_TRUE(body.not_answering()->isVisible());

@@ -25,11 +25,11 @@ namespace veltrix::ui {
 namespace line_plan_window_test {
 
 using appmodel::plan_test::unit;
-using diagnostics::edit::plan::AppliedPlan;
-using diagnostics::edit::plan::LineUnit;
-using diagnostics::edit::plan::PlanOutcome;
-using diagnostics::edit::plan::RowOutcome;
-using diagnostics::edit::plan::RowResult;
+using tasks::edit::plan::AppliedPlan;
+using tasks::edit::plan::LineUnit;
+using tasks::edit::plan::PlanOutcome;
+using tasks::edit::plan::RowOutcome;
+using tasks::edit::plan::RowResult;
 using Phase = appmodel::LinePlanState::Phase;
 using veltrix::testing::wait_until;
 
@@ -75,7 +75,7 @@ class LinePlanWindowTest : public appmodel::plan_test::PlanFixture {
     RowResult r;
     r.uid = rdm::Uid::parse(uid).value();
     r.outcome = outcome;
-    r.sentence = diagnostics::text::Sentence("t", {}, said);
+    r.sentence = text::Sentence("t", {}, said);
     return r;
   }
   bool key(int code) {
@@ -209,9 +209,9 @@ TEST_F(LinePlanWindowTest, SendingShowsProgressStopsAndEndsWithTheResults) {
   EXPECT_EQ(count("cancel_plan"), 1u);
   AppliedPlan applied;
   applied.outcome = PlanOutcome::Part;
-  applied.sentence = diagnostics::text::Sentence("t", {}, "1 of 2 changed");
+  applied.sentence = text::Sentence("t", {}, "1 of 2 changed");
   applied.rows = {row(kA, RowOutcome::Done, "Row took"), row(kB, RowOutcome::NotReached, "Not reached")};
-  line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
+  line->put_back = tasks::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
   answer_last("plan_apply", applied);
   ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40, "Spot left"), unit(kB, 13), unit(kC, 25)});
@@ -270,7 +270,7 @@ TEST_F(LinePlanWindowTest, ClosingDropsAPlanBeingEditedButNotOneBeingSent) {
 }
 
 TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
-  diagnostics::edit::plan::Plan back{{{unit(kA, 0).uid, 10, 1}}, true};
+  tasks::edit::plan::Plan back{{{unit(kA, 0).uid, 10, 1}}, true};
   opened({unit(kA, 1), unit(kB, 13)}, back);
   show();
   EXPECT_EQ(step(), "confirmStep");
@@ -311,9 +311,9 @@ TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   button_of(sent, "send")->click();
   AppliedPlan applied;
   applied.outcome = PlanOutcome::All;
-  applied.sentence = diagnostics::text::Sentence("t", {}, "1 changed");
+  applied.sentence = text::Sentence("t", {}, "1 changed");
   applied.rows = {row(kA, RowOutcome::Done, "Row took")};
-  line->put_back = diagnostics::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
+  line->put_back = tasks::edit::plan::Plan{{{unit(kA, 0).uid, 1, 1}}, true};
   answer_last("plan_apply", applied);
   ASSERT_TRUE(wait_until([&] { return count("plan_line") == 2u; }));
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 40), unit(kB, 13)});

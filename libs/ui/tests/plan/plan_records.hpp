@@ -8,13 +8,13 @@
 
 namespace veltrix::ui::plan_test {
 
-using diagnostics::edit::plan::CheckedPlan;
-using diagnostics::edit::plan::LineUnit;
-using diagnostics::edit::plan::PlanOverlap;
-using diagnostics::edit::plan::PlanStack;
-using diagnostics::edit::plan::Setting;
-using diagnostics::edit::plan::UnitCheck;
-using diagnostics::text::Sentence;
+using tasks::edit::plan::CheckedPlan;
+using tasks::edit::plan::LineUnit;
+using tasks::edit::plan::PlanOverlap;
+using tasks::edit::plan::PlanStack;
+using tasks::edit::plan::Setting;
+using tasks::edit::plan::UnitCheck;
+using text::Sentence;
 
 inline rdm::Uid uid_of(const std::string& text) { return rdm::Uid::parse(text).value(); }
 

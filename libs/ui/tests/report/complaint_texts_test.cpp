@@ -9,9 +9,9 @@
 namespace veltrix::ui {
 namespace complaint_texts_test {
 
-using diagnostics::symptom::Evidence;
-using diagnostics::symptom::Section;
-using diagnostics::symptom::Symptom;
+using findings::symptom::Evidence;
+using findings::symptom::Section;
+using findings::symptom::Symptom;
 
 std::vector<session::SymptomName> options() {
   using report_test::sentence;

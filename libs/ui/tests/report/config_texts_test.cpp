@@ -11,11 +11,11 @@
 namespace veltrix::ui {
 namespace config_texts_test {
 
-using diagnostics::assess::Severity;
-using diagnostics::gdtf::GdtfMatch;
-using diagnostics::gdtf::ModeSource;
-using diagnostics::snapshot::DmxConfig;
-using diagnostics::snapshot::SlotReading;
+using findings::assess::Severity;
+using knowledge::gdtf::GdtfMatch;
+using knowledge::gdtf::ModeSource;
+using findings::snapshot::DmxConfig;
+using findings::snapshot::SlotReading;
 using report_test::finding;
 
 DmxConfig config_of(std::uint16_t footprint, std::optional<std::uint16_t> personality_footprint,
@@ -95,7 +95,7 @@ TEST(ConfigTexts, SlotRows) {
 }
 
 GdtfMatch match_of(std::optional<std::string> mode, std::optional<ModeSource> source,
-                   std::vector<diagnostics::assess::Finding> findings) {
+                   std::vector<findings::assess::Finding> findings) {
   GdtfMatch m;
   m.mode = std::move(mode);
   m.mode_source = source;
@@ -162,19 +162,19 @@ TEST(StatusTexts, NoteSubDeviceCaptionAndSubDeviceBlocks) {
   EXPECT_EQ(status_note(s), QStringLiteral("None reported."));
   s.status.resize(1);
   EXPECT_EQ(status_note(s), std::nullopt);
-  s.status_unread = diagnostics::snapshot::StatusUnread{
+  s.status_unread = findings::snapshot::StatusUnread{
       report_test::sentence("status-unread", "The unit did not answer STATUS_MESSAGES"), {}};
   EXPECT_EQ(status_note(s), QStringLiteral("The unit did not answer STATUS_MESSAGES"));
   s.status.clear();
   EXPECT_EQ(status_note(s), QStringLiteral("The unit did not answer STATUS_MESSAGES"))
       << "the reason, never \"None reported.\"";
 
-  diagnostics::snapshot::StatusEntry entry;
+  findings::snapshot::StatusEntry entry;
   EXPECT_EQ(status_sub_device(entry), std::nullopt);
   entry.sub_device = 3;
   EXPECT_EQ(status_sub_device(entry), QStringLiteral("sub-device 3"));
 
-  diagnostics::snapshot::SubDeviceReport module;
+  findings::snapshot::SubDeviceReport module;
   module.number = 2;
   module.product_category = "Dimmer";
   module.device_label = "";

@@ -13,7 +13,7 @@
 namespace veltrix::ui {
 namespace detail_rows_test {
 
-using diagnostics::snapshot::DeviceExtras;
+using findings::snapshot::DeviceExtras;
 using report_test::sentence;
 
 const CellText kDash{QStringLiteral("—"), QStringLiteral("Not reported")};
@@ -103,10 +103,10 @@ TEST(DeviceDetailRows, EveryConditionalRow) {
        [](DeviceExtras& e) {
          e.preset_info = rdm::pid::e1_37_1::PresetInfo{};
          e.preset_info->max_scene = 8;
-         diagnostics::snapshot::PresetEntry unused;
+         findings::snapshot::PresetEntry unused;
          unused.scene = 2;
          unused.programmed = sentence("reading-preset-programmed", "programmed");
-         diagnostics::snapshot::PresetEntry used = unused;
+         findings::snapshot::PresetEntry used = unused;
          used.scene = 3;
          used.referenced_by = {"playback", "fail"};
          used.up_fade = 15;
@@ -120,7 +120,7 @@ TEST(DeviceDetailRows, EveryConditionalRow) {
        {"Block address=513"}},
       {"dimmer",
        [](DeviceExtras& e) {
-         e.dimmer = diagnostics::snapshot::DimmerSettings{};
+         e.dimmer = findings::snapshot::DimmerSettings{};
          e.dimmer->level_resolution_bits = 16;
          e.dimmer->curve = sentence("reading-numbered", "2 (Square)");
        },

@@ -12,9 +12,9 @@
 namespace veltrix::ui {
 namespace header_texts_test {
 
-using diagnostics::lifetime::LifetimeCounter;
-using diagnostics::snapshot::Counters;
-using diagnostics::snapshot::UnlistedCounter;
+using knowledge::lifetime::LifetimeCounter;
+using findings::snapshot::Counters;
+using findings::assess::UnlistedCounter;
 
 TEST(FieldValue, AMissingOrEmptyValueIsADashReadAsNotReported) {
   const CellText dash{QStringLiteral("—"), QStringLiteral("Not reported")};
@@ -30,8 +30,8 @@ TEST(FieldValue, AMissingOrEmptyValueIsADashReadAsNotReported) {
 TEST(CounterLine, ValuesUnlistedCountersAndLifetimeReadings) {
   Counters unlisted;
   unlisted.unlisted = std::vector<UnlistedCounter>{UnlistedCounter{"lamp_hours", 0x0402, {}, {}}};
-  diagnostics::quirks::QuirkReport quirks;
-  quirks.lifetime = diagnostics::lifetime::Lifetime{};
+  knowledge::quirks::QuirkReport quirks;
+  quirks.lifetime = knowledge::lifetime::Lifetime{};
   LifetimeCounter from_pid;
   from_pid.counter = "device_hours";
   from_pid.lifetime = 8311;
@@ -46,7 +46,7 @@ TEST(CounterLine, ValuesUnlistedCountersAndLifetimeReadings) {
   strikes.lifetime = 20000;
   strikes.sensor = 4;
   quirks.lifetime->counters = {from_pid, past_ceiling, strikes};
-  const diagnostics::quirks::QuirkReport none;
+  const knowledge::quirks::QuirkReport none;
   const QString pid_help = QStringLiteral("Lifetime from PID 0x8001, which the unit lists");
   const QString sensor_help = QStringLiteral(
       "Lifetime from sensor 3, “Lamp life”, named as one by the model file: sensor 3 counts lamp "
@@ -56,7 +56,7 @@ TEST(CounterLine, ValuesUnlistedCountersAndLifetimeReadings) {
     std::optional<std::uint32_t> value;
     bool hours;
     const Counters& counters;
-    const diagnostics::quirks::QuirkReport& quirks;
+    const knowledge::quirks::QuirkReport& quirks;
     CounterLine expected;
   };
   const Counters plain;
@@ -153,7 +153,7 @@ TEST(HeaderTexts, IdsVersionsAndCategory) {
 }
 
 TEST(HeaderTexts, QuirkModelIsTheModelElseTheFileElseThisModel) {
-  diagnostics::quirks::QuirkReport quirks;
+  knowledge::quirks::QuirkReport quirks;
   EXPECT_EQ(quirk_model(quirks), QStringLiteral("this model"));
   quirks.file = "acme-spot.json";
   EXPECT_EQ(quirk_model(quirks), QStringLiteral("acme-spot.json"));

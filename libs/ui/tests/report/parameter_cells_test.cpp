@@ -12,9 +12,9 @@
 namespace veltrix::ui {
 namespace parameter_cells_test {
 
-using diagnostics::export_::PidExport;
-using diagnostics::snapshot::ParamInfo;
-using diagnostics::snapshot::ParamNameSource;
+using knowledge::export_::PidExport;
+using findings::snapshot::ParamInfo;
+using findings::snapshot::ParamNameSource;
 
 ParamInfo param(bool manufacturer, ParamNameSource source) {
   ParamInfo p;
@@ -28,9 +28,9 @@ TEST(ParameterCells, HeadingUndescribedAndExportButtons) {
   auto s = report_test::minimal_snapshot();
   s.parameters.resize(3);
   EXPECT_EQ(parameters_heading(s), QStringLiteral("Parameters (3 supported)"));
-  s.parameter_list = diagnostics::snapshot::ParameterList::Standard;
+  s.parameter_list = findings::snapshot::ParameterList::Standard;
   EXPECT_EQ(parameters_heading(s), QStringLiteral("Parameters (3 supported)"));
-  s.parameter_list = diagnostics::snapshot::ParameterList::Enhanced;
+  s.parameter_list = findings::snapshot::ParameterList::Enhanced;
   EXPECT_EQ(parameters_heading(s),
             QStringLiteral("Parameters (3 supported, with what each can do)"));
 
@@ -96,7 +96,7 @@ TEST(ParameterCells, MetadataFormAndSummary) {
   p.metadata_version.reset();
   EXPECT_EQ(metadata_form(p), (MetadataForm{MetadataForm::Button, "JSON"}));
 
-  diagnostics::snapshot::ParamMetadata m;
+  findings::snapshot::ParamMetadata m;
   EXPECT_EQ(summary_lines(m), MetadataSummaryLines{}) << "leftover 0: no line";
   m.name = "Fan mode";
   m.leftover = 3;
@@ -121,9 +121,9 @@ TEST(ParameterCells, MetadataFormAndSummary) {
 }
 
 TEST(SelfTestLineTexts, StatusLineTestsAndNotes) {
-  diagnostics::snapshot::SelfTestInfo info;
+  findings::snapshot::SelfTestInfo info;
   info.available.resize(1);
-  info.findings = {report_test::finding(diagnostics::assess::Severity::Warning, "x", "x")};
+  info.findings = {report_test::finding(findings::assess::Severity::Warning, "x", "x")};
   EXPECT_EQ(self_test_lines(info),
             (SelfTestLines{false, QStringLiteral("Not supported by this fixture."), {}}))
       << "entries and findings are not shown";
@@ -136,18 +136,18 @@ TEST(SelfTestLineTexts, StatusLineTestsAndNotes) {
   info.all_supported = true;
   EXPECT_EQ(self_test_lines(info).status, QStringLiteral("Idle, run-all supported"));
 
-  diagnostics::snapshot::SelfTestEntry all;
+  findings::snapshot::SelfTestEntry all;
   all.number = 1;
   all.description = "Lamp";
   all.status = report_test::sentence("selftest-passed", "passed");
   all.result_label = "OK";
   all.restricts_dmx = true;
   all.auto_terminates = false;
-  diagnostics::snapshot::SelfTestEntry code;
+  findings::snapshot::SelfTestEntry code;
   code.number = 2;
   code.description = "Fans";
   code.result_code = 7;
-  diagnostics::snapshot::SelfTestEntry bare;
+  findings::snapshot::SelfTestEntry bare;
   bare.number = 3;
   bare.description = "Pan";
   info.available = {all, code, bare};

@@ -23,7 +23,7 @@
 namespace veltrix::ui {
 namespace report_part_two_view_test {
 
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 using report_test::finding;
 using report_test::inputs_of;
 using report_test::minimal_snapshot;
@@ -48,9 +48,9 @@ class ReportLowerSectionsTest : public ::testing::Test {
 
 TEST_F(ReportLowerSectionsTest, DeskModeHeadlineShowsAModeNameAsTextAndCallsItsButtons) {
   ReportInputs inputs = inputs_of(minimal_snapshot());
-  inputs.gdtf_match = diagnostics::gdtf::GdtfMatch{};
+  inputs.gdtf_match = knowledge::gdtf::GdtfMatch{};
   inputs.gdtf_match->mode = "<b>x</b>";
-  inputs.gdtf_match->mode_source = diagnostics::gdtf::ModeSource::Rdm;
+  inputs.gdtf_match->mode_source = knowledge::gdtf::ModeSource::Rdm;
   inputs.gdtf_match->findings = {finding(Severity::Ok, "gdtf-mode-rdm", "Matched")};
   show(inputs);
   auto* headline = named(ReportPart::Config, "deskModeHeadline");
@@ -81,7 +81,7 @@ TEST_F(ReportLowerSectionsTest, DeskModeHeadlineShowsAModeNameAsTextAndCallsItsB
 // the rest of it escaped.
 TEST_F(ReportLowerSectionsTest, DeskModeSentenceDrawsItsCodeMarksAsCode) {
   ReportInputs inputs = inputs_of(minimal_snapshot());
-  inputs.gdtf_match = diagnostics::gdtf::GdtfMatch{};
+  inputs.gdtf_match = knowledge::gdtf::GdtfMatch{};
   inputs.gdtf_match->findings = {
       finding(Severity::Warning, "gdtf-empty",
               "No GDTF files for the <Spot>. Drop the `.gdtf` files into the folder.")};
@@ -128,7 +128,7 @@ TEST_F(ReportLowerSectionsTest, StatusRowsFollowTheTemperatureSettingAndNameThei
   auto s = minimal_snapshot();
   // Sensor 1 at 100 °C.
   const rdm::pid::status::StatusMessage overheat{3, 0x03, 0x0021, 1, 100};
-  s.status = {diagnostics::snapshot::StatusEntry::from_message(overheat, {})};
+  s.status = {findings::snapshot::StatusEntry::from_message(overheat, {})};
   ReportInputs inputs = inputs_of(s);
   inputs.temperature = client::TemperatureUnit::Celsius;
   show(inputs);
@@ -142,7 +142,7 @@ TEST_F(ReportLowerSectionsTest, StatusRowsFollowTheTemperatureSettingAndNameThei
   EXPECT_TRUE(fahrenheit.contains(QStringLiteral("212"))) << fahrenheit.toStdString();
 
   s.status.front().sub_device = 0;
-  s.queued = {diagnostics::snapshot::QueuedEntry{0x8123, std::nullopt, std::nullopt, "01 02"}};
+  s.queued = {findings::snapshot::QueuedEntry{0x8123, std::nullopt, std::nullopt, "01 02"}};
   show(inputs_of(s));
   EXPECT_EQ(named(ReportPart::Status, "statusSubDevice"), nullptr) << "the root names none";
   EXPECT_EQ(named(ReportPart::Queued, "queuedValue")->text(), QStringLiteral("01 02"));
@@ -150,7 +150,7 @@ TEST_F(ReportLowerSectionsTest, StatusRowsFollowTheTemperatureSettingAndNameThei
 
 TEST_F(ReportLowerSectionsTest, SubDeviceBlockShowsItsFieldsFindingsAndSensors) {
   auto s = minimal_snapshot();
-  diagnostics::snapshot::SubDeviceReport module;
+  findings::snapshot::SubDeviceReport module;
   module.number = 4;
   module.product_category = "Dimmer";
   module.config.start_address = 7;
@@ -158,7 +158,7 @@ TEST_F(ReportLowerSectionsTest, SubDeviceBlockShowsItsFieldsFindingsAndSensors) 
   module.status_threshold = "advisory";
   module.config.findings = {finding(Severity::Ok, "config-address-fits", "fits")};
   module.sensors = {report_test::sensor(1, "Module temp", "°C", 40)};
-  diagnostics::snapshot::SubDeviceReport bare = module;
+  findings::snapshot::SubDeviceReport bare = module;
   bare.number = 5;
   bare.sensors.clear();
   s.sub_devices = {module, bare};
@@ -205,20 +205,20 @@ TEST_F(ReportLowerSectionsTest, OnlyACheckedAddressIsALinkAndItsClickReachesTheP
 
 TEST_F(ReportLowerSectionsTest, ParametersTableRowsAndMetadataPopover) {
   auto s = minimal_snapshot();
-  diagnostics::snapshot::ParamInfo described;
+  findings::snapshot::ParamInfo described;
   described.pid = 0x8001;
   described.manufacturer_specific = true;
   described.metadata_json = "{\"name\": \"<fan>\"}";
-  described.metadata = diagnostics::snapshot::ParamMetadata{};
+  described.metadata = findings::snapshot::ParamMetadata{};
   described.metadata->name = "Fan";
-  diagnostics::snapshot::ParamInfo standard;
+  findings::snapshot::ParamInfo standard;
   standard.pid = 0x0060;
   standard.value_hex = "00 01";
   s.parameters = {described, standard};
   ReportInputs inputs = inputs_of(s);
   int exported = 0;
   int proposed = 0;
-  inputs.pid_export = diagnostics::export_::PidExport{};
+  inputs.pid_export = knowledge::export_::PidExport{};
   inputs.pid_export->file.pids.resize(1);
   inputs.on_export_pids = [&] { ++exported; };
   inputs.on_propose_pids = [&] { ++proposed; };

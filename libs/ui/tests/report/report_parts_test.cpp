@@ -10,7 +10,7 @@
 namespace veltrix::ui {
 namespace report_parts_test {
 
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 using report_test::finding;
 using report_test::inputs_of;
 using report_test::minimal_snapshot;
@@ -41,7 +41,7 @@ TEST(ReportParts, EveryConditionalPartTakesItsFixedPlace) {
   s.sub_devices.resize(3);
   s.extras.serial_number = "A1";
   s.parameters.resize(4);
-  s.parameter_list = diagnostics::snapshot::ParameterList::Enhanced;
+  s.parameter_list = findings::snapshot::ParameterList::Enhanced;
   s.non_printable_text.resize(1);
   s.problems = {sentence("p", "timed out"), sentence("q", "refused")};
   s.sensors.resize(5);
@@ -70,25 +70,25 @@ TEST(ReportParts, EveryConditionalPartTakesItsFixedPlace) {
 
 TEST(ReportParts, ChosenSymptomsWithoutReadingsShowNoComplaintSection) {
   ReportInputs inputs = inputs_of(minimal_snapshot());
-  inputs.symptoms = {diagnostics::symptom::Symptom::Dim};
+  inputs.symptoms = {findings::symptom::Symptom::Dim};
   EXPECT_EQ(parts(inputs).at(1), ReportPart::Sensors);
 }
 
 TEST(ReportParts, DeviceStateFollowsShownFindingsAndKnownQuirksOnly) {
-  diagnostics::quirks::KnownQuirk quirk{
+  knowledge::quirks::KnownQuirk quirk{
       "identify-late", sentence("quirk-note", "Identify lags"), "forum", {"comms-errors"}};
-  diagnostics::quirks::QuirkReport not_quirks;
-  not_quirks.identify = diagnostics::quirks::IdentifyQuirk{
+  knowledge::quirks::QuirkReport not_quirks;
+  not_quirks.identify = knowledge::quirks::IdentifyQuirk{
       true, false, sentence("quirk-identify-reading", "inverted")};
-  not_quirks.identity = diagnostics::quirks::IdentityNote{};
-  not_quirks.lifetime = diagnostics::lifetime::Lifetime{};
-  diagnostics::quirks::QuirkReport with_quirk;
+  not_quirks.identity = knowledge::quirks::IdentityNote{};
+  not_quirks.lifetime = knowledge::lifetime::Lifetime{};
+  knowledge::quirks::QuirkReport with_quirk;
   with_quirk.quirks = {quirk};
   const auto error = finding(Severity::Error, "comms-errors", "corrupt frames");
   struct Case {
     const char* name;
-    std::vector<diagnostics::assess::Finding> findings;
-    diagnostics::quirks::QuirkReport quirks;
+    std::vector<findings::assess::Finding> findings;
+    knowledge::quirks::QuirkReport quirks;
     bool shown;
   };
   const Case cases[] = {
@@ -114,11 +114,11 @@ TEST(ShownFindings, AContradictedIdHidesEveryFindingWithItWhateverItsSeverity) {
   s.extras.findings = {
       finding(Severity::Ok, "a", "first"), finding(Severity::Error, "hidden", "bad"),
       finding(Severity::Warning, "b", "second"), finding(Severity::Ok, "hidden", "again")};
-  diagnostics::quirks::QuirkReport quirks;
+  knowledge::quirks::QuirkReport quirks;
   EXPECT_EQ(shown_findings(s, quirks), s.extras.findings);  // no quirks: all, in the engine's order
   quirks.quirks = {{"k1", sentence("n", "note"), "src", {"hidden"}},
                    {"k2", sentence("n", "note"), "src", {}}};
-  const std::vector<diagnostics::assess::Finding> expected = {s.extras.findings[0],
+  const std::vector<findings::assess::Finding> expected = {s.extras.findings[0],
                                                               s.extras.findings[2]};
   EXPECT_EQ(shown_findings(s, quirks), expected);
 }

@@ -6,33 +6,33 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/assess/finding.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/assess/finding.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
 
 namespace veltrix::ui::report_test {
 
-inline diagnostics::text::Sentence sentence(const std::string& id, const std::string& text) {
-  return diagnostics::text::Sentence(id, {}, text);
+inline text::Sentence sentence(const std::string& id, const std::string& text) {
+  return text::Sentence(id, {}, text);
 }
 
-inline diagnostics::assess::Finding finding(diagnostics::assess::Severity severity,
+inline findings::assess::Finding finding(findings::assess::Severity severity,
                                             const std::string& id, const std::string& text) {
-  return diagnostics::assess::Finding(severity, id, {}, text);
+  return findings::assess::Finding(severity, id, {}, text);
 }
 
 // A unit that answered nothing beyond its UID, read at a fixed moment.
-inline diagnostics::snapshot::DiagnosticSnapshot minimal_snapshot() {
-  diagnostics::snapshot::DiagnosticSnapshot s;
+inline findings::snapshot::DiagnosticSnapshot minimal_snapshot() {
+  findings::snapshot::DiagnosticSnapshot s;
   s.uid = rdm::Uid{0x7FF1, 0x42};
   s.identity.uid = s.uid;
   s.taken_at_unix_ms = 1'772'633'109'000;  // 2026-03-04 14:05:09 UTC
   return s;
 }
 
-inline diagnostics::snapshot::SensorReading sensor(std::uint8_t number, const std::string& name,
+inline findings::snapshot::SensorReading sensor(std::uint8_t number, const std::string& name,
                                                    const std::string& unit, double value) {
-  diagnostics::snapshot::SensorReading r;
+  findings::snapshot::SensorReading r;
   r.number = number;
   r.name = name;
   r.kind = unit == "°C" ? "Temperature" : "Voltage";
@@ -43,10 +43,10 @@ inline diagnostics::snapshot::SensorReading sensor(std::uint8_t number, const st
   return r;
 }
 
-inline ReportInputs inputs_of(diagnostics::snapshot::DiagnosticSnapshot snapshot) {
+inline ReportInputs inputs_of(findings::snapshot::DiagnosticSnapshot snapshot) {
   ReportInputs inputs;
   inputs.snapshot =
-      std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(std::move(snapshot));
+      std::make_shared<const findings::snapshot::DiagnosticSnapshot>(std::move(snapshot));
   return inputs;
 }
 

@@ -27,8 +27,8 @@
 namespace veltrix::ui {
 namespace report_view_test {
 
-using diagnostics::assess::Severity;
-using diagnostics::symptom::Symptom;
+using findings::assess::Severity;
+using findings::symptom::Symptom;
 using report_test::finding;
 using report_test::inputs_of;
 using report_test::minimal_snapshot;
@@ -92,8 +92,8 @@ TEST_F(ReportViewTest, HeaderCellsAreReadAsOneElementEach) {
   s.identity.info.protocol_version = 0x0100;
   s.counters.device_hours = 1204;
   s.counters.unlisted =
-      std::vector<diagnostics::snapshot::UnlistedCounter>{{"lamp_state", 0x0403, {}, {}}};
-  s.manufacturer_source = diagnostics::snapshot::ManufacturerSource::Registry;
+      std::vector<findings::assess::UnlistedCounter>{{"lamp_state", 0x0403, {}, {}}};
+  s.manufacturer_source = findings::snapshot::ManufacturerSource::Registry;
   s.manufacturer = "Acme";
   show(inputs_of(s));
   std::map<QString, QString> cells;
@@ -116,7 +116,7 @@ TEST_F(ReportViewTest, NarrowHeaderMovesTheButtonsUnderTheNameAndBack) {
   inputs.on_toggle_identify = [&] { ++identified; };
   inputs.on_contribute_profile = [] {};
   inputs.quirks.identify =
-      diagnostics::quirks::IdentifyQuirk{true, false, sentence("quirk-identify-reading", "x")};
+      knowledge::quirks::IdentifyQuirk{true, false, sentence("quirk-identify-reading", "x")};
   show(inputs);
   ReportHeader* header = view.header();
   QPushButton* identify = header->identify_button();
@@ -197,12 +197,12 @@ TEST_F(ReportViewTest, SectionsShowFindingsQuirksReadingsProblemsAndText) {
   ReportInputs inputs = inputs_of(s);
   inputs.temperature = client::TemperatureUnit::Celsius;
   inputs.quirks.quirks = {{"late", sentence("n", "Answers late"), "bench notes", {"hidden"}}};
-  diagnostics::symptom::SymptomReading reading;
+  findings::symptom::SymptomReading reading;
   reading.symptom = Symptom::Overheats;
   reading.name = sentence("symptom-overheats", "Overheats or shuts off");
-  diagnostics::symptom::Evidence evidence;
+  findings::symptom::Evidence evidence;
   evidence.severity = Severity::Warning;
-  evidence.section = diagnostics::symptom::Section::Sensors;
+  evidence.section = findings::symptom::Section::Sensors;
   evidence.sub_device = 3;
   evidence.sentence = sentence("", "Head runs warm");
   reading.evidence = {evidence};
@@ -354,13 +354,13 @@ TEST_F(ReportViewTest, TheSameInputsAgainRedrawNothingAndAChangeOnlyItsParts) {
   auto without_problems = s;
   without_problems.problems.clear();
   ReportInputs hidden = fahrenheit;
-  hidden.snapshot = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(without_problems);
+  hidden.snapshot = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(without_problems);
   show(hidden);
   EXPECT_FALSE(view.section(ReportPart::Problems)->isVisibleTo(&view));
   auto other_problem = s;
   other_problem.problems = {sentence("p", "SENSOR_VALUE timed out")};
   ReportInputs again = fahrenheit;
-  again.snapshot = std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(other_problem);
+  again.snapshot = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(other_problem);
   show(again);
   EXPECT_EQ(labels_of(view.section(ReportPart::Problems)->findChildren<QLabel*>(QStringLiteral("problem"))),
             QStringList{QStringLiteral("SENSOR_VALUE timed out")});
@@ -372,7 +372,7 @@ TEST_F(ReportViewTest, SensorRowsSetAgainKeepTheirModelAndNameColumn) {
   SensorTable table([](const QString&) {});
   table.resize(900, 300);
   table.show();
-  std::vector<diagnostics::snapshot::SensorReading> readings = {
+  std::vector<findings::snapshot::SensorReading> readings = {
       report_test::sensor(1, "A rather long sensor name for the column", "°C", 40),
       report_test::sensor(2, "Mains", "V", 230)};
   const SensorLocale where = SensorLocale::user(client::TemperatureUnit::Celsius);

@@ -28,7 +28,7 @@ CellText text(const char* shown, const char* spoken = "", bool secondary = false
 TEST(SensorCells, TemperaturesFollowTheSettingAndOnlyCelsiusConverts) {
   struct Case {
     const char* name;
-    diagnostics::snapshot::SensorReading reading;
+    findings::snapshot::SensorReading reading;
     SensorLocale where;
     CellText value, normal, range;
   };
@@ -81,7 +81,7 @@ TEST(SensorCells, UndefinedNormalMaximumAndUnreadableDefinition) {
   unreadable.raw = 1234;
   unreadable.lowest = 10;
   unreadable.highest = 50;
-  unreadable.notes = {report_test::finding(diagnostics::assess::Severity::Warning,
+  unreadable.notes = {report_test::finding(findings::assess::Severity::Warning,
                                            "sensor-definition-limits", "limits run backwards")};
   EXPECT_EQ(value_cell(unreadable, kCelsiusUs), text("1234 raw"));
   const CellText dash = text("—", "Definition unreadable", true);
@@ -104,7 +104,7 @@ TEST(SensorTableModel, RowsCellsAndRolesFollowTheReadingsAndTheSetting) {
   SensorTableModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto hot = sensor(7, "Head", "°C", 40);
-  hot.severity = diagnostics::assess::Severity::Error;
+  hot.severity = findings::assess::Severity::Error;
   model.set_readings({hot, sensor(8, "Mains", "V", 230)}, kCelsiusUs);
   ASSERT_EQ(model.rowCount(), 2);
   ASSERT_EQ(model.columnCount(), SensorTableModel::ColumnCount);

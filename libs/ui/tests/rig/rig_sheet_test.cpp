@@ -17,8 +17,8 @@
 namespace veltrix::ui {
 namespace rig_sheet_test {
 
-diagnostics::rig::RigRow row(std::optional<std::uint16_t> address, std::optional<std::uint16_t> universe) {
-  diagnostics::rig::RigRow r;
+tasks::rig::RigRow row(std::optional<std::uint16_t> address, std::optional<std::uint16_t> universe) {
+  tasks::rig::RigRow r;
   r.uid = *rdm::Uid::parse("7FF0:00000001");
   r.dmx_address = address;
   if (universe) r.universe = rdm::PortAddress::from_value(*universe);

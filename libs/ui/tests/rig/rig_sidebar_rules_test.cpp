@@ -9,7 +9,7 @@
 namespace veltrix::ui {
 namespace rig_sidebar_rules_test {
 
-using diagnostics::assess::Severity;
+using findings::assess::Severity;
 
 TEST(RigSidebarRules, TheQueryIsTrimmedOfSpacesAndTabsOnly) {
   EXPECT_EQ(query_of("  abc\t"), "abc");

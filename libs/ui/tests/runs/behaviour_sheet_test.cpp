@@ -21,12 +21,12 @@
 namespace veltrix::ui::runs_test {
 namespace behaviour_sheet_test {
 
-using diagnostics::behaviour::Agreement;
-using diagnostics::behaviour::BehaviourCheck;
-using diagnostics::behaviour::BehaviourReport;
-using diagnostics::behaviour::KnownBehaviour;
-using diagnostics::behaviour::KnownCheck;
-using diagnostics::behaviour::Outcome;
+using knowledge::quirks::Agreement;
+using findings::behaviour::BehaviourCheck;
+using findings::behaviour::BehaviourReport;
+using knowledge::quirks::KnownBehaviour;
+using knowledge::quirks::KnownCheck;
+using findings::behaviour::Outcome;
 
 BehaviourCheck rule(const std::string& id, Outcome outcome) {
   return {id, "§" + id, said("rule " + id), outcome, said("did " + id)};
@@ -49,7 +49,7 @@ class BehaviourSheetView : public RunsFixture {
  protected:
   BehaviourSheet* up() const { return sheet<BehaviourSheet>(); }
   void show(std::optional<BehaviourReport> report, KnownBehaviour known = {},
-            std::optional<diagnostics::captures::SavedBehaviour> saved = std::nullopt) {
+            std::optional<stores::captures::SavedBehaviour> saved = std::nullopt) {
     model->library_model().set_behaviour(appmodel::BehaviourState{
         kUnit, "Spot 1", std::move(report), std::move(saved), std::move(known), 1});
     settle();
@@ -110,7 +110,7 @@ TEST_F(BehaviourSheetView, RunningThenReportedWithVerdictDetailsAndNotes) {
 }
 
 TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
-  const diagnostics::captures::SavedBehaviour saved{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"};
+  const stores::captures::SavedBehaviour saved{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"};
   show(report_of({rule("a", Outcome::Passed), rule("c", Outcome::Skipped)}), {}, saved);
   ASSERT_TRUE(up());
   EXPECT_EQ(up()->verdict()->text(), QStringLiteral("follows the rules"));

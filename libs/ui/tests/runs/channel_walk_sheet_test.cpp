@@ -129,7 +129,7 @@ TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
 
   key(walk()->channel_list(), Qt::Key_Return);
   ASSERT_TRUE(asked("channel_walk_finish"));
-  diagnostics::walk::WalkRecord record;
+  tasks::walk::WalkRecord record;
   record.uid = uid_of(kUnit);
   record.channels.resize(2);
   record.channels[0] = {1, "Dimmer", {}, Verdict::Pass, "warm white", {}, {{128, std::nullopt}}};

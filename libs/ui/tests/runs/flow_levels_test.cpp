@@ -13,7 +13,7 @@
 namespace veltrix::ui {
 namespace flow_levels_test {
 
-using diagnostics::walk::WalkLevel;
+using tasks::walk::WalkLevel;
 using Levels = std::vector<WalkLevel>;
 
 Levels plain(int count) {

@@ -14,9 +14,9 @@ namespace veltrix::ui {
 namespace load_report_section_test {
 
 using client::TemperatureUnit;
-using diagnostics::load::LoadReport;
-using diagnostics::load::SensorMovement;
-using diagnostics::text::Sentence;
+using tasks::load::LoadReport;
+using tasks::load::SensorMovement;
+using text::Sentence;
 
 Sentence said(const std::string& text) {
   return Sentence("test", {}, text);
@@ -73,8 +73,8 @@ TEST(LoadReportSectionView, WarningStatusAndClosingLines) {
   LoadReport r = finished();
   r.movements.clear();
   r.output_ended = false;
-  diagnostics::snapshot::StatusEntry hot;
-  hot.severity = diagnostics::assess::Severity::Warning;
+  findings::snapshot::StatusEntry hot;
+  hot.severity = findings::assess::Severity::Warning;
   hot.name = "STS_OVERTEMP";
   hot.text = "Lamp is hot";
   r.status_appeared = {hot};

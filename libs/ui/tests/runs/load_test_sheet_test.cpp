@@ -22,7 +22,7 @@
 namespace veltrix::ui::runs_test {
 namespace load_test_sheet_test {
 
-using diagnostics::load::LoadPlanned;
+using tasks::load::LoadPlanned;
 using PlanArgs = std::tuple<std::int64_t, std::int64_t, client::LevelPairs>;
 
 class LoadTestSheetView : public RunsFixture {

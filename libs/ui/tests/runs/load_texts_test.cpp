@@ -12,8 +12,8 @@ namespace load_texts_test {
 
 using client::LevelPairs;
 using client::TemperatureUnit;
-using diagnostics::load::LoadReport;
-using diagnostics::load::SensorMovement;
+using tasks::load::LoadReport;
+using tasks::load::SensorMovement;
 
 TEST(LoadChannels, ReadsPairsInTheirOrderOrRefusesTheWholeText) {
   const std::vector<std::pair<QString, std::optional<LevelPairs>>> cases = {

@@ -17,14 +17,14 @@
 namespace veltrix::ui::runs_test {
 
 using namespace appmodel::output_test;
-using diagnostics::walk::Verdict;
-using diagnostics::walk::WalkChannel;
-using diagnostics::walk::WalkLevel;
-using diagnostics::walk::WalkPlan;
-using diagnostics::walk::WalkView;
+using tasks::walk::Verdict;
+using tasks::walk::WalkChannel;
+using tasks::walk::WalkLevel;
+using tasks::walk::WalkPlan;
+using tasks::walk::WalkView;
 
-inline diagnostics::text::Sentence said(const std::string& text) {
-  return diagnostics::text::Sentence("test", {}, text);
+inline text::Sentence said(const std::string& text) {
+  return text::Sentence("test", {}, text);
 }
 
 // A walked channel with levels 0, 128, 255 (or the levels given).

@@ -27,12 +27,12 @@
 namespace veltrix::ui::runs_test {
 namespace sweep_sheet_test {
 
-using diagnostics::edit::Personalities;
-using diagnostics::sweep::ColumnOutcome;
-using diagnostics::sweep::SweepCheck;
-using diagnostics::sweep::SweepColumn;
-using diagnostics::sweep::SweepProgress;
-using diagnostics::sweep::SweepRecord;
+using tasks::edit::Personalities;
+using tasks::sweep::ColumnOutcome;
+using tasks::sweep::SweepCheck;
+using tasks::sweep::SweepColumn;
+using tasks::sweep::SweepProgress;
+using tasks::sweep::SweepRecord;
 
 class SweepSheetView : public RunsFixture {
  protected:
@@ -277,7 +277,7 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
     finish_last("channel_walk_mark");
     key(walk->channel_list(), Qt::Key_Return);
     ASSERT_TRUE(asked("channel_walk_finish", mode));
-    answer_last("channel_walk_finish", std::optional<diagnostics::walk::WalkRecord>());
+    answer_last("channel_walk_finish", std::optional<tasks::walk::WalkRecord>());
     EXPECT_FALSE(walk->isVisible()) << "between modes";
     EXPECT_TRUE(sweep()->running_view()->isVisible());
     EXPECT_FALSE(sweep()->stop_button()->isEnabled());

@@ -11,13 +11,13 @@
 namespace veltrix::ui {
 namespace sweep_texts_test {
 
-using diagnostics::sweep::ColumnOutcome;
-using diagnostics::sweep::SweepCheck;
-using diagnostics::sweep::SweepColumn;
-using diagnostics::sweep::SweepProgress;
-using diagnostics::sweep::SweepRecord;
-using diagnostics::text::Sentence;
-using diagnostics::walk::Verdict;
+using tasks::sweep::ColumnOutcome;
+using tasks::sweep::SweepCheck;
+using tasks::sweep::SweepColumn;
+using tasks::sweep::SweepProgress;
+using tasks::sweep::SweepRecord;
+using text::Sentence;
+using tasks::walk::Verdict;
 
 Sentence said(const std::string& text) {
   return Sentence("test", {}, text);
@@ -115,7 +115,7 @@ TEST(SweepCells, ChannelsWithoutAFootprintOrWithDeviceInfosOwn) {
 }
 
 TEST(SweepResults, DifferenceLinesAreEscapedWithTheDifferenceInBold) {
-  diagnostics::sweep::SweepDifference difference;
+  tasks::sweep::SweepDifference difference;
   difference.sentence = said("Only in 2 <Ext>");
   EXPECT_EQ(difference_line(difference), (DifferenceLine{Severity::Warning, "Only in 2 &lt;Ext&gt;"}));
   difference.line.emplace();

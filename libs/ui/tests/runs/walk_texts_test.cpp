@@ -9,11 +9,11 @@
 namespace veltrix::ui {
 namespace walk_texts_test {
 
-using diagnostics::walk::HeldWith;
-using diagnostics::walk::Verdict;
-using diagnostics::walk::WalkedChannel;
-using diagnostics::walk::WalkLevel;
-using diagnostics::walk::WalkView;
+using tasks::walk::HeldWith;
+using tasks::walk::Verdict;
+using tasks::walk::WalkedChannel;
+using tasks::walk::WalkLevel;
+using tasks::walk::WalkView;
 
 WalkView up(std::uint16_t channel, std::optional<std::uint16_t> start) {
   WalkView view;
@@ -34,7 +34,7 @@ TEST(WalkTexts, NamesLandingAndRestLines) {
   };
   for (const auto& [view, line] : landings) EXPECT_EQ(landing_line(view), line);
 
-  diagnostics::walk::WalkChannel channel;
+  tasks::walk::WalkChannel channel;
   EXPECT_EQ(rest_line(channel),
             "Every other channel at its starting level; this one has none, so it is not sent when you move on.");
   channel.rest = 0;
@@ -60,7 +60,7 @@ TEST(WalkTexts, HeldWithJoinsAsAnAndList) {
 
 TEST(WalkTexts, SweepLineAndItsDefaultButton) {
   appmodel::SweepState sweep;
-  sweep.personalities = diagnostics::edit::Personalities{1, {{2, 12, "Std %2"}, {3, 20, std::nullopt}}};
+  sweep.personalities = tasks::edit::Personalities{1, {{2, 12, "Std %2"}, {3, 20, std::nullopt}}};
   sweep.picked = {1, 2, 3};
   sweep.walked_so_far = 2;
   EXPECT_EQ(sweep_line(sweep), "") << "no mode entered";
@@ -77,7 +77,7 @@ TEST(WalkTexts, SweepLineAndItsDefaultButton) {
 }
 
 TEST(WalkSummary, CountsEachVerdictAndTheUnmarked) {
-  diagnostics::walk::WalkRecord record;
+  tasks::walk::WalkRecord record;
   EXPECT_EQ(walk_summary_line(record), "0 passed, 0 failed, 0 skipped, 0 not checked");
   for (auto verdict : {std::optional(Verdict::Pass), std::optional<Verdict>(), std::optional(Verdict::Fail),
                        std::optional(Verdict::Pass), std::optional<Verdict>()}) {

@@ -9,8 +9,8 @@
 namespace veltrix::ui {
 namespace capture_texts_test {
 
-diagnostics::export_::PidExport capture(int described, int fresh, int changed, int wanted) {
-  diagnostics::export_::PidExport pids;
+knowledge::export_::PidExport capture(int described, int fresh, int changed, int wanted) {
+  knowledge::export_::PidExport pids;
   pids.model = "Beam 7, software 1.0";
   pids.file.pids.resize(described);
   pids.new_pids.resize(fresh);
@@ -21,7 +21,7 @@ diagnostics::export_::PidExport capture(int described, int fresh, int changed, i
 
 TEST(CaptureTexts, TheBannerSaysWhatTheFixtureDescribes) {
   const struct {
-    diagnostics::export_::PidExport pids;
+    knowledge::export_::PidExport pids;
     const char* headline;
     const char* detail;
   } cases[] = {
@@ -45,7 +45,7 @@ TEST(CaptureTexts, TheBannerSaysWhatTheFixtureDescribes) {
 }
 
 TEST(CaptureTexts, TheModelFileSummaryCountsEvenNothing) {
-  diagnostics::profile::ProfileExport read;
+  knowledge::profile::ProfileExport read;
   read.file.manufacturer = "Acme";
   read.file.product_category = "Fixture";
   read.file.model_id = 0xAB;

@@ -35,7 +35,7 @@ appmodel::ProfileCapture capture(bool publishable) {
   c.export_.file.personalities = {{1, "Standard", 12, "4D50.0001"}, {2, "Basic", 6, std::nullopt}};
   c.export_.suggested_path = "acme/spot-2.json";
   if (!publishable)
-    c.export_.problems.emplace_back("profile-anonymous", diagnostics::text::Args{}, "The unit names no manufacturer.");
+    c.export_.problems.emplace_back("profile-anonymous", text::Args{}, "The unit names no manufacturer.");
   c.file = "{\"model\":\"Spot 2\"}\n";
   return c;
 }
@@ -128,7 +128,7 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   PidCaptureBanner banner(model);
   banner.show();
   const std::string uid = "4D50:0A1B2C3D";
-  diagnostics::export_::PidExport pids;
+  knowledge::export_::PidExport pids;
   pids.manufacturer_id = 0x4D50;
   pids.model = "Spot 2, software 1.0";
   pids.file.manufacturer = "Acme";
@@ -140,7 +140,7 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   banner.set_uid(uid);
   EXPECT_FALSE(banner.isVisible()) << "not before the unit is read";
   model.reading_model().set_snapshots(
-      {{uid, std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>()}});
+      {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   ASSERT_TRUE(banner.isVisible());
   EXPECT_EQ(banner.findChild<QLabel*>("pidCaptureHeadline")->text(),
             "This fixture describes 1 parameters the PID library doesn't know.");

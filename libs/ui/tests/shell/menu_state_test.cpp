@@ -15,9 +15,9 @@ namespace menu_state_test {
 using C = MenuCommand;
 using Kind = appmodel::Connection::Kind;
 
-diagnostics::snapshot::DmxConfig config(std::uint16_t footprint, std::optional<std::uint16_t> personality,
+findings::snapshot::DmxConfig config(std::uint16_t footprint, std::optional<std::uint16_t> personality,
                                         bool stuck) {
-  diagnostics::snapshot::DmxConfig c;
+  findings::snapshot::DmxConfig c;
   c.footprint = footprint;
   c.personality_footprint = personality;
   c.footprint_stuck = stuck;

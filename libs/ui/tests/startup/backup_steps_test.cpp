@@ -21,7 +21,7 @@ namespace backup_steps_test {
 
 using namespace std::chrono_literals;
 using appmodel::BackupState;
-using diagnostics::running::TaskKind;
+using state::running::TaskKind;
 
 void start(appmodel::AppModel& model, const QString& variable, const QString& value, std::uint64_t task = 0) {
   ScriptSteps steps;

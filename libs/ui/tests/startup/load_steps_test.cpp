@@ -61,7 +61,7 @@ class MonitorSteps : public appmodel::monitor_test::MonitorFixture {
   void SetUp() override {
     MonitorFixture::SetUp();
     line->answer("monitor_stop");
-    line->answer("monitor_summary", diagnostics::monitor::SessionSummary{});
+    line->answer("monitor_summary", tasks::monitor::SessionSummary{});
   }
   void run(const char* variable, const char* value) {
     ScriptSteps steps;
@@ -74,7 +74,7 @@ class MonitorSteps : public appmodel::monitor_test::MonitorFixture {
   void pass(std::chrono::milliseconds time) { ui::pass(*env.clock, time); }
   // Answers the newest monitor start with the unit's baseline.
   void baseline() {
-    answer_last("monitor_start", std::make_shared<const diagnostics::snapshot::DiagnosticSnapshot>(
+    answer_last("monitor_start", std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                                      appmodel::monitor_test::snapshot(appmodel::monitor_test::kUnit)));
     ASSERT_TRUE(testing::wait_until([&] {
       return model->monitor_model().monitor() && model->monitor_model().monitor()->running();

@@ -95,7 +95,7 @@ TEST_F(StartupTest, TheFirstLineIsTheOneWidgetElseTheDialog) {
     factory = std::make_shared<appmodel::FakeLineFactory>();
     SetUp();
     std::optional<appmodel::DeadRun> dead;
-    if (row.recovering) dead.emplace(std::vector{appmodel::task_of(1, diagnostics::running::TaskKind::Walk)});
+    if (row.recovering) dead.emplace(std::vector{appmodel::task_of(1, state::running::TaskKind::Walk)});
     start();
     EXPECT_EQ(model->recovery_model().show_recovery(), row.recovering);
     ASSERT_EQ(factory->listings.size(), 1u) << "the ports are listed once";
@@ -136,8 +136,8 @@ TEST_F(StartupTest, AFailedListingOrALineConnectedMeanwhile) {
 }
 
 TEST_F(StartupTest, AnEarlierFailureIsOfferedAndAScriptedLineSkipsTheListing) {
-  const diagnostics::applog::Panic panic{1'700'000'000'123, "app", "1.0.0", "main", "index out of range", std::nullopt};
-  std::ofstream(diagnostics::applog::panic_file(logs.path(), "app")) << json::write(panic);
+  const state::applog::Panic panic{1'700'000'000'123, "app", "1.0.0", "main", "index out of range", std::nullopt};
+  std::ofstream(state::applog::panic_file(logs.path(), "app")) << json::write(panic);
   start({{"VELTRIX_AUTO_SIM", "1"}});
   EXPECT_EQ(model->internal_error(), panic);
   EXPECT_TRUE(factory->listings.empty());

@@ -22,10 +22,10 @@ namespace veltrix::ui {
 namespace compare_window_test {
 
 using appmodel::CompareState;
-using diagnostics::assess::Severity;
-using diagnostics::compare::Change;
-using diagnostics::compare::Comparison;
-using diagnostics::compare::SnapshotRef;
+using findings::assess::Severity;
+using findings::compare::Change;
+using findings::compare::Comparison;
+using findings::compare::SnapshotRef;
 
 constexpr std::uint64_t kMarch = 1772632800000;  // 2026-03-04 14:00 UTC
 constexpr std::uint64_t kHour = 3600 * 1000;

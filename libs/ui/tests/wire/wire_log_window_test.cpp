@@ -83,7 +83,7 @@ struct WireWindowBench {
     find<QPushButton>(name)->click();
     settle();
   }
-  const diagnostics::wire::WireView& view() const {
+  const state::wire::WireView& view() const {
     return *model->wire_log_model().wire_log()->view;
   }
   bool at_bottom() const {
@@ -189,7 +189,7 @@ TEST(WireLogWindowView, PagerButtonsAskForTheirPages) {
 }
 
 TEST(WireLogWindowView, PagerArithmetic) {
-  diagnostics::wire::WireView view;
+  state::wire::WireView view;
   view.matched = 2500;
   view.offset = 2000;
   view.rows.resize(500);
@@ -258,7 +258,7 @@ TEST(WireLogWindowView, AHostileFileShowsTheEngineSentenceAndTheWindowCloses) {
 
 TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
   WireWindowBench bench;
-  auto kept = std::make_shared<session::WireLog>(diagnostics::wire::Tape(diagnostics::wire::WireHeader{}));
+  auto kept = std::make_shared<session::WireLog>(state::wire::Tape(state::wire::WireHeader{}));
   record(kept, 4);
   bench.model->wire_log_model().set_ended_wire_log(
       appmodel::EndedWireLog{kept, bench.test.clock->now()});

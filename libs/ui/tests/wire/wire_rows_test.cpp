@@ -11,11 +11,11 @@
 namespace veltrix::ui {
 namespace wire_rows_test {
 
-using diagnostics::wire::WireDiscovery;
-using diagnostics::wire::WireDmxLevel;
-using diagnostics::wire::WireReply;
-using diagnostics::wire::WireRequest;
-using diagnostics::wire::WireRow;
+using state::wire::WireDiscovery;
+using state::wire::WireDmxLevel;
+using state::wire::WireReply;
+using state::wire::WireRequest;
+using state::wire::WireRow;
 using rdm::wire::Kind;
 using rdm::wire::Outcome;
 
@@ -165,7 +165,7 @@ TEST_F(WireRows, AnswerFollowsTheOutcomeThenTheKind) {
   WireRow found = row(Kind::Discovery, Outcome::OnTime);
   found.discovery = WireDiscovery{std::nullopt, std::nullopt, kUnit, false};
   WireRow listed = row(Kind::Listed, Outcome::OnTime);
-  listed.listed = diagnostics::wire::WireListed{false, {kUnit, kBench}};
+  listed.listed = state::wire::WireListed{false, {kUnit, kBench}};
 
   WireRow late_ack = request_row(Outcome::Late);
   late_ack.reply_packet = ack(4);

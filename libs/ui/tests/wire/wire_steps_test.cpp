@@ -21,7 +21,7 @@ namespace veltrix::ui {
 namespace wire_steps_test {
 
 using namespace std::chrono_literals;
-using diagnostics::wire::WireRow;
+using state::wire::WireRow;
 using rdm::wire::Outcome;
 
 TEST(WireStepValues, TheFirstNotableExchangeElseTheLast) {

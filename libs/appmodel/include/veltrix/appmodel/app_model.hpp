@@ -1,15 +1,14 @@
 #pragma once
-// AppModel: the one model of the desktop application: the line (or rig) it
-// is connected to, everything known about the units on it, the state of
-// every sheet and window a task opens, the handles of the loops that watch
-// the line, and the error banner. Headless: views read its fields, are told
-// of changes through each field's signal (an equal write stays silent) or
-// bind to it, and call its operations; they never reach a line client or the
-// session themselves. GUI thread only; engine work runs on the line clients'
-// executors and is awaited.
+// AppModel: the core of the desktop application's model: the line (or rig)
+// it is connected to, its units and the selection, the action runner and the
+// error banner, and the model of each feature, made with the core and
+// reached through it. Headless: views read the fields, are told of changes
+// through each field's signal (an equal write stays silent) and call the
+// operations; they never reach a line client or the session themselves. GUI
+// thread only; engine work runs on the line clients' executors and is awaited.
 //
 //   AppModel model(services);
-//   model.run([&]() -> QCoro::Task<> { co_await model.snapshot(uid); });
+//   model.run([&]() -> QCoro::Task<> { co_await model.reading_model().snapshot(uid); });
 //   QObject::connect(&model, &AppModel::error_message_changed, banner, &Banner::update);
 
 #include <qcoro/qcorotask.h>
@@ -34,9 +33,9 @@
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
-#include "veltrix/diagnostics/applog/panic.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/state/applog/panic.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::client {
 class ClientError;
@@ -117,7 +116,7 @@ class AppModel final : public QObject {
   AgentModel& agent_model() const { return *agent_model_; }
   WireLogModel& wire_log_model() const { return *wire_log_model_; }
 
-  // ==== Observed fields, each with its signal and its bindable.
+  // ==== Observed fields, each with its change signal.
   // the line's state; its label is the main window's status text
   const Connection& connection() const { return connection_; }
   void set_connection(const Connection& value) {
@@ -134,13 +133,13 @@ class AppModel final : public QObject {
     if (store_changed(universes_, value)) Q_EMIT universes_changed();
   }
   // findings across the lines of a rig
-  const std::vector<diagnostics::line::LineFinding>& across() const { return across_; }
-  void set_across(const std::vector<diagnostics::line::LineFinding>& value) {
+  const std::vector<findings::line::LineFinding>& across() const { return across_; }
+  void set_across(const std::vector<findings::line::LineFinding>& value) {
     if (store_changed(across_, value)) Q_EMIT across_changed();
   }
   // what the rig reports about itself
-  const std::vector<diagnostics::text::Sentence>& rig_notices() const { return rig_notices_; }
-  void set_rig_notices(const std::vector<diagnostics::text::Sentence>& value) {
+  const std::vector<text::Sentence>& rig_notices() const { return rig_notices_; }
+  void set_rig_notices(const std::vector<text::Sentence>& value) {
     if (store_changed(rig_notices_, value)) Q_EMIT rig_notices_changed();
   }
   // the selected universe row; none while a unit is selected
@@ -184,10 +183,10 @@ class AppModel final : public QObject {
     if (store_changed(last_shown_error_, value)) Q_EMIT last_shown_error_changed();
   }
   // the failure an earlier run left, shown until dismissed
-  const std::optional<diagnostics::applog::Panic>& internal_error() const {
+  const std::optional<state::applog::Panic>& internal_error() const {
     return internal_error_;
   }
-  void set_internal_error(const std::optional<diagnostics::applog::Panic>& value) {
+  void set_internal_error(const std::optional<state::applog::Panic>& value) {
     if (store_changed(internal_error_, value)) Q_EMIT internal_error_changed();
   }
   // the banner's error came from the USB widget
@@ -335,8 +334,8 @@ class AppModel final : public QObject {
   Connection connection_;
   std::vector<Fixture> fixtures_;
   std::vector<UniverseLine> universes_;
-  std::vector<diagnostics::line::LineFinding> across_;
-  std::vector<diagnostics::text::Sentence> rig_notices_;
+  std::vector<findings::line::LineFinding> across_;
+  std::vector<text::Sentence> rig_notices_;
   std::optional<std::uint16_t> selected_universe_;
   bool shows_line_{false};
   std::set<std::uint16_t> expanded_universes_;
@@ -345,7 +344,7 @@ class AppModel final : public QObject {
   bool busy_{false};
   std::optional<std::string> error_message_;
   std::optional<std::string> last_shown_error_;
-  std::optional<diagnostics::applog::Panic> internal_error_;
+  std::optional<state::applog::Panic> internal_error_;
   bool error_is_widget_{false};
   SettingsTab settings_tab_{SettingsTab::General};
   LineClientPtr client_;

@@ -11,7 +11,7 @@
 #include <QtCore/QUrl>
 #include <optional>
 
-namespace veltrix::diagnostics::repair_sheet {
+namespace veltrix::tasks::repair_sheet {
 struct RepairSheet;
 }
 
@@ -61,9 +61,9 @@ class PlatformServices {
   // PDF file at `path`: false when it could not be written (this default,
   // for desktops that cannot draw it). Printed through the print dialog (by
   // default, not at all).
-  virtual bool write_repair_sheet_pdf(const diagnostics::repair_sheet::RepairSheet& sheet,
+  virtual bool write_repair_sheet_pdf(const tasks::repair_sheet::RepairSheet& sheet,
                                       const QString& path);
-  virtual void print_repair_sheet(const diagnostics::repair_sheet::RepairSheet& sheet);
+  virtual void print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet);
   // One line to the system log (syslog), apart from the application log:
   // what quitting released.
   virtual void system_log(const QString& line);

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/mcp/line/line.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/session/session_core.hpp"
@@ -71,21 +71,21 @@ class AppLine final : public mcp::line::Line {
   explicit AppLine(std::shared_ptr<SessionCore> core);
 
   std::string describe() const override;
-  mcp::line::Answer<diagnostics::scan::ScanReport> scan(
-      const diagnostics::scan::ScanRequest& request, const mcp::line::Stop& stop) override;
+  mcp::line::Answer<tasks::scan::ScanReport> scan(
+      const tasks::scan::ScanRequest& request, const mcp::line::Stop& stop) override;
   // True on the session's simulated bench, so the simulator's sample GDTF
   // files describe its units for the assistant as they do for the technician.
   bool is_simulated() const override { return simulated_; }
   bool can_monitor() const override { return true; }
-  mcp::line::Answer<diagnostics::watch::WatchReport> monitor(
-      const diagnostics::watch::WatchRequest& request, const mcp::line::Stop& stop) override;
-  mcp::line::Answer<diagnostics::watch::LineWatchReport> monitor_line(
-      const diagnostics::watch::LineWatchRequest& request, const mcp::line::Stop& stop) override;
+  mcp::line::Answer<tasks::watch::WatchReport> monitor(
+      const tasks::watch::WatchRequest& request, const mcp::line::Stop& stop) override;
+  mcp::line::Answer<tasks::watch::LineWatchReport> monitor_line(
+      const tasks::watch::LineWatchRequest& request, const mcp::line::Stop& stop) override;
   bool can_drive() const override { return can_drive_; }
-  mcp::line::Answer<diagnostics::load::LoadReport> load(
-      const diagnostics::load::LoadRequest& request, const mcp::line::Stop& stop) override;
-  mcp::line::Answer<diagnostics::sweep::SweepRecord> sweep(
-      const diagnostics::sweep::SweepRequest& request, const mcp::line::Stop& stop) override;
+  mcp::line::Answer<tasks::load::LoadReport> load(
+      const tasks::load::LoadRequest& request, const mcp::line::Stop& stop) override;
+  mcp::line::Answer<tasks::sweep::SweepRecord> sweep(
+      const tasks::sweep::SweepRequest& request, const mcp::line::Stop& stop) override;
   std::optional<std::uint16_t> universe() const override;
 
   // What a watch is of: one fixture (none: the line's only unit), or the
@@ -98,7 +98,7 @@ class AppLine final : public mcp::line::Line {
   };
   // What a watch saw, and for a fixture watch the fixture.
   struct Watched {
-    diagnostics::watch::LineWatchReport report;
+    tasks::watch::LineWatchReport report;
     std::optional<rdm::Uid> fixture;
   };
   // Starts the line's monitor for the assistant and polls it, or attaches to
@@ -111,11 +111,11 @@ class AppLine final : public mcp::line::Line {
   // The left-alone refusal for `uid`, none when it is chosen.
   std::optional<std::string> refuse_left_alone(const rdm::Uid& uid) const;
   // Queues the snapshot's compact JSON for the application.
-  void hand_to_app(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+  void hand_to_app(const findings::snapshot::DiagnosticSnapshot& snapshot) const;
 
   std::shared_ptr<SessionCore> core_;
   std::optional<std::string> node_;
-  std::optional<diagnostics::running::Marking> marking_;
+  std::optional<state::running::Marking> marking_;
   std::optional<rdm::PortAddress> universe_;
   bool simulated_ = false;
   bool can_drive_ = false;

@@ -17,30 +17,30 @@
 
 #include <nlohmann/json.hpp>
 
-#include "veltrix/diagnostics/backup/manifest.hpp"
-#include "veltrix/diagnostics/backup/restore.hpp"
-#include "veltrix/diagnostics/backup/schedule.hpp"
-#include "veltrix/diagnostics/backup/scheduled.hpp"
+#include "veltrix/stores/backup/manifest.hpp"
+#include "veltrix/stores/backup/restore.hpp"
+#include "veltrix/stores/backup/schedule.hpp"
+#include "veltrix/stores/backup/scheduled.hpp"
 #include "veltrix/rdm/clock.hpp"
 
 namespace veltrix::session {
 
 std::optional<std::string> backup_data_dir();
-diagnostics::backup::Written backup_write(const std::string& folder,
+stores::backup::Written backup_write(const std::string& folder,
                                           const std::optional<nlohmann::json>& settings,
                                           rdm::Clock& clock = rdm::system_clock());
-diagnostics::backup::Plan backup_inspect(const std::string& archive);
+stores::backup::Plan backup_inspect(const std::string& archive);
 // Failed "{archive}: read what the backup holds before restoring it" without
 // an inspection of `archive`.
-diagnostics::backup::Plan backup_restore(const std::string& archive, bool include_unsigned);
-diagnostics::backup::Scheduled backup_scheduled(const diagnostics::backup::Schedule& schedule,
+stores::backup::Plan backup_restore(const std::string& archive, bool include_unsigned);
+stores::backup::Scheduled backup_scheduled(const stores::backup::Schedule& schedule,
                                                 std::optional<std::uint64_t> last_success,
                                                 const std::optional<nlohmann::json>& settings,
-                                                const diagnostics::backup::Zone& zone,
+                                                const stores::backup::Zone& zone,
                                                 rdm::Clock& clock = rdm::system_clock());
-std::optional<std::uint64_t> backup_due_at(const diagnostics::backup::Schedule& schedule,
+std::optional<std::uint64_t> backup_due_at(const stores::backup::Schedule& schedule,
                                            std::optional<std::uint64_t> last_success,
-                                           const diagnostics::backup::Zone& zone,
+                                           const stores::backup::Zone& zone,
                                            rdm::Clock& clock = rdm::system_clock());
 
 }  // namespace veltrix::session

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "veltrix/diagnostics/behaviour/known.hpp"
-#include "veltrix/diagnostics/behaviour/report.hpp"
-#include "veltrix/diagnostics/captures/saved_behaviour.hpp"
+#include "veltrix/knowledge/quirks/known.hpp"
+#include "veltrix/findings/behaviour/report.hpp"
+#include "veltrix/stores/captures/saved_behaviour.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -19,9 +19,9 @@ class Codec;
 namespace veltrix::session {
 
 struct BehaviourRun {
-  diagnostics::behaviour::BehaviourReport report;
-  std::optional<diagnostics::captures::SavedBehaviour> saved;
-  diagnostics::behaviour::KnownBehaviour known;
+  findings::behaviour::BehaviourReport report;
+  std::optional<stores::captures::SavedBehaviour> saved;
+  knowledge::quirks::KnownBehaviour known;
   friend bool operator==(const BehaviourRun&, const BehaviourRun&) = default;
 };
 

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "veltrix/core/io_error.hpp"
-#include "veltrix/diagnostics/backup/backup_error.hpp"
-#include "veltrix/diagnostics/library/library_error.hpp"
-#include "veltrix/diagnostics/load/load_error.hpp"
-#include "veltrix/diagnostics/manufacturer_pids/load_error.hpp"
-#include "veltrix/diagnostics/output/output_error.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/walk/walk_error.hpp"
-#include "veltrix/diagnostics/watch/choose.hpp"
+#include "veltrix/stores/backup/backup_error.hpp"
+#include "veltrix/knowledge/library/library_error.hpp"
+#include "veltrix/tasks/load/load_error.hpp"
+#include "veltrix/findings/manufacturer_pids/load_error.hpp"
+#include "veltrix/tasks/output/output_error.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/tasks/walk/walk_error.hpp"
+#include "veltrix/tasks/watch/choose.hpp"
 #include "veltrix/enttec/widget/enttec_error.hpp"
 #include "veltrix/json/error.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
@@ -35,7 +35,7 @@ class Error : public std::exception {
 
   static Error failed(std::string message);
   // The structured failure of `message`; its text is rendered in "en".
-  static Error widget(const diagnostics::text::Message& message);
+  static Error widget(const text::Message& message);
 
   Kind kind() const { return kind_; }
   bool is_widget() const { return kind_ == Kind::Widget; }
@@ -72,7 +72,7 @@ class InternalFailure : public std::runtime_error {
 // "widget-port-missing" {port}, "widget-port-denied" {port}, "widget-gone",
 // "widget-silent" {label, ms}, "widget-firmware" {major, minor},
 // "widget-other" {detail: the error's own sentence}.
-diagnostics::text::Message widget_message(const enttec::widget::EnttecError& error);
+text::Message widget_message(const enttec::widget::EnttecError& error);
 
 // A controller error: "widget-gone" when a transport failure carries the
 // widget's PortGone, else Failed with the error's sentence ("transport: ..."
@@ -82,19 +82,19 @@ Error to_error(const rdm::RdmError& error);
 Error to_error(const enttec::widget::EnttecError& error);
 Error to_error(const rdm::ParseUidError& error);
 // Its RDM case as the RdmError, else Failed.
-Error to_error(const diagnostics::output::OutputError& error);
+Error to_error(const tasks::output::OutputError& error);
 // The output hold's error of a show as the output error, else Failed with
 // the walk's sentence.
-Error to_error(const diagnostics::walk::WalkError& error);
+Error to_error(const tasks::walk::WalkError& error);
 // A load test's or a watch's error: the RDM or output error inside through
 // its own conversion, any other Failed with the sentence.
-Error to_error(const diagnostics::load::LoadError& error);
-Error to_error(const diagnostics::watch::WatchError& error);
+Error to_error(const tasks::load::LoadError& error);
+Error to_error(const tasks::watch::WatchError& error);
 // The library's signature window ("pid-library-stale", "pid-library-clock")
 // structured, else Failed with its sentence.
-Error to_error(const diagnostics::library::LibraryError& error);
-Error to_error(const diagnostics::backup::BackupError& error);
-Error to_error(const diagnostics::manufacturer_pids::LoadError& error);
+Error to_error(const knowledge::library::LibraryError& error);
+Error to_error(const stores::backup::BackupError& error);
+Error to_error(const findings::manufacturer_pids::LoadError& error);
 Error to_error(const IoError& error);
 Error to_error(const ::veltrix::json::Error& error);
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "veltrix/session/error.hpp"
-#include "veltrix/diagnostics/load/load_request.hpp"
+#include "veltrix/tasks/load/load_request.hpp"
 #include "veltrix/session/rig.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/session/wire_log.hpp"
@@ -218,7 +218,7 @@ std::vector<std::string> monitor_uids(Session& session);
 // The load request document: every key may be left out, or the six values
 // in order as an array with trailing ones left out; a key given twice is
 // "duplicate field `{key}`".
-diagnostics::load::LoadRequest load_request(std::string_view text);
+tasks::load::LoadRequest load_request(std::string_view text);
 // The load test of the one monitored unit, its request read as load_request
 // reads it before anything else: the plan, the started hold, the running
 // hold (none without one) and the report a stop hands over (none when there

@@ -16,20 +16,20 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/session_journal.hpp"
-#include "veltrix/diagnostics/monitor/line_session.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/watch/watch_report.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/tasks/monitor/session_journal.hpp"
+#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/tasks/watch/watch_report.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
 #include "veltrix/session/session_core.hpp"
 
 namespace veltrix::session {
 
-using Journals = std::vector<std::optional<diagnostics::captures::SessionWriter>>;
+using Journals = std::vector<std::optional<tasks::monitor::SessionWriter>>;
 
 // One round: under the controller lock, with `flags` on its cancellation
 // stack, every unit polled in order. The first unit whose poll fails ends the
@@ -37,27 +37,27 @@ using Journals = std::vector<std::optional<diagnostics::captures::SessionWriter>
 // were. Otherwise the round is counted and its events kept, then written to
 // the journals (a journal that fails is said on standard error). The round's
 // events, unit in front.
-Result<std::vector<diagnostics::monitor::LineEvent>, rdm::RdmError> poll_line(
+Result<std::vector<tasks::poll::LineEvent>, rdm::RdmError> poll_line(
     SessionCore& core, std::initializer_list<rdm::CancelFlag> flags,
-    diagnostics::monitor::LineSession& line, Journals& journals,
-    const diagnostics::text::Locale& locale);
+    tasks::monitor::LineSession& line, Journals& journals,
+    const text::Locale& locale);
 
 // One entry per baseline, the i-th journal path to the i-th unit; new to the
 // bench without a store, else when the store has not seen the unit.
-std::vector<diagnostics::watch::WatchedUnit> watched_units(
-    std::span<const diagnostics::snapshot::DiagnosticSnapshot* const> baselines,
+std::vector<tasks::watch::WatchedUnit> watched_units(
+    std::span<const findings::snapshot::DiagnosticSnapshot* const> baselines,
     std::span<const std::optional<std::string>> paths,
-    const std::optional<diagnostics::captures::Captures>& store);
+    const std::optional<stores::captures::Captures>& store);
 
 // Ends every running load of the line under the controller lock, then files each
 // unit's ended runs in its journal ("veltrix: could not file the load run of
 // {uid}: {error}" on standard error when that fails).
-void end_loads(diagnostics::monitor::LineSession& line, SessionCore& core, Journals& journals,
-               const diagnostics::text::Locale& locale);
+void end_loads(tasks::monitor::LineSession& line, SessionCore& core, Journals& journals,
+               const text::Locale& locale);
 
 // Drops the load runs' running-task marker once no unit is under load; a
 // load whose output could not be ended leaves it in the marker, for recovery.
-void unmark_ended_load(const diagnostics::monitor::LineSession& line, std::mutex& lock,
-                       std::optional<diagnostics::running::TaskGuard>& task);
+void unmark_ended_load(const tasks::monitor::LineSession& line, std::mutex& lock,
+                       std::optional<state::running::TaskGuard>& task);
 
 }  // namespace veltrix::session

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/sweep/sweep_column.hpp"
-#include "veltrix/diagnostics/sweep/sweep_record.hpp"
-#include "veltrix/diagnostics/walk/walk_plan.hpp"
+#include "veltrix/tasks/sweep/sweep_column.hpp"
+#include "veltrix/tasks/sweep/sweep_record.hpp"
+#include "veltrix/tasks/walk/walk_plan.hpp"
 
 namespace veltrix::session {
 
@@ -25,13 +25,13 @@ inline constexpr const char* kNoModeSweep = "no mode sweep in progress";
 inline constexpr const char* kNotSweepWithWayBack = "that task is not a mode sweep with a way back";
 
 struct ModeSweepStart {
-  diagnostics::sweep::Original original;  // what finishing puts back
+  tasks::sweep::Original original;  // what finishing puts back
   std::vector<std::uint8_t> pending;      // the modes to enter, in order
 };
 
 struct ModeSweepStep {
-  diagnostics::sweep::SweepColumn column;            // the mode just entered
-  std::optional<diagnostics::walk::WalkPlan> plan;  // the walk started in it
+  tasks::sweep::SweepColumn column;            // the mode just entered
+  std::optional<tasks::walk::WalkPlan> plan;  // the walk started in it
 };
 
 }  // namespace veltrix::session

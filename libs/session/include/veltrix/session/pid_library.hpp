@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/library/inventory.hpp"
-#include "veltrix/diagnostics/library/library.hpp"
-#include "veltrix/diagnostics/library/update.hpp"
-#include "veltrix/diagnostics/library/version.hpp"
+#include "veltrix/knowledge/library/inventory.hpp"
+#include "veltrix/knowledge/library/library.hpp"
+#include "veltrix/knowledge/library/update.hpp"
+#include "veltrix/knowledge/library/version.hpp"
 
 namespace veltrix::session {
 
@@ -35,7 +35,7 @@ struct LibraryTrust {
 };
 
 // The library on these folders.
-diagnostics::library::Library library(std::string_view bundled, std::string_view user,
+knowledge::library::Library library(std::string_view bundled, std::string_view user,
                                       const std::optional<LibraryTrust>& trust = std::nullopt);
 
 // The time limit of each request: `timeout_s` must be finite, zero or more and
@@ -55,19 +55,19 @@ std::vector<std::string> pid_library_files(std::string_view bundled, std::string
 // reads, of both folders in order. Never fails.
 std::optional<std::string> pid_library_file_for(std::string_view bundled, std::string_view user,
                                                 std::uint16_t manufacturer_id);
-std::optional<diagnostics::library::Version> pid_library_installed(
+std::optional<knowledge::library::Version> pid_library_installed(
     std::string_view bundled, std::string_view user, const std::optional<LibraryTrust>& trust = std::nullopt);
 // Failed "invalid locale \"{tag}\": {reason}" for a locale that does not parse.
-diagnostics::library::Inventory pid_library_inventory(std::string_view bundled, std::string_view user,
+knowledge::library::Inventory pid_library_inventory(std::string_view bundled, std::string_view user,
                                                       std::string_view locale, bool simulated,
                                                       const std::optional<LibraryTrust>& trust = std::nullopt);
 // None when there is nothing to install.
-std::optional<diagnostics::library::Update> pid_library_check(
+std::optional<knowledge::library::Update> pid_library_check(
     std::string_view bundled, std::string_view user, std::string_view url, double timeout_s,
     const std::optional<LibraryTrust>& trust = std::nullopt);
-diagnostics::library::Applied pid_library_update(std::string_view bundled, std::string_view user,
+knowledge::library::Applied pid_library_update(std::string_view bundled, std::string_view user,
                                                  std::string_view url, double timeout_s,
-                                                 const diagnostics::library::Update& offer,
+                                                 const knowledge::library::Update& offer,
                                                  const std::optional<LibraryTrust>& trust = std::nullopt);
 
 }  // namespace veltrix::session

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/edit/plan/applied_plan.hpp"
+#include "veltrix/tasks/edit/plan/applied_plan.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {
@@ -18,7 +18,7 @@ namespace veltrix::session {
 struct PlanProgress {
   std::uint64_t of = 0;                                  // the rows the plan sends
   std::optional<rdm::Uid> sending;                       // the unit being written now
-  std::vector<diagnostics::edit::plan::RowResult> rows;  // the rows done so far, in order
+  std::vector<tasks::edit::plan::RowResult> rows;  // the rows done so far, in order
 
   friend bool operator==(const PlanProgress&, const PlanProgress&) = default;
 };

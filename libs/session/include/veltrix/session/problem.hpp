@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/applog/panic.hpp"
+#include "veltrix/state/applog/panic.hpp"
 #include "veltrix/session/wire_log.hpp"
 
 namespace veltrix::session {
@@ -24,8 +24,8 @@ enum class LogLevel : std::uint8_t { Info = 1, Warn = 2, Error = 3 };
 // Starts the log in its folder (VELTRIX_LOG_DIR, else "logs" in the data
 // folder) and gives the previous run's failure record, kept until dismissed.
 // Without a folder nothing starts and nothing is given.
-std::optional<diagnostics::applog::Panic> start_app_log(std::string_view os);
-std::optional<diagnostics::applog::Panic> start_app_log_in(const std::filesystem::path& dir,
+std::optional<state::applog::Panic> start_app_log(std::string_view os);
+std::optional<state::applog::Panic> start_app_log_in(const std::filesystem::path& dir,
                                                           std::string_view os);
 // Dropped without a trace before the log has started.
 void log_line(LogLevel level, std::string_view message);

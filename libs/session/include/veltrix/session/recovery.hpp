@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/running/running_file.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
+#include "veltrix/state/running/running_file.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -29,7 +29,7 @@ struct InterruptedRun {
   std::uint32_t pid = 0;
   std::string program;
   std::uint64_t started_at_unix_ms = 0;
-  std::vector<diagnostics::running::Task> tasks;
+  std::vector<state::running::Task> tasks;
   friend bool operator==(const InterruptedRun&, const InterruptedRun&) = default;
 };
 // JSON: path, host, pid, program, started_at_unix_ms, tasks.
@@ -49,7 +49,7 @@ void recover_discard(const std::string& running_path, std::uint64_t task_id);
 // Failed "that task has no file of that kind to recover" for another task.
 std::string recover_file_walk(const std::string& running_path, std::uint64_t task_id);
 // Closes a monitor task's journal with a summary rebuilt from its polls.
-diagnostics::monitor::SessionSummary recover_close_session(const std::string& running_path, std::uint64_t task_id);
+tasks::monitor::SessionSummary recover_close_session(const std::string& running_path, std::uint64_t task_id);
 // Sends the node's universe a frame at zero unless something else is output
 // there; a sentence for the technician.
 std::string recover_end_node_output(const std::string& running_path, std::uint64_t task_id);

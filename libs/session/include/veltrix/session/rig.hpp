@@ -26,11 +26,11 @@
 
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/artnet/rig.hpp"
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
+#include "veltrix/text/message.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/session/settings.hpp"
 
@@ -75,8 +75,8 @@ struct UniverseDiscovery {
   std::optional<std::string> error;
   // The line's roster against its previous visit, and what it could not
   // settle (findings in the rig's locale); none and empty when it failed.
-  std::optional<diagnostics::roster::Roster> roster;
-  std::vector<diagnostics::assess::UnresolvedUid> unresolved;
+  std::optional<tasks::roster::Roster> roster;
+  std::vector<findings::assess::UnresolvedUid> unresolved;
   friend bool operator==(const UniverseDiscovery&, const UniverseDiscovery&) = default;
 };
 // JSON: universe, port_address, node, uids, error (absent ones left out);
@@ -84,7 +84,7 @@ struct UniverseDiscovery {
 const ::veltrix::json::Codec& json_codec(const UniverseDiscovery*);
 
 struct RigDiscovery {
-  std::vector<diagnostics::line::LineFinding> across;  // units seen on several universes
+  std::vector<findings::line::LineFinding> across;  // units seen on several universes
   std::vector<UniverseDiscovery> universes;            // one per line, in line order
   friend bool operator==(const RigDiscovery&, const RigDiscovery&) = default;
 };
@@ -117,7 +117,7 @@ class Rig {
   Rig& operator=(const Rig&) = delete;
 
   std::vector<std::shared_ptr<Session>> lines() const { return lines_; }
-  const std::vector<diagnostics::text::Message>& notices() const { return notices_; }
+  const std::vector<text::Message>& notices() const { return notices_; }
   const std::shared_ptr<Settings>& settings() const { return settings_; }
 
   // Runs `work` on every line, one thread per line in batches of at most 64;
@@ -129,7 +129,7 @@ class Rig {
   // threw adds nothing.
   std::vector<std::string> release_line();
   // The notices as sentences in the shared locale, and those as JSON.
-  std::vector<diagnostics::text::Sentence> notice_sentences() const;
+  std::vector<text::Sentence> notice_sentences() const;
   std::string notices_json() const;
   // Discovery on every line at once (`fresh`: from scratch); a line that
   // fails is an entry with its error, never the call's failure.
@@ -152,12 +152,12 @@ class Rig {
   std::string mcp_new_remote_password();
 
  private:
-  Rig(std::vector<std::shared_ptr<Session>> lines, std::vector<diagnostics::text::Message> notices,
+  Rig(std::vector<std::shared_ptr<Session>> lines, std::vector<text::Message> notices,
       std::shared_ptr<Settings> settings)
       : lines_(std::move(lines)), notices_(std::move(notices)), settings_(std::move(settings)) {}
 
   std::vector<std::shared_ptr<Session>> lines_;
-  std::vector<diagnostics::text::Message> notices_;
+  std::vector<text::Message> notices_;
   std::shared_ptr<Settings> settings_;
   ServerSlot server_;  // goes first: a running server is stopped before the lines are let go
 };

@@ -27,56 +27,56 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/captures/repair_note.hpp"
-#include "veltrix/diagnostics/captures/saved_snapshot.hpp"
-#include "veltrix/diagnostics/captures/saved_template.hpp"
-#include "veltrix/diagnostics/template/apply_report.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/output/hold_plan.hpp"
-#include "veltrix/diagnostics/output/hold_report.hpp"
-#include "veltrix/diagnostics/symptom/reading.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/diagnostics/compare/comparison.hpp"
-#include "veltrix/diagnostics/profile/profile_export.hpp"
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
-#include "veltrix/diagnostics/quirks/quirk_report.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/edit/edit_report.hpp"
-#include "veltrix/diagnostics/load/load_hold.hpp"
-#include "veltrix/diagnostics/load/load_planned.hpp"
-#include "veltrix/diagnostics/load/load_request.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/line_session.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
-#include "veltrix/diagnostics/edit/personalities.hpp"
-#include "veltrix/diagnostics/edit/plan/applied_plan.hpp"
-#include "veltrix/diagnostics/edit/plan/checked_plan.hpp"
-#include "veltrix/diagnostics/edit/plan/line_unit.hpp"
-#include "veltrix/diagnostics/edit/plan/plan.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
-#include "veltrix/diagnostics/rig/rig.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/stores/captures/repair_note.hpp"
+#include "veltrix/stores/captures/saved_snapshot.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/tasks/template/apply_report.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/output/hold_plan.hpp"
+#include "veltrix/tasks/output/hold_report.hpp"
+#include "veltrix/findings/symptom/reading.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
+#include "veltrix/findings/compare/comparison.hpp"
+#include "veltrix/knowledge/profile/profile_export.hpp"
+#include "veltrix/knowledge/quirks/profile_slots.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/tasks/edit/edit_report.hpp"
+#include "veltrix/tasks/load/load_hold.hpp"
+#include "veltrix/tasks/load/load_planned.hpp"
+#include "veltrix/tasks/load/load_request.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
+#include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
+#include "veltrix/text/sentence.hpp"
+#include "veltrix/tasks/edit/personalities.hpp"
+#include "veltrix/tasks/edit/plan/applied_plan.hpp"
+#include "veltrix/tasks/edit/plan/checked_plan.hpp"
+#include "veltrix/tasks/edit/plan/line_unit.hpp"
+#include "veltrix/tasks/edit/plan/plan.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
+#include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
+#include "veltrix/tasks/rig/rig.hpp"
 #include "veltrix/rdm/pid/config/preset.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/rdm/device_identity.hpp"
-#include "veltrix/diagnostics/secrets/secrets.hpp"
-#include "veltrix/diagnostics/export/pid_export.hpp"
-#include "veltrix/diagnostics/finish/finish_report.hpp"
-#include "veltrix/diagnostics/gdtf/library.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
-#include "veltrix/diagnostics/identify/identify_walk.hpp"
-#include "veltrix/diagnostics/identify/unlabelled.hpp"
-#include "veltrix/diagnostics/walk/walk_plan.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
-#include "veltrix/diagnostics/walk/walk_view.hpp"
-#include "veltrix/diagnostics/share/client.hpp"
-#include "veltrix/diagnostics/share/fetch.hpp"
-#include "veltrix/diagnostics/share/shortlist.hpp"
+#include "veltrix/state/secrets/secrets.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/findings/finish/finish_report.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
+#include "veltrix/tasks/identify/identify_walk.hpp"
+#include "veltrix/tasks/identify/unlabelled.hpp"
+#include "veltrix/tasks/walk/walk_plan.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
+#include "veltrix/tasks/walk/walk_view.hpp"
+#include "veltrix/knowledge/share/client.hpp"
+#include "veltrix/knowledge/share/fetch.hpp"
+#include "veltrix/knowledge/share/shortlist.hpp"
 #include "veltrix/session/behaviour_run.hpp"
 #include "veltrix/session/share_records.hpp"
 #include "veltrix/enttec/port_listing.hpp"
@@ -93,7 +93,7 @@
 namespace veltrix::json {
 class Codec;
 }
-namespace veltrix::diagnostics::sweep {
+namespace veltrix::tasks::sweep {
 class ModeSweep;
 }
 
@@ -143,8 +143,8 @@ const ::veltrix::json::Codec& json_codec(const Presence*);
 // A symptom offered to the technician: its name in the session's locale and
 // its stored name. JSON: {"name": Sentence, "symptom": "flickers"}.
 struct SymptomName {
-  diagnostics::text::Sentence name;
-  diagnostics::symptom::Symptom symptom{};
+  text::Sentence name;
+  findings::symptom::Symptom symptom{};
   friend bool operator==(const SymptomName&, const SymptomName&) = default;
 };
 const ::veltrix::json::Codec& json_codec(const SymptomName*);
@@ -152,11 +152,11 @@ const ::veltrix::json::Codec& json_codec(const SymptomName*);
 // One round of the monitor as the application is shown it.
 struct MonitorPoll {
   bool cut = false;  // cut short by cancel_poll: no events, no samples
-  std::optional<diagnostics::load::LoadReport> ended_load;  // one unit: a run ended since the last poll
-  std::vector<diagnostics::monitor::LineEvent> events;
-  std::optional<diagnostics::load::LoadHold> load;  // one unit: its running load
-  std::optional<diagnostics::monitor::LeanSample> sample;  // one unit: its newest sample
-  std::vector<std::optional<diagnostics::monitor::LeanSample>> samples;  // per unit, in monitor order
+  std::optional<tasks::load::LoadReport> ended_load;  // one unit: a run ended since the last poll
+  std::vector<tasks::poll::LineEvent> events;
+  std::optional<tasks::load::LoadHold> load;  // one unit: its running load
+  std::optional<tasks::poll::LeanSample> sample;  // one unit: its newest sample
+  std::vector<std::optional<tasks::poll::LeanSample>> samples;  // per unit, in monitor order
 };
 // The poll document: keys sorted at every depth, `round_trip_us` left out
 // for a unit that did not answer.
@@ -164,16 +164,16 @@ nlohmann::json poll_document(const MonitorPoll& poll);
 
 // A channel walk picked back up: its plan and its record so far.
 struct WalkResumed {
-  diagnostics::walk::WalkPlan plan;
-  diagnostics::walk::WalkRecord record;
+  tasks::walk::WalkPlan plan;
+  tasks::walk::WalkRecord record;
 };
 
 // The start of a monitor over several units: each watched unit's baseline
 // in monitor order, and a "watch-baseline-failed" sentence per unit left
 // out.
 struct LineStart {
-  std::vector<diagnostics::snapshot::DiagnosticSnapshot> baseline;
-  std::vector<diagnostics::text::Sentence> fail;
+  std::vector<findings::snapshot::DiagnosticSnapshot> baseline;
+  std::vector<text::Sentence> fail;
 };
 // {"baseline": [...], "fail": [...]}, keys sorted at every depth.
 nlohmann::json line_start_document(const LineStart& start);
@@ -273,7 +273,7 @@ class Session {
   void set_profiles_dir(const std::optional<std::string>& dir);
   // The model files of that folder (with the samples on a simulated line),
   // loaded afresh; no session lock is held while loading.
-  diagnostics::quirks::ProfileLibrary profile_library() const;
+  knowledge::quirks::ProfileLibrary profile_library() const;
 
   // --- discovery, presence and chosen units (refused under load with kUnderLoad)
   // Who answers, in the order found; `fresh` has a transport that keeps a
@@ -287,9 +287,9 @@ class Session {
   // Never waits: the running discovery sees it at its next report.
   void stop_discovery();
   std::optional<DiscoverProgress> discovery_progress() const;
-  std::optional<diagnostics::roster::Roster> discovery_roster() const;
+  std::optional<tasks::roster::Roster> discovery_roster() const;
   // What the last discovery could not settle, with findings in the locale.
-  std::vector<diagnostics::assess::UnresolvedUid> discovery_unresolved();
+  std::vector<findings::assess::UnresolvedUid> discovery_unresolved();
   // The chosen ones of `uids`, probed in order; a unit heard but not
   // understood counts as answering. Fails on the first error of the line.
   std::vector<Presence> presence(const std::vector<rdm::Uid>& uids, const std::vector<rdm::Uid>& silent);
@@ -312,12 +312,12 @@ class Session {
   void identify_walk_start(const std::vector<std::string>& uids);
   // Puts the lit unit out and lights the next that takes identify; Failed
   // "no identify walk in progress" once the walk has run out.
-  diagnostics::identify::WalkStep identify_walk_step();
+  tasks::identify::WalkStep identify_walk_step();
   // Puts the lit unit out and ends the walk; empty without a walk.
-  std::vector<diagnostics::scan::FailedFixture> identify_walk_stop();
+  std::vector<tasks::scan::FailedFixture> identify_walk_stop();
   std::optional<rdm::Uid> identify_walk_current();
   // Lights every unit whose DEVICE_LABEL is blank or unknown; they stay lit.
-  diagnostics::identify::UnlabelledReport identify_unlabelled(const std::vector<rdm::Uid>& uids);
+  tasks::identify::UnlabelledReport identify_unlabelled(const std::vector<rdm::Uid>& uids);
   // Identify on or off, the right way round for the model; a failed
   // DEVICE_INFO read fails it with nothing sent.
   void set_identify_lit(const rdm::Uid& uid, bool lit);
@@ -327,16 +327,16 @@ class Session {
   // the captures store; refused under load with kUnderLoad. Stopped by
   // cancel_snapshot or the line's release. A snapshot that cannot be filed
   // is still returned (the last saved path then none).
-  std::shared_ptr<const diagnostics::snapshot::DiagnosticSnapshot> snapshot(const rdm::Uid& uid);
+  std::shared_ptr<const findings::snapshot::DiagnosticSnapshot> snapshot(const rdm::Uid& uid);
   // Stops the snapshot running now; never waits, and never reaches the next one.
   void cancel_snapshot() noexcept;
   // The unit's filed snapshots, newest first, with their notes; none without a store.
-  std::vector<diagnostics::captures::SavedSnapshot> saved_snapshots(const rdm::Uid& uid) const;
+  std::vector<stores::captures::SavedSnapshot> saved_snapshots(const rdm::Uid& uid) const;
   // The snapshots in time order, in the session's locale.
-  diagnostics::compare::Comparison compare(const diagnostics::snapshot::DiagnosticSnapshot& a,
-                                           const diagnostics::snapshot::DiagnosticSnapshot& b) const;
-  diagnostics::quirks::QuirkReport quirks(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
-  diagnostics::profile::ProfileSlots profile_slots(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+  findings::compare::Comparison compare(const findings::snapshot::DiagnosticSnapshot& a,
+                                           const findings::snapshot::DiagnosticSnapshot& b) const;
+  knowledge::quirks::QuirkReport quirks(const findings::snapshot::DiagnosticSnapshot& snapshot) const;
+  knowledge::quirks::ProfileSlots profile_slots(const findings::snapshot::DiagnosticSnapshot& snapshot) const;
   // The rig sheet of snapshot texts (every universe of a rig or one line):
   // its rows as a JSON array and as CSV, in this session's locale and with
   // its model files; the sensors sheet uses nothing of the session.
@@ -344,21 +344,21 @@ class Session {
   std::string rig_csv(const std::vector<std::string>& snapshots_json) const;
   static std::string rig_sensors_csv(const std::vector<std::string>& snapshots_json);
   // The same over snapshots already read (a client's cache of them).
-  std::vector<diagnostics::rig::RigRow> rig_rows(
-      std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots) const;
-  std::string rig_csv(std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots) const;
-  static std::string rig_sensors_csv(std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots);
+  std::vector<tasks::rig::RigRow> rig_rows(
+      std::span<const findings::snapshot::DiagnosticSnapshot> snapshots) const;
+  std::string rig_csv(std::span<const findings::snapshot::DiagnosticSnapshot> snapshots) const;
+  static std::string rig_sensors_csv(std::span<const findings::snapshot::DiagnosticSnapshot> snapshots);
   // What the units' snapshots say of the line as a whole (shared addresses,
   // overlaps, ...), in the session's locale, worst first; sends nothing.
-  std::vector<diagnostics::line::LineFinding> line_findings(
-      std::span<const diagnostics::snapshot::DiagnosticSnapshot> snapshots) const;
+  std::vector<findings::line::LineFinding> line_findings(
+      std::span<const findings::snapshot::DiagnosticSnapshot> snapshots) const;
 
   // --- channel walks (walks.cpp): one walk per line, its journal kept as it
   // goes in the captures store and its task in the running-task marker
   // Plans the walk from the snapshot and the unit's model file and starts it
   // (levels go out in a 512-slot frame with `full_frame`); a walk already
   // open ends, its output stopped, and is filed as incomplete.
-  diagnostics::walk::WalkPlan channel_walk_start(const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
+  tasks::walk::WalkPlan channel_walk_start(const findings::snapshot::DiagnosticSnapshot& snapshot,
                                                  bool full_frame);
   // The walk task `task_id` of the marker of a process that is gone, rebuilt
   // from its journal and continued here; Failed "that task is not a walk
@@ -367,26 +367,26 @@ class Session {
   // Ends the walk (its output stopped) and files it; none without a walk.
   // During a sweep's walk, the record of the sweep's current mode. Failed
   // "saving the walk of {uid}: {error}" when it cannot be filed.
-  std::optional<diagnostics::walk::WalkRecord> channel_walk_finish();
+  std::optional<tasks::walk::WalkRecord> channel_walk_finish();
   std::optional<rdm::Uid> channel_walk_uid();
   // Puts one level of a walked channel on the wire, the rest of the unit as
   // the plan holds it; the first show that succeeds checks where the unit is.
-  diagnostics::walk::WalkView channel_walk_show(std::uint16_t channel, std::uint32_t step);
+  tasks::walk::WalkView channel_walk_show(std::uint16_t channel, std::uint32_t step);
   // The technician's verdict on a walked channel (a note is trimmed; none
   // when blank); refused when the level shown has been taken off the wire.
-  void channel_walk_mark(std::uint16_t channel, diagnostics::walk::Verdict verdict,
+  void channel_walk_mark(std::uint16_t channel, tasks::walk::Verdict verdict,
                          const std::optional<std::string>& note);
   // The unit's filed walks, as the captures store lists them; none without a store.
-  std::vector<diagnostics::walk::WalkRecord> walks(const rdm::Uid& uid) const;
+  std::vector<tasks::walk::WalkRecord> walks(const rdm::Uid& uid) const;
 
   // --- DMX output
   // Holds the plan's levels on the line (the transport keeps sending them);
   // the first hold of a session marks an "output" task until output stops.
   // Failed "Veltrix is closing and has taken its output off the line;
   // nothing more is sent" once the line is released.
-  diagnostics::output::HoldReport hold_dmx(const diagnostics::output::HoldPlan& plan);
+  tasks::output::HoldReport hold_dmx(const tasks::output::HoldPlan& plan);
   // What the line holds now, whoever set it: every slot above zero.
-  std::optional<diagnostics::output::HoldReport> held_dmx();
+  std::optional<tasks::output::HoldReport> held_dmx();
   // Ends the line's output and drops the output task's entry: the rendered
   // "dmx-stopped-at-zero" where the transport leaves the node repeating
   // zeros, else "dmx-stopped". A failure to stop keeps the entry.
@@ -400,40 +400,40 @@ class Session {
   // --- complaints and notes (files of the captures store; the line is never touched)
   std::vector<SymptomName> symptoms() const;
   // The symptoms of the unit's newest note that carries some; none when none does.
-  std::vector<diagnostics::symptom::Symptom> complaint(const rdm::Uid& uid) const;
+  std::vector<findings::symptom::Symptom> complaint(const rdm::Uid& uid) const;
   // A note of the symptoms (sorted, no repeats; an empty list clears the
   // complaint). Failed "saving is off: nowhere to keep a complaint" without
   // a store, "noting {uid}: {error}" when it cannot be written.
   std::string set_complaint(const rdm::Uid& uid, std::optional<std::uint64_t> about_unix_ms,
-                            const std::vector<diagnostics::symptom::Symptom>& symptoms);
-  std::vector<diagnostics::symptom::SymptomReading> read_complaint(
-      const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
-      const std::vector<diagnostics::line::LineFinding>& line_findings,
-      const std::vector<diagnostics::symptom::Symptom>& symptoms) const;
+                            const std::vector<findings::symptom::Symptom>& symptoms);
+  std::vector<findings::symptom::SymptomReading> read_complaint(
+      const findings::snapshot::DiagnosticSnapshot& snapshot,
+      const std::vector<findings::line::LineFinding>& line_findings,
+      const std::vector<findings::symptom::Symptom>& symptoms) const;
   // Failed "saving is off: nowhere to keep a note", or "noting {uid}:
   // {error}" ("empty note", over 8192 bytes, not written).
   std::string add_note(const rdm::Uid& uid, std::optional<std::uint64_t> about_unix_ms, std::string_view text);
   // Only a "-note.json" file inside the captures folder; Failed "{path}: {error}".
   void delete_note(const std::string& path);
-  std::vector<diagnostics::captures::SavedNote> notes(const rdm::Uid& uid) const;
+  std::vector<stores::captures::SavedNote> notes(const rdm::Uid& uid) const;
   // The "quirk-label-ignored" sentence when the model's file says it drops labels.
   std::optional<std::string> label_note(std::uint16_t manufacturer_id, std::uint16_t model_id) const;
 
   // --- settings templates (the controller held for a whole read or apply)
-  diagnostics::template_::SettingsTemplate read_template(const rdm::Uid& uid);
+  tasks::template_::SettingsTemplate read_template(const rdm::Uid& uid);
   // Failed "saving is off: nowhere to keep a template" without a store,
   // "filing the template: {error}" when it cannot be written.
-  std::string save_template(const diagnostics::template_::SettingsTemplate& settings_template);
+  std::string save_template(const tasks::template_::SettingsTemplate& settings_template);
   // The template filed at `path` (any path); Failed "{path}: {error}".
-  static diagnostics::template_::SettingsTemplate read_saved_template(const std::string& path);
+  static tasks::template_::SettingsTemplate read_saved_template(const std::string& path);
   // The stored templates sorted by name; none without a store.
-  std::vector<diagnostics::captures::SavedTemplate> saved_templates() const;
+  std::vector<tasks::template_::SavedTemplate> saved_templates() const;
   // Only a ".json" file directly in the templates folder; Failed "{path}: {error}".
   void delete_saved_template(const std::string& path);
   // Each unit in the order given: the reference unit, a silent unit and one
   // of another model or firmware are left alone. A failing line ends the
   // apply; what was already changed is written to the log first.
-  diagnostics::template_::ApplyReport apply_template(const diagnostics::template_::SettingsTemplate& settings_template,
+  tasks::template_::ApplyReport apply_template(const tasks::template_::SettingsTemplate& settings_template,
                                                      const std::vector<rdm::Uid>& uids, bool dry_run);
 
   // --- settings writes: one SET each to the root device (record_sensors to
@@ -457,35 +457,35 @@ class Session {
   // stays silent gives the "edit-label-ignored" sentence.
   void set_device_label(const rdm::Uid& uid, std::string_view label);
   // The edits that check first, send, and read back.
-  diagnostics::edit::EditReport set_address(const rdm::Uid& uid, std::uint16_t address);
-  diagnostics::edit::EditReport set_personality(const rdm::Uid& uid, std::uint8_t number);
-  diagnostics::edit::Personalities personalities(const rdm::Uid& uid);
+  tasks::edit::EditReport set_address(const rdm::Uid& uid, std::uint16_t address);
+  tasks::edit::EditReport set_personality(const rdm::Uid& uid, std::uint8_t number);
+  tasks::edit::Personalities personalities(const rdm::Uid& uid);
   // --- readdressing a line by plan (plans.cpp)
   // The chosen units as a plan reads them (DEVICE_INFO, DEVICE_LABEL, the
   // personalities, the model files), in the order given; a unit that does
   // not answer DEVICE_INFO is left out. Stops with the line's failure or a
   // cancel (the line released).
-  std::vector<diagnostics::edit::plan::LineUnit> plan_line(const std::vector<std::string>& uids);
+  std::vector<tasks::edit::plan::LineUnit> plan_line(const std::vector<std::string>& uids);
   // The plan checked against the line in the session's locale; sends nothing.
-  diagnostics::edit::plan::CheckedPlan plan_check(std::span<const diagnostics::edit::plan::LineUnit> line,
-                                                  const diagnostics::edit::plan::Plan& plan) const;
+  tasks::edit::plan::CheckedPlan plan_check(std::span<const tasks::edit::plan::LineUnit> line,
+                                                  const tasks::edit::plan::Plan& plan) const;
   // The plan with its rows moved as `uid` changing to `personality` asks;
   // sends nothing.
-  diagnostics::edit::plan::Plan plan_reflow(std::span<const diagnostics::edit::plan::LineUnit> line,
-                                            const diagnostics::edit::plan::Plan& plan, const rdm::Uid& uid,
+  tasks::edit::plan::Plan plan_reflow(std::span<const tasks::edit::plan::LineUnit> line,
+                                            const tasks::edit::plan::Plan& plan, const rdm::Uid& uid,
                                             std::uint8_t personality) const;
   // Sends the plan row by row, holding the controller throughout, and keeps
   // what it replaced for plan_put_back. Refused for a unit left alone, as a
   // sweep is refused, for a row that cannot be sent, and while DMX is held
   // or a load runs. The line failing is no error: its row says so and the
   // plan stops there. cancel_plan (or releasing the line) stops it between rows.
-  diagnostics::edit::plan::AppliedPlan plan_apply(std::span<const diagnostics::edit::plan::LineUnit> line,
-                                                  const diagnostics::edit::plan::Plan& plan);
+  tasks::edit::plan::AppliedPlan plan_apply(std::span<const tasks::edit::plan::LineUnit> line,
+                                                  const tasks::edit::plan::Plan& plan);
   // The plan being applied so far; none between plans.
   std::optional<PlanProgress> plan_progress() const;
   // The plan that puts back every unit the applied plans changed, to what it
   // had before the first of them, in UID order; none when nothing changed.
-  std::optional<diagnostics::edit::plan::Plan> plan_put_back() const;
+  std::optional<tasks::edit::plan::Plan> plan_put_back() const;
   // Stops a plan being applied after its current row; a cancel before the
   // apply starts is lost. Takes no lock.
   void cancel_plan() noexcept;
@@ -501,11 +501,11 @@ class Session {
   // record. A unit's refusal is a problem in the report; the line failing, a
   // cancel, DEVICE_INFO or the closing report failing fail the call (what was
   // already done to the unit then goes to the application log).
-  diagnostics::finish::FinishReport finish_repair(const rdm::Uid& uid, bool new_lamp, bool record_sensors,
+  findings::finish::FinishReport finish_repair(const rdm::Uid& uid, bool new_lamp, bool record_sensors,
                                                   const std::optional<std::string>& note);
   // Failed "saving is off: there is no history to read" without a captures
   // store, "{uid}: no report of this unit is saved" without a report.
-  diagnostics::repair_sheet::RepairSheet repair_sheet(const rdm::Uid& uid,
+  tasks::repair_sheet::RepairSheet repair_sheet(const rdm::Uid& uid,
                                                       const std::optional<std::string>& shop) const;
 
   // --- the RDM behaviour check (behaviour_check.cpp): the controller held
@@ -518,7 +518,7 @@ class Session {
   // only GETs to the root device, the controller held throughout; what the
   // unit would not give is a read problem, only DEVICE_INFO, the identity,
   // the line and the NACK descriptions can fail the call.
-  diagnostics::profile::ProfileExport capture_profile(const rdm::Uid& uid, bool share);
+  knowledge::profile::ProfileExport capture_profile(const rdm::Uid& uid, bool share);
 
   // --- manufacturer parameter tables (pid_tables.cpp)
   // Replaces the tables with those of the parameter library on these folders
@@ -532,11 +532,11 @@ class Session {
   std::string manufacturer_pids_summary() const;
   // What the unit describes of its private PIDs beside the loaded tables,
   // in the session's locale.
-  diagnostics::export_::PidExport export_pids(const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
+  knowledge::export_::PidExport export_pids(const findings::snapshot::DiagnosticSnapshot& snapshot,
                                               bool share) const;
   // The export's table file text (pretty, one final line feed, English), or
   // the empty text when it would hold no entry and no wanted PID.
-  std::string export_pids_file(const diagnostics::snapshot::DiagnosticSnapshot& snapshot, bool share) const;
+  std::string export_pids_file(const findings::snapshot::DiagnosticSnapshot& snapshot, bool share) const;
 
   // --- GDTF (gdtf.cpp)
   // The folder set, else the default (VELTRIX_GDTF_DIR, else "gdtf" in the
@@ -547,8 +547,8 @@ class Session {
   // brings back the default.
   void set_gdtf_dir(const std::optional<std::string>& dir);
   // The folder's files, read afresh within the session's read budget.
-  diagnostics::gdtf::GdtfLibrary gdtf_library() const;
-  diagnostics::gdtf::GdtfMatch gdtf_match(const diagnostics::snapshot::DiagnosticSnapshot& snapshot) const;
+  knowledge::gdtf::GdtfLibrary gdtf_library() const;
+  knowledge::gdtf::GdtfMatch gdtf_match(const findings::snapshot::DiagnosticSnapshot& snapshot) const;
   // Writes the simulator's two sample files into the folder (made when
   // missing), each replaced whole; the number written. Failed "no folder to
   // write GDTF samples into", or "{folder}: {error}".
@@ -557,28 +557,28 @@ class Session {
   // --- the GDTF Share (share.cpp)
   // The credential store of the sign-in, opened on first use (the keychain,
   // else a sealed file in the data folder, else memory).
-  diagnostics::secrets::Secrets& share_secrets();
+  state::secrets::Secrets& share_secrets();
   // Uses `store` from now on (a test's memory store).
-  void use_share_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store);
+  void use_share_secrets(std::unique_ptr<state::secrets::Secrets> store);
   // Talks to the service at these options' address; only tests call it,
   // before the first call that reaches the service.
-  void use_share_endpoint(diagnostics::share::HttpShareOptions options);
+  void use_share_endpoint(knowledge::share::HttpShareOptions options);
   // Who is signed in (none also when the store cannot be read), where the
   // sign-in is kept and whether it outlives the process, with a sign-in's notice.
-  diagnostics::share::ShareAccount share_account(std::optional<std::string> notice = std::nullopt);
+  knowledge::share::ShareAccount share_account(std::optional<std::string> notice = std::nullopt);
   // The client of one call over the session's transport and store; Failed
   // "no folder to keep GDTF files in on this machine" without a GDTF folder.
-  diagnostics::share::Share share_client();
+  knowledge::share::Share share_client();
   // The user name is trimmed; a blank one or an empty password never reaches the service.
-  diagnostics::share::ShareAccount share_sign_in(std::string_view user, std::string_view password);
+  knowledge::share::ShareAccount share_sign_in(std::string_view user, std::string_view password);
   void share_sign_out();
   ShareCatalogueSummary share_catalogue(bool refresh);
   std::optional<ShareCatalogueSummary> share_cached_catalogue();
   std::vector<ShareSearchHit> share_search(std::string_view query, std::uint32_t limit);
-  diagnostics::share::Shortlist share_shortlist(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+  knowledge::share::Shortlist share_shortlist(const findings::snapshot::DiagnosticSnapshot& snapshot);
   // Failed "revision {rid} is not in the catalog" before any download.
-  diagnostics::share::Fetched share_fetch(std::uint64_t rid,
-                                          const std::optional<diagnostics::snapshot::DiagnosticSnapshot>& unit,
+  knowledge::share::Fetched share_fetch(std::uint64_t rid,
+                                          const std::optional<findings::snapshot::DiagnosticSnapshot>& unit,
                                           bool keep_unconfirmed);
 
   // --- wire log
@@ -589,7 +589,7 @@ class Session {
   // --- monitoring (one monitor per line, the technician's or an assistant's)
   // Stops a running monitor, reads the unit's baseline, opens its journal
   // and watches it with its sensors; the baseline.
-  diagnostics::snapshot::DiagnosticSnapshot monitor_start(const rdm::Uid& uid);
+  findings::snapshot::DiagnosticSnapshot monitor_start(const rdm::Uid& uid);
   // The same over the units given (refused "watch-left-alone" when one is
   // left alone on this bench), or, with none given, over the chosen units
   // discovery finds ("watch-no-fixtures", "watch-all-left-alone"); the
@@ -599,10 +599,10 @@ class Session {
   // Failed "no monitoring session" without a monitor; the one unit's
   // summary, Failed "the session watches the whole line; ask for its line
   // summary" over several.
-  diagnostics::monitor::SessionSummary monitor_summary();
+  tasks::monitor::SessionSummary monitor_summary();
   // The line's summary, also of a single unit. Neither summary sends
   // anything or stops the monitor.
-  diagnostics::monitor::LineSummary monitor_line_summary();
+  tasks::monitor::LineSummary monitor_line_summary();
   // One round of every watched unit. Failed "no monitoring session" without
   // a monitor; a round cut by cancel_poll is `cut`, any other error thrown.
   MonitorPoll monitor_poll();
@@ -616,18 +616,18 @@ class Session {
   // --- the load test of the one monitored unit (load_test.cpp); Failed
   // kOneFixture unless exactly one unit is monitored
   // What the test would hold; nothing is sent.
-  diagnostics::load::LoadPlanned monitor_load_plan(const diagnostics::load::LoadRequest& request);
+  tasks::load::LoadPlanned monitor_load_plan(const tasks::load::LoadRequest& request);
   // Holds the planned output (the request's chosen set is this bench's),
   // marks a "load" task and arms the timer that ends the test when due.
   // Failed kAssistantWatching first, then kOneFixture, then the closing
   // refusal, then the load engine's refusal (nothing marked or armed then).
-  diagnostics::load::LoadHold monitor_load_start(diagnostics::load::LoadRequest request);
+  tasks::load::LoadHold monitor_load_start(tasks::load::LoadRequest request);
   // The running test of the first unit under load; none without one.
-  std::optional<diagnostics::load::LoadHold> monitor_load();
+  std::optional<tasks::load::LoadHold> monitor_load();
   // Clears the poll cancel flag, ends every running load and files it, drops
   // the task entry; the newest finished report not handed over before (by a
   // stop or a poll) when one unit is monitored, else none.
-  std::optional<diagnostics::load::LoadReport> monitor_load_stop();
+  std::optional<tasks::load::LoadReport> monitor_load_stop();
 
   // Ends the hold started at `started_ms` at `ends_ms` from a timer thread of
   // its own ("veltrix-load-en"), unless it was ended or replaced meanwhile.
@@ -650,7 +650,7 @@ class Session {
   // A new stored remote password, given at once to a running network server.
   std::string mcp_new_remote_password();
   // Uses `store` for the remote password from now on (a test's memory store).
-  void use_remote_secrets(std::unique_ptr<diagnostics::secrets::Secrets> store);
+  void use_remote_secrets(std::unique_ptr<state::secrets::Secrets> store);
   // The common start of this session's server and a rig's: unless a server
   // runs in `slot` (then its URL), serves the line `make_line` builds with
   // this session's captures, locale, GDTF folder, clock and passwords, all
@@ -681,10 +681,10 @@ class Session {
   void refuse_sweep();
   // Files the record in the captures store and makes it the last saved path;
   // a store that cannot take it adds "sweep-not-saved" to its problems.
-  diagnostics::sweep::SweepRecord file_sweep(diagnostics::sweep::SweepRecord record);
+  tasks::sweep::SweepRecord file_sweep(tasks::sweep::SweepRecord record);
   // Ends a sweep: its open walk into its column, the unit put back
   // (personality, then address), the modes compared and the record filed.
-  diagnostics::sweep::SweepRecord finish_mode_sweep(diagnostics::sweep::ModeSweep sweep);
+  tasks::sweep::SweepRecord finish_mode_sweep(tasks::sweep::ModeSweep sweep);
   // Every picked mode in one call, the controller held throughout; stopped
   // by cancel_sweep or the release, the unit always put back and the record
   // filed. Refused while the technician holds DMX levels; a walk check and a
@@ -692,22 +692,22 @@ class Session {
   // failing while a mode is entered ends it: the record (filed, with the
   // failed mode's sentence among its problems) is given unless the widget
   // is gone, which fails the call with "widget-gone".
-  diagnostics::sweep::SweepRecord sweep(diagnostics::sweep::SweepRequest request);
+  tasks::sweep::SweepRecord sweep(tasks::sweep::SweepRequest request);
   // Where the one-call sweep stands; none when none runs. Takes only its own lock.
-  std::optional<diagnostics::sweep::SweepProgress> sweep_progress();
+  std::optional<tasks::sweep::SweepProgress> sweep_progress();
   // Never waits: the sweep stops at its next look.
   void cancel_sweep() noexcept;
   // The step-by-step sweep: started (refused as above; a load or walk check
   // on a line that cannot drive), entered one mode at a time (none once no
   // mode is left; a failing line ends the sweep, the unit put back and the
   // record filed, before the error), finished (none without a sweep).
-  ModeSweepStart mode_sweep_start(diagnostics::sweep::SweepRequest request);
+  ModeSweepStart mode_sweep_start(tasks::sweep::SweepRequest request);
   std::optional<ModeSweepStep> mode_sweep_enter();
-  std::optional<diagnostics::sweep::SweepRecord> mode_sweep_finish();
+  std::optional<tasks::sweep::SweepRecord> mode_sweep_finish();
   // Puts back a unit a dead run left in another mode: the personality, then
   // (once that is in place) the address, each tried patiently up to three
   // times; the task entry is dismissed once both are in place.
-  std::vector<diagnostics::edit::EditReport> recover_sweep(const std::filesystem::path& running_path,
+  std::vector<tasks::edit::EditReport> recover_sweep(const std::filesystem::path& running_path,
                                                            std::uint64_t task_id);
 
   // Ends everything that holds the line and marks it released for good; the
@@ -717,17 +717,17 @@ class Session {
   // --- for the task methods built on the session
   // The walk of the mode a step-by-step sweep has just entered: marked as a
   // walk task holding output, put in the walk slot without a journal.
-  void start_sweep_walk(diagnostics::walk::ChannelWalk walk);
+  void start_sweep_walk(tasks::walk::ChannelWalk walk);
   // When the open walk is the sweep's, ends it and records it in the sweep's
   // current column; the technician's own walk is left alone. The caller
   // holds the sweep's slot.
-  void end_sweep_walk(diagnostics::sweep::ModeSweep& sweep);
+  void end_sweep_walk(tasks::sweep::ModeSweep& sweep);
   SessionCore& core() { return *core_; }
   const SessionCore& core() const { return *core_; }
   const std::shared_ptr<SessionCore>& shared_core() const { return core_; }
   // The running-task marker of DMX output this session holds.
   std::mutex output_task_lock;
-  std::optional<diagnostics::running::TaskGuard> output_task;
+  std::optional<state::running::TaskGuard> output_task;
 
  private:
   explicit Session(std::shared_ptr<SessionCore> core);
@@ -739,13 +739,13 @@ class Session {
   // Channel walks (walks.cpp).
   // Ends and files the walk in the slot (a filing failure on standard
   // error), then puts `walk` there with `writer`, or a new journal.
-  void replace_channel_walk(diagnostics::walk::ChannelWalk walk,
-                            std::optional<diagnostics::captures::WalkWriter> writer);
+  void replace_channel_walk(tasks::walk::ChannelWalk walk,
+                            std::optional<tasks::walk::WalkWriter> writer);
   // Brings the walk's journal up to date; a failed write drops the journal.
-  void keep_walk(const diagnostics::walk::ChannelWalk& walk);
+  void keep_walk(const tasks::walk::ChannelWalk& walk);
   // Files `record` through the walk's journal or the captures store and ends
   // its task; none when there is nowhere to file it.
-  std::optional<Result<std::filesystem::path, IoError>> file_walk(const diagnostics::walk::WalkRecord& record);
+  std::optional<Result<std::filesystem::path, IoError>> file_walk(const tasks::walk::WalkRecord& record);
   // release_line's part: the open walk ended and filed; what went wrong.
   void release_walk(std::vector<std::string>& left);
 
@@ -761,40 +761,40 @@ class Session {
   std::mutex snapshot_cancel_lock_;
   rdm::CancelFlag snapshot_cancel_ = std::make_shared<std::atomic<bool>>(false);
   mutable std::mutex roster_lock_;
-  std::optional<diagnostics::roster::Roster> roster_;
-  std::unique_ptr<diagnostics::secrets::Secrets> share_secrets_;
+  std::optional<tasks::roster::Roster> roster_;
+  std::unique_ptr<state::secrets::Secrets> share_secrets_;
   // The line's identify walk, taken before the controller.
   RankedMutex identify_walk_lock_{Rank::IdentifyWalk};
-  diagnostics::identify::LineWalk identify_walk_;
+  tasks::identify::LineWalk identify_walk_;
   // The service's transport, made once; it keeps the sign-in's cookies.
   std::once_flag share_transport_once_;
-  std::unique_ptr<diagnostics::share::HttpShare> share_transport_;
-  diagnostics::share::HttpShareOptions share_options_;
+  std::unique_ptr<knowledge::share::HttpShare> share_transport_;
+  knowledge::share::HttpShareOptions share_options_;
 
   // The running assistant server.
   ServerSlot server_;
   std::mutex remote_secrets_lock_;
-  std::unique_ptr<diagnostics::secrets::Secrets> remote_secrets_;
-  diagnostics::secrets::Secrets& remote_secrets();
+  std::unique_ptr<state::secrets::Secrets> remote_secrets_;
+  state::secrets::Secrets& remote_secrets();
 
   // The mode sweep's side of the channel walk slots (sweep_walk.cpp): whether
   // a walk is open, the walk of the mode left into its column, and the walk
   // of the mode just entered started (its plan; none when no walk started).
   bool sweep_walk_open();
-  void close_sweep_walk(diagnostics::sweep::ModeSweep& sweep);
-  std::optional<diagnostics::walk::WalkPlan> open_sweep_walk(diagnostics::sweep::ModeSweep& sweep,
-                                                             const diagnostics::text::Locale& locale);
+  void close_sweep_walk(tasks::sweep::ModeSweep& sweep);
+  std::optional<tasks::walk::WalkPlan> open_sweep_walk(tasks::sweep::ModeSweep& sweep,
+                                                             const text::Locale& locale);
 
   // Line plans: the progress of the one being applied, its stop flag, and
   // the setting each unit had before the first applied plan changed it.
   mutable std::mutex plan_progress_lock_;
   std::optional<PlanProgress> plan_progress_;
   mutable std::mutex replaced_lock_;
-  std::map<rdm::Uid, diagnostics::edit::plan::PlanRow> replaced_;
-  void keep_replaced(const diagnostics::edit::plan::AppliedPlan& applied);
+  std::map<rdm::Uid, tasks::edit::plan::PlanRow> replaced_;
+  void keep_replaced(const tasks::edit::plan::AppliedPlan& applied);
 
   // Starts the monitor of `units`; returns with the monitor slot locked.
-  std::pair<std::unique_lock<RankedMutex>, std::vector<diagnostics::text::Sentence>> start_line(
+  std::pair<std::unique_lock<RankedMutex>, std::vector<text::Sentence>> start_line(
       const std::vector<rdm::Uid>& units, bool sensors);
   // With one watched unit: how many of its ended load runs polls handed out.
   std::mutex load_runs_seen_lock_;
@@ -806,17 +806,17 @@ inline constexpr rdm::Duration kSnapshotBudget = std::chrono::seconds(300);
 
 // A snapshot document handed in by the application; a text that does not
 // read is Failed with the reader's message.
-diagnostics::snapshot::DiagnosticSnapshot snapshot_from_text(std::string_view text);
+findings::snapshot::DiagnosticSnapshot snapshot_from_text(std::string_view text);
 // Each text in order; the first that does not read fails the whole list.
-std::vector<diagnostics::snapshot::DiagnosticSnapshot> snapshots(const std::vector<std::string>& texts);
+std::vector<findings::snapshot::DiagnosticSnapshot> snapshots(const std::vector<std::string>& texts);
 // The snapshot filed at `path` (any path); Failed "{path}: {error}".
-diagnostics::snapshot::DiagnosticSnapshot read_saved_snapshot(const std::string& path);
+findings::snapshot::DiagnosticSnapshot read_saved_snapshot(const std::string& path);
 
 // The text of a model file (pretty, one final line feed) from a capture
 // export; an export that does not read is Failed with the reader's message.
 std::string profile_file(std::string_view export_json);
 // The same of an export already read.
-std::string profile_file(const diagnostics::profile::ProfileExport& exported);
+std::string profile_file(const knowledge::profile::ProfileExport& exported);
 
 // The locales the engine's texts exist in: "en".
 std::vector<std::string> locales();

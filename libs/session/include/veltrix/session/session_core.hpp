@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/chosen/chosen.hpp"
-#include "veltrix/diagnostics/monitor/line_session.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/walk/channel_walk.hpp"
-#include "veltrix/diagnostics/sweep/mode_sweep.hpp"
-#include "veltrix/diagnostics/sweep/sweep_progress.hpp"
-#include "veltrix/diagnostics/wire/tape.hpp"
+#include "veltrix/tasks/chosen/chosen.hpp"
+#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/tasks/walk/channel_walk.hpp"
+#include "veltrix/tasks/sweep/mode_sweep.hpp"
+#include "veltrix/tasks/sweep/sweep_progress.hpp"
+#include "veltrix/state/wire/tape.hpp"
 #include "veltrix/enttec/port_listing.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
 #include "veltrix/rdm/clock.hpp"
@@ -74,7 +74,7 @@ struct SessionCore {
   std::optional<std::string> node;      // a rig line's place on the rig
   std::optional<rdm::PortAddress> universe;
   bool simulated = false;
-  std::optional<diagnostics::running::Marking> marking;
+  std::optional<state::running::Marking> marking;
   // Answers check_widget: the system's port listing, or a test's.
   enttec::Listing listing;
 
@@ -85,7 +85,7 @@ struct SessionCore {
 
   RankedMutex controller_lock{Rank::Controller};
   std::unique_ptr<rdm::Controller> controller;  // under controller_lock
-  diagnostics::wire::Tape tape;
+  state::wire::Tape tape;
 
   // Raised for good by release_line; long operations carry it.
   rdm::CancelFlag released = std::make_shared<std::atomic<bool>>(false);
@@ -96,17 +96,17 @@ struct SessionCore {
   std::optional<std::string> last_saved;
 
   std::mutex chosen_lock;
-  diagnostics::chosen::Chosen chosen;
+  tasks::chosen::Chosen chosen;
 
   // The line's one monitor, the technician's or an assistant's watch, and
   // its journal writers (monitor before writers before controller).
   RankedMutex monitor_lock{Rank::Monitor};
-  std::optional<diagnostics::monitor::LineSession> monitor;
+  std::optional<tasks::monitor::LineSession> monitor;
   RankedMutex writers_lock{Rank::Writers};
   Writers writers;
   // The running-task marker of the monitor's load runs.
   std::mutex monitor_task_lock;
-  std::optional<diagnostics::running::TaskGuard> monitor_task;
+  std::optional<state::running::TaskGuard> monitor_task;
   // Cuts the monitor's polls short until the monitor or its load stops.
   rdm::CancelFlag poll_cancel = std::make_shared<std::atomic<bool>>(false);
 
@@ -117,18 +117,18 @@ struct SessionCore {
   // The technician's step-by-step mode sweep, between its calls (taken
   // before the walk slots and the controller).
   RankedMutex mode_sweep_lock{Rank::ModeSweep};
-  std::optional<diagnostics::sweep::ModeSweep> mode_sweep;
+  std::optional<tasks::sweep::ModeSweep> mode_sweep;
   // The one-call sweep: stopped by its flag (cleared when one starts) or the
   // release; where it stands, for another thread, under its own lock.
   rdm::CancelFlag sweep_cancel = std::make_shared<std::atomic<bool>>(false);
   std::mutex sweep_progress_lock;
-  std::optional<diagnostics::sweep::SweepProgress> sweep_progress;
+  std::optional<tasks::sweep::SweepProgress> sweep_progress;
 
   // The technician's channel walk (or the walk of a sweep's mode) and what is
   // kept beside it. The walk slot comes before the controller; the kept slot
   // is taken last and never held while another lock is taken.
   RankedMutex channel_walk_lock{Rank::ChannelWalk};
-  std::optional<diagnostics::walk::ChannelWalk> channel_walk;
+  std::optional<tasks::walk::ChannelWalk> channel_walk;
   std::mutex walk_kept_lock;
   std::optional<WalkKept> walk_kept;
 
@@ -139,7 +139,7 @@ struct SessionCore {
   std::mutex drive_claims_lock;
   DriveClaims drive_claims;
 
-  explicit SessionCore(diagnostics::wire::Tape t) : tape(std::move(t)) {}
+  explicit SessionCore(state::wire::Tape t) : tape(std::move(t)) {}
 
   HeldController hold_controller() { return HeldController(controller_lock, *controller); }
   bool is_released() const { return released->load(); }
@@ -147,7 +147,7 @@ struct SessionCore {
   std::optional<std::filesystem::path> profiles_folder() const;
   // The model files of that folder (with the samples on a simulated line),
   // loaded afresh; no lock is held while loading.
-  diagnostics::quirks::ProfileLibrary models() const;
+  knowledge::quirks::ProfileLibrary models() const;
 };
 
 }  // namespace veltrix::session

@@ -17,9 +17,9 @@
 #include <mutex>
 #include <optional>
 
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/findings/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/text/locale.hpp"
 
 namespace veltrix::session {
 
@@ -46,9 +46,9 @@ class Slot {
 };
 
 struct Settings {
-  Slot<diagnostics::manufacturer_pids::ManufacturerPids> manufacturer_pids;
-  Slot<diagnostics::text::Locale> locale;
-  Slot<std::optional<diagnostics::captures::Captures>> captures;
+  Slot<findings::manufacturer_pids::ManufacturerPids> manufacturer_pids;
+  Slot<text::Locale> locale;
+  Slot<std::optional<stores::captures::Captures>> captures;
   Slot<std::optional<std::filesystem::path>> gdtf_dir;
   Slot<std::optional<std::filesystem::path>> profiles_dir;
   // Held by whoever loads tables, from the copy it starts from until the

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "veltrix/diagnostics/share/catalogue.hpp"
-#include "veltrix/diagnostics/share/fetch.hpp"
+#include "veltrix/knowledge/share/catalogue.hpp"
+#include "veltrix/knowledge/share/fetch.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -28,13 +28,13 @@ struct ShareCatalogueSummary {
   bool stale = false;                // seven days old or more
 
   // The summary at `now_unix_ms`; a download time in the future counts as age 0.
-  static ShareCatalogueSummary of(const diagnostics::share::Catalogue& catalogue, std::uint64_t now_unix_ms);
+  static ShareCatalogueSummary of(const knowledge::share::Catalogue& catalogue, std::uint64_t now_unix_ms);
   friend bool operator==(const ShareCatalogueSummary&, const ShareCatalogueSummary&) = default;
 };
 
 struct ShareSearchHit {
-  diagnostics::share::ShareEntry entry;
-  diagnostics::share::Held held;
+  knowledge::share::ShareEntry entry;
+  knowledge::share::Held held;
   friend bool operator==(const ShareSearchHit&, const ShareSearchHit&) = default;
 };
 

@@ -8,14 +8,14 @@
 
 #include <optional>
 
-#include "veltrix/diagnostics/captures/walk_journal.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/tasks/walk/walk_journal.hpp"
+#include "veltrix/state/running/marker.hpp"
 
 namespace veltrix::session {
 
 struct WalkKept {
-  std::optional<diagnostics::captures::WalkWriter> writer;
-  std::optional<diagnostics::running::TaskGuard> task;
+  std::optional<tasks::walk::WalkWriter> writer;
+  std::optional<state::running::TaskGuard> task;
   bool sweep = false;
 };
 

@@ -13,19 +13,19 @@
 #include <memory>
 #include <string>
 
-#include "veltrix/diagnostics/wire/tape.hpp"
-#include "veltrix/diagnostics/wire/view.hpp"
+#include "veltrix/state/wire/tape.hpp"
+#include "veltrix/state/wire/view.hpp"
 
 namespace veltrix::session {
 
-using diagnostics::wire::WirePage;
-using diagnostics::wire::WireView;
+using state::wire::WirePage;
+using state::wire::WireView;
 
 class WireLog {
  public:
-  explicit WireLog(diagnostics::wire::Tape tape) : tape_(std::move(tape)) {}
+  explicit WireLog(state::wire::Tape tape) : tape_(std::move(tape)) {}
 
-  const diagnostics::wire::Tape& tape() const { return tape_; }
+  const state::wire::Tape& tape() const { return tape_; }
 
   // One page of the viewer (offset clamped to the last page, a limit of 0
   // counting as 1).
@@ -35,7 +35,7 @@ class WireLog {
   void export_to(const std::string& path) const;
 
  private:
-  diagnostics::wire::Tape tape_;
+  state::wire::Tape tape_;
 };
 
 // The wire log at `path`, read whole (at most 64 MiB); a failure is Failed

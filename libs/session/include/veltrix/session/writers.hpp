@@ -13,22 +13,22 @@
 #include <span>
 #include <vector>
 
-#include "veltrix/diagnostics/captures/captures.hpp"
-#include "veltrix/diagnostics/captures/session_journal.hpp"
-#include "veltrix/diagnostics/monitor/line_session.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/tasks/monitor/session_journal.hpp"
+#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/state/running/marker.hpp"
 
 namespace veltrix::session {
 
 struct Writers {
   // One slot per unit of the line session, in its order; empty where the
   // unit's journal did not open or the run writes nothing.
-  std::vector<std::optional<diagnostics::captures::SessionWriter>> journals;
+  std::vector<std::optional<tasks::monitor::SessionWriter>> journals;
   // One per journal whose running-task marker could be begun.
-  std::vector<diagnostics::running::TaskGuard> guards;
+  std::vector<state::running::TaskGuard> guards;
 
   // As many empty slots as units, no markers.
-  static Writers none(std::span<const diagnostics::monitor::MonitorSession> sessions);
+  static Writers none(std::span<const tasks::monitor::MonitorSession> sessions);
 };
 
 // Each unit's journal from its baseline; one that cannot be opened is said on
@@ -36,13 +36,13 @@ struct Writers {
 // and its slot stays empty. With a marking, each journal opened gets a
 // "monitor" marker naming the unit and the journal (one that cannot be begun
 // is skipped). Never fails.
-Writers open_writers(const diagnostics::captures::Captures& store,
-                     std::span<const diagnostics::monitor::MonitorSession> sessions,
-                     const std::optional<diagnostics::running::Marking>& marking);
+Writers open_writers(const stores::captures::Captures& store,
+                     std::span<const tasks::monitor::MonitorSession> sessions,
+                     const std::optional<state::running::Marking>& marking);
 
 // Writes each open journal's summary and closes it ("veltrix: could not
 // finish the session file: {error}" on standard error for one that fails),
 // then drops the markers. Never fails.
-void finish_line(const diagnostics::monitor::LineSession& line, Writers writers);
+void finish_line(const tasks::monitor::LineSession& line, Writers writers);
 
 }  // namespace veltrix::session

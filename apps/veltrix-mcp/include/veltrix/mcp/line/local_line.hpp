@@ -22,11 +22,11 @@
 #include <string>
 #include <variant>
 
-#include "veltrix/diagnostics/chosen/chosen.hpp"
-#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/running/marker.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/tasks/chosen/chosen.hpp"
+#include "veltrix/findings/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
+#include "veltrix/state/running/marker.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/enttec/widget/widget.hpp"
 #include "veltrix/mcp/line/line.hpp"
 #include "veltrix/rdm/controller.hpp"
@@ -42,11 +42,11 @@ inline constexpr rdm::Uid kSimulatorSource{0x7FF0, 0x00000001};
 
 // What the start-up loaded, shared by both kinds of local line.
 struct LocalParts {
-  diagnostics::chosen::Chosen chosen;              // from --leave: the units left alone
+  tasks::chosen::Chosen chosen;              // from --leave: the units left alone
   std::optional<std::filesystem::path> captures;   // the captures folder, if any
-  diagnostics::quirks::ProfileLibrary models;
-  diagnostics::manufacturer_pids::ManufacturerPids pids;
-  diagnostics::text::Locale locale;
+  knowledge::quirks::ProfileLibrary models;
+  findings::manufacturer_pids::ManufacturerPids pids;
+  text::Locale locale;
 };
 
 // Turns an opened widget into the line transport a controller drives.
@@ -74,7 +74,7 @@ class LocalLine final : public Line {
   std::optional<std::string> refuse_left_alone(const rdm::Uid& uid) const;
   // The running-task marking of one drive call; none when this process has
   // no running-task folder.
-  std::optional<diagnostics::running::Marking> marking() const;
+  std::optional<state::running::Marking> marking() const;
 
   // Opens the line for one call and runs `work` on its controller: the
   // simulated bench under its lock (refused once unusable), or a widget
@@ -93,18 +93,18 @@ class LocalLine final : public Line {
   }
 
   std::string describe() const override;
-  Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest& request,
+  Answer<tasks::scan::ScanReport> scan(const tasks::scan::ScanRequest& request,
                                              const Stop& stop) override;
   bool is_simulated() const override;
   bool can_monitor() const override { return true; }
-  Answer<diagnostics::watch::WatchReport> monitor(const diagnostics::watch::WatchRequest& request,
+  Answer<tasks::watch::WatchReport> monitor(const tasks::watch::WatchRequest& request,
                                                   const Stop& stop) override;
-  Answer<diagnostics::watch::LineWatchReport> monitor_line(
-      const diagnostics::watch::LineWatchRequest& request, const Stop& stop) override;
+  Answer<tasks::watch::LineWatchReport> monitor_line(
+      const tasks::watch::LineWatchRequest& request, const Stop& stop) override;
   bool can_drive() const override { return true; }
-  Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest& request,
+  Answer<tasks::load::LoadReport> load(const tasks::load::LoadRequest& request,
                                              const Stop& stop) override;
-  Answer<diagnostics::sweep::SweepRecord> sweep(const diagnostics::sweep::SweepRequest& request,
+  Answer<tasks::sweep::SweepRecord> sweep(const tasks::sweep::SweepRequest& request,
                                                 const Stop& stop) override;
   std::optional<std::uint16_t> universe() const override { return std::nullopt; }
 

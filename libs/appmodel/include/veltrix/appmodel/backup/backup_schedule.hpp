@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/backup/schedule.hpp"
+#include "veltrix/stores/backup/schedule.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -23,8 +23,8 @@ namespace veltrix::appmodel {
 
 class Settings;
 
-using BackupFrequency = diagnostics::backup::Frequency;
-using BackupWeekday = diagnostics::backup::Weekday;
+using BackupFrequency = stores::backup::Frequency;
+using BackupWeekday = stores::backup::Weekday;
 
 // The Gregorian weekday number, Sunday 1 to Saturday 7.
 int calendar_weekday(BackupWeekday day);
@@ -50,7 +50,7 @@ struct BackupSchedule {
   // The engine's schedule, read from this one's JSON by the engine's own
   // reader. Throws ClientError with the reader's sentence for what it
   // refuses: a keep below zero or past 32 bits, a time that is not HH:MM.
-  diagnostics::backup::Schedule for_engine() const;
+  stores::backup::Schedule for_engine() const;
 
   friend bool operator==(const BackupSchedule&, const BackupSchedule&) = default;
 };

@@ -10,11 +10,11 @@
 #include <QtCore/QTimeZone>
 #include <chrono>
 
-#include "veltrix/diagnostics/backup/schedule.hpp"
+#include "veltrix/stores/backup/schedule.hpp"
 
 namespace veltrix::appmodel {
 
-using BackupZone = diagnostics::backup::Zone;
+using BackupZone = stores::backup::Zone;
 
 BackupZone backup_zone(const QTimeZone& zone, std::chrono::system_clock::time_point around);
 

@@ -17,9 +17,9 @@
 
 #include "veltrix/appmodel/backup/backup_schedule.hpp"
 #include "veltrix/appmodel/backup/backup_setting_value.hpp"
-#include "veltrix/diagnostics/backup/manifest.hpp"
-#include "veltrix/diagnostics/backup/restore.hpp"
-#include "veltrix/diagnostics/backup/scheduled.hpp"
+#include "veltrix/stores/backup/manifest.hpp"
+#include "veltrix/stores/backup/restore.hpp"
+#include "veltrix/stores/backup/scheduled.hpp"
 
 namespace veltrix::appmodel::backups {
 
@@ -28,14 +28,14 @@ using OptionalTime = std::optional<std::chrono::system_clock::time_point>;
 // The data folder the engine backs up; none without a home folder.
 std::optional<std::string> data_dir();
 
-diagnostics::backup::Written write(const std::string& folder, const BackupSettings& settings);
-diagnostics::backup::Plan inspect(const std::string& archive);
+stores::backup::Written write(const std::string& folder, const BackupSettings& settings);
+stores::backup::Plan inspect(const std::string& archive);
 // Only the archive last inspected, by the very same path; the inspection is
 // used up either way.
-diagnostics::backup::Plan restore(const std::string& archive, bool include_unsigned);
+stores::backup::Plan restore(const std::string& archive, bool include_unsigned);
 // Writes a backup when the schedule says one is due (the engine judges, by
 // its own clock and the zone around the present).
-diagnostics::backup::Scheduled scheduled(const BackupSchedule& schedule, OptionalTime last_success,
+stores::backup::Scheduled scheduled(const BackupSchedule& schedule, OptionalTime last_success,
                                          const BackupSettings& settings, const QTimeZone& zone);
 // The present when a backup is due, else the next due moment; none for a
 // schedule that is off and for every failure (a schedule the engine refuses).

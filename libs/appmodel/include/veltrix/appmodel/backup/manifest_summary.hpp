@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "veltrix/client/records/unix_moment.hpp"
-#include "veltrix/diagnostics/backup/manifest.hpp"
+#include "veltrix/stores/backup/manifest.hpp"
 
 namespace veltrix::appmodel {
 
 // Captures, parameter-library files and GDTF files together.
-std::uint64_t total(const diagnostics::backup::Counts& counts);
+std::uint64_t total(const stores::backup::Counts& counts);
 // When the archive was written, to the millisecond.
-client::UnixMoment created(const diagnostics::backup::Manifest& manifest);
+client::UnixMoment created(const stores::backup::Manifest& manifest);
 
 }  // namespace veltrix::appmodel

@@ -9,17 +9,17 @@
 
 #include <vector>
 
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::appmodel {
 
-using Symptoms = std::vector<diagnostics::symptom::Symptom>;
+using Symptoms = std::vector<findings::symptom::Symptom>;
 
 // The symptoms of `picked` in the fixed order, each once.
 Symptoms in_symptom_order(const Symptoms& picked);
 
 // `complaint` without the first occurrence of `symptom` when it holds it,
 // else with it appended.
-Symptoms toggled(Symptoms complaint, diagnostics::symptom::Symptom symptom);
+Symptoms toggled(Symptoms complaint, findings::symptom::Symptom symptom);
 
 }  // namespace veltrix::appmodel

@@ -21,21 +21,21 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
-#include "veltrix/diagnostics/profile/profile_slots.hpp"
-#include "veltrix/diagnostics/quirks/quirk_report.hpp"
-#include "veltrix/diagnostics/symptom/reading.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
+#include "veltrix/knowledge/quirks/profile_slots.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/findings/symptom/reading.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::appmodel {
 
-using GdtfMatchesByUid = std::map<std::string, diagnostics::gdtf::GdtfMatch>;
-using QuirksByUid = std::map<std::string, diagnostics::quirks::QuirkReport>;
-using ProfileSlotsByUid = std::map<std::string, diagnostics::profile::ProfileSlots>;
-using ComplaintsByUid = std::map<std::string, std::vector<diagnostics::symptom::Symptom>>;
+using GdtfMatchesByUid = std::map<std::string, knowledge::gdtf::GdtfMatch>;
+using QuirksByUid = std::map<std::string, knowledge::quirks::QuirkReport>;
+using ProfileSlotsByUid = std::map<std::string, knowledge::quirks::ProfileSlots>;
+using ComplaintsByUid = std::map<std::string, std::vector<findings::symptom::Symptom>>;
 using ComplaintReadingsByUid =
-    std::map<std::string, std::vector<diagnostics::symptom::SymptomReading>>;
+    std::map<std::string, std::vector<findings::symptom::SymptomReading>>;
 
 class KnowledgeModel final : public QObject {
   Q_OBJECT
@@ -84,8 +84,8 @@ class KnowledgeModel final : public QObject {
   QCoro::Task<> refresh_gdtf(std::string uid);
   QCoro::Task<> refresh_complaint(std::string uid);
   void load_symptom_options();
-  void toggle_symptom(diagnostics::symptom::Symptom symptom, const std::string& uid);
-  void set_complaint(const std::vector<diagnostics::symptom::Symptom>& symptoms,
+  void toggle_symptom(findings::symptom::Symptom symptom, const std::string& uid);
+  void set_complaint(const std::vector<findings::symptom::Symptom>& symptoms,
                      const std::string& uid);
   std::optional<std::string> label_note(const std::string& uid) const;
 
@@ -104,7 +104,7 @@ class KnowledgeModel final : public QObject {
   AppModel& model_;
   // What the technician last asked of each unit, ahead of the engine's
   // answer: the next change is made from it (src/knowledge/, src/output/).
-  std::map<std::string, std::vector<diagnostics::symptom::Symptom>> complaints_asked_;
+  std::map<std::string, std::vector<findings::symptom::Symptom>> complaints_asked_;
   GdtfMatchesByUid gdtf_matches_;
   QuirksByUid quirks_;
   ProfileSlotsByUid profile_slots_;

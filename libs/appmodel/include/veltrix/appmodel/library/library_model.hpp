@@ -30,13 +30,13 @@
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/client/services/pid_library.hpp"
-#include "veltrix/diagnostics/behaviour/known.hpp"
-#include "veltrix/diagnostics/behaviour/report.hpp"
-#include "veltrix/diagnostics/export/pid_export.hpp"
+#include "veltrix/knowledge/quirks/known.hpp"
+#include "veltrix/findings/behaviour/report.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
 
 namespace veltrix::appmodel {
 
-using PidExportsByUid = std::map<std::string, diagnostics::export_::PidExport>;
+using PidExportsByUid = std::map<std::string, knowledge::export_::PidExport>;
 
 class LibraryModel final : public QObject {
   Q_OBJECT
@@ -120,8 +120,8 @@ class LibraryModel final : public QObject {
   // Opens the sheet for the unit (none: the selected one) and runs its check.
   void show_behaviour(const std::optional<std::string>& uid);
   // Puts the report on the clipboard as plain text, replacing what it held.
-  void copy_behaviour(const diagnostics::behaviour::BehaviourReport& report,
-                      const diagnostics::behaviour::KnownBehaviour& known);
+  void copy_behaviour(const findings::behaviour::BehaviourReport& report,
+                      const knowledge::quirks::KnownBehaviour& known);
 
   // --- manufacturer parameter tables, the parameter library, exports and offers
   void check_pid_library();
@@ -137,8 +137,8 @@ class LibraryModel final : public QObject {
   std::optional<std::string> pid_library_stale_text() const;
   void export_pids(const std::string& uid);
   void propose_pids(const std::string& uid);
-  static std::string export_panel_message(const diagnostics::export_::PidExport& pids);
-  std::optional<diagnostics::export_::PidExport> pid_offer(const std::string& uid) const;
+  static std::string export_panel_message(const knowledge::export_::PidExport& pids);
+  std::optional<knowledge::export_::PidExport> pid_offer(const std::string& uid) const;
   void dismiss_pid_offer(const std::string& uid);
   // Remembers the offer key as answered, in the settings too.
   void mark_answered(const std::string& key);

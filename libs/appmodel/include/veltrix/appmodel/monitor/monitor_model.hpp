@@ -24,7 +24,7 @@
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/client/line/task_requests.hpp"
-#include "veltrix/diagnostics/load/load_planned.hpp"
+#include "veltrix/tasks/load/load_planned.hpp"
 
 namespace veltrix::appmodel {
 
@@ -49,8 +49,8 @@ class MonitorModel final : public QObject {
     if (store_changed(show_load_test_, value)) Q_EMIT show_load_test_changed();
   }
   // the last load test's result
-  const std::optional<diagnostics::load::LoadReport>& load_result() const { return load_result_; }
-  void set_load_result(const std::optional<diagnostics::load::LoadReport>& value) {
+  const std::optional<tasks::load::LoadReport>& load_result() const { return load_result_; }
+  void set_load_result(const std::optional<tasks::load::LoadReport>& value) {
     if (store_changed(load_result_, value)) Q_EMIT load_result_changed();
   }
   // the whole-line monitor
@@ -79,7 +79,7 @@ class MonitorModel final : public QObject {
   // selected unit unless one runs on it already.
   void load_test();
   // The engine's plan of a run; none without a line. Failures go to the caller.
-  QCoro::Task<std::optional<diagnostics::load::LoadPlanned>> load_plan(std::int64_t level,
+  QCoro::Task<std::optional<tasks::load::LoadPlanned>> load_plan(std::int64_t level,
                                                                        std::int64_t seconds,
                                                                        client::LevelPairs slots);
   void start_load(std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots);
@@ -100,7 +100,7 @@ class MonitorModel final : public QObject {
   AppModel& model_;
   std::shared_ptr<MonitorState> monitor_;
   bool show_load_test_{false};
-  std::optional<diagnostics::load::LoadReport> load_result_;
+  std::optional<tasks::load::LoadReport> load_result_;
   std::shared_ptr<LineMonitorState> line_monitor_;
   std::optional<TaskHandle> monitor_stopping_;
   LineClientPtr monitor_client_;

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::appmodel {
 
 inline constexpr std::uint16_t kNoDmxStartAddress = 0xFFFF;
 
-inline bool has_dmx_address(const diagnostics::snapshot::DmxConfig& config) {
+inline bool has_dmx_address(const findings::snapshot::DmxConfig& config) {
   return config.start_address != kNoDmxStartAddress;
 }
 

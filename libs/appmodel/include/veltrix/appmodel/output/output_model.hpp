@@ -26,8 +26,8 @@
 #include "veltrix/appmodel/states/sweep_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
-#include "veltrix/diagnostics/output/hold_report.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/tasks/output/hold_report.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::appmodel {
 
@@ -77,8 +77,8 @@ class OutputModel final : public QObject {
     if (store_changed(can_send_dmx_, value)) Q_EMIT can_send_dmx_changed();
   }
   // DMX output held now
-  const std::optional<diagnostics::output::HoldReport>& dmx_hold() const { return dmx_hold_; }
-  void set_dmx_hold(const std::optional<diagnostics::output::HoldReport>& value) {
+  const std::optional<tasks::output::HoldReport>& dmx_hold() const { return dmx_hold_; }
+  void set_dmx_hold(const std::optional<tasks::output::HoldReport>& value) {
     if (store_changed(dmx_hold_, value)) Q_EMIT dmx_hold_changed();
   }
   // channels left at rest in the DMX sheet
@@ -138,7 +138,7 @@ class OutputModel final : public QObject {
   void identify_unlabelled();
   void identify_each(std::chrono::milliseconds hold);
   void stop_walk();
-  void note_identify(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+  void note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
   // --- channel walk
   void walk_channels(const std::string& uid);
@@ -190,7 +190,7 @@ class OutputModel final : public QObject {
   std::optional<DmxState> dmx_;
   std::optional<ChannelWalkState> channel_walk_;
   bool can_send_dmx_{false};
-  std::optional<diagnostics::output::HoldReport> dmx_hold_;
+  std::optional<tasks::output::HoldReport> dmx_hold_;
   std::set<std::uint16_t> dmx_resting_;
   std::optional<DmxState> dmx_held_sheet_;
   std::optional<TaskHandle> dmx_rehold_;

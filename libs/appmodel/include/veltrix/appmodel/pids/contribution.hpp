@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/export/pid_export.hpp"
-#include "veltrix/diagnostics/profile/profile_export.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/knowledge/profile/profile_export.hpp"
 
 namespace veltrix::appmodel {
 
@@ -46,24 +46,24 @@ class Contribution {
   static constexpr std::size_t kMaxLink = 5000;
 
   // The issue route with the existing file's name, else the new-file route.
-  static ContributionRoute route(const diagnostics::export_::PidExport& pids,
+  static ContributionRoute route(const knowledge::export_::PidExport& pids,
                                  const std::optional<std::string>& existing_file);
   // The table's link under `repository` by `route`.
-  static QUrl url(const diagnostics::export_::PidExport& pids, const std::string& file,
+  static QUrl url(const knowledge::export_::PidExport& pids, const std::string& file,
                   const QUrl& repository, const ContributionRoute& route,
                   const Overflow& overflow);
   // The model file's new-file link.
-  static QUrl profile_url(const diagnostics::profile::ProfileExport& capture,
+  static QUrl profile_url(const knowledge::profile::ProfileExport& capture,
                           const std::string& file, const QUrl& repository,
                           const Overflow& overflow);
   // The Markdown descriptions of a table and of a model file.
-  static std::string preamble(const diagnostics::export_::PidExport& pids);
-  static std::string profile_preamble(const diagnostics::profile::ProfileExport& capture);
+  static std::string preamble(const knowledge::export_::PidExport& pids);
+  static std::string profile_preamble(const knowledge::profile::ProfileExport& capture);
 
  private:
-  static QUrl new_file_url(const diagnostics::export_::PidExport& pids, const std::string& file,
+  static QUrl new_file_url(const knowledge::export_::PidExport& pids, const std::string& file,
                            const QUrl& repository, const Overflow& overflow);
-  static QUrl issue_url(const diagnostics::export_::PidExport& pids, const std::string& file,
+  static QUrl issue_url(const knowledge::export_::PidExport& pids, const std::string& file,
                         const QUrl& repository, const std::string& existing_file,
                         const Overflow& overflow);
 };

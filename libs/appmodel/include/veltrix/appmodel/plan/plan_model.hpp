@@ -24,7 +24,7 @@
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 #include "veltrix/appmodel/states/line_plan_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
-#include "veltrix/diagnostics/edit/plan/plan.hpp"
+#include "veltrix/tasks/edit/plan/plan.hpp"
 
 namespace veltrix::appmodel {
 
@@ -61,7 +61,7 @@ class PlanModel final : public QObject {
   bool can_plan_line(std::optional<std::uint16_t> universe) const;
   // `put_back`: the engine's plan that puts the line back, entered at once.
   void open_line_plan(std::optional<std::uint16_t> universe,
-                      std::optional<diagnostics::edit::plan::Plan> put_back = std::nullopt);
+                      std::optional<tasks::edit::plan::Plan> put_back = std::nullopt);
   LineClientPtr plan_client(std::optional<std::uint16_t> universe) const;
   QCoro::Task<> reread_line_plan();
   void recheck_line_plan();

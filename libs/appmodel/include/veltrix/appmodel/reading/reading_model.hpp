@@ -22,9 +22,9 @@
 #include "veltrix/appmodel/discover_progress.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
 #include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
@@ -43,20 +43,20 @@ class ReadingModel final : public QObject {
   AppModel& model() const { return model_; }
 
   // UIDs of the single line discovery could not settle
-  const std::vector<diagnostics::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
-  void set_unresolved(const std::vector<diagnostics::assess::UnresolvedUid>& value) {
+  const std::vector<findings::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
+  void set_unresolved(const std::vector<findings::assess::UnresolvedUid>& value) {
     if (store_changed(unresolved_, value)) Q_EMIT unresolved_changed();
   }
   // the single line's units expected against found
-  const std::optional<diagnostics::roster::Roster>& roster() const { return roster_; }
-  void set_roster(const std::optional<diagnostics::roster::Roster>& value) {
+  const std::optional<tasks::roster::Roster>& roster() const { return roster_; }
+  void set_roster(const std::optional<tasks::roster::Roster>& value) {
     if (store_changed(roster_, value)) Q_EMIT roster_changed();
   }
   // findings over the single line's units
-  const std::vector<diagnostics::line::LineFinding>& line_findings() const {
+  const std::vector<findings::line::LineFinding>& line_findings() const {
     return line_findings_;
   }
-  void set_line_findings(const std::vector<diagnostics::line::LineFinding>& value) {
+  void set_line_findings(const std::vector<findings::line::LineFinding>& value) {
     if (store_changed(line_findings_, value)) Q_EMIT line_findings_changed();
   }
   // latest snapshot of each unit read on this connection
@@ -153,9 +153,9 @@ class ReadingModel final : public QObject {
   // the same unit.
   std::map<std::string, std::uint64_t> read_turns_;
   std::uint64_t next_read_turn_ = 0;
-  std::vector<diagnostics::assess::UnresolvedUid> unresolved_;
-  std::optional<diagnostics::roster::Roster> roster_;
-  std::vector<diagnostics::line::LineFinding> line_findings_;
+  std::vector<findings::assess::UnresolvedUid> unresolved_;
+  std::optional<tasks::roster::Roster> roster_;
+  std::vector<findings::line::LineFinding> line_findings_;
   SnapshotsByUid snapshots_;
   std::optional<session::DiscoverProgress> discovering_;
   OptionalTime searched_at_;

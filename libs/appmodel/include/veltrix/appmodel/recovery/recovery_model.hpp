@@ -58,10 +58,10 @@ class RecoveryModel final : public QObject {
   void read_interrupted();
   void show_connect_unless_recovering();
   HeldOutputState held_output_state(const session::InterruptedRun& run,
-                                    const diagnostics::running::Task& task) const;
+                                    const state::running::Task& task) const;
   // Why the action cannot run now (the sheet shows it in its place); none when it can.
-  std::optional<std::string> resume_blocked(const diagnostics::running::Task& task) const;
-  std::optional<std::string> put_back_blocked(const diagnostics::running::Task& task) const;
+  std::optional<std::string> resume_blocked(const state::running::Task& task) const;
+  std::optional<std::string> put_back_blocked(const state::running::Task& task) const;
   void recover_close(const std::string& run_path, std::uint64_t task_id);
   void recover_keep(const std::string& run_path, std::uint64_t task_id);
   void recover_file(const std::string& run_path, std::uint64_t task_id);

@@ -27,7 +27,7 @@
 #include "veltrix/appmodel/states/template_candidate.hpp"
 #include "veltrix/appmodel/states/template_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
-#include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/tasks/template/settings_template.hpp"
 
 namespace veltrix::appmodel {
 
@@ -107,7 +107,7 @@ class RepairModel final : public QObject {
   void match_others(const std::string& uid);
   // The other listed units as the sheet offers them against `of`, each with
   // why it cannot take the template; the reference unit is never one.
-  std::vector<TemplateCandidate> candidates(const diagnostics::template_::SettingsTemplate& of,
+  std::vector<TemplateCandidate> candidates(const tasks::template_::SettingsTemplate& of,
                                             const std::string& reference) const;
   // `key`: a filed standard's path; empty: the unit's own settings again,
   // as read when the sheet opened.

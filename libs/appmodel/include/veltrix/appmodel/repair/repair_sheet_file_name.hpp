@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
+#include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
 
 namespace veltrix::appmodel {
 
-std::string repair_sheet_file_name(const diagnostics::repair_sheet::RepairSheet& sheet,
+std::string repair_sheet_file_name(const tasks::repair_sheet::RepairSheet& sheet,
                                    const std::string& title);
 
 }  // namespace veltrix::appmodel

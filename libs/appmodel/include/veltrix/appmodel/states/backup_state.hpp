@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "veltrix/appmodel/backup/backup_setting_change.hpp"
-#include "veltrix/diagnostics/backup/manifest.hpp"
-#include "veltrix/diagnostics/backup/restore.hpp"
+#include "veltrix/stores/backup/manifest.hpp"
+#include "veltrix/stores/backup/restore.hpp"
 
 namespace veltrix::appmodel {
 
@@ -24,7 +24,7 @@ struct BackupState {
   };
   // The archive written: its path and manifest.
   struct Written {
-    diagnostics::backup::Written written;
+    stores::backup::Written written;
     friend bool operator==(const Written&, const Written&) = default;
   };
   struct Inspecting {
@@ -32,17 +32,17 @@ struct BackupState {
   };
   // What a restore would do, waiting for the technician.
   struct Confirm {
-    diagnostics::backup::Plan plan;
+    stores::backup::Plan plan;
     friend bool operator==(const Confirm&, const Confirm&) = default;
   };
   // The restore runs; the plan confirmed.
   struct Restoring {
-    diagnostics::backup::Plan plan;
+    stores::backup::Plan plan;
     friend bool operator==(const Restoring&, const Restoring&) = default;
   };
   // What the restore did.
   struct Restored {
-    diagnostics::backup::Plan plan;
+    stores::backup::Plan plan;
     friend bool operator==(const Restored&, const Restored&) = default;
   };
   // The error text of the step that failed.

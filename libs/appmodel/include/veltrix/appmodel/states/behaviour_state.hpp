@@ -10,18 +10,18 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/behaviour/known.hpp"
-#include "veltrix/diagnostics/behaviour/report.hpp"
-#include "veltrix/diagnostics/captures/saved_behaviour.hpp"
+#include "veltrix/knowledge/quirks/known.hpp"
+#include "veltrix/findings/behaviour/report.hpp"
+#include "veltrix/stores/captures/saved_behaviour.hpp"
 
 namespace veltrix::appmodel {
 
 struct BehaviourState {
   std::string uid;
   std::string title;
-  std::optional<diagnostics::behaviour::BehaviourReport> report;  // none while the check runs
-  std::optional<diagnostics::captures::SavedBehaviour> saved;     // none when nothing was saved
-  diagnostics::behaviour::KnownBehaviour known;                   // empty while running
+  std::optional<findings::behaviour::BehaviourReport> report;  // none while the check runs
+  std::optional<stores::captures::SavedBehaviour> saved;     // none when nothing was saved
+  knowledge::quirks::KnownBehaviour known;                   // empty while running
   std::uint64_t opening = 0;  // which opening of the sheet this is
   friend bool operator==(const BehaviourState&, const BehaviourState&) = default;
 };

@@ -9,15 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/walk/walk_plan.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
-#include "veltrix/diagnostics/walk/walk_view.hpp"
+#include "veltrix/tasks/walk/walk_plan.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
+#include "veltrix/tasks/walk/walk_view.hpp"
 
 namespace veltrix::appmodel {
 
 // One channel's verdict and the technician's note (none when none was written).
 struct WalkMark {
-  diagnostics::walk::Verdict verdict = diagnostics::walk::Verdict::Pass;
+  tasks::walk::Verdict verdict = tasks::walk::Verdict::Pass;
   std::optional<std::string> note;
 
   friend bool operator==(const WalkMark&, const WalkMark&) = default;
@@ -26,13 +26,13 @@ struct WalkMark {
 struct ChannelWalkState {
   std::string uid;
   std::string title;
-  std::optional<diagnostics::walk::WalkPlan> plan;  // none until the engine planned it
-  std::optional<diagnostics::walk::WalkView> view;  // none before the first show and once finished
+  std::optional<tasks::walk::WalkPlan> plan;  // none until the engine planned it
+  std::optional<tasks::walk::WalkView> view;  // none before the first show and once finished
   std::map<std::int64_t, WalkMark> marks;           // by channel
   std::string note;                                 // the note field for the shown channel
   std::optional<std::int64_t> pass_warned;  // the channel whose "pass" was held back once
   bool running = false;                     // an engine call of the walk is in flight
-  std::optional<diagnostics::walk::WalkRecord> record;  // the filed walk
+  std::optional<tasks::walk::WalkRecord> record;  // the filed walk
 
   // False without a plan; else whether every walked channel has a mark (a
   // plan without walked channels counts as all marked).

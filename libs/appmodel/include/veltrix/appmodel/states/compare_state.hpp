@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "veltrix/client/line/snapshot_cache.hpp"
-#include "veltrix/diagnostics/captures/saved_snapshot.hpp"
-#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/stores/captures/saved_snapshot.hpp"
+#include "veltrix/findings/compare/comparison.hpp"
 
 namespace veltrix::appmodel {
 
@@ -27,8 +27,8 @@ class CompareState : public QObject {
 
  public:
   using Snapshot = client::SnapshotCache::Snapshot;
-  using SavedSnapshot = diagnostics::captures::SavedSnapshot;
-  using Comparison = diagnostics::compare::Comparison;
+  using SavedSnapshot = stores::captures::SavedSnapshot;
+  using Comparison = findings::compare::Comparison;
 
   // `candidates` is never empty; the first is chosen, with no comparison yet.
   CompareState(std::string uid, std::string title, Snapshot current,

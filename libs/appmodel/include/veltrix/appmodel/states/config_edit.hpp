@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/edit/edit_report.hpp"
-#include "veltrix/diagnostics/edit/personalities.hpp"
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/tasks/edit/edit_report.hpp"
+#include "veltrix/tasks/edit/personalities.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::appmodel {
 
@@ -30,21 +30,21 @@ struct ConfigEdit {
   std::int64_t footprint = 0;       // the footprint in use (footprint_in_use)
   // Read when the sheet opened; none until then, and never read for a unit
   // with fewer than two personalities.
-  std::optional<diagnostics::edit::Personalities> personalities;
+  std::optional<tasks::edit::Personalities> personalities;
   std::optional<std::string> list_problem;  // why the personalities could not be read
   std::string new_address;                  // as typed; starts as `address`
   std::int64_t new_personality = 0;         // starts as `personality`
   bool confirming = false;                  // the sheet's confirm step; the sheet's own
   bool running = false;                     // a write is in progress
-  std::vector<diagnostics::edit::EditReport> results;  // the last write's, in the order written
+  std::vector<tasks::edit::EditReport> results;  // the last write's, in the order written
 
   // The slots the unit is placed by: DEVICE_INFO's footprint without a
   // described one; the described one when the model's DEVICE_INFO footprint
   // is stuck; else the smaller of the two.
-  static std::int64_t footprint_in_use(const diagnostics::snapshot::DmxConfig& config);
+  static std::int64_t footprint_in_use(const findings::snapshot::DmxConfig& config);
 
   // The first choice of that number; none when there is none or none were read.
-  std::optional<diagnostics::edit::PersonalityChoice> choice(std::int64_t number) const;
+  std::optional<tasks::edit::PersonalityChoice> choice(std::int64_t number) const;
   // The chosen personality's footprint when known, else the unit's.
   std::int64_t new_footprint() const;
   // The highest start address the new footprint fits at: 513 minus it (a

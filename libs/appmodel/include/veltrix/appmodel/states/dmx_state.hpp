@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "veltrix/client/line/task_requests.hpp"
-#include "veltrix/diagnostics/profile/slot_layout.hpp"
+#include "veltrix/knowledge/profile/slot_layout.hpp"
 
 namespace veltrix::appmodel {
 
@@ -47,7 +47,7 @@ struct DmxRow {
   bool is_secondary = false;     // the slot modifies another slot
   std::optional<int> default_value;  // the level the channel rests at
   std::optional<int> level;          // the level to send; none: nothing is sent for it
-  std::vector<diagnostics::profile::SlotRange> ranges;  // the model file's bands
+  std::vector<knowledge::profile::SlotRange> ranges;  // the model file's bands
 
   // What the model file says the current level does: the meaning of the
   // first band holding it; none without a level or a band.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/finish/finish_report.hpp"
+#include "veltrix/findings/finish/finish_report.hpp"
 
 namespace veltrix::appmodel {
 
@@ -21,7 +21,7 @@ struct FinishState {
   bool record_sensors = false;  // starts as has_sensors; sent only with it
   std::string note;           // sent trimmed; only blanks: no note
   bool running = false;       // the finish is in progress
-  std::optional<diagnostics::finish::FinishReport> result;  // the last finish's report
+  std::optional<findings::finish::FinishReport> result;  // the last finish's report
 
   friend bool operator==(const FinishState&, const FinishState&) = default;
 };

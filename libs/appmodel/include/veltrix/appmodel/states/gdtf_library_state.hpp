@@ -8,14 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/gdtf/library.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
 
 namespace veltrix::appmodel {
 
 struct GdtfLibraryState {
   QUuid id;
   std::optional<std::string> dir;          // none until read
-  diagnostics::gdtf::GdtfLibrary library;  // empty until read
+  knowledge::gdtf::GdtfLibrary library;  // empty until read
   std::optional<std::string> returning_to;
   bool loading = true;
   friend bool operator==(const GdtfLibraryState&, const GdtfLibraryState&) = default;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/gdtf/library.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
 
 namespace veltrix::appmodel {
 
@@ -16,8 +16,8 @@ struct GdtfState {
   std::string uid;
   std::string title;
   std::optional<std::string> dir;               // none until read
-  diagnostics::gdtf::GdtfLibrary library;       // empty until read
-  std::optional<diagnostics::gdtf::GdtfMatch> match;  // none until read, or no match
+  knowledge::gdtf::GdtfLibrary library;       // empty until read
+  std::optional<knowledge::gdtf::GdtfMatch> match;  // none until read, or no match
   friend bool operator==(const GdtfState&, const GdtfState&) = default;
 };
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/states/loop_state.hpp"
-#include "veltrix/diagnostics/scan/failed_fixture.hpp"
+#include "veltrix/tasks/scan/failed_fixture.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,7 +20,7 @@ class IdentifyWalkState : public LoopState {
   Q_OBJECT
 
  public:
-  using FailedFixture = diagnostics::scan::FailedFixture;
+  using FailedFixture = tasks::scan::FailedFixture;
 
   explicit IdentifyWalkState(QObject* parent = nullptr) : LoopState(parent) {}
 

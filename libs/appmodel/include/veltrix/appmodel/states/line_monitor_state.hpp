@@ -22,12 +22,12 @@
 #include "veltrix/appmodel/states/loop_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/client/trends/sensor_trend.hpp"
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/line_session.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::appmodel {
@@ -36,10 +36,10 @@ class LineMonitorState : public LoopState {
   Q_OBJECT
 
  public:
-  using Sample = diagnostics::monitor::LeanSample;
-  using LineEvent = diagnostics::monitor::LineEvent;
-  using Severity = diagnostics::assess::Severity;
-  using Summary = diagnostics::monitor::LineSummary;
+  using Sample = tasks::poll::LeanSample;
+  using LineEvent = tasks::poll::LineEvent;
+  using Severity = findings::assess::Severity;
+  using Summary = tasks::monitor::LineSummary;
   using SamplesByUid = std::map<std::string, Sample>;
   using HistoryByUid = std::map<std::string, std::vector<Sample>>;
 
@@ -61,8 +61,8 @@ class LineMonitorState : public LoopState {
 
   // Fixed at the start.
   std::vector<std::string> uids;
-  std::map<std::string, diagnostics::snapshot::DiagnosticSnapshot> baselines;
-  std::vector<diagnostics::text::Sentence> failed;  // units the start could not read
+  std::map<std::string, findings::snapshot::DiagnosticSnapshot> baselines;
+  std::vector<text::Sentence> failed;  // units the start could not read
   bool sensors = false;                             // polls read sensor values
   std::optional<std::uint16_t> universe;            // none on a single line
   std::chrono::system_clock::time_point started_at;

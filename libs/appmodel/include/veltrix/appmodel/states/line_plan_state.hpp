@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/edit/plan/applied_plan.hpp"
-#include "veltrix/diagnostics/edit/plan/checked_plan.hpp"
-#include "veltrix/diagnostics/edit/plan/line_unit.hpp"
-#include "veltrix/diagnostics/edit/plan/plan.hpp"
+#include "veltrix/tasks/edit/plan/applied_plan.hpp"
+#include "veltrix/tasks/edit/plan/checked_plan.hpp"
+#include "veltrix/tasks/edit/plan/line_unit.hpp"
+#include "veltrix/tasks/edit/plan/plan.hpp"
 #include "veltrix/session/plan_progress.hpp"
 
 namespace veltrix::appmodel {
@@ -32,8 +32,8 @@ namespace veltrix::appmodel {
 using PlanFields = std::map<std::string, std::optional<std::string>>;
 
 struct LinePlanState {
-  using LineUnit = diagnostics::edit::plan::LineUnit;
-  using UnitCheck = diagnostics::edit::plan::UnitCheck;
+  using LineUnit = tasks::edit::plan::LineUnit;
+  using UnitCheck = tasks::edit::plan::UnitCheck;
 
   enum class Phase {
     Reading,     // the units are being read from the line
@@ -60,15 +60,15 @@ struct LinePlanState {
   std::optional<std::string> problem;            // the last check's or reflow's failure
   std::map<std::string, std::string> addresses;  // start addresses typed or placed, as text
   std::map<std::string, std::int64_t> modes;     // personalities chosen
-  std::optional<diagnostics::edit::plan::CheckedPlan> checked;  // the engine's latest check
+  std::optional<tasks::edit::plan::CheckedPlan> checked;  // the engine's latest check
   bool changes_only = false;  // the window's filter
   bool reflow = false;        // a mode change moves the units after the unit
   std::optional<std::string> hovered;
   std::optional<std::string> selected;
   std::optional<Held> held;
   std::optional<session::PlanProgress> progress;
-  std::optional<diagnostics::edit::plan::AppliedPlan> applied;
-  std::optional<diagnostics::edit::plan::CheckedPlan> read_back;  // the line after the send
+  std::optional<tasks::edit::plan::AppliedPlan> applied;
+  std::optional<tasks::edit::plan::CheckedPlan> read_back;  // the line after the send
   bool putting_back = false;  // opened from the engine's put-back plan
 
   // "plan-" and the universe, 0 without one.
@@ -82,7 +82,7 @@ struct LinePlanState {
   std::int64_t address_of(const std::string& uid) const;
   // The rows to send, in row order: a unit whose planned address or
   // personality differs from its own gives a row with both.
-  diagnostics::edit::plan::Plan plan() const;
+  tasks::edit::plan::Plan plan() const;
   // The unit's entry in the latest check; none without a check.
   const UnitCheck* check_of(const std::string& uid) const;
   // The units of the unit's model that the check places on exactly its

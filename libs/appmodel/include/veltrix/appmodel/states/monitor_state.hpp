@@ -24,12 +24,12 @@
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/states/loop_state.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
-#include "veltrix/diagnostics/load/load_hold.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/tasks/load/load_hold.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
+#include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::appmodel {
 
@@ -38,11 +38,11 @@ class MonitorState : public LoopState {
 
  public:
   using Snapshot = client::SnapshotCache::Snapshot;
-  using Sample = diagnostics::monitor::LeanSample;
-  using Event = diagnostics::monitor::Event;
-  using LoadHold = diagnostics::load::LoadHold;
-  using LoadReport = diagnostics::load::LoadReport;
-  using Summary = diagnostics::monitor::SessionSummary;
+  using Sample = tasks::poll::LeanSample;
+  using Event = tasks::poll::Event;
+  using LoadHold = tasks::load::LoadHold;
+  using LoadReport = tasks::load::LoadReport;
+  using Summary = tasks::monitor::SessionSummary;
   // A stretch of the session chart, seconds since the baseline, lower ≤ upper.
   using Band = std::pair<double, double>;
 
@@ -53,7 +53,7 @@ class MonitorState : public LoopState {
   // sub-device's, with its reading in the snapshot it came from.
   struct MonitoredSensor {
     std::uint16_t sub_device = 0;
-    diagnostics::snapshot::SensorReading reading;
+    findings::snapshot::SensorReading reading;
 
     // sub-device × 256 + sensor number
     std::int64_t id() const;
@@ -70,7 +70,7 @@ class MonitorState : public LoopState {
   ~MonitorState() override;
 
   // The snapshot's root sensors in order, then each sub-device's in sub-device order.
-  static std::vector<MonitoredSensor> sensors(const diagnostics::snapshot::DiagnosticSnapshot& of);
+  static std::vector<MonitoredSensor> sensors(const findings::snapshot::DiagnosticSnapshot& of);
 
   const std::string& uid() const { return uid_; }
   const Snapshot& baseline() const { return baseline_; }

@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/library/inventory.hpp"
+#include "veltrix/knowledge/library/inventory.hpp"
 
 namespace veltrix::appmodel {
 
 struct PidLibraryState {
   QUuid id;
-  std::optional<diagnostics::library::Inventory> inventory;  // none until listed
+  std::optional<knowledge::library::Inventory> inventory;  // none until listed
   std::optional<std::string> expanded;                       // set by the sheet
   std::optional<std::chrono::system_clock::time_point> checked_at;
   friend bool operator==(const PidLibraryState&, const PidLibraryState&) = default;

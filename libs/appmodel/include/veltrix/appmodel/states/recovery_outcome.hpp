@@ -9,12 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
 
 namespace veltrix::appmodel {
 
 struct RecoveryClosed {
-  diagnostics::monitor::SessionSummary summary;
+  tasks::monitor::SessionSummary summary;
   friend bool operator==(const RecoveryClosed&, const RecoveryClosed&) = default;
 };
 struct RecoveryKept {

@@ -19,7 +19,7 @@
 
 namespace veltrix::appmodel {
 
-std::string task_key(const session::InterruptedRun& run, const diagnostics::running::Task& task);
+std::string task_key(const session::InterruptedRun& run, const state::running::Task& task);
 
 struct RecoveryState {
   std::vector<session::InterruptedRun> runs;

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
+#include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
 
 namespace veltrix::appmodel {
 
 struct RepairSheetState {
   std::string uid;
   std::string title;  // the unit's sidebar title, or its UID when it is not listed
-  std::optional<diagnostics::repair_sheet::RepairSheet> sheet;  // none until built
+  std::optional<tasks::repair_sheet::RepairSheet> sheet;  // none until built
 
   friend bool operator==(const RepairSheetState&, const RepairSheetState&) = default;
 };

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "veltrix/appmodel/states/fixture.hpp"
-#include "veltrix/diagnostics/rig/rig.hpp"
+#include "veltrix/tasks/rig/rig.hpp"
 
 namespace veltrix::appmodel {
 
 struct RigState {
-  std::vector<diagnostics::rig::RigRow> rows;  // in the engine's order
+  std::vector<tasks::rig::RigRow> rows;  // in the engine's order
   std::string csv;                             // empty when no unit has a reading
   std::string sensors_csv;                     // may be empty
   bool read_every = false;                     // built right after reading every unit

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/share/client.hpp"
-#include "veltrix/diagnostics/share/fetch.hpp"
-#include "veltrix/diagnostics/share/shortlist.hpp"
+#include "veltrix/knowledge/share/client.hpp"
+#include "veltrix/knowledge/share/fetch.hpp"
+#include "veltrix/knowledge/share/shortlist.hpp"
 #include "veltrix/session/share_records.hpp"
 
 namespace veltrix::appmodel {
@@ -22,13 +22,13 @@ struct ShareState {
   QUuid id;
   std::optional<std::string> uid;    // none: a sheet for no unit
   std::optional<std::string> title;  // the unit's list title
-  std::optional<diagnostics::share::ShareAccount> account;
+  std::optional<knowledge::share::ShareAccount> account;
   std::optional<session::ShareCatalogueSummary> catalogue;
-  std::optional<diagnostics::share::Shortlist> shortlist;
+  std::optional<knowledge::share::Shortlist> shortlist;
   std::string search;
   std::optional<std::vector<session::ShareSearchHit>> hits;
   std::optional<std::string> busy;   // the running step's progress text
-  std::optional<diagnostics::share::Fetched> fetched;
+  std::optional<knowledge::share::Fetched> fetched;
   std::optional<std::string> error;  // the last step's failure
   std::string user;
   std::string password;

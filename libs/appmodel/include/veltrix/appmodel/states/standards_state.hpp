@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
 
 namespace veltrix::appmodel {
 
 struct StandardsState {
   QUuid id;
   std::optional<std::string> dir;  // the captures folder; none until read or when there is none
-  std::vector<diagnostics::captures::SavedTemplate> filed;  // in the engine's order
+  std::vector<tasks::template_::SavedTemplate> filed;  // in the engine's order
   bool loading = true;
   // the standard "Forget this standard?" is asked about; cleared when its deletion starts
-  std::optional<diagnostics::captures::SavedTemplate> deleting;
+  std::optional<tasks::template_::SavedTemplate> deleting;
 
   // The folder of the first filed standard, else `dir`; none when neither is known.
   std::optional<std::string> folder() const;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/edit/personalities.hpp"
-#include "veltrix/diagnostics/sweep/sweep_column.hpp"
-#include "veltrix/diagnostics/sweep/sweep_progress.hpp"
-#include "veltrix/diagnostics/sweep/sweep_record.hpp"
-#include "veltrix/diagnostics/sweep/sweep_request.hpp"
+#include "veltrix/tasks/edit/personalities.hpp"
+#include "veltrix/tasks/sweep/sweep_column.hpp"
+#include "veltrix/tasks/sweep/sweep_progress.hpp"
+#include "veltrix/tasks/sweep/sweep_record.hpp"
+#include "veltrix/tasks/sweep/sweep_request.hpp"
 
 namespace veltrix::appmodel {
 
@@ -25,17 +25,17 @@ struct SweepState {
   std::string title;
   std::uint8_t personality = 0;  // as the snapshot the sheet opened from said
   std::uint16_t address = 0;     // as that snapshot said
-  std::optional<diagnostics::edit::Personalities> personalities;  // none until read
+  std::optional<tasks::edit::Personalities> personalities;  // none until read
   std::optional<std::string> list_problem;  // why reading them failed
   std::set<std::uint8_t> picked;            // the personalities to sweep
-  diagnostics::sweep::SweepCheck check = diagnostics::sweep::SweepCheck::Snapshot;
+  tasks::sweep::SweepCheck check = tasks::sweep::SweepCheck::Snapshot;
   int seconds = 30;  // per mode, for the load check
   Phase phase = Phase::Setup;
-  std::optional<diagnostics::sweep::SweepProgress> progress;
+  std::optional<tasks::sweep::SweepProgress> progress;
   std::optional<std::string> error;  // the failure shown in the sheet
-  std::optional<diagnostics::sweep::SweepColumn> entered;  // the mode walked now (walk check)
+  std::optional<tasks::sweep::SweepColumn> entered;  // the mode walked now (walk check)
   int walked_so_far = 0;  // modes the engine entered so far (walk check)
-  std::optional<diagnostics::sweep::SweepRecord> record;
+  std::optional<tasks::sweep::SweepRecord> record;
   bool rereading = false;  // the unit is read again after the sweep
 
   // "N description" for a listed personality (the description only when not

@@ -12,23 +12,23 @@
 
 #include "veltrix/appmodel/states/template_candidate.hpp"
 #include "veltrix/appmodel/states/template_source.hpp"
-#include "veltrix/diagnostics/captures/saved_template.hpp"
-#include "veltrix/diagnostics/template/apply_report.hpp"
-#include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/tasks/template/apply_report.hpp"
+#include "veltrix/tasks/template/settings_template.hpp"
 
 namespace veltrix::appmodel {
 
 struct TemplateState {
   std::string uid;    // the reference unit
   std::string title;  // its sidebar title
-  std::optional<diagnostics::template_::SettingsTemplate> template_;  // none until read
+  std::optional<tasks::template_::SettingsTemplate> template_;  // none until read
   std::vector<TemplateCandidate> candidates;  // the other units, in sidebar order
   bool running = false;
-  std::optional<diagnostics::template_::ApplyReport> result;  // the last try or apply
+  std::optional<tasks::template_::ApplyReport> result;  // the last try or apply
   TemplateSource source;
   // the reference unit's own template, kept for switching back to it
-  std::optional<diagnostics::template_::SettingsTemplate> unit_template;
-  std::vector<diagnostics::captures::SavedTemplate> filed;  // standards on offer
+  std::optional<tasks::template_::SettingsTemplate> unit_template;
+  std::vector<tasks::template_::SavedTemplate> filed;  // standards on offer
   std::optional<std::string> just_filed;  // the name of the standard filed from this sheet
 
   // The UIDs of the candidates chosen, in list order.

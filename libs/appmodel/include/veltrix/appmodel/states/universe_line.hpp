@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,9 +20,9 @@ struct UniverseLine {
   std::vector<std::string> uids;     // in the order found
   std::vector<std::string> twins;    // of uids, those found on another universe first
   std::optional<std::string> error;  // why its discovery failed
-  std::vector<diagnostics::assess::UnresolvedUid> unresolved;
-  std::optional<diagnostics::roster::Roster> roster;
-  std::vector<diagnostics::line::LineFinding> line_findings;
+  std::vector<findings::assess::UnresolvedUid> unresolved;
+  std::optional<tasks::roster::Roster> roster;
+  std::vector<findings::line::LineFinding> line_findings;
   friend bool operator==(const UniverseLine&, const UniverseLine&) = default;
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "veltrix/client/services/wire_log_handles.hpp"
-#include "veltrix/diagnostics/wire/view.hpp"
+#include "veltrix/state/wire/view.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,7 +20,7 @@ struct WireLogState {
   Source source = Source::Connection;
   std::optional<std::string> path;             // the saved file's (File only)
   std::optional<std::uint16_t> universe{};     // the rig universe shown (Connection only)
-  std::optional<diagnostics::wire::WireView> view{};
+  std::optional<state::wire::WireView> view{};
   std::optional<client::WireLogFile> file{};   // File, once opened
   bool notable_only = false;
   std::optional<std::uint64_t> selection{};    // set by the window only

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 
 namespace veltrix::appmodel {
@@ -33,7 +33,7 @@ std::optional<PatchRange> patch_range(std::uint16_t start, std::uint16_t footpri
 // The unit's ranges ascending by first slot (stable): from the snapshot when
 // there is one (the unit's placing footprint, then each sub-device's), else
 // from the identity's DEVICE_INFO, else none.
-std::vector<PatchRange> patch(const diagnostics::snapshot::DiagnosticSnapshot* snapshot,
+std::vector<PatchRange> patch(const findings::snapshot::DiagnosticSnapshot* snapshot,
                               const std::optional<rdm::DeviceIdentity>& identity);
 
 // "%03d–%03d" (an en dash) from the first range's first slot to the largest
@@ -43,7 +43,7 @@ std::optional<std::string> patch_label(const std::vector<PatchRange>& ranges);
 // "Placed by personality N's footprint of P; DEVICE_INFO says F" when the
 // snapshot's configuration describes a personality footprint and the unit is
 // placed by one other than DEVICE_INFO's; none otherwise.
-std::optional<std::string> patch_note(const diagnostics::snapshot::DiagnosticSnapshot* snapshot);
+std::optional<std::string> patch_note(const findings::snapshot::DiagnosticSnapshot* snapshot);
 
 // The key units of a line are ordered by: the first slot of their first
 // range, 1000 without one (so they follow every patched unit).

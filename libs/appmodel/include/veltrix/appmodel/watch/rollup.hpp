@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
 
 namespace veltrix::appmodel {
 
-using OptionalSeverity = std::optional<diagnostics::assess::Severity>;
+using OptionalSeverity = std::optional<findings::assess::Severity>;
 
 // The worse of the two; an absent severity ranks below ok.
 OptionalSeverity worse(OptionalSeverity a, OptionalSeverity b);
@@ -35,9 +35,9 @@ struct UnitMark {
 
 struct RollupInputs {
   std::span<const UnitMark> units;
-  std::span<const diagnostics::line::LineFinding> findings;
-  std::span<const diagnostics::assess::UnresolvedUid> unresolved;
-  const std::optional<diagnostics::roster::Roster>& roster;
+  std::span<const findings::line::LineFinding> findings;
+  std::span<const findings::assess::UnresolvedUid> unresolved;
+  const std::optional<tasks::roster::Roster>& roster;
   bool twins = false;
   // The whole-line monitor runs on this line and heard silence in its latest poll.
   bool monitor_silent = false;
@@ -55,16 +55,16 @@ OptionalSeverity rollup(const RollupInputs& in);
 struct ProblemInputs {
   OptionalSeverity read;
   bool monitor_silent = false;
-  std::span<const diagnostics::line::LineFinding> line_findings;
-  std::span<const diagnostics::line::LineFinding> across;
+  std::span<const findings::line::LineFinding> line_findings;
+  std::span<const findings::line::LineFinding> across;
 };
 bool has_problem(const std::string& uid, const ProblemInputs& in);
 
 // A universe line's problem count: its marked units, its unresolved UIDs and
 // roster findings that are not ok, each twin, and one for the line's error.
 std::size_t problem_count(std::size_t marked_units,
-                          std::span<const diagnostics::assess::UnresolvedUid> unresolved,
-                          const std::optional<diagnostics::roster::Roster>& roster,
+                          std::span<const findings::assess::UnresolvedUid> unresolved,
+                          const std::optional<tasks::roster::Roster>& roster,
                           std::size_t twins, bool line_error);
 
 }  // namespace veltrix::appmodel

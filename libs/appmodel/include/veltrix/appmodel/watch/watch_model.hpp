@@ -23,9 +23,9 @@
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/appmodel/watch/patch.hpp"
 #include "veltrix/appmodel/watch/rollup.hpp"
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
 
 namespace veltrix::appmodel {
 
@@ -78,9 +78,9 @@ class WatchModel final : public QObject {
   std::size_t problems_in(const UniverseLine& line) const;
   // The worst severity of a line's units and findings; none when nothing contributed.
   OptionalSeverity rollup(const std::vector<Fixture>& units,
-                          const std::vector<diagnostics::line::LineFinding>& findings,
-                          const std::vector<diagnostics::assess::UnresolvedUid>& unresolved,
-                          const std::optional<diagnostics::roster::Roster>& roster, bool twins,
+                          const std::vector<findings::line::LineFinding>& findings,
+                          const std::vector<findings::assess::UnresolvedUid>& unresolved,
+                          const std::optional<tasks::roster::Roster>& roster, bool twins,
                           std::optional<std::uint16_t> universe) const;
   OptionalSeverity line_rollup() const;
   OptionalSeverity rollup(const UniverseLine& line) const;

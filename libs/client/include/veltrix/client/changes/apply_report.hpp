@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "veltrix/diagnostics/template/apply_report.hpp"
+#include "veltrix/tasks/template/apply_report.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::client {
@@ -16,10 +16,10 @@ namespace veltrix::client {
 // The unit's changes that are neither matched nor changed (would change,
 // refused, unreadable, unverified), counted afresh each time; 0 for a unit
 // left alone.
-std::size_t outstanding(const diagnostics::template_::UnitResult& unit);
+std::size_t outstanding(const tasks::template_::UnitResult& unit);
 
 // List identities: a unit by its UID, a change by its parameter ID.
-const rdm::Uid& id(const diagnostics::template_::UnitResult& unit);
-std::uint16_t id(const diagnostics::template_::SettingChange& change);
+const rdm::Uid& id(const tasks::template_::UnitResult& unit);
+std::uint16_t id(const tasks::template_::SettingChange& change);
 
 }  // namespace veltrix::client

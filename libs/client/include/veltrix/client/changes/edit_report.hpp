@@ -6,19 +6,19 @@
 
 #include <cstdint>
 
-#include "veltrix/diagnostics/edit/edit_report.hpp"
-#include "veltrix/diagnostics/edit/personalities.hpp"
+#include "veltrix/tasks/edit/edit_report.hpp"
+#include "veltrix/tasks/edit/personalities.hpp"
 
 namespace veltrix::client {
 
 // The unit holds the wanted value: changed, or unchanged although nothing was
 // sent. Not sent, refused and unverified (acknowledged, but reading back
 // otherwise) did not take.
-bool took(diagnostics::edit::EditOutcome outcome);
-bool took(const diagnostics::edit::EditReport& report);
+bool took(tasks::edit::EditOutcome outcome);
+bool took(const tasks::edit::EditReport& report);
 
 // A personality choice's list identity: its number (two choices of one number
 // share it).
-std::uint8_t id(const diagnostics::edit::PersonalityChoice& choice);
+std::uint8_t id(const tasks::edit::PersonalityChoice& choice);
 
 }  // namespace veltrix::client

@@ -9,24 +9,24 @@
 #include <cstdint>
 #include <string>
 
-#include "veltrix/diagnostics/sweep/sweep_column.hpp"
-#include "veltrix/diagnostics/sweep/sweep_difference.hpp"
-#include "veltrix/diagnostics/sweep/sweep_request.hpp"
+#include "veltrix/tasks/sweep/sweep_column.hpp"
+#include "veltrix/tasks/sweep/sweep_difference.hpp"
+#include "veltrix/tasks/sweep/sweep_request.hpp"
 
 namespace veltrix::client {
 
 // Snapshot, load, walk.
-inline constexpr std::array<diagnostics::sweep::SweepCheck, 3> kSweepChecks = {
-    diagnostics::sweep::SweepCheck::Snapshot, diagnostics::sweep::SweepCheck::Load,
-    diagnostics::sweep::SweepCheck::Walk};
+inline constexpr std::array<tasks::sweep::SweepCheck, 3> kSweepChecks = {
+    tasks::sweep::SweepCheck::Snapshot, tasks::sweep::SweepCheck::Load,
+    tasks::sweep::SweepCheck::Walk};
 
 // A column's list identity: its personality number.
-std::uint8_t id(const diagnostics::sweep::SweepColumn& column);
+std::uint8_t id(const tasks::sweep::SweepColumn& column);
 
 // A difference's list identity: the difference as compact JSON, so equal
 // differences share it and any two that differ in anything (kind, modes,
 // line or sentence) do not. Only for telling rows apart while the
 // application runs; never stored or sent.
-std::string id(const diagnostics::sweep::SweepDifference& difference);
+std::string id(const tasks::sweep::SweepDifference& difference);
 
 }  // namespace veltrix::client

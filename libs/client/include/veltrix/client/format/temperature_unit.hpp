@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/status_entry.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/findings/snapshot/status_entry.hpp"
+#include "veltrix/text/message.hpp"
 
 namespace veltrix::client {
 
@@ -69,9 +69,9 @@ class TemperatureUnit {
   // "text" argument with its own text rendered the same way. Blocks for one
   // engine render (two with a quoted entry); never fails (a render that fails
   // gives the message id).
-  std::string text(const std::optional<diagnostics::text::Message>& message,
+  std::string text(const std::optional<text::Message>& message,
                    std::string_view stored,
-                   const diagnostics::snapshot::StatusEntry* quoting = nullptr) const;
+                   const findings::snapshot::StatusEntry* quoting = nullptr) const;
 
   friend bool operator==(TemperatureUnit, TemperatureUnit) = default;
 
@@ -92,6 +92,6 @@ std::string preferred_language(const std::vector<std::string>& languages,
 
 // A message rendered in `locale` by the engine; the message id when it cannot
 // be rendered (a tag the engine refuses).
-std::string render(const diagnostics::text::Message& message, std::string_view locale);
+std::string render(const text::Message& message, std::string_view locale);
 
 }  // namespace veltrix::client

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/behaviour/known.hpp"
+#include "veltrix/knowledge/quirks/known.hpp"
 
 namespace veltrix::client {
 
 // Every note of `known` whose check id is exactly `check_id`, in their order;
 // empty when none names it.
-std::vector<diagnostics::behaviour::KnownCheck> notes_for(
-    const diagnostics::behaviour::KnownBehaviour& known, std::string_view check_id);
+std::vector<knowledge::quirks::KnownCheck> notes_for(
+    const knowledge::quirks::KnownBehaviour& known, std::string_view check_id);
 
 }  // namespace veltrix::client

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/gdtf/profile.hpp"
+#include "veltrix/knowledge/gdtf/profile.hpp"
 
 namespace veltrix::client {
 
 // `file`, ":", `name`, nothing escaped: a colon inside either can make two
 // profiles share one id.
-std::string id(const diagnostics::gdtf::GdtfProfile& profile);
+std::string id(const knowledge::gdtf::GdtfProfile& profile);
 
 // The mode's name; two modes of one name share it.
-const std::string& id(const diagnostics::gdtf::GdtfMode& mode);
+const std::string& id(const knowledge::gdtf::GdtfMode& mode);
 
 }  // namespace veltrix::client

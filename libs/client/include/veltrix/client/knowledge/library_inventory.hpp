@@ -9,26 +9,26 @@
 #include <cstddef>
 #include <string>
 
-#include "veltrix/diagnostics/library/inventory.hpp"
+#include "veltrix/knowledge/library/inventory.hpp"
 
 namespace veltrix::client {
 
 // The table's entries minus those a later file overrides (the overridden
 // ones are taken to be entries of the table, so never below 0).
-std::size_t effective(const diagnostics::library::LoadedTable& table);
+std::size_t effective(const knowledge::library::LoadedTable& table);
 
 // The table has entries and a later file overrides every one of them.
-bool is_fully_overridden(const diagnostics::library::LoadedTable& table);
+bool is_fully_overridden(const knowledge::library::LoadedTable& table);
 
 // The sum of `effective` over the inventory's tables.
-std::size_t effective(const diagnostics::library::Inventory& inventory);
+std::size_t effective(const knowledge::library::Inventory& inventory);
 
 // No table and no problem: model files, files not for this bench, the
 // installed version and the folders do not count.
-bool is_empty(const diagnostics::library::Inventory& inventory);
+bool is_empty(const knowledge::library::Inventory& inventory);
 
 // A table's or model file's list identity: its full path.
-const std::string& id(const diagnostics::library::LoadedTable& table);
-const std::string& id(const diagnostics::library::LoadedProfile& profile);
+const std::string& id(const knowledge::library::LoadedTable& table);
+const std::string& id(const knowledge::library::LoadedProfile& profile);
 
 }  // namespace veltrix::client

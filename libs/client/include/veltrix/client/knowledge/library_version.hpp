@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/library/version.hpp"
+#include "veltrix/knowledge/library/version.hpp"
 
 namespace veltrix::client {
 
@@ -27,6 +27,6 @@ struct VersionTextError {
 // decimal number (an optional "+" or "-", then digits) and a whole decimal
 // number above 0. Refused besides: a date below 0 or a number above
 // 4294967295, which no library version holds.
-Result<diagnostics::library::Version, VersionTextError> read_library_version(std::string_view text);
+Result<knowledge::library::Version, VersionTextError> read_library_version(std::string_view text);
 
 }  // namespace veltrix::client

@@ -7,22 +7,22 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/assess/discovery_findings.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
+#include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::client {
 
 // The UID; for a range, the first UID, " – " (an en dash between spaces) and
 // the last.
-std::string label(const diagnostics::assess::UnresolvedUid& unresolved);
+std::string label(const findings::assess::UnresolvedUid& unresolved);
 
 // Nothing went missing and nothing arrived; the counts and findings are not
 // looked at.
-bool unchanged(const diagnostics::roster::Roster& roster);
+bool unchanged(const tasks::roster::Roster& roster);
 
 // List identities: the UID.
-const rdm::Uid& id(const diagnostics::assess::UnresolvedUid& unresolved);
-const rdm::Uid& id(const diagnostics::roster::MissingFixture& missing);
+const rdm::Uid& id(const findings::assess::UnresolvedUid& unresolved);
+const rdm::Uid& id(const tasks::roster::MissingFixture& missing);
 
 }  // namespace veltrix::client

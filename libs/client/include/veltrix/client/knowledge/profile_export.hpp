@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/profile/profile_export.hpp"
+#include "veltrix/knowledge/profile/profile_export.hpp"
 
 namespace veltrix::client {
 
 // Nothing stops publishing it; warnings and read problems do not count.
-bool is_proposable(const diagnostics::profile::ProfileExport& capture);
+bool is_proposable(const knowledge::profile::ProfileExport& capture);
 
 // The last non-empty "/"-separated piece of the suggested path, unchanged;
 // "model.json" when there is none, or when it is "." or "..", which would
 // name a folder rather than a file.
-std::string suggested_file_name(const diagnostics::profile::ProfileExport& capture);
+std::string suggested_file_name(const knowledge::profile::ProfileExport& capture);
 
 }  // namespace veltrix::client

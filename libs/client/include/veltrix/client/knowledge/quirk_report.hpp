@@ -12,36 +12,36 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/lifetime/lifetime.hpp"
-#include "veltrix/diagnostics/quirks/quirk_report.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/knowledge/lifetime/lifetime.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::client {
 
 // True exactly when the report names no quirk. Unlike the engine's own
 // `QuirkReport::is_empty`, an identify reading, an identity note or lifetime
 // counters do not count: none of them is a quirk.
-bool is_empty(const diagnostics::quirks::QuirkReport& report);
+bool is_empty(const knowledge::quirks::QuirkReport& report);
 
 // Every message id any quirk contradicts, each once.
-std::set<std::string, std::less<>> contradicts(const diagnostics::quirks::QuirkReport& report);
+std::set<std::string, std::less<>> contradicts(const knowledge::quirks::QuirkReport& report);
 
 // A quirk's list identity: its kind as the file spells it.
-const std::string& id(const diagnostics::quirks::KnownQuirk& quirk);
+const std::string& id(const knowledge::quirks::KnownQuirk& quirk);
 
 // The first note "identity-model-file": the help of the header's model-file
 // line. None when there is none.
-std::optional<diagnostics::text::Sentence> model_file_note(
-    const diagnostics::quirks::IdentityNote& note);
+std::optional<text::Sentence> model_file_note(
+    const knowledge::quirks::IdentityNote& note);
 
 // The notes whose id is not "identity-model-file", in order: the header's
 // lines below the model file. A second model-file note is in neither.
-std::vector<diagnostics::text::Sentence> further_notes(
-    const diagnostics::quirks::IdentityNote& note);
+std::vector<text::Sentence> further_notes(
+    const knowledge::quirks::IdentityNote& note);
 
 // The first counter named exactly `name` ("device_hours", "lamp_hours",
 // "lamp_strikes", "power_cycles"; letter case counts); none when absent.
-std::optional<diagnostics::lifetime::LifetimeCounter> counter(
-    const diagnostics::lifetime::Lifetime& lifetime, std::string_view name);
+std::optional<knowledge::lifetime::LifetimeCounter> counter(
+    const knowledge::lifetime::Lifetime& lifetime, std::string_view name);
 
 }  // namespace veltrix::client

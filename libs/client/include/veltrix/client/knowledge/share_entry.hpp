@@ -10,25 +10,25 @@
 #include <cstdint>
 #include <string>
 
-#include "veltrix/diagnostics/share/catalogue.hpp"
-#include "veltrix/diagnostics/share/shortlist.hpp"
+#include "veltrix/knowledge/share/catalogue.hpp"
+#include "veltrix/knowledge/share/shortlist.hpp"
 #include "veltrix/session/share_records.hpp"
 
 namespace veltrix::client {
 
 // The footprints of the modes that have one, in their order, duplicates
 // kept, joined with "/"; an em dash when none has one.
-std::string widths(const diagnostics::share::ShareEntry& entry);
+std::string widths(const knowledge::share::ShareEntry& entry);
 
 // The UTC calendar day of `last_modified` (Unix seconds), "YYYY-MM-DD"; an
 // em dash when it is absent, zero or negative.
-std::string last_modified_date(const diagnostics::share::ShareEntry& entry);
+std::string last_modified_date(const knowledge::share::ShareEntry& entry);
 
 // List identities: an entry, a search hit and a candidate by the entry's
 // revision id, a mode by its name.
-std::uint64_t id(const diagnostics::share::ShareEntry& entry);
+std::uint64_t id(const knowledge::share::ShareEntry& entry);
 std::uint64_t id(const session::ShareSearchHit& hit);
-std::uint64_t id(const diagnostics::share::Candidate& candidate);
-const std::string& id(const diagnostics::share::ShareMode& mode);
+std::uint64_t id(const knowledge::share::Candidate& candidate);
+const std::string& id(const knowledge::share::ShareMode& mode);
 
 }  // namespace veltrix::client

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/share/fetch.hpp"
+#include "veltrix/knowledge/share/fetch.hpp"
 
 namespace veltrix::client {
 
 // The folder holds the entry's fixture type, this revision or another.
-bool held_any(const diagnostics::share::Held& held);
+bool held_any(const knowledge::share::Held& held);
 
 // The file that holds it; none when not held.
-std::optional<std::string> held_file(const diagnostics::share::Held& held);
+std::optional<std::string> held_file(const knowledge::share::Held& held);
 
 }  // namespace veltrix::client

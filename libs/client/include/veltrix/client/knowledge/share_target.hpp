@@ -8,16 +8,16 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/share/fetch.hpp"
+#include "veltrix/knowledge/share/fetch.hpp"
 
 namespace veltrix::client {
 
 // The first of the unit's brands, unchanged; "0x" and the manufacturer id in
 // four upper-case hexadecimal digits when there is none.
-std::string brand(const diagnostics::share::Target& target);
+std::string brand(const knowledge::share::Target& target);
 
 // The unit's model description, unchanged even when empty; "model 0x" and
 // the model id in four upper-case hexadecimal digits when it gave none.
-std::string model_name(const diagnostics::share::Target& target);
+std::string model_name(const knowledge::share::Target& target);
 
 }  // namespace veltrix::client

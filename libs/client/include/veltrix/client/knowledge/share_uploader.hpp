@@ -9,15 +9,15 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/share/catalogue.hpp"
+#include "veltrix/knowledge/share/catalogue.hpp"
 
 namespace veltrix::client {
 
 // The service's word: "Manuf.", "User", or the other text unchanged.
-std::string raw(const diagnostics::share::Uploader& uploader);
+std::string raw(const knowledge::share::Uploader& uploader);
 
 // "uploaded by the manufacturer", "uploaded by another Share user", the
 // other text unchanged, or "uploader not stated" when that text is empty.
-std::string label(const diagnostics::share::Uploader& uploader);
+std::string label(const knowledge::share::Uploader& uploader);
 
 }  // namespace veltrix::client

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/profile/slot_layout.hpp"
+#include "veltrix/knowledge/profile/slot_layout.hpp"
 
 namespace veltrix::client {
 
@@ -13,6 +13,6 @@ namespace veltrix::client {
 // both ends included; none when no band holds the value (always so for a
 // plain channel without bands). A band running backwards (from > to) holds
 // no value. Never fails.
-std::optional<std::string> meaning_of(const diagnostics::profile::ProfileSlot& slot, int value);
+std::optional<std::string> meaning_of(const knowledge::profile::ProfileSlot& slot, int value);
 
 }  // namespace veltrix::client

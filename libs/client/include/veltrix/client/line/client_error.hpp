@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/text/message.hpp"
 
 namespace veltrix::session {
 class Error;
@@ -26,7 +26,7 @@ namespace veltrix::client {
 class ClientError : public std::exception {
  public:
   explicit ClientError(std::string message,
-                       std::optional<diagnostics::text::Message> core = std::nullopt)
+                       std::optional<text::Message> core = std::nullopt)
       : message_(std::move(message)), core_(std::move(core)) {}
 
   // Failed: its sentence, no core. Widget: the English text, and a core of
@@ -41,7 +41,7 @@ class ClientError : public std::exception {
   static ClientError from_current_exception();
 
   const std::string& message() const noexcept { return message_; }
-  const std::optional<diagnostics::text::Message>& core() const noexcept { return core_; }
+  const std::optional<text::Message>& core() const noexcept { return core_; }
   // A USB DMX widget's failure: the core's id begins "widget-".
   bool is_widget() const noexcept;
   const char* what() const noexcept override { return message_.c_str(); }
@@ -52,7 +52,7 @@ class ClientError : public std::exception {
 
  private:
   std::string message_;
-  std::optional<diagnostics::text::Message> core_;
+  std::optional<text::Message> core_;
 };
 
 // Runs `call` and turns whatever it throws into a ClientError.

@@ -51,9 +51,9 @@ class SessionLineClient final : public LineClient {
   void cancel_agent_drive() override;
   std::vector<std::string> release_line() override;
   std::optional<session::DiscoverProgress> discovery_progress() override;
-  std::optional<diagnostics::sweep::SweepProgress> sweep_progress() override;
+  std::optional<tasks::sweep::SweepProgress> sweep_progress() override;
   std::optional<session::PlanProgress> plan_progress() override;
-  std::optional<diagnostics::edit::plan::Plan> plan_put_back() override;
+  std::optional<tasks::edit::plan::Plan> plan_put_back() override;
   bool agent_drive_active() override;
   std::optional<rdm::PortAddress> universe() override;
   bool is_chosen(const std::string& uid) override;
@@ -64,11 +64,11 @@ class SessionLineClient final : public LineClient {
   rdm::Uid controller_uid() override;
   std::optional<std::string> label_note(std::uint16_t manufacturer_id,
                                         std::uint16_t model_id) override;
-  diagnostics::edit::plan::CheckedPlan plan_check(
-      const std::vector<diagnostics::edit::plan::LineUnit>& line,
-      const diagnostics::edit::plan::Plan& plan) override;
-  diagnostics::edit::plan::Plan plan_reflow(const std::vector<diagnostics::edit::plan::LineUnit>& line,
-                                            const diagnostics::edit::plan::Plan& plan,
+  tasks::edit::plan::CheckedPlan plan_check(
+      const std::vector<tasks::edit::plan::LineUnit>& line,
+      const tasks::edit::plan::Plan& plan) override;
+  tasks::edit::plan::Plan plan_reflow(const std::vector<tasks::edit::plan::LineUnit>& line,
+                                            const tasks::edit::plan::Plan& plan,
                                             const std::string& uid,
                                             std::int64_t personality) override;
   QFuture<std::string> locale() override;
@@ -80,19 +80,19 @@ class SessionLineClient final : public LineClient {
   QFuture<std::vector<session::Presence>> presence(const std::vector<std::string>& uids,
                                                    const std::vector<std::string>& silent) override;
   QFuture<bool> starts_chosen() override;
-  QFuture<std::vector<diagnostics::assess::UnresolvedUid>> discovery_unresolved() override;
-  QFuture<std::optional<diagnostics::roster::Roster>> discovery_roster() override;
+  QFuture<std::vector<findings::assess::UnresolvedUid>> discovery_unresolved() override;
+  QFuture<std::optional<tasks::roster::Roster>> discovery_roster() override;
   QFuture<rdm::DeviceIdentity> identity(const std::string& uid) override;
   QFuture<bool> identify_lit(const std::string& uid) override;
   QFuture<void> set_identify_lit(const std::string& uid, bool lit) override;
   QFuture<SnapshotCache::Snapshot> snapshot(const std::string& uid) override;
-  QFuture<std::vector<diagnostics::captures::SavedSnapshot>> saved_snapshots(
+  QFuture<std::vector<stores::captures::SavedSnapshot>> saved_snapshots(
       const std::string& uid) override;
-  QFuture<diagnostics::compare::Comparison> compare(
-      const std::string& uid, const diagnostics::captures::SavedSnapshot& saved) override;
-  QFuture<std::vector<diagnostics::line::LineFinding>> line_findings(
+  QFuture<findings::compare::Comparison> compare(
+      const std::string& uid, const stores::captures::SavedSnapshot& saved) override;
+  QFuture<std::vector<findings::line::LineFinding>> line_findings(
       const std::vector<std::string>& uids) override;
-  QFuture<std::vector<diagnostics::rig::RigRow>> rig_rows(
+  QFuture<std::vector<tasks::rig::RigRow>> rig_rows(
       const std::vector<std::string>& uids) override;
   QFuture<std::string> rig_csv(const std::vector<std::string>& uids) override;
   QFuture<std::string> rig_sensors_csv(const std::vector<std::string>& uids) override;
@@ -102,119 +102,119 @@ class SessionLineClient final : public LineClient {
   QFuture<session::LineStart> monitor_start_line(const std::vector<std::string>& uids,
                                                  bool sensors) override;
   QFuture<session::MonitorPoll> monitor_poll() override;
-  QFuture<diagnostics::monitor::SessionSummary> monitor_summary() override;
-  QFuture<diagnostics::monitor::LineSummary> monitor_line_summary() override;
+  QFuture<tasks::monitor::SessionSummary> monitor_summary() override;
+  QFuture<tasks::monitor::LineSummary> monitor_line_summary() override;
   QFuture<void> monitor_stop() override;
   QFuture<std::vector<rdm::Uid>> monitor_uids() override;
   QFuture<std::optional<rdm::Uid>> monitor_uid() override;
   QFuture<bool> monitor_active() override;
   QFuture<bool> monitor_is_agents() override;
-  QFuture<diagnostics::load::LoadPlanned> monitor_load_plan(std::int64_t level,
+  QFuture<tasks::load::LoadPlanned> monitor_load_plan(std::int64_t level,
                                                             std::int64_t seconds,
                                                             const LevelPairs& slots) override;
-  QFuture<diagnostics::load::LoadHold> monitor_load_start(std::int64_t level, std::int64_t seconds,
+  QFuture<tasks::load::LoadHold> monitor_load_start(std::int64_t level, std::int64_t seconds,
                                                           const LevelPairs& slots) override;
-  QFuture<std::optional<diagnostics::load::LoadHold>> monitor_load() override;
-  QFuture<std::optional<diagnostics::load::LoadReport>> monitor_load_stop() override;
-  QFuture<diagnostics::identify::UnlabelledReport> identify_unlabelled(
+  QFuture<std::optional<tasks::load::LoadHold>> monitor_load() override;
+  QFuture<std::optional<tasks::load::LoadReport>> monitor_load_stop() override;
+  QFuture<tasks::identify::UnlabelledReport> identify_unlabelled(
       const std::vector<std::string>& uids) override;
   QFuture<void> identify_walk_start(const std::vector<std::string>& uids) override;
-  QFuture<diagnostics::identify::WalkStep> identify_walk_step() override;
-  QFuture<std::vector<diagnostics::scan::FailedFixture>> identify_walk_stop() override;
+  QFuture<tasks::identify::WalkStep> identify_walk_step() override;
+  QFuture<std::vector<tasks::scan::FailedFixture>> identify_walk_stop() override;
   QFuture<bool> can_send_dmx() override;
-  QFuture<diagnostics::output::HoldReport> hold_dmx(
+  QFuture<tasks::output::HoldReport> hold_dmx(
       const std::optional<std::string>& fixture, std::optional<std::int64_t> all,
       const LevelPairs& levels, std::optional<std::pair<std::int64_t, std::int64_t>> placed,
       std::optional<std::int64_t> slots) override;
-  QFuture<std::optional<diagnostics::output::HoldReport>> held_dmx() override;
+  QFuture<std::optional<tasks::output::HoldReport>> held_dmx() override;
   QFuture<std::optional<std::string>> dmx_ended() override;
   QFuture<std::string> stop_dmx() override;
-  QFuture<diagnostics::walk::WalkPlan> channel_walk_start(const std::string& uid,
+  QFuture<tasks::walk::WalkPlan> channel_walk_start(const std::string& uid,
                                                           bool full_frame) override;
   QFuture<session::WalkResumed> channel_walk_resume(
-      const session::InterruptedRun& run, const diagnostics::running::Task& task) override;
-  QFuture<diagnostics::walk::WalkView> channel_walk_show(std::int64_t channel,
+      const session::InterruptedRun& run, const state::running::Task& task) override;
+  QFuture<tasks::walk::WalkView> channel_walk_show(std::int64_t channel,
                                                          std::int64_t step) override;
-  QFuture<void> channel_walk_mark(std::int64_t channel, diagnostics::walk::Verdict verdict,
+  QFuture<void> channel_walk_mark(std::int64_t channel, tasks::walk::Verdict verdict,
                                   const std::optional<std::string>& note) override;
-  QFuture<std::optional<diagnostics::walk::WalkRecord>> channel_walk_finish() override;
-  QFuture<diagnostics::sweep::SweepRecord> sweep(const std::string& uid,
+  QFuture<std::optional<tasks::walk::WalkRecord>> channel_walk_finish() override;
+  QFuture<tasks::sweep::SweepRecord> sweep(const std::string& uid,
                                                  const std::vector<std::int64_t>& personalities,
-                                                 diagnostics::sweep::SweepCheck check,
+                                                 tasks::sweep::SweepCheck check,
                                                  std::int64_t seconds) override;
   QFuture<session::ModeSweepStart> mode_sweep_start(const std::string& uid,
                                                     const std::vector<std::int64_t>& personalities,
-                                                    diagnostics::sweep::SweepCheck check) override;
+                                                    tasks::sweep::SweepCheck check) override;
   QFuture<std::optional<session::ModeSweepStep>> mode_sweep_enter() override;
-  QFuture<std::optional<diagnostics::sweep::SweepRecord>> mode_sweep_finish() override;
-  QFuture<std::vector<diagnostics::edit::EditReport>> recover_sweep(
-      const session::InterruptedRun& run, const diagnostics::running::Task& task) override;
+  QFuture<std::optional<tasks::sweep::SweepRecord>> mode_sweep_finish() override;
+  QFuture<std::vector<tasks::edit::EditReport>> recover_sweep(
+      const session::InterruptedRun& run, const state::running::Task& task) override;
   QFuture<void> set_device_label(const std::string& uid, const std::string& label) override;
-  QFuture<diagnostics::edit::Personalities> personalities(const std::string& uid) override;
-  QFuture<diagnostics::edit::EditReport> set_address(const std::string& uid,
+  QFuture<tasks::edit::Personalities> personalities(const std::string& uid) override;
+  QFuture<tasks::edit::EditReport> set_address(const std::string& uid,
                                                      std::int64_t address) override;
-  QFuture<diagnostics::edit::EditReport> set_personality(const std::string& uid,
+  QFuture<tasks::edit::EditReport> set_personality(const std::string& uid,
                                                          std::int64_t number) override;
   QFuture<void> set_counter(const std::string& uid, const std::string& counter,
                             std::int64_t value) override;
-  QFuture<std::vector<diagnostics::edit::plan::LineUnit>> plan_line(
+  QFuture<std::vector<tasks::edit::plan::LineUnit>> plan_line(
       const std::vector<std::string>& uids) override;
-  QFuture<diagnostics::edit::plan::AppliedPlan> plan_apply(
-      const std::vector<diagnostics::edit::plan::LineUnit>& line,
-      const diagnostics::edit::plan::Plan& plan) override;
-  QFuture<diagnostics::template_::SettingsTemplate> read_template(const std::string& uid) override;
-  QFuture<diagnostics::template_::SettingsTemplate> load_template(const std::string& path) override;
-  QFuture<std::vector<diagnostics::captures::SavedTemplate>> saved_templates() override;
+  QFuture<tasks::edit::plan::AppliedPlan> plan_apply(
+      const std::vector<tasks::edit::plan::LineUnit>& line,
+      const tasks::edit::plan::Plan& plan) override;
+  QFuture<tasks::template_::SettingsTemplate> read_template(const std::string& uid) override;
+  QFuture<tasks::template_::SettingsTemplate> load_template(const std::string& path) override;
+  QFuture<std::vector<tasks::template_::SavedTemplate>> saved_templates() override;
   QFuture<std::string> save_template(const std::string& key) override;
   QFuture<void> delete_template(const std::string& path) override;
-  QFuture<diagnostics::template_::ApplyReport> apply_template(const std::string& key,
+  QFuture<tasks::template_::ApplyReport> apply_template(const std::string& key,
                                                               const std::vector<std::string>& uids,
                                                               bool dry_run) override;
-  QFuture<diagnostics::finish::FinishReport> finish_repair(
+  QFuture<findings::finish::FinishReport> finish_repair(
       const std::string& uid, bool new_lamp, bool record_sensors,
       const std::optional<std::string>& note) override;
-  QFuture<diagnostics::repair_sheet::RepairSheet> repair_sheet(
+  QFuture<tasks::repair_sheet::RepairSheet> repair_sheet(
       const std::string& uid, const std::optional<std::string>& shop) override;
   QFuture<std::optional<std::string>> profiles_dir() override;
   QFuture<void> set_profiles_dir(const std::optional<std::string>& dir) override;
   QFuture<ProfileCapture> capture_profile(const std::string& uid, bool share) override;
-  QFuture<diagnostics::profile::ProfileSlots> profile_slots(const std::string& uid) override;
-  QFuture<diagnostics::quirks::QuirkReport> quirks(const std::string& uid) override;
+  QFuture<knowledge::quirks::ProfileSlots> profile_slots(const std::string& uid) override;
+  QFuture<knowledge::quirks::QuirkReport> quirks(const std::string& uid) override;
   QFuture<std::optional<std::string>> gdtf_dir() override;
   QFuture<void> set_gdtf_dir(const std::optional<std::string>& dir) override;
-  QFuture<diagnostics::gdtf::GdtfLibrary> gdtf_library() override;
-  QFuture<diagnostics::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override;
+  QFuture<knowledge::gdtf::GdtfLibrary> gdtf_library() override;
+  QFuture<knowledge::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override;
   QFuture<std::uint32_t> gdtf_write_samples() override;
-  QFuture<diagnostics::share::ShareAccount> share_account() override;
-  QFuture<diagnostics::share::ShareAccount> share_sign_in(const std::string& user,
+  QFuture<knowledge::share::ShareAccount> share_account() override;
+  QFuture<knowledge::share::ShareAccount> share_sign_in(const std::string& user,
                                                           const std::string& password) override;
   QFuture<void> share_sign_out() override;
   QFuture<std::optional<session::ShareCatalogueSummary>> share_cached_catalogue() override;
   QFuture<session::ShareCatalogueSummary> share_catalogue(bool refresh) override;
   QFuture<std::vector<session::ShareSearchHit>> share_search(const std::string& query,
                                                              std::int64_t limit) override;
-  QFuture<diagnostics::share::Shortlist> share_shortlist(const std::string& uid) override;
-  QFuture<diagnostics::share::Fetched> share_fetch(std::uint64_t rid,
+  QFuture<knowledge::share::Shortlist> share_shortlist(const std::string& uid) override;
+  QFuture<knowledge::share::Fetched> share_fetch(std::uint64_t rid,
                                                    const std::optional<std::string>& uid,
                                                    bool keep_unconfirmed) override;
-  QFuture<diagnostics::export_::PidExport> export_pids(const std::string& uid, bool share) override;
+  QFuture<knowledge::export_::PidExport> export_pids(const std::string& uid, bool share) override;
   QFuture<std::string> export_pids_file(const std::string& uid, bool share) override;
   QFuture<session::WireView> wire_log(const session::WirePage& page) override;
   QFuture<void> export_wire_log(const std::string& path) override;
   QFuture<std::optional<std::string>> captures_dir() override;
   QFuture<void> set_captures_dir(const std::optional<std::string>& dir) override;
-  QFuture<std::vector<diagnostics::captures::SavedNote>> notes(const std::string& uid) override;
+  QFuture<std::vector<stores::captures::SavedNote>> notes(const std::string& uid) override;
   QFuture<std::string> add_note(const std::string& uid, std::optional<std::int64_t> about,
                                 const std::string& text) override;
   QFuture<void> delete_note(const std::string& path) override;
   QFuture<std::vector<session::SymptomName>> symptoms() override;
-  QFuture<std::vector<diagnostics::symptom::Symptom>> complaint(const std::string& uid) override;
+  QFuture<std::vector<findings::symptom::Symptom>> complaint(const std::string& uid) override;
   QFuture<std::string> set_complaint(
       const std::string& uid, std::optional<std::int64_t> about,
-      const std::vector<diagnostics::symptom::Symptom>& symptoms) override;
-  QFuture<std::vector<diagnostics::symptom::SymptomReading>> read_complaint(
+      const std::vector<findings::symptom::Symptom>& symptoms) override;
+  QFuture<std::vector<findings::symptom::SymptomReading>> read_complaint(
       const std::string& uid, const std::vector<std::string>& line_uids,
-      const std::vector<diagnostics::symptom::Symptom>& symptoms) override;
+      const std::vector<findings::symptom::Symptom>& symptoms) override;
   QFuture<std::string> mcp_start(const std::optional<std::string>& addr) override;
   QFuture<void> mcp_stop() override;
   QFuture<std::optional<std::string>> mcp_url() override;

@@ -11,14 +11,14 @@
 #include <mutex>
 #include <string_view>
 
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::client {
 
 class SnapshotCache {
  public:
-  using Snapshot = std::shared_ptr<const diagnostics::snapshot::DiagnosticSnapshot>;
+  using Snapshot = std::shared_ptr<const findings::snapshot::DiagnosticSnapshot>;
 
   void store(const rdm::Uid& uid, Snapshot snapshot);
   // The unit's snapshot; null when none was taken.

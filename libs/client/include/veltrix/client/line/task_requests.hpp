@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "veltrix/client/line/client_error.hpp"
-#include "veltrix/diagnostics/load/load_request.hpp"
-#include "veltrix/diagnostics/output/hold_plan.hpp"
-#include "veltrix/diagnostics/sweep/sweep_request.hpp"
+#include "veltrix/tasks/load/load_request.hpp"
+#include "veltrix/tasks/output/hold_plan.hpp"
+#include "veltrix/tasks/sweep/sweep_request.hpp"
 
 namespace veltrix::client {
 
@@ -29,22 +29,22 @@ using LevelPairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
 // A load test of the monitored unit at `level` for `seconds`, with the slots
 // held at levels of their own (none: an empty list).
-diagnostics::load::LoadRequest load_request(std::int64_t level, std::int64_t seconds,
+tasks::load::LoadRequest load_request(std::int64_t level, std::int64_t seconds,
                                             const LevelPairs& slots);
 
 // The levels to hold: for `fixture` (none: channels are DMX slots), every
 // slot at `all` first when given, then `levels` in order; the placement
 // (start address, footprint) and the slot count only when given.
-diagnostics::output::HoldPlan hold_plan(const std::optional<std::string>& fixture,
+tasks::output::HoldPlan hold_plan(const std::optional<std::string>& fixture,
                                         std::optional<std::int64_t> all, const LevelPairs& levels,
                                         std::optional<std::pair<std::int64_t, std::int64_t>> placed,
                                         std::optional<std::int64_t> slots);
 
 // A sweep of the unit through `personalities` (in that order), running
 // `check` in each for `seconds` (0 for the step-by-step sweep).
-diagnostics::sweep::SweepRequest sweep_request(std::string_view uid,
+tasks::sweep::SweepRequest sweep_request(std::string_view uid,
                                                const std::vector<std::int64_t>& personalities,
-                                               diagnostics::sweep::SweepCheck check,
+                                               tasks::sweep::SweepCheck check,
                                                std::int64_t seconds);
 
 }  // namespace veltrix::client

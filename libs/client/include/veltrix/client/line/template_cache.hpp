@@ -9,19 +9,19 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/tasks/template/settings_template.hpp"
 
 namespace veltrix::client {
 
 class TemplateCache {
  public:
-  void keep(std::string key, diagnostics::template_::SettingsTemplate read);
+  void keep(std::string key, tasks::template_::SettingsTemplate read);
   // The template kept under `key`; ClientError "no template read from {key}"
   // when none is, before anything reaches the engine.
-  const diagnostics::template_::SettingsTemplate& kept(std::string_view key) const;
+  const tasks::template_::SettingsTemplate& kept(std::string_view key) const;
 
  private:
-  std::map<std::string, diagnostics::template_::SettingsTemplate, std::less<>> templates_;
+  std::map<std::string, tasks::template_::SettingsTemplate, std::less<>> templates_;
 };
 
 }  // namespace veltrix::client

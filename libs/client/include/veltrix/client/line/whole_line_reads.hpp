@@ -15,23 +15,23 @@
 
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
-#include "veltrix/diagnostics/line/line_finding.hpp"
-#include "veltrix/diagnostics/rig/rig.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/symptom/reading.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/tasks/rig/rig.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/symptom/reading.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::client {
 
 // The cached snapshots of `uids`, in their order; a UID without one (or a
 // text that is not a UID) is skipped.
-std::vector<diagnostics::snapshot::DiagnosticSnapshot> cached_snapshots(
+std::vector<findings::snapshot::DiagnosticSnapshot> cached_snapshots(
     const SnapshotCache& cache, const std::vector<std::string>& uids);
 
 // The findings of two or more units; none, with no engine call, below two.
 template <class Engine>
-std::vector<diagnostics::line::LineFinding> line_findings_of(
-    const Engine& engine, std::span<const diagnostics::snapshot::DiagnosticSnapshot> units) {
+std::vector<findings::line::LineFinding> line_findings_of(
+    const Engine& engine, std::span<const findings::snapshot::DiagnosticSnapshot> units) {
   if (units.size() < 2) return {};
   return engine.line_findings(units);
 }
@@ -39,20 +39,20 @@ std::vector<diagnostics::line::LineFinding> line_findings_of(
 // The rig sheet's rows, CSV and sensors CSV; empty, with no engine call,
 // for no unit.
 template <class Engine>
-std::vector<diagnostics::rig::RigRow> rig_rows_of(
-    const Engine& engine, std::span<const diagnostics::snapshot::DiagnosticSnapshot> units) {
+std::vector<tasks::rig::RigRow> rig_rows_of(
+    const Engine& engine, std::span<const findings::snapshot::DiagnosticSnapshot> units) {
   if (units.empty()) return {};
   return engine.rig_rows(units);
 }
 template <class Engine>
 std::string rig_csv_of(const Engine& engine,
-                       std::span<const diagnostics::snapshot::DiagnosticSnapshot> units) {
+                       std::span<const findings::snapshot::DiagnosticSnapshot> units) {
   if (units.empty()) return {};
   return engine.rig_csv(units);
 }
 template <class Engine>
 std::string rig_sensors_csv_of(const Engine& engine,
-                               std::span<const diagnostics::snapshot::DiagnosticSnapshot> units) {
+                               std::span<const findings::snapshot::DiagnosticSnapshot> units) {
   if (units.empty()) return {};
   return engine.rig_sensors_csv(units);
 }
@@ -61,10 +61,10 @@ std::string rig_sensors_csv_of(const Engine& engine,
 // for {uid}" before any engine call) and the findings of the line's cached
 // units (none unless two or more are cached).
 template <class Engine>
-std::vector<diagnostics::symptom::SymptomReading> read_complaint_of(
+std::vector<findings::symptom::SymptomReading> read_complaint_of(
     const Engine& engine, const SnapshotCache& cache, const std::string& uid,
     const std::vector<std::string>& line_uids,
-    const std::vector<diagnostics::symptom::Symptom>& symptoms) {
+    const std::vector<findings::symptom::Symptom>& symptoms) {
   const SnapshotCache::Snapshot own = cache.last(uid);
   const auto line = cached_snapshots(cache, line_uids);
   return engine.read_complaint(*own, line_findings_of(engine, line), symptoms);

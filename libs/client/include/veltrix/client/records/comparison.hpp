@@ -11,33 +11,33 @@
 #include <optional>
 
 #include "veltrix/client/records/unix_moment.hpp"
-#include "veltrix/diagnostics/captures/saved_snapshot.hpp"
-#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/stores/captures/saved_snapshot.hpp"
+#include "veltrix/findings/compare/comparison.hpp"
 
 namespace veltrix::client {
 
 // The time from the earlier snapshot to the later one.
-std::chrono::milliseconds elapsed(const diagnostics::compare::Comparison& comparison);
+std::chrono::milliseconds elapsed(const findings::compare::Comparison& comparison);
 
 // When the snapshot was taken, the milliseconds kept.
-UnixMoment taken_at(const diagnostics::compare::SnapshotRef& snapshot);
+UnixMoment taken_at(const findings::compare::SnapshotRef& snapshot);
 
 // A saved snapshot's identity in a list: its file path.
-const std::filesystem::path& id(const diagnostics::captures::SavedSnapshot& saved);
+const std::filesystem::path& id(const stores::captures::SavedSnapshot& saved);
 
 // The change's sentence without its rendered text, to render again in
 // another locale.
-diagnostics::text::Message message(const diagnostics::compare::Change& change);
+text::Message message(const findings::compare::Change& change);
 
 // The sub-device a difference is on (0 for the root), for the kinds that
 // carry one: findings appeared or cleared, a sensor changed or only in one
 // snapshot; none for every other kind.
-std::optional<std::uint16_t> sub_device(const diagnostics::compare::Difference& difference);
+std::optional<std::uint16_t> sub_device(const findings::compare::Difference& difference);
 
 // The status message that appeared or cleared; null for every other kind.
-const diagnostics::snapshot::StatusEntry* status_entry(const diagnostics::compare::Difference& difference);
+const findings::snapshot::StatusEntry* status_entry(const findings::compare::Difference& difference);
 
 // The queued message of a "queued" difference; null for every other kind.
-const diagnostics::snapshot::QueuedEntry* queued_entry(const diagnostics::compare::Difference& difference);
+const findings::snapshot::QueuedEntry* queued_entry(const findings::compare::Difference& difference);
 
 }  // namespace veltrix::client

@@ -7,18 +7,18 @@
 #include <chrono>
 #include <string>
 
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::client {
 
 // When the reading was taken, to the millisecond.
 std::chrono::sys_time<std::chrono::milliseconds> taken_at(
-    const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+    const findings::snapshot::DiagnosticSnapshot& snapshot);
 
 // The brand and the model joined by one space, those present and not empty
 // (nothing trimmed), else the snapshot's UID text. The brand is the resolved
 // `manufacturer`; only when that is absent the identity's manufacturer label,
 // so a present but empty `manufacturer` leaves the model alone.
-std::string display_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+std::string display_name(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
 }  // namespace veltrix::client

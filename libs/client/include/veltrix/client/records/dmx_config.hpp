@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::client {
 
 // DEVICE_INFO's footprint when the placing footprint overrides it (the
 // personality's own is smaller, or the model is known to report a stuck
 // one); none when the two agree.
-std::optional<std::uint16_t> device_info_disagrees(const diagnostics::snapshot::DmxConfig& config);
+std::optional<std::uint16_t> device_info_disagrees(const findings::snapshot::DmxConfig& config);
 
 }  // namespace veltrix::client

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
 
 namespace veltrix::client {
 
 // The GDTF file the match came from.
-inline const std::string& id(const diagnostics::gdtf::GdtfRef& ref) {
+inline const std::string& id(const knowledge::gdtf::GdtfRef& ref) {
   return ref.file;
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::client {
@@ -27,12 +27,12 @@ inline constexpr std::array<std::string_view, 2> kSharedAddressIds = {"line-addr
 
 // The message id, ":", and the UIDs joined by "," in the finding's order,
 // without spaces ("line-address-shared:" for a finding naming no unit).
-std::string id(const diagnostics::line::LineFinding& finding);
+std::string id(const findings::line::LineFinding& finding);
 
 // True when `uids` names at least two distinct units and some finding of a shared
 // address id, rated ok, names every one of them (as a set: repeats in `uids`
 // count once, and the finding may name further units).
 bool shared_on_purpose(std::span<const rdm::Uid> uids,
-                       std::span<const diagnostics::line::LineFinding> findings);
+                       std::span<const findings::line::LineFinding> findings);
 
 }  // namespace veltrix::client

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
 
 namespace veltrix::client {
 
 // The personality number.
-inline std::uint8_t id(const diagnostics::gdtf::ModeRow& row) {
+inline std::uint8_t id(const knowledge::gdtf::ModeRow& row) {
   return row.personality;
 }
 

@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/diagnostics/snapshot/param_info.hpp"
+#include "veltrix/findings/snapshot/param_info.hpp"
 
 namespace veltrix::client {
 
 // The row's identity: the PID.
-std::int64_t id(const diagnostics::snapshot::ParamInfo& param);
+std::int64_t id(const findings::snapshot::ParamInfo& param);
 
 // "0x" and at least four upper-case hexadecimal digits: 96 gives "0x0060".
-std::string pid_hex(const diagnostics::snapshot::ParamInfo& param);
+std::string pid_hex(const findings::snapshot::ParamInfo& param);
 
 // A description field's name for display: its display name, else its name;
 // none when it has neither.

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <string>
 
-#include "veltrix/diagnostics/snapshot/queued.hpp"
+#include "veltrix/findings/snapshot/queued.hpp"
 
 namespace veltrix::client {
 
 // The PID.
-std::uint16_t id(const diagnostics::snapshot::QueuedEntry& entry);
+std::uint16_t id(const findings::snapshot::QueuedEntry& entry);
 // The PID as "0x" and at least four upper-case hex digits ("0x0082").
-std::string pid_hex(const diagnostics::snapshot::QueuedEntry& entry);
+std::string pid_hex(const findings::snapshot::QueuedEntry& entry);
 // The PID's name when present, even an empty one; else pid_hex.
-std::string display_name(const diagnostics::snapshot::QueuedEntry& entry);
+std::string display_name(const findings::snapshot::QueuedEntry& entry);
 // The value in words where the engine could word it, else its spaced hex data.
-std::string display_value(const diagnostics::snapshot::QueuedEntry& entry);
+std::string display_value(const findings::snapshot::QueuedEntry& entry);
 
 }  // namespace veltrix::client

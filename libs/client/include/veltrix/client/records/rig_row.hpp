@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/rig/rig.hpp"
+#include "veltrix/tasks/rig/rig.hpp"
 
 namespace veltrix::client {
 
 // The row's UID text.
-std::string id(const diagnostics::rig::RigRow& row);
+std::string id(const tasks::rig::RigRow& row);
 
 // The label when present, else the model when present, else "". Presence
 // alone decides: a present but empty label is the title.
-std::string title(const diagnostics::rig::RigRow& row);
+std::string title(const tasks::rig::RigRow& row);
 
 }  // namespace veltrix::client

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/self_test_entry.hpp"
+#include "veltrix/findings/snapshot/self_test_entry.hpp"
 
 namespace veltrix::client {
 
@@ -12,6 +12,6 @@ namespace veltrix::client {
 // "result code " and the code; "restricts DMX while running" when it does;
 // "must be stopped" when it does not stop by itself. The description is
 // never part of it; empty when none applies.
-std::vector<std::string> notes(const diagnostics::snapshot::SelfTestEntry& entry);
+std::vector<std::string> notes(const findings::snapshot::SelfTestEntry& entry);
 
 }  // namespace veltrix::client

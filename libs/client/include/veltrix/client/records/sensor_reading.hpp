@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/findings/snapshot/sensor_reading.hpp"
 
 namespace veltrix::client {
 
@@ -23,18 +23,18 @@ struct LimitEnds {
 };
 
 // The sensor number: a reading's identity among the readings of one device.
-std::uint8_t id(const diagnostics::snapshot::SensorReading& reading);
+std::uint8_t id(const findings::snapshot::SensorReading& reading);
 
 // The range's ends; an end is none only when its `undefined` flag is set.
-LimitEnds range_ends(const diagnostics::snapshot::SensorReading& reading);
+LimitEnds range_ends(const findings::snapshot::SensorReading& reading);
 // The normal band's ends, by the same rule.
-LimitEnds normal_ends(const diagnostics::snapshot::SensorReading& reading);
+LimitEnds normal_ends(const findings::snapshot::SensorReading& reading);
 // [low, high] when both ends of the normal band are defined, else empty: one
 // undefined end empties the band, where normal_ends keeps the other end.
-std::vector<double> normal_band(const diagnostics::snapshot::SensorReading& reading);
+std::vector<double> normal_band(const findings::snapshot::SensorReading& reading);
 
 // True when a note says the sensor's definition contradicts itself (a message
 // id beginning "sensor-definition-"): the reading is then shown raw and not judged.
-bool definition_unreadable(const diagnostics::snapshot::SensorReading& reading);
+bool definition_unreadable(const findings::snapshot::SensorReading& reading);
 
 }  // namespace veltrix::client

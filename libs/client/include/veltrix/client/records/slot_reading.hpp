@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::client {
 
 // Whether the slot's kind is exactly "primary".
-bool is_primary(const diagnostics::snapshot::SlotReading& slot);
+bool is_primary(const findings::snapshot::SlotReading& slot);
 
 // The label as given (even empty), else "slot id 0x" and the slot id in at
 // least four upper-case hexadecimal digits, else "unlabeled".
-std::string display_label(const diagnostics::snapshot::SlotReading& slot);
+std::string display_label(const findings::snapshot::SlotReading& slot);
 
 }  // namespace veltrix::client

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/snapshot/status_entry.hpp"
+#include "veltrix/findings/snapshot/status_entry.hpp"
 
 namespace veltrix::client {
 
 // The standard name when present, even an empty one; else the ID as "0x"
 // and at least four upper-case hex digits ("0x0050").
-std::string display_name(const diagnostics::snapshot::StatusEntry& entry);
+std::string display_name(const findings::snapshot::StatusEntry& entry);
 
 }  // namespace veltrix::client

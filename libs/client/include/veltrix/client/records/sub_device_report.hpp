@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "veltrix/diagnostics/snapshot/sub_device_report.hpp"
+#include "veltrix/findings/snapshot/sub_device_report.hpp"
 
 namespace veltrix::client {
 
 // The sub-device's identity in a list: its number.
-std::int64_t id(const diagnostics::snapshot::SubDeviceReport& report);
+std::int64_t id(const findings::snapshot::SubDeviceReport& report);
 
 // The device label in typographic quotes (even an empty one) and the model
 // description when not empty, joined with " · ": "“Dock 3” · Dimmer module";
 // the empty text when neither is there. The number is never used.
-std::string display_name(const diagnostics::snapshot::SubDeviceReport& report);
+std::string display_name(const findings::snapshot::SubDeviceReport& report);
 
 }  // namespace veltrix::client

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "veltrix/client/services/wire_log_handles.hpp"
-#include "veltrix/diagnostics/applog/panic.hpp"
+#include "veltrix/state/applog/panic.hpp"
 
 namespace veltrix::client {
 
@@ -32,7 +32,7 @@ class AppLog {
   // Starts the log and gives the earlier run's failure record, the same on
   // every call until it is dismissed; none without one (or without a log
   // folder). Never fails.
-  static std::optional<diagnostics::applog::Panic> start();
+  static std::optional<state::applog::Panic> start();
   // One line at info or error; lost without notice before the log started.
   static void info(std::string_view message);
   static void error(std::string_view message);
@@ -48,6 +48,6 @@ class AppLog {
 };
 
 // When the recorded failure happened, to the millisecond.
-std::chrono::system_clock::time_point panic_time(const diagnostics::applog::Panic& panic);
+std::chrono::system_clock::time_point panic_time(const state::applog::Panic& panic);
 
 }  // namespace veltrix::client

@@ -26,8 +26,8 @@
 namespace veltrix::client {
 
 struct PidLibrary {
-  using Update = diagnostics::library::Update;
-  using Applied = diagnostics::library::Applied;
+  using Update = knowledge::library::Update;
+  using Applied = knowledge::library::Applied;
 
   std::optional<std::string> bundled;  // the tables shipped with the program
   std::string user;                    // where downloads go
@@ -50,13 +50,13 @@ struct PidLibrary {
 
   // The installed version; none when nothing is installed or the engine
   // fails. Never fails.
-  std::optional<diagnostics::library::Version> installed() const;
+  std::optional<knowledge::library::Version> installed() const;
   // The table file serving a manufacturer; none when none does or the
   // engine fails. Never fails.
   std::optional<std::string> file_for(std::uint16_t manufacturer_id) const;
   // What the library holds, for the library sheet; ClientError for a locale
   // the engine cannot read.
-  diagnostics::library::Inventory inventory(bool simulated, std::string_view locale) const;
+  knowledge::library::Inventory inventory(bool simulated, std::string_view locale) const;
   // The offer of a newer library, kept whole; none when nothing is newer.
   // `trust` replaces the built-in keys and roots (tests that sign their own).
   QFuture<std::optional<Update>> check(

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/profile/profile_export.hpp"
+#include "veltrix/knowledge/profile/profile_export.hpp"
 
 namespace veltrix::client {
 
 struct ProfileCapture {
-  diagnostics::profile::ProfileExport export_;  // the unit, model, file record, path, problems
+  knowledge::profile::ProfileExport export_;  // the unit, model, file record, path, problems
   std::string file;                             // the model file's text
 
   friend bool operator==(const ProfileCapture&, const ProfileCapture&) = default;

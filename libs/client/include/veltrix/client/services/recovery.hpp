@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "veltrix/client/line/session_line_client.hpp"
-#include "veltrix/diagnostics/edit/edit_report.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/tasks/edit/edit_report.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
 #include "veltrix/session/recovery.hpp"
 
 namespace veltrix::client {
@@ -26,14 +26,14 @@ namespace veltrix::client {
 class Recovery {
  public:
   using Run = session::InterruptedRun;
-  using Task = diagnostics::running::Task;
+  using Task = state::running::Task;
 
   // The runs of gone processes of this host that still list tasks, oldest
   // first; none without a markers folder. Never fails.
   static std::vector<Run> interrupted();
 
   // A monitor task's journal closed with a summary rebuilt from its polls.
-  static QFuture<diagnostics::monitor::SessionSummary> close_session(const Run& run,
+  static QFuture<tasks::monitor::SessionSummary> close_session(const Run& run,
                                                                      const Task& task);
   // A walk task's journal filed as an incomplete walk; the record's path.
   static QFuture<std::string> file_walk(const Run& run, const Task& task);
@@ -46,7 +46,7 @@ class Recovery {
 
   // On a live line: a sweep's personality and address put back (the edit
   // reports, personality first), or a walk picked up where it stopped.
-  static QFuture<std::vector<diagnostics::edit::EditReport>> put_back_sweep(SessionLineClient& line,
+  static QFuture<std::vector<tasks::edit::EditReport>> put_back_sweep(SessionLineClient& line,
                                                                             const Run& run,
                                                                             const Task& task);
   static QFuture<session::WalkResumed> resume_walk(SessionLineClient& line, const Run& run,

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "veltrix/client/line/session_line_client.hpp"
-#include "veltrix/diagnostics/text/sentence.hpp"
+#include "veltrix/text/sentence.hpp"
 #include "veltrix/session/rig.hpp"
 
 namespace veltrix::client {
@@ -57,7 +57,7 @@ class RigClient {
   const std::shared_ptr<session::Rig>& rig() const { return rig_; }
 
   // What opening the rig left to say, in the rig's locale.
-  std::vector<diagnostics::text::Sentence> notices() const;
+  std::vector<text::Sentence> notices() const;
   // Discovery on every universe (`fresh`: from scratch); a universe that
   // fails comes back with its error.
   session::RigDiscovery discover(bool fresh);

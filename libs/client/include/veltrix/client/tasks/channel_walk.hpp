@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "veltrix/diagnostics/walk/walk_plan.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/tasks/walk/walk_plan.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
 
 namespace veltrix::client {
 
 // The plan's channels that have levels to show, whole and in plan order; a
 // channel without steps is only rested. May be empty.
-std::vector<diagnostics::walk::WalkChannel> walked(const diagnostics::walk::WalkPlan& plan);
+std::vector<tasks::walk::WalkChannel> walked(const tasks::walk::WalkPlan& plan);
 
 // Whether the walk shows this channel: it has steps.
-bool walked(const diagnostics::walk::WalkChannel& channel);
+bool walked(const tasks::walk::WalkChannel& channel);
 
 // A channel's identity in a plan or a record: its channel number.
-std::int64_t id(const diagnostics::walk::WalkChannel& channel);
-std::int64_t id(const diagnostics::walk::WalkedChannel& channel);
+std::int64_t id(const tasks::walk::WalkChannel& channel);
+std::int64_t id(const tasks::walk::WalkedChannel& channel);
 
 }  // namespace veltrix::client

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/finish/finish_record.hpp"
+#include "veltrix/findings/finish/finish_record.hpp"
 
 namespace veltrix::client {
 
@@ -15,6 +15,6 @@ namespace veltrix::client {
 std::string counter_title(std::string_view counter);
 
 // The title of the reset counter.
-std::string title(const diagnostics::finish::CounterReset& reset);
+std::string title(const findings::finish::CounterReset& reset);
 
 }  // namespace veltrix::client

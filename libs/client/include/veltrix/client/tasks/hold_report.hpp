@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "veltrix/diagnostics/output/hold_report.hpp"
+#include "veltrix/tasks/output/hold_report.hpp"
 
 namespace veltrix::client {
 
 // Whether no channel is up; nothing else is looked at.
-bool is_zero(const diagnostics::output::HoldReport& report);
+bool is_zero(const tasks::output::HoldReport& report);
 
 // A held channel's identity: its DMX channel (each is listed once per hold).
-std::int64_t id(const diagnostics::output::HeldChannel& channel);
+std::int64_t id(const tasks::output::HeldChannel& channel);
 
 }  // namespace veltrix::client

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
 
 namespace veltrix::client {
 
 // The report's identity in a list: its start, Unix milliseconds.
-std::uint64_t id(const diagnostics::load::LoadReport& report);
+std::uint64_t id(const tasks::load::LoadReport& report);
 
 }  // namespace veltrix::client

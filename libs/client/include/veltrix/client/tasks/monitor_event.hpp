@@ -10,30 +10,30 @@
 
 #include <cstdint>
 
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/snapshot/status_entry.hpp"
-#include "veltrix/diagnostics/text/message.hpp"
+#include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/findings/snapshot/status_entry.hpp"
+#include "veltrix/text/message.hpp"
 
 namespace veltrix::client {
 
 // A hash of the time, the change (its kind and its facts), the message id,
 // its arguments and the rendered text.
-std::uint64_t id(const diagnostics::monitor::Event& event);
+std::uint64_t id(const tasks::poll::Event& event);
 // The same with the unit's UID in front.
-std::uint64_t id(const diagnostics::monitor::LineEvent& event);
+std::uint64_t id(const tasks::poll::LineEvent& event);
 
 // The change's severity: a sensor's new severity; a status message's own when
 // it appeared, ok when it cleared; warning for a changed address or
 // personality, more corrupt RDM frames or DMX packets, a late answer or a
 // missed request; error when the unit fell silent; ok for a queued message
 // and for a unit that answers again.
-diagnostics::assess::Severity severity(const diagnostics::monitor::Event& event);
-diagnostics::assess::Severity severity(const diagnostics::monitor::LineEvent& event);
+findings::assess::Severity severity(const tasks::poll::Event& event);
+findings::assess::Severity severity(const tasks::poll::LineEvent& event);
 
 // The event's sentence without its rendered text.
-diagnostics::text::Message message(const diagnostics::monitor::Event& event);
+text::Message message(const tasks::poll::Event& event);
 
 // The status message that appeared or cleared; null for every other kind.
-const diagnostics::snapshot::StatusEntry* status_entry(const diagnostics::monitor::Event& event);
+const findings::snapshot::StatusEntry* status_entry(const tasks::poll::Event& event);
 
 }  // namespace veltrix::client

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
 
 namespace veltrix::client {
 
@@ -14,7 +14,7 @@ namespace veltrix::client {
 // last to the first, each one's sensors in order, the first match. A poll the
 // unit did not answer holds no sensors and is passed over, so the reading may
 // come from an older poll; none when no sample holds the sensor.
-std::optional<diagnostics::monitor::SensorSample> last_reading(
-    std::span<const diagnostics::monitor::LeanSample> history, std::uint16_t sub_device, std::uint8_t number);
+std::optional<tasks::poll::SensorSample> last_reading(
+    std::span<const tasks::poll::LeanSample> history, std::uint16_t sub_device, std::uint8_t number);
 
 }  // namespace veltrix::client

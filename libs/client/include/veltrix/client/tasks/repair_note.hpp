@@ -4,7 +4,7 @@
 // leaves the complaint as it was; one that carries an empty list clears it.
 
 #include "veltrix/client/records/unix_moment.hpp"
-#include "veltrix/diagnostics/captures/repair_note.hpp"
+#include "veltrix/stores/captures/repair_note.hpp"
 
 namespace veltrix::client {
 
@@ -12,9 +12,9 @@ namespace veltrix::client {
 enum class ComplaintChange { Unchanged, Set, Cleared };
 
 // Unchanged without a symptom list, Cleared with an empty one, Set otherwise.
-ComplaintChange complaint_change(const diagnostics::captures::RepairNote& note);
+ComplaintChange complaint_change(const stores::captures::RepairNote& note);
 
 // When the note was written.
-UnixMoment written_at(const diagnostics::captures::RepairNote& note);
+UnixMoment written_at(const stores::captures::RepairNote& note);
 
 }  // namespace veltrix::client

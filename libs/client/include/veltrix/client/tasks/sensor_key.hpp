@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/load/sensor_movement.hpp"
-#include "veltrix/diagnostics/monitor/sample.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
+#include "veltrix/tasks/load/sensor_movement.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
 
 namespace veltrix::client {
 
@@ -25,11 +25,11 @@ std::int64_t sensor_id(std::int64_t sub_device, std::int64_t number);
 // decimal, a space and `name`: "#3 Lamp".
 std::string sensor_display_name(std::int64_t sub_device, std::string_view name);
 
-std::int64_t id(const diagnostics::monitor::SensorSample& sample);
-std::int64_t id(const diagnostics::monitor::SensorStats& stats);
-std::int64_t id(const diagnostics::load::SensorMovement& movement);
+std::int64_t id(const tasks::poll::SensorSample& sample);
+std::int64_t id(const tasks::monitor::SensorStats& stats);
+std::int64_t id(const tasks::load::SensorMovement& movement);
 
-std::string display_name(const diagnostics::monitor::SensorStats& stats);
-std::string display_name(const diagnostics::load::SensorMovement& movement);
+std::string display_name(const tasks::monitor::SensorStats& stats);
+std::string display_name(const tasks::load::SensorMovement& movement);
 
 }  // namespace veltrix::client

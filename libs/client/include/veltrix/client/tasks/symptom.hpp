@@ -8,29 +8,29 @@
 #include <string_view>
 
 #include "veltrix/client/records/unix_moment.hpp"
-#include "veltrix/diagnostics/symptom/evidence.hpp"
-#include "veltrix/diagnostics/symptom/reading.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/findings/symptom/evidence.hpp"
+#include "veltrix/findings/symptom/reading.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::client {
 
 // The seven symptoms, always in this order: wrong-colors, flickers,
 // no-response, moves-wrong, overheats, dim, wrong-address.
-const std::array<diagnostics::symptom::Symptom, 7>& all_symptoms();
+const std::array<findings::symptom::Symptom, 7>& all_symptoms();
 
 // The symptom's fixed token ("no-response"): its identity, never shown.
-std::string_view id(diagnostics::symptom::Symptom symptom);
+std::string_view id(findings::symptom::Symptom symptom);
 
 // The symptom whose token is exactly `token`; none for any other text
 // ("no_response" and "No-response" included).
-std::optional<diagnostics::symptom::Symptom> symptom_from(std::string_view token);
+std::optional<findings::symptom::Symptom> symptom_from(std::string_view token);
 
 // An offered symptom's and a reading's identity: their symptom.
-diagnostics::symptom::Symptom id(const session::SymptomName& option);
-diagnostics::symptom::Symptom id(const diagnostics::symptom::SymptomReading& reading);
+findings::symptom::Symptom id(const session::SymptomName& option);
+findings::symptom::Symptom id(const findings::symptom::SymptomReading& reading);
 
 // When the last report that had the evidence was taken.
-UnixMoment last_seen(const diagnostics::symptom::Seen& seen);
+UnixMoment last_seen(const findings::symptom::Seen& seen);
 
 }  // namespace veltrix::client

@@ -10,24 +10,24 @@
 #include <string_view>
 
 #include "veltrix/client/records/unix_moment.hpp"
-#include "veltrix/diagnostics/wire/view.hpp"
+#include "veltrix/state/wire/view.hpp"
 
 namespace veltrix::client {
 
 // Whether matched exchanges come before this page (its offset is above 0).
-bool has_older(const diagnostics::wire::WireView& page);
+bool has_older(const state::wire::WireView& page);
 // Whether matched exchanges come after this page.
-bool has_newer(const diagnostics::wire::WireView& page);
+bool has_newer(const state::wire::WireView& page);
 
 // When the recording started.
-UnixMoment started_at(const diagnostics::captures::WireHeader& header);
+UnixMoment started_at(const state::wire::WireHeader& header);
 
 // A row's identity: its number in the log, which never changes.
-std::uint64_t id(const diagnostics::wire::WireRow& row);
+std::uint64_t id(const state::wire::WireRow& row);
 
 // The request's parameter name as given (even empty), else "0x" and four
 // upper-case hexadecimal digits ("0x0060").
-std::string pid_label(const diagnostics::wire::WireRequest& request);
+std::string pid_label(const state::wire::WireRequest& request);
 
 // `text` in pairs of characters separated by single spaces ("ab cd", "ab c");
 // the empty text stays empty. Counts characters (UTF-8 sequences), not bytes.

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/diagnostics/monitor/sample.hpp"
+#include "veltrix/tasks/poll/sample.hpp"
 
 namespace veltrix::client {
 
@@ -50,7 +50,7 @@ class SensorTrend {
   // holding that sensor at its time since `started_ms` (0 s when before it).
   // A run of unanswered polls starts a new segment once; a poll answered
   // without the sensor adds nothing and breaks nothing.
-  static SensorTrend from_samples(std::span<const diagnostics::monitor::LeanSample> samples,
+  static SensorTrend from_samples(std::span<const tasks::poll::LeanSample> samples,
                                   std::uint16_t sub_device, std::uint8_t number,
                                   std::optional<double> baseline, std::uint64_t started_ms);
 

@@ -23,14 +23,14 @@
 #include <variant>
 #include <vector>
 
-#include "veltrix/diagnostics/captures/repair_note.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/manufacturer_pids/manufacturer_pids.hpp"
-#include "veltrix/diagnostics/monitor/stream_line.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/template/settings_template.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/stores/captures/repair_note.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
+#include "veltrix/findings/manufacturer_pids/manufacturer_pids.hpp"
+#include "veltrix/tasks/monitor/stream_line.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/tasks/template/settings_template.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
+#include "veltrix/text/locale.hpp"
 
 namespace veltrix::mcp::captures {
 
@@ -40,16 +40,16 @@ inline constexpr std::size_t kUrlLimit = 512;
 // A monitor journal as loaded: its first line, its poll lines in file
 // order and its last summary (none when the journal has none).
 struct Session {
-  diagnostics::snapshot::DiagnosticSnapshot baseline;
-  std::vector<diagnostics::monitor::Poll> lines;
-  std::optional<diagnostics::monitor::SessionSummary> summary;
+  findings::snapshot::DiagnosticSnapshot baseline;
+  std::vector<tasks::monitor::Poll> lines;
+  std::optional<tasks::monitor::SessionSummary> summary;
   friend bool operator==(const Session&, const Session&) = default;
 };
 
 struct Kind {
-  std::variant<diagnostics::snapshot::DiagnosticSnapshot, Session, diagnostics::captures::RepairNote,
-               diagnostics::walk::WalkRecord, diagnostics::load::LoadReport, diagnostics::template_::SettingsTemplate,
-               diagnostics::manufacturer_pids::ManufacturerPidFile>
+  std::variant<findings::snapshot::DiagnosticSnapshot, Session, stores::captures::RepairNote,
+               tasks::walk::WalkRecord, tasks::load::LoadReport, tasks::template_::SettingsTemplate,
+               findings::manufacturer_pids::ManufacturerPidFile>
       value;
 
   template <class T>
@@ -60,7 +60,7 @@ struct Kind {
   std::optional<std::uint64_t> time() const;
   bool is_session() const { return get_if<Session>() != nullptr; }
   // The text an assistant reads, or the writer's message.
-  Result<std::string, std::string> text(const diagnostics::text::Locale& locale) const;
+  Result<std::string, std::string> text(const text::Locale& locale) const;
 };
 
 // A journal's text as a session: the first non-blank line a baseline, every

@@ -72,8 +72,8 @@ class Store final : public CaptureNames {
   explicit Store(std::vector<std::filesystem::path> folders);
 
   std::vector<Capture> all() const;
-  std::vector<Loaded<diagnostics::snapshot::DiagnosticSnapshot>> snapshots() const;
-  std::vector<Loaded<diagnostics::template_::SettingsTemplate>> templates() const;
+  std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> snapshots() const;
+  std::vector<Loaded<tasks::template_::SettingsTemplate>> templates() const;
 
   // The name of the file at `relative` in folder `index`.
   std::string name_in(std::size_t index, const std::filesystem::path& relative) const;

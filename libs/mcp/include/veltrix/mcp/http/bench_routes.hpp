@@ -32,11 +32,11 @@ struct Routed {
   T request;
 };
 
-const json::Codec& json_codec(const Routed<diagnostics::scan::ScanRequest>*);
-const json::Codec& json_codec(const Routed<diagnostics::watch::WatchRequest>*);
-const json::Codec& json_codec(const Routed<diagnostics::watch::LineWatchRequest>*);
-const json::Codec& json_codec(const Routed<diagnostics::load::LoadRequest>*);
-const json::Codec& json_codec(const Routed<diagnostics::sweep::SweepRequest>*);
+const json::Codec& json_codec(const Routed<tasks::scan::ScanRequest>*);
+const json::Codec& json_codec(const Routed<tasks::watch::WatchRequest>*);
+const json::Codec& json_codec(const Routed<tasks::watch::LineWatchRequest>*);
+const json::Codec& json_codec(const Routed<tasks::load::LoadRequest>*);
+const json::Codec& json_codec(const Routed<tasks::sweep::SweepRequest>*);
 
 inline constexpr const char* kFullFrame =
     "a full frame is for a person at the bench, not an assistant";

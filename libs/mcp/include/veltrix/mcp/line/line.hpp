@@ -19,14 +19,14 @@
 #include <string>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/load/load_request.hpp"
-#include "veltrix/diagnostics/scan/scan_report.hpp"
-#include "veltrix/diagnostics/scan/scan_request.hpp"
-#include "veltrix/diagnostics/sweep/sweep_record.hpp"
-#include "veltrix/diagnostics/sweep/sweep_request.hpp"
-#include "veltrix/diagnostics/watch/watch_report.hpp"
-#include "veltrix/diagnostics/watch/watch_request.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
+#include "veltrix/tasks/load/load_request.hpp"
+#include "veltrix/tasks/scan/scan_report.hpp"
+#include "veltrix/tasks/scan/scan_request.hpp"
+#include "veltrix/tasks/sweep/sweep_record.hpp"
+#include "veltrix/tasks/sweep/sweep_request.hpp"
+#include "veltrix/tasks/watch/watch_report.hpp"
+#include "veltrix/tasks/watch/watch_request.hpp"
 
 namespace veltrix::mcp::line {
 
@@ -50,22 +50,22 @@ class Line {
 
   // A short noun phrase naming the line, fitted into other sentences.
   virtual std::string describe() const = 0;
-  virtual Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest& request,
+  virtual Answer<tasks::scan::ScanReport> scan(const tasks::scan::ScanRequest& request,
                                                      const Stop& stop) = 0;
   // True when the line's fixtures are the built-in simulated bench.
   virtual bool is_simulated() const { return false; }
   // True when the line can question fixtures for a watch.
   virtual bool can_monitor() const = 0;
-  virtual Answer<diagnostics::watch::WatchReport> monitor(
-      const diagnostics::watch::WatchRequest& request, const Stop& stop) = 0;
-  virtual Answer<diagnostics::watch::LineWatchReport> monitor_line(
-      const diagnostics::watch::LineWatchRequest& request, const Stop& stop) = 0;
+  virtual Answer<tasks::watch::WatchReport> monitor(
+      const tasks::watch::WatchRequest& request, const Stop& stop) = 0;
+  virtual Answer<tasks::watch::LineWatchReport> monitor_line(
+      const tasks::watch::LineWatchRequest& request, const Stop& stop) = 0;
   // True when the line can send DMX levels (load tests and sweeps need it).
   virtual bool can_drive() const = 0;
-  virtual Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest& request,
+  virtual Answer<tasks::load::LoadReport> load(const tasks::load::LoadRequest& request,
                                                      const Stop& stop) = 0;
-  virtual Answer<diagnostics::sweep::SweepRecord> sweep(
-      const diagnostics::sweep::SweepRequest& request, const Stop& stop) = 0;
+  virtual Answer<tasks::sweep::SweepRecord> sweep(
+      const tasks::sweep::SweepRequest& request, const Stop& stop) = 0;
   // The Art-Net universe the line serves; none for a line that is not one
   // universe of a rig.
   virtual std::optional<std::uint16_t> universe() const = 0;

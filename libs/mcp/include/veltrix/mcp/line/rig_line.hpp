@@ -22,18 +22,18 @@ class RigLine final : public Line {
   std::string numbers() const;
 
   std::string describe() const override;
-  Answer<diagnostics::scan::ScanReport> scan(const diagnostics::scan::ScanRequest& request,
+  Answer<tasks::scan::ScanReport> scan(const tasks::scan::ScanRequest& request,
                                              const Stop& stop) override;
   bool is_simulated() const override;
   bool can_monitor() const override;
-  Answer<diagnostics::watch::WatchReport> monitor(const diagnostics::watch::WatchRequest& request,
+  Answer<tasks::watch::WatchReport> monitor(const tasks::watch::WatchRequest& request,
                                                   const Stop& stop) override;
-  Answer<diagnostics::watch::LineWatchReport> monitor_line(
-      const diagnostics::watch::LineWatchRequest& request, const Stop& stop) override;
+  Answer<tasks::watch::LineWatchReport> monitor_line(
+      const tasks::watch::LineWatchRequest& request, const Stop& stop) override;
   bool can_drive() const override;
-  Answer<diagnostics::load::LoadReport> load(const diagnostics::load::LoadRequest& request,
+  Answer<tasks::load::LoadReport> load(const tasks::load::LoadRequest& request,
                                              const Stop& stop) override;
-  Answer<diagnostics::sweep::SweepRecord> sweep(const diagnostics::sweep::SweepRequest& request,
+  Answer<tasks::sweep::SweepRecord> sweep(const tasks::sweep::SweepRequest& request,
                                                 const Stop& stop) override;
   std::optional<std::uint16_t> universe() const override;
   OnAnswer on(std::uint16_t universe) const override;

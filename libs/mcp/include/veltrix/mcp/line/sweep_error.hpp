@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/sweep/sweep_error.hpp"
+#include "veltrix/tasks/sweep/sweep_error.hpp"
 
 namespace veltrix::mcp::line {
 
-std::string sweep_error(diagnostics::sweep::SweepError error);
+std::string sweep_error(tasks::sweep::SweepError error);
 
 }  // namespace veltrix::mcp::line

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/diagnostics/compare/comparison.hpp"
-#include "veltrix/diagnostics/gdtf/library.hpp"
-#include "veltrix/diagnostics/quirks/profile_library.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/findings/compare/comparison.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
+#include "veltrix/knowledge/quirks/profile_library.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/captures/capture_names.hpp"
 #include "veltrix/mcp/captures/store.hpp"
@@ -62,15 +62,15 @@ class BenchServer final : public protocol::Service {
     std::shared_ptr<const captures::Store> store = {};
     std::shared_ptr<const captures::CaptureNames> captures = {};
     line::SharedLine line = {};
-    diagnostics::text::Locale locale = {};
+    text::Locale locale = {};
     // The register of calls holding the line; a new one when none is given.
     std::shared_ptr<drives::Drives> drives = {};
     // The running-task markers folder; running::default_dir() when none.
     std::optional<std::filesystem::path> running_dir = {};
     // The GDTF files desk modes are matched against, and the user's model
     // files; the bench's own folders unless set (nullopt: none).
-    std::optional<std::filesystem::path> gdtf_dir = diagnostics::gdtf::default_dir();
-    std::optional<std::filesystem::path> models_dir = diagnostics::quirks::default_user_dir();
+    std::optional<std::filesystem::path> gdtf_dir = knowledge::gdtf::default_dir();
+    std::optional<std::filesystem::path> models_dir = knowledge::quirks::default_user_dir();
     // The clock the technician's answer is awaited on; the system's when none.
     std::shared_ptr<rdm::Clock> clock = {};
   };
@@ -124,21 +124,21 @@ class BenchServer final : public protocol::Service {
   // Handlers of the reading tools.
   InterruptedList interrupted() const;
   Result<SnapshotList, std::string> list_snapshots(const ListSnapshotsParams& params) const;
-  Result<diagnostics::snapshot::DiagnosticSnapshot, std::string> read_snapshot(
+  Result<findings::snapshot::DiagnosticSnapshot, std::string> read_snapshot(
       const ReadSnapshotParams& params) const;
   Result<SessionList, std::string> list_sessions(const ListSessionsParams& params) const;
   Result<SessionReport, std::string> session_summary(const SessionSummaryParams& params) const;
   Result<History, std::string> history(const HistoryParams& params) const;
-  Result<diagnostics::compare::Comparison, std::string> compare(const CompareParams& params) const;
+  Result<findings::compare::Comparison, std::string> compare(const CompareParams& params) const;
   Result<DeskModeResult, std::string> desk_mode(const DeskModeParams& params) const;
   Result<TemplateList, std::string> templates(const TemplatesParams& params) const;
 
   // A unit's snapshots, newest first.
-  std::vector<captures::Loaded<diagnostics::snapshot::DiagnosticSnapshot>> snapshots_of(
+  std::vector<captures::Loaded<findings::snapshot::DiagnosticSnapshot>> snapshots_of(
       const rdm::Uid& uid) const;
   // The snapshot a capture reference names: a UID (that unit's newest), or
   // what Store::open takes; otherwise the sentence saying why not.
-  Result<captures::Loaded<diagnostics::snapshot::DiagnosticSnapshot>, std::string> resolve_snapshot(
+  Result<captures::Loaded<findings::snapshot::DiagnosticSnapshot>, std::string> resolve_snapshot(
       std::string_view reference) const;
 
   const Setup& setup() const { return setup_; }
@@ -166,7 +166,7 @@ class BenchServer final : public protocol::Service {
 SessionListing session_listing(const captures::Capture& capture, const captures::Session& session);
 // One row of `templates`.
 TemplateListing template_listing(const captures::Capture& capture,
-                                 const diagnostics::template_::SettingsTemplate& t);
+                                 const tasks::template_::SettingsTemplate& t);
 
 // The refusal of a reference that names no capture: "{reference}: not a
 // capture in the captures folder — ...", the reference as written.

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/snapshot/status_entry.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/status_entry.hpp"
 #include "veltrix/mcp/server/scan_records.hpp"
 
 namespace veltrix::mcp::server {
 
 std::optional<std::string> shown(const std::optional<rdm::pid::text::Text>& text);
-std::string unit_name(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
-std::vector<Issue> issues(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
-std::vector<Issue> active_status(std::span<const diagnostics::snapshot::StatusEntry> entries);
+std::string unit_name(const findings::snapshot::DiagnosticSnapshot& snapshot);
+std::vector<Issue> issues(const findings::snapshot::DiagnosticSnapshot& snapshot);
+std::vector<Issue> active_status(std::span<const findings::snapshot::StatusEntry> entries);
 
 }  // namespace veltrix::mcp::server

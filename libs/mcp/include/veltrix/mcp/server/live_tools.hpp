@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/gdtf/library.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/load/load_request.hpp"
-#include "veltrix/diagnostics/scan/scan_report.hpp"
-#include "veltrix/diagnostics/sweep/sweep_request.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
-#include "veltrix/diagnostics/watch/watch_report.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
+#include "veltrix/tasks/load/load_request.hpp"
+#include "veltrix/tasks/scan/scan_report.hpp"
+#include "veltrix/tasks/sweep/sweep_request.hpp"
+#include "veltrix/text/locale.hpp"
+#include "veltrix/tasks/watch/watch_report.hpp"
 #include "veltrix/mcp/captures/capture_names.hpp"
 #include "veltrix/mcp/server/load_records.hpp"
 #include "veltrix/mcp/server/scan_records.hpp"
@@ -28,12 +28,12 @@ namespace veltrix::mcp::server {
 // The question before a load: the unit (or "a fixture it has not named"), the
 // line, the level ("full" at 255), up to eight slots of their own and how many
 // more, and the hold as the load runs it (1 to 600 s).
-std::string drive_question(const diagnostics::load::LoadRequest& request, std::string_view line);
+std::string drive_question(const tasks::load::LoadRequest& request, std::string_view line);
 
 // The question before a sweep: the unit, the line, the modes ("every DMX mode
 // it has" when none are named) and, for a load check, the level and the
 // per-mode hold as each load runs it.
-std::string sweep_question(const diagnostics::sweep::SweepRequest& request, std::string_view line);
+std::string sweep_question(const tasks::sweep::SweepRequest& request, std::string_view line);
 
 // Seconds rounded to one decimal place, half away from zero (12.25 -> 12.3).
 double tenths(double seconds);
@@ -49,15 +49,15 @@ Admitted admitted(const captures::CaptureNames* names, const std::optional<std::
 // The tool answers built from the line's reports, every list in the report's
 // order. `names` admits saved paths (none: every path and uri is null).
 ScanResult scan_result(std::string line, const captures::CaptureNames* names,
-                       diagnostics::scan::ScanReport report,
-                       const diagnostics::gdtf::GdtfLibrary& gdtf,
-                       const diagnostics::text::Locale& locale);
+                       tasks::scan::ScanReport report,
+                       const knowledge::gdtf::GdtfLibrary& gdtf,
+                       const text::Locale& locale);
 MonitorResult monitor_result(std::string line, const captures::CaptureNames* names,
-                             diagnostics::watch::WatchReport report);
+                             tasks::watch::WatchReport report);
 // `fixtures` pairs the watched units with the summaries up to the shorter of
 // the two lists; `summaries` keeps every summary.
 MonitorLineResult monitor_line_result(std::string line, const captures::CaptureNames* names,
-                                      diagnostics::watch::LineWatchReport report);
-LoadResult load_result(std::string line, diagnostics::load::LoadReport report);
+                                      tasks::watch::LineWatchReport report);
+LoadResult load_result(std::string line, tasks::load::LoadReport report);
 
 }  // namespace veltrix::mcp::server

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
-#include "veltrix/diagnostics/load/load_outcome.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
+#include "veltrix/tasks/load/load_outcome.hpp"
 #include "veltrix/mcp/server/scan_records.hpp"
 #include "veltrix/mcp/server/sweep_tool_check.hpp"
 
@@ -66,8 +66,8 @@ struct Movement {
   double peak = 0;
   double change = 0;
   bool moved = false;
-  diagnostics::assess::Severity severity_before{};
-  diagnostics::assess::Severity severity_after{};
+  findings::assess::Severity severity_before{};
+  findings::assess::Severity severity_after{};
 };
 
 struct LoadResult {
@@ -75,7 +75,7 @@ struct LoadResult {
   std::string uid;
   std::optional<std::string> model;
   std::optional<std::string> device_label;
-  diagnostics::load::LoadOutcome outcome{};
+  tasks::load::LoadOutcome outcome{};
   std::string summary;
   std::uint8_t level = 0;
   std::vector<SlotLevel> slots;
@@ -104,12 +104,12 @@ struct DeskModeResult {
   std::uint64_t taken_at_unix_ms = 0;
   std::string taken_at;
   std::optional<std::string> mode;
-  std::optional<diagnostics::gdtf::ModeSource> mode_source;
+  std::optional<knowledge::gdtf::ModeSource> mode_source;
   std::vector<std::string> mode_candidates;
   bool approximate = false;
   bool firmware_placeholder = false;
   std::vector<Issue> findings;
-  diagnostics::gdtf::GdtfMatch desk{};
+  knowledge::gdtf::GdtfMatch desk{};
   LibraryState library;
 };
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/compare/comparison.hpp"
-#include "veltrix/diagnostics/lifetime/lifetime.hpp"
-#include "veltrix/diagnostics/load/load_outcome.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/findings/compare/comparison.hpp"
+#include "veltrix/knowledge/lifetime/lifetime.hpp"
+#include "veltrix/tasks/load/load_outcome.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/mcp/server/scan_records.hpp"
 
 namespace veltrix::json {
@@ -61,7 +61,7 @@ struct SnapshotListing {
   std::optional<std::string> software_version;
   std::uint64_t taken_at_unix_ms = 0;
   std::string taken_at;
-  diagnostics::assess::Severity rollup{};
+  findings::assess::Severity rollup{};
   std::size_t issues = 0;
 };
 
@@ -80,7 +80,7 @@ struct SessionListing {
   double duration_s = 0;
   std::size_t polls = 0;
   std::size_t events = 0;
-  std::optional<diagnostics::assess::Severity> worst;
+  std::optional<findings::assess::Severity> worst;
 };
 
 struct SessionList {
@@ -90,23 +90,23 @@ struct SessionList {
 struct SessionReport {
   std::string path;
   std::string uid;
-  diagnostics::assess::Severity baseline_rollup{};
+  findings::assess::Severity baseline_rollup{};
   bool complete = false;
-  diagnostics::monitor::SessionSummary summary{};
+  tasks::monitor::SessionSummary summary{};
 };
 
 struct NoteEntry {
   std::uint64_t written_at_unix_ms = 0;
   std::string written_at;
   std::string text;
-  std::optional<std::vector<diagnostics::symptom::Symptom>> complaint;
+  std::optional<std::vector<findings::symptom::Symptom>> complaint;
 };
 
 struct WalkEntry {
   std::uint64_t finished_at_unix_ms = 0;
   std::string finished_at;
   std::string summary;
-  std::vector<diagnostics::walk::WalkedChannel> channels;
+  std::vector<tasks::walk::WalkedChannel> channels;
 };
 
 struct LoadEntry {
@@ -116,13 +116,13 @@ struct LoadEntry {
   std::string ended_at;
   std::uint8_t level = 0;
   double held_s = 0;
-  diagnostics::load::LoadOutcome outcome{};
+  tasks::load::LoadOutcome outcome{};
   std::string summary;
 };
 
 struct Recurring {
   std::string id;
-  diagnostics::assess::Severity severity{};
+  findings::assess::Severity severity{};
   std::size_t visits = 0;
   std::string text;
 };
@@ -132,14 +132,14 @@ struct Visit {
   std::string uri;
   std::uint64_t taken_at_unix_ms = 0;
   std::string taken_at;
-  diagnostics::assess::Severity rollup{};
+  findings::assess::Severity rollup{};
   std::optional<std::string> software_version;
   std::optional<std::uint32_t> device_hours;
   std::optional<std::uint32_t> lamp_hours;
-  std::optional<diagnostics::lifetime::Lifetime> lifetime;
+  std::optional<knowledge::lifetime::Lifetime> lifetime;
   std::vector<Issue> issues;
   std::vector<Issue> active_status;
-  std::optional<diagnostics::compare::Comparison> since_previous;
+  std::optional<findings::compare::Comparison> since_previous;
   std::vector<NoteEntry> notes;
   std::vector<WalkEntry> walks;
 };

@@ -12,19 +12,19 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/diagnostics/template/settings_template.hpp"
-#include "veltrix/diagnostics/text/locale.hpp"
+#include "veltrix/tasks/template/settings_template.hpp"
+#include "veltrix/text/locale.hpp"
 #include "veltrix/mcp/captures/store.hpp"
 
 namespace veltrix::mcp::server {
 
 // The help page entries of `locale`, one per topic in the help's order.
-nlohmann::json help_resources(const diagnostics::text::Locale& locale);
+nlohmann::json help_resources(const text::Locale& locale);
 // The entry of one capture.
 nlohmann::json resource_for(const captures::Capture& capture);
 // A text resource's contents: {uri, mimeType, text}.
 nlohmann::json contents(std::string_view uri, std::string_view mime_type, std::string text);
 
-std::string template_model(const diagnostics::template_::SettingsTemplate& t);
+std::string template_model(const tasks::template_::SettingsTemplate& t);
 
 }  // namespace veltrix::mcp::server

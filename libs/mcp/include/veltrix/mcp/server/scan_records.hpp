@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
-#include "veltrix/diagnostics/monitor/round_trip.hpp"
-#include "veltrix/diagnostics/monitor/session_summary.hpp"
-#include "veltrix/diagnostics/roster/roster.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/symptom/reading.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/poll/round_trip.hpp"
+#include "veltrix/tasks/monitor/session_summary.hpp"
+#include "veltrix/tasks/roster/roster.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/symptom/reading.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -27,7 +27,7 @@ class Codec;
 namespace veltrix::mcp::server {
 
 struct Issue {
-  diagnostics::assess::Severity severity{};
+  findings::assess::Severity severity{};
   std::string id;
   std::string text;
 };
@@ -39,7 +39,7 @@ struct Note {
 
 struct LineIssue {
   std::vector<std::string> uids;
-  diagnostics::assess::Severity severity{};
+  findings::assess::Severity severity{};
   std::string id;
   std::string text;
 };
@@ -47,7 +47,7 @@ struct LineIssue {
 struct ScanParams {
   std::optional<std::string> uid;
   bool all = false;
-  std::vector<diagnostics::symptom::Symptom> symptoms;
+  std::vector<findings::symptom::Symptom> symptoms;
   std::optional<std::uint16_t> universe;
 };
 
@@ -71,24 +71,24 @@ struct ScanListing {
   std::optional<std::string> model;
   std::optional<std::string> device_label;
   bool new_to_bench = false;
-  diagnostics::assess::Severity rollup{};
+  findings::assess::Severity rollup{};
   std::vector<Issue> issues;
   std::vector<Issue> active_status;
   std::optional<std::string> desk_mode;
   std::optional<std::string> path;
   std::optional<std::string> uri;
-  std::vector<diagnostics::symptom::SymptomReading> complaint;
-  diagnostics::snapshot::DiagnosticSnapshot snapshot{};
+  std::vector<findings::symptom::SymptomReading> complaint;
+  findings::snapshot::DiagnosticSnapshot snapshot{};
 };
 
 struct ScanResult {
   std::string line;
-  std::optional<diagnostics::assess::Severity> worst;
+  std::optional<findings::assess::Severity> worst;
   std::vector<std::string> discovered;
   std::vector<Issue> unresolved;
   std::vector<ScanListing> scanned;
   std::vector<LineIssue> line_findings;
-  std::optional<diagnostics::roster::Roster> roster;
+  std::optional<tasks::roster::Roster> roster;
   std::vector<Note> skipped;
   std::vector<Note> failed;
   std::vector<std::string> problems;
@@ -99,12 +99,12 @@ struct MonitorResult {
   std::string uid;
   std::optional<std::string> model;
   std::optional<std::string> device_label;
-  diagnostics::assess::Severity baseline_rollup{};
+  findings::assess::Severity baseline_rollup{};
   bool new_to_bench = false;
-  diagnostics::assess::Severity worst{};
+  findings::assess::Severity worst{};
   std::optional<std::string> path;
   std::optional<std::string> uri;
-  diagnostics::monitor::SessionSummary summary{};
+  tasks::monitor::SessionSummary summary{};
   std::vector<std::string> notes;
   std::vector<std::string> problems;
 };
@@ -113,27 +113,27 @@ struct WatchedListing {
   std::string uid;
   std::optional<std::string> model;
   std::optional<std::string> device_label;
-  diagnostics::assess::Severity baseline_rollup{};
+  findings::assess::Severity baseline_rollup{};
   bool new_to_bench = false;
-  diagnostics::assess::Severity worst{};
+  findings::assess::Severity worst{};
   std::size_t silent_polls = 0;
   std::size_t late_polls = 0;
   std::size_t missed_polls = 0;
-  std::optional<diagnostics::monitor::RoundTrip> round_trip;
+  std::optional<tasks::poll::RoundTrip> round_trip;
   std::optional<std::string> path;
   std::optional<std::string> uri;
 };
 
 struct MonitorLineResult {
   std::string line;
-  diagnostics::assess::Severity worst{};
+  findings::assess::Severity worst{};
   std::vector<std::string> silent_now;
   std::size_t polls = 0;
   std::uint64_t duration_ms = 0;
   std::vector<WatchedListing> fixtures;
   std::vector<std::string> failed;
-  std::vector<diagnostics::monitor::LineEvent> events;
-  std::vector<diagnostics::monitor::SessionSummary> summaries;
+  std::vector<tasks::poll::LineEvent> events;
+  std::vector<tasks::monitor::SessionSummary> summaries;
   std::vector<std::string> notes;
   std::vector<std::string> problems;
 };

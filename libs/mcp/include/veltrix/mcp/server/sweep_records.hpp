@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "veltrix/diagnostics/sweep/sweep_record.hpp"
+#include "veltrix/tasks/sweep/sweep_record.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -14,7 +14,7 @@ namespace veltrix::mcp::server {
 
 struct SweepResult {
   std::string line;
-  diagnostics::sweep::SweepRecord sweep;
+  tasks::sweep::SweepRecord sweep;
 };
 
 const json::Codec& json_codec(const SweepResult*);

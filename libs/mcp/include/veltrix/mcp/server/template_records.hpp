@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/running/running_file.hpp"
+#include "veltrix/state/running/running_file.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::json {
@@ -52,7 +52,7 @@ struct TemplateList {
 
 struct InterruptedTask {
   std::uint64_t id = 0;
-  diagnostics::running::TaskKind kind{};
+  state::running::TaskKind kind{};
   std::optional<rdm::Uid> uid;
   std::string port;
   bool simulated = false;

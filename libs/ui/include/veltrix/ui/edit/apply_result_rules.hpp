@@ -12,7 +12,7 @@
 #include <QtCore/QString>
 
 #include "veltrix/appmodel/states/template_state.hpp"
-#include "veltrix/diagnostics/template/apply_report.hpp"
+#include "veltrix/tasks/template/apply_report.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
@@ -27,15 +27,15 @@ struct ResultMark {
 // "minus.circle" for a unit left alone, "checkmark.circle" when nothing is
 // outstanding, else "arrow.right.circle" in a preview and
 // "exclamationmark.circle" after an apply.
-ResultMark unit_icon(const diagnostics::template_::UnitResult& unit, bool dry_run);
+ResultMark unit_icon(const tasks::template_::UnitResult& unit, bool dry_run);
 // The unit's label when it has one; else the title of the candidate of its
 // UID; else the UID.
-QString unit_name(const diagnostics::template_::UnitResult& unit, const appmodel::TemplateState& state);
+QString unit_name(const tasks::template_::UnitResult& unit, const appmodel::TemplateState& state);
 // The line under a unit's name that was not left alone.
-QString unit_summary(const diagnostics::template_::UnitResult& unit, bool dry_run);
+QString unit_summary(const tasks::template_::UnitResult& unit, bool dry_run);
 // "Preview: nothing sent. Units skipped: {n}." or
 // "Changed: {c} · Refused: {r} · Units skipped: {s}".
-QString result_totals(const diagnostics::template_::ApplyReport& report);
+QString result_totals(const tasks::template_::ApplyReport& report);
 
 // The outcome column of a setting's row: its text, and whether it is in
 // the caution colour (else the secondary colour).
@@ -45,6 +45,6 @@ struct ChangeArrow {
   friend bool operator==(const ChangeArrow&, const ChangeArrow&) = default;
 };
 
-ChangeArrow change_arrow(diagnostics::template_::SettingOutcome outcome);
+ChangeArrow change_arrow(tasks::template_::SettingOutcome outcome);
 
 }  // namespace veltrix::ui

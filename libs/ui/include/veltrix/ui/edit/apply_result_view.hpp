@@ -8,7 +8,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/states/template_state.hpp"
-#include "veltrix/diagnostics/template/apply_report.hpp"
+#include "veltrix/tasks/template/apply_report.hpp"
 
 namespace veltrix::ui {
 
@@ -16,7 +16,7 @@ class ApplyResultView final : public QWidget {
   Q_OBJECT
 
  public:
-  ApplyResultView(const diagnostics::template_::ApplyReport& report, const appmodel::TemplateState& state,
+  ApplyResultView(const tasks::template_::ApplyReport& report, const appmodel::TemplateState& state,
                   QWidget* parent = nullptr);
 };
 

@@ -7,12 +7,12 @@
 
 #include <QtWidgets/QGridLayout>
 
-#include "veltrix/diagnostics/template/apply_report.hpp"
+#include "veltrix/tasks/template/apply_report.hpp"
 
 namespace veltrix::ui {
 
 // Adds the change's rows to `grid` from row `row` on, their widgets made
 // in `parent`; the first row after them.
-int add_change_row(QGridLayout* grid, int row, const diagnostics::template_::SettingChange& change, QWidget* parent);
+int add_change_row(QGridLayout* grid, int row, const tasks::template_::SettingChange& change, QWidget* parent);
 
 }  // namespace veltrix::ui

@@ -56,7 +56,7 @@ class ConfigEditSheet final : public EditSheet {
   QLabel* list_problem_;
   QProgressBar* list_reading_;
   QLabel* hint_;
-  std::optional<diagnostics::edit::Personalities> listed_;
+  std::optional<tasks::edit::Personalities> listed_;
 
   QWidget* confirm_;
   QFormLayout* confirm_rows_;
@@ -64,7 +64,7 @@ class ConfigEditSheet final : public EditSheet {
   QWidget* results_;
   QWidget* reports_ = nullptr;
   QLabel* address_left_;
-  std::optional<std::vector<diagnostics::edit::EditReport>> shown_results_;
+  std::optional<std::vector<tasks::edit::EditReport>> shown_results_;
 
   QPushButton* back_;
   QPushButton* continue_;

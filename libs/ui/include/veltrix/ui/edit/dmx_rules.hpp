@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/states/dmx_state.hpp"
-#include "veltrix/diagnostics/output/hold_report.hpp"
+#include "veltrix/tasks/output/hold_report.hpp"
 
 namespace veltrix::ui {
 
@@ -31,7 +31,7 @@ QString raised_count(int n, appmodel::DmxRowSource source);
 // Where the frame ends and why: the full frame, a hold's own short-frame
 // note, the slot the frame runs to (never below 24), or the general remark.
 QString frame_note(const appmodel::DmxState& sheet,
-                   const std::optional<diagnostics::output::HoldReport>& hold);
+                   const std::optional<tasks::output::HoldReport>& hold);
 // The source line's tooltip: the layout's source, then the starting levels'.
 QString source_tooltip(const std::string& layout_source,
                        const std::optional<std::string>& starts_source);
@@ -85,7 +85,7 @@ QString slot_table_note(const std::optional<std::uint16_t>& footprint);
 
 // The held channels as "{ch} → {value}" (the first six raised ones, three
 // spaces apart, then "+{more}"), then "{r} at defaults" for those at rest.
-QString held_levels_text(const std::vector<diagnostics::output::HeldChannel>& channels,
+QString held_levels_text(const std::vector<tasks::output::HeldChannel>& channels,
                          const std::set<std::uint16_t>& resting);
 
 }  // namespace veltrix::ui

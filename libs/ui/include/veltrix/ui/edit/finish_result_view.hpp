@@ -8,7 +8,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/diagnostics/finish/finish_report.hpp"
+#include "veltrix/findings/finish/finish_report.hpp"
 
 namespace veltrix::ui {
 
@@ -16,7 +16,7 @@ class FinishResultView final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FinishResultView(const diagnostics::finish::FinishReport& report, QWidget* parent = nullptr);
+  explicit FinishResultView(const findings::finish::FinishReport& report, QWidget* parent = nullptr);
 };
 
 }  // namespace veltrix::ui

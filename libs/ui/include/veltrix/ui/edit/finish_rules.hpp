@@ -9,17 +9,17 @@
 
 #include <QtCore/QString>
 
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/finish/finish_record.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/findings/finish/finish_record.hpp"
 
 namespace veltrix::ui {
 
 // "{title}: {after}", then " (was {before})" when the unit said what it read before.
-QString counter_reset_line(const diagnostics::finish::CounterReset& reset);
+QString counter_reset_line(const findings::finish::CounterReset& reset);
 // "{R} sensors recorded, and every sensor on {S} modules", "{R} sensors
 // recorded", "Sensors recorded on {S} modules" or "No sensors to record".
-QString recorded_line(const diagnostics::finish::Recorded& recorded);
+QString recorded_line(const findings::finish::Recorded& recorded);
 // "Leaves the bench rated OK." (WARNING, ERROR).
-QString rating_line(diagnostics::assess::Severity rollup);
+QString rating_line(findings::assess::Severity rollup);
 
 }  // namespace veltrix::ui

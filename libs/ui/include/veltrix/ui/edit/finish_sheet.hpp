@@ -19,7 +19,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/finish_state.hpp"
-#include "veltrix/diagnostics/finish/finish_report.hpp"
+#include "veltrix/findings/finish/finish_report.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 
 namespace veltrix::ui {
@@ -49,7 +49,7 @@ class FinishSheet final : public EditSheet {
   QLabel* sensor_note_;
   QLineEdit* note_;
   QWidget* result_ = nullptr;
-  std::optional<diagnostics::finish::FinishReport> shown_;
+  std::optional<findings::finish::FinishReport> shown_;
   QPushButton* finish_;
   QPushButton* repair_sheet_;
   QPushButton* done_;

@@ -16,7 +16,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/template_candidate.hpp"
 #include "veltrix/appmodel/states/template_state.hpp"
-#include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/edit/edit_sheet.hpp"
 
 namespace veltrix::ui {
@@ -43,10 +43,10 @@ class TemplateSheet final : public EditSheet {
   QWidget* source_box_;
   QWidget* source_choices_ = nullptr;
   QButtonGroup* source_group_ = nullptr;
-  std::optional<std::vector<diagnostics::captures::SavedTemplate>> shown_filed_;
+  std::optional<std::vector<tasks::template_::SavedTemplate>> shown_filed_;
   QWidget* settings_box_;
   QWidget* settings_ = nullptr;
-  std::optional<diagnostics::template_::SettingsTemplate> shown_template_;
+  std::optional<tasks::template_::SettingsTemplate> shown_template_;
   QWidget* candidates_box_;
   QWidget* candidates_ = nullptr;
   std::optional<std::vector<appmodel::TemplateCandidate>> shown_candidates_;
@@ -54,7 +54,7 @@ class TemplateSheet final : public EditSheet {
   QLabel* just_filed_text_;
   QWidget* result_box_;
   QWidget* result_ = nullptr;
-  std::optional<std::pair<diagnostics::template_::ApplyReport, std::vector<appmodel::TemplateCandidate>>>
+  std::optional<std::pair<tasks::template_::ApplyReport, std::vector<appmodel::TemplateCandidate>>>
       shown_result_;
   QPushButton* file_;
   QPushButton* preview_;

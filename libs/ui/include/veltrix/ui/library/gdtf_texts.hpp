@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/gdtf/library.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
+#include "veltrix/knowledge/gdtf/library.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
 #include "veltrix/ui/shell/column_width.hpp"
 
 namespace veltrix::ui {
@@ -24,11 +24,11 @@ inline constexpr int kGdtfModesTableCap = 260;
 
 // "—" without an RDM block, "placeholder", the software versions as
 // "0x%08X" joined by ", ", or "none listed".
-QString gdtf_firmware(const diagnostics::gdtf::GdtfProfile& profile);
+QString gdtf_firmware(const knowledge::gdtf::GdtfProfile& profile);
 // What the firmware cell means; empty without an RDM block.
-QString gdtf_firmware_help(const diagnostics::gdtf::GdtfProfile& profile);
+QString gdtf_firmware_help(const knowledge::gdtf::GdtfProfile& profile);
 // "0x7FF1:0x0042", or none without an RDM block.
-std::optional<QString> gdtf_rdm_ids(const diagnostics::gdtf::GdtfProfile& profile);
+std::optional<QString> gdtf_rdm_ids(const knowledge::gdtf::GdtfProfile& profile);
 
 // Fixture types read and the distinct files they came from.
 struct GdtfCounts {
@@ -36,7 +36,7 @@ struct GdtfCounts {
   int files = 0;
   friend bool operator==(const GdtfCounts&, const GdtfCounts&) = default;
 };
-GdtfCounts gdtf_counts(const diagnostics::gdtf::GdtfLibrary& library);
+GdtfCounts gdtf_counts(const knowledge::gdtf::GdtfLibrary& library);
 // "{types} fixture types in {files} files".
 QString gdtf_counts_line(GdtfCounts counts);
 // "{count} fixture types".
@@ -49,7 +49,7 @@ enum class GdtfContents {
   Empty,     // nothing readable and nothing to name: the two-line message
   NotRead,   // only the sections of files not read
 };
-GdtfContents gdtf_contents(bool loading, const diagnostics::gdtf::GdtfLibrary& library);
+GdtfContents gdtf_contents(bool loading, const knowledge::gdtf::GdtfLibrary& library);
 // The file names joined as one and-list, as they are.
 QString gdtf_name_list(const std::vector<std::string>& names);
 // "{names} describe invented fixtures, so they are left out on a real line. …"
@@ -62,11 +62,11 @@ struct GdtfAnswer {
   friend bool operator==(const GdtfAnswer&, const GdtfAnswer&) = default;
 };
 // None while the match is unread, or when it names neither a mode nor candidates.
-std::optional<GdtfAnswer> gdtf_answer(const std::optional<diagnostics::gdtf::GdtfMatch>& match);
+std::optional<GdtfAnswer> gdtf_answer(const std::optional<knowledge::gdtf::GdtfMatch>& match);
 // "{name} — {manufacturer}{, revision}".
-QString gdtf_file_line(const diagnostics::gdtf::GdtfRef& file);
+QString gdtf_file_line(const knowledge::gdtf::GdtfRef& file);
 // "Also describes this model: {file}".
-QString gdtf_also_line(const diagnostics::gdtf::GdtfRef& file);
+QString gdtf_also_line(const knowledge::gdtf::GdtfRef& file);
 // "1 fixture type in this folder, none of them this model — …" with the
 // noun agreeing with the count; empty for no fixture type.
 QString gdtf_not_this_model(int count);

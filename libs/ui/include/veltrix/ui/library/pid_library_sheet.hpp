@@ -28,7 +28,7 @@ class PidLibrarySheet final : public SheetFrame {
 
  private:
   void refresh();
-  void rebuild(const diagnostics::library::Inventory& inventory);
+  void rebuild(const knowledge::library::Inventory& inventory);
   void refresh_detail(const appmodel::PidLibraryState& state);
   void select_from_table();
   void reveal_selected_or_folder();
@@ -42,7 +42,7 @@ class PidLibrarySheet final : public SheetFrame {
   QWidget* content_;
   QTableWidget* table_ = nullptr;
   QWidget* detail_ = nullptr;
-  std::optional<diagnostics::library::Inventory> shown_;
+  std::optional<knowledge::library::Inventory> shown_;
   std::optional<std::string> shown_expanded_;
   QPushButton* update_;
   QPushButton* reveal_;

@@ -16,7 +16,7 @@
 
 namespace veltrix::ui {
 
-namespace library = diagnostics::library;
+namespace library = knowledge::library;
 
 // The tables table: 24 a row plus 31, at most 260.
 int pid_tables_height(int tables);

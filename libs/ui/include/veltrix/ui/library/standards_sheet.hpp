@@ -16,7 +16,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/standards_state.hpp"
-#include "veltrix/diagnostics/captures/saved_template.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
@@ -34,7 +34,7 @@ class StandardsSheet final : public SheetFrame {
   void refresh();
   void rebuild_table(const appmodel::StandardsState& state);
   void refresh_confirmation(const appmodel::StandardsState& state);
-  void set_deleting(std::optional<diagnostics::captures::SavedTemplate> standard);
+  void set_deleting(std::optional<tasks::template_::SavedTemplate> standard);
 
   appmodel::AppModel& model_;
   QWidget* loading_;
@@ -44,7 +44,7 @@ class StandardsSheet final : public SheetFrame {
   QLabel* folder_;
   QPushButton* reveal_;
   QMessageBox* confirm_ = nullptr;
-  std::optional<std::vector<diagnostics::captures::SavedTemplate>> shown_filed_;
+  std::optional<std::vector<tasks::template_::SavedTemplate>> shown_filed_;
   std::optional<std::vector<appmodel::Fixture>> shown_fixtures_;
 };
 

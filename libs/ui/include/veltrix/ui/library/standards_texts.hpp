@@ -14,17 +14,17 @@
 #include <QtCore/QString>
 
 #include "veltrix/appmodel/states/fixture.hpp"
-#include "veltrix/diagnostics/template/settings_template.hpp"
+#include "veltrix/tasks/template/settings_template.hpp"
 
 namespace veltrix::ui {
 
 // The manufacturer and model names joined by a space, the empty and absent
 // ones dropped; with neither, "0x%04X:0x%04X" of their ids.
-QString standard_fixture(const diagnostics::template_::SettingsTemplate& standard);
+QString standard_fixture(const tasks::template_::SettingsTemplate& standard);
 // "{label, else source UID} · read {abbreviated date}".
-QString standard_read_from(const diagnostics::template_::SettingsTemplate& standard);
+QString standard_read_from(const tasks::template_::SettingsTemplate& standard);
 // The software version label, else "0x%08X" of its id.
-QString standard_firmware(const diagnostics::template_::SettingsTemplate& standard);
+QString standard_firmware(const tasks::template_::SettingsTemplate& standard);
 // "On the line on {label, else 0x%08X}"; empty firmware without an identity.
 QString other_firmware(const appmodel::Fixture& unit);
 
@@ -36,7 +36,7 @@ struct OnTheLine {
   std::size_t unit = 0;  // its index in the fixtures
   friend bool operator==(const OnTheLine&, const OnTheLine&) = default;
 };
-OnTheLine on_the_line(const diagnostics::template_::SettingsTemplate& standard,
+OnTheLine on_the_line(const tasks::template_::SettingsTemplate& standard,
                       const std::vector<appmodel::Fixture>& fixtures);
 
 }  // namespace veltrix::ui

@@ -11,7 +11,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 
-#include "veltrix/diagnostics/backup/manifest.hpp"
+#include "veltrix/stores/backup/manifest.hpp"
 
 namespace veltrix::ui {
 
@@ -25,7 +25,7 @@ inline constexpr int kPathListMostHeight = 130;
 // The box; objectName "backupPathList".
 QScrollArea* backup_path_list(const std::vector<PathRow>& rows, QWidget* parent);
 // The title over the box of the skipped paths with their reasons.
-QWidget* backup_left_out(const QString& title, const std::vector<diagnostics::backup::Skipped>& skipped,
+QWidget* backup_left_out(const QString& title, const std::vector<stores::backup::Skipped>& skipped,
                          QWidget* parent);
 
 // A path on one line, shortened in the middle to the width it is given,

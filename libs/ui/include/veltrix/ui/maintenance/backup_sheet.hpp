@@ -41,8 +41,8 @@ class BackupSheet final : public SheetFrame {
  private:
   void refresh();
   QWidget* phase_content(const appmodel::BackupState& state);
-  QWidget* written_view(const diagnostics::backup::Written& written);
-  QWidget* plan_view(const diagnostics::backup::Plan& plan, const appmodel::BackupState& state, bool done);
+  QWidget* written_view(const stores::backup::Written& written);
+  QWidget* plan_view(const stores::backup::Plan& plan, const appmodel::BackupState& state, bool done);
 
   appmodel::AppModel& model_;
   SymbolImage* symbol_ = nullptr;

@@ -25,16 +25,16 @@ QString frequency_label(appmodel::BackupFrequency frequency);
 // The current locale's full name of the day.
 QString weekday_name(appmodel::BackupWeekday day);
 // The sentence that says why a file was not backed up or not restored.
-QString backup_why(diagnostics::backup::Reason reason);
+QString backup_why(stores::backup::Reason reason);
 // "macOS", "Windows", "Linux"; any other platform as it was written.
 QString platform_name(const std::string& platform);
 
 // A count in the current locale ("1,204").
 QString count_text(unsigned long long count);
 // "Backed up %n files." with every file the archive holds.
-QString backed_up_line(const diagnostics::backup::Counts& counts);
+QString backed_up_line(const stores::backup::Counts& counts);
 // "Made {long date and short time} by Veltrix {version} on {platform}."
-QString origin_line(const diagnostics::backup::Manifest& manifest);
+QString origin_line(const stores::backup::Manifest& manifest);
 
 // The row's label of a setting a backup carries; any other key as it is.
 QString setting_label(const std::string& key);
@@ -46,8 +46,8 @@ QString setting_change_text(const appmodel::BackupSettingChange& change);
 
 // Whether the confirm step offers "Restore": something to add, a setting to
 // change, or the unsigned files with the switch on.
-bool offers_restore(const diagnostics::backup::Plan& plan, const appmodel::BackupState& state);
+bool offers_restore(const stores::backup::Plan& plan, const appmodel::BackupState& state);
 // Whether the preview before the restore says everything is here already.
-bool nothing_to_restore(const diagnostics::backup::Plan& plan, const appmodel::BackupState& state);
+bool nothing_to_restore(const stores::backup::Plan& plan, const appmodel::BackupState& state);
 
 }  // namespace veltrix::ui

@@ -32,8 +32,8 @@ class RecoverySheet final : public SheetFrame {
 
  private:
   void refresh();
-  QWidget* row(const session::InterruptedRun& run, const diagnostics::running::Task& task, QWidget* parent);
-  QWidget* choices(const session::InterruptedRun& run, const diagnostics::running::Task& task, QWidget* parent);
+  QWidget* row(const session::InterruptedRun& run, const state::running::Task& task, QWidget* parent);
+  QWidget* choices(const session::InterruptedRun& run, const state::running::Task& task, QWidget* parent);
 
   appmodel::AppModel& model_;
   QLabel* subtitle_ = nullptr;

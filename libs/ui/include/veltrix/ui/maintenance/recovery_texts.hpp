@@ -21,8 +21,8 @@
 
 namespace veltrix::ui {
 
-using InterruptedTask = diagnostics::running::Task;
-using InterruptedKind = diagnostics::running::TaskKind;
+using InterruptedTask = state::running::Task;
+using InterruptedKind = state::running::TaskKind;
 
 // The caption under the sheet's title: by the one program every run shares.
 QString recovery_subtitle(const std::vector<session::InterruptedRun>& runs);

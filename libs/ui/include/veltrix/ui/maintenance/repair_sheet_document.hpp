@@ -16,7 +16,7 @@
 
 #include <QtCore/QString>
 
-#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
+#include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
 
 class QPrinter;
 class QTextDocument;
@@ -35,7 +35,7 @@ class RepairSheetDocument {
   // points; spacings and tab stops are lengths of the document's layout
   // (point_length(medium) each sheet point), and so are indents unless the
   // layout is for a device of its own, whose points they are then measured in.
-  static void build(QTextDocument& document, const diagnostics::repair_sheet::RepairSheet& sheet,
+  static void build(QTextDocument& document, const tasks::repair_sheet::RepairSheet& sheet,
                     Medium medium = Medium::Paper);
   // The layout length of one sheet point on the medium.
   static double point_length(Medium medium);
@@ -45,12 +45,12 @@ class RepairSheetDocument {
   static void set_up(QPrinter& printer);
   // Lays the sheet out on the printer's pages and prints them; false when
   // the painter cannot begin on the printer or printing fails.
-  static bool print(const diagnostics::repair_sheet::RepairSheet& sheet, QPrinter& printer);
+  static bool print(const tasks::repair_sheet::RepairSheet& sheet, QPrinter& printer);
   // Writes the sheet as a PDF file at `path` without any panel: first to a
   // draft beside it, which replaces `path` only once it is complete. False,
   // with `path` untouched and no draft left, when the folder cannot take the
   // draft or printing fails.
-  static bool write_pdf(const diagnostics::repair_sheet::RepairSheet& sheet, const QString& path);
+  static bool write_pdf(const tasks::repair_sheet::RepairSheet& sheet, const QString& path);
 };
 
 }  // namespace veltrix::ui

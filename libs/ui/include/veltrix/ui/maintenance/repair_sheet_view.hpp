@@ -15,7 +15,7 @@
 #include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/diagnostics/repair_sheet/repair_sheet.hpp"
+#include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 namespace veltrix::ui {
@@ -44,7 +44,7 @@ class RepairSheetView final : public SheetFrame {
   QLabel* hint_;
   QPushButton* print_;
   QPushButton* save_;
-  std::optional<diagnostics::repair_sheet::RepairSheet> shown_;
+  std::optional<tasks::repair_sheet::RepairSheet> shown_;
 };
 
 }  // namespace veltrix::ui

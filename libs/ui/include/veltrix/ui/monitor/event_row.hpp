@@ -9,13 +9,13 @@
 #include <cstdint>
 
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/tasks/poll/event.hpp"
 
 namespace veltrix::ui {
 
 struct EventRowData {
   std::uint64_t id = 0;  // the event's identity (equal events share it)
-  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  findings::assess::Severity severity = findings::assess::Severity::Ok;
   QString time;
   QString name;  // the unit's, on a line; empty for one unit
   QString text;
@@ -26,9 +26,9 @@ struct EventRowData {
 // "+%.0fs" of the seconds from `since` (Unix seconds) to `at_ms`.
 QString event_time_text(std::uint64_t at_ms, double since);
 
-EventRowData event_row(const diagnostics::monitor::Event& event, double since,
+EventRowData event_row(const tasks::poll::Event& event, double since,
                        client::TemperatureUnit temperature);
-EventRowData line_event_row(const diagnostics::monitor::LineEvent& event, const QString& name,
+EventRowData line_event_row(const tasks::poll::LineEvent& event, const QString& name,
                             double since, client::TemperatureUnit temperature);
 
 }  // namespace veltrix::ui

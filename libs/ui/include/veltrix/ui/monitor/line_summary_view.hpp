@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/diagnostics/monitor/line_session.hpp"
+#include "veltrix/tasks/monitor/line_session.hpp"
 
 namespace veltrix::appmodel {
 class LineMonitorState;
@@ -18,18 +18,18 @@ class LineMonitorState;
 
 namespace veltrix::ui {
 
-QString line_totals_line(const diagnostics::monitor::LineSummary& summary);
+QString line_totals_line(const tasks::monitor::LineSummary& summary);
 
 class LineSummaryView final : public QDialog {
   Q_OBJECT
 
  public:
-  LineSummaryView(diagnostics::monitor::LineSummary summary,
+  LineSummaryView(tasks::monitor::LineSummary summary,
                   std::shared_ptr<appmodel::LineMonitorState> line, client::TemperatureUnit temperature,
                   QWidget* parent = nullptr);
 
  private:
-  diagnostics::monitor::LineSummary summary_;
+  tasks::monitor::LineSummary summary_;
   std::shared_ptr<appmodel::LineMonitorState> line_;
 };
 

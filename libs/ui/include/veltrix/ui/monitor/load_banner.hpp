@@ -31,7 +31,7 @@ class LoadBanner final : public QFrame {
 
  Q_SIGNALS:
   // "Before and After…": the pane shows the run's report.
-  void show_report(const diagnostics::load::LoadReport& report);
+  void show_report(const tasks::load::LoadReport& report);
 
  private:
   void tick();

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/findings/snapshot/sensor_reading.hpp"
 
 namespace veltrix::ui {
 
@@ -69,7 +69,7 @@ QString time_with_seconds(std::uint64_t unix_ms);
 // first of the worst (none without rows).
 struct SensorRow {
   std::int64_t id = 0;
-  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  findings::assess::Severity severity = findings::assess::Severity::Ok;
 };
 std::optional<std::int64_t> charted_sensor(const std::vector<SensorRow>& rows, std::optional<std::int64_t> chosen);
 
@@ -79,6 +79,6 @@ struct NormalText {
   QString text;
   QString spoken;
 };
-NormalText normal_text(const diagnostics::snapshot::SensorReading& reading, client::TemperatureUnit temperature);
+NormalText normal_text(const findings::snapshot::SensorReading& reading, client::TemperatureUnit temperature);
 
 }  // namespace veltrix::ui

@@ -68,7 +68,7 @@ class MonitorView final : public QWidget {
   void set_scope(MonitorScope scope);
   void show_summary();
   void show_line_summary();
-  void show_load_report(const diagnostics::load::LoadReport& report);
+  void show_load_report(const tasks::load::LoadReport& report);
 
   appmodel::AppModel& model_;
   std::function<void(const QString&)> open_help_;
@@ -81,8 +81,8 @@ class MonitorView final : public QWidget {
 
   std::shared_ptr<appmodel::MonitorState> watched_;
   std::shared_ptr<appmodel::LineMonitorState> watched_line_;
-  std::optional<diagnostics::monitor::SessionSummary> unit_summary_;
-  std::optional<diagnostics::monitor::LineSummary> line_summary_;
+  std::optional<tasks::monitor::SessionSummary> unit_summary_;
+  std::optional<tasks::monitor::LineSummary> line_summary_;
   bool line_running_ = false;
   std::optional<bool> line_sensors_seen_;
 

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "veltrix/diagnostics/monitor/round_trip.hpp"
+#include "veltrix/tasks/poll/round_trip.hpp"
 
 namespace veltrix::ui {
 
 struct RoundTripRow {
   QString label;
-  diagnostics::monitor::RoundTrip spread;
+  tasks::poll::RoundTrip spread;
 
   friend bool operator==(const RoundTripRow&, const RoundTripRow&) = default;
 };

@@ -17,7 +17,7 @@
 
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/trends/sensor_trend.hpp"
-#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/findings/assess/severity.hpp"
 
 class QPainter;
 
@@ -27,7 +27,7 @@ struct SparklineInputs {
   client::SensorTrend trend;
   std::vector<double> normal;  // low and high; any other length: no band
   std::string unit;            // as the engine writes it ("°C")
-  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  findings::assess::Severity severity = findings::assess::Severity::Ok;
   client::TemperatureUnit temperature;
 };
 

@@ -16,8 +16,8 @@
 
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/trends/sensor_trend.hpp"
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/monitor/event.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/tasks/poll/event.hpp"
 
 class QChartView;
 class QGraphicsSimpleTextItem;
@@ -28,13 +28,13 @@ namespace veltrix::ui {
 
 struct TrendMark {
   double seconds = 0;  // since the session started, never below 0
-  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  findings::assess::Severity severity = findings::assess::Severity::Ok;
   bool own = false;  // a severity change of the charted sensor
 
   friend bool operator==(const TrendMark&, const TrendMark&) = default;
 
   // One mark per event, in order.
-  static std::vector<TrendMark> from(const std::vector<diagnostics::monitor::Event>& events,
+  static std::vector<TrendMark> from(const std::vector<tasks::poll::Event>& events,
                                      std::uint64_t started_ms, std::uint16_t sub_device, std::uint8_t number);
 };
 
@@ -43,7 +43,7 @@ struct TrendChartInputs {
   client::SensorTrend trend;
   std::vector<double> normal;
   std::string unit;
-  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  findings::assess::Severity severity = findings::assess::Severity::Ok;
   std::vector<TrendMark> marks;
   std::vector<std::pair<double, double>> bands;  // load runs, seconds since the start
   double end_seconds = 0;                        // to the newest poll

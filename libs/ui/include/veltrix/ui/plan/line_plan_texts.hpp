@@ -30,10 +30,10 @@ bool plan_ok(const appmodel::LinePlanState& plan);
 // "Row 5", "Rows 2–4, 7": sorted, runs joined by an en dash.
 QString stack_rows(std::vector<std::int64_t> rows);
 // The rows of a stack's units, in its order; units not in the plan skipped.
-std::vector<std::int64_t> stack_row_numbers(const diagnostics::edit::plan::PlanStack& stack,
+std::vector<std::int64_t> stack_row_numbers(const tasks::edit::plan::PlanStack& stack,
                                             const appmodel::LinePlanState& plan);
 // "097" without a footprint of at least 1; else "001–012".
-QString slot_range(const diagnostics::edit::plan::Setting& setting);
+QString slot_range(const tasks::edit::plan::Setting& setting);
 // "{row}. " for a unit of the plan; "" otherwise.
 QString row_prefix(const appmodel::LinePlanState& plan, const std::string& uid);
 // The progress of sending: rows done and the total (at least 1).

@@ -35,19 +35,19 @@ enum class MapSide { Current, Proposed };
 // The units of `checked` found among the plan's units, in the check's
 // order; none without a check. Changed: both settings known and their
 // address, else their personality, differs.
-std::vector<MapUnit> map_units(const std::optional<diagnostics::edit::plan::CheckedPlan>& checked,
+std::vector<MapUnit> map_units(const std::optional<tasks::edit::plan::CheckedPlan>& checked,
                                const appmodel::LinePlanState& plan, MapSide side);
 // The line as read back after sending (each unit's `from`); changed only
 // where `before` had the unit somewhere and the line now differs from it.
-std::vector<MapUnit> read_back_units(const diagnostics::edit::plan::CheckedPlan& read_back,
-                                     const std::optional<diagnostics::edit::plan::CheckedPlan>& before,
+std::vector<MapUnit> read_back_units(const tasks::edit::plan::CheckedPlan& read_back,
+                                     const std::optional<tasks::edit::plan::CheckedPlan>& before,
                                      const appmodel::LinePlanState& plan);
 // The unit's model key ("7FF0/16": the UID's manufacturer part and the
 // model id in decimal); none without a model id.
-std::optional<std::string> model_key(const diagnostics::edit::plan::LineUnit& unit);
+std::optional<std::string> model_key(const tasks::edit::plan::LineUnit& unit);
 // "{model} {personality} {first}-{last}"; none without a unit, a model, a
 // setting or a footprint of at least 1.
-std::optional<std::string> stack_key(const diagnostics::edit::plan::LineUnit* unit,
-                                     const std::optional<diagnostics::edit::plan::Setting>& setting);
+std::optional<std::string> stack_key(const tasks::edit::plan::LineUnit* unit,
+                                     const std::optional<tasks::edit::plan::Setting>& setting);
 
 }  // namespace veltrix::ui

@@ -26,7 +26,7 @@ class PlanGridRow final : public QWidget {
 
  public:
   PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, std::int64_t row,
-              const diagnostics::edit::plan::LineUnit& unit, QWidget* parent = nullptr);
+              const tasks::edit::plan::LineUnit& unit, QWidget* parent = nullptr);
 
   const std::string& uid() const { return uid_; }
   // Shows the plan as it is now.

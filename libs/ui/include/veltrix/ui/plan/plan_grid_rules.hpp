@@ -27,7 +27,7 @@ inline constexpr int kGridModeWidth = 230;
 // A row of the grid: the unit's 1-based row in the whole line, and the unit.
 struct GridRow {
   std::int64_t row = 0;
-  const diagnostics::edit::plan::LineUnit* unit = nullptr;
+  const tasks::edit::plan::LineUnit* unit = nullptr;
 };
 
 // Every unit, or with "Changes only" the units the check changes (none
@@ -37,9 +37,9 @@ std::vector<GridRow> grid_rows(const appmodel::LinePlanState& plan);
 bool unit_changes(const appmodel::LinePlanState& plan, const std::string& uid);
 // "" without a check or its `from`; "no DMX" without a footprint; else the
 // slots, with " · mode {n}" for a unit with personalities.
-QString now_text(const diagnostics::edit::plan::UnitCheck* check, const diagnostics::edit::plan::LineUnit& unit);
+QString now_text(const tasks::edit::plan::UnitCheck* check, const tasks::edit::plan::LineUnit& unit);
 // The check has the unit on a footprint of exactly 0: no address to type.
-bool takes_no_address(const diagnostics::edit::plan::UnitCheck* check);
+bool takes_no_address(const tasks::edit::plan::UnitCheck* check);
 
 enum class GridMark { None, Problems, Stacked, Changes };
 

@@ -19,14 +19,14 @@ QWidget* dot_line(Severity severity, const QString& text, QWidget* parent);
 // The stack's rows and sentence after the stack symbol.
 QWidget* stack_line(const std::vector<std::int64_t>& rows, const QString& text, QWidget* parent);
 // One change: its row, the unit, and its address and mode lines.
-QWidget* change_line(const appmodel::LinePlanState& plan, const diagnostics::edit::plan::LineUnit& unit,
-                     const diagnostics::edit::plan::Setting& from, const diagnostics::edit::plan::Setting& to,
+QWidget* change_line(const appmodel::LinePlanState& plan, const tasks::edit::plan::LineUnit& unit,
+                     const tasks::edit::plan::Setting& from, const tasks::edit::plan::Setting& to,
                      QWidget* parent);
 // "Address {old}  →  <b>{new}</b>" when the addresses differ; empty otherwise.
-QString address_change(const diagnostics::edit::plan::Setting& from, const diagnostics::edit::plan::Setting& to);
+QString address_change(const tasks::edit::plan::Setting& from, const tasks::edit::plan::Setting& to);
 // "Mode {old}  →  <b>{new}</b>" when the personalities differ; empty otherwise.
-QString mode_change(const diagnostics::edit::plan::LineUnit& unit, const diagnostics::edit::plan::Setting& from,
-                    const diagnostics::edit::plan::Setting& to);
+QString mode_change(const tasks::edit::plan::LineUnit& unit, const tasks::edit::plan::Setting& from,
+                    const tasks::edit::plan::Setting& to);
 
 // A vertically scrolling list of lines.
 class LineList final : public QScrollArea {

@@ -14,7 +14,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::ui {
 
@@ -26,8 +26,8 @@ class ComplaintPicker final : public QToolButton {
 
   // `on_toggle` and `on_clear` may be empty: the control then does nothing.
   void set_inputs(const std::vector<session::SymptomName>& options,
-                  const std::vector<diagnostics::symptom::Symptom>& chosen,
-                  std::function<void(diagnostics::symptom::Symptom)> on_toggle,
+                  const std::vector<findings::symptom::Symptom>& chosen,
+                  std::function<void(findings::symptom::Symptom)> on_toggle,
                   std::function<void()> on_clear);
 
   // The symptoms' checks, in option order, then "Clear Complaint" while shown.
@@ -42,8 +42,8 @@ class ComplaintPicker final : public QToolButton {
   QAction* divider_;
   QAction* clear_;
   std::vector<session::SymptomName> options_;
-  std::vector<diagnostics::symptom::Symptom> chosen_;
-  std::function<void(diagnostics::symptom::Symptom)> on_toggle_;
+  std::vector<findings::symptom::Symptom> chosen_;
+  std::function<void(findings::symptom::Symptom)> on_toggle_;
   std::function<void()> on_clear_;
 };
 

@@ -12,8 +12,8 @@
 
 #include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/diagnostics/symptom/evidence.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/findings/symptom/evidence.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::ui {
 
@@ -21,11 +21,11 @@ namespace veltrix::ui {
 // as the locale's wide "and" list; "Nothing noted. Choose what the customer
 // says…" when none is. A chosen symptom that is not offered is not named.
 QString complaint_names(const std::vector<session::SymptomName>& options,
-                        const std::vector<diagnostics::symptom::Symptom>& chosen,
+                        const std::vector<findings::symptom::Symptom>& chosen,
                         std::string_view locale);
 
 // The report section the evidence was found in, after "Module {n} · " when it
 // was found on a sub-device; "The line" for findings about the whole line.
-QString where_text(const diagnostics::symptom::Evidence& evidence);
+QString where_text(const findings::symptom::Evidence& evidence);
 
 }  // namespace veltrix::ui

@@ -52,7 +52,7 @@ class ConfigSection final : public QWidget {
   client::SnapshotCache::Snapshot shown_;
   std::string locale_;
   double scale_ = 0;
-  std::optional<diagnostics::gdtf::GdtfMatch> gdtf_match_;
+  std::optional<knowledge::gdtf::GdtfMatch> gdtf_match_;
   bool with_edit_ = false;
   bool with_show_gdtf_ = false;
   int rebuilds_ = 0;

@@ -11,15 +11,15 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/severity.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::ui {
 
 // "{n} ch" of the placing footprint, with " (DEVICE_INFO says {m})" when
 // DEVICE_INFO's footprint differs from it.
-QString footprint_text(const diagnostics::snapshot::DmxConfig& config);
+QString footprint_text(const findings::snapshot::DmxConfig& config);
 
 // One label-and-value cell of a fields row; an empty value shows the dash.
 struct ConfigField {
@@ -30,14 +30,14 @@ struct ConfigField {
 
 // "Address" ("n/a" for 65535), "Personality" ("3/5 16-bit", only with a
 // personality count), "Personality ID" (only when read), "Footprint".
-std::vector<ConfigField> config_fields(const diagnostics::snapshot::DmxConfig& config);
+std::vector<ConfigField> config_fields(const findings::snapshot::DmxConfig& config);
 
 // The desk-mode line: the dot of the match's first finding, the headline and
 // the caption under it. A headline naming a mode (or the candidates) is rich
 // text with the names escaped and in bold; otherwise it is the plain text of
 // the first finding.
 struct DeskModeLine {
-  diagnostics::assess::Severity severity = diagnostics::assess::Severity::Ok;
+  findings::assess::Severity severity = findings::assess::Severity::Ok;
   QString headline;
   bool rich = false;
   std::optional<QString> caption;
@@ -45,12 +45,12 @@ struct DeskModeLine {
 };
 
 // The line of a match; none when the match has no findings.
-std::optional<DeskModeLine> desk_mode(const diagnostics::gdtf::GdtfMatch& match);
+std::optional<DeskModeLine> desk_mode(const knowledge::gdtf::GdtfMatch& match);
 
 // The caption under a named mode: for a mode found by width the text of the
 // "gdtf-mode-by-width" finding; for an approximate file match the first
 // finding's text; else none.
-std::optional<QString> qualifier(const diagnostics::gdtf::GdtfMatch& match);
+std::optional<QString> qualifier(const knowledge::gdtf::GdtfMatch& match);
 
 // One channel of the personality as its row shows it.
 struct SlotRowTexts {
@@ -65,7 +65,7 @@ struct SlotRowTexts {
 };
 
 // `start_address` places the primary slot a secondary one modifies.
-SlotRowTexts slot_row(const diagnostics::snapshot::SlotReading& slot, std::uint16_t start_address);
+SlotRowTexts slot_row(const findings::snapshot::SlotReading& slot, std::uint16_t start_address);
 
 // "Channels ({n})".
 QString channels_title(std::size_t count);

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string_view>
 
-#include "veltrix/diagnostics/lifetime/lifetime.hpp"
-#include "veltrix/diagnostics/quirks/quirk_report.hpp"
-#include "veltrix/diagnostics/snapshot/counters.hpp"
+#include "veltrix/knowledge/lifetime/lifetime.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/findings/snapshot/counters.hpp"
 #include "veltrix/ui/report/cell_text.hpp"
 
 namespace veltrix::ui {
@@ -29,11 +29,11 @@ struct CounterLine {
 // `key` is the counter's name ("device_hours", "lamp_hours", "lamp_strikes",
 // "power_cycles"); `value` the snapshot's reading of it.
 CounterLine counter_line(std::string_view key, std::optional<std::uint32_t> value, bool hours,
-                         const diagnostics::snapshot::Counters& counters,
-                         const diagnostics::quirks::QuirkReport& quirks, std::string_view locale);
+                         const findings::snapshot::Counters& counters,
+                         const knowledge::quirks::QuirkReport& quirks, std::string_view locale);
 
 // Where a lifetime figure comes from: "Lifetime from PID 0x8001, which the
 // unit lists", or the sensor and the model file's words naming it.
-QString lifetime_help(const diagnostics::lifetime::LifetimeCounter& counter);
+QString lifetime_help(const knowledge::lifetime::LifetimeCounter& counter);
 
 }  // namespace veltrix::ui

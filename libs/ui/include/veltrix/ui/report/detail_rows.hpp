@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/device_extras.hpp"
+#include "veltrix/findings/snapshot/device_extras.hpp"
 #include "veltrix/ui/report/cell_text.hpp"
 
 namespace veltrix::ui {
@@ -36,7 +36,7 @@ struct DetailRow {
   friend bool operator==(const DetailRow&, const DetailRow&) = default;
 };
 
-std::vector<DetailRow> detail_rows(const diagnostics::snapshot::DeviceExtras& extras);
+std::vector<DetailRow> detail_rows(const findings::snapshot::DeviceExtras& extras);
 
 // One reported address: its label, the text as the unit wrote it, and the
 // address to open when the text is a safe link (none: plain text).
@@ -48,7 +48,7 @@ struct LinkRow {
 };
 
 // "Manufacturer", "Product", "Firmware", "Metadata", each when reported.
-std::vector<LinkRow> link_rows(const diagnostics::snapshot::DeviceExtras& extras);
+std::vector<LinkRow> link_rows(const findings::snapshot::DeviceExtras& extras);
 
 // The scene count, the fade and wait ranges, "split up/down" and
 // "sequences", as a list.

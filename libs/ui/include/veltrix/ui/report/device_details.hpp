@@ -9,13 +9,13 @@
 #include <QtWidgets/QVBoxLayout>
 #include <functional>
 
-#include "veltrix/diagnostics/snapshot/device_extras.hpp"
+#include "veltrix/findings/snapshot/device_extras.hpp"
 
 namespace veltrix::ui {
 
 using OpenUrl = std::function<void(const QUrl&)>;
 
-void fill_device_details(QVBoxLayout* content, const diagnostics::snapshot::DeviceExtras& extras,
+void fill_device_details(QVBoxLayout* content, const findings::snapshot::DeviceExtras& extras,
                          const OpenUrl& open_url);
 
 }  // namespace veltrix::ui

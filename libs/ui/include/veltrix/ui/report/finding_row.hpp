@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "veltrix/diagnostics/assess/finding.hpp"
-#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/findings/assess/finding.hpp"
+#include "veltrix/findings/assess/severity.hpp"
 
 namespace veltrix::ui {
 
@@ -18,11 +18,11 @@ class FindingRow final : public QWidget {
   Q_OBJECT
 
  public:
-  FindingRow(const diagnostics::assess::Finding& finding,
+  FindingRow(const findings::assess::Finding& finding,
              std::function<void(const QString&)> open_help, QWidget* parent = nullptr,
              std::optional<QString> title = std::nullopt);
   // A row of a severity, a text and the help of a message id (an empty id: no help).
-  FindingRow(diagnostics::assess::Severity severity, const QString& text, std::string_view help_id,
+  FindingRow(findings::assess::Severity severity, const QString& text, std::string_view help_id,
              std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   QString text() const { return text_->text(); }

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "veltrix/diagnostics/quirks/quirk_report.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
 
 namespace veltrix::ui {
@@ -20,7 +20,7 @@ namespace veltrix::ui {
 // The high byte, a full stop and the low byte, both in decimal.
 QString rdm_version(std::uint16_t protocol_version);
 // The unit's category name when it gave one, else the category code as hex4.
-QString category_text(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+QString category_text(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
 // "Stop Identify" while the unit identifies, else "Identify".
 QString identify_title(bool identifying);
@@ -30,7 +30,7 @@ QString identify_help(bool inverted_identify, bool identifying);
 
 // The model's name in the known-quirk captions: the report's model, else its
 // file, else "this model".
-QString quirk_model(const diagnostics::quirks::QuirkReport& quirks);
+QString quirk_model(const knowledge::quirks::QuirkReport& quirks);
 
 // The moment as an abbreviated date and a standard time with seconds in the
 // locale `locale` ("en-US": "Mar 4, 2026, 2:05:09 PM"), in the time zone

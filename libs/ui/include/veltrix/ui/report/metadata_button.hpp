@@ -13,7 +13,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/diagnostics/snapshot/param_info.hpp"
+#include "veltrix/findings/snapshot/param_info.hpp"
 
 namespace veltrix::ui {
 
@@ -22,7 +22,7 @@ class MetadataPopover final : public QFrame {
   Q_OBJECT
 
  public:
-  MetadataPopover(const diagnostics::snapshot::ParamInfo& param, QWidget* parent);
+  MetadataPopover(const findings::snapshot::ParamInfo& param, QWidget* parent);
 
   static constexpr QSize kLeast{360, 200};
   static constexpr QSize kFirst{480, 420};
@@ -38,7 +38,7 @@ class MetadataButton final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MetadataButton(diagnostics::snapshot::ParamInfo param, QWidget* parent = nullptr);
+  explicit MetadataButton(findings::snapshot::ParamInfo param, QWidget* parent = nullptr);
 
   bool showing() const { return showing_; }
   // The button; null when the cell is text or empty.
@@ -49,7 +49,7 @@ class MetadataButton final : public QWidget {
  private:
   void toggle();
 
-  diagnostics::snapshot::ParamInfo param_;
+  findings::snapshot::ParamInfo param_;
   bool showing_ = false;
   QPushButton* button_ = nullptr;
   MetadataPopover* popover_ = nullptr;

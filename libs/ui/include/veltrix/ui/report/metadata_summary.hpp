@@ -7,7 +7,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/diagnostics/snapshot/param_metadata.hpp"
+#include "veltrix/findings/snapshot/param_metadata.hpp"
 
 namespace veltrix::ui {
 
@@ -15,7 +15,7 @@ class MetadataSummary final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MetadataSummary(const diagnostics::snapshot::ParamMetadata& metadata,
+  explicit MetadataSummary(const findings::snapshot::ParamMetadata& metadata,
                            QWidget* parent = nullptr);
 };
 

@@ -10,14 +10,14 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/export/pid_export.hpp"
-#include "veltrix/diagnostics/snapshot/param_info.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/findings/snapshot/param_info.hpp"
 
 namespace veltrix::ui {
 
 // "undescribed: 0x8001, 0x80A0" (a narrow list); none when every listed PID
 // is described or named.
-std::optional<QString> undescribed_text(const diagnostics::export_::PidExport& pids);
+std::optional<QString> undescribed_text(const knowledge::export_::PidExport& pids);
 
 // Which of the heading's two link buttons show: "Export {n} described PIDs…"
 // when the export says something and can be written, "Propose…" beside it
@@ -27,7 +27,7 @@ struct ExportButtons {
   bool propose = false;
   friend bool operator==(const ExportButtons&, const ExportButtons&) = default;
 };
-ExportButtons export_buttons(const std::optional<diagnostics::export_::PidExport>& pids,
+ExportButtons export_buttons(const std::optional<knowledge::export_::PidExport>& pids,
                              bool can_export, bool can_propose);
 
 // Who named the parameter: "Std" (secondary) for a standard PID; for a
@@ -39,12 +39,12 @@ struct NamedBy {
   bool accent = false;
   friend bool operator==(const NamedBy&, const NamedBy&) = default;
 };
-NamedBy named_by(const diagnostics::snapshot::ParamInfo& param);
+NamedBy named_by(const findings::snapshot::ParamInfo& param);
 
 // The name, or "(unmapped)".
-QString parameter_name(const diagnostics::snapshot::ParamInfo& param);
+QString parameter_name(const findings::snapshot::ParamInfo& param);
 // The data type and "settable", joined with ", "; empty when neither.
-QString type_text(const diagnostics::snapshot::ParamInfo& param);
+QString type_text(const findings::snapshot::ParamInfo& param);
 
 // The value: its words (the value's label, else its decoded text) and the
 // raw hex after them, secondary; without words the hex alone, primary.
@@ -53,7 +53,7 @@ struct ValueCell {
   QString hex;
   friend bool operator==(const ValueCell&, const ValueCell&) = default;
 };
-ValueCell value_cell(const diagnostics::snapshot::ParamInfo& param);
+ValueCell value_cell(const findings::snapshot::ParamInfo& param);
 
 // The metadata column: a button titled "v{n}" (or "JSON" without a version)
 // when the unit gave its description, the plain "v{n}" when it only gave a
@@ -64,7 +64,7 @@ struct MetadataForm {
   QString title;
   friend bool operator==(const MetadataForm&, const MetadataForm&) = default;
 };
-MetadataForm metadata_form(const diagnostics::snapshot::ParamInfo& param);
+MetadataForm metadata_form(const findings::snapshot::ParamInfo& param);
 
 // The interpreted description, line by line.
 struct SummaryField {
@@ -82,6 +82,6 @@ struct MetadataSummaryLines {
   std::optional<QString> leftover;  // "{n} bytes of the value not described"
   friend bool operator==(const MetadataSummaryLines&, const MetadataSummaryLines&) = default;
 };
-MetadataSummaryLines summary_lines(const diagnostics::snapshot::ParamMetadata& metadata);
+MetadataSummaryLines summary_lines(const findings::snapshot::ParamMetadata& metadata);
 
 }  // namespace veltrix::ui

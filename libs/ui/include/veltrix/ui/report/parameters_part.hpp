@@ -60,7 +60,7 @@ class ParametersPart final : public QWidget {
   // What the part shows now.
   client::SnapshotCache::Snapshot shown_;
   std::string locale_;
-  std::optional<diagnostics::export_::PidExport> pid_export_;
+  std::optional<knowledge::export_::PidExport> pid_export_;
   bool with_export_ = false;
   bool with_propose_ = false;
   int rebuilds_ = 0;

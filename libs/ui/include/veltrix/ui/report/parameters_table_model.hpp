@@ -9,7 +9,7 @@
 #include <QtCore/QAbstractTableModel>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/param_info.hpp"
+#include "veltrix/findings/snapshot/param_info.hpp"
 
 namespace veltrix::ui {
 
@@ -21,8 +21,8 @@ class ParametersTableModel final : public QAbstractTableModel {
 
   explicit ParametersTableModel(QObject* parent = nullptr);
 
-  void set_parameters(std::vector<diagnostics::snapshot::ParamInfo> parameters);
-  const std::vector<diagnostics::snapshot::ParamInfo>& parameters() const { return parameters_; }
+  void set_parameters(std::vector<findings::snapshot::ParamInfo> parameters);
+  const std::vector<findings::snapshot::ParamInfo>& parameters() const { return parameters_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,7 +30,7 @@ class ParametersTableModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::vector<diagnostics::snapshot::ParamInfo> parameters_;
+  std::vector<findings::snapshot::ParamInfo> parameters_;
 };
 
 }  // namespace veltrix::ui

@@ -60,7 +60,7 @@ class ReportHeader final : public QWidget {
   QPushButton* identify_;
   QPushButton* contribute_;
   SeverityBadge* badge_ = nullptr;
-  std::optional<diagnostics::assess::Severity> badge_severity_;
+  std::optional<findings::assess::Severity> badge_severity_;
   QGridLayout* facts_;
   QWidget* complaint_row_;
   ComplaintPicker* picker_;

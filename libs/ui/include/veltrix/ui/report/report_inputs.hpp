@@ -15,34 +15,34 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/diagnostics/export/pid_export.hpp"
-#include "veltrix/diagnostics/gdtf/match.hpp"
-#include "veltrix/diagnostics/quirks/quirk_report.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/diagnostics/symptom/reading.hpp"
-#include "veltrix/diagnostics/symptom/symptom.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/knowledge/gdtf/match.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/symptom/reading.hpp"
+#include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::ui {
 
 struct ReportInputs {
   // Never null while the report shows.
-  std::shared_ptr<const diagnostics::snapshot::DiagnosticSnapshot> snapshot;
-  std::optional<diagnostics::export_::PidExport> pid_export;
+  std::shared_ptr<const findings::snapshot::DiagnosticSnapshot> snapshot;
+  std::optional<knowledge::export_::PidExport> pid_export;
   std::function<void()> on_export_pids;
   std::function<void()> on_propose_pids;
   std::function<void()> on_contribute_profile;
   bool is_identifying = false;
   std::function<void()> on_toggle_identify;
-  std::optional<diagnostics::gdtf::GdtfMatch> gdtf_match;
+  std::optional<knowledge::gdtf::GdtfMatch> gdtf_match;
   client::TemperatureUnit temperature;
   std::function<void()> on_show_gdtf;
   std::function<void()> on_edit_config;
   // Empty when nothing is known of the model.
-  diagnostics::quirks::QuirkReport quirks;
-  std::vector<diagnostics::symptom::SymptomReading> complaint;
+  knowledge::quirks::QuirkReport quirks;
+  std::vector<findings::symptom::SymptomReading> complaint;
   std::vector<session::SymptomName> symptom_options;
-  std::vector<diagnostics::symptom::Symptom> symptoms;
-  std::function<void(diagnostics::symptom::Symptom)> on_toggle_symptom;
+  std::vector<findings::symptom::Symptom> symptoms;
+  std::function<void(findings::symptom::Symptom)> on_toggle_symptom;
   std::function<void()> on_clear_complaint;
   // Opens the web addresses the unit reported (once checked); none: its
   // links open nothing.

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
 
 namespace veltrix::ui {
@@ -44,6 +44,6 @@ std::vector<ReportPartRow> report_parts(const ReportInputs& inputs);
 
 // "Parameters (%lld supported, with what each can do)" for an enhanced list,
 // else "Parameters (%lld supported)".
-QString parameters_heading(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+QString parameters_heading(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
 }  // namespace veltrix::ui

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/self_test_info.hpp"
+#include "veltrix/findings/snapshot/self_test_info.hpp"
 
 namespace veltrix::ui {
 
@@ -28,6 +28,6 @@ struct SelfTestLines {
 
 // A unit that does not self-test gets its one line and no tests, whatever
 // the record holds.
-SelfTestLines self_test_lines(const diagnostics::snapshot::SelfTestInfo& info);
+SelfTestLines self_test_lines(const findings::snapshot::SelfTestInfo& info);
 
 }  // namespace veltrix::ui

@@ -6,12 +6,12 @@
 
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/diagnostics/snapshot/self_test_info.hpp"
+#include "veltrix/findings/snapshot/self_test_info.hpp"
 #include "veltrix/ui/report/report_sections.hpp"
 
 namespace veltrix::ui {
 
-void fill_self_test(QVBoxLayout* content, const diagnostics::snapshot::SelfTestInfo& info,
+void fill_self_test(QVBoxLayout* content, const findings::snapshot::SelfTestInfo& info,
                     const OpenHelp& open_help);
 
 }  // namespace veltrix::ui

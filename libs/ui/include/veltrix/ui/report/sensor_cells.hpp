@@ -12,7 +12,7 @@
 
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
-#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/findings/snapshot/sensor_reading.hpp"
 #include "veltrix/ui/report/cell_text.hpp"
 
 namespace veltrix::ui {
@@ -37,13 +37,13 @@ struct SensorLocale {
 CellText span_text(const client::LimitEnds& ends, std::string_view unit, const SensorLocale& where);
 
 // "{raw} raw" for an unreadable definition, else the converted value and unit.
-CellText value_cell(const diagnostics::snapshot::SensorReading& reading, const SensorLocale& where);
+CellText value_cell(const findings::snapshot::SensorReading& reading, const SensorLocale& where);
 // The span of the normal band or the range; "—" (secondary) read as
 // "Definition unreadable" for an unreadable definition.
-CellText band_cell(const diagnostics::snapshot::SensorReading& reading,
+CellText band_cell(const findings::snapshot::SensorReading& reading,
                    const client::LimitEnds& ends, const SensorLocale& where);
 // "{lowest}–{highest}" converted without a unit; "—" (secondary) read as
 // "Definition unreadable", or as "Not reported" when either is missing.
-CellText seen_cell(const diagnostics::snapshot::SensorReading& reading, const SensorLocale& where);
+CellText seen_cell(const findings::snapshot::SensorReading& reading, const SensorLocale& where);
 
 }  // namespace veltrix::ui

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/findings/snapshot/sensor_reading.hpp"
 #include "veltrix/ui/report/sensor_cells.hpp"
 #include "veltrix/ui/report/sensor_table_model.hpp"
 
@@ -28,7 +28,7 @@ class SensorTable final : public QWidget {
 
   // The rows and notes as `where` says: what changed is written again, the
   // name column measured again only when the names change.
-  void set_readings(const std::vector<diagnostics::snapshot::SensorReading>& readings,
+  void set_readings(const std::vector<findings::snapshot::SensorReading>& readings,
                     const SensorLocale& where);
 
   QTableView* table() const { return table_; }

@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-#include "veltrix/diagnostics/snapshot/sensor_reading.hpp"
+#include "veltrix/findings/snapshot/sensor_reading.hpp"
 #include "veltrix/ui/report/sensor_cells.hpp"
 
 namespace veltrix::ui {
@@ -27,8 +27,8 @@ class SensorTableModel final : public QAbstractTableModel {
 
   // Replaces every row: the readings written as `where` says. False (and
   // nothing done) when the table shows exactly these already.
-  bool set_readings(std::vector<diagnostics::snapshot::SensorReading> readings, SensorLocale where);
-  const std::vector<diagnostics::snapshot::SensorReading>& readings() const { return readings_; }
+  bool set_readings(std::vector<findings::snapshot::SensorReading> readings, SensorLocale where);
+  const std::vector<findings::snapshot::SensorReading>& readings() const { return readings_; }
   const SensorLocale& where() const { return where_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,9 +37,9 @@ class SensorTableModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  CellText cell(const diagnostics::snapshot::SensorReading& reading, int column) const;
+  CellText cell(const findings::snapshot::SensorReading& reading, int column) const;
 
-  std::vector<diagnostics::snapshot::SensorReading> readings_;
+  std::vector<findings::snapshot::SensorReading> readings_;
   SensorLocale where_;
   bool set_ = false;
   // Each row's cells, written when the rows were set.

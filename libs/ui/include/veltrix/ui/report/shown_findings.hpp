@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "veltrix/diagnostics/assess/finding.hpp"
-#include "veltrix/diagnostics/quirks/quirk_report.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/assess/finding.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::ui {
 
-std::vector<diagnostics::assess::Finding> shown_findings(
-    const diagnostics::snapshot::DiagnosticSnapshot& snapshot,
-    const diagnostics::quirks::QuirkReport& quirks);
+std::vector<findings::assess::Finding> shown_findings(
+    const findings::snapshot::DiagnosticSnapshot& snapshot,
+    const knowledge::quirks::QuirkReport& quirks);
 
 }  // namespace veltrix::ui

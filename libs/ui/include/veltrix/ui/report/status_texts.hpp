@@ -10,31 +10,31 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/assess/finding.hpp"
-#include "veltrix/diagnostics/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/findings/assess/finding.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/ui/report/config_texts.hpp"
 
 namespace veltrix::ui {
 
 // Why the status queue was not read; else "None reported." when it held
 // nothing; else none.
-std::optional<QString> status_note(const diagnostics::snapshot::DiagnosticSnapshot& snapshot);
+std::optional<QString> status_note(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
 // "sub-device {n}" for an entry a sub-device raised; none for the root's.
-std::optional<QString> status_sub_device(const diagnostics::snapshot::StatusEntry& entry);
+std::optional<QString> status_sub_device(const findings::snapshot::StatusEntry& entry);
 
 // The block's title: the label and model ("“Dock 3” · Dimmer"), else the
 // product category's name.
-QString sub_device_title(const diagnostics::snapshot::SubDeviceReport& report);
+QString sub_device_title(const findings::snapshot::SubDeviceReport& report);
 
 // The configuration's fields, then "Reports": "{threshold} and up" when the
 // sub-device has a status threshold.
-std::vector<ConfigField> sub_device_fields(const diagnostics::snapshot::SubDeviceReport& report);
+std::vector<ConfigField> sub_device_fields(const findings::snapshot::SubDeviceReport& report);
 
 // The configuration's findings then the sub-device's own, less the ok ones
 // whose id begins "config-address-fits" (an address that fits says nothing
 // about a module).
-std::vector<diagnostics::assess::Finding> sub_device_findings(
-    const diagnostics::snapshot::SubDeviceReport& report);
+std::vector<findings::assess::Finding> sub_device_findings(
+    const findings::snapshot::SubDeviceReport& report);
 
 }  // namespace veltrix::ui

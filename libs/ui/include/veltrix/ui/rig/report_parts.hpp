@@ -32,7 +32,7 @@ class UniverseFindingRow final : public QWidget {
 
  public:
   // `open_help` is given the finding's help topic address.
-  UniverseFindingRow(const diagnostics::assess::Finding& finding, std::function<void(const QString&)> open_help,
+  UniverseFindingRow(const findings::assess::Finding& finding, std::function<void(const QString&)> open_help,
              QWidget* parent = nullptr);
 };
 

@@ -21,9 +21,9 @@ namespace veltrix::ui {
 
 // "—" without an address; the bare address without a universe; else
 // universe, ".", the address in three digits ("1.007").
-QString rig_address(const diagnostics::rig::RigRow& row);
+QString rig_address(const tasks::rig::RigRow& row);
 // "" without sensors; their count when none is out; else "2 of 5 out".
-QString rig_sensors(const diagnostics::rig::RigRow& row);
+QString rig_sensors(const tasks::rig::RigRow& row);
 // The table's height for `rows` rows: 28 each plus 34, never under 90.
 int rig_table_height(std::size_t rows);
 // The header's line for the sheet.

@@ -43,7 +43,7 @@ bool expanded(const RigFilter& filter, const std::set<std::uint16_t>& stored, st
 
 // A universe header row, as drawn.
 struct UniverseHeaderLook {
-  std::optional<diagnostics::assess::Severity> dot;
+  std::optional<findings::assess::Severity> dot;
   QString title;           // "Universe 3"
   QString counts;          // "12 units" or "9 of 12 chosen"
   QString counts_tooltip;  // empty when every unit is chosen
@@ -63,7 +63,7 @@ struct UniverseHeaderFacts {
   std::size_t chosen = 0;
   std::size_t problems = 0;
   bool error = false;
-  std::optional<diagnostics::assess::Severity> rollup;
+  std::optional<findings::assess::Severity> rollup;
   std::optional<std::string> node;
   std::string port_address;
   bool watched = false;

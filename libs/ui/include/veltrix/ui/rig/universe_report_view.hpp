@@ -25,7 +25,7 @@ QString report_title(const std::optional<appmodel::UniverseLine>& line);
 QString report_window_subtitle(const appmodel::AppModel& model, const std::optional<appmodel::UniverseLine>& line);
 // The unit positions' UIDs shared on purpose, as the line's findings say.
 bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::vector<int>& positions,
-                       const std::vector<diagnostics::line::LineFinding>& findings);
+                       const std::vector<findings::line::LineFinding>& findings);
 
 class UniverseReportView final : public QScrollArea {
   Q_OBJECT

@@ -73,8 +73,8 @@ class ChannelWalkView final : public QWidget {
   void refresh();
   void refresh_panel(const appmodel::ChannelWalkState& walk);
   void refresh_list(const appmodel::ChannelWalkState& walk);
-  void refresh_summary(const diagnostics::walk::WalkRecord& record);
-  void refresh_notes(const std::vector<diagnostics::text::Sentence>& notes);
+  void refresh_summary(const tasks::walk::WalkRecord& record);
+  void refresh_notes(const std::vector<text::Sentence>& notes);
   void list_picked();
   void make_default(QPushButton* button);
   // Writes the note into the open walk; dropped while none is open.
@@ -123,7 +123,7 @@ class ChannelWalkView final : public QWidget {
   QLabel* summary_line_;
   QScrollArea* summary_scroll_;
   QWidget* summary_problems_;
-  std::optional<diagnostics::walk::WalkRecord> summary_shown_;
+  std::optional<tasks::walk::WalkRecord> summary_shown_;
   QPushButton* repair_sheet_;
   QPushButton* close_;
 };

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "veltrix/diagnostics/walk/walk_plan.hpp"
+#include "veltrix/tasks/walk/walk_plan.hpp"
 
 class QPushButton;
 class QGridLayout;
@@ -31,20 +31,20 @@ class FlowLevels final : public QScrollArea {
 
   // The levels in walk order, the index of the one up, the indices shown so
   // far. A `current` outside the levels lights none.
-  void set_levels(const std::vector<diagnostics::walk::WalkLevel>& levels, std::size_t current,
+  void set_levels(const std::vector<tasks::walk::WalkLevel>& levels, std::size_t current,
                   const std::vector<std::size_t>& shown);
   // The buttons, in level order.
   QList<QPushButton*> buttons() const { return buttons_; }
 
   // Whether the meanings (an absent one counting as a value of its own)
   // hold at least two different values.
-  static bool named(const std::vector<diagnostics::walk::WalkLevel>& levels);
+  static bool named(const std::vector<tasks::walk::WalkLevel>& levels);
   // 2 when named, else 4.
-  static int columns(const std::vector<diagnostics::walk::WalkLevel>& levels);
+  static int columns(const std::vector<tasks::walk::WalkLevel>& levels);
   // 32 points a row, at most 160; 0 for no levels.
   static int strip_height(int count, int columns);
   // "{value} · {meaning}" when named and the level has a meaning, else the value.
-  static QString title(const diagnostics::walk::WalkLevel& level, bool named);
+  static QString title(const tasks::walk::WalkLevel& level, bool named);
   // "lightbulb.fill" for the level up, "checkmark" for one shown before, else "circle.dotted".
   static QString symbol(std::size_t index, std::size_t current, const std::vector<std::size_t>& shown);
 
@@ -55,7 +55,7 @@ class FlowLevels final : public QScrollArea {
   void rebuild();
   void mark();
 
-  std::vector<diagnostics::walk::WalkLevel> levels_;
+  std::vector<tasks::walk::WalkLevel> levels_;
   std::size_t current_ = 0;
   std::vector<std::size_t> shown_;
   QList<QPushButton*> buttons_;

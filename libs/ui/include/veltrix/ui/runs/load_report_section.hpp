@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/diagnostics/load/load_report.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
 
 class QLabel;
 class QTableView;
@@ -26,7 +26,7 @@ class LoadReportSection final : public QWidget {
 
  public:
   // `since_ms`: the Unix milliseconds the run's times count from.
-  LoadReportSection(diagnostics::load::LoadReport report, std::int64_t since_ms, client::TemperatureUnit temperature,
+  LoadReportSection(tasks::load::LoadReport report, std::int64_t since_ms, client::TemperatureUnit temperature,
                     QWidget* parent = nullptr);
 
   QLabel* time_line() const { return time_line_; }
@@ -38,7 +38,7 @@ class LoadReportSection final : public QWidget {
   QStringList closing_lines() const;
 
  private:
-  diagnostics::load::LoadReport report_;
+  tasks::load::LoadReport report_;
   QLabel* time_line_;
   QWidget* not_ended_ = nullptr;
   QTableView* table_;

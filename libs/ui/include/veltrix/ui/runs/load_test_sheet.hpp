@@ -23,7 +23,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
-#include "veltrix/diagnostics/load/load_planned.hpp"
+#include "veltrix/tasks/load/load_planned.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 class QComboBox;
@@ -69,7 +69,7 @@ class LoadTestSheet final : public SheetFrame {
   // Asks the plan again when the key changed.
   void key_changed();
   void ask_plan(std::uint64_t generation, const client::LevelPairs& pairs);
-  void take_plan(std::uint64_t generation, std::optional<diagnostics::load::LoadPlanned> plan,
+  void take_plan(std::uint64_t generation, std::optional<tasks::load::LoadPlanned> plan,
                  std::optional<QString> error);
   void refresh();
   std::int64_t hold_seconds() const;
@@ -81,7 +81,7 @@ class LoadTestSheet final : public SheetFrame {
   std::int64_t level_ = 255;
   std::optional<PlanKey> key_;
   std::uint64_t generation_ = 0;  // of the newest plan request
-  std::optional<diagnostics::load::LoadPlanned> planned_;
+  std::optional<tasks::load::LoadPlanned> planned_;
   std::uint64_t planned_generation_ = 0;
   std::optional<QString> plan_error_;
 

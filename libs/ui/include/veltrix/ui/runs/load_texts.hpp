@@ -18,8 +18,8 @@
 
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/appmodel/states/dmx_state.hpp"  // level pairs as the model hands them over
-#include "veltrix/diagnostics/load/load_report.hpp"
-#include "veltrix/diagnostics/load/sensor_movement.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
+#include "veltrix/tasks/load/sensor_movement.hpp"
 
 namespace veltrix::ui {
 
@@ -41,18 +41,18 @@ QString load_preview(std::int64_t level, const client::LevelPairs& pairs, bool p
 
 // "{start} – {end} at {level}": each end of the run as elapsed time since
 // `since_ms` (taken as 0 before it).
-QString load_time_line(const diagnostics::load::LoadReport& report, std::int64_t since_ms);
+QString load_time_line(const tasks::load::LoadReport& report, std::int64_t since_ms);
 
 // A sensor's "Before" cell: the number only, converted for `temperature`.
-QString load_before(const diagnostics::load::SensorMovement& movement, client::TemperatureUnit temperature,
+QString load_before(const tasks::load::SensorMovement& movement, client::TemperatureUnit temperature,
                     const std::string& locale);
 // Its "After" cell: the converted number, a space, the unit shown.
-QString load_after(const diagnostics::load::SensorMovement& movement, client::TemperatureUnit temperature,
+QString load_after(const tasks::load::SensorMovement& movement, client::TemperatureUnit temperature,
                    const std::string& locale);
 // Its "Change" cell when it moved: after − before, both converted first,
 // "+" in front of a rise; "—" when it did not move. `load_no_change_spoken`
 // is what a screen reader says for the dash.
-QString load_change(const diagnostics::load::SensorMovement& movement, client::TemperatureUnit temperature,
+QString load_change(const tasks::load::SensorMovement& movement, client::TemperatureUnit temperature,
                     const std::string& locale);
 QString load_no_change_spoken();
 

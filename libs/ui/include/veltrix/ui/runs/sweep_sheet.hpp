@@ -39,7 +39,7 @@ class SweepSheet final : public SheetFrame {
   SweepSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   QWidget* setup() const { return setup_; }
-  QToolButton* check_button(diagnostics::sweep::SweepCheck check) const;
+  QToolButton* check_button(tasks::sweep::SweepCheck check) const;
   QWidget* hold_row() const { return hold_row_; }
   QSpinBox* hold() const { return hold_; }
   QLabel* hold_label() const { return hold_label_; }
@@ -71,8 +71,8 @@ class SweepSheet final : public SheetFrame {
   void refresh_setup(const appmodel::SweepState& sweep);
   void refresh_modes(const appmodel::SweepState& sweep);
   void refresh_results(const appmodel::SweepState& sweep);
-  void fill_results(const diagnostics::sweep::SweepRecord& record);
-  void fill_table(QGridLayout* grid, const diagnostics::sweep::SweepRecord& record);
+  void fill_results(const tasks::sweep::SweepRecord& record);
+  void fill_table(QGridLayout* grid, const tasks::sweep::SweepRecord& record);
   // Writes a changed copy of the sweep state; dropped once it was cleared.
   void edit(const std::function<void(appmodel::SweepState&)>& change);
 
@@ -85,7 +85,7 @@ class SweepSheet final : public SheetFrame {
   QLabel* hold_label_;
   QSpinBox* hold_;
   QWidget* modes_;
-  std::optional<diagnostics::edit::Personalities> modes_shown_;
+  std::optional<tasks::edit::Personalities> modes_shown_;
   QLabel* list_problem_;
   QWidget* list_wait_;
   QWidget* past_end_;
@@ -101,7 +101,7 @@ class SweepSheet final : public SheetFrame {
   QWidget* results_;
   QWidget* results_body_ = nullptr;
   QScrollArea* comparison_ = nullptr;
-  std::optional<diagnostics::sweep::SweepRecord> record_shown_;
+  std::optional<tasks::sweep::SweepRecord> record_shown_;
   QWidget* results_wait_;
   QPushButton* repair_sheet_;
   QPushButton* done_;

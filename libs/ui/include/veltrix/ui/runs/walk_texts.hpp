@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "veltrix/appmodel/states/sweep_state.hpp"
-#include "veltrix/diagnostics/walk/walk_plan.hpp"
-#include "veltrix/diagnostics/walk/walk_record.hpp"
-#include "veltrix/diagnostics/walk/walk_view.hpp"
+#include "veltrix/tasks/walk/walk_plan.hpp"
+#include "veltrix/tasks/walk/walk_record.hpp"
+#include "veltrix/tasks/walk/walk_view.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
@@ -24,16 +24,16 @@ QString channel_name(const std::optional<std::string>& name, int channel);
 
 // "Fixture channel {n}", with " · DMX {slot}" when the hold knows the start
 // address: the slot the channel lands on.
-QString landing_line(const diagnostics::walk::WalkView& view);
+QString landing_line(const tasks::walk::WalkView& view);
 
 // What every other channel does, and where this one goes when the walk moves on.
-QString rest_line(const diagnostics::walk::WalkChannel& channel);
+QString rest_line(const tasks::walk::WalkChannel& channel);
 
 // "{name} at {value}" for each, joined as the locale joins an and-list.
-QString held_with(const std::vector<diagnostics::walk::HeldWith>& held);
+QString held_with(const std::vector<tasks::walk::HeldWith>& held);
 
 // "{value} · {meaning}" of a level with a meaning; empty without one.
-QString level_meaning(const diagnostics::walk::WalkLevel& level);
+QString level_meaning(const tasks::walk::WalkLevel& level);
 
 // How a verdict shows in the list and the summary: its symbol, its colour
 // (none: the tertiary text) and what a screen reader says.
@@ -42,7 +42,7 @@ struct VerdictLook {
   QColor colour;
   QString spoken;
 };
-VerdictLook verdict_look(const std::optional<diagnostics::walk::Verdict>& verdict, const QPalette& palette);
+VerdictLook verdict_look(const std::optional<tasks::walk::Verdict>& verdict, const QPalette& palette);
 
 // "Mode sweep: personality {mode}, {walked so far} of {picked}"; empty
 // unless a mode of the sweep is entered.
@@ -54,11 +54,11 @@ QString walk_footer_text(bool in_sweep, bool all_marked);
 QString sweep_advance_title(const appmodel::SweepState& sweep);
 
 // "{p} passed, {f} failed, {s} skipped, {n} not checked".
-QString walk_summary_line(const diagnostics::walk::WalkRecord& record);
+QString walk_summary_line(const tasks::walk::WalkRecord& record);
 
 // The note of a filed channel, then in parentheses what it was held with
 // (only once marked) and the levels never shown; either part alone without a
 // note; empty when there is nothing to say.
-QString walk_summary_note(const diagnostics::walk::WalkedChannel& channel);
+QString walk_summary_note(const tasks::walk::WalkedChannel& channel);
 
 }  // namespace veltrix::ui

@@ -6,20 +6,20 @@
 
 #include <QtCore/QString>
 
-#include "veltrix/diagnostics/export/pid_export.hpp"
-#include "veltrix/diagnostics/profile/profile_export.hpp"
+#include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/knowledge/profile/profile_export.hpp"
 
 namespace veltrix::ui {
 
 // The capture names no described parameter, only listed ones.
-bool questions_only(const diagnostics::export_::PidExport& pids);
-QString pid_capture_headline(const diagnostics::export_::PidExport& pids);
-QString pid_capture_detail(const diagnostics::export_::PidExport& pids);
+bool questions_only(const knowledge::export_::PidExport& pids);
+QString pid_capture_headline(const knowledge::export_::PidExport& pids);
+QString pid_capture_detail(const knowledge::export_::PidExport& pids);
 
 // "Read from the fixture's own …: {n} personalities, {n} sensors, and {n}
 // parameters listed. A model file describes the model, …".
-QString profile_summary(const diagnostics::profile::ProfileExport& capture);
+QString profile_summary(const knowledge::profile::ProfileExport& capture);
 // "{manufacturer} · {category} · model 0x%04X".
-QString profile_caption(const diagnostics::profile::ProfileExport& capture);
+QString profile_caption(const knowledge::profile::ProfileExport& capture);
 
 }  // namespace veltrix::ui

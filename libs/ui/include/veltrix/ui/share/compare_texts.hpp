@@ -9,15 +9,15 @@
 
 #include <QtCore/QString>
 
-#include "veltrix/diagnostics/compare/comparison.hpp"
+#include "veltrix/findings/compare/comparison.hpp"
 
 namespace veltrix::ui {
 
 // The visit's moment, " · " and its roll-up in capitals ("OK", "WARNING",
 // "ERROR", as they stand in every language).
-QString compare_visit_label(const diagnostics::compare::SnapshotRef& visit);
+QString compare_visit_label(const findings::compare::SnapshotRef& visit);
 // "{before} → {after}, {elapsed} apart: {n} changes." ending instead in
 // ", between two different units." when the readings are of two units.
-QString compare_summary(const diagnostics::compare::Comparison& comparison);
+QString compare_summary(const findings::compare::Comparison& comparison);
 
 }  // namespace veltrix::ui

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/share/fetch.hpp"
-#include "veltrix/diagnostics/share/shortlist.hpp"
+#include "veltrix/knowledge/share/fetch.hpp"
+#include "veltrix/knowledge/share/shortlist.hpp"
 #include "veltrix/appmodel/states/share_state.hpp"  // the Share records as the model hands them over
 #include "veltrix/ui/shell/column_width.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
@@ -34,22 +34,22 @@ QString share_age(std::uint64_t days);
 QString share_catalogue_counts(std::uint64_t revisions, std::uint64_t fixtures);
 
 // The first brand name, else the manufacturer id as "0x%04X".
-QString share_brand(const diagnostics::share::Target& target);
+QString share_brand(const knowledge::share::Target& target);
 // The model text, else "model 0x%04X".
-QString share_model_name(const diagnostics::share::Target& target);
+QString share_model_name(const knowledge::share::Target& target);
 // "For {title}", the target's model name without a title.
-QString share_headline(const std::optional<std::string>& title, const diagnostics::share::Target& target);
+QString share_headline(const std::optional<std::string>& title, const knowledge::share::Target& target);
 // "{brand} · {footprint} ch".
-QString share_target_line(const diagnostics::share::Target& target);
+QString share_target_line(const knowledge::share::Target& target);
 
 // One row of an entries table.
 struct ShareRow {
-  diagnostics::share::ShareEntry entry;
-  diagnostics::share::Held held;
+  knowledge::share::ShareEntry entry;
+  knowledge::share::Held held;
   bool recommended = false;
   std::optional<bool> footprint_agrees;  // none for a search's rows
 };
-std::vector<ShareRow> shortlist_rows(const diagnostics::share::Shortlist& shortlist);
+std::vector<ShareRow> shortlist_rows(const knowledge::share::Shortlist& shortlist);
 std::vector<ShareRow> search_rows(const std::vector<session::ShareSearchHit>& hits);
 
 // The "In folder" cell: a symbol with a word, or the dash.
@@ -63,13 +63,13 @@ struct FolderCell {
 };
 // Discarded just now (the last fetch, of this revision, kept nothing) wins
 // over what the folder holds.
-FolderCell share_folder_cell(const ShareRow& row, const std::optional<diagnostics::share::Fetched>& fetched);
+FolderCell share_folder_cell(const ShareRow& row, const std::optional<knowledge::share::Fetched>& fetched);
 // "Fetch" when the folder holds no revision of it, else "Re-fetch".
-QString share_fetch_title(const diagnostics::share::Held& held);
+QString share_fetch_title(const knowledge::share::Held& held);
 // The modes' footprints joined by "/", "—" when none states one.
-QString share_widths(const diagnostics::share::ShareEntry& entry);
+QString share_widths(const knowledge::share::ShareEntry& entry);
 // Who uploaded the revision, in words.
-QString share_uploader(const diagnostics::share::Uploader& uploader);
+QString share_uploader(const knowledge::share::Uploader& uploader);
 
 // The Share's web address: `site` when it reads as an address, else the
 // Share's own root over HTTPS.

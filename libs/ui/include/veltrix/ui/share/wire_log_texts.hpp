@@ -29,13 +29,13 @@ QString wire_log_heading(appmodel::WireLogState::Source source);
 QString wire_log_line_text(const appmodel::UniverseLine& line);
 
 // Whether the pager shows: an older or a newer page exists.
-bool wire_pager_shown(const diagnostics::wire::WireView& view);
+bool wire_pager_shown(const state::wire::WireView& view);
 // "Rows {first}–{last} of {matched}", "… of the {matched} worth a look" while filtered.
-QString wire_range_text(const diagnostics::wire::WireView& view, bool notable_only);
+QString wire_range_text(const state::wire::WireView& view, bool notable_only);
 // The offset "Older" asks for: one page back, never below 0.
 std::uint64_t wire_older_offset(std::uint64_t offset);
 // The offset "Newer" asks for: just after this page's rows.
-std::uint64_t wire_newer_offset(const diagnostics::wire::WireView& view);
+std::uint64_t wire_newer_offset(const state::wire::WireView& view);
 // The offset the filter check box asks for: the first page of a file, the
 // newest (none) of a live or ended log.
 std::optional<std::uint64_t> wire_filter_offset(appmodel::WireLogState::Source source);

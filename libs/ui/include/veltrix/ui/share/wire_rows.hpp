@@ -15,7 +15,7 @@
 
 #include <QtCore/QString>
 
-#include "veltrix/diagnostics/wire/view.hpp"
+#include "veltrix/state/wire/view.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 
 namespace veltrix::ui {
@@ -27,16 +27,16 @@ QString wire_millis(std::uint64_t micros);
 
 // What was sent: the command and PID, a discovery branch, the held DMX
 // frame (at most eight levels), a release or the device list.
-QString wire_sent(const diagnostics::wire::WireRow& row);
+QString wire_sent(const state::wire::WireRow& row);
 // To whom: the destination with its sub-device, or a discovery branch's bounds.
-QString wire_target(const diagnostics::wire::WireRow& row);
+QString wire_target(const state::wire::WireRow& row);
 // What came back, its parts joined by " · ".
-QString wire_answer(const diagnostics::wire::WireRow& row);
+QString wire_answer(const state::wire::WireRow& row);
 // The colour of the answer: none (the text's own) unless the row is notable,
 // then caution when late, else fault.
-std::optional<SeverityColour> wire_answer_colour(const diagnostics::wire::WireRow& row);
+std::optional<SeverityColour> wire_answer_colour(const state::wire::WireRow& row);
 // The detail pane's first line: the exchange's number, the request's
 // source, PID, transaction and parameter length, and the patience.
-QString wire_facts(const diagnostics::wire::WireRow& row);
+QString wire_facts(const state::wire::WireRow& row);
 
 }  // namespace veltrix::ui

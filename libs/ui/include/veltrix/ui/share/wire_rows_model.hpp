@@ -12,7 +12,7 @@
 
 #include <QtCore/QAbstractTableModel>
 
-#include "veltrix/diagnostics/wire/view.hpp"
+#include "veltrix/state/wire/view.hpp"
 
 namespace veltrix::ui {
 
@@ -25,8 +25,8 @@ class WireRowsModel final : public QAbstractTableModel {
   explicit WireRowsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
   // Replaces the page (a model reset: the view's selection goes with it).
-  void set_rows(std::vector<diagnostics::wire::WireRow> rows);
-  const std::vector<diagnostics::wire::WireRow>& rows() const { return rows_; }
+  void set_rows(std::vector<state::wire::WireRow> rows);
+  const std::vector<state::wire::WireRow>& rows() const { return rows_; }
   // The text scale the cells' fonts are given at (their view's).
   void set_text_scale(double scale);
   // The table row of the exchange numbered `number`; none when it is not on this page.
@@ -38,7 +38,7 @@ class WireRowsModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<diagnostics::wire::WireRow> rows_;
+  std::vector<state::wire::WireRow> rows_;
   double scale_ = 1.0;
 };
 

@@ -17,7 +17,7 @@
 #include <QtGui/QKeySequence>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/diagnostics/snapshot/dmx_config.hpp"
+#include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::ui {
 
@@ -102,7 +102,7 @@ struct MenuFacts {
   bool busy = false;
   std::optional<std::string> selected_uid;
   // The DMX configuration of the selected unit's snapshot; none without one.
-  std::optional<diagnostics::snapshot::DmxConfig> selected_config;
+  std::optional<findings::snapshot::DmxConfig> selected_config;
   std::size_t fixture_count = 0;
   bool any_unit_chosen = false;       // a listed unit is not left alone
   bool selected_left_alone = false;   // the selected unit is left alone

@@ -9,11 +9,11 @@
 #include <QtGui/QColor>
 #include <QtGui/QPalette>
 
-#include "veltrix/diagnostics/assess/severity.hpp"
+#include "veltrix/findings/assess/severity.hpp"
 
 namespace veltrix::ui {
 
-using Severity = diagnostics::assess::Severity;
+using Severity = findings::assess::Severity;
 
 enum class SeverityColour { Pass, Caution, Fault, PassMark, CautionMark, FaultMark };
 

@@ -13,7 +13,7 @@
 
 #include "veltrix/ui/startup/script_step.hpp"
 
-namespace veltrix::diagnostics::library {
+namespace veltrix::knowledge::library {
 struct Inventory;
 }
 
@@ -23,6 +23,6 @@ void add_library_steps(ScriptSteps& steps);
 
 // The path of the table with the most parameters, the first of equals;
 // none without tables.
-std::optional<std::string> fullest_table(const diagnostics::library::Inventory& inventory);
+std::optional<std::string> fullest_table(const knowledge::library::Inventory& inventory);
 
 }  // namespace veltrix::ui

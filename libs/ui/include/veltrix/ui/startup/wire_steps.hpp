@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/diagnostics/wire/view.hpp"
+#include "veltrix/state/wire/view.hpp"
 #include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
@@ -23,6 +23,6 @@ void add_wire_steps(ScriptSteps& steps);
 
 // The exchange the wire step selects: the first notable row, else the last
 // row, else none.
-std::optional<std::uint64_t> first_notable_or_last(const std::vector<diagnostics::wire::WireRow>& rows);
+std::optional<std::uint64_t> first_notable_or_last(const std::vector<state::wire::WireRow>& rows);
 
 }  // namespace veltrix::ui

@@ -83,9 +83,9 @@ class FakeLineClient final : public client::LineClient {
   void cancel_agent_drive() override { calls.push_back("cancel_agent_drive"); }
   std::vector<std::string> release_line() override;
   std::optional<session::DiscoverProgress> discovery_progress() override { return discovery; }
-  std::optional<diagnostics::sweep::SweepProgress> sweep_progress() override { return sweeping; }
+  std::optional<tasks::sweep::SweepProgress> sweep_progress() override { return sweeping; }
   std::optional<session::PlanProgress> plan_progress() override { return plan; }
-  std::optional<diagnostics::edit::plan::Plan> plan_put_back() override { return put_back; }
+  std::optional<tasks::edit::plan::Plan> plan_put_back() override { return put_back; }
   bool agent_drive_active() override { return agent_driving; }
   std::optional<rdm::PortAddress> universe() override { return line_universe; }
   bool is_chosen(const std::string& uid) override { return !left_alone.contains(uid); }
@@ -96,11 +96,11 @@ class FakeLineClient final : public client::LineClient {
   rdm::Uid controller_uid() override { return controller; }
   std::optional<std::string> label_note(std::uint16_t manufacturer_id,
                                         std::uint16_t model_id) override;
-  diagnostics::edit::plan::CheckedPlan plan_check(
-      const std::vector<diagnostics::edit::plan::LineUnit>& line,
-      const diagnostics::edit::plan::Plan& plan) override;
-  diagnostics::edit::plan::Plan plan_reflow(const std::vector<diagnostics::edit::plan::LineUnit>& line,
-                                            const diagnostics::edit::plan::Plan& plan,
+  tasks::edit::plan::CheckedPlan plan_check(
+      const std::vector<tasks::edit::plan::LineUnit>& line,
+      const tasks::edit::plan::Plan& plan) override;
+  tasks::edit::plan::Plan plan_reflow(const std::vector<tasks::edit::plan::LineUnit>& line,
+                                            const tasks::edit::plan::Plan& plan,
                                             const std::string& uid,
                                             std::int64_t personality) override;
 
@@ -128,11 +128,11 @@ class FakeLineClient final : public client::LineClient {
     return queued<std::vector<session::Presence>>("presence", uids, silent);
   }
   QFuture<bool> starts_chosen() override { return queued<bool>("starts_chosen"); }
-  QFuture<std::vector<diagnostics::assess::UnresolvedUid>> discovery_unresolved() override {
-    return queued<std::vector<diagnostics::assess::UnresolvedUid>>("discovery_unresolved");
+  QFuture<std::vector<findings::assess::UnresolvedUid>> discovery_unresolved() override {
+    return queued<std::vector<findings::assess::UnresolvedUid>>("discovery_unresolved");
   }
-  QFuture<std::optional<diagnostics::roster::Roster>> discovery_roster() override {
-    return queued<std::optional<diagnostics::roster::Roster>>("discovery_roster");
+  QFuture<std::optional<tasks::roster::Roster>> discovery_roster() override {
+    return queued<std::optional<tasks::roster::Roster>>("discovery_roster");
   }
   QFuture<rdm::DeviceIdentity> identity(const std::string& uid) override {
     return queued<rdm::DeviceIdentity>("identity", uid);
@@ -143,21 +143,21 @@ class FakeLineClient final : public client::LineClient {
   QFuture<void> set_identify_lit(const std::string& uid, bool lit) override {
     return queued<void>("set_identify_lit", uid, lit);
   }
-  QFuture<std::vector<diagnostics::captures::SavedSnapshot>> saved_snapshots(
+  QFuture<std::vector<stores::captures::SavedSnapshot>> saved_snapshots(
       const std::string& uid) override {
-    return queued<std::vector<diagnostics::captures::SavedSnapshot>>("saved_snapshots", uid);
+    return queued<std::vector<stores::captures::SavedSnapshot>>("saved_snapshots", uid);
   }
-  QFuture<diagnostics::compare::Comparison> compare(
-      const std::string& uid, const diagnostics::captures::SavedSnapshot& saved) override {
-    return queued<diagnostics::compare::Comparison>("compare", uid, saved);
+  QFuture<findings::compare::Comparison> compare(
+      const std::string& uid, const stores::captures::SavedSnapshot& saved) override {
+    return queued<findings::compare::Comparison>("compare", uid, saved);
   }
-  QFuture<std::vector<diagnostics::line::LineFinding>> line_findings(
+  QFuture<std::vector<findings::line::LineFinding>> line_findings(
       const std::vector<std::string>& uids) override {
-    return queued<std::vector<diagnostics::line::LineFinding>>("line_findings", uids);
+    return queued<std::vector<findings::line::LineFinding>>("line_findings", uids);
   }
-  QFuture<std::vector<diagnostics::rig::RigRow>> rig_rows(
+  QFuture<std::vector<tasks::rig::RigRow>> rig_rows(
       const std::vector<std::string>& uids) override {
-    return queued<std::vector<diagnostics::rig::RigRow>>("rig_rows", uids);
+    return queued<std::vector<tasks::rig::RigRow>>("rig_rows", uids);
   }
   QFuture<std::string> rig_csv(const std::vector<std::string>& uids) override {
     return queued<std::string>("rig_csv", uids);
@@ -181,11 +181,11 @@ class FakeLineClient final : public client::LineClient {
   QFuture<session::MonitorPoll> monitor_poll() override {
     return queued<session::MonitorPoll>("monitor_poll");
   }
-  QFuture<diagnostics::monitor::SessionSummary> monitor_summary() override {
-    return queued<diagnostics::monitor::SessionSummary>("monitor_summary");
+  QFuture<tasks::monitor::SessionSummary> monitor_summary() override {
+    return queued<tasks::monitor::SessionSummary>("monitor_summary");
   }
-  QFuture<diagnostics::monitor::LineSummary> monitor_line_summary() override {
-    return queued<diagnostics::monitor::LineSummary>("monitor_line_summary");
+  QFuture<tasks::monitor::LineSummary> monitor_line_summary() override {
+    return queued<tasks::monitor::LineSummary>("monitor_line_summary");
   }
   QFuture<void> monitor_stop() override { return queued<void>("monitor_stop"); }
   QFuture<std::vector<rdm::Uid>> monitor_uids() override {
@@ -196,123 +196,123 @@ class FakeLineClient final : public client::LineClient {
   }
   QFuture<bool> monitor_active() override { return queued<bool>("monitor_active"); }
   QFuture<bool> monitor_is_agents() override { return queued<bool>("monitor_is_agents"); }
-  QFuture<diagnostics::load::LoadPlanned> monitor_load_plan(
+  QFuture<tasks::load::LoadPlanned> monitor_load_plan(
       std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots) override {
-    return queued<diagnostics::load::LoadPlanned>("monitor_load_plan", level, seconds, slots);
+    return queued<tasks::load::LoadPlanned>("monitor_load_plan", level, seconds, slots);
   }
-  QFuture<diagnostics::load::LoadHold> monitor_load_start(
+  QFuture<tasks::load::LoadHold> monitor_load_start(
       std::int64_t level, std::int64_t seconds, const client::LevelPairs& slots) override {
-    return queued<diagnostics::load::LoadHold>("monitor_load_start", level, seconds, slots);
+    return queued<tasks::load::LoadHold>("monitor_load_start", level, seconds, slots);
   }
-  QFuture<std::optional<diagnostics::load::LoadHold>> monitor_load() override {
-    return queued<std::optional<diagnostics::load::LoadHold>>("monitor_load");
+  QFuture<std::optional<tasks::load::LoadHold>> monitor_load() override {
+    return queued<std::optional<tasks::load::LoadHold>>("monitor_load");
   }
-  QFuture<std::optional<diagnostics::load::LoadReport>> monitor_load_stop() override {
-    return queued<std::optional<diagnostics::load::LoadReport>>("monitor_load_stop");
+  QFuture<std::optional<tasks::load::LoadReport>> monitor_load_stop() override {
+    return queued<std::optional<tasks::load::LoadReport>>("monitor_load_stop");
   }
-  QFuture<diagnostics::identify::UnlabelledReport> identify_unlabelled(
+  QFuture<tasks::identify::UnlabelledReport> identify_unlabelled(
       const std::vector<std::string>& uids) override {
-    return queued<diagnostics::identify::UnlabelledReport>("identify_unlabelled", uids);
+    return queued<tasks::identify::UnlabelledReport>("identify_unlabelled", uids);
   }
   QFuture<void> identify_walk_start(const std::vector<std::string>& uids) override {
     return queued<void>("identify_walk_start", uids);
   }
-  QFuture<diagnostics::identify::WalkStep> identify_walk_step() override {
-    return queued<diagnostics::identify::WalkStep>("identify_walk_step");
+  QFuture<tasks::identify::WalkStep> identify_walk_step() override {
+    return queued<tasks::identify::WalkStep>("identify_walk_step");
   }
-  QFuture<std::vector<diagnostics::scan::FailedFixture>> identify_walk_stop() override {
-    return queued<std::vector<diagnostics::scan::FailedFixture>>("identify_walk_stop");
+  QFuture<std::vector<tasks::scan::FailedFixture>> identify_walk_stop() override {
+    return queued<std::vector<tasks::scan::FailedFixture>>("identify_walk_stop");
   }
   QFuture<bool> can_send_dmx() override { return queued<bool>("can_send_dmx"); }
-  QFuture<diagnostics::output::HoldReport> hold_dmx(
+  QFuture<tasks::output::HoldReport> hold_dmx(
       const std::optional<std::string>& fixture, std::optional<std::int64_t> all,
       const client::LevelPairs& levels, std::optional<std::pair<std::int64_t, std::int64_t>> placed,
       std::optional<std::int64_t> slots) override {
-    return queued<diagnostics::output::HoldReport>("hold_dmx", fixture, all, levels, placed, slots);
+    return queued<tasks::output::HoldReport>("hold_dmx", fixture, all, levels, placed, slots);
   }
-  QFuture<std::optional<diagnostics::output::HoldReport>> held_dmx() override {
-    return queued<std::optional<diagnostics::output::HoldReport>>("held_dmx");
+  QFuture<std::optional<tasks::output::HoldReport>> held_dmx() override {
+    return queued<std::optional<tasks::output::HoldReport>>("held_dmx");
   }
   QFuture<std::optional<std::string>> dmx_ended() override {
     return queued<std::optional<std::string>>("dmx_ended");
   }
   QFuture<std::string> stop_dmx() override { return queued<std::string>("stop_dmx"); }
-  QFuture<diagnostics::walk::WalkPlan> channel_walk_start(const std::string& uid,
+  QFuture<tasks::walk::WalkPlan> channel_walk_start(const std::string& uid,
                                                           bool full_frame) override {
-    return queued<diagnostics::walk::WalkPlan>("channel_walk_start", uid, full_frame);
+    return queued<tasks::walk::WalkPlan>("channel_walk_start", uid, full_frame);
   }
   QFuture<session::WalkResumed> channel_walk_resume(
-      const session::InterruptedRun& run, const diagnostics::running::Task& task) override {
+      const session::InterruptedRun& run, const state::running::Task& task) override {
     return queued<session::WalkResumed>("channel_walk_resume", run, task);
   }
-  QFuture<diagnostics::walk::WalkView> channel_walk_show(std::int64_t channel,
+  QFuture<tasks::walk::WalkView> channel_walk_show(std::int64_t channel,
                                                          std::int64_t step) override {
-    return queued<diagnostics::walk::WalkView>("channel_walk_show", channel, step);
+    return queued<tasks::walk::WalkView>("channel_walk_show", channel, step);
   }
-  QFuture<void> channel_walk_mark(std::int64_t channel, diagnostics::walk::Verdict verdict,
+  QFuture<void> channel_walk_mark(std::int64_t channel, tasks::walk::Verdict verdict,
                                   const std::optional<std::string>& note) override {
     return queued<void>("channel_walk_mark", channel, verdict, note);
   }
-  QFuture<std::optional<diagnostics::walk::WalkRecord>> channel_walk_finish() override {
-    return queued<std::optional<diagnostics::walk::WalkRecord>>("channel_walk_finish");
+  QFuture<std::optional<tasks::walk::WalkRecord>> channel_walk_finish() override {
+    return queued<std::optional<tasks::walk::WalkRecord>>("channel_walk_finish");
   }
-  QFuture<diagnostics::sweep::SweepRecord> sweep(const std::string& uid,
+  QFuture<tasks::sweep::SweepRecord> sweep(const std::string& uid,
                                                  const std::vector<std::int64_t>& personalities,
-                                                 diagnostics::sweep::SweepCheck check,
+                                                 tasks::sweep::SweepCheck check,
                                                  std::int64_t seconds) override {
-    return queued<diagnostics::sweep::SweepRecord>("sweep", uid, personalities, check, seconds);
+    return queued<tasks::sweep::SweepRecord>("sweep", uid, personalities, check, seconds);
   }
   QFuture<session::ModeSweepStart> mode_sweep_start(const std::string& uid,
                                                     const std::vector<std::int64_t>& personalities,
-                                                    diagnostics::sweep::SweepCheck check) override {
+                                                    tasks::sweep::SweepCheck check) override {
     return queued<session::ModeSweepStart>("mode_sweep_start", uid, personalities, check);
   }
   QFuture<std::optional<session::ModeSweepStep>> mode_sweep_enter() override {
     return queued<std::optional<session::ModeSweepStep>>("mode_sweep_enter");
   }
-  QFuture<std::optional<diagnostics::sweep::SweepRecord>> mode_sweep_finish() override {
-    return queued<std::optional<diagnostics::sweep::SweepRecord>>("mode_sweep_finish");
+  QFuture<std::optional<tasks::sweep::SweepRecord>> mode_sweep_finish() override {
+    return queued<std::optional<tasks::sweep::SweepRecord>>("mode_sweep_finish");
   }
-  QFuture<std::vector<diagnostics::edit::EditReport>> recover_sweep(
-      const session::InterruptedRun& run, const diagnostics::running::Task& task) override {
-    return queued<std::vector<diagnostics::edit::EditReport>>("recover_sweep", run, task);
+  QFuture<std::vector<tasks::edit::EditReport>> recover_sweep(
+      const session::InterruptedRun& run, const state::running::Task& task) override {
+    return queued<std::vector<tasks::edit::EditReport>>("recover_sweep", run, task);
   }
   QFuture<void> set_device_label(const std::string& uid, const std::string& label) override {
     return queued<void>("set_device_label", uid, label);
   }
-  QFuture<diagnostics::edit::Personalities> personalities(const std::string& uid) override {
-    return queued<diagnostics::edit::Personalities>("personalities", uid);
+  QFuture<tasks::edit::Personalities> personalities(const std::string& uid) override {
+    return queued<tasks::edit::Personalities>("personalities", uid);
   }
-  QFuture<diagnostics::edit::EditReport> set_address(const std::string& uid,
+  QFuture<tasks::edit::EditReport> set_address(const std::string& uid,
                                                      std::int64_t address) override {
-    return queued<diagnostics::edit::EditReport>("set_address", uid, address);
+    return queued<tasks::edit::EditReport>("set_address", uid, address);
   }
-  QFuture<diagnostics::edit::EditReport> set_personality(const std::string& uid,
+  QFuture<tasks::edit::EditReport> set_personality(const std::string& uid,
                                                          std::int64_t number) override {
-    return queued<diagnostics::edit::EditReport>("set_personality", uid, number);
+    return queued<tasks::edit::EditReport>("set_personality", uid, number);
   }
   QFuture<void> set_counter(const std::string& uid, const std::string& counter,
                             std::int64_t value) override {
     return queued<void>("set_counter", uid, counter, value);
   }
-  QFuture<std::vector<diagnostics::edit::plan::LineUnit>> plan_line(
+  QFuture<std::vector<tasks::edit::plan::LineUnit>> plan_line(
       const std::vector<std::string>& uids) override {
-    return queued<std::vector<diagnostics::edit::plan::LineUnit>>("plan_line", uids);
+    return queued<std::vector<tasks::edit::plan::LineUnit>>("plan_line", uids);
   }
-  QFuture<diagnostics::edit::plan::AppliedPlan> plan_apply(
-      const std::vector<diagnostics::edit::plan::LineUnit>& line,
-      const diagnostics::edit::plan::Plan& plan) override {
-    return queued<diagnostics::edit::plan::AppliedPlan>("plan_apply", line, plan);
+  QFuture<tasks::edit::plan::AppliedPlan> plan_apply(
+      const std::vector<tasks::edit::plan::LineUnit>& line,
+      const tasks::edit::plan::Plan& plan) override {
+    return queued<tasks::edit::plan::AppliedPlan>("plan_apply", line, plan);
   }
-  QFuture<diagnostics::template_::SettingsTemplate> read_template(const std::string& uid) override {
-    return queued<diagnostics::template_::SettingsTemplate>("read_template", uid);
+  QFuture<tasks::template_::SettingsTemplate> read_template(const std::string& uid) override {
+    return queued<tasks::template_::SettingsTemplate>("read_template", uid);
   }
-  QFuture<diagnostics::template_::SettingsTemplate> load_template(
+  QFuture<tasks::template_::SettingsTemplate> load_template(
       const std::string& path) override {
-    return queued<diagnostics::template_::SettingsTemplate>("load_template", path);
+    return queued<tasks::template_::SettingsTemplate>("load_template", path);
   }
-  QFuture<std::vector<diagnostics::captures::SavedTemplate>> saved_templates() override {
-    return queued<std::vector<diagnostics::captures::SavedTemplate>>("saved_templates");
+  QFuture<std::vector<tasks::template_::SavedTemplate>> saved_templates() override {
+    return queued<std::vector<tasks::template_::SavedTemplate>>("saved_templates");
   }
   QFuture<std::string> save_template(const std::string& key) override {
     return queued<std::string>("save_template", key);
@@ -320,20 +320,20 @@ class FakeLineClient final : public client::LineClient {
   QFuture<void> delete_template(const std::string& path) override {
     return queued<void>("delete_template", path);
   }
-  QFuture<diagnostics::template_::ApplyReport> apply_template(const std::string& key,
+  QFuture<tasks::template_::ApplyReport> apply_template(const std::string& key,
                                                               const std::vector<std::string>& uids,
                                                               bool dry_run) override {
-    return queued<diagnostics::template_::ApplyReport>("apply_template", key, uids, dry_run);
+    return queued<tasks::template_::ApplyReport>("apply_template", key, uids, dry_run);
   }
-  QFuture<diagnostics::finish::FinishReport> finish_repair(
+  QFuture<findings::finish::FinishReport> finish_repair(
       const std::string& uid, bool new_lamp, bool record_sensors,
       const std::optional<std::string>& note) override {
-    return queued<diagnostics::finish::FinishReport>("finish_repair", uid, new_lamp, record_sensors,
+    return queued<findings::finish::FinishReport>("finish_repair", uid, new_lamp, record_sensors,
                                                      note);
   }
-  QFuture<diagnostics::repair_sheet::RepairSheet> repair_sheet(
+  QFuture<tasks::repair_sheet::RepairSheet> repair_sheet(
       const std::string& uid, const std::optional<std::string>& shop) override {
-    return queued<diagnostics::repair_sheet::RepairSheet>("repair_sheet", uid, shop);
+    return queued<tasks::repair_sheet::RepairSheet>("repair_sheet", uid, shop);
   }
   QFuture<std::optional<std::string>> profiles_dir() override {
     return queued<std::optional<std::string>>("profiles_dir");
@@ -344,11 +344,11 @@ class FakeLineClient final : public client::LineClient {
   QFuture<client::ProfileCapture> capture_profile(const std::string& uid, bool share) override {
     return queued<client::ProfileCapture>("capture_profile", uid, share);
   }
-  QFuture<diagnostics::profile::ProfileSlots> profile_slots(const std::string& uid) override {
-    return queued<diagnostics::profile::ProfileSlots>("profile_slots", uid);
+  QFuture<knowledge::quirks::ProfileSlots> profile_slots(const std::string& uid) override {
+    return queued<knowledge::quirks::ProfileSlots>("profile_slots", uid);
   }
-  QFuture<diagnostics::quirks::QuirkReport> quirks(const std::string& uid) override {
-    return queued<diagnostics::quirks::QuirkReport>("quirks", uid);
+  QFuture<knowledge::quirks::QuirkReport> quirks(const std::string& uid) override {
+    return queued<knowledge::quirks::QuirkReport>("quirks", uid);
   }
   QFuture<std::optional<std::string>> gdtf_dir() override {
     return queued<std::optional<std::string>>("gdtf_dir");
@@ -356,21 +356,21 @@ class FakeLineClient final : public client::LineClient {
   QFuture<void> set_gdtf_dir(const std::optional<std::string>& dir) override {
     return queued<void>("set_gdtf_dir", dir);
   }
-  QFuture<diagnostics::gdtf::GdtfLibrary> gdtf_library() override {
-    return queued<diagnostics::gdtf::GdtfLibrary>("gdtf_library");
+  QFuture<knowledge::gdtf::GdtfLibrary> gdtf_library() override {
+    return queued<knowledge::gdtf::GdtfLibrary>("gdtf_library");
   }
-  QFuture<diagnostics::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override {
-    return queued<diagnostics::gdtf::GdtfMatch>("gdtf_match", uid);
+  QFuture<knowledge::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override {
+    return queued<knowledge::gdtf::GdtfMatch>("gdtf_match", uid);
   }
   QFuture<std::uint32_t> gdtf_write_samples() override {
     return queued<std::uint32_t>("gdtf_write_samples");
   }
-  QFuture<diagnostics::share::ShareAccount> share_account() override {
-    return queued<diagnostics::share::ShareAccount>("share_account");
+  QFuture<knowledge::share::ShareAccount> share_account() override {
+    return queued<knowledge::share::ShareAccount>("share_account");
   }
-  QFuture<diagnostics::share::ShareAccount> share_sign_in(const std::string& user,
+  QFuture<knowledge::share::ShareAccount> share_sign_in(const std::string& user,
                                                           const std::string& password) override {
-    return queued<diagnostics::share::ShareAccount>("share_sign_in", user, password);
+    return queued<knowledge::share::ShareAccount>("share_sign_in", user, password);
   }
   QFuture<void> share_sign_out() override { return queued<void>("share_sign_out"); }
   QFuture<std::optional<session::ShareCatalogueSummary>> share_cached_catalogue() override {
@@ -383,17 +383,17 @@ class FakeLineClient final : public client::LineClient {
                                                              std::int64_t limit) override {
     return queued<std::vector<session::ShareSearchHit>>("share_search", query, limit);
   }
-  QFuture<diagnostics::share::Shortlist> share_shortlist(const std::string& uid) override {
-    return queued<diagnostics::share::Shortlist>("share_shortlist", uid);
+  QFuture<knowledge::share::Shortlist> share_shortlist(const std::string& uid) override {
+    return queued<knowledge::share::Shortlist>("share_shortlist", uid);
   }
-  QFuture<diagnostics::share::Fetched> share_fetch(std::uint64_t rid,
+  QFuture<knowledge::share::Fetched> share_fetch(std::uint64_t rid,
                                                    const std::optional<std::string>& uid,
                                                    bool keep_unconfirmed) override {
-    return queued<diagnostics::share::Fetched>("share_fetch", rid, uid, keep_unconfirmed);
+    return queued<knowledge::share::Fetched>("share_fetch", rid, uid, keep_unconfirmed);
   }
-  QFuture<diagnostics::export_::PidExport> export_pids(const std::string& uid,
+  QFuture<knowledge::export_::PidExport> export_pids(const std::string& uid,
                                                        bool share) override {
-    return queued<diagnostics::export_::PidExport>("export_pids", uid, share);
+    return queued<knowledge::export_::PidExport>("export_pids", uid, share);
   }
   QFuture<std::string> export_pids_file(const std::string& uid, bool share) override {
     return queued<std::string>("export_pids_file", uid, share);
@@ -410,8 +410,8 @@ class FakeLineClient final : public client::LineClient {
   QFuture<void> set_captures_dir(const std::optional<std::string>& dir) override {
     return queued<void>("set_captures_dir", dir);
   }
-  QFuture<std::vector<diagnostics::captures::SavedNote>> notes(const std::string& uid) override {
-    return queued<std::vector<diagnostics::captures::SavedNote>>("notes", uid);
+  QFuture<std::vector<stores::captures::SavedNote>> notes(const std::string& uid) override {
+    return queued<std::vector<stores::captures::SavedNote>>("notes", uid);
   }
   QFuture<std::string> add_note(const std::string& uid, std::optional<std::int64_t> about,
                                 const std::string& text) override {
@@ -423,18 +423,18 @@ class FakeLineClient final : public client::LineClient {
   QFuture<std::vector<session::SymptomName>> symptoms() override {
     return queued<std::vector<session::SymptomName>>("symptoms");
   }
-  QFuture<std::vector<diagnostics::symptom::Symptom>> complaint(const std::string& uid) override {
-    return queued<std::vector<diagnostics::symptom::Symptom>>("complaint", uid);
+  QFuture<std::vector<findings::symptom::Symptom>> complaint(const std::string& uid) override {
+    return queued<std::vector<findings::symptom::Symptom>>("complaint", uid);
   }
   QFuture<std::string> set_complaint(
       const std::string& uid, std::optional<std::int64_t> about,
-      const std::vector<diagnostics::symptom::Symptom>& symptoms) override {
+      const std::vector<findings::symptom::Symptom>& symptoms) override {
     return queued<std::string>("set_complaint", uid, about, symptoms);
   }
-  QFuture<std::vector<diagnostics::symptom::SymptomReading>> read_complaint(
+  QFuture<std::vector<findings::symptom::SymptomReading>> read_complaint(
       const std::string& uid, const std::vector<std::string>& line_uids,
-      const std::vector<diagnostics::symptom::Symptom>& symptoms) override {
-    return queued<std::vector<diagnostics::symptom::SymptomReading>>("read_complaint", uid,
+      const std::vector<findings::symptom::Symptom>& symptoms) override {
+    return queued<std::vector<findings::symptom::SymptomReading>>("read_complaint", uid,
                                                                      line_uids, symptoms);
   }
   QFuture<std::string> mcp_start(const std::optional<std::string>& addr) override {
@@ -476,19 +476,19 @@ class FakeLineClient final : public client::LineClient {
 
   // What the at-once calls answer.
   std::optional<session::DiscoverProgress> discovery;
-  std::optional<diagnostics::sweep::SweepProgress> sweeping;
+  std::optional<tasks::sweep::SweepProgress> sweeping;
   std::optional<session::PlanProgress> plan;
-  std::optional<diagnostics::edit::plan::Plan> put_back;
+  std::optional<tasks::edit::plan::Plan> put_back;
   bool agent_driving = false;
   std::optional<std::string> line_node;
   rdm::Uid controller;
   std::map<std::pair<std::uint16_t, std::uint16_t>, std::string> label_notes;
-  std::function<diagnostics::edit::plan::CheckedPlan(
-      const std::vector<diagnostics::edit::plan::LineUnit>&,
-      const diagnostics::edit::plan::Plan&)>
+  std::function<tasks::edit::plan::CheckedPlan(
+      const std::vector<tasks::edit::plan::LineUnit>&,
+      const tasks::edit::plan::Plan&)>
       checking;  // plan_check's answer; none: an empty check
-  std::function<diagnostics::edit::plan::Plan(
-      const std::vector<diagnostics::edit::plan::LineUnit>&, const diagnostics::edit::plan::Plan&,
+  std::function<tasks::edit::plan::Plan(
+      const std::vector<tasks::edit::plan::LineUnit>&, const tasks::edit::plan::Plan&,
       const std::string&, std::int64_t)>
       reflowing;  // plan_reflow's answer; none: the plan unchanged
   std::optional<rdm::PortAddress> line_universe;
