@@ -289,43 +289,24 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
         &appmodel::ReadingModel::line_findings_changed})
     connect(&model_.reading_model(), signal, this, &SidebarView::rebuild_rows);
   connect(&model_, &M::expanded_universes_changed, this, &SidebarView::apply_expansion);
+  // Row heights follow the lines a row shows.
+  const auto relayout = [this] {
+    list_->doItemsLayout();
+    list_->viewport()->update();
+  };
   for (auto signal :
        {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed})
-    connect(&model_.reading_model(), signal, list_->viewport(), [this] {
-      // Row heights follow the lines a row shows.
-      list_->doItemsLayout();
-      list_->viewport()->update();
-    });
+    connect(&model_.reading_model(), signal, list_->viewport(), relayout);
   connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, list_->viewport(),
-          [this] {
-            // Row heights follow the lines a row shows.
-            list_->doItemsLayout();
-            list_->viewport()->update();
-          });
+          relayout);
   connect(&model_.watch_model(), &appmodel::WatchModel::silent_since_changed, list_->viewport(),
-          [this] {
-            // Row heights follow the lines a row shows.
-            list_->doItemsLayout();
-            list_->viewport()->update();
-          });
+          relayout);
   connect(&model_.knowledge_model(), &appmodel::KnowledgeModel::quirks_changed, list_->viewport(),
-          [this] {
-            // Row heights follow the lines a row shows.
-            list_->doItemsLayout();
-            list_->viewport()->update();
-          });
+          relayout);
   connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed,
-          list_->viewport(), [this] {
-            // Row heights follow the lines a row shows.
-            list_->doItemsLayout();
-            list_->viewport()->update();
-          });
+          list_->viewport(), relayout);
   connect(&model_.monitor_model(), &appmodel::MonitorModel::line_monitor_changed, list_->viewport(),
-          [this] {
-            // Row heights follow the lines a row shows.
-            list_->doItemsLayout();
-            list_->viewport()->update();
-          });
+          relayout);
   connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
           &SidebarView::rebuild_rows);
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed,

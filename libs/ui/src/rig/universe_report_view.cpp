@@ -66,59 +66,32 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   using M = appmodel::AppModel;
   // Many changes come at once; the report is laid out once after them.
+  const auto rebuild_soon = [this] {
+    if (rebuild_pending_) return;
+    rebuild_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      rebuild_pending_ = false;
+      rebuild();
+    });
+  };
   for (auto signal :
        {&M::universes_changed, &M::fixtures_changed, &M::connection_changed, &M::busy_changed})
-    connect(&model_, signal, this, [this] {
-      if (rebuild_pending_) return;
-      rebuild_pending_ = true;
-      QTimer::singleShot(0, this, [this] {
-        rebuild_pending_ = false;
-        rebuild();
-      });
-    });
+    connect(&model_, signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::line_findings_changed,
         &appmodel::ReadingModel::roster_changed, &appmodel::ReadingModel::unresolved_changed,
         &appmodel::ReadingModel::left_alone_changed})
-    connect(&model_.reading_model(), signal, this, [this] {
-      if (rebuild_pending_) return;
-      rebuild_pending_ = true;
-      QTimer::singleShot(0, this, [this] {
-        rebuild_pending_ = false;
-        rebuild();
-      });
-    });
+    connect(&model_.reading_model(), signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::PlanModel::line_plan_changed, &appmodel::PlanModel::line_put_back_changed})
-    connect(&model_.plan_model(), signal, this, [this] {
-      if (rebuild_pending_) return;
-      rebuild_pending_ = true;
-      QTimer::singleShot(0, this, [this] {
-        rebuild_pending_ = false;
-        rebuild();
-      });
-    });
+    connect(&model_.plan_model(), signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::MonitorModel::line_monitor_changed, &appmodel::MonitorModel::monitor_changed})
-    connect(&model_.monitor_model(), signal, this, [this] {
-      if (rebuild_pending_) return;
-      rebuild_pending_ = true;
-      QTimer::singleShot(0, this, [this] {
-        rebuild_pending_ = false;
-        rebuild();
-      });
-    });
+    connect(&model_.monitor_model(), signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed,
         &appmodel::OutputModel::dmx_hold_changed})
-    connect(&model_.output_model(), signal, this, [this] {
-      if (rebuild_pending_) return;
-      rebuild_pending_ = true;
-      QTimer::singleShot(0, this, [this] {
-        rebuild_pending_ = false;
-        rebuild();
-      });
-    });
+    connect(&model_.output_model(), signal, this, rebuild_soon);
   rebuild();
 }
 
