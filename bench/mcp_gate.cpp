@@ -1,12 +1,15 @@
 // Requests per second and 99th-percentile latency through the assistant
 // server's gate to a trivial route on loopback, over one kept-alive
 // connection and with one connection per request, while the gate holds 4096
-// strike records.
+// strike records; `server_cpu_us` and `server_switches` are what one request
+// costs the server's threads (the process's CPU time and context switches
+// less those of the thread that plays the client).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,7 +63,28 @@ void exchange(int fd, const std::string& request) {
   }
 }
 
-void report(benchmark::State& state, std::vector<double>& micros) {
+// The server's threads' usage so far: the process's less this thread's.
+struct ServerUsage {
+  double cpu_us = 0;
+  double switches = 0;
+};
+
+ServerUsage server_usage() {
+  rusage process{}, client{};
+  ::getrusage(RUSAGE_SELF, &process);
+  ::getrusage(RUSAGE_THREAD, &client);
+  const auto cpu = [](const rusage& u) {
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+  };
+  const auto switches = [](const rusage& u) { return static_cast<double>(u.ru_nvcsw + u.ru_nivcsw); };
+  return {cpu(process) - cpu(client), switches(process) - switches(client)};
+}
+
+void report(benchmark::State& state, std::vector<double>& micros, const ServerUsage& before) {
+  const ServerUsage after = server_usage();
+  const double n = static_cast<double>(std::max<std::size_t>(1, micros.size()));
+  state.counters["server_cpu_us"] = (after.cpu_us - before.cpu_us) / n;
+  state.counters["server_switches"] = (after.switches - before.switches) / n;
   std::sort(micros.begin(), micros.end());
   state.counters["p99_us"] = micros.empty() ? 0 : micros[micros.size() * 99 / 100];
   state.counters["requests_per_s"] =
@@ -73,13 +97,14 @@ void BM_GateKeepAlive(benchmark::State& state) {
                               kPassword + "\r\n\r\n";
   const int fd = connect_to(handle.port());
   std::vector<double> micros;
+  const ServerUsage before = server_usage();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     exchange(fd, request);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   ::close(fd);
-  report(state, micros);
+  report(state, micros, before);
 }
 BENCHMARK(BM_GateKeepAlive)->UseRealTime();
 
@@ -88,6 +113,7 @@ void BM_GateConnectionPerRequest(benchmark::State& state) {
   const std::string request = "GET /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                               "Authorization: Bearer " + kPassword + "\r\n\r\n";
   std::vector<double> micros;
+  const ServerUsage before = server_usage();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const int fd = connect_to(handle.port());
@@ -95,7 +121,7 @@ void BM_GateConnectionPerRequest(benchmark::State& state) {
     ::close(fd);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
-  report(state, micros);
+  report(state, micros, before);
 }
 BENCHMARK(BM_GateConnectionPerRequest)->UseRealTime();
 

@@ -142,7 +142,7 @@ struct Handle::State {
     }
     if (signals) {
       beast::error_code ignored;
-      asio::post(runtime->io, [s = signals] {
+      asio::post(runtime->io(), [s = signals] {
         beast::error_code e;
         s->cancel(e);
       });
@@ -227,7 +227,7 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
     return err(ServeError{"starting the server's runtime", core::io_message(e.code().value())});
   }
 
-  tcp::acceptor acceptor(runtime->io);
+  tcp::acceptor acceptor(runtime->io());
   const tcp::endpoint endpoint(to_asio(config.listen.ip), config.listen.port);
   beast::error_code ec;
   acceptor.open(endpoint.protocol(), ec);
@@ -288,7 +288,7 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
                                              [done = state->done] { done->signal(); });
 
   if (config.stop_on_signal) {
-    auto signals = std::make_shared<asio::signal_set>(runtime->io);
+    auto signals = std::make_shared<asio::signal_set>(runtime->io());
     beast::error_code ignored;
     signals->add(SIGINT, ignored);
     signals->add(SIGTERM, ignored);

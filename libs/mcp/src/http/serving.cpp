@@ -63,12 +63,24 @@ std::optional<std::string> field(const Fields& fields, bhttp::field name) {
 
 // --- Runtime ---------------------------------------------------------------
 
-Runtime::~Runtime() { stop(); }
+Runtime::~Runtime() {
+  stop();
+  // Connections on the other contexts hold the accept loop, whose acceptor
+  // and timers belong to the first: that one goes last.
+  while (contexts_.size() > 1) contexts_.pop_back();
+  contexts_.clear();
+}
 
 void Runtime::start(unsigned threads) {
-  work_.emplace(io.get_executor());
+  threads = std::max(1u, threads);
   for (unsigned i = 0; i < threads; ++i) {
-    workers_.emplace_back([this] {
+    // One thread runs each context.
+    contexts_.push_back(std::make_unique<asio::io_context>(1));
+    work_.push_back(asio::make_work_guard(*contexts_.back()));
+  }
+  for (unsigned i = 0; i < threads; ++i) {
+    asio::io_context& io = *contexts_[i];
+    workers_.emplace_back([&io] {
       pthread_setname_np(pthread_self(), "veltrix-mcp");
       tl_worker = true;
       io.run();
@@ -77,8 +89,9 @@ void Runtime::start(unsigned threads) {
 }
 
 void Runtime::stop() {
-  work_.reset();
-  io.stop();
+  for (auto& w : work_) w.reset();
+  work_.clear();
+  for (auto& io : contexts_) io->stop();
   for (auto& t : workers_) {
     if (t.get_id() == std::this_thread::get_id()) {
       t.detach();
@@ -87,6 +100,10 @@ void Runtime::stop() {
     }
   }
   workers_.clear();
+}
+
+asio::io_context& Runtime::next() {
+  return *contexts_[turn_.fetch_add(1, std::memory_order_relaxed) % contexts_.size()];
 }
 
 bool Runtime::on_worker() { return tl_worker; }
@@ -138,9 +155,11 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
-  // From a Reply, on any thread.
+  // From a Reply, on any thread: on the connection's own (a route that
+  // answers at once) the answer goes out at once. Nothing else of the
+  // exchange can wait in the queue before it: no part of a stream was sent.
   void deliver(std::uint64_t exchange, Response response) {
-    asio::post(stream_.get_executor(),
+    asio::dispatch(stream_.get_executor(),
                [self = shared_from_this(), exchange, response = std::move(response)]() mutable {
                  if (self->state_ != State::Busy || exchange != self->exchange_) return;
                  self->write(std::move(response), self->keep_alive_);
@@ -176,7 +195,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void abandon(std::uint64_t exchange) {
-    asio::post(stream_.get_executor(), [self = shared_from_this(), exchange] {
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this(), exchange] {
       if (self->state_ == State::Busy && exchange == self->exchange_) self->close();
     });
   }
@@ -323,12 +342,14 @@ class Session : public std::enable_shared_from_this<Session> {
     state->runtime = serving_->runtime_share();
     state->session = shared_from_this();
     state->exchange = exchange_;
-    watch();
     try {
       handler(std::move(request), Reply(std::move(state)));
     } catch (const std::exception&) {
       // A route that throws answers nothing; its Reply going closes the connection.
     }
+    // A route that answered at once has its answer on the way, or closed the
+    // connection; one that works on is watched.
+    if (state_ == State::Busy && !writing_ && !final_ && !streaming_) watch();
   }
 
   // Watches the socket while a route works: the peer closing or resetting it
@@ -570,7 +591,7 @@ Serving::Serving(const std::shared_ptr<Runtime>& runtime, tcp::acceptor acceptor
                  std::shared_ptr<const Routing> routing, Limits limits,
                  std::function<void()> on_done)
     : runtime_(runtime),
-      io_(runtime->io),
+      io_(runtime->io()),
       strand_(asio::make_strand(io_)),
       acceptor_(std::move(acceptor)),
       pause_(strand_),
@@ -608,7 +629,11 @@ void Serving::loop() {
       return;
     }
   }
-  acceptor_.async_accept(asio::make_strand(io_),
+  const auto runtime = runtime_.lock();
+  if (!runtime) return;
+  // The connection's own context, run by one thread: its handlers never run
+  // at once, without a strand.
+  acceptor_.async_accept(runtime->next(),
                          asio::bind_executor(strand_, [self = shared_from_this()](
                                                           beast::error_code ec, tcp::socket socket) {
                            self->on_accept(ec, std::move(socket));

@@ -43,24 +43,32 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 
-// The server's runtime: one io_context run by worker threads named
-// "veltrix-mcp".
+// The server's runtime: worker threads named "veltrix-mcp", each running an
+// io_context of its own. A connection lives on one of them from its accept
+// to its close, so that its reads, its route and its answer, when the route
+// answers at once, stay on one thread; the first context also runs the
+// accept loop and the signals.
 class Runtime {
  public:
   Runtime() = default;
   ~Runtime();
   // Starts the workers; throws std::system_error when a thread cannot start.
   void start(unsigned threads);
-  // Stops the io_context and joins the workers.
+  // Stops the contexts and joins the workers.
   void stop();
   // Whether the calling thread is one of the workers.
   static bool on_worker();
 
-  asio::io_context io;
+  // The accept loop's context (start first).
+  asio::io_context& io() { return *contexts_.front(); }
+  // The context for the next connection, in turn.
+  asio::io_context& next();
 
  private:
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+  std::vector<std::unique_ptr<asio::io_context>> contexts_;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work_;
   std::vector<std::thread> workers_;
+  std::atomic<std::size_t> turn_{0};
 };
 
 // What routing one request needs, fixed for the life of the server.
@@ -104,7 +112,7 @@ class Serving : public std::enable_shared_from_this<Serving> {
   void on_accept(const beast::error_code& ec, tcp::socket socket);
   void finish_if_done();
 
-  std::weak_ptr<Runtime> runtime_;  // not owned: the io_context outlives its handlers' shares
+  std::weak_ptr<Runtime> runtime_;  // not owned: the contexts outlive their handlers' shares
   asio::io_context& io_;
   asio::strand<asio::io_context::executor_type> strand_;
   tcp::acceptor acceptor_;
@@ -126,7 +134,7 @@ class Serving : public std::enable_shared_from_this<Serving> {
 
 struct Reply::State {
   ~State();
-  // Keeps the io_context the session's socket belongs to until the session has gone.
+  // Keeps the context the session's socket belongs to until the session has gone.
   std::shared_ptr<Runtime> runtime;
   std::shared_ptr<Session> session;
   std::uint64_t exchange = 0;

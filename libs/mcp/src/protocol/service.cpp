@@ -33,6 +33,8 @@ void report_progress(const CallContext& context, double progress, std::optional<
 
 bool Service::holds_line(std::string_view) const { return true; }
 
+bool Service::quick(std::string_view) const { return false; }
+
 Result<std::string, RpcError> Service::list_resources() const {
   return std::string(R"({"resources":[]})");
 }

@@ -87,7 +87,9 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
                const std::any& http_request);
   void notification(const std::string& method, const nlohmann::json& params);
   void response(const nlohmann::json& message);
-  void run_call(const nlohmann::json& id, const nlohmann::json& params, bool holds_line,
+  // Where a call runs: on a lane's pool, or here, within `receive`.
+  enum class Lane { line, reading, here };
+  void run_call(const nlohmann::json& id, const nlohmann::json& params, Lane lane,
                 std::function<Result<std::string, RpcError>(CallContext&)> work,
                 const std::any& http_request);
   // The client as seen by the call `related` (null: by no call).
@@ -218,9 +220,11 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
           id, error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
     std::string name = params["name"].get<std::string>();
     nlohmann::json arguments = params.value("arguments", nlohmann::json());
-    const bool holds_line = service.holds_line(name);
+    const Lane lane = service.holds_line(name) ? Lane::line
+                      : service.quick(name)    ? Lane::here
+                                               : Lane::reading;
     return run_call(
-        id, params, holds_line, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
+        id, params, lane, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
           return service.call_tool(name, arguments, context);
         },
         http_request);
@@ -231,7 +235,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
                    error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
     std::string uri = params["uri"].get<std::string>();
     return run_call(
-        id, params, false, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
+        id, params, Lane::reading, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
         http_request);
   }
   reply(id, error_message(id, {kMethodNotFound, "Method not found"}));
@@ -272,7 +276,7 @@ void Session::State::response(const nlohmann::json& message) {
 }
 
 void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& params,
-                              bool holds_line, std::function<Result<std::string, RpcError>(CallContext&)> work,
+                              Lane lane, std::function<Result<std::string, RpcError>(CallContext&)> work,
                               const std::any& http_request) {
   CallContext context;
   context.http_request = http_request;
@@ -288,8 +292,7 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     ++running;
   }
   context.peer = peer(id);
-  CallPool& lane = holds_line ? *line_lane : *reading_lane;
-  lane.post([self = shared_from_this(), id, context = std::move(context),
+  auto job = [self = shared_from_this(), id, context = std::move(context),
               work = std::move(work)]() mutable {
     // A call whose session ended while it waited for a thread does not run.
     bool wanted = false;
@@ -315,7 +318,15 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
       --self->running;
     }
     self->calls_ended.notify_all();
-  });
+  };
+  switch (lane) {
+    case Lane::here:
+      return job();
+    case Lane::line:
+      return line_lane->post(std::move(job));
+    case Lane::reading:
+      return reading_lane->post(std::move(job));
+  }
 }
 
 Session::Session(Service& service, Writer writer, std::size_t threads)

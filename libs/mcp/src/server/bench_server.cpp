@@ -121,6 +121,12 @@ bool BenchServer::holds_line(std::string_view name) const {
          name == "sweep";
 }
 
+bool BenchServer::quick(std::string_view name) const {
+  return name == "interrupted" || name == "list_snapshots" || name == "list_sessions" ||
+         name == "read_snapshot" || name == "session_summary" || name == "compare" ||
+         name == "templates";
+}
+
 Result<std::string, protocol::RpcError> BenchServer::call_tool(std::string_view name,
                                                                const nlohmann::json& arguments,
                                                                protocol::CallContext& context) {

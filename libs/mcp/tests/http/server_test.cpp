@@ -275,6 +275,52 @@ TEST(HttpServer, AHangUpRaisesTheFlag) {
   }
 }
 
+// Requests sent together on one connection are answered in their order,
+// whether a route answers before it returns (written at once, on the
+// connection's thread) or later from a thread of its own; the connection
+// stays open for the next one. A route that lets its Reply go unanswered
+// ends the connection.
+TEST(HttpServer, PipelinedRequestsAnsweredAtOnceAndLaterKeepTheirOrder) {
+  HttpConfig config;
+  config.password = kPassword;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  Handler mixed = [released](Request request, Reply reply) {
+    if (request.path == "/drop") return;
+    if (request.path == "/second") {
+      run_blocking([reply, released] {
+        released.wait();
+        reply(Response::text(200, "answer-second"));
+      });
+      return;
+    }
+    reply(Response::text(200, "answer-" + request.path.substr(1)));
+  };
+  auto handle = serve_http(nullptr, config, {mixed, {}});
+  ASSERT_TRUE(handle);
+  const auto get = [](const std::string& path) {
+    return "GET /mcp" + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+           kPassword + "\r\n\r\n";
+  };
+  RawClient client(handle->port());
+  client.send(get("/first") + get("/second") + get("/third"));
+  std::string got = client.receive_until("answer-first", 10s);
+  EXPECT_NE(got.find("answer-first"), std::string::npos);
+  release.set_value();
+  got += client.receive_until("answer-third", 10s);
+  const auto first = got.find("answer-first"), second = got.find("answer-second"),
+             third = got.find("answer-third");
+  ASSERT_NE(third, std::string::npos) << got;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  client.send(get("/fourth"));
+  EXPECT_NE(client.receive_until("answer-fourth", 10s).find("HTTP/1.1 200"), std::string::npos);
+  client.send(get("/drop"));
+  bool closed = false;
+  EXPECT_EQ(client.receive(10s, &closed, true), "");
+  EXPECT_TRUE(closed);
+}
+
 TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {
   HttpConfig config;
   config.password = kPassword;

@@ -43,11 +43,12 @@ class FakeService : public protocol::Service {
       if (!answer) return veltrix::err(answer.error());
       return json{{"asked", *answer}}.dump();
     }
-    if (name == "echo") return json{{"arguments", arguments}}.dump();
+    if (name == "echo" || name == "glance") return json{{"arguments", arguments}}.dump();
     return veltrix::err(protocol::RpcError{protocol::kInvalidParams, "tool not found"});
   }
-  // "block" stands for a call that waits for the line.
+  // "block" stands for a call that waits for the line, "glance" for a quick one.
   bool holds_line(std::string_view name) const override { return name == "block"; }
+  bool quick(std::string_view name) const override { return name == "glance"; }
   void wait_started(int n) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return started >= n; });
@@ -264,6 +265,48 @@ TEST(Session, AReadIsAnsweredWhileLongCallsWaitForTheLine) {
   service.released = true;
   std::unique_lock lock(mutex);
   arrived.wait(lock, [&] { return out.size() == 25; });
+}
+
+// A quick call takes no lane: it runs within `receive` and its answer is
+// written on the caller's thread before `receive` returns, while every
+// thread of the line lane is taken; any other read is answered on its lane.
+TEST(Session, AQuickCallIsAnsweredWithinReceive) {
+  FakeService service;
+  std::mutex mutex;
+  std::vector<std::pair<json, std::thread::id>> out;
+  std::condition_variable arrived;
+  protocol::Session session(
+      service,
+      protocol::Session::RoutedWriter([&](std::string m, const json&, bool) {
+        std::lock_guard lock(mutex);
+        out.emplace_back(json::parse(m), std::this_thread::get_id());
+        arrived.notify_all();
+      }),
+      std::make_shared<protocol::CallPool>(2), std::make_shared<protocol::CallPool>(2));
+  for (int id = 1; id <= 3; ++id)
+    session.receive(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"},
+                         {"params", {{"name", "block"}}}}
+                        .dump());
+  service.wait_started(2);
+  session.receive(
+      R"({"jsonrpc":"2.0","id":"glance","method":"tools/call","params":{"name":"glance","arguments":{"k":1}}})");
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].first, json::parse(R"({"jsonrpc":"2.0","id":"glance","result":{"arguments":{"k":1}}})"));
+    EXPECT_EQ(out[0].second, std::this_thread::get_id());
+  }
+  session.receive(
+      R"({"jsonrpc":"2.0","id":"echo","method":"tools/call","params":{"name":"echo","arguments":{}}})");
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(arrived.wait_for(lock, std::chrono::minutes(1), [&] { return out.size() == 2; }));
+    EXPECT_EQ(out[1].first["id"], "echo");
+    EXPECT_NE(out[1].second, std::this_thread::get_id());
+  }
+  service.released = true;
+  std::unique_lock lock(mutex);
+  arrived.wait(lock, [&] { return out.size() == 5; });
 }
 
 }  // namespace session_test

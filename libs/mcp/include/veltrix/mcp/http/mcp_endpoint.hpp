@@ -30,7 +30,9 @@
 // (none idle: 503). Every session's calls run on two shared pools, one of
 // `call_threads` threads for calls that may hold the line and one of
 // `reading_threads` for calls that only read, so a server's threads do not
-// grow with its sessions and a read never queues behind the line.
+// grow with its sessions and a read never queues behind the line; a quick
+// call (Service::quick) runs at once on the thread of the connection that
+// brought it, which writes its answer itself.
 //
 // `close` (also the server's Services::stopping) ends every session: the
 // questions they wait on fail, calls under way get `release_limit` to end

@@ -12,11 +12,13 @@
 //   ... handle->url() ...
 //   handle->stop();    // or let the handle go
 //
-// Routes and the protocol service are Handlers: called on a worker thread
-// with the request and a Reply, they must not block; long work runs on a
-// thread of its own (`run_blocking`) and answers through the Reply, from any
-// thread, once, whole or as a stream of parts. A Reply dropped without an
-// answer ends the connection.
+// Routes and the protocol service are Handlers: called on the worker thread
+// of the request's connection with the request and a Reply, they must not
+// block (every connection of that worker waits meanwhile); long work runs
+// on a thread of its own (`run_blocking`, or a pool) and answers through the
+// Reply, from any thread, once, whole or as a stream of parts. A Handler
+// that answers before it returns has its answer written at once, on its own
+// thread. A Reply dropped without an answer ends the connection.
 
 #include <chrono>
 #include <cstdint>

@@ -112,6 +112,12 @@ class Service {
   // in a lane of their own, never behind calls that hold the line. A service
   // that does not say treats every tool call as one that may.
   virtual bool holds_line(std::string_view name) const;
+  // Whether a call of the tool `name`, one that does not hold the line, is
+  // quick: it reads only the few files the server keeps and never waits (for
+  // the line, the client or a lock held long), so that the thread that
+  // brings its request runs it and writes its answer, with no hop to another
+  // thread. A service that does not say runs every call in a lane.
+  virtual bool quick(std::string_view name) const;
   // resources/list and resources/read.
   virtual Result<std::string, RpcError> list_resources() const;
   virtual Result<std::string, RpcError> read_resource(std::string_view uri) const;

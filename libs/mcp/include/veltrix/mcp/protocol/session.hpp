@@ -13,7 +13,9 @@
 // lanes: tool calls that may hold the line (Service::holds_line) take the
 // line lane; the calls that only read (the other tools, resources/read)
 // take the reading lane, so a quick read never waits behind calls that
-// wait for the line. A
+// wait for the line. A quick call (Service::quick) takes no lane: it runs
+// within `receive`, on the transport's thread, which writes its answer at
+// once. A
 // notifications/cancelled cancels that call's token and no answer is sent
 // for it. Any other method is -32601; a message that is no JSON is -32700,
 // one that is no request, notification or answer -32600. Answers to the

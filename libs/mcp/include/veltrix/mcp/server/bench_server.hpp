@@ -84,6 +84,10 @@ class BenchServer final : public protocol::Service {
   // The schema documents, the help pages and every saved capture.
   // scan, monitor, monitor_line, load and sweep; the reading tools never.
   bool holds_line(std::string_view name) const override;
+  // The reading tools over the captures and the runs' markers; not
+  // desk_mode (a GDTF folder within the reading budget) nor history (the
+  // model files and every visit).
+  bool quick(std::string_view name) const override;
   Result<std::string, protocol::RpcError> list_resources() const override;
   Result<std::string, protocol::RpcError> read_resource(std::string_view uri) const override;
   Result<std::string, protocol::RpcError> call_tool(std::string_view name,
