@@ -66,7 +66,10 @@ std::optional<std::string> field(const Fields& fields, bhttp::field name) {
 Runtime::~Runtime() {
   stop();
   // Connections on the other contexts hold the accept loop, whose acceptor
-  // and timers belong to the first: that one goes last.
+  // and timers belong to the first, and the accept loop's last completion
+  // holds a socket of another context: every context drops its handlers
+  // first, while all of them stand; then they go, the first last.
+  for (auto& io : contexts_) io->shutdown();
   while (contexts_.size() > 1) contexts_.pop_back();
   contexts_.clear();
 }
@@ -75,7 +78,7 @@ void Runtime::start(unsigned threads) {
   threads = std::max(1u, threads);
   for (unsigned i = 0; i < threads; ++i) {
     // One thread runs each context.
-    contexts_.push_back(std::make_unique<asio::io_context>(1));
+    contexts_.push_back(std::make_unique<Context>(1));
     work_.push_back(asio::make_work_guard(*contexts_.back()));
   }
   for (unsigned i = 0; i < threads; ++i) {

@@ -65,7 +65,15 @@ class Runtime {
   asio::io_context& next();
 
  private:
-  std::vector<std::unique_ptr<asio::io_context>> contexts_;
+  // An io_context whose shutdown can come before its destruction: queued
+  // handlers of one context may hold sockets of another, so every context
+  // drops its handlers while all of them still stand, and only then do any go.
+  class Context : public asio::io_context {
+   public:
+    using asio::io_context::io_context;
+    using asio::io_context::shutdown;
+  };
+  std::vector<std::unique_ptr<Context>> contexts_;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work_;
   std::vector<std::thread> workers_;
   std::atomic<std::size_t> turn_{0};
