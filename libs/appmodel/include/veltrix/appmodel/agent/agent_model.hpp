@@ -32,8 +32,7 @@ class AgentModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit AgentModel(AppModel& model);
-  ~AgentModel() override;
+  explicit AgentModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -32,8 +32,7 @@ class BackupModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit BackupModel(AppModel& model);
-  ~BackupModel() override;
+  explicit BackupModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

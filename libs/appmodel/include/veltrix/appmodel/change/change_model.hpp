@@ -29,8 +29,7 @@ class ChangeModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ChangeModel(AppModel& model);
-  ~ChangeModel() override;
+  explicit ChangeModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -34,8 +34,7 @@ class ConnectModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ConnectModel(AppModel& model);
-  ~ConnectModel() override;
+  explicit ConnectModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -41,8 +41,7 @@ class KnowledgeModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit KnowledgeModel(AppModel& model);
-  ~KnowledgeModel() override;
+  explicit KnowledgeModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -42,8 +42,7 @@ class LibraryModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit LibraryModel(AppModel& model);
-  ~LibraryModel() override;
+  explicit LibraryModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

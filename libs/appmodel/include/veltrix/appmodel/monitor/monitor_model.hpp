@@ -32,8 +32,7 @@ class MonitorModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit MonitorModel(AppModel& model);
-  ~MonitorModel() override;
+  explicit MonitorModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -35,8 +35,7 @@ class OutputModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit OutputModel(AppModel& model);
-  ~OutputModel() override;
+  explicit OutputModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -32,8 +32,7 @@ class PlanModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit PlanModel(AppModel& model);
-  ~PlanModel() override;
+  explicit PlanModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

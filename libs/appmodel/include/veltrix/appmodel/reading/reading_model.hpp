@@ -36,8 +36,7 @@ class ReadingModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ReadingModel(AppModel& model);
-  ~ReadingModel() override;
+  explicit ReadingModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -30,8 +30,7 @@ class RecoveryModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit RecoveryModel(AppModel& model);
-  ~RecoveryModel() override;
+  explicit RecoveryModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

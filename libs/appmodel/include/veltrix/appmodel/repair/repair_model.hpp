@@ -35,8 +35,7 @@ class RepairModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit RepairModel(AppModel& model);
-  ~RepairModel() override;
+  explicit RepairModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

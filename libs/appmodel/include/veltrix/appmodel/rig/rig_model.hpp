@@ -30,8 +30,7 @@ class RigModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit RigModel(AppModel& model);
-  ~RigModel() override;
+  explicit RigModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

@@ -35,8 +35,7 @@ class WatchModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit WatchModel(AppModel& model);
-  ~WatchModel() override;
+  explicit WatchModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }

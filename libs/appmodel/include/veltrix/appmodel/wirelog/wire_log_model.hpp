@@ -30,8 +30,7 @@ class WireLogModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit WireLogModel(AppModel& model);
-  ~WireLogModel() override;
+  explicit WireLogModel(AppModel& model) : model_(model) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
