@@ -122,8 +122,9 @@ class WholeApp : public ::testing::Test {
     QDialog* sheet = sheets().current();
     ASSERT_NE(sheet, nullptr) << id;
     // Where the keyboard lands, if the sheet put it anywhere, is a control it shows.
-    if (QWidget* keys = sheet->focusWidget())
+    if (QWidget* keys = sheet->focusWidget()) {
       EXPECT_TRUE(keys->isVisible()) << id << ": the keyboard is on a hidden " << keys->metaObject()->className();
+    }
     // A dialog of the main window, titled by what it is.
     EXPECT_EQ(sheet->parentWidget(), &app->main_window()) << id;
     EXPECT_EQ(sheet->windowType(), Qt::Dialog) << id;
@@ -136,7 +137,8 @@ class WholeApp : public ::testing::Test {
     ASSERT_NE(window, nullptr) << id;
     const QPointer<QWidget> shown(window);
     window->activateWindow();
-    QTest::qWaitFor([&] { return !shown || shown->isActiveWindow(); }, 2000);
+    // Offscreen a window may never become active; the key goes to it all the same.
+    (void)QTest::qWaitFor([&] { return !shown || shown->isActiveWindow(); }, 2000);
     // A window that went while it was being activated has nothing left to close.
     if (!shown) return;
     QWidget* keys = shown->focusWidget() ? shown->focusWidget() : shown.data();
