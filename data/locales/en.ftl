@@ -483,6 +483,11 @@ dimmer-preheat = Preheat is on at { $percent }%: the lamp is kept warm and glows
 ## Status messages (the E1.20 Appendix B texts, and status queues not read)
 status-unread = The unit's status messages could not be read, so a fault it is holding would not show here.
 status-unread-out-of-time = The unit's status messages were not asked for, because the read ran out of time first; a fault it is holding would not show here.
+# $count
+status-collected-earlier = { $count ->
+        [one] One status message here was collected by an earlier read and is shown again: a unit gives each status message only once, so it stands until the unit reports it cleared.
+       *[other] { $count } status messages here were collected by earlier reads and are shown again: a unit gives each status message only once, so they stand until the unit reports them cleared.
+    }
 # $slot
 status-cal-fail = { $slot } failed calibration
 # $slot

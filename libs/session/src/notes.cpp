@@ -1,6 +1,7 @@
 // Session: complaints and notes.
 #include "veltrix/json/record.hpp"
 #include "veltrix/findings/symptom/read.hpp"
+#include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/session.hpp"
 
@@ -46,7 +47,11 @@ std::vector<symptom::SymptomReading> Session::read_complaint(
     const std::vector<findings::line::LineFinding>& line_findings,
     const std::vector<symptom::Symptom>& symptoms) const {
   const auto locale = core_->settings->locale.get();
-  return symptom::read(snapshot, line_findings, symptoms, *locale);
+  // Read as the report pane reads it: a model that inverts identify is
+  // identifying when it reports it is not.
+  const auto quirks = knowledge::quirks::known_quirks(snapshot, profile_library(), *locale);
+  return symptom::read(knowledge::quirks::as_known(snapshot, quirks, *locale), line_findings, symptoms,
+                       *locale);
 }
 
 std::string Session::add_note(const rdm::Uid& uid, std::optional<std::uint64_t> about_unix_ms,

@@ -1,15 +1,20 @@
 // Identify on the session: the walk kept between calls, lighting the
 // unlabelled units, one unit's identify the right way round for its model,
-// and the walk ended when the line is released.
+// the walk ended when the line is released, and what every place says of a
+// unit's identify.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
 #include "sim_units.hpp"
+#include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::session {
 namespace identify_test {
@@ -105,6 +110,57 @@ TEST(IdentifyOnSession, ReleasingTheLineEndsTheWalk) {
   const auto left = stuck.line->release_line();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].rfind("7FF1:0000000A: may still be identifying", 0), 0u) << left[0];
+}
+
+// Whether the evidence of the "flickers" reading in `readings` names the unit identifying.
+bool flickers_for_identify(const std::vector<findings::symptom::SymptomReading>& readings) {
+  for (const auto& reading : readings)
+    if (reading.symptom == findings::symptom::Symptom::Flickers)
+      for (const auto& evidence : reading.evidence)
+        if (evidence.sentence.id() == "identifying-now") return true;
+  return false;
+}
+
+// The report pane, a complaint of flickering and the repair sheet all say
+// the unit is identifying exactly when it is, for a model that inverts the
+// flag as for one that does not; the stored report keeps the flag reported.
+TEST(IdentifyOnSession, EveryPlaceReadsWhatTheUnitIsDoing) {
+  const struct {
+    const char* uid;
+    bool reported;  // the flag the unit gives back
+    bool lit;       // what it is doing
+  } cases[] = {
+      {kDimmer, false, true},
+      {kDimmer, true, false},
+      {kA, true, true},
+      {kA, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.uid) + (c.reported ? " reporting identify on" : " reporting identify off"));
+    testing::TempDir store;
+    Units u;
+    u.line->set_captures_dir(store.path().string());
+    const rdm::Uid uid = rdm::Uid::parse(c.uid).value();
+    u.unit(c.uid).identify = c.reported;
+    const auto snapshot = u.line->snapshot(uid);
+    ASSERT_EQ(snapshot->extras.identifying, c.reported) << "stored as reported";
+
+    const auto quirks = u.line->quirks(*snapshot);
+    EXPECT_EQ(knowledge::quirks::identifying(*snapshot, quirks), c.lit);
+    // The pane: the corrected reading where there is one, else the unit's own finding.
+    const bool pane_lit = quirks.identify
+                              ? quirks.identify->actual
+                              : std::ranges::any_of(snapshot->extras.findings,
+                                                    [](const auto& f) { return f.id == "identifying-now"; });
+    EXPECT_EQ(pane_lit, c.lit) << "the report pane";
+
+    const std::vector<findings::symptom::Symptom> flickers{findings::symptom::Symptom::Flickers};
+    EXPECT_EQ(flickers_for_identify(u.line->read_complaint(*snapshot, {}, flickers)), c.lit)
+        << "the complaint";
+    u.line->set_complaint(uid, std::nullopt, flickers);
+    EXPECT_EQ(flickers_for_identify(u.line->repair_sheet(uid, std::nullopt).complaint), c.lit)
+        << "the repair sheet";
+  }
 }
 
 }  // namespace identify_test

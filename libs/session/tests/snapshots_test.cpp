@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using checks::failure;
 
 const std::string kDimmer = "7FF1:00000042";
+const std::string kRack = "7FF1:00000100";  // two status messages queued
 
 std::shared_ptr<Session> bench(const std::optional<fs::path>& store) {
   auto line = Session::simulated(std::make_shared<testing::FakeClock>());
@@ -107,6 +108,48 @@ TEST(Snapshot, UnderLoadAndCancelled) {
   self = scripted.get();
   const std::string cancelled = failure([&] { (void)json::snapshot_json(*scripted, "7FF0:00000002"); });
   EXPECT_NE(cancelled.find("cancelled"), std::string::npos) << cancelled;
+}
+
+// A unit gives each status message once. The rack's tripped breaker and its
+// overheated channel, taken off its queue by the first read, stand in the
+// read straight after it, which says an earlier read collected them and
+// rates the unit no better: nothing was repaired.
+TEST(Snapshot, StatusMessagesAnEarlierReadCollectedStillStand) {
+  auto line = bench(std::nullopt);
+  const rdm::Uid rack = rdm::Uid::parse(kRack).value();
+  const auto first = line->snapshot(rack);
+  const auto second = line->snapshot(rack);
+  auto ids = [](const findings::snapshot::DiagnosticSnapshot& s) {
+    std::vector<std::pair<std::uint16_t, std::string>> out;
+    for (const auto& entry : s.status) out.emplace_back(entry.sub_device, entry.name.value_or(""));
+    return out;
+  };
+  auto collected_earlier = [](const findings::snapshot::DiagnosticSnapshot& s) {
+    std::vector<text::Args> out;
+    for (const auto& f : s.extras.findings)
+      if (f.id == "status-collected-earlier") out.push_back(f.args);
+    return out;
+  };
+  const std::vector<std::pair<std::uint16_t, std::string>> held = {{3, "STS_BREAKER_TRIP"},
+                                                                   {4, "STS_OVERTEMP"}};
+  EXPECT_EQ(ids(*first), held);
+  EXPECT_TRUE(collected_earlier(*first).empty());
+  EXPECT_EQ(first->rollup, findings::assess::Severity::Error);
+
+  EXPECT_EQ(ids(*second), held);
+  EXPECT_EQ(second->status, first->status);
+  EXPECT_EQ(second->rollup, findings::assess::Severity::Error);
+  ASSERT_EQ(second->sub_devices.size(), 6u);
+  EXPECT_EQ(second->sub_devices[2].rollup, findings::assess::Severity::Error);
+  const auto said = collected_earlier(*second);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], text::Message("status-collected-earlier").arg("count", 2).args());
+
+  const auto compared = line->compare(*first, *second);
+  for (const auto& change : compared.changes) {
+    EXPECT_NE(change.id, "compare-status-cleared") << change.text;
+    EXPECT_NE(change.id, "compare-rollup") << change.text;
+  }
 }
 
 }  // namespace snapshots_test

@@ -5,17 +5,22 @@
 // that is still waiting writes nothing when it resumes.
 //
 // The background calls keep the old client until they have run (its
-// executor would drop them otherwise) and then let it go. While they run
-// the old client still holds its port: a connect on that port awaits them
-// (port_drains_), so a tty is never opened twice.
+// executor would drop them otherwise) and then let it go. Until every old
+// client is gone its port stays open: work still running on it (a read
+// still waiting on the old line) holds it as long as the calls do. A connect
+// on that port awaits the port's barrier (port_drains_), which opens once
+// every old client is gone or the release limit has passed, so a tty is
+// never opened twice while the old session still talks on it.
 
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QPromise>
+#include <atomic>
 #include <utility>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -35,9 +40,8 @@ namespace veltrix::appmodel {
 namespace {
 
 // Awaits the calls left running on the old line, ignoring how they end,
-// lets the clients go, then finishes `drained`.
-QCoro::Task<> drain(std::vector<QFuture<void>> calls, std::vector<std::shared_ptr<void>> held,
-                    std::shared_ptr<QPromise<void>> drained) {
+// then lets the clients go.
+QCoro::Task<> drain(std::vector<QFuture<void>> calls, std::vector<std::shared_ptr<void>> held) {
   for (auto& call : calls) {
     try {
       co_await call;
@@ -45,10 +49,22 @@ QCoro::Task<> drain(std::vector<QFuture<void>> calls, std::vector<std::shared_pt
       // Nothing of a line being let go is reported.
     }
   }
-  client::start_in_background([held = std::move(held), drained]() mutable {
-    held.clear();
-    drained->finish();
-  });
+  client::start_in_background([held = std::move(held)]() mutable { held.clear(); });
+}
+
+// A port's barrier: finishes once `gone` has (the old client destroyed, its
+// port closed) or once `limit` has, whichever comes first. The continuations
+// run on whichever thread finishes their future.
+QFuture<void> port_barrier(QFuture<void> gone, QFuture<void> limit) {
+  auto barrier = std::make_shared<QPromise<void>>();
+  barrier->start();
+  auto opened = std::make_shared<std::atomic<bool>>(false);
+  auto open = [barrier, opened] {
+    if (!opened->exchange(true)) barrier->finish();
+  };
+  gone.then(open);
+  limit.then(open);
+  return barrier->future();
 }
 
 template <class T>
@@ -123,13 +139,12 @@ void ConnectModel::disconnect() {
 
   if (model_.client()) clients.push_back(model_.client());
   for (const auto& [universe, line] : model_.rig_lines()) clients.push_back(line);
+  // The port is the line client's, whoever else still holds that client.
+  if (port && model_.client())
+    port_drains_.insert_or_assign(
+        *port, port_barrier(model_.client()->gone(), model_.services().clock->after(release_limit())));
   if (model_.rig_client()) clients.push_back(model_.take_rig_client());
-  if (!clients.empty()) {
-    auto drained = std::make_shared<QPromise<void>>();
-    drained->start();
-    if (port) port_drains_.insert_or_assign(*port, drained->future());
-    drain(std::move(calls), std::move(clients), drained);
-  }
+  if (!clients.empty()) drain(std::move(calls), std::move(clients));
 
   model_.set_client(nullptr);
   model_.set_rig_connection(nullptr);

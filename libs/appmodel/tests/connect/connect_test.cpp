@@ -1,7 +1,8 @@
 // Connecting with a fake factory and fake lines: an older attempt never
 // overwrites a newer connection, a widget that cannot be opened reopens
-// the connect dialog, an unplugged widget is waited for and reconnected,
-// and quitting releases the line, a search it cuts short showing nothing.
+// the connect dialog, an unplugged widget is waited for and reconnected, a
+// port is opened again only once its earlier client has let it go, and
+// quitting releases the line, a search it cuts short showing nothing.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
@@ -49,6 +51,8 @@ std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = 
   // What a read refreshes afterwards: nothing known, no findings.
   line->refuse_knowledge();
   line->answer("line_findings", std::vector<findings::line::LineFinding>{});
+  // Letting the line go stops its assistant server.
+  line->answer("mcp_stop");
   return line;
 }
 
@@ -248,10 +252,65 @@ TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   QTest::qWait(5);
   EXPECT_EQ(bench.factory->opened.size(), 1u) << "the port is still held";
   line->last("set_identify_lit")->pending<void>().complete();
+  // What else was still open on the old line ends, as on a real line, and
+  // nothing of the test holds it either: the port is free once it is gone.
+  line->fail_open();
+  line.reset();
+  bench.factory->opened[0].result = {};
   ASSERT_TRUE(wait_until([&] { return bench.factory->opened.size() == 2; }));
   EXPECT_TRUE(model.output_model().identifying().empty());
   bench.factory->opened[1].result.complete(answering_line());
   EXPECT_TRUE(bench.settled());
+}
+
+// Work still running on a widget let go keeps its port: here a read still
+// waiting on the old line, while switching identify off there is answered
+// late. The same port is opened again only once the old client is gone, or
+// once the release limit has passed.
+TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) {
+  for (bool read_ends : {true, false}) {
+    SCOPED_TRACE(read_ends ? "the read ends late" : "the read never ends");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    std::weak_ptr<FakeLineClient> old;
+    {
+      auto line = answering_line();
+      line->late_by = 3;
+      model.set_client(line);
+      model.set_connection(Connection::connected(kPort));
+      model.connect_model().set_widget_port(WidgetPort{kPort, kPort});
+      model.set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
+      model.set_selected_uid(kUnit);
+      model.output_model().set_identifying({kUnit});
+      model.reading_model().take_snapshot();
+      ASSERT_EQ(line->snapshots_asked.size(), 1u);
+      old = line;
+    }
+    model.connect_model().connect_path(kPort);
+    ASSERT_TRUE(old.lock()->last("set_identify_lit"));
+    QTest::qWait(10);  // identify is off on the old line by now
+    EXPECT_TRUE(bench.factory->opened.empty()) << "the read still holds the old line's port";
+    ASSERT_FALSE(old.expired());
+
+    if (read_ends) {
+      old.lock()->snapshots_asked.front().complete(
+          std::make_shared<findings::snapshot::DiagnosticSnapshot>());
+      ASSERT_TRUE(wait_until([&] { return !bench.factory->opened.empty(); }));
+      EXPECT_TRUE(old.expired()) << "the port is opened once the old client is gone";
+    } else {
+      bench.test.clock->advance(release_limit() - std::chrono::milliseconds(1));
+      QTest::qWait(5);
+      EXPECT_TRUE(bench.factory->opened.empty());
+      bench.test.clock->advance(std::chrono::milliseconds(1));
+      ASSERT_TRUE(wait_until([&] { return !bench.factory->opened.empty(); }));
+      EXPECT_FALSE(old.expired()) << "the release limit ends the wait";
+      old.lock()->fail_open();  // the old read ends at last, unseen
+    }
+    ASSERT_EQ(bench.factory->opened.size(), 1u);
+    EXPECT_EQ(bench.factory->opened[0].what, kPort);
+    bench.factory->opened[0].result.complete(answering_line());
+    EXPECT_TRUE(bench.settled());
+  }
 }
 
 TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {

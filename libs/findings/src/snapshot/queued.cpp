@@ -45,7 +45,10 @@ Result<Queue, rdm::RdmError> read_queued(rdm::Controller& controller, const rdm:
                           .arg("error", messages.error().message()));
         continue;
       }
-      for (const auto& m : *messages) out.status.push_back(StatusEntry::from_message(m, locale));
+      for (const auto& m : *messages) {
+        out.status.push_back(StatusEntry::from_message(m, locale));
+        out.status_messages.push_back(m);
+      }
       continue;
     }
     QueuedEntry entry;

@@ -82,6 +82,12 @@ struct Body {
   const text::Locale& locale;
   Problems& problems;
 
+  // The status messages this read was given, through the queue and then
+  // STATUS_MESSAGES.
+  std::vector<rdm::pid::status::StatusMessage> status_given;
+  // How many entries of the status list earlier reads collected.
+  std::size_t status_collected_earlier = 0;
+
   Status<rdm::RdmError> read(DiagnosticSnapshot& s, SnapshotContext& context);
   Status<rdm::RdmError> status(DiagnosticSnapshot& s, SnapshotContext& context);
   Result<Counters, rdm::RdmError> counters(const std::optional<Supported>& supported);
@@ -96,7 +102,18 @@ Status<rdm::RdmError> Body::status(DiagnosticSnapshot& s, SnapshotContext& conte
   if (!*messages)
     s.status_unread = StatusUnread::make(out_of_time, locale);
   else
-    for (const auto& m : **messages) s.status.push_back(StatusEntry::from_message(m, locale));
+    for (const auto& m : **messages) {
+      s.status.push_back(StatusEntry::from_message(m, locale));
+      status_given.push_back(m);
+    }
+  // What an earlier read took off the unit's queue and the unit has not
+  // reported cleared still stands: it goes on the list after what this read
+  // was given, so a fault is not gone from the report only because it was
+  // read once.
+  for (const auto& m : controller.collected_status().take(uid, status_given)) {
+    s.status.push_back(StatusEntry::from_message(m, locale));
+    ++status_collected_earlier;
+  }
   return context.status_descriptions.apply(controller, uid, s.status, problems);
 }
 
@@ -128,6 +145,7 @@ Status<rdm::RdmError> Body::read(DiagnosticSnapshot& s, SnapshotContext& context
   if (!queue) return std::move(queue).error();
   s.queued = std::move(queue->queued);
   s.status = std::move(queue->status);
+  status_given = std::move(queue->status_messages);
 
   auto supported = read_supported(root, problems);
   if (!supported) return std::move(supported).error();
@@ -164,6 +182,10 @@ Status<rdm::RdmError> Body::read(DiagnosticSnapshot& s, SnapshotContext& context
   if (s.counters.unlisted)
     if (auto f = assess::unlisted_counters_finding(*s.counters.unlisted, locale))
       s.extras.findings.push_back(std::move(*f));
+  if (status_collected_earlier > 0)
+    s.extras.findings.emplace_back(
+        assess::Severity::Ok,
+        Message("status-collected-earlier").arg("count", status_collected_earlier), locale);
 
   auto self_test = read_self_test(controller, uid, list, locale, problems);
   if (!self_test) return std::move(self_test).error();

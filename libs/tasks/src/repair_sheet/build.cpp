@@ -9,6 +9,7 @@
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/knowledge/lifetime/lifetime.hpp"
+#include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/findings/symptom/candidates.hpp"
 #include "veltrix/findings/symptom/read.hpp"
@@ -431,7 +432,12 @@ std::optional<RepairSheet> repair_sheet(const stores::captures::Captures& store,
                                         std::optional<std::string_view> shop,
                                         const knowledge::quirks::ProfileLibrary& models,
                                         const text::Locale& locale) {
-  const UnitCaptures captures = gather(store, uid);
+  UnitCaptures captures = gather(store, uid);
+  // Its findings read as its model's quirks say, as the report pane reads them.
+  for (auto& report : captures.reports) {
+    const auto quirks = knowledge::quirks::known_quirks(report, models, locale);
+    report = knowledge::quirks::as_known(std::move(report), quirks, locale);
+  }
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
   auto sheet = build(captures, shop, ms > 0 ? static_cast<std::uint64_t>(ms) : 0, locale);

@@ -13,6 +13,7 @@
 #include "veltrix/findings/snapshot/take_snapshot.hpp"
 #include "veltrix/findings/snapshot/values.hpp"
 #include "veltrix/findings/symptom/read.hpp"
+#include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/text/message.hpp"
 
 namespace veltrix::tasks::scan {
@@ -229,7 +230,10 @@ Result<ScanReport, RdmError> scan_within(rdm::Controller& controller, const Scan
       complaint = stores::captures::current_complaint(store->notes(fixture.uid));
     }
     if (complaint && !complaint->empty()) {
-      fixture.complaint = findings::symptom::read(fixture.snapshot, report.line_findings, *complaint, locale);
+      const auto quirks = knowledge::quirks::known_quirks(fixture.snapshot, line.models, locale);
+      fixture.complaint =
+          findings::symptom::read(knowledge::quirks::as_known(fixture.snapshot, quirks, locale),
+                                  report.line_findings, *complaint, locale);
     }
   }
   return report;

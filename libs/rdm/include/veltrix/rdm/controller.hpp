@@ -26,6 +26,7 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/rdm/cancel_flags.hpp"
 #include "veltrix/rdm/clock.hpp"
+#include "veltrix/rdm/collected_status.hpp"
 #include "veltrix/rdm/discovery.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/rdm_error.hpp"
@@ -169,6 +170,9 @@ class Controller {
   bool from_table() const { return from_table_; }
   void set_from_table(bool value) { from_table_ = value; }
 
+  // --- what the units of the line have reported and still hold
+  CollectedStatus& collected_status() { return collected_status_; }
+
  private:
   // Ends the hold when its time has come, through stop_dmx (for the refused
   // paths of request_matching).
@@ -201,6 +205,7 @@ class Controller {
   std::vector<Unresolved> unresolved_;
   std::map<Uid, MuteReply> mute_replies_;
   bool from_table_ = false;
+  CollectedStatus collected_status_;
 };
 
 }  // namespace veltrix::rdm

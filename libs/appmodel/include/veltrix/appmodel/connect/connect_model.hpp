@@ -131,8 +131,10 @@ class ConnectModel final : public QObject {
   QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
                             bool simulated, AppModel::Guard guard);
   void clear_opening_port(const std::optional<std::string>& port);
-  // The calls disconnect leaves running on a line's client; a connect on the
-  // same port awaits them (a tty is opened only once).
+  // Per port, the barrier disconnect leaves: it finishes once the port's old
+  // client is gone (whatever still ran on it has ended) or the release limit
+  // has passed. A connect on the same port awaits it (a tty is opened only
+  // once).
   std::map<std::string, QFuture<void>> port_drains_;
   bool show_connect_{false};
   std::optional<std::string> connect_error_;

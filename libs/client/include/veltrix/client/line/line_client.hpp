@@ -55,6 +55,7 @@
 // Everything else fails with ClientError.
 
 #include <QtCore/QFuture>
+#include <QtCore/QPromise>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,7 +79,16 @@ namespace veltrix::client {
 
 class LineClient {
  public:
-  virtual ~LineClient() = default;
+  LineClient();
+  // Finishes gone().
+  virtual ~LineClient();
+  LineClient(const LineClient&) = delete;
+  LineClient& operator=(const LineClient&) = delete;
+
+  // Finishes once this client is destroyed: its executor has ended its last
+  // job and its line is closed (a widget's port free for another opening).
+  // From any thread.
+  QFuture<void> gone() const { return gone_.future(); }
 
   // --- at once
   virtual void stop_discovery() = 0;
@@ -330,6 +340,9 @@ class LineClient {
 
   // The line's snapshot cache (a rig's lines share one).
   virtual const std::shared_ptr<SnapshotCache>& snapshots() const = 0;
+
+ private:
+  QPromise<void> gone_;
 };
 
 }  // namespace veltrix::client

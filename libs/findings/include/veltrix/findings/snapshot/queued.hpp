@@ -37,6 +37,8 @@ const json::Codec& json_codec(const QueuedEntry*);
 struct Queue {
   std::vector<QueuedEntry> queued;
   std::vector<StatusEntry> status;
+  // The status messages as they came, one for each entry of `status`.
+  std::vector<rdm::pid::status::StatusMessage> status_messages;
 };
 
 // Asks the root QUEUED_MESSAGE (status type advisory) while the unit says

@@ -1,0 +1,11 @@
+#include "veltrix/client/line/line_client.hpp"
+
+namespace veltrix::client {
+
+LineClient::LineClient() { gone_.start(); }
+
+// Runs after the derived client's members are gone, so whoever waits on
+// gone() finds the line closed.
+LineClient::~LineClient() { gone_.finish(); }
+
+}  // namespace veltrix::client
