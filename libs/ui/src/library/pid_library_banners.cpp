@@ -11,6 +11,7 @@
 #include "veltrix/ui/library/library_banner_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -19,10 +20,7 @@ QPushButton* quiet_button(const QString& title, const char* name, QWidget* paren
   auto* button = new QPushButton(title, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setFlat(true);
-  use_secondary_text(button);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, secondary_text(palette));
-  button->setPalette(palette);
+  use_secondary_text(button, QPalette::ButtonText);
   return button;
 }
 

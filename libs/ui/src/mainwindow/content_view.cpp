@@ -39,6 +39,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
+#include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
@@ -110,9 +111,17 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
-  const int total = width() > 0 ? width() : window_table().front().default_size.width();
-  splitter_->setSizes({260, std::max(1, total - 260)});
   setCentralWidget(splitter_);
+  // The fixture list ideally 260 wide at the text size, so that names and
+  // the status line keep their room as the text grows, yet never more than
+  // two fifths of the window while that is over 260: the detail keeps the most.
+  follow_text_scale(sidebar_, [this](double scale) {
+    const int total = splitter_->width() > 0 ? splitter_->width()
+                      : width() > 0           ? width()
+                                              : window_table().front().default_size.width();
+    const int side = sidebar_width(scale, total);
+    splitter_->setSizes({side, std::max(1, total - side)});
+  });
 
   toolbar_ = addToolBar(tr("Toolbar"));
   toolbar_->setObjectName(QStringLiteral("toolbar"));

@@ -39,6 +39,12 @@ StatusDot status_dot(const appmodel::Connection& connection) {
   }
 }
 
+int sidebar_width(double scale, int total) {
+  constexpr int kIdeal = 260;
+  const int wanted = static_cast<int>(std::lround(kIdeal * scale));
+  return std::min(wanted, std::max(kIdeal, total * 2 / 5));
+}
+
 bool shows_spinner(bool busy, bool discovering) { return busy && !discovering; }
 
 QString discovery_progress_text(const appmodel::DiscoverProgress& progress,

@@ -33,6 +33,7 @@
 #include "veltrix/ui/rig/rig_filter_bar.hpp"
 #include "veltrix/ui/rig/rig_row_delegate.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
+#include "veltrix/ui/shell/elided_label.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -212,7 +213,13 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   status_dot_->setObjectName(QStringLiteral("statusDot"));
   status_dot_->setFixedSize(8, 8);
   status->addWidget(status_dot_);
-  status_label_ = caption_label(QStringLiteral("statusLabel"), footer);
+  // One line, ending in an ellipsis where the column cannot hold it (its
+  // tooltip says it whole).
+  status_label_ = new ElidedLabel(footer);
+  status_label_->setObjectName(QStringLiteral("statusLabel"));
+  status_label_->setTextFormat(Qt::PlainText);
+  scale_font(status_label_, ScaledFont{TextStyle::Caption});
+  use_secondary_text(status_label_);
   status_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status_label_->setMinimumWidth(40);
   status->addWidget(status_label_, 1);

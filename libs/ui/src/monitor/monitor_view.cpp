@@ -1,6 +1,5 @@
 #include "veltrix/ui/monitor/monitor_view.hpp"
 
-#include <QtGui/QPainter>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -14,6 +13,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -28,6 +28,8 @@
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/runs/load_report_section.hpp"
+#include "veltrix/ui/shell/elided_label.hpp"
+#include "veltrix/ui/shell/flow_row.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
@@ -56,21 +58,8 @@ QProgressBar* small_spinner(QWidget* parent) {
   return spinner;
 }
 
-// The session's status line: cut short with an ellipsis where the bar has
-// no room for all of it (its whole text stays its text and its tooltip).
-class MonitorStatusLine final : public QLabel {
- public:
-  using QLabel::QLabel;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    const QRect area = contentsRect();
-    painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-  }
-};
+constexpr int kScopeWidth = 200;
+constexpr int kEveryWidth = 130;
 
 }  // namespace
 
@@ -80,13 +69,15 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* bar = new QHBoxLayout;
+  // The controls carry on onto a further line where the pane is too narrow
+  // for them at the text size, so none is cut; the status fills its line.
+  auto* controls = new QWidget(this);
+  controls->setObjectName(QStringLiteral("monitorControls"));
+  auto* bar = new FlowRow(controls);
   bar->setContentsMargins(10, 10, 10, 10);
-  bar->setSpacing(8);
-  auto* scopes = new QWidget(this);
+  auto* scopes = new QWidget(controls);
   scopes->setAccessibleName(tr("Watch"));
   scopes->setToolTip(tr("This fixture polls its sensors closely; the whole line polls every fixture for who stops answering"));
-  scopes->setFixedWidth(200);
   auto* scope_row = new QHBoxLayout(scopes);
   scope_row->setContentsMargins(0, 0, 0, 0);
   scope_row->setSpacing(0);
@@ -104,30 +95,43 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   this_fixture_->setChecked(true);
   connect(this_fixture_, &QToolButton::clicked, this, [this] { set_scope(MonitorScope::Fixture); });
   connect(whole_line_, &QToolButton::clicked, this, [this] { set_scope(MonitorScope::Line); });
-  bar->addWidget(scopes);
+  bar->add(scopes);
 
-  auto* every_label = new QLabel(tr("Every"), this);
-  every_ = new QComboBox(this);
+  auto* every = new QWidget(controls);
+  auto* every_row = new QHBoxLayout(every);
+  every_row->setContentsMargins(0, 0, 0, 0);
+  every_row->setSpacing(8);
+  auto* every_label = new QLabel(tr("Every"), every);
+  every_ = new QComboBox(every);
   every_->setAccessibleName(tr("Every"));
-  every_->setFixedWidth(130);
   for (int seconds : {1, 2, 5, 15}) every_->addItem(tr("%1 s").arg(seconds), seconds);
   every_->setCurrentIndex(1);
   every_label->setBuddy(every_);
   connect(every_, &QComboBox::activated, this,
           [this](int index) { interval_ = std::chrono::seconds(every_->itemData(index).toInt()); });
-  bar->addWidget(every_label);
-  bar->addWidget(every_);
+  every_row->addWidget(every_label);
+  every_row->addWidget(every_);
+  bar->add(every);
+  // The picker 200 wide and the interval 130, at the text size.
+  follow_text_scale(controls, [scopes, this](double scale) {
+    scopes->setFixedWidth(static_cast<int>(std::lround(kScopeWidth * scale)));
+    every_->setFixedWidth(static_cast<int>(std::lround(kEveryWidth * scale)));
+  });
 
-  sensors_too_ = new QCheckBox(tr("Sensors too"), this);
+  sensors_too_ = new QCheckBox(tr("Sensors too"), controls);
   sensors_too_->setToolTip(
       tr("Also read every fixture's sensors on each round — slower, so a brief drop-out may be missed"));
   connect(sensors_too_, &QCheckBox::toggled, this, [this](bool on) { line_sensors_ = on; });
-  bar->addWidget(sensors_too_);
+  bar->add(sensors_too_);
 
+  auto* runs = new QWidget(controls);
+  auto* run_row = new QHBoxLayout(runs);
+  run_row->setContentsMargins(0, 0, 0, 0);
+  run_row->setSpacing(8);
   const QColor text = palette().color(QPalette::ButtonText);
-  stop_ = run_button(tr("Stop"), QStringLiteral("stop.fill"), system_red(palette()), this);
-  start_ = run_button(tr("Start"), QStringLiteral("play.fill"), text, this);
-  load_ = run_button(tr("Put Under Load…"), QStringLiteral("bolt.fill"), text, this);
+  stop_ = run_button(tr("Stop"), QStringLiteral("stop.fill"), system_red(palette()), runs);
+  start_ = run_button(tr("Start"), QStringLiteral("play.fill"), text, runs);
+  load_ = run_button(tr("Put Under Load…"), QStringLiteral("bolt.fill"), text, runs);
   connect(stop_, &QPushButton::clicked, this, [this] { model_.monitor_model().stop_monitor(); });
   connect(start_, &QPushButton::clicked, this, [this] {
     if (scope_ == MonitorScope::Line)
@@ -141,22 +145,30 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
     else
       model_.monitor_model().load_test();
   });
-  bar->addWidget(start_);
-  bar->addWidget(stop_);
-  bar->addWidget(load_);
+  run_row->addWidget(start_);
+  run_row->addWidget(stop_);
+  run_row->addWidget(load_);
+  bar->add(runs);
 
-  agent_note_ = new QLabel(this);
+  agent_note_ = new QLabel(controls);
   use_secondary_text(agent_note_);
-  bar->addWidget(agent_note_);
-  status_ = new MonitorStatusLine(this);
+  bar->add(agent_note_);
+
+  auto* status = new QWidget(controls);
+  status->setObjectName(QStringLiteral("monitorStatus"));
+  auto* status_row = new QHBoxLayout(status);
+  status_row->setContentsMargins(0, 0, 0, 0);
+  status_row->setSpacing(8);
+  // Cut short with an ellipsis where its line has no room for all of it
+  // (its whole text stays its text and its tooltip).
+  status_ = new ElidedLabel(status);
   scale_font(status_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   status_->setTextFormat(Qt::PlainText);
-  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   use_secondary_text(status_);
-  bar->addWidget(status_, 1);
-  spinner_ = small_spinner(this);
-  bar->addWidget(spinner_);
-  summary_ = new QPushButton(tr("Summary…"), this);
+  status_row->addWidget(status_, 1);
+  spinner_ = small_spinner(status);
+  status_row->addWidget(spinner_);
+  summary_ = new QPushButton(tr("Summary…"), status);
   connect(summary_, &QPushButton::clicked, this, [this] {
     const auto line = model_.monitor_model().line_monitor();
     if (line && line->summary() && monitor_content(true, scope_, state() != nullptr) == MonitorContent::LineBody)
@@ -164,8 +176,8 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
     else
       show_summary();
   });
-  bar->addWidget(summary_);
-  auto* help = new QToolButton(this);
+  status_row->addWidget(summary_);
+  auto* help = new QToolButton(status);
   help->setAutoRaise(true);
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), text));
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
@@ -173,8 +185,9 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   connect(help, &QToolButton::clicked, this, [this] {
     if (open_help_) open_help_(scope_ == MonitorScope::Line ? QStringLiteral("monitor-line") : QStringLiteral("monitor"));
   });
-  bar->addWidget(help);
-  layout->addLayout(bar);
+  status_row->addWidget(help);
+  bar->add(status, true);
+  layout->addWidget(controls);
   layout->addWidget(divider(this));
 
   body_ = new QStackedWidget(this);

@@ -62,15 +62,14 @@ MetadataButton::MetadataButton(findings::snapshot::ParamInfo param, QWidget* par
   row->setContentsMargins(4, 0, 4, 0);
   const MetadataForm form = metadata_form(param_);
   if (form.kind == MetadataForm::Button) {
-    // Pixel fonts, unscaled, like the rest of the table's fixed rows.
-    button_ = link_button(form.title, this, ScaledFont{TextStyle::Body}, false);
+    button_ = link_button(form.title, this, ScaledFont{TextStyle::Body});
     button_->setObjectName(QStringLiteral("metadataButton"));
     connect(button_, &QPushButton::clicked, this, &MetadataButton::toggle);
     row->addWidget(button_, 0, Qt::AlignLeading | Qt::AlignVCenter);
   } else if (form.kind == MetadataForm::Text) {
     auto* version = new QLabel(form.title, this);
     version->setTextFormat(Qt::PlainText);
-    version->setFont(ScaledFont{TextStyle::Body}.font(1.0));
+    scale_font(version, ScaledFont{TextStyle::Body});
     use_secondary_text(version);
     version->setObjectName(QStringLiteral("metadataVersion"));
     row->addWidget(version, 0, Qt::AlignLeading | Qt::AlignVCenter);

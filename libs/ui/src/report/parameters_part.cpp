@@ -32,19 +32,18 @@ QWidget* value_widget(const ValueCell& value, QWidget* parent) {
   auto* row = new QHBoxLayout(cell);
   row->setContentsMargins(4, 0, 4, 0);
   row->setSpacing(0);
-  auto add = [&](const QString& text, const QFont& font, bool secondary, const char* name) {
+  auto add = [&](const QString& text, ScaledFont font, bool secondary, const char* name) {
     auto* label = new QLabel(cell);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setFont(font);
+    scale_font(label, font);
     if (secondary) use_secondary_text(label);
     row->addWidget(label, 0, Qt::AlignVCenter);
   };
-  const QFont mono = ScaledFont{TextStyle::Body, std::nullopt, true}.font(1.0);
+  const ScaledFont mono{TextStyle::Body, std::nullopt, true};
   if (value.words) {
-    add(*value.words + QStringLiteral("  "), ScaledFont{TextStyle::Body}.font(1.0), false,
-        "valueWords");
+    add(*value.words + QStringLiteral("  "), ScaledFont{TextStyle::Body}, false, "valueWords");
     if (!value.hex.isEmpty()) add(value.hex, mono, true, "valueHex");
   } else if (!value.hex.isEmpty()) {
     add(value.hex, mono, false, "valueHex");
@@ -119,6 +118,9 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
 }
 
 void ParametersPart::fit_columns(double scale) {
+  rows_->set_text_scale(scale);
+  fix_scaled_table_height(table_);
+  table_->horizontalHeader()->setFixedHeight(fixed_header_height(scale) - 2 * table_->frameWidth());
   auto width = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
   table_->setColumnWidth(ParametersTableModel::Pid, width(kPidWidth));
   table_->setColumnWidth(ParametersTableModel::NamedBy, width(kNamedByWidth));
@@ -160,8 +162,6 @@ void ParametersPart::set_inputs(const ReportInputs& inputs) {
     table_->setIndexWidget(rows_->index(r, ParametersTableModel::Metadata),
                            new MetadataButton(param, table_));
   }
-  fix_table_height(table_);
-  table_->horizontalHeader()->setFixedHeight(32 - 2 * table_->frameWidth());
   fit_columns(text_scale_of(this));
 }
 

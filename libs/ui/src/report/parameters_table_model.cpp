@@ -13,14 +13,6 @@
 namespace veltrix::ui {
 namespace {
 
-// Pixel fonts, unscaled: the fixed row height holds them at every text size.
-QFont mono() {
-  return ScaledFont{TextStyle::Body, std::nullopt, true}.font(1.0);
-}
-QFont caption() {
-  return ScaledFont{TextStyle::Caption}.font(1.0);
-}
-
 QString value_spoken(const ValueCell& value) {
   return value.words ? *value.words + QStringLiteral("  ") + value.hex : value.hex;
 }
@@ -34,6 +26,13 @@ void ParametersTableModel::set_parameters(
   beginResetModel();
   parameters_ = std::move(parameters);
   endResetModel();
+}
+
+void ParametersTableModel::set_text_scale(double scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (!parameters_.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
 }
 
 int ParametersTableModel::rowCount(const QModelIndex& parent) const {
@@ -51,13 +50,13 @@ QVariant ParametersTableModel::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case Pid:
       if (role == Qt::DisplayRole) return QString::fromStdString(client::pid_hex(param));
-      if (role == Qt::FontRole) return mono();
+      if (role == Qt::FontRole) return ScaledFont{TextStyle::Body, std::nullopt, true}.font(scale_);
       break;
     case NamedBy: {
       const ui::NamedBy by = named_by(param);
       if (role == Qt::DisplayRole) return by.text;
       if (role == Qt::AccessibleTextRole) return by.spoken;
-      if (role == Qt::FontRole) return caption();
+      if (role == Qt::FontRole) return ScaledFont{TextStyle::Caption}.font(scale_);
       if (role == Qt::ForegroundRole)
         return by.accent ? palette.color(QPalette::Highlight) : secondary_text(palette);
       break;

@@ -1,18 +1,21 @@
 #pragma once
-// How the report's tables behave: pixel fonts at scale 1 (the fixed row
-// height of 26 holds them at every text size), no selection, no sorting, no
-// editing, no wrapping, no row numbers, headers that neither highlight nor
-// take clicks, and a height of their own (26 per row plus 32).
+// How the report's tables behave: their text and headers in the body font
+// at the window's text size, no selection, no sorting, no editing, no
+// wrapping, no row numbers, headers that neither highlight nor take clicks,
+// and a height of their own (26 per row plus 32 at scale 1, rows as tall as
+// the text needs at a larger size: fixed_table.hpp).
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 
 #include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 
 inline void set_up_report_table(QTableView* table) {
-  table->setFont(ScaledFont{TextStyle::Body}.font(1.0));
+  scale_font(table, ScaledFont{TextStyle::Body});
+  scale_font(table->horizontalHeader(), ScaledFont{TextStyle::Body});
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setSortingEnabled(false);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);

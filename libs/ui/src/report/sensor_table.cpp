@@ -27,8 +27,6 @@ SensorTable::SensorTable(std::function<void(const QString&)> open_help, QWidget*
   table_->setModel(rows_);
   set_up_report_table(table_);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
-  table_->verticalHeader()->setMinimumSectionSize(kRowHeight);
   QHeaderView* header = table_->horizontalHeader();
   header->setMinimumSectionSize(kStatusWidth);
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -36,17 +34,25 @@ SensorTable::SensorTable(std::function<void(const QString&)> open_help, QWidget*
   header->setSectionResizeMode(SensorTableModel::Status, QHeaderView::Fixed);
   header->resizeSection(SensorTableModel::Status, kStatusWidth);
   header->setStretchLastSection(true);
-  table_->setFixedHeight(table_height(0));
   column->addWidget(table_);
-  // "Sensor" is at least 170 wide at scale 1, and grows with the text.
+  // "Sensor" is at least 170 wide at scale 1, and grows with the text, as do the rows.
   follow_text_scale(this, [this](double scale) {
     sensor_least_ = static_cast<int>(std::lround(kSensorWidth * scale));
+    fit_height(scale);
     fit_sensor_column();
   });
   notes_ = new QVBoxLayout;
   notes_->setContentsMargins(0, 0, 0, 0);
   notes_->setSpacing(4);
   column->addLayout(notes_);
+}
+
+void SensorTable::fit_height(double scale) {
+  const int row = fixed_row_height(scale);
+  table_->verticalHeader()->setMinimumSectionSize(row);
+  table_->verticalHeader()->setDefaultSectionSize(row);
+  table_->horizontalHeader()->setFixedHeight(fixed_header_height(scale) - 2 * table_->frameWidth());
+  table_->setFixedHeight(table_height(rows_->rowCount(), scale));
 }
 
 void SensorTable::fit_sensor_column() {
@@ -67,8 +73,7 @@ void SensorTable::set_readings(const std::vector<findings::snapshot::SensorReadi
       notes_shown_ && std::equal(readings.begin(), readings.end(), before.begin(), before.end(),
                                  [](const auto& a, const auto& b) { return a.name == b.name && a.notes == b.notes; });
   if (!rows_->set_readings(readings, where)) return;
-  table_->horizontalHeader()->setFixedHeight(32 - 2 * table_->frameWidth());
-  table_->setFixedHeight(table_height(static_cast<int>(readings.size())));
+  fit_height(text_scale_of(this));
   if (names != names_ || sensor_fitted_ < 0) {
     names_ = std::move(names);
     fit_sensor_column();

@@ -45,28 +45,33 @@ std::optional<QString> uid_of(const appmodel::AppModel& model) {
   return state ? std::optional(text_of(state->uid)) : std::nullopt;
 }
 
-// A symbol at the height of `font`'s text, spoken as `spoken` (empty: hidden).
-SymbolImage* mark(const QString& symbol, const QColor& colour, TextStyle style, const QString& spoken, QWidget* parent) {
+// A symbol at the height of `font`'s text, spoken as `spoken` (empty: hidden),
+// in a box at least `least_width` wide.
+SymbolImage* mark(const QString& symbol, const QColor& colour, TextStyle style, const QString& spoken, QWidget* parent,
+                  int least_width = 0) {
   auto* image = new SymbolImage(symbol, colour, 16, parent);
-  image->follow_line_of(ScaledFont{style});
+  image->follow_line_of(ScaledFont{style}, least_width);
   image->setAccessibleName(spoken);
   return image;
 }
 
+// A rule's outcome in the body text's height, its box 16 wide at least and
+// as wide as the symbol drawn at the text size (never cut at its edges).
 SymbolImage* outcome_mark(Outcome outcome, QWidget* parent) {
+  constexpr int kBox = 16;
   const QPalette& palette = parent->palette();
   switch (outcome) {
     case Outcome::Passed:
       return mark(QStringLiteral("checkmark.circle.fill"), severity_colour(SeverityColour::PassMark, palette),
-                  TextStyle::Body, BehaviourSheet::tr("Passed"), parent);
+                  TextStyle::Body, BehaviourSheet::tr("Passed"), parent, kBox);
     case Outcome::Failed:
       return mark(QStringLiteral("xmark.circle.fill"), severity_colour(SeverityColour::FaultMark, palette),
-                  TextStyle::Body, BehaviourSheet::tr("Failed"), parent);
+                  TextStyle::Body, BehaviourSheet::tr("Failed"), parent, kBox);
     case Outcome::Skipped:
       break;
   }
   return mark(QStringLiteral("minus.circle"), secondary_text(palette), TextStyle::Body, BehaviourSheet::tr("Skipped"),
-              parent);
+              parent, kBox);
 }
 
 QWidget* note_row(const KnownCheck& note, QWidget* parent) {
@@ -97,9 +102,7 @@ QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBeh
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
-  SymbolImage* symbol = outcome_mark(check.outcome, row);
-  symbol->setFixedWidth(16);
-  line->addWidget(symbol, 0, Qt::AlignTop);
+  line->addWidget(outcome_mark(check.outcome, row), 0, Qt::AlignTop);
   auto* words = new QWidget(row);
   QVBoxLayout* column = stack_in(words, 2);
   auto* title = new QHBoxLayout;

@@ -90,6 +90,7 @@ SweepSheet::SweepSheet(appmodel::AppModel& model, std::function<void(const QStri
   build_results();
   walk_ = new ChannelWalkView(model_, std::move(open_help), this);
   body()->addWidget(walk_);
+  walk_keys_.emplace(this, walk_);
 
   for (auto signal :
        {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed,
@@ -300,6 +301,22 @@ void SweepSheet::refresh() {
   }
   if (sweep.phase == Phase::Done) refresh_results(sweep);
   adjustSize();
+
+  // The walk coming in takes the keyboard to its first control, and keeps
+  // it there step by step; as it leaves, the keyboard goes back to the
+  // sheet's own first control (Stop, Done).
+  const bool walk_came = walking && !walk_shown_;
+  const bool walk_went = !walking && walk_shown_;
+  walk_shown_ = walking;
+  if (walking)
+    walk_keys_->place(walk_came);
+  else if (walk_went && isVisible())
+    focus_first();
+}
+
+void SweepSheet::showEvent(QShowEvent* event) {
+  SheetFrame::showEvent(event);
+  if (walk_shown_) walk_keys_->place(true);
 }
 
 void SweepSheet::refresh_setup(const SweepState& sweep) {
@@ -330,6 +347,15 @@ void SweepSheet::refresh_setup(const SweepState& sweep) {
   error_text_->setText(sweep.error ? text_of(*sweep.error) : QString());
   error_->setVisible(sweep.error.has_value());
   sweep_->setEnabled(sweep.personalities && !sweep.picked.empty() && !model_.busy());
+  // The sheet opens while the modes are read, Sweep still off: once it can
+  // sweep, the keyboard goes to Sweep (Return sweeps), unless the
+  // technician has put it on a choice of the setup meanwhile.
+  const bool ready = sweep_->isEnabled();
+  if (ready && !sweep_ready_ && isVisible()) {
+    QWidget* now = focusWidget();
+    if (!now || !now->isVisibleTo(this) || !setup_->isAncestorOf(now)) focus_first();
+  }
+  sweep_ready_ = ready;
 }
 
 void SweepSheet::refresh_modes(const SweepState& sweep) {

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/share/capture_texts.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
 
 namespace veltrix::ui {
 
@@ -45,9 +46,7 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
   auto* dismiss = new QPushButton(tr("Dismiss"), strip);
   dismiss->setObjectName(QStringLiteral("pidCaptureDismiss"));
   dismiss->setFlat(true);
-  QPalette quiet = dismiss->palette();
-  quiet.setColor(QPalette::ButtonText, secondary_text(quiet));
-  dismiss->setPalette(quiet);
+  use_secondary_text(dismiss, QPalette::ButtonText);
   // The strip's own style sheet keeps the window's font from its buttons:
   // they take the body text at the window's scale themselves.
   for (QPushButton* button : {export_, propose, dismiss}) {

@@ -6,6 +6,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
@@ -15,7 +17,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "report/icu_locale.hpp"
@@ -28,6 +32,7 @@
 #include "veltrix/ui/share/wire_log_texts.hpp"
 #include "veltrix/ui/share/wire_rows.hpp"
 #include "veltrix/ui/share/wire_rows_model.hpp"
+#include "veltrix/ui/shell/flow_row.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/sheet_formats.hpp"
@@ -37,6 +42,8 @@
 
 namespace veltrix::ui {
 namespace {
+
+constexpr int kWireIdealWidth = 980;
 
 using LogSource = appmodel::WireLogState::Source;
 using state::wire::WireView;
@@ -105,6 +112,14 @@ WireLogWindow::WireLogWindow(appmodel::AppModel& model,
       had_log_(model.wire_log_model().wire_log().has_value()) {
   setObjectName(QStringLiteral("wire-log"));
   setMinimumSize(860, 560);
+  // Ideally 980 wide at the text size, within the screen, so that the
+  // table's columns keep their room as the text grows.
+  follow_text_scale(this, [this](double scale) {
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int room = on ? on->availableGeometry().width() : kWireIdealWidth;
+    const int wanted = std::min(static_cast<int>(std::lround(kWireIdealWidth * scale)), room);
+    if (wanted != width()) resize(std::max(wanted, minimumWidth()), height());
+  });
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(20, 20, 20, 20);
   root->setSpacing(12);
@@ -200,20 +215,28 @@ QWidget* WireLogWindow::build_page() {
 
   auto* tally = new QVBoxLayout;
   tally->setSpacing(4);
-  auto* counts = new QHBoxLayout;
+  // The counts, then the filter at the far end; where the window is too
+  // narrow for both at the text size, the filter goes under the counts.
+  auto* tally_row = new QWidget(page_);
+  tally_row->setObjectName(QStringLiteral("wireTallyRow"));
+  auto* tally_flow = new FlowRow(tally_row, 14, 4);
+  auto* count_group = new QWidget(tally_row);
+  auto* counts = new QHBoxLayout(count_group);
+  counts->setContentsMargins(0, 0, 0, 0);
   counts->setSpacing(14);
   const ScaledFont callout{TextStyle::Callout, std::nullopt, false, true};
-  exchanges_ = plain_label(QString(), callout, page_);
-  unanswered_ = plain_label(QString(), callout, page_);
-  late_ = plain_label(QString(), callout, page_);
-  errors_ = plain_label(QString(), callout, page_);
+  exchanges_ = plain_label(QString(), callout, count_group);
+  unanswered_ = plain_label(QString(), callout, count_group);
+  late_ = plain_label(QString(), callout, count_group);
+  errors_ = plain_label(QString(), callout, count_group);
   exchanges_->setObjectName(QStringLiteral("wireExchanges"));
   unanswered_->setObjectName(QStringLiteral("wireUnanswered"));
   late_->setObjectName(QStringLiteral("wireLate"));
   errors_->setObjectName(QStringLiteral("wireErrors"));
   for (QLabel* count : {exchanges_, unanswered_, late_, errors_}) counts->addWidget(count);
   counts->addStretch(1);
-  notable_ = new QCheckBox(tr("Only what's worth a look"), page_);
+  tally_flow->add(count_group, true);
+  notable_ = new QCheckBox(tr("Only what's worth a look"), tally_row);
   notable_->setObjectName(QStringLiteral("wireNotableOnly"));
   connect(notable_, &QCheckBox::toggled, this, [this](bool on) {
     if (!model_.wire_log_model().wire_log() ||
@@ -222,8 +245,8 @@ QWidget* WireLogWindow::build_page() {
     model_.wire_log_model().show_wire_log_page(
         wire_filter_offset(model_.wire_log_model().wire_log()->source), on);
   });
-  counts->addWidget(notable_);
-  tally->addLayout(counts);
+  tally_flow->add(notable_);
+  tally->addWidget(tally_row);
   dropped_ = caption(QStringLiteral("wireDropped"), page_, true);
   tally->addWidget(dropped_);
   column->addLayout(tally);
@@ -271,12 +294,14 @@ QWidget* WireLogWindow::build_page() {
   table_->setWordWrap(false);
   table_->setMinimumHeight(240);
   table_->horizontalHeader()->setStretchLastSection(true);
+  // The headers in the body text at the window's size (a header takes no
+  // font from its table where the desktop gives headers one of their own).
+  scale_font(table_->horizontalHeader(), ScaledFont{TextStyle::Body});
   follow_text_scale(table_, [this](double scale) {
     rows_->set_text_scale(scale);
-    static const int widths[] = {40, 72, 64, 230, 210, 260};
-    for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
-      table_->setColumnWidth(column, static_cast<int>(widths[column] * scale + 0.5));
+    fit_columns();
   });
+  table_->viewport()->installEventFilter(this);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &WireLogWindow::selection_picked);
   column->addWidget(table_, 1);
   column->addWidget(build_detail());
@@ -347,6 +372,18 @@ QWidget* WireLogWindow::build_buttons() {
           [this] { model_.wire_log_model().export_wire_log(); });
   row->addWidget(export_);
   return bar;
+}
+
+void WireLogWindow::fit_columns() {
+  const auto widths = wire_column_widths(text_scale_of(table_), table_->viewport()->width());
+  for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
+    if (table_->columnWidth(column) != widths[static_cast<std::size_t>(column)])
+      table_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+}
+
+bool WireLogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+  return QWidget::eventFilter(watched, event);
 }
 
 void WireLogWindow::follow_tick() {

@@ -5,11 +5,34 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+#include <cmath>
 
 #include "veltrix/ui/share/wire_rows.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 
 namespace veltrix::ui {
+
+std::array<int, 6> wire_column_widths(double scale, int room) {
+  struct Range {
+    int least, ideal;
+  };
+  constexpr Range kRanges[] = {{40, 40}, {72, 72}, {64, 64}, {180, 230}, {90, 210}, {200, 260}};
+  const auto at_scale = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
+  int least = 0, ideal = 0;
+  for (const Range& range : kRanges) {
+    least += at_scale(range.least);
+    ideal += at_scale(range.ideal);
+  }
+  // How far from the least toward the ideal the room reaches: 0 to 1.
+  const double reach =
+      room >= ideal ? 1.0 : room <= least ? 0.0 : static_cast<double>(room - least) / static_cast<double>(ideal - least);
+  std::array<int, 6> widths{};
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    const int low = at_scale(kRanges[column].least), high = at_scale(kRanges[column].ideal);
+    widths[column] = low + static_cast<int>(std::floor((high - low) * reach));
+  }
+  return widths;
+}
 
 void WireRowsModel::set_rows(std::vector<state::wire::WireRow> rows) {
   beginResetModel();

@@ -12,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
 #include <filesystem>
 
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -28,9 +29,12 @@
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
+#include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/shell/elided_label.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 #include "view_fixture.hpp"
 
 namespace veltrix::ui {
@@ -234,6 +238,36 @@ TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
   EXPECT_EQ(placeholder->title(), QStringLiteral("Select a fixture"));
   model.set_connection(Connection::waiting("DMX USB PRO"));
   EXPECT_EQ(placeholder->title(), QStringLiteral("Not connected"));
+}
+
+// At the largest text size the fixture list takes the width its text asks
+// for, within two fifths of a window wide enough for the detail's controls
+// at that size, and a status line longer than the list ends in an ellipsis
+// rather than mid-letter (its tooltip says it whole).
+TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnEllipsis) {
+  view->resize(1800, 760);
+  QCoreApplication::processEvents();
+  auto* columns = find_named<QSplitter>(view.get(), QStringLiteral("columns"));
+  ASSERT_NE(columns, nullptr);
+  services.settings->set(kTextScaleKey, 1.0);
+  view->findChild<TextSizeRoot*>()->refresh();
+  EXPECT_EQ(columns->sizes().front(), 260);
+  services.settings->set(kTextScaleKey, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();  // as the View menu's Bigger does
+  QCoreApplication::processEvents();
+  EXPECT_EQ(columns->sizes().front(), sidebar_width(2.0, columns->width()));
+  EXPECT_EQ(columns->sizes().front(), 520);
+
+  model.set_connection(Connection::connected(
+      "Simulator · a description far longer than any fixture list is wide at this size"));
+  QCoreApplication::processEvents();
+  auto* status = find_named<ElidedLabel>(view.get(), QStringLiteral("statusLabel"));
+  ASSERT_NE(status, nullptr);
+  const QString shown = status->shown_text();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+  EXPECT_TRUE(status->text().startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+  EXPECT_EQ(status->toolTip(), status->text());
 }
 
 TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {

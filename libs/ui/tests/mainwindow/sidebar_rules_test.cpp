@@ -24,6 +24,21 @@ TEST(SidebarRules, SectionsAndTheLineRow) {
   }
 }
 
+// The list grows with the text, up to two fifths of the columns; a narrow
+// window keeps the ideal 260 rather than squeezing it further.
+TEST(SidebarRules, WidthFollowsTheTextScaleWithinTwoFifths) {
+  struct Row {
+    double scale;
+    int total, expected;
+  };
+  const Row rows[] = {{1.0, 1100, 260}, {0.85, 1100, 221}, {1.5, 1100, 390}, {2.0, 1100, 440},
+                      {2.0, 1600, 520}, {2.0, 500, 260},   {1.0, 500, 260}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.scale << " in " << row.total);
+    EXPECT_EQ(sidebar_width(row.scale, row.total), row.expected);
+  }
+}
+
 TEST(SidebarRules, EmptyStateOnlyOnAnIdleConnectedEmptyLine) {
   EXPECT_TRUE(shows_empty_state(Connection::connected("Simulator"), 0, 0, 0, false));
   EXPECT_FALSE(shows_empty_state(Connection::connected("Simulator"), 0, 0, 0, true));

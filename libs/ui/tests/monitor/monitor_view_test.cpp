@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -22,6 +23,7 @@
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace monitor_view_test {
@@ -75,6 +77,38 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
   EXPECT_EQ(view.sensors()->table()->model()->rowCount(), 2);
   EXPECT_EQ(view.sensors()->charted(), 1) << "no choice: the first of the worst";
   EXPECT_TRUE(view.status()->text().startsWith("0 polls · since "));
+}
+
+// However narrow the pane at the largest text size, the controls carry on
+// onto further lines rather than cut one: each shows whole inside the bar,
+// the pickers at their widths times the scale, and the polls status whole
+// on the line it lands on.
+TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
+  services.settings->set(kTextScaleKey, 2.0);
+  TextSizeRoot root(*services.settings);
+  model.monitor_model().set_monitor(unit_session(kUnit));
+  auto* controls = view.findChild<QWidget*>("monitorControls");
+  ASSERT_TRUE(controls);
+  EXPECT_EQ(view.interval_picker()->width(), 260);
+  for (const int width : {1000, 660, 480}) {
+    SCOPED_TRACE(width);
+    view.resize(width, 700);
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (QWidget* part : controls->findChildren<QWidget*>()) {
+      if (!part->isVisibleTo(controls) || !(qobject_cast<QAbstractButton*>(part) || qobject_cast<QComboBox*>(part)))
+        continue;
+      ++shown;
+      const QRect at(part->mapTo(controls, QPoint(0, 0)), part->size());
+      EXPECT_TRUE(controls->rect().contains(at)) << part->metaObject()->className() << " " << part->accessibleName().toStdString();
+      EXPECT_GE(part->width(), part->sizeHint().width()) << part->metaObject()->className();
+    }
+    EXPECT_GE(shown, 6) << "the scopes, the interval, Stop, Put Under Load…, help";
+    QLabel* status = view.status();
+    ASSERT_TRUE(status->text().startsWith("0 polls · since "));
+    EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
+    EXPECT_TRUE(controls->rect().contains(QRect(status->mapTo(controls, QPoint(0, 0)), status->size())));
+  }
 }
 
 TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {

@@ -9,6 +9,10 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableView>
+#include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
 
 #include "report_records.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
@@ -19,6 +23,9 @@
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/shell/fixed_table.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace report_part_two_view_test {
@@ -277,6 +284,55 @@ TEST_F(ReportLowerSectionsTest, ParametersTableRowsAndMetadataPopover) {
   auto* none = qobject_cast<MetadataButton*>(
       table->indexWidget(part->rows()->index(1, ParametersTableModel::Metadata)));
   EXPECT_EQ(none->button(), nullptr);
+}
+
+// The report's tables follow the text size like its other texts: at 2.0
+// the cells, the headers and the value cells read at the scaled body, the
+// rows are tall enough for that text and all of them show without
+// scrolling; back at actual size the rows are 26 again.
+TEST_F(ReportLowerSectionsTest, TheTablesFollowTheTextSize) {
+  auto s = minimal_snapshot();
+  s.sensors = {report_test::sensor(1, "Head temperature", "°C", 40), report_test::sensor(2, "Mains", "V", 230)};
+  findings::snapshot::ParamInfo standard;
+  standard.pid = 0x0060;
+  standard.value_hex = "00 01";
+  s.parameters = {standard};
+  show(inputs_of(s));
+  view.parameters()->disclosure()->click();
+  QApplication::processEvents();
+
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set(kTextScaleKey, 2.0);
+  TextSizeRoot root(settings);
+  QApplication::processEvents();
+  const int body = QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize();
+  const int line = QFontMetrics(ScaledFont{TextStyle::Body}.font(2.0)).height();
+  QTableView* sensors = view.sensor_table()->table();
+  QTableView* parameters = view.parameters()->table();
+  for (QTableView* table : {sensors, parameters}) {
+    SCOPED_TRACE(table->objectName().toStdString());
+    EXPECT_EQ(QFontInfo(table->font()).pixelSize(), body);
+    EXPECT_EQ(QFontInfo(table->horizontalHeader()->font()).pixelSize(), body);
+    EXPECT_GE(table->rowHeight(0), line);
+    EXPECT_GE(table->horizontalHeader()->height(), line);
+    EXPECT_EQ(table->height(), fixed_table_height(table->model()->rowCount(), 2.0));
+    EXPECT_EQ(table->verticalScrollBar()->maximum(), 0) << "every row in view";
+  }
+  EXPECT_EQ(QFontInfo(parameters->model()->index(0, ParametersTableModel::Pid).data(Qt::FontRole).value<QFont>())
+                .pixelSize(),
+            body);
+  auto* hex = parameters->indexWidget(view.parameters()->rows()->index(0, ParametersTableModel::Value))
+                  ->findChild<QLabel*>(QStringLiteral("valueHex"));
+  EXPECT_EQ(QFontInfo(hex->font()).pixelSize(), body);
+
+  settings.set(kTextScaleKey, 1.0);
+  root.refresh();
+  QApplication::processEvents();
+  for (QTableView* table : {sensors, parameters}) {
+    EXPECT_EQ(table->rowHeight(0), 26);
+    EXPECT_EQ(table->height(), table->model()->rowCount() * 26 + 32);
+  }
 }
 
 }  // namespace report_part_two_view_test

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -17,6 +18,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace behaviour_sheet_test {
@@ -107,6 +109,31 @@ TEST_F(BehaviourSheetView, RunningThenReportedWithVerdictDetailsAndNotes) {
                 .toStdString());
   click(up()->done_button());
   EXPECT_FALSE(model->library_model().behaviour());
+}
+
+// At the largest text size a rule's mark is drawn whole: a body line high
+// and its box as wide as the symbol, also when the rules come in after the
+// sheet showed (the box had stayed 16 wide and cut the symbol).
+TEST_F(BehaviourSheetView, RuleMarksAreWholeAtTheLargestTextSize) {
+  env.settings->set(kTextScaleKey, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();  // as the View menu's Bigger does
+  show(std::nullopt);
+  ASSERT_TRUE(up());
+  show(report_of({rule("a", Outcome::Passed), rule("b", Outcome::Failed), rule("c", Outcome::Skipped)}));
+  const int line = QFontMetrics(ScaledFont{TextStyle::Body}.font(2.0)).height();
+  ASSERT_GT(line, 16);
+  int marks = 0;
+  for (QWidget* rule_row : up()->findChildren<QWidget*>(QStringLiteral("behaviourRule"))) {
+    auto* mark = rule_row->findChild<SymbolImage*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(mark);
+    ++marks;
+    SCOPED_TRACE(mark->accessibleName().toStdString());
+
+    EXPECT_EQ(mark->height(), line);
+    EXPECT_GE(mark->width(), mark->pixmap().deviceIndependentSize().width());
+    EXPECT_GE(mark->width(), 16);
+  }
+  EXPECT_EQ(marks, 3);
 }
 
 TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {

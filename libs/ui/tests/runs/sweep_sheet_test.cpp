@@ -134,6 +134,17 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
   EXPECT_FALSE(view->sheets()->current());
 }
 
+// The sheet opens while the modes are read; once they are, the keyboard is
+// on Sweep, so Return sweeps.
+TEST_F(SweepSheetView, TheSetupHasTheKeyboardAsItOpens) {
+  opened();
+  QWidget* keys = sweep()->focusWidget();
+  ASSERT_TRUE(keys) << "no control has the keyboard";
+  EXPECT_EQ(keys, sweep()->sweep_button()) << keys->metaObject()->className() << " " << keys->objectName().toStdString();
+  key(nullptr, Qt::Key_Return);
+  EXPECT_TRUE(asked("sweep"));
+}
+
 TEST_F(SweepSheetView, AListThatCouldNotBeReadAndAFailedSweepShowInTheSetup) {
   model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 3, 3))}});
   model->output_model().open_sweep(kUnit);
@@ -258,6 +269,7 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
     answer_last("channel_walk_show", view_of(dimmer, 0, 1, 1));
     ChannelWalkView* walk = sweep()->walk();
     ASSERT_TRUE(walk->isVisible());
+    EXPECT_EQ(sweep()->focusWidget(), walk->next_level_button()) << "the keyboard comes in with the walk";
     EXPECT_FALSE(sweep()->findChild<QLabel*>("sheetHeading")->isVisible());
     EXPECT_FALSE(sweep()->setup()->isVisible());
     EXPECT_FALSE(sweep()->running_view()->isVisible());
@@ -279,6 +291,8 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
     ASSERT_TRUE(asked("channel_walk_finish", mode));
     answer_last("channel_walk_finish", std::optional<tasks::walk::WalkRecord>());
     EXPECT_FALSE(walk->isVisible()) << "between modes";
+    EXPECT_TRUE(!sweep()->focusWidget() || sweep()->focusWidget()->isVisibleTo(sweep()))
+        << "the keyboard does not stay in the walk that went";
     EXPECT_TRUE(sweep()->running_view()->isVisible());
     EXPECT_FALSE(sweep()->stop_button()->isEnabled());
     EXPECT_EQ(sweep()->width(), 720);

@@ -12,6 +12,7 @@
 
 #include <QtGui/QFontInfo>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -150,7 +151,22 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
     EXPECT_EQ(QFontInfo(banner.findChild<QPushButton*>(name)->font()).pixelSize(),
               QFontInfo(body).pixelSize())
         << name;
-  QTest::mouseClick(banner.findChild<QPushButton*>("pidCaptureDismiss"), Qt::LeftButton);
+  // Dismiss stays quiet text of the palette the desktop turns to, not the
+  // one the banner was made in (the light one's grey is unreadable on dark).
+  auto* dismiss = banner.findChild<QPushButton*>("pidCaptureDismiss");
+  const QPalette made_in = QApplication::palette();
+  QPalette dark = made_in;
+  dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  QApplication::setPalette(dark);
+  QCoreApplication::processEvents();
+  const QColor quiet = dismiss->palette().color(QPalette::ButtonText);
+  QApplication::setPalette(made_in);
+  EXPECT_EQ(quiet.rgb(), QColor(Qt::white).rgb());
+  EXPECT_LT(quiet.alphaF(), 1.0) << "quieter than the other buttons";
+  QTest::mouseClick(dismiss, Qt::LeftButton);
   EXPECT_FALSE(banner.isVisible());
   EXPECT_EQ(model.library_model().answered_pid_offers().size(), 1u);
 }

@@ -10,7 +10,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
+#include <QtGui/QFontInfo>
+#include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -24,6 +27,7 @@
 #include "veltrix/ui/share/wire_log_texts.hpp"
 #include "veltrix/ui/share/wire_rows_model.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace wire_log_window_test {
@@ -274,6 +278,39 @@ TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
   EXPECT_TRUE(bench.shows("wireExport"));
   bench.model->set_connection(appmodel::Connection::disconnected());
   EXPECT_FALSE(bench.shows("wireShowConnection"));
+}
+
+// At the largest text size the window widens within the screen, the
+// headers read at the body's size, the columns take their widths for the
+// table's room, and the counts and the filter stay whole, the filter beside
+// the counts or, in a window too narrow for both, under them.
+TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole) {
+  WireWindowBench bench;
+  bench.test.settings->set(kTextScaleKey, 2.0);
+  TextSizeRoot root(*bench.test.settings);
+  record(bench.tape, 20);
+  bench.model->wire_log_model().show_wire_log();
+  WireLogWindow& window = bench.open();
+  const int room = window.screen()->availableGeometry().width();
+  EXPECT_EQ(window.width(), std::max(std::min(1960, room), window.minimumWidth()));
+  EXPECT_EQ(QFontInfo(window.table()->horizontalHeader()->font()).pixelSize(),
+            QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize());
+
+  const auto whole = [&](const char* name) {
+    auto* widget = bench.find(name);
+    const QRect at(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    return window.rect().contains(at) && widget->width() >= widget->sizeHint().width();
+  };
+  for (const int width : {window.width(), window.minimumWidth(), 1960}) {
+    SCOPED_TRACE(width);
+    window.resize(width, window.height());
+    settle();
+    const auto widths = wire_column_widths(2.0, window.table()->viewport()->width());
+    for (int column = 0; column < WireRowsModel::CameBack; ++column)
+      EXPECT_EQ(window.table()->columnWidth(column), widths[static_cast<std::size_t>(column)]) << column;
+    for (const char* name : {"wireExchanges", "wireUnanswered", "wireLate", "wireErrors", "wireNotableOnly"})
+      EXPECT_TRUE(whole(name)) << name;
+  }
 }
 
 TEST(WireLogWindowView, TheWindowGoesWithTheLog) {

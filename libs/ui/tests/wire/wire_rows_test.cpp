@@ -7,6 +7,7 @@
 #include <QtCore/QLocale>
 
 #include "veltrix/ui/share/wire_rows.hpp"
+#include "veltrix/ui/share/wire_rows_model.hpp"
 
 namespace veltrix::ui {
 namespace wire_rows_test {
@@ -260,6 +261,28 @@ TEST_F(WireRows, FactsNameTheRequestAndThePatience) {
   WireRow bare;
   bare.number = 7;
   EXPECT_EQ(wire_facts(bare), QStringLiteral("Exchange 7"));
+}
+
+// The columns at their ideal with room to spare, shrunk alike toward their
+// least in less room, and at their least (the table scrolls) in less still;
+// every width times the text scale.
+TEST(WireColumns, IdealLeastAndBetweenAtTheScale) {
+  using Widths = std::array<int, 6>;
+  struct Row {
+    double scale;
+    int room;
+    Widths expected;
+  };
+  const Row rows[] = {
+      {1.0, 2000, {40, 72, 64, 230, 210, 260}},  {1.0, 876, {40, 72, 64, 230, 210, 260}},
+      {1.0, 646, {40, 72, 64, 180, 90, 200}},    {1.0, 100, {40, 72, 64, 180, 90, 200}},
+      {1.0, 761, {40, 72, 64, 205, 150, 230}},   {2.0, 1752, {80, 144, 128, 460, 420, 520}},
+      {2.0, 1292, {80, 144, 128, 360, 180, 400}}, {2.0, 1000, {80, 144, 128, 360, 180, 400}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.scale << " in " << row.room);
+    EXPECT_EQ(wire_column_widths(row.scale, row.room), row.expected);
+  }
 }
 
 }  // namespace wire_rows_test

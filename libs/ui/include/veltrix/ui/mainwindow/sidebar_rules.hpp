@@ -37,6 +37,11 @@ enum class StatusDot { Pass, Caution, Secondary };
 // Pass when connected, caution while an unplugged widget is awaited.
 StatusDot status_dot(const appmodel::Connection& connection);
 
+// The fixture list's width at text scale `scale` in columns `total` wide:
+// ideally 260 × the scale, but never over two fifths of the columns (nor
+// under 260 for that cap), so the detail column keeps the most.
+int sidebar_width(double scale, int total);
+
 // The spinner turns while busy, except when the discovery's progress shows instead.
 bool shows_spinner(bool busy, bool discovering);
 

@@ -23,6 +23,8 @@ class ParametersTableModel final : public QAbstractTableModel {
 
   void set_parameters(std::vector<findings::snapshot::ParamInfo> parameters);
   const std::vector<findings::snapshot::ParamInfo>& parameters() const { return parameters_; }
+  // The text scale the cells' fonts are given at (their table's).
+  void set_text_scale(double scale);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,6 +33,7 @@ class ParametersTableModel final : public QAbstractTableModel {
 
  private:
   std::vector<findings::snapshot::ParamInfo> parameters_;
+  double scale_ = 1.0;
 };
 
 }  // namespace veltrix::ui

@@ -1,8 +1,9 @@
 #pragma once
 // SensorTable: the report's block for a list of sensor readings: the table
-// (status dot, name, value, normal band, range, seen, type), fixed at 26
-// pixels a row plus 32 whatever the text size, its own fonts set in pixels
-// so rows always fit; no selection, no sorting; then, for each sensor with
+// (status dot, name, value, normal band, range, seen, type), its text at
+// the window's text size and its height fixed for its rows (26 a row plus
+// 32 at scale 1, rows as tall as the text needs at a larger size, so every
+// row shows without scrolling); no selection, no sorting; then, for each sensor with
 // notes, one finding row per note titled "{name}: {note}". Shown for the
 // unit's own sensors and for each sub-device's. GUI thread.
 
@@ -16,6 +17,7 @@
 #include "veltrix/findings/snapshot/sensor_reading.hpp"
 #include "veltrix/ui/report/sensor_cells.hpp"
 #include "veltrix/ui/report/sensor_table_model.hpp"
+#include "veltrix/ui/shell/fixed_table.hpp"
 
 namespace veltrix::ui {
 
@@ -33,16 +35,17 @@ class SensorTable final : public QWidget {
 
   QTableView* table() const { return table_; }
   SensorTableModel* rows() const { return rows_; }
-  // The height the table takes for `rows` readings.
-  static int table_height(int rows) { return rows * kRowHeight + 32; }
+  // The height the table takes for `rows` readings at text scale `scale`.
+  static int table_height(int rows, double scale = 1.0) { return fixed_table_height(rows, scale); }
 
-  static constexpr int kRowHeight = 26;
   static constexpr int kStatusWidth = 14;
   static constexpr int kSensorWidth = 170;
 
  private:
   // The names' width, never below the least width at the text scale.
   void fit_sensor_column();
+  // The rows' and the header's heights, and the table's, at `scale`.
+  void fit_height(double scale);
 
   std::function<void(const QString&)> open_help_;
   int sensor_least_ = kSensorWidth;

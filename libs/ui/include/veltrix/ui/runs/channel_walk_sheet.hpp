@@ -9,11 +9,11 @@
 //   presenter.add({"channelWalkSheet", ..., [&](QWidget* host) {
 //     return new ChannelWalkSheet(model, open_help, host); }, ...});
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <functional>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/runs/walk_keyboard.hpp"
 
 namespace veltrix::ui {
 
@@ -34,14 +34,8 @@ class ChannelWalkSheet final : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Puts the keyboard where the walk is acted on first (the view's
-  // `keyboard_home`) when it is still where the sheet last put it, nowhere,
-  // or was pushed off a control that went off; `moved` puts it there anyway.
-  void place_keyboard(bool moved = false);
-
   ChannelWalkView* view_;
-  QPointer<QWidget> placed_;  // where the sheet last put the keyboard
-  bool displaced_ = false;    // it left there because the control went off
+  WalkKeyboard keyboard_;
 };
 
 }  // namespace veltrix::ui

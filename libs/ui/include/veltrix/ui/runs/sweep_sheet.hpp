@@ -8,7 +8,9 @@
 // modes. It keeps nothing of its own: the choices are written into the
 // model's sweep state and every button calls one model operation. It cannot
 // be dismissed except through "Cancel", "Done", "Repair Sheet…" or the
-// model clearing the sweep. GUI thread.
+// model clearing the sweep. The keyboard goes where the technician acts
+// first: as the sheet shows, as the walk comes in (and after each of its
+// steps, as in the walk's own sheet) and as it leaves. GUI thread.
 //
 //   presenter.add({"sweepSheet", ..., [&](QWidget* host) {
 //     return new SweepSheet(model, open_help, host); }, ...});
@@ -19,6 +21,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/sweep_state.hpp"
+#include "veltrix/ui/runs/walk_keyboard.hpp"
 #include "veltrix/ui/shell/sheet_frame.hpp"
 
 class QButtonGroup;
@@ -63,6 +66,9 @@ class SweepSheet final : public SheetFrame {
   // Escape: "Cancel" in the setup, nothing elsewhere.
   void reject() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void build_setup();
   void build_running();
@@ -106,6 +112,9 @@ class SweepSheet final : public SheetFrame {
   QPushButton* repair_sheet_;
   QPushButton* done_;
   ChannelWalkView* walk_;
+  std::optional<WalkKeyboard> walk_keys_;
+  bool walk_shown_ = false;   // the walk stood in the sheet's place at the last refresh
+  bool sweep_ready_ = false;  // Sweep was on at the last refresh of the setup
 };
 
 }  // namespace veltrix::ui

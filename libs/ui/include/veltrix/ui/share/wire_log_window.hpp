@@ -49,6 +49,7 @@ class WireLogWindow final : public QWidget {
   QSize sizeHint() const override { return {980, 760}; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -60,6 +61,8 @@ class WireLogWindow final : public QWidget {
   QWidget* build_buttons();
 
   void log_changed();
+  // The columns to the table's width at its text size.
+  void fit_columns();
   void refresh();
   void refresh_header(const appmodel::WireLogState& state);
   void refresh_page(const appmodel::WireLogState& state);

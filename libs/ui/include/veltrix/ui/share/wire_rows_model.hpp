@@ -6,6 +6,7 @@
 // "#" and "Took" are secondary, "Came back" takes the answer's colour and
 // "To" the monospaced caption. GUI thread.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,6 +16,15 @@
 #include "veltrix/state/wire/view.hpp"
 
 namespace veltrix::ui {
+
+// The six columns' widths at text scale `scale` for a table `room` wide:
+// "#" 40, "Time" 72 and "Took" 64 fixed; "Sent" 180 to 300 (ideally 230),
+// "To" 90 to 280 (ideally 210), "Came back" at least 200 (ideally 260); all
+// times the scale. With room for the ideals each takes its ideal (the table
+// gives "Came back" what is left); with less, the three shrink alike from
+// their ideal toward their least; with less than the least, the least (the
+// table scrolls sideways).
+std::array<int, 6> wire_column_widths(double scale, int room);
 
 class WireRowsModel final : public QAbstractTableModel {
   Q_OBJECT

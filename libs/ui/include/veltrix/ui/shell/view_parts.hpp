@@ -5,6 +5,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
+#include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
 
 namespace veltrix::ui {
@@ -15,7 +16,9 @@ void add_close_row(QDialog* sheet, QBoxLayout* layout);
 
 // A horizontal divider.
 QFrame* divider(QWidget* parent);
-// The widget's text in the secondary colour of its palette.
-void use_secondary_text(QWidget* widget);
+// The widget's text in the secondary colour of its palette, kept so when the
+// application's palette changes. `role` is the text it draws with: the
+// window text for labels, the button text for a quiet button.
+void use_secondary_text(QWidget* widget, QPalette::ColorRole role = QPalette::WindowText);
 
 }  // namespace veltrix::ui
