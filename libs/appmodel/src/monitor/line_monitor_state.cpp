@@ -51,19 +51,33 @@ std::vector<std::string> LineMonitorState::silent_now() const {
 void LineMonitorState::set_history(const HistoryByUid& value) {
   std::size_t dropped = 0;
   HistoryByUid kept;
-  for (const auto& [uid, samples] : value)
-    kept.emplace(uid, newest_within(samples, kKeptSamples, dropped));
-  if (kept == history_ && dropped == samples_dropped_) return;
+  std::map<std::string, std::size_t> unit_dropped;
+  for (const auto& [uid, samples] : value) {
+    std::size_t of_unit = 0;
+    kept.emplace(uid, newest_within(samples, kKeptSamples, of_unit));
+    if (of_unit) unit_dropped[uid] = of_unit;
+    dropped += of_unit;
+  }
+  if (kept == history_ && unit_dropped == unit_samples_dropped_) return;
   history_ = std::move(kept);
   samples_dropped_ = dropped;
+  unit_samples_dropped_ = std::move(unit_dropped);
   history_revision_ = history_revision_.value() + 1;
+}
+
+std::size_t LineMonitorState::samples_dropped(const std::string& uid) const {
+  auto found = unit_samples_dropped_.find(uid);
+  return found == unit_samples_dropped_.end() ? 0 : found->second;
 }
 
 void LineMonitorState::add_samples(std::span<const std::pair<std::string, Sample>> fresh) {
   if (fresh.empty()) return;
-  for (const auto& [uid, sample] : fresh)
-    append_within(history_[uid], std::span<const Sample>(&sample, 1), kKeptSamples,
-                  samples_dropped_);
+  for (const auto& [uid, sample] : fresh) {
+    std::size_t of_unit = 0;
+    append_within(history_[uid], std::span<const Sample>(&sample, 1), kKeptSamples, of_unit);
+    if (of_unit) unit_samples_dropped_[uid] += of_unit;
+    samples_dropped_ += of_unit;
+  }
   history_revision_ = history_revision_.value() + 1;
 }
 
@@ -146,9 +160,11 @@ std::optional<LineMonitorState::WorstSensor> LineMonitorState::worst_sensor(
   auto unit_history = all.find(uid);
   std::vector<Sample> none;
   const auto& samples_of = unit_history == all.end() ? none : unit_history->second;
-  auto trend = client::SensorTrend::from_samples(
-      samples_of, best->sensor.sub_device, best->sensor.reading.number, best->sensor.reading.value,
-      baseline->second.taken_at_unix_ms);
+  std::optional<double> from;
+  if (samples_dropped(uid) == 0) from = best->sensor.reading.value;
+  auto trend = client::SensorTrend::from_samples(samples_of, best->sensor.sub_device,
+                                                 best->sensor.reading.number, from,
+                                                 baseline->second.taken_at_unix_ms);
   return WorstSensor{std::move(best->sensor), best->severity, std::move(trend)};
 }
 

@@ -66,6 +66,14 @@ void MonitorState::add_events(std::span<const Event> fresh) {
   events_revision_ = events_revision_.value() + 1;
 }
 
+client::SensorTrend MonitorState::trend_of(std::uint16_t sub_device, std::uint8_t number,
+                                           double baseline) const {
+  const std::uint64_t started = baseline_ ? baseline_->taken_at_unix_ms : 0;
+  std::optional<double> from;
+  if (samples_dropped_ == 0) from = baseline;
+  return client::SensorTrend::from_samples(history(), sub_device, number, from, started);
+}
+
 void MonitorState::set_load(const std::optional<LoadHold>& value) {
   load_ = value;
   // Applied after every write, an equal one too, so a held inhibitor always

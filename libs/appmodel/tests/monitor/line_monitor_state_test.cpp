@@ -122,6 +122,9 @@ TEST(LineMonitorStateTest, EachUnitKeepsItsNewestSamplesAndTheLineItsNewestEvent
     EXPECT_EQ(kept.back().at_ms, polls - 1);
   }
   EXPECT_EQ(state.samples_dropped(), (polls - kSamples) + ((polls + 1) / 2 - kSamples));
+  EXPECT_EQ(state.samples_dropped(kA), polls - kSamples);
+  EXPECT_EQ(state.samples_dropped(kB), (polls + 1) / 2 - kSamples);
+  EXPECT_EQ(state.samples_dropped(kC), 0u);
 
   // An error of C early on, then many changes of A: the error falls off the
   // kept events, while C's count and worst severity still hold it.
@@ -223,6 +226,18 @@ TEST(LineMonitorStateTest, WorstSensorNeedsSensorsWatchedABaselineAndASample) {
   std::vector<std::pair<double, double>> points;
   for (const auto& p : worst->trend.points()) points.emplace_back(p.seconds, p.value);
   EXPECT_EQ(points, (std::vector<std::pair<double, double>>{{0, 40}, {1, 50}, {2, 60}}));
+
+  // Once the unit's oldest samples are dropped the trend starts at the
+  // oldest kept one.
+  for (std::uint64_t poll = 3; poll <= LineMonitorState::kKeptSamples + 2; ++poll) {
+    std::vector<std::pair<std::string, LineMonitorState::Sample>> fresh{
+        {kA, sample(1'000'000 + poll * 1'000, true, {sensor(0, 1, 70, Severity::Ok)})}};
+    state.add_samples(fresh);
+  }
+  worst = state.worst_sensor(kA);
+  ASSERT_TRUE(worst);
+  ASSERT_EQ(worst->trend.points().size(), LineMonitorState::kKeptSamples);
+  EXPECT_EQ(worst->trend.points().front().seconds, 3.0);
 }
 
 }  // namespace line_monitor_state_test

@@ -220,5 +220,26 @@ TEST(MonitorStateTest, ListsGivenWholeAreCutToTheirNewest) {
   EXPECT_EQ(monitor->event_count(), MonitorState::kKeptEvents + 2);
 }
 
+TEST(MonitorStateTest, ASensorsTrendStartsAtTheBaselineOnlyWhileNothingWasDropped) {
+  auto monitor = state();
+  const auto reading_at = [](std::uint64_t at, double value) {
+    return sample(at, true, {sensor(0, 1, value, findings::assess::Severity::Ok)});
+  };
+  monitor->set_history({reading_at(1'002'000, 21), reading_at(1'004'000, 22)});
+  auto points = monitor->trend_of(0, 1, 20).points();
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points.front().seconds, 0.0);
+  EXPECT_EQ(points.front().value, 20.0) << "the baseline's reading at the start";
+
+  std::vector<tasks::poll::LeanSample> long_session;
+  for (std::uint64_t poll = 1; poll <= MonitorState::kKeptSamples + 1; ++poll)
+    long_session.push_back(reading_at(1'000'000 + poll * 2'000, 30));
+  monitor->set_history(long_session);
+  points = monitor->trend_of(0, 1, 20).points();
+  ASSERT_EQ(points.size(), MonitorState::kKeptSamples);
+  EXPECT_EQ(points.front().seconds, 4.0) << "the oldest kept poll, not joined to the baseline";
+  EXPECT_EQ(points.front().value, 30.0);
+}
+
 }  // namespace monitor_state_test
 }  // namespace veltrix::appmodel

@@ -97,6 +97,8 @@ class LineMonitorState : public LoopState {
   void add_samples(std::span<const std::pair<std::string, Sample>> fresh);
   // samples no longer kept, over every unit
   std::size_t samples_dropped() const { return samples_dropped_; }
+  // samples of the unit no longer kept
+  std::size_t samples_dropped(const std::string& uid) const;
   // the newest kKeptEvents of the line's events, in the engine's order
   const std::vector<LineEvent>& events() const {
     events_revision_.value();
@@ -136,7 +138,8 @@ class LineMonitorState : public LoopState {
   int events_of(const std::string& uid) const;
   // With sensors watched and a sample in: the baseline's sensor worst off in
   // the latest sample (the highest severity, then the highest place in its
-  // normal band; the first in sensor order on a tie), with its trend.
+  // normal band; the first in sensor order on a tie), with its trend (from
+  // the baseline's reading while none of the unit's samples was dropped).
   std::optional<WorstSensor> worst_sensor(const std::string& uid) const;
 
  Q_SIGNALS:
@@ -159,6 +162,7 @@ class LineMonitorState : public LoopState {
   HistoryByUid history_;
   std::vector<LineEvent> events_;
   std::size_t samples_dropped_ = 0;
+  std::map<std::string, std::size_t> unit_samples_dropped_;
   std::size_t events_dropped_ = 0;
 
   Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::chrono::milliseconds, interval_,

@@ -27,6 +27,7 @@
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/states/loop_state.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
+#include "veltrix/client/trends/sensor_trend.hpp"
 #include "veltrix/tasks/load/load_hold.hpp"
 #include "veltrix/tasks/load/load_report.hpp"
 #include "veltrix/tasks/poll/event.hpp"
@@ -117,6 +118,12 @@ class MonitorState : public LoopState {
   std::size_t events_dropped() const { return events_dropped_; }
   // every event of the session, the dropped ones too
   std::size_t event_count() const { return events_dropped_ + events().size(); }
+  // The line of one sensor over the kept samples, from the baseline's
+  // reading `baseline` at 0 s while no sample was dropped; after that it
+  // starts at the oldest kept sample rather than join the baseline across
+  // what is gone.
+  client::SensorTrend trend_of(std::uint16_t sub_device, std::uint8_t number,
+                               double baseline) const;
   // counted polls (a poll cut short is not counted)
   int polls() const { return polls_.value(); }
   void set_polls(int value) { polls_ = value; }
