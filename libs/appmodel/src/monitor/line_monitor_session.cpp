@@ -29,21 +29,17 @@ void apply_line_poll(LineMonitorState& record, const session::MonitorPoll& poll)
   if (poll.cut) return;
   record.set_polls(record.polls() + 1);
   auto latest = record.latest();
-  auto history = record.history();
+  std::vector<std::pair<std::string, LineMonitorState::Sample>> fresh;
   const std::size_t places = std::min(record.uids.size(), poll.samples.size());
   for (std::size_t place = 0; place < places; ++place) {
     const auto& sample = poll.samples[place];
     if (!sample) continue;
     latest[record.uids[place]] = *sample;
-    history[record.uids[place]].push_back(*sample);
+    fresh.emplace_back(record.uids[place], *sample);
   }
   record.set_latest(latest);
-  record.set_history(history);
-  if (!poll.events.empty()) {
-    auto events = record.events();
-    events.insert(events.end(), poll.events.begin(), poll.events.end());
-    record.set_events(events);
-  }
+  record.add_samples(fresh);
+  record.add_events(poll.events);
 }
 
 }  // namespace

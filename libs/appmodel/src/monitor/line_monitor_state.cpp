@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "veltrix/appmodel/states/kept_window.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
 #include "veltrix/client/tasks/monitor_event.hpp"
 
@@ -47,20 +48,79 @@ std::vector<std::string> LineMonitorState::silent_now() const {
   return out;
 }
 
+void LineMonitorState::set_history(const HistoryByUid& value) {
+  std::size_t dropped = 0;
+  HistoryByUid kept;
+  std::map<std::string, std::size_t> unit_dropped;
+  for (const auto& [uid, samples] : value) {
+    std::size_t of_unit = 0;
+    kept.emplace(uid, newest_within(samples, kKeptSamples, of_unit));
+    if (of_unit) unit_dropped[uid] = of_unit;
+    dropped += of_unit;
+  }
+  if (kept == history_ && unit_dropped == unit_samples_dropped_) return;
+  history_ = std::move(kept);
+  samples_dropped_ = dropped;
+  unit_samples_dropped_ = std::move(unit_dropped);
+  history_revision_ = history_revision_.value() + 1;
+}
+
+std::size_t LineMonitorState::samples_dropped(const std::string& uid) const {
+  auto found = unit_samples_dropped_.find(uid);
+  return found == unit_samples_dropped_.end() ? 0 : found->second;
+}
+
+void LineMonitorState::add_samples(std::span<const std::pair<std::string, Sample>> fresh) {
+  if (fresh.empty()) return;
+  for (const auto& [uid, sample] : fresh) {
+    std::size_t of_unit = 0;
+    append_within(history_[uid], std::span<const Sample>(&sample, 1), kKeptSamples, of_unit);
+    if (of_unit) unit_samples_dropped_[uid] += of_unit;
+    samples_dropped_ += of_unit;
+  }
+  history_revision_ = history_revision_.value() + 1;
+}
+
+void LineMonitorState::tally(std::span<const LineEvent> fresh) {
+  for (const auto& event : fresh) {
+    auto entry = tallies_.try_emplace(event.uid.to_string(), 0, client::severity(event)).first;
+    entry->second.first += 1;
+    entry->second.second = std::max(entry->second.second, client::severity(event));
+  }
+}
+
+void LineMonitorState::set_events(const std::vector<LineEvent>& value) {
+  std::size_t dropped = 0;
+  std::vector<LineEvent> kept = newest_within(value, kKeptEvents, dropped);
+  tallies_.clear();
+  tally(value);
+  if (kept == events_ && dropped == events_dropped_) return;
+  events_ = std::move(kept);
+  events_dropped_ = dropped;
+  events_revision_ = events_revision_.value() + 1;
+}
+
+void LineMonitorState::add_events(std::span<const LineEvent> fresh) {
+  if (fresh.empty()) return;
+  tally(fresh);
+  append_within(events_, fresh, kKeptEvents, events_dropped_);
+  events_revision_ = events_revision_.value() + 1;
+}
+
 LineMonitorState::Severity LineMonitorState::worst(const std::string& uid) const {
   auto found = baselines.find(uid);
   Severity result = found == baselines.end() ? Severity::Ok : found->second.rollup;
-  for (const auto& event : events())
-    if (event.uid.to_string() == uid) result = std::max(result, client::severity(event));
+  events();  // read in a binding, it follows the events
+  if (auto tallied = tallies_.find(uid); tallied != tallies_.end())
+    result = std::max(result, tallied->second.second);
   if (!answering(uid)) return Severity::Error;
   return result;
 }
 
 int LineMonitorState::events_of(const std::string& uid) const {
-  const auto& all = events();
-  return static_cast<int>(std::count_if(all.begin(), all.end(), [&uid](const LineEvent& event) {
-    return event.uid.to_string() == uid;
-  }));
+  events();  // read in a binding, it follows the events
+  auto tallied = tallies_.find(uid);
+  return tallied == tallies_.end() ? 0 : tallied->second.first;
 }
 
 std::optional<LineMonitorState::WorstSensor> LineMonitorState::worst_sensor(
@@ -100,9 +160,11 @@ std::optional<LineMonitorState::WorstSensor> LineMonitorState::worst_sensor(
   auto unit_history = all.find(uid);
   std::vector<Sample> none;
   const auto& samples_of = unit_history == all.end() ? none : unit_history->second;
-  auto trend = client::SensorTrend::from_samples(
-      samples_of, best->sensor.sub_device, best->sensor.reading.number, best->sensor.reading.value,
-      baseline->second.taken_at_unix_ms);
+  std::optional<double> from;
+  if (samples_dropped(uid) == 0) from = best->sensor.reading.value;
+  auto trend = client::SensorTrend::from_samples(samples_of, best->sensor.sub_device,
+                                                 best->sensor.reading.number, from,
+                                                 baseline->second.taken_at_unix_ms);
   return WorstSensor{std::move(best->sensor), best->severity, std::move(trend)};
 }
 

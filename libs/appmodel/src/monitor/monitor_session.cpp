@@ -35,15 +35,12 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
   if (poll.cut) return;
   record.set_polls(record.polls() + 1);
   record.set_latest(poll.sample);
-  if (poll.sample) {
-    auto history = record.history();
-    history.push_back(*poll.sample);
-    record.set_history(history);
-  }
+  if (poll.sample) record.add_sample(*poll.sample);
   if (!poll.events.empty()) {
-    auto events = record.events();
+    std::vector<MonitorState::Event> events;
+    events.reserve(poll.events.size());
     for (const auto& event : poll.events) events.push_back(event.event);
-    record.set_events(events);
+    record.add_events(events);
   }
 }
 

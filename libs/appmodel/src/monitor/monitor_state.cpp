@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "veltrix/appmodel/states/kept_window.hpp"
 #include "veltrix/client/tasks/sensor_key.hpp"
 
 namespace veltrix::appmodel {
@@ -34,6 +35,43 @@ std::vector<MonitorState::MonitoredSensor> MonitorState::sensors(
   for (const auto& sub : of.sub_devices)
     for (const auto& reading : sub.sensors) out.push_back({sub.number, reading});
   return out;
+}
+
+void MonitorState::set_history(const std::vector<Sample>& value) {
+  std::size_t dropped = 0;
+  std::vector<Sample> kept = newest_within(value, kKeptSamples, dropped);
+  if (kept == history_ && dropped == samples_dropped_) return;
+  history_ = std::move(kept);
+  samples_dropped_ = dropped;
+  history_revision_ = history_revision_.value() + 1;
+}
+
+void MonitorState::add_sample(const Sample& sample) {
+  append_within(history_, std::span<const Sample>(&sample, 1), kKeptSamples, samples_dropped_);
+  history_revision_ = history_revision_.value() + 1;
+}
+
+void MonitorState::set_events(const std::vector<Event>& value) {
+  std::size_t dropped = 0;
+  std::vector<Event> kept = newest_within(value, kKeptEvents, dropped);
+  if (kept == events_ && dropped == events_dropped_) return;
+  events_ = std::move(kept);
+  events_dropped_ = dropped;
+  events_revision_ = events_revision_.value() + 1;
+}
+
+void MonitorState::add_events(std::span<const Event> fresh) {
+  if (fresh.empty()) return;
+  append_within(events_, fresh, kKeptEvents, events_dropped_);
+  events_revision_ = events_revision_.value() + 1;
+}
+
+client::SensorTrend MonitorState::trend_of(std::uint16_t sub_device, std::uint8_t number,
+                                           double baseline) const {
+  const std::uint64_t started = baseline_ ? baseline_->taken_at_unix_ms : 0;
+  std::optional<double> from;
+  if (samples_dropped_ == 0) from = baseline;
+  return client::SensorTrend::from_samples(history(), sub_device, number, from, started);
 }
 
 void MonitorState::set_load(const std::optional<LoadHold>& value) {

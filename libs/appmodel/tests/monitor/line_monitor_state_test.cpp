@@ -98,6 +98,58 @@ TEST(LineMonitorStateTest, SilenceAndWorstSeverityFollowTheLatestSamplesAndEvent
   EXPECT_EQ(state.worst(kC), Severity::Error);
 }
 
+TEST(LineMonitorStateTest, EachUnitKeepsItsNewestSamplesAndTheLineItsNewestEvents) {
+  auto state = line({snapshot(kA), snapshot(kB)});
+  constexpr std::size_t kSamples = LineMonitorState::kKeptSamples;
+  constexpr std::size_t kEvents = LineMonitorState::kKeptEvents;
+  // The unit A answers every poll, B every other one.
+  const std::size_t polls = 2 * kSamples + 3;
+  for (std::size_t poll = 0; poll < polls; ++poll) {
+    std::vector<std::pair<std::string, LineMonitorState::Sample>> fresh{{kA, sample(poll)}};
+    if (poll % 2 == 0) fresh.emplace_back(kB, sample(poll));
+    state.add_samples(fresh);
+  }
+  struct Kept {
+    std::string uid;
+    std::uint64_t oldest;
+    std::size_t size;
+  };
+  for (const Kept& c : {Kept{kA, polls - kSamples, kSamples}, Kept{kB, polls - 2 * kSamples + 1, kSamples}}) {
+    SCOPED_TRACE(c.uid);
+    const auto& kept = state.history().at(c.uid);
+    ASSERT_EQ(kept.size(), c.size);
+    EXPECT_EQ(kept.front().at_ms, c.oldest);
+    EXPECT_EQ(kept.back().at_ms, polls - 1);
+  }
+  EXPECT_EQ(state.samples_dropped(), (polls - kSamples) + ((polls + 1) / 2 - kSamples));
+  EXPECT_EQ(state.samples_dropped(kA), polls - kSamples);
+  EXPECT_EQ(state.samples_dropped(kB), (polls + 1) / 2 - kSamples);
+  EXPECT_EQ(state.samples_dropped(kC), 0u);
+
+  // An error of C early on, then many changes of A: the error falls off the
+  // kept events, while C's count and worst severity still hold it.
+  state.add_events(std::vector<LineEvent>{line_event(kC, DeviceSilent{}, 0), line_event(kC, DeviceBack{}, 1)});
+  std::vector<LineEvent> changes;
+  for (std::uint64_t at = 2; at < kEvents + 10; ++at) changes.push_back(line_event(kA, DeviceBack{}, at));
+  state.add_events(changes);
+  ASSERT_EQ(state.events().size(), kEvents);
+  EXPECT_EQ(state.events().front().event.at_ms, 10u);
+  EXPECT_EQ(state.events().back().event.at_ms, kEvents + 9);
+  EXPECT_EQ(state.events_dropped(), 10u);
+  EXPECT_EQ(state.event_count(), kEvents + 10);
+  EXPECT_EQ(state.events_of(kC), 2);
+  EXPECT_EQ(state.worst(kC), Severity::Error);
+  EXPECT_EQ(state.events_of(kA), static_cast<int>(kEvents + 8));
+  EXPECT_EQ(state.worst(kA), Severity::Ok);
+
+  // A whole list given anew counts afresh.
+  state.set_events({line_event(kA, DeviceSilent{})});
+  EXPECT_EQ(state.events_of(kC), 0);
+  EXPECT_EQ(state.worst(kC), Severity::Ok);
+  EXPECT_EQ(state.worst(kA), Severity::Error);
+  EXPECT_EQ(state.event_count(), 1u);
+}
+
 TEST(LineMonitorStateTest, WorstSensorPicksTheHighestSeverityThenTheHighestPlaceInItsBand) {
   // Baseline sensors in monitored order: root 1 (band 0..100), root 2 (band
   // 0..10), root 3 (no band), root 4 (band 50..50: low not below high), sub 1
@@ -174,6 +226,18 @@ TEST(LineMonitorStateTest, WorstSensorNeedsSensorsWatchedABaselineAndASample) {
   std::vector<std::pair<double, double>> points;
   for (const auto& p : worst->trend.points()) points.emplace_back(p.seconds, p.value);
   EXPECT_EQ(points, (std::vector<std::pair<double, double>>{{0, 40}, {1, 50}, {2, 60}}));
+
+  // Once the unit's oldest samples are dropped the trend starts at the
+  // oldest kept one.
+  for (std::uint64_t poll = 3; poll <= LineMonitorState::kKeptSamples + 2; ++poll) {
+    std::vector<std::pair<std::string, LineMonitorState::Sample>> fresh{
+        {kA, sample(1'000'000 + poll * 1'000, true, {sensor(0, 1, 70, Severity::Ok)})}};
+    state.add_samples(fresh);
+  }
+  worst = state.worst_sensor(kA);
+  ASSERT_TRUE(worst);
+  ASSERT_EQ(worst->trend.points().size(), LineMonitorState::kKeptSamples);
+  EXPECT_EQ(worst->trend.points().front().seconds, 3.0);
 }
 
 }  // namespace line_monitor_state_test

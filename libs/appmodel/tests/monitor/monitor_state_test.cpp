@@ -14,6 +14,7 @@ namespace monitor_state_test {
 using namespace monitor_test;
 using namespace std::chrono_literals;
 using Band = MonitorState::Band;
+using tasks::poll::DeviceBack;
 
 std::shared_ptr<MonitorState> state(std::shared_ptr<PlatformServices> platform = nullptr,
                                     std::uint64_t taken_ms = 1'000'000) {
@@ -93,6 +94,14 @@ TEST(MonitorStateTest, LoadBandsFollowTheRecordInABinding) {
   EXPECT_EQ(bands.value(), 1u);
   monitor->set_loads({report(1'000'000, 1'000'500)});
   EXPECT_EQ(bands.value(), 2u);
+
+  // The band in progress runs to the newest sample, appended or given whole.
+  QProperty<double> reach;
+  reach.setBinding([&] { return monitor->load_bands().back().second; });
+  monitor->add_sample(sample(1'004'000));
+  EXPECT_EQ(reach.value(), 4.0);
+  monitor->set_history({sample(1'006'500)});
+  EXPECT_EQ(reach.value(), 6.5);
 }
 
 TEST(MonitorStateTest, APresentLoadTakesTheInhibitorOnceAndItsEndGivesItBackOnce) {
@@ -135,6 +144,101 @@ TEST(MonitorStateTest, EqualWritesStaySilent) {
   monitor->set_load(hold(1'001'000));
   monitor->set_load(hold(1'001'000));
   EXPECT_EQ(signalled, 2);
+}
+
+// The times of the kept samples (or events), oldest first.
+template <class T>
+std::vector<std::uint64_t> times_of(const std::vector<T>& kept) {
+  std::vector<std::uint64_t> out;
+  for (const auto& entry : kept) out.push_back(entry.at_ms);
+  return out;
+}
+
+std::vector<std::uint64_t> counting(std::uint64_t from, std::uint64_t to) {
+  std::vector<std::uint64_t> out;
+  for (std::uint64_t at = from; at < to; ++at) out.push_back(at);
+  return out;
+}
+
+TEST(MonitorStateTest, TheRecordKeepsTheNewestSamplesAndEventsUpToItsCaps) {
+  constexpr std::size_t kSamples = MonitorState::kKeptSamples;
+  constexpr std::size_t kEvents = MonitorState::kKeptEvents;
+  // One session, looked at after so many polls of one sample and three
+  // events each.
+  struct Seen {
+    std::size_t polls;
+    std::size_t kept_samples;
+    std::size_t kept_events;
+  };
+  const std::vector<Seen> checks = {
+      {1, 1, 3},
+      {kEvents / 3, kEvents / 3, kEvents / 3 * 3},
+      {kEvents / 3 + 1, kEvents / 3 + 1, kEvents},  // the cap falls inside a poll's events
+      {kSamples, kSamples, kEvents},
+      {kSamples + 1, kSamples, kEvents},
+      {kSamples + 2, kSamples, kEvents},
+  };
+  auto monitor = state();
+  int history_signals = 0;
+  QObject::connect(monitor.get(), &MonitorState::history_changed, [&] { ++history_signals; });
+  std::uint64_t event_at = 0;
+  std::size_t polls = 0;
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.polls);
+    for (; polls < c.polls; ++polls) {
+      monitor->add_sample(sample(polls));
+      std::vector<tasks::poll::Event> events;
+      for (int i = 0; i < 3; ++i) events.push_back(line_event("7FF0:00000002", DeviceBack{}, event_at++).event);
+      monitor->add_events(events);
+    }
+    EXPECT_EQ(times_of(monitor->history()), counting(c.polls - c.kept_samples, c.polls));
+    EXPECT_EQ(monitor->samples_dropped(), c.polls - c.kept_samples);
+    EXPECT_EQ(times_of(monitor->events()), counting(event_at - c.kept_events, event_at));
+    EXPECT_EQ(monitor->events_dropped(), event_at - c.kept_events);
+    EXPECT_EQ(monitor->event_count(), event_at) << "the count covers the dropped ones";
+    EXPECT_EQ(history_signals, static_cast<int>(c.polls)) << "every sample, kept at the cap too";
+  }
+}
+
+TEST(MonitorStateTest, ListsGivenWholeAreCutToTheirNewest) {
+  auto monitor = state();
+  std::vector<tasks::poll::LeanSample> history;
+  for (std::uint64_t at = 0; at < MonitorState::kKeptSamples + 5; ++at) history.push_back(sample(at));
+  monitor->set_history(history);
+  EXPECT_EQ(times_of(monitor->history()), counting(5, MonitorState::kKeptSamples + 5));
+  EXPECT_EQ(monitor->samples_dropped(), 5u);
+  monitor->set_history({sample(1)});  // a new list starts the count again
+  EXPECT_EQ(monitor->samples_dropped(), 0u);
+
+  std::vector<tasks::poll::Event> events;
+  for (std::uint64_t at = 0; at < MonitorState::kKeptEvents + 2; ++at)
+    events.push_back(line_event("7FF0:00000002", DeviceBack{}, at).event);
+  monitor->set_events(events);
+  EXPECT_EQ(times_of(monitor->events()), counting(2, MonitorState::kKeptEvents + 2));
+  EXPECT_EQ(monitor->event_count(), MonitorState::kKeptEvents + 2);
+  monitor->add_events({});
+  EXPECT_EQ(monitor->event_count(), MonitorState::kKeptEvents + 2);
+}
+
+TEST(MonitorStateTest, ASensorsTrendStartsAtTheBaselineOnlyWhileNothingWasDropped) {
+  auto monitor = state();
+  const auto reading_at = [](std::uint64_t at, double value) {
+    return sample(at, true, {sensor(0, 1, value, findings::assess::Severity::Ok)});
+  };
+  monitor->set_history({reading_at(1'002'000, 21), reading_at(1'004'000, 22)});
+  auto points = monitor->trend_of(0, 1, 20).points();
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points.front().seconds, 0.0);
+  EXPECT_EQ(points.front().value, 20.0) << "the baseline's reading at the start";
+
+  std::vector<tasks::poll::LeanSample> long_session;
+  for (std::uint64_t poll = 1; poll <= MonitorState::kKeptSamples + 1; ++poll)
+    long_session.push_back(reading_at(1'000'000 + poll * 2'000, 30));
+  monitor->set_history(long_session);
+  points = monitor->trend_of(0, 1, 20).points();
+  ASSERT_EQ(points.size(), MonitorState::kKeptSamples);
+  EXPECT_EQ(points.front().seconds, 4.0) << "the oldest kept poll, not joined to the baseline";
+  EXPECT_EQ(points.front().value, 30.0);
 }
 
 }  // namespace monitor_state_test

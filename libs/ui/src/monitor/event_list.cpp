@@ -143,13 +143,17 @@ EventsColumn::EventsColumn(QWidget* parent) : QWidget(parent) {
   layout->addWidget(body_, 1);
 }
 
-void EventsColumn::set_rows(std::vector<EventRowData> rows) {
-  const int before = model_->rowCount();
-  const int after = static_cast<int>(rows.size());
+void EventsColumn::set_rows(std::vector<EventRowData> rows, std::optional<std::size_t> total) {
+  // Once the oldest events are dropped the rows stay as many while new ones
+  // come: the session's count says whether something arrived.
+  const int before = total_;
+  const int after = static_cast<int>(total.value_or(rows.size()));
+  const bool empty = rows.empty();
   model_->set_rows(std::move(rows));
+  total_ = after;
   count_->setText(QString::number(after));
-  body_->setCurrentIndex(after == 0 ? 0 : 1);
-  if (after == 0) return;
+  body_->setCurrentIndex(empty ? 0 : 1);
+  if (empty) return;
   if (scrolls_to_newest(appeared_, before, after)) list_->scrollToBottom();
   appeared_ = true;
 }

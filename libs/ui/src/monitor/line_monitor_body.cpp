@@ -251,7 +251,7 @@ void LineMonitorBody::refresh() {
   }
   not_answering_->setVisible(!silent.isEmpty());
   if (!silent.isEmpty()) not_answering_->setText(QStringLiteral("\u26A0 ") + not_answering_text(silent));
-  events_->set_rows(std::move(rows));
+  events_->set_rows(std::move(rows), line_ ? std::optional<std::size_t>(line_->event_count()) : std::nullopt);
 }
 
 }  // namespace veltrix::ui

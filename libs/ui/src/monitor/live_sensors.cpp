@@ -39,15 +39,13 @@ struct LiveRow {
 std::vector<LiveRow> live_rows(const MonitorState& state, client::TemperatureUnit temperature) {
   std::vector<LiveRow> rows;
   if (!state.baseline()) return rows;
-  const std::uint64_t started = state.baseline()->taken_at_unix_ms;
   for (const auto& sensor : MonitorState::sensors(*state.baseline())) {
     LiveRow row{sensor, sensor.reading.value, sensor.reading.severity, {}};
     if (auto last = client::last_reading(state.history(), sensor.sub_device, sensor.reading.number)) {
       row.now = last->value;
       row.severity = last->severity;
     }
-    row.trend = SparklineInputs{client::SensorTrend::from_samples(state.history(), sensor.sub_device,
-                                                                  sensor.reading.number, sensor.reading.value, started),
+    row.trend = SparklineInputs{state.trend_of(sensor.sub_device, sensor.reading.number, sensor.reading.value),
                                 client::normal_band(sensor.reading), sensor.reading.unit, row.severity, temperature};
     rows.push_back(std::move(row));
   }

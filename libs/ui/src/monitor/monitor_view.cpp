@@ -406,7 +406,7 @@ void MonitorView::refresh() {
       std::vector<EventRowData> rows;
       const double since = unit->baseline() ? static_cast<double>(unit->baseline()->taken_at_unix_ms) / 1000.0 : 0;
       for (const auto& event : unit->events()) rows.push_back(event_row(event, since, temperature));
-      events_->set_rows(std::move(rows));
+      events_->set_rows(std::move(rows), unit->event_count());
       body_->setCurrentWidget(unit_view_);
       break;
     }

@@ -138,9 +138,7 @@ class SensorStatsModel final : public QAbstractTableModel {
     if (!monitor_ || !monitor_->baseline()) return std::nullopt;
     for (const auto& sensor : appmodel::MonitorState::sensors(*monitor_->baseline())) {
       if (sensor.sub_device != stats.sub_device || sensor.reading.number != stats.number) continue;
-      return SparklineInputs{client::SensorTrend::from_samples(monitor_->history(), stats.sub_device,
-                                                               stats.number, sensor.reading.value,
-                                                               monitor_->baseline()->taken_at_unix_ms),
+      return SparklineInputs{monitor_->trend_of(stats.sub_device, stats.number, sensor.reading.value),
                              client::normal_band(sensor.reading), stats.unit, stats.worst, temperature_};
     }
     return std::nullopt;

@@ -197,6 +197,25 @@ TEST(EventsColumnView, ShowsTheEmptyTextThenScrollsToTheNewestOnlyAfterAppearing
   EXPECT_EQ(column.count_label()->text(), "61");
 }
 
+TEST(EventsColumnView, OnceTheOldestAreDroppedTheSessionsCountDecidesAndShows) {
+  EventsColumn column;
+  column.resize(400, 200);
+  column.show();
+  column.set_rows(rows(60), 60);
+  QScrollBar* bar = column.list()->verticalScrollBar();
+  bar->setValue(0);
+  // As many rows kept as before, one more event in the session.
+  column.set_rows(rows(60), 75);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum()) << "the newest comes into view";
+  EXPECT_EQ(column.count_label()->text(), "75");
+  EXPECT_EQ(column.list()->model()->rowCount(), 60);
+  bar->setValue(0);
+  column.set_rows(rows(60), 75);  // nothing new
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), 0);
+}
+
 std::shared_ptr<appmodel::LineMonitorState> line_of(int units, bool sensors) {
   session::LineStart start;
   for (int i = 0; i < units; ++i) {

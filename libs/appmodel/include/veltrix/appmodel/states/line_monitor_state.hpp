@@ -5,7 +5,10 @@
 // line's events and the summary fetched when it was stopped; with what the
 // views derive from it (a unit's name, whether it answers, its worst
 // severity, its event count and its worst sensor). Its poll task fills it,
-// the stop ends it; the views read it and set `interval`. GUI thread.
+// the stop ends it; the views read it and set `interval`. A session may run
+// for days: the record keeps each unit's newest kKeptSamples samples and the
+// line's newest kKeptEvents events, while each unit's event count and worst
+// event stay those of the whole session. GUI thread.
 //
 //   LineMonitorState line(start, 2s, /*sensors=*/true, clock.now());
 //   line.silent_now();         // the units whose latest sample went unanswered
@@ -16,7 +19,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "veltrix/appmodel/states/loop_state.hpp"
@@ -42,6 +47,11 @@ class LineMonitorState : public LoopState {
   using Summary = tasks::monitor::LineSummary;
   using SamplesByUid = std::map<std::string, Sample>;
   using HistoryByUid = std::map<std::string, std::vector<Sample>>;
+
+  // The most samples kept per unit (the line's views draw 120 points of a
+  // unit's trend) and events kept for the line.
+  static constexpr std::size_t kKeptSamples = 600;
+  static constexpr std::size_t kKeptEvents = 5000;
 
   // The sensor of a unit a line view shows: the one worst off.
   struct WorstSensor {
@@ -74,12 +84,36 @@ class LineMonitorState : public LoopState {
   const SamplesByUid& latest() const { return latest_.value(); }
   void set_latest(const SamplesByUid& value) { latest_ = value; }
   QBindable<SamplesByUid> bindable_latest() { return &latest_; }
-  const HistoryByUid& history() const { return history_.value(); }
-  void set_history(const HistoryByUid& value) { history_ = value; }
-  QBindable<HistoryByUid> bindable_history() { return &history_; }
-  const std::vector<LineEvent>& events() const { return events_.value(); }
-  void set_events(const std::vector<LineEvent>& value) { events_ = value; }
-  QBindable<std::vector<LineEvent>> bindable_events() { return &events_; }
+  // each unit's newest kKeptSamples samples, in poll order
+  // (Read in a binding, it follows the lists.)
+  const HistoryByUid& history() const {
+    history_revision_.value();
+    return history_;
+  }
+  // Keeps each unit's newest kKeptSamples of `value`.
+  void set_history(const HistoryByUid& value);
+  // Appends one poll's samples, unit by unit in place order, dropping each
+  // unit's oldest past kKeptSamples.
+  void add_samples(std::span<const std::pair<std::string, Sample>> fresh);
+  // samples no longer kept, over every unit
+  std::size_t samples_dropped() const { return samples_dropped_; }
+  // samples of the unit no longer kept
+  std::size_t samples_dropped(const std::string& uid) const;
+  // the newest kKeptEvents of the line's events, in the engine's order
+  const std::vector<LineEvent>& events() const {
+    events_revision_.value();
+    return events_;
+  }
+  // Keeps the newest kKeptEvents of `value`; the units' counts and worst
+  // events become those of the whole of `value`.
+  void set_events(const std::vector<LineEvent>& value);
+  // Appends a poll's events, dropping the oldest past kKeptEvents; the
+  // units' counts and worst events take them in.
+  void add_events(std::span<const LineEvent> fresh);
+  // events no longer kept
+  std::size_t events_dropped() const { return events_dropped_; }
+  // every event of the session, the dropped ones too
+  std::size_t event_count() const { return events_dropped_ + events().size(); }
   int polls() const { return polls_.value(); }
   void set_polls(int value) { polls_ = value; }
   QBindable<int> bindable_polls() { return &polls_; }
@@ -97,13 +131,15 @@ class LineMonitorState : public LoopState {
   bool answering(const std::string& uid) const;
   // The units, in line order, whose latest sample went unanswered.
   std::vector<std::string> silent_now() const;
-  // Its baseline's rollup raised by its events' severities; error while it is silent.
+  // Its baseline's rollup raised by its events' severities (every event of
+  // the session, kept or not); error while it is silent.
   Severity worst(const std::string& uid) const;
-  // How many of the line's events are about the unit.
+  // How many of the line's events are about the unit, the dropped ones too.
   int events_of(const std::string& uid) const;
   // With sensors watched and a sample in: the baseline's sensor worst off in
   // the latest sample (the highest severity, then the highest place in its
-  // normal band; the first in sensor order on a tie), with its trend.
+  // normal band; the first in sensor order on a tie), with its trend (from
+  // the baseline's reading while none of the unit's samples was dropped).
   std::optional<WorstSensor> worst_sensor(const std::string& uid) const;
 
  Q_SIGNALS:
@@ -116,14 +152,27 @@ class LineMonitorState : public LoopState {
   void summary_changed();
 
  private:
+  // Takes the events into the units' counts and worst severities.
+  void tally(std::span<const LineEvent> fresh);
+
+  // Per unit over every event of the session: how many, and the worst.
+  std::map<std::string, std::pair<int, Severity>> tallies_;
+  // The growing lists live outside the properties, so a poll appends in
+  // place; each change moves its revision on, which notifies.
+  HistoryByUid history_;
+  std::vector<LineEvent> events_;
+  std::size_t samples_dropped_ = 0;
+  std::map<std::string, std::size_t> unit_samples_dropped_;
+  std::size_t events_dropped_ = 0;
+
   Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::chrono::milliseconds, interval_,
                              &LineMonitorState::interval_changed)
   Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, SamplesByUid, latest_,
                              &LineMonitorState::latest_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, HistoryByUid, history_,
-                             &LineMonitorState::history_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::vector<LineEvent>, events_,
-                             &LineMonitorState::events_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, std::uint64_t, history_revision_, 0,
+                                       &LineMonitorState::history_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, std::uint64_t, events_revision_, 0,
+                                       &LineMonitorState::events_changed)
   Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, int, polls_, 0,
                                        &LineMonitorState::polls_changed)
   Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, bool, ended_, false,

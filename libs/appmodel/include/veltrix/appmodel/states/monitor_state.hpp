@@ -6,7 +6,9 @@
 // (and set `interval` while it runs). While a load holds the unit the record
 // keeps the computer awake through the platform's sleep inhibitor: taken
 // when a load appears, given back when it goes or the record does.
-// GUI thread.
+// A session may run for days: the record keeps the newest kKeptSamples
+// samples and kKeptEvents events, the older ones counted as dropped (the
+// engine's summary still covers every poll). GUI thread.
 //
 //   auto state = std::make_shared<MonitorState>(uid, baseline, 2s, platform);
 //   state->set_load(hold);       // the computer stays awake
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/states/loop_state.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
+#include "veltrix/client/trends/sensor_trend.hpp"
 #include "veltrix/tasks/load/load_hold.hpp"
 #include "veltrix/tasks/load/load_report.hpp"
 #include "veltrix/tasks/poll/event.hpp"
@@ -45,6 +49,12 @@ class MonitorState : public LoopState {
   using Summary = tasks::monitor::SessionSummary;
   // A stretch of the session chart, seconds since the baseline, lower ≤ upper.
   using Band = std::pair<double, double>;
+
+  // The most samples and events the record keeps: two hours of polls at the
+  // pane's usual 2 s (the chart draws 600 of them), and the newest thousand
+  // changes.
+  static constexpr std::size_t kKeptSamples = 3600;
+  static constexpr std::size_t kKeptEvents = 1000;
 
   // The reason the sleep inhibitor is taken with.
   static constexpr const char* kAwakeReason = "A fixture is under load";
@@ -83,13 +93,37 @@ class MonitorState : public LoopState {
   const std::optional<Sample>& latest() const { return latest_.value(); }
   void set_latest(const std::optional<Sample>& value) { latest_ = value; }
   QBindable<std::optional<Sample>> bindable_latest() { return &latest_; }
-  // every counted poll's sample, in poll order
-  const std::vector<Sample>& history() const { return history_.value(); }
-  void set_history(const std::vector<Sample>& value) { history_ = value; }
-  QBindable<std::vector<Sample>> bindable_history() { return &history_; }
-  const std::vector<Event>& events() const { return events_.value(); }
-  void set_events(const std::vector<Event>& value) { events_ = value; }
-  QBindable<std::vector<Event>> bindable_events() { return &events_; }
+  // the newest kKeptSamples of the counted polls' samples, in poll order
+  // (Read in a binding, it follows the list.)
+  const std::vector<Sample>& history() const {
+    history_revision_.value();
+    return history_;
+  }
+  // Keeps the newest kKeptSamples of `value`; the rest count as dropped.
+  void set_history(const std::vector<Sample>& value);
+  // Appends a poll's sample, dropping the oldest past kKeptSamples.
+  void add_sample(const Sample& sample);
+  // samples the record no longer keeps
+  std::size_t samples_dropped() const { return samples_dropped_; }
+  // the newest kKeptEvents of the polls' events, in the engine's order
+  const std::vector<Event>& events() const {
+    events_revision_.value();
+    return events_;
+  }
+  // Keeps the newest kKeptEvents of `value`; the rest count as dropped.
+  void set_events(const std::vector<Event>& value);
+  // Appends a poll's events, dropping the oldest past kKeptEvents.
+  void add_events(std::span<const Event> fresh);
+  // events the record no longer keeps
+  std::size_t events_dropped() const { return events_dropped_; }
+  // every event of the session, the dropped ones too
+  std::size_t event_count() const { return events_dropped_ + events().size(); }
+  // The line of one sensor over the kept samples, from the baseline's
+  // reading `baseline` at 0 s while no sample was dropped; after that it
+  // starts at the oldest kept sample rather than join the baseline across
+  // what is gone.
+  client::SensorTrend trend_of(std::uint16_t sub_device, std::uint8_t number,
+                               double baseline) const;
   // counted polls (a poll cut short is not counted)
   int polls() const { return polls_.value(); }
   void set_polls(int value) { polls_ = value; }
@@ -137,15 +171,21 @@ class MonitorState : public LoopState {
   std::shared_ptr<PlatformServices> platform_;
   bool awake_held_ = false;
   std::optional<quint32> awake_cookie_;  // none when the desktop refused
+  // The two growing lists live outside the properties, so a poll appends
+  // in place; each change moves its revision on, which notifies.
+  std::vector<Sample> history_;
+  std::vector<Event> events_;
+  std::size_t samples_dropped_ = 0;
+  std::size_t events_dropped_ = 0;
 
   Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::chrono::milliseconds, interval_,
                              &MonitorState::interval_changed)
   Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::optional<Sample>, latest_,
                              &MonitorState::latest_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::vector<Sample>, history_,
-                             &MonitorState::history_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::vector<Event>, events_,
-                             &MonitorState::events_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, std::uint64_t, history_revision_, 0,
+                                       &MonitorState::history_changed)
+  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, std::uint64_t, events_revision_, 0,
+                                       &MonitorState::events_changed)
   Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, int, polls_, 0, &MonitorState::polls_changed)
   Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, bool, ended_, false,
                                        &MonitorState::ended_changed)

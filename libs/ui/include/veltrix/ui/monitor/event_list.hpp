@@ -11,6 +11,7 @@
 #include <QtCore/QAbstractListModel>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QWidget>
+#include <optional>
 #include <vector>
 
 #include "veltrix/ui/monitor/event_row.hpp"
@@ -58,7 +59,9 @@ class EventsColumn final : public QWidget {
 
  public:
   explicit EventsColumn(QWidget* parent = nullptr);
-  void set_rows(std::vector<EventRowData> rows);
+  // The rows kept of the session's events; `total` counts every event of the
+  // session (more than the rows once the oldest were dropped), none: the rows.
+  void set_rows(std::vector<EventRowData> rows, std::optional<std::size_t> total = std::nullopt);
   QListView* list() const { return list_; }
   QLabel* count_label() const { return count_; }
   QLabel* empty_label() const { return empty_; }
@@ -70,6 +73,7 @@ class EventsColumn final : public QWidget {
   QLabel* empty_;
   QStackedWidget* body_;
   bool appeared_ = false;
+  int total_ = 0;  // the count last shown
 };
 
 }  // namespace veltrix::ui
