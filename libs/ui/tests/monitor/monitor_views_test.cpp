@@ -142,6 +142,43 @@ TEST(TrendChartView, FollowsADarkPalette) {
   QApplication::setPalette(light);
 }
 
+// A monitor gives the chart its inputs on each of a poll's changes: the same
+// inputs leave the chart standing, new ones or a new palette draw it again.
+TEST(TrendChartView, TheSameInputsDrawNothingAgain) {
+  SensorTrendChart chart;
+  chart.resize(640, 300);
+  chart.show();
+  TrendChartInputs in;
+  in.name = "Lamp";
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}});
+  in.unit = "°C";
+  in.end_seconds = 2;
+  in.temperature = TemperatureUnit(TemperatureUnit::Celsius);
+  chart.set_inputs(in);
+  QChart* drawn = chart.chart_view()->chart();
+  ASSERT_EQ(chart.draws(), 1);
+  chart.set_inputs(in);
+  EXPECT_EQ(chart.draws(), 1);
+  EXPECT_EQ(chart.chart_view()->chart(), drawn);
+
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 44, 0}});
+  in.end_seconds = 4;
+  chart.set_inputs(in);
+  EXPECT_EQ(chart.draws(), 2);
+  EXPECT_EQ(chart.chart_view()->chart()->series().back()->type(), QAbstractSeries::SeriesTypeScatter);
+  EXPECT_EQ(static_cast<QScatterSeries*>(chart.chart_view()->chart()->series().back())->at(0), QPointF(4, 44));
+
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::WindowText, QColor(0xEC, 0xEC, 0xEC));
+  QApplication::setPalette(dark);
+  QApplication::processEvents();
+  EXPECT_EQ(chart.draws(), 3) << "the same inputs in the new palette's colours";
+  chart.set_inputs(in);
+  EXPECT_EQ(chart.draws(), 3);
+  QApplication::setPalette(light);
+}
+
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {
   SensorSparkline line;
   line.resize(200, 40);
