@@ -12,6 +12,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
@@ -279,6 +280,32 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
   EXPECT_EQ(body.units()->model()->columnCount(), 6);
   EXPECT_EQ(body.units()->model()->index(0, 5).data().toString(), QString(QChar(0x2014))) << "no sample yet";
   EXPECT_EQ(body.units()->model()->index(0, 5).data(Qt::AccessibleTextRole).toString(), "None");
+}
+
+// Each of a round's changes refreshes the body: the same session keeps the
+// table's rows and tells it which cells changed; another session, or another
+// temperature unit, takes the table anew.
+TEST(LineMonitorBodyView, TheSameSessionKeepsTheTablesRows) {
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(3, false);
+  body.set_line(line);
+  const int resets = body.table_resets();
+  QSignalSpy changed(body.units()->model(), &QAbstractItemModel::dataChanged);
+  std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
+  for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1]);
+  line->set_latest(latest);
+  body.set_temperature(TemperatureUnit{});  // the one it shows
+  EXPECT_EQ(body.table_resets(), resets);
+  EXPECT_GE(changed.count(), 1);
+  EXPECT_EQ(body.units()->model()->index(1, 3).data().toString(), "not answering");
+
+  body.set_temperature(TemperatureUnit(TemperatureUnit::Fahrenheit));
+  EXPECT_EQ(body.table_resets(), resets + 1);
+  body.set_line(line_of(2, true));
+  EXPECT_EQ(body.table_resets(), resets + 2);
+  EXPECT_EQ(body.units()->model()->rowCount(), 2);
 }
 
 TEST(SummarySheets, ShowTheirParts) {
