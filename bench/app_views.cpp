@@ -7,7 +7,11 @@
 // Runs on the 3-unit bench line and on a 64-unit line (VELTRIX_SIM_FIXTURES).
 // Reports "longest_stall_ms" (the worst of the runs), "stalls_over_16ms" (their
 // total), "ticks" (timer ticks seen, all runs) and "units". With
-// VELTRIX_BENCH_STALLS set, each run's worst and count go to stderr as well.
+// VELTRIX_BENCH_STALLS set, each run's worst and count go to stderr as well;
+// with VELTRIX_BENCH_STALL_TIMES set, every stall over 16 ms goes there too,
+// as its start and end on the monotonic clock in seconds (what `perf record
+// -k CLOCK_MONOTONIC` stamps its samples with), to pick a profile's samples
+// taken inside the stalls.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/testing/env_var.hpp"
@@ -88,6 +93,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   if (!fixtures.empty())
     line = std::make_unique<veltrix::testing::EnvVar>("VELTRIX_SIM_FIXTURES", fixtures.c_str());
   const bool print = qEnvironmentVariableIsSet("VELTRIX_BENCH_STALLS");
+  const bool print_times = qEnvironmentVariableIsSet("VELTRIX_BENCH_STALL_TIMES");
 
   double worst_ms = 0;
   int stalls = 0;
@@ -120,7 +126,13 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       Clock::time_point now = Clock::now();
       double ms = std::chrono::duration<double, std::milli>(now - last).count() - 1.0;
       late.worst_ms = std::max(late.worst_ms, ms);
-      if (ms > 16.0) ++late.over_frame;
+      if (ms > 16.0) {
+        ++late.over_frame;
+        if (print_times)
+          std::fprintf(stderr, "stall %.6f %.6f\n",
+                       std::chrono::duration<double>(last.time_since_epoch()).count(),
+                       std::chrono::duration<double>(now.time_since_epoch()).count());
+      }
       ++late.ticks;
       last = now;
     });

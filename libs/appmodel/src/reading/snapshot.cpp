@@ -53,6 +53,17 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
     std::rethrow_exception(failure);
   }
 
+  // The unit's records follow its snapshot, each in a turn of its own: the
+  // unit settles once they are all in, or when the read ends before.
+  set_settling(with(settling(), uid));
+  struct Settled {
+    QPointer<AppModel> model;
+    std::string uid;
+    void operator()() const {
+      if (model) model->reading_model().set_settling(without(model->reading_model().settling(), uid));
+    }
+    ~Settled() { (*this)(); }
+  } settled{self, uid};
   set_snapshots(with(snapshots(), uid, taken));
   auto quirks = model_.knowledge_model().refresh_quirks(uid);
   co_await quirks;
@@ -79,6 +90,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
     model_.knowledge_model().set_complaints(
         with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
   }
+  settled();
   auto line_refresh = model_.watch_model().refresh_line();
   co_await line_refresh;
   if (!guard.holds()) co_return;

@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 
+#include <QtCore/QHash>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -111,14 +112,26 @@ void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPa
   painter->drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+// The height of `text` wrapped at `width` in `font`. The list asks every
+// row's height again at each layout, and a line of many units lays out on
+// each of their changes: each text is measured once per font and width, and
+// the measures are kept (emptied whole should they reach a few thousand).
+int wrapped_text_height(const QFont& font, int width, const QString& text) {
+  static QHash<QString, int> measured;
+  const QString key = font.key() + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') + text;
+  if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
+  if (measured.size() >= 4096) measured.clear();
+  const int height = QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+  measured.insert(key, height);
+  return height;
+}
+
 // The height of a dot-and-wrapped-text row at `width` (room kept for the help button).
 int finding_height(const QString& head, const QString& text, int width, double scale) {
   const int text_width = std::max(40, width - 2 * kPadX - kDot - 2 * kGap - kMark);
   int height = kPadY;
   if (!head.isEmpty()) height += QFontMetrics(caption_font(scale, true)).height() + 2;
-  height += QFontMetrics(callout_font(scale))
-                .boundingRect(QRect(0, 0, text_width, 10000), Qt::TextWordWrap, text)
-                .height();
+  height += wrapped_text_height(callout_font(scale), text_width, text);
   return height + kPadY;
 }
 

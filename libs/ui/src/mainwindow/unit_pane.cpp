@@ -202,7 +202,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
     connect(&model_, signal, refresh_later_, &RefreshLater::ask);
   for (auto signal :
        {&appmodel::ReadingModel::left_alone_changed, &appmodel::ReadingModel::snapshots_changed,
-        &appmodel::ReadingModel::not_read_changed})
+        &appmodel::ReadingModel::not_read_changed, &appmodel::ReadingModel::settling_changed})
     connect(&model_.reading_model(), signal, refresh_later_, &RefreshLater::ask);
   connect(&model_.library_model(), &appmodel::LibraryModel::pid_exports_changed, refresh_later_,
           &RefreshLater::ask);
@@ -277,6 +277,16 @@ void UnitPane::refresh() {
   const bool left_alone = model_.reading_model().left_alone().contains(uid_);
   body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr,
                     model_.reading_model().not_read().contains(uid_));
+  // A read whose records are still landing draws its report once they are
+  // all in: until then the pane keeps this unit's report as it was, or, with
+  // none of it shown yet, the read in progress.
+  bool keep_report = false;
+  if (body_ == UnitBody::Report && model_.reading_model().settling().contains(uid_)) {
+    const auto& shown = report_view_->inputs();
+    keep_report = bodies_->currentWidget() == report_ && shown && shown->snapshot &&
+                  shown->snapshot->uid == snapshot->uid;
+    if (!keep_report) body_ = UnitBody::Reading;
+  }
   const bool busy = model_.busy();
   read_once_->setEnabled(!busy);
   take_snapshot_->setEnabled(!busy);
@@ -289,6 +299,7 @@ void UnitPane::refresh() {
       bodies_->setCurrentWidget(left_alone_);
       break;
     case UnitBody::Report: {
+      if (keep_report) break;
       left_alone_banner_->setVisible(left_alone);
       const QString time = time_of_day_ms(snapshot->taken_at_unix_ms);
       left_alone_text_->setText(tr("Left alone · this report is from %1, when it was last read").arg(time));

@@ -39,12 +39,22 @@ class LineUnitsModel final : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
+  // The same session again (each of a round's changes asks) keeps the rows
+  // and says their cells changed: a reset lays the whole table out anew.
   void set(std::shared_ptr<LineMonitorState> line, client::TemperatureUnit temperature) {
+    if (line && line == line_ && temperature == temperature_ && rows_ == rowCount() && columns_ == columnCount()) {
+      if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+      return;
+    }
+    ++resets_;
     beginResetModel();
     line_ = std::move(line);
     temperature_ = temperature;
+    rows_ = rowCount();
+    columns_ = columnCount();
     endResetModel();
   }
+  int resets() const { return resets_; }
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() || !line_ ? 0 : static_cast<int>(line_->uids.size());
@@ -116,6 +126,10 @@ class LineUnitsModel final : public QAbstractTableModel {
  private:
   std::shared_ptr<LineMonitorState> line_;
   client::TemperatureUnit temperature_;
+  // The table's shape at the last reset.
+  int rows_ = 0;
+  int columns_ = 0;
+  int resets_ = 0;
 };
 
 QLabel* warning_label(const QString& text, QWidget* parent) {
@@ -190,6 +204,7 @@ void LineMonitorBody::set_line(std::shared_ptr<LineMonitorState> line) {
 }
 
 void LineMonitorBody::set_temperature(client::TemperatureUnit temperature) {
+  if (temperature == temperature_) return;
   temperature_ = temperature;
   refresh();
 }
@@ -200,6 +215,10 @@ QStringList LineMonitorBody::failed_texts() const {
     if (auto* label = qobject_cast<QLabel*>(failed_->itemAt(i)->widget())) texts << label->text().mid(2);
   }
   return texts;
+}
+
+int LineMonitorBody::table_resets() const {
+  return static_cast<const LineUnitsModel*>(units_->model())->resets();
 }
 
 void LineMonitorBody::refresh() {

@@ -34,6 +34,8 @@ struct LiveRow {
   double now = 0;
   Severity severity = Severity::Ok;
   SparklineInputs trend;
+
+  friend bool operator==(const LiveRow&, const LiveRow&) = default;
 };
 
 std::vector<LiveRow> live_rows(const MonitorState& state, client::TemperatureUnit temperature) {
@@ -56,14 +58,21 @@ class LiveSensorsModel final : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
+  // Rows the table shows already reset nothing (a reset redraws and lays out
+  // the whole table, and loses its selection).
   void set(std::vector<LiveRow> rows, bool responding, client::TemperatureUnit temperature) {
+    std::string locale = current_locale_tag();
+    if (rows == rows_ && responding == responding_ && temperature == temperature_ && locale == locale_) return;
+    ++resets_;
     beginResetModel();
+    locale_ = std::move(locale);
     rows_ = std::move(rows);
     responding_ = responding;
     temperature_ = temperature;
     endResetModel();
   }
   const std::vector<LiveRow>& rows() const { return rows_; }
+  int resets() const { return resets_; }
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -122,6 +131,8 @@ class LiveSensorsModel final : public QAbstractTableModel {
   std::vector<LiveRow> rows_;
   bool responding_ = true;
   client::TemperatureUnit temperature_;
+  std::string locale_ = current_locale_tag();
+  int resets_ = 0;
 };
 
 }  // namespace
@@ -178,6 +189,7 @@ void LiveSensors::set_state(std::shared_ptr<MonitorState> state) {
 }
 
 void LiveSensors::set_temperature(client::TemperatureUnit temperature) {
+  if (temperature == temperature_) return;
   temperature_ = temperature;
   refresh();
 }
@@ -186,6 +198,10 @@ void LiveSensors::set_chosen(std::optional<std::int64_t> chosen) {
   if (chosen == chosen_) return;
   chosen_ = chosen;
   refresh();
+}
+
+int LiveSensors::table_resets() const {
+  return static_cast<const LiveSensorsModel*>(table_->model())->resets();
 }
 
 void LiveSensors::refresh() {

@@ -22,6 +22,7 @@
 #include "veltrix/ui/monitor/spoken_trend.hpp"
 #include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
 
@@ -174,11 +175,20 @@ void SensorTrendChart::changeEvent(QEvent* event) {
   if (event->type() != QEvent::PaletteChange && event->type() != QEvent::ApplicationPaletteChange)
     return;
   paint_legend();
-  if (chart_->chart() && !chart_->chart()->series().isEmpty()) set_inputs(inputs_);
+  if (chart_->chart() && !chart_->chart()->series().isEmpty()) draw(inputs_);
 }
 
 void SensorTrendChart::set_inputs(TrendChartInputs in) {
+  // A monitor asks again on each of a poll's changes, mostly with the same
+  // line: building a chart is what costs, so the same one is left standing.
+  if (drawn_at_ && in == inputs_ && *drawn_at_ == std::pair(current_locale_tag(), text_scale_of(this))) return;
+  draw(std::move(in));
+}
+
+void SensorTrendChart::draw(TrendChartInputs in) {
   inputs_ = in;
+  drawn_at_ = std::pair(current_locale_tag(), text_scale_of(this));
+  ++draws_;
   const QPalette colours = palette();
   name_->setText(in.name);
   unit_->setText(QString::fromStdString(in.temperature.unit(in.unit)));

@@ -141,6 +141,7 @@ ReportInputs ReportView::forwarding(const ReportInputs& in) {
 }
 
 void ReportView::set_inputs(ReportInputs inputs) {
+  ++updates_;
   const std::string locale = user_locale_tag();
   const double scale = text_scale_of(page_);
   std::optional<ReportInputs> before = std::move(inputs_);

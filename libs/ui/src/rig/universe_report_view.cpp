@@ -71,6 +71,13 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
     rebuild_pending_ = true;
     QTimer::singleShot(0, this, [this] {
       rebuild_pending_ = false;
+      // A report its window keeps out of sight (another unit's pane shows
+      // in its place) is laid out when it shows again, not on every change
+      // of a line at work.
+      if (window()->isVisible() && !isVisible()) {
+        stale_ = true;
+        return;
+      }
       rebuild();
     });
   };
@@ -95,6 +102,11 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
   rebuild();
 }
 
+void UniverseReportView::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  if (stale_) rebuild();
+}
+
 void UniverseReportView::set_line(std::optional<std::uint16_t> universe) {
   universe_ = universe;
   rebuild();
@@ -108,6 +120,7 @@ std::optional<appmodel::UniverseLine> UniverseReportView::line() const {
 }
 
 void UniverseReportView::rebuild() {
+  stale_ = false;
   const auto line = this->line();
   const std::optional<std::uint16_t> universe = line ? std::optional(line->universe) : std::nullopt;
   const std::vector<appmodel::Fixture> units = model_.fixtures_on_universe(universe);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
@@ -33,6 +34,7 @@
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/shell/elided_label.hpp"
+#include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "view_fixture.hpp"
@@ -268,6 +270,30 @@ TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnE
   EXPECT_TRUE(status->text().startsWith(shown.chopped(1))) << shown.toStdString();
   EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
   EXPECT_EQ(status->toolTip(), status->text());
+}
+
+// The line's report, out of sight behind a unit's pane, is not laid out on
+// the line's changes; it is, with them, once it shows.
+TEST_F(ContentViewTest, TheLinesReportIsLaidOutWhenItShows) {
+  const std::string a = "7FF1:00000001", b = "7FF1:00000002";
+  model.set_connection(Connection::connected("Simulator"));
+  model.set_fixtures({unit(a), unit(b)});
+  model.set_selected_uid(a);
+  QCoreApplication::processEvents();
+  auto* report = view->findChild<UniverseReportView*>(QStringLiteral("universeReport"));
+  ASSERT_NE(report, nullptr);
+  ASSERT_FALSE(report->isVisible());
+  const QPointer<QWidget> page = report->widget();
+  model.reading_model().set_snapshots({{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(report->widget(), page.data()) << "left as it was while out of sight";
+
+  model.select_sidebar(std::string("line"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(report->isVisible());
+  EXPECT_NE(report->widget(), page.data());
+  EXPECT_EQ(find_named<QLabel>(report, QStringLiteral("reportCounts"))->text(),
+            "Units listed: 2 · with a report: 1");
 }
 
 TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {

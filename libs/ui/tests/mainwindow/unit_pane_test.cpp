@@ -1,6 +1,7 @@
 // The unit pane follows the model once per turn of the event loop: several
 // of the unit's records set in one turn redraw its report once, with all of
-// them.
+// them; a read, whose records land in turns of their own, redraws it once
+// they are all in.
 
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 
@@ -8,8 +9,12 @@
 
 #include <QtWidgets/QApplication>
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "../report/report_records.hpp"
+#include "fake_line_fixture.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -68,6 +73,73 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   model.output_model().set_identifying({uid, "7FF1:00000043"});
   QApplication::processEvents();
   EXPECT_EQ(report->section_fills() - fills, boxed);
+}
+
+class UnitPaneRead : public appmodel::FakeLineFixture {
+ protected:
+  // Waits for the read's next call of `name`, then gives its answer.
+  void when_asked(const std::string& name, const std::function<void()>& answer) {
+    const std::size_t before = asked_[name];
+    ASSERT_TRUE(testing::wait_until([&] { return count(name) > before; })) << name;
+    asked_[name] = count(name);
+    answer();
+    QApplication::processEvents();
+  }
+
+  std::map<std::string, std::size_t> asked_;
+};
+
+TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
+  UnitPane pane(*model, [](const QString&) {});
+  pane.resize(1000, 800);
+  pane.show();
+  const auto first = report_test::minimal_snapshot();
+  const std::string uid = first.uid.to_string();
+  pane.set_uid(uid);
+  ReportView* report = pane.report_view();
+  knowledge::quirks::QuirkReport quirks;
+  quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
+
+  // The first read shows the read in progress until its records are in; the
+  // second keeps the report before it until then.
+  for (const int read : {1, 2}) {
+    SCOPED_TRACE(read);
+    const int updates = report->updates();
+    const std::uint64_t shown_before = read == 1 ? 0 : report->inputs()->snapshot->taken_at_unix_ms;
+    const UnitBody waiting = read == 1 ? UnitBody::Reading : UnitBody::Report;
+    auto reading = model->reading_model().snapshot(uid);
+    auto taken = first;
+    taken.taken_at_unix_ms += 60'000 * static_cast<std::uint64_t>(read);
+    const auto still_waiting = [&] {
+      EXPECT_EQ(report->updates(), updates);
+      EXPECT_EQ(pane.body(), waiting);
+      if (read == 2) EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, shown_before);
+    };
+    ASSERT_TRUE(testing::wait_until([&] { return line->snapshots_asked.size() == static_cast<std::size_t>(read); }));
+    line->snapshots_asked.back().complete(std::make_shared<const findings::snapshot::DiagnosticSnapshot>(taken));
+    QApplication::processEvents();
+    still_waiting();
+    when_asked("quirks", [&] { answer_last("quirks", quirks); });
+    still_waiting();
+    when_asked("profile_slots", [&] { answer_last("profile_slots", knowledge::quirks::ProfileSlots{}); });
+    still_waiting();
+    when_asked("export_pids", [&] { fail_last("export_pids", "no export"); });
+    still_waiting();
+    when_asked("gdtf_match", [&] { fail_last("gdtf_match", "no match"); });
+    // The complaint is fetched once; a later read has it already.
+    if (read == 1) {
+      still_waiting();
+      when_asked("complaint", [&] { answer_last("complaint", std::vector<findings::symptom::Symptom>{}); });
+    }
+    when_asked("line_findings", [&] { fail_last("line_findings", "no findings"); });
+    ASSERT_TRUE(testing::wait_until([&] { return reading.isReady(); }));
+    QApplication::processEvents();
+
+    EXPECT_EQ(report->updates() - updates, 1) << "drawn once, with every record";
+    EXPECT_EQ(pane.body(), UnitBody::Report);
+    EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, taken.taken_at_unix_ms);
+    EXPECT_EQ(report->inputs()->quirks, quirks);
+  }
 }
 
 }  // namespace unit_pane_test

@@ -11,6 +11,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QTableView>
 
 #include "model_fixture.hpp"
@@ -22,6 +23,7 @@
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
+#include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 
@@ -109,6 +111,28 @@ TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
     EXPECT_TRUE(controls->rect().contains(QRect(status->mapTo(controls, QPoint(0, 0)), status->size())));
   }
+}
+
+// The pane follows many of the model's changes; the sensors' table takes new
+// rows (a reset, which lays the whole table out again) only when they differ
+// from the rows it shows.
+TEST_F(MonitorViewTest, TheSensorsTableTakesOnlyRowsItDoesNotShowYet) {
+  model.monitor_model().set_monitor(unit_session(kUnit));
+  LiveSensors* sensors = view.sensors();
+  const int resets = sensors->table_resets();
+  const int draws = sensors->chart()->draws();
+  model.agent_model().set_agent_monitor_uids({kUnit});
+  model.agent_model().set_agent_monitor_uids({});
+  sensors->set_chosen(2);
+  EXPECT_EQ(sensors->table_resets(), resets);
+  EXPECT_EQ(sensors->charted(), 2);
+  ASSERT_EQ(sensors->table()->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(sensors->table()->selectionModel()->selectedRows().front().row(), 1);
+  EXPECT_EQ(sensors->chart()->draws(), draws + 1) << "the chart turns to the chosen sensor";
+
+  sensors->set_temperature(client::TemperatureUnit(client::TemperatureUnit::Fahrenheit));
+  EXPECT_EQ(sensors->table_resets(), resets + 1);
+  EXPECT_EQ(sensors->table()->model()->rowCount(), 2);
 }
 
 TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {

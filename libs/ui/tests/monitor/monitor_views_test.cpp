@@ -12,6 +12,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
@@ -142,6 +143,43 @@ TEST(TrendChartView, FollowsADarkPalette) {
   QApplication::setPalette(light);
 }
 
+// A monitor gives the chart its inputs on each of a poll's changes: the same
+// inputs leave the chart standing, new ones or a new palette draw it again.
+TEST(TrendChartView, TheSameInputsDrawNothingAgain) {
+  SensorTrendChart chart;
+  chart.resize(640, 300);
+  chart.show();
+  TrendChartInputs in;
+  in.name = "Lamp";
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}});
+  in.unit = "°C";
+  in.end_seconds = 2;
+  in.temperature = TemperatureUnit(TemperatureUnit::Celsius);
+  chart.set_inputs(in);
+  QChart* drawn = chart.chart_view()->chart();
+  ASSERT_EQ(chart.draws(), 1);
+  chart.set_inputs(in);
+  EXPECT_EQ(chart.draws(), 1);
+  EXPECT_EQ(chart.chart_view()->chart(), drawn);
+
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 44, 0}});
+  in.end_seconds = 4;
+  chart.set_inputs(in);
+  EXPECT_EQ(chart.draws(), 2);
+  EXPECT_EQ(chart.chart_view()->chart()->series().back()->type(), QAbstractSeries::SeriesTypeScatter);
+  EXPECT_EQ(static_cast<QScatterSeries*>(chart.chart_view()->chart()->series().back())->at(0), QPointF(4, 44));
+
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::WindowText, QColor(0xEC, 0xEC, 0xEC));
+  QApplication::setPalette(dark);
+  QApplication::processEvents();
+  EXPECT_EQ(chart.draws(), 3) << "the same inputs in the new palette's colours";
+  chart.set_inputs(in);
+  EXPECT_EQ(chart.draws(), 3);
+  QApplication::setPalette(light);
+}
+
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {
   SensorSparkline line;
   line.resize(200, 40);
@@ -261,6 +299,32 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
   EXPECT_EQ(body.units()->model()->columnCount(), 6);
   EXPECT_EQ(body.units()->model()->index(0, 5).data().toString(), QString(QChar(0x2014))) << "no sample yet";
   EXPECT_EQ(body.units()->model()->index(0, 5).data(Qt::AccessibleTextRole).toString(), "None");
+}
+
+// Each of a round's changes refreshes the body: the same session keeps the
+// table's rows and tells it which cells changed; another session, or another
+// temperature unit, takes the table anew.
+TEST(LineMonitorBodyView, TheSameSessionKeepsTheTablesRows) {
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(3, false);
+  body.set_line(line);
+  const int resets = body.table_resets();
+  QSignalSpy changed(body.units()->model(), &QAbstractItemModel::dataChanged);
+  std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
+  for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1]);
+  line->set_latest(latest);
+  body.set_temperature(TemperatureUnit{});  // the one it shows
+  EXPECT_EQ(body.table_resets(), resets);
+  EXPECT_GE(changed.count(), 1);
+  EXPECT_EQ(body.units()->model()->index(1, 3).data().toString(), "not answering");
+
+  body.set_temperature(TemperatureUnit(TemperatureUnit::Fahrenheit));
+  EXPECT_EQ(body.table_resets(), resets + 1);
+  body.set_line(line_of(2, true));
+  EXPECT_EQ(body.table_resets(), resets + 2);
+  EXPECT_EQ(body.units()->model()->rowCount(), 2);
 }
 
 TEST(SummarySheets, ShowTheirParts) {

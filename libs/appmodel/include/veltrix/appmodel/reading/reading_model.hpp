@@ -83,6 +83,13 @@ class ReadingModel final : public QObject {
   void set_reading(const std::set<std::string>& value) {
     if (store_changed(reading_, value)) Q_EMIT reading_changed();
   }
+  // units whose read is still landing: the snapshot is in, the records that
+  // follow it (quirks, profile slots, PID export, GDTF match, complaint) not
+  // yet all; a view of the unit draws them once they are
+  const std::set<std::string>& settling() const { return settling_; }
+  void set_settling(const std::set<std::string>& value) {
+    if (store_changed(settling_, value)) Q_EMIT settling_changed();
+  }
   // units whose read was stopped
   const std::set<std::string>& read_stopped() const { return read_stopped_; }
   void set_read_stopped(const std::set<std::string>& value) {
@@ -140,6 +147,7 @@ class ReadingModel final : public QObject {
   void searched_at_changed();
   void left_alone_changed();
   void reading_changed();
+  void settling_changed();
   void read_stopped_changed();
   void not_read_changed();
   void scanning_changed();
@@ -160,6 +168,7 @@ class ReadingModel final : public QObject {
   OptionalTime searched_at_;
   std::set<std::string> left_alone_;
   std::set<std::string> reading_;
+  std::set<std::string> settling_;
   std::set<std::string> read_stopped_;
   std::set<std::string> not_read_;
   bool scanning_{false};

@@ -8,8 +8,9 @@
 // The report shows the unit's records from the model, its callbacks bound to
 // the model's operations for this unit. The monitor and the bench banners
 // are hosted here as their views land. The pane follows the model's changes
-// once per turn of the event loop, after all of that turn's have landed;
-// `set_uid` shows another unit at once. GUI thread.
+// once per turn of the event loop, after all of that turn's have landed,
+// and a read's report once the records that follow its snapshot are all in
+// (the model's `settling`); `set_uid` shows another unit at once. GUI thread.
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>

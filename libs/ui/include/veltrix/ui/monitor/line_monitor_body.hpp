@@ -39,6 +39,9 @@ class LineMonitorBody final : public QWidget {
   void set_temperature(client::TemperatureUnit temperature);
 
   QTableView* units() const { return units_; }
+  // How many times the units' table took a session anew (a reset), since it
+  // was made; the same session's changes take none.
+  int table_resets() const;
   EventsColumn* events() const { return events_; }
   QLabel* not_answering() const { return not_answering_; }
   QStringList failed_texts() const;

@@ -38,6 +38,9 @@ class LiveSensors final : public QWidget {
   QTableView* table() const { return table_; }
   SensorTrendChart* chart() const { return chart_; }
   QLabel* not_responding() const { return not_responding_; }
+  // How many times the table took new rows (a reset), since it was made;
+  // rows it shows already take none.
+  int table_resets() const;
 
  Q_SIGNALS:
   void chosen_changed(std::optional<std::int64_t> chosen);

@@ -29,6 +29,8 @@ struct SparklineInputs {
   std::string unit;            // as the engine writes it ("°C")
   findings::assess::Severity severity = findings::assess::Severity::Ok;
   client::TemperatureUnit temperature;
+
+  friend bool operator==(const SparklineInputs&, const SparklineInputs&) = default;
 };
 
 // The points drawn: the trend thinned to 120, values converted.

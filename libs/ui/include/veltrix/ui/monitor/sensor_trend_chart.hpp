@@ -10,6 +10,7 @@
 
 #include <QtWidgets/QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ struct TrendChartInputs {
   std::vector<std::pair<double, double>> bands;  // load runs, seconds since the start
   double end_seconds = 0;                        // to the newest poll
   client::TemperatureUnit temperature;
+
+  friend bool operator==(const TrendChartInputs&, const TrendChartInputs&) = default;
 };
 
 // The time axis's end: the largest of 10 s, the newest poll and the last drawn point.
@@ -64,7 +67,11 @@ class SensorTrendChart final : public QWidget {
 
  public:
   explicit SensorTrendChart(QWidget* parent = nullptr);
+  // Draws the chart of `inputs`; the inputs it shows already, at the same
+  // locale and text scale, draw nothing again.
   void set_inputs(TrendChartInputs inputs);
+  // How many times the chart was drawn, since it was made.
+  int draws() const { return draws_; }
   QChartView* chart_view() const { return chart_; }
   QLabel* empty_label() const { return empty_; }
 
@@ -73,7 +80,12 @@ class SensorTrendChart final : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  void draw(TrendChartInputs inputs);
+
   TrendChartInputs inputs_;
+  // What the chart was last drawn with besides its inputs; none before the first.
+  std::optional<std::pair<std::string, double>> drawn_at_;
+  int draws_ = 0;
   QLabel* name_;
   QLabel* unit_;
   QWidget* legend_;

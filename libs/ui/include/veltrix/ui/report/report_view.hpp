@@ -57,6 +57,8 @@ class ReportView final : public QScrollArea {
   std::vector<ReportPart> shown_parts() const;
   // How many times a boxed section's body was filled, since it was made.
   int section_fills() const { return section_fills_; }
+  // How many times it was given inputs, since it was made.
+  int updates() const { return updates_; }
 
  private:
   ReportSection* add_section(ReportPart part, const char* name);
@@ -71,6 +73,7 @@ class ReportView final : public QScrollArea {
   // The sections whose bodies show the latest inputs.
   std::set<ReportPart> filled_;
   int section_fills_ = 0;
+  int updates_ = 0;
   QWidget* page_;
   std::map<ReportPart, QWidget*> parts_;
   std::map<ReportPart, ReportSection*> sections_;

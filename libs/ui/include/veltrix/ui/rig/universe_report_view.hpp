@@ -8,7 +8,8 @@
 // the units also listed on another universe, the Patch section (strip,
 // legend, plan buttons) and, on a rig, the engine's note that the interface
 // listed the line itself. Rebuilt from the model whenever what it shows
-// changes. GUI thread.
+// changes, once after a turn's changes; while its window shows something
+// else in its place, once it shows again. GUI thread.
 
 #include <functional>
 #include <optional>
@@ -40,6 +41,9 @@ class UniverseReportView final : public QScrollArea {
   // Lays the report out again from the model.
   void rebuild();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   std::optional<appmodel::UniverseLine> line() const;
 
@@ -47,6 +51,8 @@ class UniverseReportView final : public QScrollArea {
   std::function<void(const QString&)> open_help_;
   std::optional<std::uint16_t> universe_;
   bool rebuild_pending_ = false;
+  // Changed while out of sight: rebuilt when it shows.
+  bool stale_ = false;
 };
 
 }  // namespace veltrix::ui
