@@ -23,6 +23,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -45,9 +46,9 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       recovery_model_(std::make_unique<RecoveryModel>(*this)),
       agent_model_(std::make_unique<AgentModel>(*this)),
       wire_log_model_(std::make_unique<WireLogModel>(*this)) {
-  if (auto offers = services_->settings->texts("answeredPidOffers"))
+  if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
-  if (auto seconds = services_->settings->number("backupLastSuccess")) {
+  if (auto seconds = services_->settings->number(setting_keys::kBackupLastSuccess)) {
     // Stored as seconds with the archive's milliseconds; rounding back to
     // them gives the time that was stored, where truncating the double lost
     // a fraction of a microsecond.
@@ -56,7 +57,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
         std::chrono::round<std::chrono::milliseconds>(since_epoch)));
   }
   // A stored result that does not read is left in place and taken as none.
-  if (auto stored = services_->settings->value("backupLastResult"))
+  if (auto stored = services_->settings->value(setting_keys::kBackupLastResult))
     if (auto result = ScheduledBackupResult::from_stored(*stored))
       backup_model().set_backup_last_result(*result);
   // Every text the banner or the connect dialog newly shows goes to the log
@@ -88,7 +89,7 @@ void AppModel::log_shown(const std::optional<std::string>& text) {
 }
 
 TemperatureUnit AppModel::temperature_unit() const {
-  return TemperatureUnit::from_setting(services_->settings->text(TemperatureUnit::kKey));
+  return TemperatureUnit::from_setting(services_->settings->text(setting_keys::kTemperatureUnit));
 }
 
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {

@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -76,7 +77,7 @@ QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, Agent
 // says, and notes the start so a stop on the same host waits for it.
 void begin_start(AppModel& model, AgentServerHost host,
                  std::map<const void*, QFuture<void>>& starts) {
-  const bool remote = model.services().settings->flag("allowRemoteAssistants").value_or(false);
+  const bool remote = model.services().settings->flag(setting_keys::kAllowRemoteAssistants).value_or(false);
   QFuture<std::string> starting =
       host.start(remote ? std::optional<std::string>(kRemoteAddress) : std::nullopt);
   starts.insert_or_assign(host.key(), starting.then([](const std::string&) {}));

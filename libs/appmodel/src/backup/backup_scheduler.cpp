@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 #include "veltrix/appmodel/backup/scheduler_wait.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -118,13 +119,13 @@ QCoro::Task<> BackupModel::check_backup_schedule(bool now) {
           static_cast<std::int64_t>(run->written->manifest.created_unix_ms);
       set_backup_last_success(
           std::chrono::system_clock::time_point(std::chrono::milliseconds(created)));
-      model_.services().settings->set("backupLastSuccess", static_cast<double>(created) / 1000.0);
+      model_.services().settings->set(setting_keys::kBackupLastSuccess, static_cast<double>(created) / 1000.0);
     }
   }
   if (outcome) {
     ScheduledBackupResult recorded{model_.services().clock->now(), *outcome};
     set_backup_last_result(recorded);
-    model_.services().settings->set("backupLastResult", recorded.stored());
+    model_.services().settings->set(setting_keys::kBackupLastResult, recorded.stored());
   }
   set_scheduled_backup_running(false);
 }

@@ -9,6 +9,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -26,7 +27,7 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
     }
   set_repair_sheet(window);
   // Read at the moment the sheet is built, as the technician last typed it.
-  std::optional<std::string> shop = model_.services().settings->text("repairSheetShop");
+  std::optional<std::string> shop = model_.services().settings->text(setting_keys::kRepairSheetShop);
   auto showing_unit = [unit = *unit](const AppModel& model) {
     return model.repair_model().repair_sheet() && model.repair_model().repair_sheet()->uid == unit;
   };

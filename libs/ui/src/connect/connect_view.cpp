@@ -22,6 +22,7 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -213,10 +214,10 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   address_->setObjectName(QStringLiteral("nodeAddress"));
   address_->setAccessibleName(tr("Node or broadcast address"));
   address_->setPlaceholderText(tr("Every network (leave empty)"));
-  address_->setText(QString::fromStdString(model_.services().settings->text(kArtnetAddressKey).value_or("")));
+  address_->setText(QString::fromStdString(model_.services().settings->text(appmodel::setting_keys::kArtnetAddress).value_or("")));
   address_->installEventFilter(this);
   connect(address_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    model_.services().settings->set(kArtnetAddressKey, text.toStdString());
+    model_.services().settings->set(appmodel::setting_keys::kArtnetAddress, text.toStdString());
     refresh();
   });
   connect(address_, &QLineEdit::returnPressed, this, &ConnectView::poll);
@@ -263,9 +264,9 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
 
   check_library_ = new QCheckBox(tr("Check for PID library updates when connecting"), this);
   check_library_->setObjectName(QStringLiteral("checkPidLibrary"));
-  check_library_->setChecked(model_.services().settings->flag(kCheckPidLibraryKey).value_or(true));
+  check_library_->setChecked(model_.services().settings->flag(appmodel::setting_keys::kCheckPidLibraryUpdates).value_or(true));
   connect(check_library_, &QCheckBox::toggled, this,
-          [this](bool on) { model_.services().settings->set(kCheckPidLibraryKey, on); });
+          [this](bool on) { model_.services().settings->set(appmodel::setting_keys::kCheckPidLibraryUpdates, on); });
   auto* library = new QVBoxLayout;
   library->setSpacing(2);
   library->addWidget(check_library_);
@@ -359,7 +360,7 @@ bool ConnectView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConnectView::appear() {
-  const auto stored = connect_kind(model_.services().settings->text(kConnectKindKey).value_or(""));
+  const auto stored = connect_kind(model_.services().settings->text(appmodel::setting_keys::kConnectKind).value_or(""));
   set_kind(simulated_poll_ ? ConnectKind::Artnet : stored.value_or(ConnectKind::Widget));
   load();
   if (kind_ == ConnectKind::Artnet) poll();
@@ -369,7 +370,7 @@ void ConnectView::set_kind(ConnectKind kind) {
   const bool changed = kind != kind_;
   if (changed) {
     kind_ = kind;
-    if (!simulated_poll_) model_.services().settings->set(kConnectKindKey, std::string(raw_value(kind)));
+    if (!simulated_poll_) model_.services().settings->set(appmodel::setting_keys::kConnectKind, std::string(raw_value(kind)));
     if (kind == ConnectKind::Artnet && !polled_) poll();
   }
   refresh();

@@ -24,6 +24,7 @@
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -31,7 +32,6 @@ namespace {
 using namespace std::chrono_literals;
 using C = MenuCommand;
 
-constexpr std::string_view kBackupFolderKey = "backupFolder";
 
 }  // namespace
 
@@ -201,7 +201,7 @@ void CommandMenus::watch_loops() {
 }
 
 void CommandMenus::refresh() {
-  const bool folder_set = !model_.services().settings->text(kBackupFolderKey).value_or(std::string()).empty();
+  const bool folder_set = !model_.services().settings->text(appmodel::setting_keys::kBackupFolder).value_or(std::string()).empty();
   const MenuState state = menu_state(menu_facts(model_, updater_ && updater_->available(),
                                                 updater_ && updater_->can_check(), folder_set));
   for (std::size_t i = 0; i < kMenuCommandCount; ++i) {

@@ -30,6 +30,7 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -58,7 +59,7 @@ class WindowTarget final : public ScriptTarget {
   }
   void show_monitor_view() override { model_.set_mode(appmodel::DetailMode::Monitor); }
   void store_temperature_unit(const QString& name) override {
-    model_.services().settings->set(client::TemperatureUnit::kKey, name.toStdString());
+    model_.services().settings->set(appmodel::setting_keys::kTemperatureUnit, name.toStdString());
   }
   void show_pid_library_stale() override {
     model_.library_model().show_pid_library_stale_for_capture();

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -68,7 +69,7 @@ QCoro::Task<> temperature_step(StepHost host, StepContext context) {
   auto delay = clock.sleep(context.seconds.value_or(10s));
   if (!co_await delay) co_return;
   AppModel& model = *clock.model();
-  model.services().settings->set(client::TemperatureUnit::kKey, context.units.at(1).toStdString());
+  model.services().settings->set(appmodel::setting_keys::kTemperatureUnit, context.units.at(1).toStdString());
   auto applied = model.connect_model().apply_locale();
   co_await applied;
 }

@@ -27,6 +27,7 @@
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
 #include "veltrix/ui/assistant/first_question_hint.hpp"
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace assistant_views_test {
@@ -255,7 +256,7 @@ TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEn
   EXPECT_EQ(banner.headline()->text(), "Want to ask Claude Desktop about this fixture?");
   banner.findChild<QPushButton*>("nudgeNotNow")->click();
   EXPECT_TRUE(banner.isHidden());
-  EXPECT_EQ(services.settings->flag(appmodel::kNudgeAnsweredKey), true);
+  EXPECT_EQ(services.settings->flag(appmodel::setting_keys::kAssistantNudgeAnswered), true);
   EXPECT_EQ(opened, 0);
 
   connections.set_show_nudge(true);

@@ -17,6 +17,7 @@
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace connect_view_test {
@@ -169,8 +170,8 @@ TEST_F(ConnectViewTest, AListingThatFailsOrFindsNothingSaysSo) {
 }
 
 TEST_F(ConnectViewTest, AStoredArtNetKindPollsOnceAndConnectsWhatIsTicked) {
-  services.settings->set(kConnectKindKey, "artnet");
-  services.settings->set(kArtnetAddressKey, "  2.0.0.10 ");
+  services.settings->set(appmodel::setting_keys::kConnectKind, "artnet");
+  services.settings->set(appmodel::setting_keys::kArtnetAddress, "  2.0.0.10 ");
   open();
   answer_listing({kWidgetA});
   EXPECT_EQ(dialog->kind(), ConnectKind::Artnet);
@@ -206,10 +207,10 @@ TEST_F(ConnectViewTest, AStoredArtNetKindPollsOnceAndConnectsWhatIsTicked) {
 
   // Switching kinds once polled starts no other poll; the kind is remembered.
   find<QPushButton>("kindWidget")->click();
-  EXPECT_EQ(services.settings->text(kConnectKindKey), "widget");
+  EXPECT_EQ(services.settings->text(appmodel::setting_keys::kConnectKind), "widget");
   find<QPushButton>("kindArtnet")->click();
   EXPECT_EQ(polls.size(), 1u);
-  EXPECT_EQ(services.settings->text(kConnectKindKey), "artnet");
+  EXPECT_EQ(services.settings->text(appmodel::setting_keys::kConnectKind), "artnet");
 }
 
 // The keyboard goes where the technician acts first, follows the dialog
@@ -253,7 +254,7 @@ TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {
 
   auto* address = find<QLineEdit>("nodeAddress");
   address->setText("10.0.0.9");
-  EXPECT_EQ(services.settings->text(kArtnetAddressKey), "10.0.0.9");
+  EXPECT_EQ(services.settings->text(appmodel::setting_keys::kArtnetAddress), "10.0.0.9");
   find<QLineEdit>("otherUniverses")->setText("6 5 5 -1");
   EXPECT_TRUE(connect_button()->isEnabled());
   QTest::keyClick(address, Qt::Key_Return);
@@ -292,7 +293,7 @@ TEST_F(ConnectViewTest, TheScriptedRunPollsTheSimulatedRigAndKeepsTheStoredKind)
   ASSERT_EQ(polls.size(), 1u);
   EXPECT_TRUE(polls[0].simulated);
   find<QPushButton>("kindWidget")->click();
-  EXPECT_FALSE(services.settings->value(kConnectKindKey)) << "the scripted run writes no kind";
+  EXPECT_FALSE(services.settings->value(appmodel::setting_keys::kConnectKind)) << "the scripted run writes no kind";
 }
 
 TEST_F(ConnectViewTest, OtherKindsOfTheScriptVariableChangeNothing) {
@@ -305,7 +306,7 @@ TEST_F(ConnectViewTest, OtherKindsOfTheScriptVariableChangeNothing) {
 TEST_F(ConnectViewTest, TheOtherUniversesFieldFollowsTheTextScale) {
   for (const auto& [scale, width] : std::vector<std::pair<double, int>>{{1.0, 100}, {1.5, 150}}) {
     SCOPED_TRACE(scale);
-    services.settings->set(kTextScaleKey, scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
     TextSizeRoot root(*services.settings);
     open();
     EXPECT_EQ(find<QLineEdit>("otherUniverses")->width(), width);

@@ -59,10 +59,6 @@ class AppUpdater final : public QObject {
     return value && !value->empty() && *value != "0";
   }
 
-  static constexpr std::string_view kFeedKey = "appFeedUrl";
-  static constexpr std::string_view kAutomaticKey = "checkAppUpdates";
-  static constexpr std::string_view kCheckedKey = "checkedAppUpdatesAt";
-
   AppUpdater(std::shared_ptr<Settings> settings, std::shared_ptr<ModelClock> clock, Check check, Options options,
              QObject* parent = nullptr);
 
