@@ -92,6 +92,10 @@ TemperatureUnit AppModel::temperature_unit() const {
   return TemperatureUnit::from_setting(services_->settings->text(setting_keys::kTemperatureUnit));
 }
 
+void AppModel::set_temperature_unit(TemperatureUnit unit) {
+  services_->settings->set(setting_keys::kTemperatureUnit, std::string(unit.raw_value()));
+}
+
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
   set_busy(true);
   run_action(std::move(action), std::move(on_error));

@@ -46,6 +46,26 @@ BackupSchedule BackupModel::backup_schedule() const {
   return BackupSchedule::from_settings(*model_.services().settings);
 }
 
+void BackupModel::set_backup_frequency(const std::string& stored) {
+  model_.services().settings->set(setting_keys::kBackupFrequency, stored);
+}
+
+void BackupModel::set_backup_weekday(const std::string& stored) {
+  model_.services().settings->set(setting_keys::kBackupWeekday, stored);
+}
+
+void BackupModel::set_backup_time(const std::string& stored) {
+  model_.services().settings->set(setting_keys::kBackupTime, stored);
+}
+
+void BackupModel::set_backup_keep(int count) {
+  model_.services().settings->set(setting_keys::kBackupKeep, count);
+}
+
+void BackupModel::set_backup_folder(const std::string& folder) {
+  model_.services().settings->set(setting_keys::kBackupFolder, folder);
+}
+
 std::optional<ScheduledBackupResult> BackupModel::backup_notice() const {
   const std::optional<ScheduledBackupResult>& last = backup_last_result();
   if (!last || backup_schedule().frequency == BackupFrequency::Off) return std::nullopt;

@@ -120,11 +120,23 @@ QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
   if (held.holds() && failure) model_.set_error_message(tables_failed(*failure));
 }
 
+bool LibraryModel::checks_pid_library() const {
+  return model_.services().settings->flag(setting_keys::kCheckPidLibraryUpdates) != false;
+}
+
+void LibraryModel::set_checks_pid_library(bool on) {
+  model_.services().settings->set(setting_keys::kCheckPidLibraryUpdates, on);
+}
+
+std::optional<double> LibraryModel::pid_library_checked_at() const {
+  return model_.services().settings->number(setting_keys::kCheckedPidLibraryAt);
+}
+
 void LibraryModel::check_pid_library() {
   if (pid_library_check()) pid_library_check()->cancel();
   set_pid_library_check(std::nullopt);
   set_pid_library_offer(std::nullopt);
-  if (model_.services().settings->flag(setting_keys::kCheckPidLibraryUpdates) == false) return;
+  if (!checks_pid_library()) return;
   auto library = pid_library();
   if (!library) return;
   QPointer<AppModel> self(&model_);
@@ -226,7 +238,7 @@ void LibraryModel::show_pid_library() {
   }
   PidLibraryState sheet;
   sheet.id = QUuid::createUuid();
-  if (auto at = model_.services().settings->number(setting_keys::kCheckedPidLibraryAt); at && *at > 0)
+  if (auto at = pid_library_checked_at(); at && *at > 0)
     sheet.checked_at = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double>(*at)));

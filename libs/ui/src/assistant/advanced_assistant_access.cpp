@@ -14,7 +14,6 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -64,9 +63,9 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   allow_remote_ = new QCheckBox(tr("Also let assistants on other computers connect"), content_);
   allow_remote_->setObjectName(QStringLiteral("allowRemoteAssistants"));
   scale_font(allow_remote_, ScaledFont{TextStyle::Callout});
-  allow_remote_->setChecked(model_.services().settings->flag(appmodel::setting_keys::kAllowRemoteAssistants).value_or(false));
+  allow_remote_->setChecked(model_.agent_model().allows_remote_assistants());
   connect(allow_remote_, &QCheckBox::toggled, this,
-          [this](bool on) { model_.services().settings->set(appmodel::setting_keys::kAllowRemoteAssistants, on); });
+          [this](bool on) { model_.agent_model().set_allows_remote_assistants(on); });
   items->addWidget(allow_remote_);
   QLabel* explained = caption("remoteExplained", content_);
   explained->setText(tr("Off, only assistants on this computer can reach Veltrix. On, it listens on your network at "

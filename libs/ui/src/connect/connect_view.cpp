@@ -13,6 +13,7 @@
 
 #include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -22,7 +23,6 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -214,10 +214,10 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   address_->setObjectName(QStringLiteral("nodeAddress"));
   address_->setAccessibleName(tr("Node or broadcast address"));
   address_->setPlaceholderText(tr("Every network (leave empty)"));
-  address_->setText(QString::fromStdString(model_.services().settings->text(appmodel::setting_keys::kArtnetAddress).value_or("")));
+  address_->setText(QString::fromStdString(model_.connect_model().artnet_address()));
   address_->installEventFilter(this);
   connect(address_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    model_.services().settings->set(appmodel::setting_keys::kArtnetAddress, text.toStdString());
+    model_.connect_model().set_artnet_address(text.toStdString());
     refresh();
   });
   connect(address_, &QLineEdit::returnPressed, this, &ConnectView::poll);
@@ -264,9 +264,9 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
 
   check_library_ = new QCheckBox(tr("Check for PID library updates when connecting"), this);
   check_library_->setObjectName(QStringLiteral("checkPidLibrary"));
-  check_library_->setChecked(model_.services().settings->flag(appmodel::setting_keys::kCheckPidLibraryUpdates).value_or(true));
+  check_library_->setChecked(model_.library_model().checks_pid_library());
   connect(check_library_, &QCheckBox::toggled, this,
-          [this](bool on) { model_.services().settings->set(appmodel::setting_keys::kCheckPidLibraryUpdates, on); });
+          [this](bool on) { model_.library_model().set_checks_pid_library(on); });
   auto* library = new QVBoxLayout;
   library->setSpacing(2);
   library->addWidget(check_library_);
@@ -360,7 +360,7 @@ bool ConnectView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConnectView::appear() {
-  const auto stored = connect_kind(model_.services().settings->text(appmodel::setting_keys::kConnectKind).value_or(""));
+  const auto stored = connect_kind(model_.connect_model().dialog_kind());
   set_kind(simulated_poll_ ? ConnectKind::Artnet : stored.value_or(ConnectKind::Widget));
   load();
   if (kind_ == ConnectKind::Artnet) poll();
@@ -370,7 +370,7 @@ void ConnectView::set_kind(ConnectKind kind) {
   const bool changed = kind != kind_;
   if (changed) {
     kind_ = kind;
-    if (!simulated_poll_) model_.services().settings->set(appmodel::setting_keys::kConnectKind, std::string(raw_value(kind)));
+    if (!simulated_poll_) model_.connect_model().set_dialog_kind(std::string(raw_value(kind)));
     if (kind == ConnectKind::Artnet && !polled_) poll();
   }
   refresh();

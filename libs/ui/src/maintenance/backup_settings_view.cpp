@@ -27,7 +27,6 @@
 #include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -197,23 +196,23 @@ BackupSettingsView::BackupSettingsView(appmodel::AppModel& model, std::function<
 
   connect(frequency_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_ || index < 0) return;
-    model_.services().settings->set(appmodel::setting_keys::kBackupFrequency, frequency_->itemData(index).toString().toStdString());
+    model_.backup_model().set_backup_frequency(frequency_->itemData(index).toString().toStdString());
     schedule_changed();
   });
   connect(weekday_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_ || index < 0) return;
-    model_.services().settings->set(appmodel::setting_keys::kBackupWeekday, weekday_->itemData(index).toString().toStdString());
+    model_.backup_model().set_backup_weekday(weekday_->itemData(index).toString().toStdString());
     schedule_changed();
   });
   connect(time_, &QTimeEdit::timeChanged, this, [this](QTime picked) {
     if (loading_) return;
-    model_.services().settings->set(appmodel::setting_keys::kBackupTime, stored_time(picked.hour(), picked.minute()).toStdString());
+    model_.backup_model().set_backup_time(stored_time(picked.hour(), picked.minute()).toStdString());
     schedule_changed();
   });
   connect(keep_, &QSpinBox::valueChanged, this, [this](int value) {
     if (loading_) return;
     // How many are kept is read at each backup: the scheduler goes on as it is.
-    model_.services().settings->set(appmodel::setting_keys::kBackupKeep, value);
+    model_.backup_model().set_backup_keep(value);
     refresh();
   });
   connect(choose_, &QPushButton::clicked, this, &BackupSettingsView::choose_folder);
@@ -243,25 +242,24 @@ void BackupSettingsView::schedule_changed() {
 
 void BackupSettingsView::choose_folder() {
   if (!model_.services().platform) return;
-  const QString current = QString::fromStdString(model_.services().settings->text(appmodel::setting_keys::kBackupFolder).value_or(std::string()));
+  const QString current = QString::fromStdString(model_.backup_model().backup_schedule().folder.value_or(std::string()));
   const auto chosen = model_.services().platform->choose_folder_explained(
       tr("Folder for Scheduled Backups"),
       tr("Choose where Veltrix writes its backups — another disk, a NAS or a synced folder is "
          "best."),
       tr("Choose"), current);
   if (!chosen || chosen->isEmpty()) return;
-  model_.services().settings->set(appmodel::setting_keys::kBackupFolder, chosen->toStdString());
+  model_.backup_model().set_backup_folder(chosen->toStdString());
   schedule_changed();
 }
 
 void BackupSettingsView::refresh() {
-  const appmodel::Settings& settings = *model_.services().settings;
   const appmodel::BackupSchedule schedule = model_.backup_model().backup_schedule();
   loading_ = true;
   frequency_->setCurrentIndex(static_cast<int>(schedule.frequency));
   weekday_->setCurrentIndex(static_cast<int>(schedule.weekday));
   const auto [hour, minute] =
-      time_of_day_parts(QString::fromStdString(settings.text(appmodel::setting_keys::kBackupTime).value_or(appmodel::BackupSchedule::kDefaultTime)));
+      time_of_day_parts(QString::fromStdString(schedule.time));
   const QTime shown(hour, minute);
   time_->setTime(shown.isValid() ? shown : QTime(17, 0));
   keep_->setValue(static_cast<int>(std::clamp<std::int64_t>(schedule.keep, 1, 999)));

@@ -13,7 +13,6 @@
 #include "veltrix/ui/maintenance/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -128,7 +127,7 @@ void RepairSheetView::refresh() {
   reading_->setVisible(!loaded);
   print_->setEnabled(loaded);
   save_->setEnabled(loaded);
-  hint_->setVisible(shows_shop_hint(loaded, model_.services().settings->text(appmodel::setting_keys::kRepairSheetShop)));
+  hint_->setVisible(shows_shop_hint(loaded, model_.repair_model().repair_sheet_shop()));
 }
 
 }  // namespace veltrix::ui

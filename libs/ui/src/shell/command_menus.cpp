@@ -24,7 +24,6 @@
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -201,7 +200,7 @@ void CommandMenus::watch_loops() {
 }
 
 void CommandMenus::refresh() {
-  const bool folder_set = !model_.services().settings->text(appmodel::setting_keys::kBackupFolder).value_or(std::string()).empty();
+  const bool folder_set = model_.backup_model().backup_schedule().folder.has_value();
   const MenuState state = menu_state(menu_facts(model_, updater_ && updater_->available(),
                                                 updater_ && updater_->can_check(), folder_set));
   for (std::size_t i = 0; i < kMenuCommandCount; ++i) {

@@ -30,7 +30,6 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -59,7 +58,8 @@ class WindowTarget final : public ScriptTarget {
   }
   void show_monitor_view() override { model_.set_mode(appmodel::DetailMode::Monitor); }
   void store_temperature_unit(const QString& name) override {
-    model_.services().settings->set(appmodel::setting_keys::kTemperatureUnit, name.toStdString());
+    model_.set_temperature_unit(client::TemperatureUnit::from_raw(name.toStdString())
+                                    .value_or(client::TemperatureUnit::System));
   }
   void show_pid_library_stale() override {
     model_.library_model().show_pid_library_stale_for_capture();

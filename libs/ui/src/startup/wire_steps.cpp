@@ -10,7 +10,6 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -69,7 +68,8 @@ QCoro::Task<> temperature_step(StepHost host, StepContext context) {
   auto delay = clock.sleep(context.seconds.value_or(10s));
   if (!co_await delay) co_return;
   AppModel& model = *clock.model();
-  model.services().settings->set(appmodel::setting_keys::kTemperatureUnit, context.units.at(1).toStdString());
+  model.set_temperature_unit(client::TemperatureUnit::from_raw(context.units.at(1).toStdString())
+                                 .value_or(client::TemperatureUnit::System));
   auto applied = model.connect_model().apply_locale();
   co_await applied;
 }

@@ -236,8 +236,10 @@ class AppModel final : public QObject {
   void dismiss_error();
   // The internal-failure notice's dismissal; the log forgets the record.
   void dismiss_internal_error();
-  // The chosen unit, read from the settings on every use.
+  // The chosen unit, read from the settings on every use; the setter stores
+  // it (the engine's sentences follow once the locale is applied again).
   TemperatureUnit temperature_unit() const;
+  void set_temperature_unit(TemperatureUnit unit);
 
   // --- re-checks after a wait: a coroutine takes a guard before it awaits
   // and, once resumed, goes on only while the guard holds (the model still
