@@ -54,7 +54,6 @@ AppUpdater::Options AppUpdater::options_from_environment() {
   Options options;
   options.current = app_version();
   options.feed_override = environment("VELTRIX_APP_FEED_URL");
-  options.auto_update = environment("VELTRIX_AUTO_UPDATE");
   return options;
 }
 

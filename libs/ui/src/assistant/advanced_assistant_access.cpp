@@ -14,6 +14,7 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -88,10 +89,7 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
     disclosure_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
     content_->setVisible(on);
   });
-  const QByteArray name = "VELTRIX_AUTO_ADVANCED";
-  set_expanded(advanced_starts_expanded(qEnvironmentVariableIsSet(name.constData())
-                                            ? std::optional<QString>(qEnvironmentVariable(name.constData()))
-                                            : std::nullopt));
+  set_expanded(advanced_starts_expanded(script_variable("VELTRIX_AUTO_ADVANCED")));
   disclosure_->setArrowType(expanded() ? Qt::DownArrow : Qt::RightArrow);
 
   using M = appmodel::AppModel;

@@ -23,6 +23,7 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -107,7 +108,7 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
       model_(model),
       sources_(std::move(sources)),
       open_help_(std::move(open_help)),
-      simulated_poll_(qgetenv("VELTRIX_AUTO_CONNECT") == "artnet") {
+      simulated_poll_(script_variable("VELTRIX_AUTO_CONNECT") == QStringLiteral("artnet")) {
   setObjectName(QStringLiteral("connectSheet"));
   setWindowTitle(tr("Connect to a DMX interface"));
   setFixedWidth(520);

@@ -13,6 +13,32 @@ ScriptEnvironment process_environment() {
   return environment;
 }
 
+namespace {
+
+std::optional<ScriptEnvironment>& the_script_environment() {
+  static std::optional<ScriptEnvironment> taken;
+  return taken;
+}
+
+}  // namespace
+
+const ScriptEnvironment& script_environment() {
+  std::optional<ScriptEnvironment>& taken = the_script_environment();
+  if (!taken) taken = process_environment();
+  return *taken;
+}
+
+void use_script_environment(ScriptEnvironment environment) {
+  the_script_environment() = std::move(environment);
+}
+
+std::optional<QString> script_variable(const char* name) {
+  const ScriptEnvironment& environment = script_environment();
+  auto found = environment.find(QString::fromLatin1(name));
+  if (found == environment.end()) return std::nullopt;
+  return found->second;
+}
+
 ScriptRun::ScriptRun(ScriptEnvironment environment, const ScriptSteps& steps)
     : environment_(std::move(environment)), steps_(steps) {}
 

@@ -18,6 +18,7 @@
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace connect_view_test {
@@ -61,7 +62,7 @@ class ConnectViewTest : public ::testing::Test {
     for (auto& rig : factory->rigs) rig.fail(client::ClientError("the test is over"));
     for (auto& opened : factory->opened) opened.result.fail(client::ClientError("the test is over"));
     wait_until([&] { return !model->busy(); });
-    qunsetenv("VELTRIX_AUTO_CONNECT");
+    use_script_environment(process_environment());
   }
   void open() {
     ConnectView::Sources sources = ConnectView::Sources::of(*model);
@@ -287,7 +288,7 @@ TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {
 }
 
 TEST_F(ConnectViewTest, TheScriptedRunPollsTheSimulatedRigAndKeepsTheStoredKind) {
-  qputenv("VELTRIX_AUTO_CONNECT", "artnet");
+  use_script_environment({{"VELTRIX_AUTO_CONNECT", "artnet"}});
   open();
   EXPECT_EQ(dialog->kind(), ConnectKind::Artnet);
   ASSERT_EQ(polls.size(), 1u);
@@ -297,7 +298,7 @@ TEST_F(ConnectViewTest, TheScriptedRunPollsTheSimulatedRigAndKeepsTheStoredKind)
 }
 
 TEST_F(ConnectViewTest, OtherKindsOfTheScriptVariableChangeNothing) {
-  qputenv("VELTRIX_AUTO_CONNECT", "widget");
+  use_script_environment({{"VELTRIX_AUTO_CONNECT", "widget"}});
   open();
   EXPECT_EQ(dialog->kind(), ConnectKind::Widget);
   EXPECT_TRUE(polls.empty());
@@ -317,10 +318,10 @@ TEST_F(ConnectViewTest, TheOtherUniversesFieldFollowsTheTextScale) {
 TEST(ConnectViewOnTheEngine, TheScriptedRunListsTheSimulatedRigsUniverses) {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model(services.services());
-  qputenv("VELTRIX_AUTO_CONNECT", "artnet");
+  use_script_environment({{"VELTRIX_AUTO_CONNECT", "artnet"}});
   ConnectView dialog(model, {});
   dialog.show();
-  qunsetenv("VELTRIX_AUTO_CONNECT");
+  use_script_environment(process_environment());
   ASSERT_TRUE(wait_until([&] { return dialog.polled(); }));
   ASSERT_FALSE(dialog.found().empty());
   EXPECT_FALSE(dialog.chosen().empty());

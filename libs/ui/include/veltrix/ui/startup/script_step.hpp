@@ -33,6 +33,17 @@ class ContentView;
 using ScriptEnvironment = std::map<QString, QString>;
 ScriptEnvironment process_environment();
 
+// The scripted run's one snapshot, which every VELTRIX_AUTO_* variable is
+// read from, the dispatch's and the few a view looks at itself alike. The
+// program gives it once, before it makes a window, with what its command
+// line adds; until one is given (a test that gives none) it is the process
+// environment as first looked at. A test may give another; views made
+// afterwards read that one.
+const ScriptEnvironment& script_environment();
+void use_script_environment(ScriptEnvironment environment);
+// A variable's value in that snapshot; none when it is not set.
+std::optional<QString> script_variable(const char* name);
+
 // The model and main window a step works on; either may be gone when the
 // step wakes, so a step looks before every use.
 struct StepHost {
