@@ -84,9 +84,9 @@ std::optional<std::uint64_t> first_notable_or_last(const std::vector<state::wire
 }
 
 void add_wire_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_WIRE"), step_body<wire_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_COMPARE"), step_body<compare_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_TEMPERATURE"), step_body<temperature_step>());
+  steps.add("VELTRIX_AUTO_WIRE", step_body<wire_step>());
+  steps.add("VELTRIX_AUTO_COMPARE", step_body<compare_step>());
+  steps.add("VELTRIX_AUTO_TEMPERATURE", step_body<temperature_step>());
 }
 
 }  // namespace veltrix::ui
