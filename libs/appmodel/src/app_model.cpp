@@ -3,7 +3,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
-#include "connect/quitting.hpp"
 #include "templates/template_line.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
@@ -117,7 +116,7 @@ QCoro::Task<> AppModel::run_action(std::function<QCoro::Task<>()> action,
   // A failure of a line let go since (a late "widget-gone" above all) says
   // nothing of the line connected now; a call cut short by releasing the
   // line to quit is no failure to show in a window about to close.
-  if (failure && (connection_epoch_ != asked_on || quitting(*this))) failure = nullptr;
+  if (failure && (connection_epoch_ != asked_on || quitting_)) failure = nullptr;
   if (failure) {
     fail(failure);
     if (on_error) on_error();

@@ -261,6 +261,11 @@ class AppModel final : public QObject {
   std::uint64_t connection_epoch() const { return connection_epoch_; }
   // Lets the line go: work of the line before ends at its next check.
   void grow_connection_epoch() { ++connection_epoch_; }
+  // Whether the line is being released to quit: work the release cuts short
+  // (a discovery the engine cancels) then ends quietly instead of showing its
+  // failure in the banner of a window about to close. Never lowered again.
+  bool quitting() const { return quitting_; }
+  void mark_quitting() { quitting_ = true; }
 
   // --- what the views ask of the engine, only ever through the model
   std::vector<help::TopicInfo> help_topics(bool show_all) const;
@@ -318,6 +323,7 @@ class AppModel final : public QObject {
   std::unique_ptr<ModelServices> services_;
   AssistantModel* assistants_;  // a child of the model
   std::uint64_t connection_epoch_ = 0;
+  bool quitting_ = false;
   std::unique_ptr<ConnectModel> connect_model_;
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;
