@@ -106,6 +106,11 @@ int run(int argc, char** argv) {
                                      QStringLiteral("folder"));
   parser.addOption(bench_run);
   parser.process(app);
+  // The scripted run's one look at the environment, before any window reads it.
+  veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
+  if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));
+  if (parser.isSet(bench_run)) veltrix::ui::BenchRun::environment(environment);
+  veltrix::ui::use_script_environment(std::move(environment));
 
   auto clients = std::make_shared<veltrix::appmodel::SessionLineClientFactory>();
   AppModel model({std::make_shared<veltrix::ui::DesktopServices>(),
@@ -120,9 +125,11 @@ int run(int argc, char** argv) {
                    &veltrix::ui::QuitHandshake::request);
 
   // The update checks: the release feed, never an installer.
+  veltrix::appmodel::AppUpdater::Options update_options = veltrix::appmodel::AppUpdater::options_from_environment();
+  if (const auto wanted = veltrix::ui::script_variable("VELTRIX_AUTO_UPDATE"))
+    update_options.auto_update = wanted->toStdString();
   veltrix::appmodel::AppUpdater updater(model.services().settings, model.services().clock,
-                                        veltrix::appmodel::AppUpdater::feed_check(),
-                                        veltrix::appmodel::AppUpdater::options_from_environment());
+                                        veltrix::appmodel::AppUpdater::feed_check(), update_options);
 
   // Every window of the program: the main window, the auxiliary windows by
   // identifier, the settings window and About.
@@ -153,10 +160,7 @@ int run(int argc, char** argv) {
                            save(&window, grab);
                          });
     updater.start();
-    veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
-    if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));
-    if (parser.isSet(bench_run)) veltrix::ui::BenchRun::environment(environment);
-    veltrix::ui::run_startup(window, veltrix::ui::standard_steps(), environment);
+    veltrix::ui::run_startup(window, veltrix::ui::standard_steps(), veltrix::ui::script_environment());
     if (parser.isSet(bench_run))
       new veltrix::ui::BenchRun(window, parser.value(bench_run), [&](bool done) {
         bench_failed = !done;

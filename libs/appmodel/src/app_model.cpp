@@ -3,7 +3,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
-#include "connect/quitting.hpp"
 #include "templates/template_line.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
@@ -23,6 +22,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -45,9 +45,9 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       recovery_model_(std::make_unique<RecoveryModel>(*this)),
       agent_model_(std::make_unique<AgentModel>(*this)),
       wire_log_model_(std::make_unique<WireLogModel>(*this)) {
-  if (auto offers = services_->settings->texts("answeredPidOffers"))
+  if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
-  if (auto seconds = services_->settings->number("backupLastSuccess")) {
+  if (auto seconds = services_->settings->number(setting_keys::kBackupLastSuccess)) {
     // Stored as seconds with the archive's milliseconds; rounding back to
     // them gives the time that was stored, where truncating the double lost
     // a fraction of a microsecond.
@@ -56,7 +56,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
         std::chrono::round<std::chrono::milliseconds>(since_epoch)));
   }
   // A stored result that does not read is left in place and taken as none.
-  if (auto stored = services_->settings->value("backupLastResult"))
+  if (auto stored = services_->settings->value(setting_keys::kBackupLastResult))
     if (auto result = ScheduledBackupResult::from_stored(*stored))
       backup_model().set_backup_last_result(*result);
   // Every text the banner or the connect dialog newly shows goes to the log
@@ -88,7 +88,11 @@ void AppModel::log_shown(const std::optional<std::string>& text) {
 }
 
 TemperatureUnit AppModel::temperature_unit() const {
-  return TemperatureUnit::from_setting(services_->settings->text(TemperatureUnit::kKey));
+  return TemperatureUnit::from_setting(services_->settings->text(setting_keys::kTemperatureUnit));
+}
+
+void AppModel::set_temperature_unit(TemperatureUnit unit) {
+  services_->settings->set(setting_keys::kTemperatureUnit, std::string(unit.raw_value()));
 }
 
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
@@ -112,7 +116,7 @@ QCoro::Task<> AppModel::run_action(std::function<QCoro::Task<>()> action,
   // A failure of a line let go since (a late "widget-gone" above all) says
   // nothing of the line connected now; a call cut short by releasing the
   // line to quit is no failure to show in a window about to close.
-  if (failure && (connection_epoch_ != asked_on || quitting(*this))) failure = nullptr;
+  if (failure && (connection_epoch_ != asked_on || quitting_)) failure = nullptr;
   if (failure) {
     fail(failure);
     if (on_error) on_error();

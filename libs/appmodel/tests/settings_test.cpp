@@ -1,5 +1,6 @@
-// The user defaults: kinds kept apart through the file, and a file that does
-// not read set aside.
+// The user defaults: kinds kept apart through the file, a file that does not
+// read set aside, and the feature models' stored choices under the file's
+// own keys.
 
 #include "veltrix/appmodel/settings.hpp"
 
@@ -8,6 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
@@ -72,6 +80,62 @@ TEST(Settings, TheDefaultPathFollowsXdgConfigHome) {
   } else {
     unsetenv("XDG_CONFIG_HOME");
   }
+}
+
+// What the models write is what settings.json has always held: the same
+// keys, each value of the same kind (a count stays an integer, the unit its
+// raw text), and each reads back through the model.
+TEST(Settings, TheModelsStoreTheirChoicesUnderTheFilesKeys) {
+  ModelServicesForTest services;
+  AppModel model(services.services());
+  model.set_temperature_unit(client::TemperatureUnit::Fahrenheit);
+  model.repair_model().set_repair_sheet_shop("Bench 3\nphone");
+  model.connect_model().set_dialog_kind("artnet");
+  model.connect_model().set_artnet_address("2.0.0.10");
+  model.library_model().set_checks_pid_library(false);
+  model.agent_model().set_allows_remote_assistants(true);
+  model.backup_model().set_backup_frequency("weekly");
+  model.backup_model().set_backup_weekday("monday");
+  model.backup_model().set_backup_time("09:30");
+  model.backup_model().set_backup_keep(7);
+  model.backup_model().set_backup_folder("/backups");
+
+  const auto written = nlohmann::json::parse(contents(services.settings->path()));
+  EXPECT_EQ(written.dump(), nlohmann::json::parse(R"({
+      "allowRemoteAssistants": true, "artnetAddress": "2.0.0.10", "backupFolder": "/backups",
+      "backupFrequency": "weekly", "backupKeep": 7, "backupTime": "09:30", "backupWeekday": "monday",
+      "checkPidLibraryUpdates": false, "connectKind": "artnet", "repairSheetShop": "Bench 3\nphone",
+      "temperatureUnit": "fahrenheit"})").dump());
+
+  EXPECT_EQ(model.temperature_unit(), client::TemperatureUnit::Fahrenheit);
+  EXPECT_EQ(model.repair_model().repair_sheet_shop(), "Bench 3\nphone");
+  EXPECT_EQ(model.connect_model().dialog_kind(), "artnet");
+  EXPECT_EQ(model.connect_model().artnet_address(), "2.0.0.10");
+  EXPECT_FALSE(model.library_model().checks_pid_library());
+  EXPECT_TRUE(model.agent_model().allows_remote_assistants());
+  const BackupSchedule schedule = model.backup_model().backup_schedule();
+  EXPECT_EQ(schedule.frequency, BackupFrequency::Weekly);
+  EXPECT_EQ(schedule.weekday, BackupWeekday::Monday);
+  EXPECT_EQ(schedule.time, "09:30");
+  EXPECT_EQ(schedule.keep, 7);
+  EXPECT_EQ(schedule.folder, "/backups");
+}
+
+TEST(Settings, WhatNothingStoredMeansToTheModels) {
+  ModelServicesForTest services;
+  AppModel model(services.services());
+  EXPECT_EQ(model.temperature_unit(), client::TemperatureUnit::System);
+  EXPECT_EQ(model.repair_model().repair_sheet_shop(), std::nullopt);
+  EXPECT_EQ(model.connect_model().dialog_kind(), "");
+  EXPECT_EQ(model.connect_model().artnet_address(), "");
+  EXPECT_TRUE(model.library_model().checks_pid_library()) << "on unless turned off";
+  EXPECT_EQ(model.library_model().pid_library_checked_at(), std::nullopt);
+  EXPECT_FALSE(model.agent_model().allows_remote_assistants()) << "off unless turned on";
+  // A value of another kind counts as nothing stored.
+  services.settings->set("checkPidLibraryUpdates", "no");
+  services.settings->set("allowRemoteAssistants", 1);
+  EXPECT_TRUE(model.library_model().checks_pid_library());
+  EXPECT_FALSE(model.agent_model().allows_remote_assistants());
 }
 
 }  // namespace settings_test

@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -76,7 +77,7 @@ QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, Agent
 // says, and notes the start so a stop on the same host waits for it.
 void begin_start(AppModel& model, AgentServerHost host,
                  std::map<const void*, QFuture<void>>& starts) {
-  const bool remote = model.services().settings->flag("allowRemoteAssistants").value_or(false);
+  const bool remote = model.agent_model().allows_remote_assistants();
   QFuture<std::string> starting =
       host.start(remote ? std::optional<std::string>(kRemoteAddress) : std::nullopt);
   starts.insert_or_assign(host.key(), starting.then([](const std::string&) {}));
@@ -84,6 +85,14 @@ void begin_start(AppModel& model, AgentServerHost host,
 }
 
 }  // namespace
+
+bool AgentModel::allows_remote_assistants() const {
+  return model_.services().settings->flag(setting_keys::kAllowRemoteAssistants).value_or(false);
+}
+
+void AgentModel::set_allows_remote_assistants(bool on) {
+  model_.services().settings->set(setting_keys::kAllowRemoteAssistants, on);
+}
 
 void AgentModel::start_agent_server(LineClientPtr line) {
   if (line) begin_start(model_, AgentServerHost::line(std::move(line)), agent_starts_);

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 namespace {
@@ -134,7 +135,7 @@ void AssistantConnections::disconnect(Assistant kind) {
 
 void AssistantConnections::note_scan() {
   if (!server_ || show_nudge()) return;
-  if (model_ && model_->services().settings->flag(kNudgeAnsweredKey).value_or(false)) return;
+  if (model_ && model_->services().settings->flag(setting_keys::kAssistantNudgeAnswered).value_or(false)) return;
   [](QPointer<AssistantConnections> self) -> QCoro::Task<> {
     auto refreshing = self->refresh();
     co_await refreshing;
@@ -142,13 +143,13 @@ void AssistantConnections::note_scan() {
     if (self->any_installed() && !self->any_connected())
       self->set_show_nudge(true);
     else if (self->any_connected() && self->model_)
-      self->model_->services().settings->set(kNudgeAnsweredKey, true);
+      self->model_->services().settings->set(setting_keys::kAssistantNudgeAnswered, true);
   }(QPointer<AssistantConnections>(this));
 }
 
 void AssistantConnections::answer_nudge() {
   set_show_nudge(false);
-  if (model_) model_->services().settings->set(kNudgeAnsweredKey, true);
+  if (model_) model_->services().settings->set(setting_keys::kAssistantNudgeAnswered, true);
 }
 
 void AssistantConnections::open(const std::string& text) {

@@ -7,6 +7,7 @@
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -39,12 +40,12 @@ int calendar_weekday(BackupWeekday day) {
 BackupSchedule BackupSchedule::from_settings(const Settings& settings) {
   BackupSchedule schedule;
   schedule.frequency =
-      named<BackupFrequency>(settings.text("backupFrequency")).value_or(BackupFrequency::Off);
-  if (auto folder = settings.text("backupFolder"); folder && !folder->empty())
+      named<BackupFrequency>(settings.text(setting_keys::kBackupFrequency)).value_or(BackupFrequency::Off);
+  if (auto folder = settings.text(setting_keys::kBackupFolder); folder && !folder->empty())
     schedule.folder = std::move(folder);
-  schedule.keep = keep_from(settings.number("backupKeep"));
-  schedule.time = settings.text("backupTime").value_or(kDefaultTime);
-  schedule.weekday = named<BackupWeekday>(settings.text("backupWeekday")).value_or(kDefaultWeekday);
+  schedule.keep = keep_from(settings.number(setting_keys::kBackupKeep));
+  schedule.time = settings.text(setting_keys::kBackupTime).value_or(kDefaultTime);
+  schedule.weekday = named<BackupWeekday>(settings.text(setting_keys::kBackupWeekday)).value_or(kDefaultWeekday);
   return schedule;
 }
 

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 #include "veltrix/appmodel/backup/scheduler_wait.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -43,6 +44,26 @@ std::optional<ScheduledBackupResult::Outcome> outcome_of(const backup::Scheduled
 
 BackupSchedule BackupModel::backup_schedule() const {
   return BackupSchedule::from_settings(*model_.services().settings);
+}
+
+void BackupModel::set_backup_frequency(const std::string& stored) {
+  model_.services().settings->set(setting_keys::kBackupFrequency, stored);
+}
+
+void BackupModel::set_backup_weekday(const std::string& stored) {
+  model_.services().settings->set(setting_keys::kBackupWeekday, stored);
+}
+
+void BackupModel::set_backup_time(const std::string& stored) {
+  model_.services().settings->set(setting_keys::kBackupTime, stored);
+}
+
+void BackupModel::set_backup_keep(int count) {
+  model_.services().settings->set(setting_keys::kBackupKeep, count);
+}
+
+void BackupModel::set_backup_folder(const std::string& folder) {
+  model_.services().settings->set(setting_keys::kBackupFolder, folder);
 }
 
 std::optional<ScheduledBackupResult> BackupModel::backup_notice() const {
@@ -118,13 +139,13 @@ QCoro::Task<> BackupModel::check_backup_schedule(bool now) {
           static_cast<std::int64_t>(run->written->manifest.created_unix_ms);
       set_backup_last_success(
           std::chrono::system_clock::time_point(std::chrono::milliseconds(created)));
-      model_.services().settings->set("backupLastSuccess", static_cast<double>(created) / 1000.0);
+      model_.services().settings->set(setting_keys::kBackupLastSuccess, static_cast<double>(created) / 1000.0);
     }
   }
   if (outcome) {
     ScheduledBackupResult recorded{model_.services().clock->now(), *outcome};
     set_backup_last_result(recorded);
-    model_.services().settings->set("backupLastResult", recorded.stored());
+    model_.services().settings->set(setting_keys::kBackupLastResult, recorded.stored());
   }
   set_scheduled_backup_running(false);
 }

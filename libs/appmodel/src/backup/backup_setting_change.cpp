@@ -1,7 +1,7 @@
 #include "veltrix/appmodel/backup/backup_setting_change.hpp"
 
 #include "veltrix/appmodel/settings.hpp"
-#include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -45,7 +45,7 @@ bool apply_setting_changes(Settings& settings, const std::vector<BackupSettingCh
   bool unit = false;
   for (const BackupSettingChange& change : changes) {
     settings.set(change.key, change.to.setting().value_or(nullptr));
-    if (change.key == client::TemperatureUnit::kKey) unit = true;
+    if (change.key == setting_keys::kTemperatureUnit) unit = true;
   }
   return unit;
 }

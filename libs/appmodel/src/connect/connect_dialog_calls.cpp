@@ -7,6 +7,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/client/services/rig_client.hpp"
@@ -38,6 +39,22 @@ std::string pid_library_host() {
   const auto library = client::PidLibrary::for_application();
   const std::string url = library ? library->url : client::PidLibrary::default_url();
   return QUrl(QString::fromStdString(url)).host().toStdString();
+}
+
+std::string ConnectModel::dialog_kind() const {
+  return model_.services().settings->text(setting_keys::kConnectKind).value_or(std::string());
+}
+
+void ConnectModel::set_dialog_kind(const std::string& raw) {
+  model_.services().settings->set(setting_keys::kConnectKind, raw);
+}
+
+std::string ConnectModel::artnet_address() const {
+  return model_.services().settings->text(setting_keys::kArtnetAddress).value_or(std::string());
+}
+
+void ConnectModel::set_artnet_address(const std::string& address) {
+  model_.services().settings->set(setting_keys::kArtnetAddress, address);
 }
 
 }  // namespace veltrix::appmodel

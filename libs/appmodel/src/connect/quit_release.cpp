@@ -7,7 +7,6 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
-#include "quitting.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -21,7 +20,7 @@ namespace veltrix::appmodel {
 
 QCoro::Task<> ConnectModel::release_line_for_quit() {
   if (!model_.client()) co_return;
-  mark_quitting(model_);
+  model_.mark_quitting();
   QPointer<AppModel> self(&model_);
   std::vector<std::shared_ptr<LoopState>> loops = {model_.monitor_model().monitor(),
                                                    model_.monitor_model().line_monitor(),

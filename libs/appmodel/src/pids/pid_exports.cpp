@@ -21,6 +21,7 @@
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -71,7 +72,7 @@ void LibraryModel::mark_answered(const std::string& key) {
   // A set is already in ascending order.
   const std::vector<std::string> sorted(answered_pid_offers().begin(),
                                         answered_pid_offers().end());
-  model_.services().settings->set("answeredPidOffers", sorted);
+  model_.services().settings->set(setting_keys::kAnsweredPidOffers, sorted);
 }
 
 void LibraryModel::dismiss_pid_offer(const std::string& uid) {

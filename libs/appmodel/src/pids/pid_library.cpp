@@ -20,6 +20,7 @@
 #include "veltrix/client/knowledge/library_version.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/mcp/http/gate.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -37,7 +38,7 @@ bool is_library_error(const ClientError& error) {
 // The offer's version is the one the technician chose to skip. A stored
 // text that is no version never hides an offer.
 bool skipped(const Settings& settings, const Update& offer) {
-  auto stored = settings.text("skippedPidLibraryVersion");
+  auto stored = settings.text(setting_keys::kSkippedPidLibraryVersion);
   if (!stored) return false;
   auto version = client::read_library_version(*stored);
   return version && *version == offer.available.version;
@@ -47,7 +48,7 @@ bool skipped(const Settings& settings, const Update& offer) {
 void checked_now(AppModel& model) {
   model.library_model().set_pid_library_stale(std::nullopt);
   const auto now = model.services().clock->now().time_since_epoch();
-  model.services().settings->set("checkedPidLibraryAt",
+  model.services().settings->set(setting_keys::kCheckedPidLibraryAt,
                                  std::chrono::duration<double>(now).count());
 }
 
@@ -119,11 +120,23 @@ QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
   if (held.holds() && failure) model_.set_error_message(tables_failed(*failure));
 }
 
+bool LibraryModel::checks_pid_library() const {
+  return model_.services().settings->flag(setting_keys::kCheckPidLibraryUpdates) != false;
+}
+
+void LibraryModel::set_checks_pid_library(bool on) {
+  model_.services().settings->set(setting_keys::kCheckPidLibraryUpdates, on);
+}
+
+std::optional<double> LibraryModel::pid_library_checked_at() const {
+  return model_.services().settings->number(setting_keys::kCheckedPidLibraryAt);
+}
+
 void LibraryModel::check_pid_library() {
   if (pid_library_check()) pid_library_check()->cancel();
   set_pid_library_check(std::nullopt);
   set_pid_library_offer(std::nullopt);
-  if (model_.services().settings->flag("checkPidLibraryUpdates") == false) return;
+  if (!checks_pid_library()) return;
   auto library = pid_library();
   if (!library) return;
   QPointer<AppModel> self(&model_);
@@ -211,7 +224,7 @@ void LibraryModel::update_pid_library() {
 void LibraryModel::skip_pid_library() {
   auto offer = pid_library_offer();
   if (!offer) return;
-  model_.services().settings->set("skippedPidLibraryVersion",
+  model_.services().settings->set(setting_keys::kSkippedPidLibraryVersion,
                                   offer->update.available.version.to_string());
   set_pid_library_offer(std::nullopt);
 }
@@ -225,7 +238,7 @@ void LibraryModel::show_pid_library() {
   }
   PidLibraryState sheet;
   sheet.id = QUuid::createUuid();
-  if (auto at = model_.services().settings->number("checkedPidLibraryAt"); at && *at > 0)
+  if (auto at = pid_library_checked_at(); at && *at > 0)
     sheet.checked_at = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double>(*at)));

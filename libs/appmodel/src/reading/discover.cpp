@@ -6,7 +6,6 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "connect/quitting.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -59,7 +58,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   // A search that lost to a newer connection leaves the newer one's progress alone.
   if (guard.holds() || (*shown && discovering() == *shown)) set_discovering(std::nullopt);
   // Releasing the line to quit cancels a search: that is no failure to show.
-  if (failure && quitting(model_)) co_return;
+  if (failure && model_.quitting()) co_return;
   if (failure) std::rethrow_exception(failure);
   if (!guard.holds()) co_return;
 

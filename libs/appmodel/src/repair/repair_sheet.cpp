@@ -9,8 +9,17 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
+
+std::optional<std::string> RepairModel::repair_sheet_shop() const {
+  return model_.services().settings->text(setting_keys::kRepairSheetShop);
+}
+
+void RepairModel::set_repair_sheet_shop(const std::string& shop) {
+  model_.services().settings->set(setting_keys::kRepairSheetShop, shop);
+}
 
 void RepairModel::show_repair_sheet(const std::string& uid) {
   LineClientPtr line = model_.client();
@@ -26,7 +35,7 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
     }
   set_repair_sheet(window);
   // Read at the moment the sheet is built, as the technician last typed it.
-  std::optional<std::string> shop = model_.services().settings->text("repairSheetShop");
+  std::optional<std::string> shop = repair_sheet_shop();
   auto showing_unit = [unit = *unit](const AppModel& model) {
     return model.repair_model().repair_sheet() && model.repair_model().repair_sheet()->uid == unit;
   };

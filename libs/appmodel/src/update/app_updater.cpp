@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "veltrix/session/error.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 namespace {
@@ -53,7 +54,6 @@ AppUpdater::Options AppUpdater::options_from_environment() {
   Options options;
   options.current = app_version();
   options.feed_override = environment("VELTRIX_APP_FEED_URL");
-  options.auto_update = environment("VELTRIX_AUTO_UPDATE");
   return options;
 }
 
@@ -67,7 +67,7 @@ void AppUpdater::start() {
 
 std::string AppUpdater::feed_url() const {
   if (options_.feed_override) return *options_.feed_override;
-  return settings_->text(kFeedKey).value_or(std::string());
+  return settings_->text(setting_keys::kAppFeedUrl).value_or(std::string());
 }
 
 std::string AppUpdater::feed_host() const {
@@ -78,18 +78,18 @@ std::string AppUpdater::feed_host() const {
 }
 
 bool AppUpdater::automatically_checks() const {
-  return available() && settings_->flag(kAutomaticKey).value_or(true);
+  return available() && settings_->flag(setting_keys::kCheckAppUpdates).value_or(true);
 }
 
 void AppUpdater::set_automatically_checks(bool on) {
   if (!available() || on == automatically_checks()) return;
-  settings_->set(kAutomaticKey, on);
+  settings_->set(setting_keys::kCheckAppUpdates, on);
   Q_EMIT changed();
   if (on) look();
 }
 
 std::optional<std::chrono::system_clock::time_point> AppUpdater::checked_at() const {
-  const std::optional<double> seconds = settings_->number(kCheckedKey);
+  const std::optional<double> seconds = settings_->number(setting_keys::kCheckedAppUpdatesAt);
   if (!seconds || !std::isfinite(*seconds) || *seconds <= 0) return std::nullopt;
   return std::chrono::system_clock::time_point(
       std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(*seconds)));
@@ -113,7 +113,7 @@ QCoro::Task<> AppUpdater::check(bool manual) {
   checking_ = false;
   const double now =
       std::chrono::duration<double>(clock_->now().time_since_epoch()).count();
-  settings_->set(kCheckedKey, now);
+  settings_->set(setting_keys::kCheckedAppUpdatesAt, now);
   Outcome outcome = Outcome::Failed;
   last_release_ = answer.release;
   last_failure_ = answer.failure;

@@ -16,6 +16,7 @@
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 namespace assistant_connections_test {
@@ -117,7 +118,7 @@ class AssistantConnectionsTest : public ::testing::Test {
   }
   void answer(std::size_t index, Step step) { fake.answer(index, std::move(step)); }
   void settle() { FakeRegistration::settle(); }
-  bool answered() const { return services.settings->flag(kNudgeAnsweredKey).value_or(false); }
+  bool answered() const { return services.settings->flag(setting_keys::kAssistantNudgeAnswered).value_or(false); }
 
   ModelServicesForTest services;
   AppModel model{services.services()};
@@ -147,7 +148,7 @@ TEST_F(AssistantConnectionsTest, NoteScanOffersTheNudgeOnlyForAnInstalledUnconne
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    services.settings->remove(kNudgeAnsweredKey);
+    services.settings->remove(setting_keys::kAssistantNudgeAnswered);
     connections->set_show_nudge(false);
     listed = c.listed;
     model.assistants().note_scan();
@@ -162,13 +163,13 @@ TEST_F(AssistantConnectionsTest, NoteScanAsksNothingOnceAnsweredShownOrWithoutSe
   listed = {entry(Assistant::Cursor, true)};
   connections->set_show_nudge(true);
   connections->note_scan();
-  services.settings->set(kNudgeAnsweredKey, true);
+  services.settings->set(setting_keys::kAssistantNudgeAnswered, true);
   connections->set_show_nudge(false);
   connections->note_scan();
   settle();
   EXPECT_EQ(status_asked, 0);
 
-  services.settings->remove(kNudgeAnsweredKey);
+  services.settings->remove(setting_keys::kAssistantNudgeAnswered);
   install(std::nullopt);
   connections->note_scan();
   connections->connect(Assistant::Cursor);

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 namespace locale_test {
@@ -22,7 +23,7 @@ TEST_F(LocaleTest, ANewTemperatureUnitRedrawsTheReadings) {
   line->answer("set_locale");
   line->refuse("symptoms", client::ClientError("none"));
   QSignalSpy redrawn(&model.get()->reading_model(), &ReadingModel::snapshots_changed);
-  model->services().settings->set(client::TemperatureUnit::kKey, "fahrenheit");
+  model->services().settings->set(setting_keys::kTemperatureUnit, "fahrenheit");
   model->connect_model().apply_locale();
   ASSERT_TRUE(wait_until([&] { return redrawn.count() == 1; }));
   ASSERT_NE(line->last("set_locale"), nullptr);

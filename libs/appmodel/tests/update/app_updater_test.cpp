@@ -11,6 +11,7 @@
 #include "veltrix/session/constants.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 namespace app_updater_test {
@@ -63,7 +64,7 @@ TEST_F(Updater, WithoutAFeedAddressNothingIsAsked) {
 }
 
 TEST_F(Updater, TellsNewerCurrentOrFailed) {
-  settings->set(AppUpdater::kFeedKey, kFeed);
+  settings->set(setting_keys::kAppFeedUrl, kFeed);
   struct Case {
     const char* name;
     AppUpdater::Answer answer;
@@ -94,21 +95,21 @@ TEST_F(Updater, TellsNewerCurrentOrFailed) {
 }
 
 TEST_F(Updater, TheEnvironmentsAddressReplacesTheSetting) {
-  settings->set(AppUpdater::kFeedKey, kFeed);
+  settings->set(setting_keys::kAppFeedUrl, kFeed);
   auto updater = make([](AppUpdater::Options& o) { o.feed_override = "https://127.0.0.1:9/feed.json"; });
   updater->check_now();
   EXPECT_EQ(asked, std::vector<std::string>{"https://127.0.0.1:9/feed.json"});
 }
 
 TEST_F(Updater, ChecksOnceADayWhileSwitchedOn) {
-  settings->set(AppUpdater::kFeedKey, kFeed);
-  settings->set(AppUpdater::kCheckedKey, seconds_ago(23h));
+  settings->set(setting_keys::kAppFeedUrl, kFeed);
+  settings->set(setting_keys::kCheckedAppUpdatesAt, seconds_ago(23h));
   auto updater = make();
   EXPECT_TRUE(updater->automatically_checks());
   updater->start();
   EXPECT_TRUE(asked.empty()) << "checked less than a day ago";
 
-  settings->set(AppUpdater::kCheckedKey, seconds_ago(25h));
+  settings->set(setting_keys::kCheckedAppUpdatesAt, seconds_ago(25h));
   updater->set_automatically_checks(false);
   auto second = make();
   second->start();
@@ -116,7 +117,7 @@ TEST_F(Updater, ChecksOnceADayWhileSwitchedOn) {
   second->set_automatically_checks(true);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], std::make_pair(Outcome::Newer, false));
-  EXPECT_EQ(settings->flag(AppUpdater::kAutomaticKey), true);
+  EXPECT_EQ(settings->flag(setting_keys::kCheckAppUpdates), true);
 }
 
 TEST_F(Updater, AutoUpdateAsksForACheckASecondAfterStart) {
@@ -127,8 +128,8 @@ TEST_F(Updater, AutoUpdateAsksForACheckASecondAfterStart) {
   for (const Case& c : std::vector<Case>{{"1", true}, {"yes", true}, {"0", false}, {"", false}, {{}, false}})
     EXPECT_EQ(AppUpdater::auto_update_wanted(c.value), c.wanted) << c.value.value_or("(unset)");
 
-  settings->set(AppUpdater::kFeedKey, kFeed);
-  settings->set(AppUpdater::kAutomaticKey, false);
+  settings->set(setting_keys::kAppFeedUrl, kFeed);
+  settings->set(setting_keys::kCheckAppUpdates, false);
   auto updater = make([](AppUpdater::Options& o) { o.auto_update = "1", o.auto_delay = 5ms; });
   updater->start();
   EXPECT_TRUE(asked.empty()) << "not before the delay";

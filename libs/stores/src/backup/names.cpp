@@ -89,7 +89,7 @@ std::string escaped(std::string_view text) {
 
 nlohmann::json clean_settings(const nlohmann::json& settings) {
   nlohmann::json cleaned = settings;
-  if (cleaned.is_object()) cleaned.erase("allowRemoteAssistants");
+  if (cleaned.is_object()) cleaned.erase(std::string(kAllowRemoteAssistantsKey));
   return cleaned;
 }
 

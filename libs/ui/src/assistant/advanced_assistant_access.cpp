@@ -14,11 +14,11 @@
 #include "veltrix/ui/shell/severity_palette.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace {
 
-constexpr std::string_view kAllowRemoteKey = "allowRemoteAssistants";
 constexpr int kRemotePort = 8120;
 
 QLabel* caption(const char* name, QWidget* parent) {
@@ -64,9 +64,9 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   allow_remote_ = new QCheckBox(tr("Also let assistants on other computers connect"), content_);
   allow_remote_->setObjectName(QStringLiteral("allowRemoteAssistants"));
   scale_font(allow_remote_, ScaledFont{TextStyle::Callout});
-  allow_remote_->setChecked(model_.services().settings->flag(kAllowRemoteKey).value_or(false));
+  allow_remote_->setChecked(model_.agent_model().allows_remote_assistants());
   connect(allow_remote_, &QCheckBox::toggled, this,
-          [this](bool on) { model_.services().settings->set(kAllowRemoteKey, on); });
+          [this](bool on) { model_.agent_model().set_allows_remote_assistants(on); });
   items->addWidget(allow_remote_);
   QLabel* explained = caption("remoteExplained", content_);
   explained->setText(tr("Off, only assistants on this computer can reach Veltrix. On, it listens on your network at "
@@ -89,10 +89,7 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
     disclosure_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
     content_->setVisible(on);
   });
-  const QByteArray name = "VELTRIX_AUTO_ADVANCED";
-  set_expanded(advanced_starts_expanded(qEnvironmentVariableIsSet(name.constData())
-                                            ? std::optional<QString>(qEnvironmentVariable(name.constData()))
-                                            : std::nullopt));
+  set_expanded(advanced_starts_expanded(script_variable("VELTRIX_AUTO_ADVANCED")));
   disclosure_->setArrowType(expanded() ? Qt::DownArrow : Qt::RightArrow);
 
   using M = appmodel::AppModel;

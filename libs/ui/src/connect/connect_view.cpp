@@ -13,6 +13,7 @@
 
 #include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
@@ -22,6 +23,7 @@
 #include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/view_font.hpp"
 #include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -106,7 +108,7 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
       model_(model),
       sources_(std::move(sources)),
       open_help_(std::move(open_help)),
-      simulated_poll_(qgetenv("VELTRIX_AUTO_CONNECT") == "artnet") {
+      simulated_poll_(script_variable("VELTRIX_AUTO_CONNECT") == QStringLiteral("artnet")) {
   setObjectName(QStringLiteral("connectSheet"));
   setWindowTitle(tr("Connect to a DMX interface"));
   setFixedWidth(520);
@@ -213,10 +215,10 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   address_->setObjectName(QStringLiteral("nodeAddress"));
   address_->setAccessibleName(tr("Node or broadcast address"));
   address_->setPlaceholderText(tr("Every network (leave empty)"));
-  address_->setText(QString::fromStdString(model_.services().settings->text(kArtnetAddressKey).value_or("")));
+  address_->setText(QString::fromStdString(model_.connect_model().artnet_address()));
   address_->installEventFilter(this);
   connect(address_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    model_.services().settings->set(kArtnetAddressKey, text.toStdString());
+    model_.connect_model().set_artnet_address(text.toStdString());
     refresh();
   });
   connect(address_, &QLineEdit::returnPressed, this, &ConnectView::poll);
@@ -263,9 +265,9 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
 
   check_library_ = new QCheckBox(tr("Check for PID library updates when connecting"), this);
   check_library_->setObjectName(QStringLiteral("checkPidLibrary"));
-  check_library_->setChecked(model_.services().settings->flag(kCheckPidLibraryKey).value_or(true));
+  check_library_->setChecked(model_.library_model().checks_pid_library());
   connect(check_library_, &QCheckBox::toggled, this,
-          [this](bool on) { model_.services().settings->set(kCheckPidLibraryKey, on); });
+          [this](bool on) { model_.library_model().set_checks_pid_library(on); });
   auto* library = new QVBoxLayout;
   library->setSpacing(2);
   library->addWidget(check_library_);
@@ -359,7 +361,7 @@ bool ConnectView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConnectView::appear() {
-  const auto stored = connect_kind(model_.services().settings->text(kConnectKindKey).value_or(""));
+  const auto stored = connect_kind(model_.connect_model().dialog_kind());
   set_kind(simulated_poll_ ? ConnectKind::Artnet : stored.value_or(ConnectKind::Widget));
   load();
   if (kind_ == ConnectKind::Artnet) poll();
@@ -369,7 +371,7 @@ void ConnectView::set_kind(ConnectKind kind) {
   const bool changed = kind != kind_;
   if (changed) {
     kind_ = kind;
-    if (!simulated_poll_) model_.services().settings->set(kConnectKindKey, std::string(raw_value(kind)));
+    if (!simulated_poll_) model_.connect_model().set_dialog_kind(std::string(raw_value(kind)));
     if (kind == ConnectKind::Artnet && !polled_) poll();
   }
   refresh();

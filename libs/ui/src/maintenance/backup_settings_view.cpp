@@ -34,11 +34,6 @@ namespace {
 using appmodel::BackupFrequency;
 using appmodel::BackupWeekday;
 
-constexpr std::string_view kFrequencyKey = "backupFrequency";
-constexpr std::string_view kFolderKey = "backupFolder";
-constexpr std::string_view kKeepKey = "backupKeep";
-constexpr std::string_view kTimeKey = "backupTime";
-constexpr std::string_view kWeekdayKey = "backupWeekday";
 
 const char* const kFrequencyNames[] = {"off", "daily", "weekly"};
 const char* const kWeekdayNames[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
@@ -201,23 +196,23 @@ BackupSettingsView::BackupSettingsView(appmodel::AppModel& model, std::function<
 
   connect(frequency_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_ || index < 0) return;
-    model_.services().settings->set(kFrequencyKey, frequency_->itemData(index).toString().toStdString());
+    model_.backup_model().set_backup_frequency(frequency_->itemData(index).toString().toStdString());
     schedule_changed();
   });
   connect(weekday_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_ || index < 0) return;
-    model_.services().settings->set(kWeekdayKey, weekday_->itemData(index).toString().toStdString());
+    model_.backup_model().set_backup_weekday(weekday_->itemData(index).toString().toStdString());
     schedule_changed();
   });
   connect(time_, &QTimeEdit::timeChanged, this, [this](QTime picked) {
     if (loading_) return;
-    model_.services().settings->set(kTimeKey, stored_time(picked.hour(), picked.minute()).toStdString());
+    model_.backup_model().set_backup_time(stored_time(picked.hour(), picked.minute()).toStdString());
     schedule_changed();
   });
   connect(keep_, &QSpinBox::valueChanged, this, [this](int value) {
     if (loading_) return;
     // How many are kept is read at each backup: the scheduler goes on as it is.
-    model_.services().settings->set(kKeepKey, value);
+    model_.backup_model().set_backup_keep(value);
     refresh();
   });
   connect(choose_, &QPushButton::clicked, this, &BackupSettingsView::choose_folder);
@@ -247,25 +242,24 @@ void BackupSettingsView::schedule_changed() {
 
 void BackupSettingsView::choose_folder() {
   if (!model_.services().platform) return;
-  const QString current = QString::fromStdString(model_.services().settings->text(kFolderKey).value_or(std::string()));
+  const QString current = QString::fromStdString(model_.backup_model().backup_schedule().folder.value_or(std::string()));
   const auto chosen = model_.services().platform->choose_folder_explained(
       tr("Folder for Scheduled Backups"),
       tr("Choose where Veltrix writes its backups — another disk, a NAS or a synced folder is "
          "best."),
       tr("Choose"), current);
   if (!chosen || chosen->isEmpty()) return;
-  model_.services().settings->set(kFolderKey, chosen->toStdString());
+  model_.backup_model().set_backup_folder(chosen->toStdString());
   schedule_changed();
 }
 
 void BackupSettingsView::refresh() {
-  const appmodel::Settings& settings = *model_.services().settings;
   const appmodel::BackupSchedule schedule = model_.backup_model().backup_schedule();
   loading_ = true;
   frequency_->setCurrentIndex(static_cast<int>(schedule.frequency));
   weekday_->setCurrentIndex(static_cast<int>(schedule.weekday));
   const auto [hour, minute] =
-      time_of_day_parts(QString::fromStdString(settings.text(kTimeKey).value_or(appmodel::BackupSchedule::kDefaultTime)));
+      time_of_day_parts(QString::fromStdString(schedule.time));
   const QTime shown(hour, minute);
   time_->setTime(shown.isValid() ? shown : QTime(17, 0));
   keep_->setValue(static_cast<int>(std::clamp<std::int64_t>(schedule.keep, 1, 999)));

@@ -7,11 +7,13 @@
 #include <QtCore/QLocale>
 
 #include "veltrix/appmodel/backup/manifest_summary.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 namespace backup = stores::backup;
+namespace keys = appmodel::setting_keys;
 using appmodel::BackupSettingValue;
 
 QString tr(const char* text) { return QCoreApplication::translate("BackupSheet", text); }
@@ -120,15 +122,15 @@ QString origin_line(const backup::Manifest& manifest) {
 }
 
 QString setting_label(const std::string& key) {
-  static const std::pair<const char*, const char*> labels[] = {
-      {"temperatureUnit", QT_TRANSLATE_NOOP("BackupSheet", "Temperatures")},
-      {"repairSheetShop", QT_TRANSLATE_NOOP("BackupSheet", "Shop name and contact")},
-      {"checkPidLibraryUpdates", QT_TRANSLATE_NOOP("BackupSheet", "Check for PID library updates")},
-      {"backupFrequency", QT_TRANSLATE_NOOP("BackupSheet", "Back up automatically")},
-      {"backupFolder", QT_TRANSLATE_NOOP("BackupSheet", "Backup folder")},
-      {"backupKeep", QT_TRANSLATE_NOOP("BackupSheet", "Backups to keep")},
-      {"backupTime", QT_TRANSLATE_NOOP("BackupSheet", "Backup time")},
-      {"backupWeekday", QT_TRANSLATE_NOOP("BackupSheet", "Weekly backup day")},
+  static const std::pair<std::string_view, const char*> labels[] = {
+      {keys::kTemperatureUnit, QT_TRANSLATE_NOOP("BackupSheet", "Temperatures")},
+      {keys::kRepairSheetShop, QT_TRANSLATE_NOOP("BackupSheet", "Shop name and contact")},
+      {keys::kCheckPidLibraryUpdates, QT_TRANSLATE_NOOP("BackupSheet", "Check for PID library updates")},
+      {keys::kBackupFrequency, QT_TRANSLATE_NOOP("BackupSheet", "Back up automatically")},
+      {keys::kBackupFolder, QT_TRANSLATE_NOOP("BackupSheet", "Backup folder")},
+      {keys::kBackupKeep, QT_TRANSLATE_NOOP("BackupSheet", "Backups to keep")},
+      {keys::kBackupTime, QT_TRANSLATE_NOOP("BackupSheet", "Backup time")},
+      {keys::kBackupWeekday, QT_TRANSLATE_NOOP("BackupSheet", "Weekly backup day")},
   };
   for (const auto& [name, label] : labels)
     if (key == name) return tr(label);
@@ -136,28 +138,28 @@ QString setting_label(const std::string& key) {
 }
 
 QString setting_text(const std::string& key, const std::optional<BackupSettingValue>& value) {
-  if (key == "temperatureUnit") {
+  if (key == keys::kTemperatureUnit) {
     const auto text = text_of(value);
     if (text == "fahrenheit") return tr("Fahrenheit (°F)");
     if (text == "celsius") return tr("Celsius (°C)");
     return tr("System");
   }
-  if (key == "checkPidLibraryUpdates") {
+  if (key == keys::kCheckPidLibraryUpdates) {
     const auto flag = value ? value->as_flag() : std::nullopt;
     return flag == false ? tr("Off") : tr("On");
   }
-  if (key == "backupFrequency") {
+  if (key == keys::kBackupFrequency) {
     const auto text = text_of(value);
     const auto frequency = text ? frequency_named(*text) : std::nullopt;
     return frequency_label(frequency.value_or(appmodel::BackupFrequency::Off));
   }
-  if (key == "backupWeekday") {
+  if (key == keys::kBackupWeekday) {
     const auto text = text_of(value);
     const auto day = text ? weekday_named(*text) : std::nullopt;
     return weekday_name(day.value_or(appmodel::BackupSchedule::kDefaultWeekday));
   }
-  if (!value && key == "backupKeep") return count_text(appmodel::BackupSchedule::kDefaultKeep);
-  if (!value && key == "backupTime") return QString::fromLatin1(appmodel::BackupSchedule::kDefaultTime);
+  if (!value && key == keys::kBackupKeep) return count_text(appmodel::BackupSchedule::kDefaultKeep);
+  if (!value && key == keys::kBackupTime) return QString::fromLatin1(appmodel::BackupSchedule::kDefaultTime);
   return plain_text(value);
 }
 

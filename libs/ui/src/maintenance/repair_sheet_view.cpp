@@ -20,7 +20,6 @@ namespace {
 constexpr int kPageWidth = 540;
 constexpr int kPageHeight = 520;
 constexpr int kPageInset = 36;  // the printed sheet's margins
-constexpr const char* kShopKey = "repairSheetShop";
 
 // The page's edge: a hairline in the secondary colour, faint, around white paper.
 QString paper_style(const QPalette& palette) {
@@ -128,7 +127,7 @@ void RepairSheetView::refresh() {
   reading_->setVisible(!loaded);
   print_->setEnabled(loaded);
   save_->setEnabled(loaded);
-  hint_->setVisible(shows_shop_hint(loaded, model_.services().settings->text(kShopKey)));
+  hint_->setVisible(shows_shop_hint(loaded, model_.repair_model().repair_sheet_shop()));
 }
 
 }  // namespace veltrix::ui

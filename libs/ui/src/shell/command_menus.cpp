@@ -31,7 +31,6 @@ namespace {
 using namespace std::chrono_literals;
 using C = MenuCommand;
 
-constexpr std::string_view kBackupFolderKey = "backupFolder";
 
 }  // namespace
 
@@ -201,7 +200,7 @@ void CommandMenus::watch_loops() {
 }
 
 void CommandMenus::refresh() {
-  const bool folder_set = !model_.services().settings->text(kBackupFolderKey).value_or(std::string()).empty();
+  const bool folder_set = model_.backup_model().backup_schedule().folder.has_value();
   const MenuState state = menu_state(menu_facts(model_, updater_ && updater_->available(),
                                                 updater_ && updater_->can_check(), folder_set));
   for (std::size_t i = 0; i < kMenuCommandCount; ++i) {

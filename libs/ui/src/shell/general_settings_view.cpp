@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/pid_library_installed.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
@@ -26,9 +27,6 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr std::string_view kShopKey = "repairSheetShop";
-constexpr std::string_view kCheckPidKey = "checkPidLibraryUpdates";
-constexpr std::string_view kCheckedPidKey = "checkedPidLibraryAt";
 
 // A control's second line: the caption style, secondary, wrapping.
 QLabel* description(const QString& text, QWidget* parent) {
@@ -59,7 +57,6 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
     : QWidget(parent), model_(model), updater_(updater), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("generalSettings"));
   setFixedWidth(520);
-  appmodel::Settings& settings = *model_.services().settings;
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -68,14 +65,15 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
   auto* display = new QFormLayout;
   temperature_ = new QComboBox(this);
   temperature_->setObjectName(QStringLiteral("temperatureUnit"));
-  const auto stored = client::TemperatureUnit::from_setting(settings.text(client::TemperatureUnit::kKey));
+  const client::TemperatureUnit stored = model_.temperature_unit();
   for (const auto& [unit, title] : temperature_choices(client::system_locale().fahrenheit)) {
     temperature_->addItem(title, QString::fromLatin1(unit.raw_value().data(), unit.raw_value().size()));
     if (unit == stored) temperature_->setCurrentIndex(temperature_->count() - 1);
   }
   connect(temperature_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    model_.services().settings->set(client::TemperatureUnit::kKey,
-                                    temperature_->itemData(index).toString().toStdString());
+    model_.set_temperature_unit(
+        client::TemperatureUnit::from_raw(temperature_->itemData(index).toString().toStdString())
+            .value_or(client::TemperatureUnit::System));
     // The engine's sentences follow the unit from now on.
     model_.connect_model().apply_locale();
   });
@@ -96,10 +94,10 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
   shop_ = new QPlainTextEdit(this);
   shop_->setObjectName(QStringLiteral("repairSheetShop"));
   shop_->setPlaceholderText(tr("Name, phone, email"));
-  shop_->setPlainText(QString::fromStdString(settings.text(kShopKey).value_or(std::string())));
+  shop_->setPlainText(QString::fromStdString(model_.repair_model().repair_sheet_shop().value_or(std::string())));
   follow_text_scale(shop_, [this](double) { fit_lines(shop_); });
   connect(shop_, &QPlainTextEdit::textChanged, this, [this] {
-    model_.services().settings->set(kShopKey, shop_->toPlainText().toStdString());
+    model_.repair_model().set_repair_sheet_shop(shop_->toPlainText().toStdString());
     fit_lines(shop_);
   });
   auto* shop_label = new QWidget(this);
@@ -145,9 +143,9 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
 
   auto* check_pid = new QCheckBox(tr("Check for PID library updates when connecting"), this);
   check_pid->setObjectName(QStringLiteral("checkPidLibraryUpdates"));
-  check_pid->setChecked(settings.flag(kCheckPidKey).value_or(true));
+  check_pid->setChecked(model_.library_model().checks_pid_library());
   connect(check_pid, &QCheckBox::toggled, this,
-          [this](bool on) { model_.services().settings->set(kCheckPidKey, on); });
+          [this](bool on) { model_.library_model().set_checks_pid_library(on); });
   updates->addRow(check_pid);
   const auto library = model_.library_model().pid_library();
   auto* pid_caption_row = new QHBoxLayout;
@@ -231,7 +229,7 @@ void GeneralSettingsView::refresh_updates() {
 
 void GeneralSettingsView::refresh() {
   installed_->setText(installed_text(appmodel::pid_library_installed(model_)));
-  const auto checked = checked_line(model_.services().settings->number(kCheckedPidKey));
+  const auto checked = checked_line(model_.library_model().pid_library_checked_at());
   checked_->setText(checked.value_or(QString()));
   checked_->setVisible(checked.has_value());
 }

@@ -9,6 +9,7 @@
 
 #include "veltrix/ui/shell/text_size.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -63,7 +64,8 @@ QString badge_text(Severity severity) {
 }  // namespace
 
 bool dots_without_colour() {
-  static const bool forced = asks_without_colour(qgetenv("VELTRIX_AUTO_WITHOUT_COLOR"));
+  static const bool forced =
+      asks_without_colour(script_variable("VELTRIX_AUTO_WITHOUT_COLOR").value_or(QString()).toUtf8());
   return forced;
 }
 

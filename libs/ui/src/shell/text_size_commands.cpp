@@ -8,6 +8,7 @@
 #include <QtGui/QKeySequence>
 
 #include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -41,13 +42,13 @@ TextSizeCommands::TextSizeCommands(appmodel::Settings& settings, QObject* parent
 }
 
 double TextSizeCommands::stored_scale() const {
-  const std::optional<double> stored = settings_.number(kTextScaleKey);
+  const std::optional<double> stored = settings_.number(appmodel::setting_keys::kTextScale);
   if (!stored || !std::isfinite(*stored) || *stored <= 0) return 1.0;
   return *stored;
 }
 
 void TextSizeCommands::store(double scale) {
-  settings_.set(kTextScaleKey, scale);
+  settings_.set(appmodel::setting_keys::kTextScale, scale);
   update_enabling();
   Q_EMIT scale_changed(scale);
 }

@@ -1,6 +1,7 @@
 // TextSizeRoot: the scale on every window, and the views that follow it.
 
 #include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
@@ -66,7 +67,7 @@ void apply_to_window(QWidget* window, double scale) {
 }  // namespace
 
 TextSizeRoot::TextSizeRoot(appmodel::Settings& settings, QObject* parent)
-    : QObject(parent), settings_(settings), scale_(usable_scale(settings.number(kTextScaleKey))) {
+    : QObject(parent), settings_(settings), scale_(usable_scale(settings.number(appmodel::setting_keys::kTextScale))) {
   qApp->installEventFilter(this);
   for (QWidget* window : QApplication::topLevelWidgets())
     if (is_root_window(window) && window->isVisible()) apply_to_window(window, scale_);
@@ -75,7 +76,7 @@ TextSizeRoot::TextSizeRoot(appmodel::Settings& settings, QObject* parent)
 TextSizeRoot::~TextSizeRoot() { qApp->removeEventFilter(this); }
 
 void TextSizeRoot::refresh() {
-  scale_ = usable_scale(settings_.number(kTextScaleKey));
+  scale_ = usable_scale(settings_.number(appmodel::setting_keys::kTextScale));
   for (QWidget* window : QApplication::topLevelWidgets())
     if (is_root_window(window)) apply_to_window(window, scale_);
 }

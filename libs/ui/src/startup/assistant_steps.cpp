@@ -20,7 +20,7 @@ QCoro::Task<> model_file_step(StepHost host, StepContext) {
 }  // namespace
 
 void add_assistant_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_MODEL"), step_body<model_file_step>());
+  steps.add("VELTRIX_AUTO_MODEL", step_body<model_file_step>());
 }
 
 }  // namespace veltrix::ui

@@ -93,8 +93,8 @@ QCoro::Task<> backup_step(StepHost host, StepContext context) {
 }  // namespace
 
 void add_backup_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_RECOVER"), step_body<recover_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_BACKUP"), step_body<backup_step>());
+  steps.add("VELTRIX_AUTO_RECOVER", step_body<recover_step>());
+  steps.add("VELTRIX_AUTO_BACKUP", step_body<backup_step>());
 }
 
 }  // namespace veltrix::ui

@@ -53,8 +53,8 @@ QCoro::Task<> share_step(StepHost host, StepContext context) {
 }  // namespace
 
 void add_gdtf_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_GDTF"), step_body<gdtf_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_SHARE"), step_body<share_step>());
+  steps.add("VELTRIX_AUTO_GDTF", step_body<gdtf_step>());
+  steps.add("VELTRIX_AUTO_SHARE", step_body<share_step>());
 }
 
 }  // namespace veltrix::ui

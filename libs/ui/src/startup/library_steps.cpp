@@ -118,9 +118,9 @@ std::optional<std::string> fullest_table(const knowledge::library::Inventory& in
 }
 
 void add_library_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_TEMPLATE"), step_body<template_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_STANDARDS"), step_body<standards_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_PIDS"), step_body<pids_step>());
+  steps.add("VELTRIX_AUTO_TEMPLATE", step_body<template_step>());
+  steps.add("VELTRIX_AUTO_STANDARDS", step_body<standards_step>());
+  steps.add("VELTRIX_AUTO_PIDS", step_body<pids_step>());
 }
 
 }  // namespace veltrix::ui

@@ -118,14 +118,14 @@ QCoro::Task<> discovery_stop(StepHost host, StepContext context) {
 }  // namespace
 
 void add_line_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_SIM"), step_body<rig_selection>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_UNIVERSE"), step_body<line_overview>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_UID"), step_body<select_unit>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_AGENT_STOP"), step_body<stop_agent>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_LEAVE"), step_body<leave_alone>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_SCAN_ALL"), step_body<scan_all>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_READ_STOP"), step_body<read_stop>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_DISCOVERY_STOP"), step_body<discovery_stop>());
+  steps.add("VELTRIX_AUTO_SIM", step_body<rig_selection>());
+  steps.add("VELTRIX_AUTO_UNIVERSE", step_body<line_overview>());
+  steps.add("VELTRIX_AUTO_UID", step_body<select_unit>());
+  steps.add("VELTRIX_AUTO_AGENT_STOP", step_body<stop_agent>());
+  steps.add("VELTRIX_AUTO_LEAVE", step_body<leave_alone>());
+  steps.add("VELTRIX_AUTO_SCAN_ALL", step_body<scan_all>());
+  steps.add("VELTRIX_AUTO_READ_STOP", step_body<read_stop>());
+  steps.add("VELTRIX_AUTO_DISCOVERY_STOP", step_body<discovery_stop>());
 }
 
 }  // namespace veltrix::ui

@@ -254,12 +254,12 @@ DmxValue dmx_value(const QString& value) {
 }
 
 void add_load_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_MONITOR"), step_body<monitor_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_LOAD"), step_body<load_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_MONITOR_LINE"), step_body<line_monitor_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_DMX"), step_body<dmx_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_RIG"), step_body<rig_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_BEHAVIOUR"), step_body<behaviour_step>());
+  steps.add("VELTRIX_AUTO_MONITOR", step_body<monitor_step>());
+  steps.add("VELTRIX_AUTO_LOAD", step_body<load_step>());
+  steps.add("VELTRIX_AUTO_MONITOR_LINE", step_body<line_monitor_step>());
+  steps.add("VELTRIX_AUTO_DMX", step_body<dmx_step>());
+  steps.add("VELTRIX_AUTO_RIG", step_body<rig_step>());
+  steps.add("VELTRIX_AUTO_BEHAVIOUR", step_body<behaviour_step>());
 }
 
 }  // namespace veltrix::ui

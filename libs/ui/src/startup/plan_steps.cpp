@@ -131,7 +131,7 @@ PlanValue plan_value(const QString& value) {
 }
 
 void add_plan_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_LINE_PLAN"), step_body<line_plan_step>());
+  steps.add("VELTRIX_AUTO_LINE_PLAN", step_body<line_plan_step>());
 }
 
 }  // namespace veltrix::ui

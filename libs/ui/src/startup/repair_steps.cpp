@@ -186,14 +186,14 @@ ConfigValue config_value(const QString& value) {
 }
 
 void add_repair_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_CONFIG"), step_body<config_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_LABEL"), step_body<label_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_COMPLAINT"), step_body<complaint_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_IDENTIFY"), step_body<identify_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_WALK"), step_body<walk_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_UNLABELLED"), step_body<unlabelled_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_FINISH"), step_body<finish_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_REPAIR_SHEET"), step_body<repair_sheet_step>());
+  steps.add("VELTRIX_AUTO_CONFIG", step_body<config_step>());
+  steps.add("VELTRIX_AUTO_LABEL", step_body<label_step>());
+  steps.add("VELTRIX_AUTO_COMPLAINT", step_body<complaint_step>());
+  steps.add("VELTRIX_AUTO_IDENTIFY", step_body<identify_step>());
+  steps.add("VELTRIX_AUTO_WALK", step_body<walk_step>());
+  steps.add("VELTRIX_AUTO_UNLABELLED", step_body<unlabelled_step>());
+  steps.add("VELTRIX_AUTO_FINISH", step_body<finish_step>());
+  steps.add("VELTRIX_AUTO_REPAIR_SHEET", step_body<repair_sheet_step>());
 }
 
 }  // namespace veltrix::ui

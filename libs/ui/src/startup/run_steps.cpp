@@ -131,8 +131,8 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
 }  // namespace
 
 void add_run_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_SWEEP"), step_body<sweep_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_CHANNEL_WALK"), step_body<channel_walk_step>());
+  steps.add("VELTRIX_AUTO_SWEEP", step_body<sweep_step>());
+  steps.add("VELTRIX_AUTO_CHANNEL_WALK", step_body<channel_walk_step>());
 }
 
 }  // namespace veltrix::ui

@@ -13,6 +13,32 @@ ScriptEnvironment process_environment() {
   return environment;
 }
 
+namespace {
+
+std::optional<ScriptEnvironment>& the_script_environment() {
+  static std::optional<ScriptEnvironment> taken;
+  return taken;
+}
+
+}  // namespace
+
+const ScriptEnvironment& script_environment() {
+  std::optional<ScriptEnvironment>& taken = the_script_environment();
+  if (!taken) taken = process_environment();
+  return *taken;
+}
+
+void use_script_environment(ScriptEnvironment environment) {
+  the_script_environment() = std::move(environment);
+}
+
+std::optional<QString> script_variable(const char* name) {
+  const ScriptEnvironment& environment = script_environment();
+  auto found = environment.find(QString::fromLatin1(name));
+  if (found == environment.end()) return std::nullopt;
+  return found->second;
+}
+
 ScriptRun::ScriptRun(ScriptEnvironment environment, const ScriptSteps& steps)
     : environment_(std::move(environment)), steps_(steps) {}
 
@@ -22,8 +48,8 @@ std::optional<QString> ScriptRun::value(const char* variable) const {
   return found->second;
 }
 
-void ScriptRun::start(ScriptTarget& target, const char* variable, StepContext context) const {
-  const QString name = QString::fromLatin1(variable);
+void ScriptRun::start(ScriptTarget& target, StepVariable variable, StepContext context) const {
+  const QString name = variable.name();
   const StepBody* body = steps_.find(name);
   if (!body) return;
   context.variable = name;
@@ -78,8 +104,8 @@ ScriptRun::Outcome ScriptRun::dispatch(ScriptTarget& target) const {
 
 void ScriptRun::chain(ScriptTarget& target) const {
   // A step with only its value: started when `accepts` takes the value.
-  const auto plain = [&](const char* variable, auto accepts) {
-    const auto found = value(variable);
+  const auto plain = [&](StepVariable variable, auto accepts) {
+    const auto found = value(variable.c_str());
     if (!found || !accepts(*found)) return;
     StepContext context;
     context.value = *found;
@@ -95,8 +121,8 @@ void ScriptRun::chain(ScriptTarget& target) const {
     };
   };
   // A step whose value is a number of seconds.
-  const auto timed = [&](const char* variable) {
-    const auto found = value(variable);
+  const auto timed = [&](StepVariable variable) {
+    const auto found = value(variable.c_str());
     if (!found) return;
     const auto seconds = script_seconds(*found);
     if (!seconds) return;
@@ -170,8 +196,8 @@ void ScriptRun::chain(ScriptTarget& target) const {
       }
     }
   // The monitor steps show the monitor view first.
-  const auto monitored = [&](const char* variable, auto accepts) {
-    const auto found = value(variable);
+  const auto monitored = [&](StepVariable variable, auto accepts) {
+    const auto found = value(variable.c_str());
     if (!found || !accepts(*found)) return;
     target.show_monitor_view();
     StepContext context;

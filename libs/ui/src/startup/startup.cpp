@@ -58,7 +58,8 @@ class WindowTarget final : public ScriptTarget {
   }
   void show_monitor_view() override { model_.set_mode(appmodel::DetailMode::Monitor); }
   void store_temperature_unit(const QString& name) override {
-    model_.services().settings->set(client::TemperatureUnit::kKey, name.toStdString());
+    model_.set_temperature_unit(client::TemperatureUnit::from_raw(name.toStdString())
+                                    .value_or(client::TemperatureUnit::System));
   }
   void show_pid_library_stale() override {
     model_.library_model().show_pid_library_stale_for_capture();

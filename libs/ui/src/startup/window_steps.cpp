@@ -63,11 +63,11 @@ QCoro::Task<> report_problem_step(StepHost host, StepContext context) {
 }  // namespace
 
 void add_window_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_SETTINGS"), step_body<settings_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_ABOUT"), step_body<about_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_HELP"), step_body<help_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_LICENSES"), step_body<licenses_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_REPORT_PROBLEM"), step_body<report_problem_step>());
+  steps.add("VELTRIX_AUTO_SETTINGS", step_body<settings_step>());
+  steps.add("VELTRIX_AUTO_ABOUT", step_body<about_step>());
+  steps.add("VELTRIX_AUTO_HELP", step_body<help_step>());
+  steps.add("VELTRIX_AUTO_LICENSES", step_body<licenses_step>());
+  steps.add("VELTRIX_AUTO_REPORT_PROBLEM", step_body<report_problem_step>());
 }
 
 }  // namespace veltrix::ui

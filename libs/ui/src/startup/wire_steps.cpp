@@ -68,7 +68,8 @@ QCoro::Task<> temperature_step(StepHost host, StepContext context) {
   auto delay = clock.sleep(context.seconds.value_or(10s));
   if (!co_await delay) co_return;
   AppModel& model = *clock.model();
-  model.services().settings->set(client::TemperatureUnit::kKey, context.units.at(1).toStdString());
+  model.set_temperature_unit(client::TemperatureUnit::from_raw(context.units.at(1).toStdString())
+                                 .value_or(client::TemperatureUnit::System));
   auto applied = model.connect_model().apply_locale();
   co_await applied;
 }
@@ -83,9 +84,9 @@ std::optional<std::uint64_t> first_notable_or_last(const std::vector<state::wire
 }
 
 void add_wire_steps(ScriptSteps& steps) {
-  steps.add(QStringLiteral("VELTRIX_AUTO_WIRE"), step_body<wire_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_COMPARE"), step_body<compare_step>());
-  steps.add(QStringLiteral("VELTRIX_AUTO_TEMPERATURE"), step_body<temperature_step>());
+  steps.add("VELTRIX_AUTO_WIRE", step_body<wire_step>());
+  steps.add("VELTRIX_AUTO_COMPARE", step_body<compare_step>());
+  steps.add("VELTRIX_AUTO_TEMPERATURE", step_body<temperature_step>());
 }
 
 }  // namespace veltrix::ui

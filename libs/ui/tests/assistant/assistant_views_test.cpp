@@ -19,7 +19,6 @@
 #include "assistant/fake_registration.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/testing/env_var.hpp"
 #include "veltrix/ui/assistant/advanced_assistant_access.hpp"
 #include "veltrix/ui/assistant/assistant_nudge_banner.hpp"
 #include "veltrix/ui/assistant/assistant_password.hpp"
@@ -27,6 +26,8 @@
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
 #include "veltrix/ui/assistant/first_question_hint.hpp"
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace assistant_views_test {
@@ -186,8 +187,9 @@ TEST(AdvancedAssistantAccessStart, CollapsedOnlyForZeroOrEmpty) {
     EXPECT_EQ(advanced_starts_expanded(value), expanded) << (value ? value->toStdString() : "unset");
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model(services.services());
-  testing::EnvVar closed("VELTRIX_AUTO_ADVANCED", "0");
+  use_script_environment({{"VELTRIX_AUTO_ADVANCED", "0"}});
   EXPECT_FALSE(AdvancedAssistantAccess(model).expanded());
+  use_script_environment(process_environment());
 }
 
 TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswordConcealed) {
@@ -255,7 +257,7 @@ TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEn
   EXPECT_EQ(banner.headline()->text(), "Want to ask Claude Desktop about this fixture?");
   banner.findChild<QPushButton*>("nudgeNotNow")->click();
   EXPECT_TRUE(banner.isHidden());
-  EXPECT_EQ(services.settings->flag(appmodel::kNudgeAnsweredKey), true);
+  EXPECT_EQ(services.settings->flag(appmodel::setting_keys::kAssistantNudgeAnswered), true);
   EXPECT_EQ(opened, 0);
 
   connections.set_show_nudge(true);

@@ -17,6 +17,8 @@
 #include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::ui {
 namespace connect_view_test {
@@ -60,7 +62,7 @@ class ConnectViewTest : public ::testing::Test {
     for (auto& rig : factory->rigs) rig.fail(client::ClientError("the test is over"));
     for (auto& opened : factory->opened) opened.result.fail(client::ClientError("the test is over"));
     wait_until([&] { return !model->busy(); });
-    qunsetenv("VELTRIX_AUTO_CONNECT");
+    use_script_environment(process_environment());
   }
   void open() {
     ConnectView::Sources sources = ConnectView::Sources::of(*model);
@@ -169,8 +171,8 @@ TEST_F(ConnectViewTest, AListingThatFailsOrFindsNothingSaysSo) {
 }
 
 TEST_F(ConnectViewTest, AStoredArtNetKindPollsOnceAndConnectsWhatIsTicked) {
-  services.settings->set(kConnectKindKey, "artnet");
-  services.settings->set(kArtnetAddressKey, "  2.0.0.10 ");
+  services.settings->set(appmodel::setting_keys::kConnectKind, "artnet");
+  services.settings->set(appmodel::setting_keys::kArtnetAddress, "  2.0.0.10 ");
   open();
   answer_listing({kWidgetA});
   EXPECT_EQ(dialog->kind(), ConnectKind::Artnet);
@@ -206,10 +208,10 @@ TEST_F(ConnectViewTest, AStoredArtNetKindPollsOnceAndConnectsWhatIsTicked) {
 
   // Switching kinds once polled starts no other poll; the kind is remembered.
   find<QPushButton>("kindWidget")->click();
-  EXPECT_EQ(services.settings->text(kConnectKindKey), "widget");
+  EXPECT_EQ(services.settings->text(appmodel::setting_keys::kConnectKind), "widget");
   find<QPushButton>("kindArtnet")->click();
   EXPECT_EQ(polls.size(), 1u);
-  EXPECT_EQ(services.settings->text(kConnectKindKey), "artnet");
+  EXPECT_EQ(services.settings->text(appmodel::setting_keys::kConnectKind), "artnet");
 }
 
 // The keyboard goes where the technician acts first, follows the dialog
@@ -253,7 +255,7 @@ TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {
 
   auto* address = find<QLineEdit>("nodeAddress");
   address->setText("10.0.0.9");
-  EXPECT_EQ(services.settings->text(kArtnetAddressKey), "10.0.0.9");
+  EXPECT_EQ(services.settings->text(appmodel::setting_keys::kArtnetAddress), "10.0.0.9");
   find<QLineEdit>("otherUniverses")->setText("6 5 5 -1");
   EXPECT_TRUE(connect_button()->isEnabled());
   QTest::keyClick(address, Qt::Key_Return);
@@ -286,17 +288,17 @@ TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {
 }
 
 TEST_F(ConnectViewTest, TheScriptedRunPollsTheSimulatedRigAndKeepsTheStoredKind) {
-  qputenv("VELTRIX_AUTO_CONNECT", "artnet");
+  use_script_environment({{"VELTRIX_AUTO_CONNECT", "artnet"}});
   open();
   EXPECT_EQ(dialog->kind(), ConnectKind::Artnet);
   ASSERT_EQ(polls.size(), 1u);
   EXPECT_TRUE(polls[0].simulated);
   find<QPushButton>("kindWidget")->click();
-  EXPECT_FALSE(services.settings->value(kConnectKindKey)) << "the scripted run writes no kind";
+  EXPECT_FALSE(services.settings->value(appmodel::setting_keys::kConnectKind)) << "the scripted run writes no kind";
 }
 
 TEST_F(ConnectViewTest, OtherKindsOfTheScriptVariableChangeNothing) {
-  qputenv("VELTRIX_AUTO_CONNECT", "widget");
+  use_script_environment({{"VELTRIX_AUTO_CONNECT", "widget"}});
   open();
   EXPECT_EQ(dialog->kind(), ConnectKind::Widget);
   EXPECT_TRUE(polls.empty());
@@ -305,7 +307,7 @@ TEST_F(ConnectViewTest, OtherKindsOfTheScriptVariableChangeNothing) {
 TEST_F(ConnectViewTest, TheOtherUniversesFieldFollowsTheTextScale) {
   for (const auto& [scale, width] : std::vector<std::pair<double, int>>{{1.0, 100}, {1.5, 150}}) {
     SCOPED_TRACE(scale);
-    services.settings->set(kTextScaleKey, scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
     TextSizeRoot root(*services.settings);
     open();
     EXPECT_EQ(find<QLineEdit>("otherUniverses")->width(), width);
@@ -316,10 +318,10 @@ TEST_F(ConnectViewTest, TheOtherUniversesFieldFollowsTheTextScale) {
 TEST(ConnectViewOnTheEngine, TheScriptedRunListsTheSimulatedRigsUniverses) {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model(services.services());
-  qputenv("VELTRIX_AUTO_CONNECT", "artnet");
+  use_script_environment({{"VELTRIX_AUTO_CONNECT", "artnet"}});
   ConnectView dialog(model, {});
   dialog.show();
-  qunsetenv("VELTRIX_AUTO_CONNECT");
+  use_script_environment(process_environment());
   ASSERT_TRUE(wait_until([&] { return dialog.polled(); }));
   ASSERT_FALSE(dialog.found().empty());
   EXPECT_FALSE(dialog.chosen().empty());

@@ -13,6 +13,7 @@
 #include "updater_options.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace about_and_updates_test {
@@ -70,7 +71,7 @@ TEST(UpdateMessages, SayWhatTheCheckFound) {
 
 TEST(UpdateOfferDialog, OpensTheDownloadPage) {
   appmodel::ModelServicesForTest services;
-  services.settings->set(appmodel::AppUpdater::kFeedKey, "https://updates.example.org/release.json");
+  services.settings->set(appmodel::setting_keys::kAppFeedUrl, "https://updates.example.org/release.json");
   appmodel::AppUpdater updater(services.settings, services.clock,
                                [](const std::string&) {
                                  return QtFuture::makeReadyFuture(appmodel::AppUpdater::Answer{

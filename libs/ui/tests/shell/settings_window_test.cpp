@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/shell/general_settings_view.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace settings_window_test {
@@ -134,15 +135,15 @@ TEST_F(SettingsWindowTest, UpdateControlsNeedAFeed) {
         << "the sentence about a request is not filled with the missing feed";
     EXPECT_FALSE(find<QLabel>(window, "pidLibraryChecked")->isVisibleTo(&window)) << "never checked";
   }
-  services.settings->set(appmodel::AppUpdater::kFeedKey, "https://updates.example.org/linux/release.json");
+  services.settings->set(appmodel::setting_keys::kAppFeedUrl, "https://updates.example.org/linux/release.json");
   SettingsWindow window(model, &updater, {});
   auto* automatic = find<QCheckBox>(window, "automaticUpdates");
   EXPECT_TRUE(automatic->isEnabled());
   EXPECT_TRUE(automatic->isChecked());
   EXPECT_TRUE(find<QLabel>(window, "automaticUpdatesCaption")->text().contains(QStringLiteral("updates.example.org")));
-  services.settings->set(appmodel::AppUpdater::kCheckedKey, 1.0);  // long ago: checking again is due
+  services.settings->set(appmodel::setting_keys::kCheckedAppUpdatesAt, 1.0);  // long ago: checking again is due
   automatic->setChecked(false);
-  EXPECT_EQ(services.settings->flag(appmodel::AppUpdater::kAutomaticKey), false);
+  EXPECT_EQ(services.settings->flag(appmodel::setting_keys::kCheckAppUpdates), false);
   find<QPushButton>(window, "checkNow")->click();
   EXPECT_EQ(asked, std::vector<std::string>{"https://updates.example.org/linux/release.json"});
 }

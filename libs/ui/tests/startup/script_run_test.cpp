@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "veltrix/ui/startup/script_run.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
@@ -134,7 +135,7 @@ ScriptSteps every_step() {
   for (const char* name : {"SIM", "UNIVERSE", "UID", "AGENT_STOP", "LEAVE", "SCAN_ALL", "READ_STOP",
                            "DISCOVERY_STOP", "IDENTIFY", "LABEL", "HELP", "TEMPERATURE", "MONITOR", "LOAD",
                            "RECOVER", "BACKUP", "PIDS"})
-    steps.add(QStringLiteral("VELTRIX_AUTO_") + name, [](StepHost, StepContext) {});
+    steps.add(*StepVariable::named(QStringLiteral("VELTRIX_AUTO_") + name), [](StepHost, StepContext) {});
   return steps;
 }
 
@@ -251,10 +252,16 @@ TEST(ScriptRun, RecoveryStartsOnTheFirstTaskOfItsKinds) {
   EXPECT_TRUE(none.started.empty());
 }
 
-// Every variable of the scripted run that starts a step has its body
-// registered in the program's own table: each alone, on the simulated line,
-// with a value its step accepts, reaches the target.
+// The program's table holds a body under every step variable and under no
+// other name; and every step variable, alone on the simulated line with a
+// value its step accepts, reaches the target, so the dispatch starts each.
 TEST(ScriptRun, EveryStepVariableHasItsBodyRegistered) {
+  std::set<std::string> listed(std::begin(kStepVariables), std::end(kStepVariables));
+  std::set<std::string> registered;
+  for (const auto& [name, body] : standard_steps().bodies()) registered.insert(name.toStdString());
+  EXPECT_EQ(registered, listed);
+  EXPECT_FALSE(StepVariable::named("VELTRIX_AUTO_CONNECT")) << "connecting is the dispatch's own work";
+
   const std::pair<const char*, const char*> accepted[] = {
       {"UID", "4D50:0A1B2C3D"}, {"AGENT_STOP", "1"}, {"LEAVE", "4D50:0A1B2C3D"}, {"SCAN_ALL", "1"},
       {"READ_STOP", "1"}, {"DISCOVERY_STOP", "0"}, {"IDENTIFY", "1"}, {"WALK", "1"}, {"UNLABELLED", "1"},
@@ -266,6 +273,9 @@ TEST(ScriptRun, EveryStepVariableHasItsBodyRegistered) {
       {"MONITOR", "1"}, {"LOAD", "sheet"}, {"MONITOR_LINE", "1"}, {"UNIVERSE", "line"}, {"BACKUP", "now:x"},
       {"PIDS", "expand"}, {"RECOVER", "file"},
   };
+  std::set<std::string> tried{"VELTRIX_AUTO_SIM"};  // the rig's, below
+  for (const auto& [name, value] : accepted) tried.insert(std::string("VELTRIX_AUTO_") + name);
+  EXPECT_EQ(tried, listed) << "each step variable needs a value its step accepts here";
   for (const auto& [name, value] : accepted) {
     const QString variable = QStringLiteral("VELTRIX_AUTO_") + name;
     RecordingTarget target;

@@ -16,6 +16,7 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace wire_steps_test {
@@ -122,15 +123,15 @@ TEST(WireSteps, BehaviourWithNoUnitSelectedOpensNothing) {
 TEST(WireSteps, TheSecondTemperatureUnitFollowsItsDelay) {
   StepBench bench;
   auto& settings = *bench.test.settings;
-  settings.set(client::TemperatureUnit::kKey, "celsius");
+  settings.set(appmodel::setting_keys::kTemperatureUnit, "celsius");
   StepContext context;
   context.units = {QStringLiteral("celsius"), QStringLiteral("fahrenheit")};
   context.seconds = 2500ms;
   bench.run("VELTRIX_AUTO_TEMPERATURE", context);
   pass(*bench.test.clock, 2490ms);
-  EXPECT_EQ(settings.text(client::TemperatureUnit::kKey), "celsius");
+  EXPECT_EQ(settings.text(appmodel::setting_keys::kTemperatureUnit), "celsius");
   pass(*bench.test.clock, 20ms);
-  EXPECT_EQ(settings.text(client::TemperatureUnit::kKey), "fahrenheit");
+  EXPECT_EQ(settings.text(appmodel::setting_keys::kTemperatureUnit), "fahrenheit");
   EXPECT_EQ(bench.model.temperature_unit(), client::TemperatureUnit::Fahrenheit);
   EXPECT_EQ(std::count(bench.line->calls.begin(), bench.line->calls.end(), "set_locale"), 1)
       << "the engine is given the new unit";

@@ -236,8 +236,10 @@ class AppModel final : public QObject {
   void dismiss_error();
   // The internal-failure notice's dismissal; the log forgets the record.
   void dismiss_internal_error();
-  // The chosen unit, read from the settings on every use.
+  // The chosen unit, read from the settings on every use; the setter stores
+  // it (the engine's sentences follow once the locale is applied again).
   TemperatureUnit temperature_unit() const;
+  void set_temperature_unit(TemperatureUnit unit);
 
   // --- re-checks after a wait: a coroutine takes a guard before it awaits
   // and, once resumed, goes on only while the guard holds (the model still
@@ -259,6 +261,11 @@ class AppModel final : public QObject {
   std::uint64_t connection_epoch() const { return connection_epoch_; }
   // Lets the line go: work of the line before ends at its next check.
   void grow_connection_epoch() { ++connection_epoch_; }
+  // Whether the line is being released to quit: work the release cuts short
+  // (a discovery the engine cancels) then ends quietly instead of showing its
+  // failure in the banner of a window about to close. Never lowered again.
+  bool quitting() const { return quitting_; }
+  void mark_quitting() { quitting_ = true; }
 
   // --- what the views ask of the engine, only ever through the model
   std::vector<help::TopicInfo> help_topics(bool show_all) const;
@@ -316,6 +323,7 @@ class AppModel final : public QObject {
   std::unique_ptr<ModelServices> services_;
   AssistantModel* assistants_;  // a child of the model
   std::uint64_t connection_epoch_ = 0;
+  bool quitting_ = false;
   std::unique_ptr<ConnectModel> connect_model_;
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;

@@ -5,11 +5,11 @@
 // (true is never 1, "30" never 30). Read once; every change writes the whole
 // file again through the engine's atomic replace. A file that does not read
 // as an object is moved aside (settings.json.unreadable) and the defaults
-// used. GUI thread.
+// used. GUI thread. Every key is declared once in setting_keys.hpp.
 //
 //   Settings settings(Settings::default_path());
-//   settings.set("presenceEvery", 30);
-//   settings.flag("allowRemoteAssistants")   // none: not set, or not a flag
+//   settings.set(setting_keys::kBackupKeep, 30);
+//   settings.flag(setting_keys::kAllowRemoteAssistants)   // none: not set, or not a flag
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

@@ -69,6 +69,11 @@ class AgentModel final : public QObject {
   }
 
   // --- the assistant server
+  // Whether the server is to listen on the network (a setting, off unless
+  // set); read when the server next starts.
+  bool allows_remote_assistants() const;
+  void set_allows_remote_assistants(bool on);
+
   void start_agent_server(LineClientPtr client);
   void start_agent_server(std::shared_ptr<session::Rig> rig);
   void stop_agent_server();

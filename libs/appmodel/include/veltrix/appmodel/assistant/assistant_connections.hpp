@@ -47,8 +47,6 @@ struct AssistantRegistration {
   static AssistantRegistration of(const client::AssistantServer& server);
 };
 
-inline constexpr const char* kNudgeAnsweredKey = "assistantNudgeAnswered";
-
 class AssistantConnections final : public QObject {
   Q_OBJECT
 

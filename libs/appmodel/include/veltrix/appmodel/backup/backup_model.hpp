@@ -106,6 +106,14 @@ class BackupModel final : public QObject {
   // The last result while the schedule is on and it failed or found no folder there.
   std::optional<ScheduledBackupResult> backup_notice() const;
   BackupSchedule backup_schedule() const;
+  // The schedule's settings, each stored as given: the frequency's and the
+  // weekday's stored names, the time as "HH:MM", how many to keep, the
+  // folder. The scheduler goes on as it is until restarted.
+  void set_backup_frequency(const std::string& stored);
+  void set_backup_weekday(const std::string& stored);
+  void set_backup_time(const std::string& stored);
+  void set_backup_keep(int count);
+  void set_backup_folder(const std::string& folder);
 
  Q_SIGNALS:
   void backup_changed();

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "veltrix/appmodel/backup/backup_setting_value.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -23,8 +24,9 @@ class Settings;
 
 // In the order changes are listed.
 inline constexpr std::array<std::string_view, 8> kBackupSettingKeys = {
-    "temperatureUnit", "repairSheetShop", "checkPidLibraryUpdates", "backupFrequency",
-    "backupFolder",    "backupKeep",      "backupTime",             "backupWeekday"};
+    setting_keys::kTemperatureUnit, setting_keys::kRepairSheetShop, setting_keys::kCheckPidLibraryUpdates,
+    setting_keys::kBackupFrequency, setting_keys::kBackupFolder,    setting_keys::kBackupKeep,
+    setting_keys::kBackupTime,      setting_keys::kBackupWeekday};
 
 struct BackupSettingChange {
   std::string key;
@@ -47,7 +49,7 @@ std::vector<BackupSettingChange> setting_changes(const BackupSettings& current,
 BackupSettings carried_settings(const std::optional<nlohmann::json>& manifest_settings);
 
 // Writes each change's value into the store, in order (Other removes the
-// key). True when "temperatureUnit" was among them.
+// key). True when the temperature unit was among them.
 bool apply_setting_changes(Settings& settings, const std::vector<BackupSettingChange>& changes);
 
 }  // namespace veltrix::appmodel

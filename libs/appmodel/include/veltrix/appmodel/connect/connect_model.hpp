@@ -84,6 +84,13 @@ class ConnectModel final : public QObject {
   std::vector<enttec::PortInfo> available_ports() const;
   std::optional<enttec::PortInfo> sole_widget() const;
   QCoro::Task<std::string> artnet_universes(std::optional<std::string> address, bool simulated);
+  // What the connection dialog keeps between openings (settings): the kind
+  // it opens on, as its raw value, and the Art-Net address as typed; each
+  // empty when nothing or no text is stored.
+  std::string dialog_kind() const;
+  void set_dialog_kind(const std::string& raw);
+  std::string artnet_address() const;
+  void set_artnet_address(const std::string& address);
 
   // --- connecting and adopting a line
   void connect(const std::string& description, const std::optional<std::string>& port,

@@ -123,6 +123,12 @@ class LibraryModel final : public QObject {
                       const knowledge::quirks::KnownBehaviour& known);
 
   // --- manufacturer parameter tables, the parameter library, exports and offers
+  // Whether connecting looks for a newer parameter library (a setting, on
+  // unless turned off), and when the last look was made as stored: seconds
+  // since 1970, none when nothing or no number is stored.
+  bool checks_pid_library() const;
+  void set_checks_pid_library(bool on);
+  std::optional<double> pid_library_checked_at() const;
   void check_pid_library();
   void check_pid_library_now();
   void update_pid_library();

@@ -93,8 +93,12 @@ class RepairModel final : public QObject {
   // with lamp hours, sensors only for one with sensors, the note trimmed
   // (none when blank); the closing report becomes the unit's reading.
   void run_finish();
+  // The shop's line printed on every repair sheet (a setting; none when
+  // nothing or no text is stored), and its change.
+  std::optional<std::string> repair_sheet_shop() const;
+  void set_repair_sheet_shop(const std::string& shop);
   // Opens the repair sheet window and has the engine build the sheet, with
-  // the shop's line "repairSheetShop" as the settings hold it now.
+  // the shop's line as the settings hold it now.
   void show_repair_sheet(const std::string& uid);
   // The save panel, PDF only; the written file is shown in the file
   // manager, a failure named in the banner, a cancel does nothing.

@@ -6,8 +6,9 @@
 // never replaces the program: the system's package manager owns it. Without
 // a feed address it is unavailable and asks nothing of the network. While
 // "checkAppUpdates" is on it checks once a day (the last check's time is
-// "checkedAppUpdatesAt", seconds since 1970); VELTRIX_AUTO_UPDATE, set to
-// anything but "" or "0", starts a check one second after `start`. GUI thread.
+// "checkedAppUpdatesAt", seconds since 1970); the scripted run's
+// VELTRIX_AUTO_UPDATE (`Options::auto_update`), set to anything but "" or
+// "0", starts a check one second after `start`. GUI thread.
 //
 //   AppUpdater updater(settings, clock, AppUpdater::feed_check(), {.current = app_version()});
 //   updater.start();
@@ -48,7 +49,7 @@ class AppUpdater final : public QObject {
   struct Options {
     AppVersion current;
     std::optional<std::string> feed_override;  // VELTRIX_APP_FEED_URL
-    std::optional<std::string> auto_update;    // VELTRIX_AUTO_UPDATE
+    std::optional<std::string> auto_update;    // VELTRIX_AUTO_UPDATE, as the scripted run read it
     std::chrono::milliseconds auto_delay{1000};
     // How often the daily rule is looked at.
     std::chrono::milliseconds look_every{std::chrono::hours(1)};
@@ -59,17 +60,14 @@ class AppUpdater final : public QObject {
     return value && !value->empty() && *value != "0";
   }
 
-  static constexpr std::string_view kFeedKey = "appFeedUrl";
-  static constexpr std::string_view kAutomaticKey = "checkAppUpdates";
-  static constexpr std::string_view kCheckedKey = "checkedAppUpdatesAt";
-
   AppUpdater(std::shared_ptr<Settings> settings, std::shared_ptr<ModelClock> clock, Check check, Options options,
              QObject* parent = nullptr);
 
   // The real check: session::app_feed_check with a 20-second limit on a
   // thread of its own.
   static Check feed_check();
-  // The options of this process: its version and the two variables.
+  // The options of this process: its version and VELTRIX_APP_FEED_URL (the
+  // scripted run's VELTRIX_AUTO_UPDATE is the program's to add).
   static Options options_from_environment();
 
   // Starts the daily look (at once, then every `look_every`) and the

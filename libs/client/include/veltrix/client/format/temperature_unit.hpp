@@ -36,9 +36,6 @@ class TemperatureUnit {
  public:
   enum Choice : std::uint8_t { System, Celsius, Fahrenheit };
 
-  // The user-default key holding the choice's raw value.
-  static constexpr std::string_view kKey = "temperatureUnit";
-
   constexpr TemperatureUnit(Choice choice = System)
       : choice_(choice) {}  // NOLINT(google-explicit-constructor)
 

@@ -29,8 +29,12 @@ std::string archive_name(std::string_view stamp, std::uint32_t number);
 // four lower-case hexadecimal digits. Invalid UTF-8 bytes are kept as they are.
 std::string escaped(std::string_view text);
 
-// The settings without "allowRemoteAssistants", which never travels in a
-// backup. Anything but an object is returned unchanged.
+// The settings key of the remote-assistant switch, which never travels in a
+// backup.
+inline constexpr std::string_view kAllowRemoteAssistantsKey = "allowRemoteAssistants";
+
+// The settings without the remote-assistant switch. Anything but an object
+// is returned unchanged.
 nlohmann::json clean_settings(const nlohmann::json& settings);
 
 // The most bytes the entry may inflate to when read.

@@ -22,11 +22,6 @@ enum class ConnectKind { Widget, Artnet };
 
 // The kinds in picker order.
 inline constexpr ConnectKind kConnectKinds[] = {ConnectKind::Widget, ConnectKind::Artnet};
-// The user default holding the kind the dialog opens on, and the two others it keeps.
-inline constexpr const char* kConnectKindKey = "connectKind";
-inline constexpr const char* kArtnetAddressKey = "artnetAddress";
-inline constexpr const char* kCheckPidLibraryKey = "checkPidLibraryUpdates";
-
 // "widget" or "artnet".
 std::string_view raw_value(ConnectKind kind);
 // The kind stored as `raw`; none for any other text.

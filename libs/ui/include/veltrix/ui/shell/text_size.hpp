@@ -12,9 +12,6 @@
 
 namespace veltrix::ui {
 
-// The setting that holds the text scale.
-inline constexpr const char* kTextScaleKey = "textScale";
-
 inline constexpr std::array<double, 8> kTextSteps{0.85, 0.92, 1.0, 1.15, 1.3, 1.5, 1.75, 2.0};
 
 // The index of the step nearest to `scale`; of two equally near, the smaller.

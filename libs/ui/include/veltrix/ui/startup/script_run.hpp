@@ -73,7 +73,7 @@ class ScriptRun {
 
  private:
   std::optional<QString> value(const char* variable) const;
-  void start(ScriptTarget& target, const char* variable, StepContext context) const;
+  void start(ScriptTarget& target, StepVariable variable, StepContext context) const;
   void chain(ScriptTarget& target) const;
 
   ScriptEnvironment environment_;
