@@ -43,6 +43,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/session/rig.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/app_windows.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
@@ -188,10 +189,13 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int status = 1;
   try {
-    return run(argc, argv);
+    status = run(argc, argv);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrix: %s\n", error.what());
-    return 1;
   }
+  // The simulated rig's node threads end while the statics they use stand.
+  veltrix::session::stop_simulated_node();
+  return status;
 }
