@@ -16,7 +16,8 @@
 // VELTRIX_REPORT_START=1 prints when the main window first showed;
 // VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after (VELTRIX_GRAB_AFTER
 // milliseconds, 1500 unless set), and of every other window then shown (its
-// sheets, auxiliary windows) beside it as FILE-1.png, FILE-2.png, ...;
+// sheets, auxiliary windows) beside it as FILE-1.png, FILE-2.png, ...; the
+// texts each shows beside its picture, as FILE.txt, FILE-1.txt, ...;
 // VELTRIX_APP_FEED_URL replaces the update feed's address for every check;
 // VELTRIX_AUTO_UPDATE (not "" or "0") checks for updates a second after start.
 
@@ -42,11 +43,13 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/session/rig.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/app_windows.hpp"
 #include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/termination_signals.hpp"
+#include "veltrix/ui/shell/window_texts.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 
@@ -146,9 +149,17 @@ int run(int argc, char** argv) {
                              : 1500,
                          &window, [&window, grab] {
                            // Each picture is written whole under its name (a
-                           // reader never sees half a file), the main window's
-                           // last: once it stands, the others do.
+                           // reader never sees half a file), the texts the
+                           // window shows before it as the same name's .txt,
+                           // the main window's last: once it stands, the
+                           // others do.
                            const auto save = [](QWidget* shown, const QString& path) {
+                             QSaveFile texts((path.endsWith(QLatin1String(".png")) ? path.chopped(4) : path) +
+                                             QStringLiteral(".txt"));
+                             if (texts.open(QIODevice::WriteOnly)) {
+                               texts.write(veltrix::ui::window_texts(*shown).join(QLatin1Char('\n')).toUtf8());
+                               texts.commit();
+                             }
                              QSaveFile file(path);
                              if (file.open(QIODevice::WriteOnly) && shown->grab().save(&file, "PNG")) file.commit();
                            };
@@ -182,10 +193,13 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int status = 1;
   try {
-    return run(argc, argv);
+    status = run(argc, argv);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrix: %s\n", error.what());
-    return 1;
   }
+  // The simulated rig's node threads end while the statics they use stand.
+  veltrix::session::stop_simulated_node();
+  return status;
 }

@@ -84,6 +84,19 @@ rdm::NodeAddress sim_node_address() {
   return sim_node_slot->addr();
 }
 
+}  // namespace
+
+void stop_simulated_node() {
+  std::shared_ptr<artnet::sim::SimNode> node;
+  {
+    std::lock_guard held(sim_node_lock);
+    node = std::move(sim_node_slot);
+  }
+  node.reset();  // joins its threads, outside the lock
+}
+
+namespace {
+
 // The universes asked for; the first above 32767 fails the call.
 std::vector<rdm::PortAddress> universes_of(const std::vector<std::uint16_t>& universes) {
   std::vector<rdm::PortAddress> wanted;

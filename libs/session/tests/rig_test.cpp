@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -67,6 +68,30 @@ struct Bench {
 };
 
 nlohmann::json notices_of(const Rig& rig) { return nlohmann::json::parse(rig.notices_json()); }
+
+// The threads of this process named `name`.
+int threads_named(const std::string& name) {
+  int found = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string line;
+    if (std::getline(comm, line) && line == name) ++found;
+  }
+  return found;
+}
+
+TEST(Rig, TheProcessSimulatedNodeStopsWithItsThreadsAndAFreshOneStartsAfter) {
+  (void)RigTarget::make(std::nullopt, true);
+  EXPECT_EQ(threads_named("sim node"), 1);
+  stop_simulated_node();
+  EXPECT_EQ(threads_named("sim node"), 0) << "joined, not left running";
+  EXPECT_EQ(threads_named("sim port 1"), 0);
+  stop_simulated_node();  // nothing left to stop
+  (void)RigTarget::make(std::nullopt, true);
+  EXPECT_EQ(threads_named("sim node"), 1) << "a fresh node";
+  stop_simulated_node();
+}
 
 TEST(Rig, BadInputFailsBeforeAnySocket) {
   struct Case {

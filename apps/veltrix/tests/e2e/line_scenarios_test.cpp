@@ -1,6 +1,6 @@
 // The program driven end to end by its scripted run on the simulated line
-// and rig: the first line, selecting a unit, reading every unit, and a
-// universe row of the rig selected.
+// and rig: the first line, selecting a unit, reading every unit, a universe
+// row of the rig selected, and the unit that takes no DMX in the line watch.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,29 @@ TEST(EndToEnd, SimulatedRigSelectsUniverseTwo) {
     return universes.size() >= 2 && universes.contains(2);
   }));
   ASSERT_TRUE(app.wait_for("picture of the main window", [&] { return fs::exists(app.folder() / "main-window.png"); }));
+  app.end();
+}
+
+// The texts of every window the program showed when it took its pictures.
+std::string window_texts(const AppRun& app) {
+  std::string all;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(app.folder(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("main-window") && entry.path().extension() == ".txt") all += read_all(entry.path()) + "\n";
+  }
+  return all;
+}
+
+TEST(EndToEnd, UnitWithoutDmxReadsNoDmxInTheLineWatch) {
+  constexpr const char* kRack = "7FF1:00000100";  // reports start address 0xFFFF
+  // The pictures and texts are taken once the watch has had time to read every unit.
+  AppRun app("no-dmx-unit", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kRack},
+                             {"VELTRIX_AUTO_MONITOR_LINE", "1"}, {"VELTRIX_GRAB_AFTER", "15000"}});
+  ASSERT_TRUE(app.wait_for("texts of the main window", [&] { return fs::exists(app.folder() / "main-window.txt"); }));
+  const std::string texts = window_texts(app);
+  EXPECT_NE(texts.find("dimmer room rack 2\nno DMX"), std::string::npos) << "the rack's row in the watch\n" << texts;
+  EXPECT_EQ(texts.find("65535"), std::string::npos) << texts;
   app.end();
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 using assistants::Assistant;
 
-QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+QString assistant_text(const char* text) { return QCoreApplication::translate("AppModel", text); }
 
 bool connected(const assistants::Status& status) { return status.connected.value_or(false); }
 
@@ -156,7 +156,7 @@ void AssistantConnections::open(const std::string& text) {
   const QString target = QString::fromStdString(text);
   const QUrl url = target.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(target) : QUrl(target, QUrl::StrictMode);
   if (!url.isValid()) {
-    owner_.set_error_message(translated("Could not open %1.").arg(target).toStdString());
+    owner_.set_error_message(assistant_text("Could not open %1.").arg(target).toStdString());
     return;
   }
   if (model_) model_->services().platform->open_url(url);

@@ -121,17 +121,17 @@ QCoro::Task<> BackupModel::check_backup_schedule(bool now) {
   set_scheduled_backup_running(true);
 
   QPointer<AppModel> self(&model_);
-  std::exception_ptr failure;
   std::function<backup::Scheduled()> job = [schedule, last_success, settings] {
     return backups::scheduled(schedule, last_success, settings, QTimeZone::systemTimeZone());
   };
-  auto running = off_thread(std::move(job), failure);
-  std::optional<backup::Scheduled> run = co_await running;
+  auto running = off_thread(std::move(job));
+  OffThreadAnswer<backup::Scheduled> answer = co_await running;
+  std::optional<backup::Scheduled>& run = answer.value;
   if (!self) co_return;
 
   std::optional<ScheduledBackupResult::Outcome> outcome;
   if (!run) {
-    outcome = ScheduledBackupResult::Failed{backup_error_text(failure)};
+    outcome = ScheduledBackupResult::Failed{backup_error_text(answer.failure)};
   } else {
     outcome = outcome_of(*run);
     if (run->outcome == backup::Outcome::Written && run->written) {

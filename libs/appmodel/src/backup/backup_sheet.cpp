@@ -57,18 +57,17 @@ void BackupModel::back_up_to(const std::string& folder) {
     state.phase = BackupState::Writing{};
     self->backup_model().set_backup(state);
     self->set_busy(true);
-    std::exception_ptr failure;
     std::function<backup::Written()> job = [folder, settings] {
       return backups::write(folder, settings);
     };
-    auto writing = off_thread(std::move(job), failure);
-    std::optional<backup::Written> written = co_await writing;
+    auto writing = off_thread(std::move(job));
+    OffThreadAnswer<backup::Written> written = co_await writing;
     if (!self) co_return;
     if (std::optional<BackupState> shown = self->backup_model().backup()) {
-      if (written)
-        shown->phase = BackupState::Written{std::move(*written)};
+      if (written.value)
+        shown->phase = BackupState::Written{std::move(*written.value)};
       else
-        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(failure)};
+        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(written.failure)};
       self->backup_model().set_backup(shown);
     }
     self->set_busy(false);
@@ -91,18 +90,17 @@ void BackupModel::inspect_backup(const std::string& archive) {
     state.archive = archive;
     self->backup_model().set_backup(state);
     self->set_busy(true);
-    std::exception_ptr failure;
     std::function<backup::Plan()> job = [archive] { return backups::inspect(archive); };
-    auto reading = off_thread(std::move(job), failure);
-    std::optional<backup::Plan> plan = co_await reading;
+    auto reading = off_thread(std::move(job));
+    OffThreadAnswer<backup::Plan> plan = co_await reading;
     if (!self) co_return;
     if (std::optional<BackupState> shown = self->backup_model().backup()) {
-      if (plan) {
+      if (plan.value) {
         shown->settings = setting_changes(self->backup_model().backup_settings(),
-                                          carried_settings(plan->manifest.settings));
-        shown->phase = BackupState::Confirm{std::move(*plan)};
+                                          carried_settings(plan.value->manifest.settings));
+        shown->phase = BackupState::Confirm{std::move(*plan.value)};
       } else {
-        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(failure)};
+        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(plan.failure)};
       }
       self->backup_model().set_backup(shown);
     }
@@ -121,12 +119,12 @@ void BackupModel::confirm_restore() {
   set_backup(restoring);
   model_.set_busy(true);
   [](QPointer<AppModel> self, BackupState copy) -> QCoro::Task<> {
-    std::exception_ptr failure;
     std::function<backup::Plan()> job = [archive = *copy.archive, include = copy.include_unsigned] {
       return backups::restore(archive, include);
     };
-    auto restoring = off_thread(std::move(job), failure);
-    std::optional<backup::Plan> done = co_await restoring;
+    auto restoring = off_thread(std::move(job));
+    OffThreadAnswer<backup::Plan> restored = co_await restoring;
+    std::optional<backup::Plan>& done = restored.value;
     if (!self) co_return;
     if (done) {
       // The settings shown when the technician confirmed, then the files'
@@ -142,7 +140,7 @@ void BackupModel::confirm_restore() {
       if (done)
         shown->phase = BackupState::Restored{std::move(*done)};
       else
-        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(failure)};
+        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(restored.failure)};
       self->backup_model().set_backup(shown);
     }
     self->set_busy(false);

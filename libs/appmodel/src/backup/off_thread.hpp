@@ -1,10 +1,11 @@
 #pragma once
 // A blocking engine call that belongs to no line, run off the GUI thread and
 // awaited on it: its answer, or none with `failure` holding what it threw.
+// Both come back in the result (a coroutine takes nothing by reference).
 //
-//   std::exception_ptr failure;
-//   auto reading = off_thread(std::move(job), failure);   // named: no temporary across the wait
-//   std::optional<Plan> plan = co_await reading;
+//   auto reading = off_thread(std::move(job));   // named: no temporary across the wait
+//   OffThreadAnswer<Plan> plan = co_await reading;
+//   if (!plan.value) show(plan.failure);
 
 #include <qcoro/qcorotask.h>
 
@@ -18,14 +19,20 @@
 namespace veltrix::appmodel {
 
 template <class T>
-QCoro::Task<std::optional<T>> off_thread(std::function<T()> job, std::exception_ptr& failure) {
+struct OffThreadAnswer {
+  std::optional<T> value;      // none when the job threw
+  std::exception_ptr failure;  // what it threw
+};
+
+template <class T>
+QCoro::Task<OffThreadAnswer<T>> off_thread(std::function<T()> job) {
   QFuture<T> running = client::in_background(std::move(job));
-  std::optional<T> out;
+  OffThreadAnswer<T> out;
   try {
     auto answered = answer_of(running);
-    out = co_await answered;
+    out.value = co_await answered;
   } catch (...) {
-    failure = std::current_exception();
+    out.failure = std::current_exception();
   }
   co_return out;
 }

@@ -35,8 +35,10 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     release = [rig] { return rig->release_line(); };
   else
     release = [line = model_.client()] { return line->release_line(); };
+  // On a thread of its own: queued on the shared pool behind other work, the
+  // release could start only after the quit's limit had passed.
   auto releasing =
-      answer_of(client::in_background<std::vector<std::string>>(std::move(release)));
+      answer_of(client::on_quit_thread<std::vector<std::string>>(std::move(release)));
   std::vector<std::string> released;
   try {
     released = co_await releasing;

@@ -22,7 +22,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-QString translated(const char* text) { return QCoreApplication::translate("AppModel", text); }
+QString gdtf_text(const char* text) { return QCoreApplication::translate("AppModel", text); }
 
 // The unit's match as the model holds it; none when it has none.
 std::optional<knowledge::gdtf::GdtfMatch> match_of(const AppModel& model,
@@ -155,8 +155,8 @@ void LibraryModel::choose_gdtf_folder() {
   model_.run([this]() -> QCoro::Task<> {
     std::optional<QString> start;
     if (gdtf_library() && gdtf_library()->dir) start = QString::fromStdString(*gdtf_library()->dir);
-    const QString title = translated("Choose GDTF Folder");
-    const QString message = translated(
+    const QString title = gdtf_text("Choose GDTF Folder");
+    const QString message = gdtf_text(
         "The folder holding the .gdtf files the console uses. They are read, never changed.");
     const QString own_button;  // the chooser's own word
     const QString from = start.value_or(QString());
@@ -177,11 +177,11 @@ void LibraryModel::choose_gdtf_folder() {
 
 void LibraryModel::choose_gdtf_files() {
   model_.run([this]() -> QCoro::Task<> {
-    const QString title = translated("Add GDTF Files");
-    const QString message = translated(
+    const QString title = gdtf_text("Add GDTF Files");
+    const QString message = gdtf_text(
         "The .gdtf files to copy into the bench's folder. The originals are left where they are.");
     const QString own_button;  // the panel's own word
-    const QString filter = translated("GDTF files (*.gdtf)");
+    const QString filter = gdtf_text("GDTF files (*.gdtf)");
     QStringList chosen = model_.services().platform->choose_open_files_explained(
         title, message, own_button, filter, true);
     std::vector<std::string> paths;

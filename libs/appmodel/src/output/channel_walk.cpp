@@ -38,7 +38,7 @@ std::function<void()> stop_running(AppModel& model, const std::string& uid) {
 }
 
 // White space and line breaks taken off both ends; none when nothing is left.
-std::optional<std::string> trimmed_note(const std::string& note) {
+std::optional<std::string> walk_note_trimmed(const std::string& note) {
   constexpr const char* kSpace = " \t\n\r\f\v";
   const auto first = note.find_first_not_of(kSpace);
   if (first == std::string::npos) return std::nullopt;
@@ -157,7 +157,7 @@ void OutputModel::walk_mark(const std::string& verdict) {
     return;
   }
   walk.pass_warned.reset();
-  const std::optional<std::string> note = trimmed_note(walk.note);
+  const std::optional<std::string> note = walk_note_trimmed(walk.note);
   walk.running = true;
   set_channel_walk(walk);
   const std::string uid = walk.uid;

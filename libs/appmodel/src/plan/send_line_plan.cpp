@@ -29,7 +29,7 @@ using Phase = LinePlanState::Phase;
 
 constexpr std::chrono::milliseconds kProgressEvery{150};
 
-std::string translated(const char* text) {
+std::string line_plan_refusal(const char* text) {
   return QCoreApplication::translate("LinePlan", text).toStdString();
 }
 
@@ -48,19 +48,19 @@ struct PollEnd {
 
 std::optional<std::string> PlanModel::line_plan_blocked() const {
   if (model_.output_model().dmx_hold())
-    return translated("Levels are held with Send DMX. Release them before sending the plan.");
+    return line_plan_refusal("Levels are held with Send DMX. Release them before sending the plan.");
   if (model_.monitor_model().under_load())
-    return translated("A load test is running. Let it finish before sending the plan.");
+    return line_plan_refusal("A load test is running. Let it finish before sending the plan.");
   if (model_.output_model().channel_walk())
-    return translated("A channel walk is open. Finish it before sending the plan.");
+    return line_plan_refusal("A channel walk is open. Finish it before sending the plan.");
   if (model_.output_model().sweep())
-    return translated("A mode sweep is open. Close it before sending the plan.");
+    return line_plan_refusal("A mode sweep is open. Close it before sending the plan.");
   // An ended monitor keeps its record until the next start; only one that
   // has not ended (running, or failed and not stopped) holds the line.
   if (monitor_running(model_))
-    return translated("Monitoring is running. Stop it before sending the plan.");
+    return line_plan_refusal("Monitoring is running. Stop it before sending the plan.");
   if (model_.busy())
-    return translated("The bench is busy with the line. Wait for it before sending the plan.");
+    return line_plan_refusal("The bench is busy with the line. Wait for it before sending the plan.");
   return std::nullopt;
 }
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QThreadPool>
+#include <algorithm>
+#include <future>
+
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -338,6 +342,33 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
   EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
             std::make_tuple(kUnit, false));
   EXPECT_EQ(model.client(), line) << "the connection stays as it was";
+}
+
+TEST(Connecting, QuittingReleasesTheLineWhileEveryThreadOfTheSharedPoolIsHeld) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  auto line = adopted_widget(bench);
+  // Other work holds every thread of the shared pool until the test lets it go.
+  std::promise<void> let_go;
+  std::shared_future<void> held = let_go.get_future().share();
+  struct LetGo {
+    std::promise<void>& promise;
+    ~LetGo() {
+      promise.set_value();
+      QThreadPool::globalInstance()->waitForDone();
+    }
+  } at_end{let_go};
+  for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+    QThreadPool::globalInstance()->start([held] { held.wait(); });
+
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.connect_model().release_line_for_quit();
+    released = true;
+  };
+  quit();
+  EXPECT_TRUE(wait_until([&] { return released; })) << "the release waited behind the pool's work";
+  EXPECT_NE(std::find(line->calls.begin(), line->calls.end(), "release_line"), line->calls.end());
 }
 
 TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {

@@ -13,7 +13,8 @@
 // line while any holds it (bound again after the last lets go), one
 // simulated network and one simulated node on the process's own loopback
 // address (artnet::sim::own_loopback), the node kept until the
-// process ends.
+// process ends: stop_simulated_node ends it, before the process's statics
+// go (its threads use them).
 
 #include <chrono>
 #include <cstddef>
@@ -46,6 +47,12 @@ namespace veltrix::session {
 std::shared_ptr<artnet::Network> shared_network();
 // The same, the binding's own error when the port cannot be bound.
 Result<std::shared_ptr<artnet::Network>, artnet::ArtNetError> bind_shared_network();
+
+// Stops the process's simulated node, if one was started, and joins its
+// threads; a later simulated rig starts a fresh one. A program calls it as
+// it ends, once its rigs are gone, so no node thread runs on while the
+// statics go.
+void stop_simulated_node();
 
 // Where a rig polls.
 struct RigTarget {

@@ -79,11 +79,29 @@ QFuture<T> in_background(std::function<T()> job);
 
 void start_in_background(std::function<void()> job);
 
+// Runs `job` once on the process's quit thread, a thread of its own that
+// nothing else queues on: for the release of the line at quit, which must
+// start at once even while every thread of the shared pool is held by
+// other work (a line let go waiting for its last call, a rig being read;
+// a small machine's pool has as many threads as it has cores).
+template <class T>
+QFuture<T> on_quit_thread(std::function<T()> job);
+
+void start_on_quit_thread(std::function<void()> job);
+
 template <class T>
 QFuture<T> in_background(std::function<T()> job) {
   auto promise = std::make_shared<QPromise<T>>();
   QFuture<T> future = promise->future();
   start_in_background([promise, job = std::move(job)] { settle(*promise, job); });
+  return future;
+}
+
+template <class T>
+QFuture<T> on_quit_thread(std::function<T()> job) {
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  start_on_quit_thread([promise, job = std::move(job)] { settle(*promise, job); });
   return future;
 }
 
