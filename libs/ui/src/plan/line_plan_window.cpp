@@ -1,6 +1,7 @@
 // LinePlanWindow: the plan's steps, its maps and its lifecycle.
 
 #include "veltrix/ui/plan/line_plan_window.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
@@ -466,10 +467,15 @@ void LinePlanWindow::refresh_editing(const appmodel::LinePlanState& plan) {
 void LinePlanWindow::refresh_confirming(const appmodel::LinePlanState& plan) {
   const std::size_t n = change_count(plan);
   const auto count = static_cast<qulonglong>(n);
-  headline_->setText(plan.putting_back ? tr("Put %1 units back as they were before the first plan?").arg(count)
-                                       : tr("Change %1 units?").arg(count));
+  const auto one = static_cast<long long>(n);
+  headline_->setText(plan.putting_back
+                         ? inflected(one, tr("Put %1 unit back as it was before the first plan?"),
+                                     tr("Put %1 units back as they were before the first plan?"))
+                               .arg(count)
+                         : inflected(one, tr("Change %1 unit?"), tr("Change %1 units?")).arg(count));
   back_->setText(plan.putting_back ? tr("Cancel") : tr("Back"));
-  send_->setText(plan.putting_back ? tr("Put Them Back") : tr("Change %1 Units").arg(count));
+  send_->setText(plan.putting_back ? tr("Put Them Back")
+                                   : inflected(one, tr("Change %1 Unit"), tr("Change %1 Units")).arg(count));
   const auto blocked = model_.plan_model().line_plan_blocked();
   send_->setEnabled(plan_ok(plan) && n > 0 && !blocked);
   blocked_->parentWidget()->setVisible(blocked && !model_.busy());

@@ -275,7 +275,7 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
   show();
   EXPECT_EQ(step(), "confirmStep");
   EXPECT_EQ(window->windowTitle(), "Put Them Back");
-  EXPECT_EQ(text("confirmHeadline"), "Put 1 units back as they were before the first plan?");
+  EXPECT_EQ(text("confirmHeadline"), "Put 1 unit back as it was before the first plan?");
   EXPECT_EQ(find<QPushButton>("send")->text(), "Put Them Back");
   EXPECT_EQ(find<QPushButton>("confirmBack")->text(), "Cancel");
   EXPECT_TRUE(find("confirmOverlaps")->isVisible());
