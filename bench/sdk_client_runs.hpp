@@ -35,7 +35,9 @@ inline std::optional<nlohmann::json> client_figures(const std::string& cmd) {
   return v;
 }
 
-// Calls per second and p99 of both servers, and ours over theirs (above 1 is faster).
+// Calls per second and p99 of both servers, and ours over theirs (above 1 is
+// faster); the server's CPU time per call too where the client read it (a
+// server process of its own, over stdio).
 inline void count_against_sdk(benchmark::State& state, const nlohmann::json& ours,
                               const nlohmann::json& theirs) {
   state.counters["calls_per_s"] = ours["calls_per_s"].get<double>();
@@ -43,6 +45,9 @@ inline void count_against_sdk(benchmark::State& state, const nlohmann::json& our
   state.counters["sdk_calls_per_s"] = theirs["calls_per_s"].get<double>();
   state.counters["sdk_p99_us"] = theirs["p99_us"].get<double>();
   state.counters["ratio"] = ours["calls_per_s"].get<double>() / theirs["calls_per_s"].get<double>();
+  if (ours.contains("server_cpu_us")) state.counters["server_cpu_us"] = ours["server_cpu_us"].get<double>();
+  if (theirs.contains("server_cpu_us"))
+    state.counters["sdk_server_cpu_us"] = theirs["server_cpu_us"].get<double>();
 }
 
 }  // namespace veltrix::bench
