@@ -4,7 +4,8 @@
 // TypeScript SDK's own server answering the same tool with the same client;
 // `ratio` is ours over theirs (above 1 is faster). BM_TrivialCallOverStdio
 // makes its calls one after the other; BM_ConcurrentCallsOverStdio keeps 8
-// of them in flight on the one connection. `server_cpu_us` and
+// of them in flight on the one connection. Each runs the client 3 times on
+// each server, in turns, and counts the medians. `server_cpu_us` and
 // `sdk_server_cpu_us` are the CPU time each server process spent per timed
 // call, as the client read it.
 // This program is also the server measured: run with --serve it serves one
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "veltrix/mcp/protocol/stdio.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
@@ -28,6 +30,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Client runs on each server, in turns.
+constexpr int kRuns = 3;
 
 fs::path self() {
   return fs::read_symlink("/proc/self/exe");
@@ -48,13 +53,18 @@ void time_against_sdk(benchmark::State& state, int calls, int in_flight) {
   const fs::path tool = veltrix::bench::sdk_client_dir();
   veltrix::testing::TempDir markers;
   for (auto _ : state) {
-    const auto ours = timed(tool, "'" + self().string() + "' --serve", markers.path(), calls, in_flight);
-    const auto theirs = timed(tool, "node sdk-server.mjs", markers.path(), calls, in_flight);
-    if (!ours || !theirs) {
-      state.SkipWithError("a client run failed");
-      return;
+    std::vector<nlohmann::json> ours, theirs;
+    for (int run = 0; run < kRuns; ++run) {
+      const auto mine = timed(tool, "'" + self().string() + "' --serve", markers.path(), calls, in_flight);
+      const auto sdk = timed(tool, "node sdk-server.mjs", markers.path(), calls, in_flight);
+      if (!mine || !sdk) {
+        state.SkipWithError("a client run failed");
+        return;
+      }
+      ours.push_back(*mine);
+      theirs.push_back(*sdk);
     }
-    veltrix::bench::count_against_sdk(state, *ours, *theirs);
+    veltrix::bench::count_against_sdk(state, ours, theirs);
   }
 }
 
