@@ -45,17 +45,10 @@ using namespace veltrix::appmodel;
 using Clock = std::chrono::steady_clock;
 
 
+// The program's application, made by main (below): one destroyed in the
+// exit handlers, after Qt's own globals, crashed the program as it ended.
 QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_app_views";
-  static char* argv[] = {name, nullptr};
-  static bool offscreen = [] {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-  }();
-  (void)offscreen;
-  static QApplication app(argc, argv);
-  return app;
+  return *static_cast<QApplication*>(QCoreApplication::instance());
 }
 
 // Runs the GUI thread's event loop until `done` holds or `limit` passes;
@@ -223,3 +216,13 @@ void LineOf64(benchmark::State& state) {
 BENCHMARK(LineOf64)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,17 +1,19 @@
 // A trivial tool call (`interrupted` over an empty markers folder) over the
-// streamable HTTP transport on loopback, sequential calls timed by the
-// official TypeScript client (tools/mcp-client/bench.mjs --http): calls per
-// second and p99 latency of the bench's server (serve_http with one protocol
-// session per client, behind its password), beside the TypeScript SDK's own
-// HTTP server (sdk-http-server.mjs, JSON answers) with the same client;
-// `ratio` is ours over theirs (above 1 is faster). `server_cpu_us` and
+// streamable HTTP transport on loopback, timed by the official TypeScript
+// client (tools/mcp-client/bench.mjs --http): calls per second and p99
+// latency of the bench's server (serve_http with one protocol session per
+// client, behind its password), beside the TypeScript SDK's own HTTP server
+// (sdk-http-server.mjs, JSON answers) with the same client; `ratio` is ours
+// over theirs (above 1 is faster). BM_TrivialCallOverHttp makes its calls
+// one after the other; BM_ConcurrentCallsOverHttp has 8 clients at once,
+// each with its own session and one call in flight. Each runs the clients 3
+// times on each server, in turns, and counts the medians. `server_cpu_us` and
 // `server_switches` are what one call costs our server: this process's CPU
-// time and context switches while the client runs (the client is a child
-// process and not counted), over the calls it makes; `sdk_server_cpu_us`
+// time and context switches while the clients run (they are child
+// processes and not counted), over the calls they make; `sdk_server_cpu_us`
 // the same CPU time of the SDK's server process, from the moment it has
-// started to its end. The client's own work bounds both round trips. The
-// stdio counterpart is bench/mcp_stdio.cpp. Skipped when the client is not
-// installed.
+// started to its end. The stdio counterpart is bench/mcp_stdio.cpp. Skipped
+// when the client is not installed.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -23,6 +25,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/http/server.hpp"
@@ -34,8 +37,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCalls = 2000;
-constexpr int kWarmUpCalls = 50;  // bench.mjs's, before it times
+// How one run drives both servers: each client's calls, the clients at once
+// and each one's calls in flight.
+struct Load {
+  int calls = 2000;
+  int clients = 1;
+  int in_flight = 1;
+  static constexpr int kWarmUpCalls = 50;  // bench.mjs's, per client, before it times
+
+  int all_calls() const { return clients * (calls + kWarmUpCalls); }
+  std::string options() const {
+    return std::to_string(calls) + " --clients " + std::to_string(clients) + " --in-flight " +
+           std::to_string(in_flight);
+  }
+};
 
 double cpu_us(const rusage& u) {
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
@@ -51,8 +66,11 @@ std::optional<double> sdk_server_ticks(const fs::path& file) {
   return user1 + system1 - user0 - system0;
 }
 constexpr const char* kPassword = "abcd-efgh-jkmn-pqrs";
+// Client runs on each server, in turns.
+constexpr int kRuns = 3;
 
-void BM_TrivialCallOverHttp(benchmark::State& state) {
+// Times `load` on our server, then on the SDK's, and counts both.
+void time_against_sdk(benchmark::State& state, const Load& load) {
   if (!veltrix::bench::sdk_client_installed(state)) return;
   const fs::path tool = veltrix::bench::sdk_client_dir();
   veltrix::testing::TempDir markers;
@@ -66,36 +84,47 @@ void BM_TrivialCallOverHttp(benchmark::State& state) {
     state.SkipWithError(handle.error().message().c_str());
     return;
   }
-  const std::string bench = "cd '" + tool.string() + "' && node bench.mjs " + std::to_string(kCalls);
+  const std::string bench = "cd '" + tool.string() + "' && node bench.mjs " + load.options();
   for (auto _ : state) {
-    rusage before{}, after{};
-    ::getrusage(RUSAGE_SELF, &before);
-    const auto ours = veltrix::bench::client_figures(bench + " --http '" + handle->url() + "' " + kPassword);
-    ::getrusage(RUSAGE_SELF, &after);
-    // The reference server's CPU ticks (user, system) once it serves and
-    // again after the client's run, in .sdk-cpu.
-    const auto theirs = veltrix::bench::client_figures("cd '" + tool.string() +
-                              "' && { node sdk-http-server.mjs > .sdk-url & pid=$!; "
-                              "for i in $(seq 100); do [ -s .sdk-url ] && break; sleep 0.1; done; "
-                              "cut -d' ' -f14,15 /proc/$pid/stat > .sdk-cpu; "
-                              "node bench.mjs " + std::to_string(kCalls) +
-                              " --http \"$(cat .sdk-url)\"; cut -d' ' -f14,15 /proc/$pid/stat >> .sdk-cpu; "
-                              "kill $pid; rm -f .sdk-url; }");
-    const auto sdk_ticks = sdk_server_ticks(tool / ".sdk-cpu");
-    fs::remove(tool / ".sdk-cpu");
-    if (!ours || !theirs) {
-      state.SkipWithError("a client run failed");
-      return;
+    std::vector<nlohmann::json> ours, theirs;
+    for (int run = 0; run < kRuns; ++run) {
+      rusage before{}, after{};
+      ::getrusage(RUSAGE_SELF, &before);
+      auto mine = veltrix::bench::client_figures(bench + " --http '" + handle->url() + "' " + kPassword);
+      ::getrusage(RUSAGE_SELF, &after);
+      // The reference server's CPU ticks (user, system) once it serves and
+      // again after the clients' run, in .sdk-cpu.
+      auto sdk = veltrix::bench::client_figures("cd '" + tool.string() +
+                                "' && { node sdk-http-server.mjs > .sdk-url & pid=$!; "
+                                "for i in $(seq 100); do [ -s .sdk-url ] && break; sleep 0.1; done; "
+                                "cut -d' ' -f14,15 /proc/$pid/stat > .sdk-cpu; "
+                                "node bench.mjs " + load.options() +
+                                " --http \"$(cat .sdk-url)\"; cut -d' ' -f14,15 /proc/$pid/stat >> .sdk-cpu; "
+                                "kill $pid; rm -f .sdk-url; }");
+      const auto sdk_ticks = sdk_server_ticks(tool / ".sdk-cpu");
+      fs::remove(tool / ".sdk-cpu");
+      if (!mine || !sdk) {
+        state.SkipWithError("a client run failed");
+        return;
+      }
+      (*mine)["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / load.all_calls();
+      (*mine)["server_switches"] = (switches(after) - switches(before)) / load.all_calls();
+      if (sdk_ticks) (*sdk)["server_cpu_us"] = *sdk_ticks * 1e6 / ::sysconf(_SC_CLK_TCK) / load.all_calls();
+      ours.push_back(std::move(*mine));
+      theirs.push_back(std::move(*sdk));
     }
-    veltrix::bench::count_against_sdk(state, *ours, *theirs);
-    state.counters["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / (kCalls + kWarmUpCalls);
-    state.counters["server_switches"] = (switches(after) - switches(before)) / (kCalls + kWarmUpCalls);
-    if (sdk_ticks)
-      state.counters["sdk_server_cpu_us"] = *sdk_ticks * 1e6 / ::sysconf(_SC_CLK_TCK) / (kCalls + kWarmUpCalls);
+    veltrix::bench::count_against_sdk(state, ours, theirs);
   }
   endpoint->close();
   handle->shutdown();
 }
+
+void BM_TrivialCallOverHttp(benchmark::State& state) { time_against_sdk(state, Load{}); }
 BENCHMARK(BM_TrivialCallOverHttp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ConcurrentCallsOverHttp(benchmark::State& state) {
+  time_against_sdk(state, Load{.calls = 500, .clients = 8, .in_flight = 1});
+}
+BENCHMARK(BM_ConcurrentCallsOverHttp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,17 @@
 #pragma once
 // Runs of the official TypeScript client (tools/mcp-client/bench.mjs) that
 // time our server beside the SDK's own: the client's folder, whether it is
-// installed, one run's JSON figures, and the counters both transports report.
+// installed, one run's JSON figures, and the counters both transports report
+// over runs taken in turns.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "veltrix/testing/command_output.hpp"
 
@@ -35,14 +38,38 @@ inline std::optional<nlohmann::json> client_figures(const std::string& cmd) {
   return v;
 }
 
-// Calls per second and p99 of both servers, and ours over theirs (above 1 is faster).
-inline void count_against_sdk(benchmark::State& state, const nlohmann::json& ours,
-                              const nlohmann::json& theirs) {
-  state.counters["calls_per_s"] = ours["calls_per_s"].get<double>();
-  state.counters["p99_us"] = ours["p99_us"].get<double>();
-  state.counters["sdk_calls_per_s"] = theirs["calls_per_s"].get<double>();
-  state.counters["sdk_p99_us"] = theirs["p99_us"].get<double>();
-  state.counters["ratio"] = ours["calls_per_s"].get<double>() / theirs["calls_per_s"].get<double>();
+// The figures of several client runs on each server, taken in turns (ours,
+// theirs, ours, ...) so that a change in the machine's load meets both.
+// Each counter is the median over the runs: calls per second, p99 and,
+// where every run has it, the server's CPU time (`server_cpu_us`) and
+// context switches (`server_switches`) per call, ours as named and the
+// SDK's with "sdk_" before the name; `ratio` is the median of ours over
+// theirs run by run (above 1 is faster).
+inline double median_of(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t mid = v.size() / 2;
+  return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+inline void count_against_sdk(benchmark::State& state, const std::vector<nlohmann::json>& ours,
+                              const std::vector<nlohmann::json>& theirs) {
+  const auto count = [&state](const std::vector<nlohmann::json>& runs, const std::string& prefix) {
+    for (const char* name : {"calls_per_s", "p99_us", "server_cpu_us", "server_switches"}) {
+      std::vector<double> v;
+      for (const auto& run : runs) {
+        if (run.contains(name) && run[name].is_number()) v.push_back(run[name].get<double>());
+      }
+      if (!v.empty() && v.size() == runs.size()) state.counters[prefix + name] = median_of(v);
+    }
+  };
+  count(ours, "");
+  count(theirs, "sdk_");
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
+    ratios.push_back(ours[i]["calls_per_s"].get<double>() / theirs[i]["calls_per_s"].get<double>());
+  state.counters["ratio"] = median_of(ratios);
+  state.counters["runs"] = static_cast<double>(ratios.size());
 }
 
 }  // namespace veltrix::bench

@@ -1,38 +1,182 @@
-// Times sequential calls of the trivial tool `interrupted` over stdio or the
-// streamable HTTP transport with the official client and prints
-// { calls_per_s, p99_us } as JSON.
+// Times calls of the trivial tool `interrupted` over stdio or the streamable
+// HTTP transport with the official client and prints { calls_per_s, p99_us }
+// as JSON.
 //
-//   node bench.mjs <calls> <server program> [server argument...]
-//   node bench.mjs <calls> --http <url> [password]
+//   node bench.mjs <calls> [--in-flight K] [--clients N] <server program> [server argument...]
+//   node bench.mjs <calls> [--in-flight K] [--clients N] --http <url> [password]
+//
+// Each client makes <calls> calls, K of them in flight at once (1: one after
+// the other). With N clients, N processes of this script run at once, each
+// with its own connection and session (over stdio each with its own server),
+// and start together once all of them have warmed up; the figures are all
+// their calls over the time from the first start to the last end.
+//
+// Over HTTP the client fetches through lean-fetch.mjs, the same for every
+// server, so that the client's own work per call stays small beside the
+// server's. Over stdio the figures also hold `server_cpu_us`, the CPU time
+// the server process spent per timed call (from /proc, where there is one).
 
 import './web-crypto.mjs';
+import { execFileSync, spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';
+import { leanFetch } from './lean-fetch.mjs';
 
-const [count, program, ...args] = process.argv.slice(2);
-const calls = Number(count);
-const client = new Client({ name: 'veltrix-bench', version: '1.0.0' });
-const headers = program === '--http' && args[1] ? { Authorization: `Bearer ${args[1]}` } : {};
-const transport = program === '--http'
-  ? new StreamableHTTPClientTransport(new URL(args[0]), { requestInit: { headers } })
-  : new StdioClientTransport({ command: program, args, env: process.env, stderr: 'inherit' });
-await client.connect(transport);
-for (let i = 0; i < 50; ++i) await client.callTool({ name: 'interrupted', arguments: {} });
-const took = [];
-const start = process.hrtime.bigint();
-for (let i = 0; i < calls; ++i) {
-  const t = process.hrtime.bigint();
-  await client.callTool({ name: 'interrupted', arguments: {} });
-  took.push(Number(process.hrtime.bigint() - t) / 1000);
+const kWarmUpCalls = 50;
+
+function parseArguments(argv) {
+  const out = { calls: Number(argv[0]), inFlight: 1, clients: 1, ready: false, rest: [] };
+  let i = 1;
+  for (; i < argv.length; ++i) {
+    if (argv[i] === '--in-flight') out.inFlight = Math.max(1, Number(argv[++i]));
+    else if (argv[i] === '--clients') out.clients = Math.max(1, Number(argv[++i]));
+    else if (argv[i] === '--ready') out.ready = true;  // a client of a run of several
+    else break;
+  }
+  out.rest = argv.slice(i);
+  return out;
 }
-const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-// The session ends on the server too, and the transport closes. Node 18's
-// fetch keeps its keep-alive socket to the server open past that, which
-// would keep this process alive, so it ends itself once its figures are out.
-if (program === '--http') await transport.terminateSession().catch(() => {});
-await client.close();
-took.sort((a, b) => a - b);
-process.stdout.write(JSON.stringify({ calls_per_s: calls / seconds,
-                                      p99_us: took[Math.min(took.length - 1, Math.floor(took.length * 0.99))] }),
-                     () => process.exit(0));
+
+const options = parseArguments(process.argv.slice(2));
+
+// The CPU time, in microseconds, process `pid` has spent so far; null
+// where /proc does not tell.
+let ticksPerSecond = null;
+function cpuMicros(pid) {
+  try {
+    ticksPerSecond ??= Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) * 1e6 / ticksPerSecond;  // utime, stime
+  } catch {
+    return null;
+  }
+}
+
+function p99(took) {
+  took.sort((a, b) => a - b);
+  return took.length ? took[Math.min(took.length - 1, Math.floor(took.length * 0.99))] : 0;
+}
+
+// Writes the figures and ends this process: Node 18 keeps a process alive
+// on a kept-alive socket past every close.
+function finish(figures) {
+  process.stdout.write(JSON.stringify(figures) + '\n', () => process.exit(0));
+}
+
+// `calls` calls, `inFlight` at a time; the microseconds each took.
+async function callMany(client, calls, inFlight) {
+  const took = [];
+  let next = 0;
+  const worker = async () => {
+    while (next < calls) {
+      ++next;
+      const t = process.hrtime.bigint();
+      await client.callTool({ name: 'interrupted', arguments: {} });
+      took.push(Number(process.hrtime.bigint() - t) / 1000);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(inFlight, calls) }, worker));
+  return took;
+}
+
+async function runClient() {
+  const [program, ...args] = options.rest;
+  const http = program === '--http';
+  // One connection per call in flight, and one for the event stream a
+  // server may hold open from the start.
+  const lean = http ? leanFetch({ connections: options.inFlight + 1 }) : null;
+  const headers = http && args[1] ? { Authorization: `Bearer ${args[1]}` } : {};
+  const client = new Client({ name: 'veltrix-bench', version: '1.0.0' });
+  const transport = http
+    ? new StreamableHTTPClientTransport(new URL(args[0]), { requestInit: { headers }, fetch: lean.fetch })
+    : new StdioClientTransport({ command: program, args, env: process.env, stderr: 'inherit' });
+  await client.connect(transport);
+  await callMany(client, kWarmUpCalls, options.inFlight);
+  if (options.ready) {
+    // Started with the others: the word to go is a line on the input.
+    process.stdout.write('ready\n');
+    const lines = createInterface({ input: process.stdin });
+    await new Promise((resolve) => lines.once('line', resolve));
+    lines.close();
+  }
+  const pid = http ? null : transport.pid;
+  const cpuBefore = pid ? cpuMicros(pid) : null;
+  const start = process.hrtime.bigint();
+  const took = await callMany(client, options.calls, options.inFlight);
+  const end = process.hrtime.bigint();
+  const cpuAfter = pid ? cpuMicros(pid) : null;
+  const serverMicros = cpuBefore !== null && cpuAfter !== null ? cpuAfter - cpuBefore : null;
+  // The session ends on the server too, and the transport closes.
+  if (http) await transport.terminateSession().catch(() => {});
+  await client.close();
+  lean?.close();
+  if (options.ready) {
+    // hrtime is the machine's monotonic clock, one for every process.
+    finish({ start: String(start), end: String(end), took, server_us: serverMicros });
+  } else {
+    finish({ calls_per_s: options.calls / (Number(end - start) / 1e9), p99_us: p99(took),
+             ...(serverMicros !== null ? { server_cpu_us: serverMicros / options.calls } : {}) });
+  }
+}
+
+// N clients of this script at once, started together.
+async function runClients() {
+  const self = fileURLToPath(import.meta.url);
+  const childArgs = [self, String(options.calls), '--in-flight', String(options.inFlight), '--ready',
+                     ...options.rest];
+  const children = Array.from({ length: options.clients }, () => {
+    const child = spawn(process.execPath, childArgs, { stdio: ['pipe', 'pipe', 'inherit'] });
+    const lines = createInterface({ input: child.stdout });
+    const said = [];
+    let ended = false;
+    let waiter = null;
+    const wake = () => {
+      if (waiter) waiter();
+    };
+    lines.on('line', (l) => {
+      said.push(l);
+      wake();
+    });
+    lines.on('close', () => {
+      ended = true;
+      wake();
+    });
+    // The client's next line; its output ending first is a failure.
+    const line = () => new Promise((resolve, reject) => {
+      const look = () => {
+        waiter = null;
+        if (said.length) return resolve(said.shift());
+        if (ended) return reject(new Error('a client ended before its figures'));
+        waiter = look;
+      };
+      look();
+    });
+    return { child, line };
+  });
+  try {
+    for (const c of children) {
+      if ((await c.line()) !== 'ready') throw new Error('a client did not start');
+    }
+    for (const c of children) c.child.stdin.write('go\n');
+    const figures = [];
+    for (const c of children) figures.push(JSON.parse(await c.line()));
+    const start = figures.map((f) => BigInt(f.start)).reduce((a, b) => (a < b ? a : b));
+    const end = figures.map((f) => BigInt(f.end)).reduce((a, b) => (a > b ? a : b));
+    const took = figures.flatMap((f) => f.took);
+    const server = figures.every((f) => f.server_us !== null)
+      ? { server_cpu_us: figures.reduce((sum, f) => sum + f.server_us, 0) / took.length } : {};
+    finish({ calls_per_s: took.length / (Number(end - start) / 1e9), p99_us: p99(took), ...server });
+  } catch (e) {
+    for (const c of children) c.child.kill();
+    process.stderr.write(`bench.mjs: ${e.message}\n`);
+    process.exit(1);
+  }
+}
+
+if (options.clients > 1) await runClients();
+else await runClient();

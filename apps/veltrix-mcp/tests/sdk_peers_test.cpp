@@ -2,7 +2,8 @@
 // that scripts/setup installs, Debian 12's Node.js 18, which has no global
 // `crypto`. Each run here takes that global away first, so newer Node.js
 // versions check the same: the SDK's own servers over stdio and HTTP with the
-// benchmark's client, and the one-tool client against this program.
+// benchmark's client (one call at a time and several at once), and the
+// one-tool client against this program.
 
 #include <gtest/gtest.h>
 
@@ -25,27 +26,35 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
   veltrix::testing::TempDir dir;
   const fs::path node18 = dir.path() / "node18.cjs";
   std::ofstream(node18) << "delete globalThis.crypto;\n";
-  const fs::path url = dir.path() / "url";
   const std::string home = dir.path().string() + "/home";
   const std::string prefix = "cd " + quoted(tool) + " && export NODE_OPTIONS='--require " +
                              node18.string() + "' HOME='" + home + "' && ";
+
+  // A client command run against a fresh SDK HTTP server, its URL appended;
+  // each server writes a file of its own, so no run reads the URL of one
+  // before it (gone by then).
+  int servers = 0;
+  const auto over_sdk_http = [&](const std::string& client) {
+    const std::string url = quoted(dir.path() / ("url-" + std::to_string(++servers)));
+    return "(node sdk-http-server.mjs > " + url + " & pid=$!; for i in $(seq 100); do [ -s " + url +
+           " ] && break; sleep 0.1; done; " + client + " --http \"$(cat " + url +
+           ")\"; status=$?; kill $pid; exit $status)";
+  };
 
   struct Case {
     std::string name, command, want;
   };
   const Case cases[] = {
       {"stdio", "node bench.mjs 20 node sdk-server.mjs", "calls_per_s"},
-      {"http",
-       "(node sdk-http-server.mjs > " + quoted(url) + " & pid=$!; for i in $(seq 100); do [ -s " +
-           quoted(url) + " ] && break; sleep 0.1; done; node bench.mjs 20 --http \"$(cat " +
-           quoted(url) + ")\"; status=$?; kill $pid; exit $status)",
-       "calls_per_s"},
+      {"http", over_sdk_http("node bench.mjs 20"), "calls_per_s"},
       // The benchmark's own run length: the client ends by itself once its
       // figures are out (Node 18 kept it alive on its keep-alive socket).
-      {"http, as long as the benchmark",
-       "(node sdk-http-server.mjs > " + quoted(url) + " & pid=$!; for i in $(seq 100); do [ -s " +
-           quoted(url) + " ] && break; sleep 0.1; done; timeout 120 node bench.mjs 2000 --http \"$(cat " +
-           quoted(url) + ")\"; status=$?; kill $pid; exit $status)",
+      {"http, as long as the benchmark", over_sdk_http("timeout 120 node bench.mjs 2000"), "calls_per_s"},
+      // Several calls at once: in flight on one connection, and clients
+      // started together, each ending once the run's figures are out.
+      {"stdio, 8 calls in flight", "timeout 120 node bench.mjs 40 --in-flight 8 node sdk-server.mjs",
+       "calls_per_s"},
+      {"http, 4 clients at once", over_sdk_http("timeout 120 node bench.mjs 20 --clients 4 --in-flight 2"),
        "calls_per_s"},
       {"call", "node call.mjs interrupted '" VELTRIX_MCP_PROGRAM "' --sim", "runs"},
   };

@@ -388,7 +388,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
   const bool streams = takes_event_streams(request);
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
-    open->session->receive(message.dump(), shared);
+    open->session->receive_json(message, shared);
     if (message["method"] == "notifications/cancelled") open->cancelled(message["params"]);
     return reply(open->with_session(Response::empty(202)));
   }
@@ -397,7 +397,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
     open->waiting.insert_or_assign(request_key(message["id"]),
                                    Open::Waiting{reply, streams, false, std::move(in_flight)});
   }
-  open->session->receive(message.dump(), shared);
+  open->session->receive_json(message, shared);
 }
 
 }  // namespace veltrix::mcp::http

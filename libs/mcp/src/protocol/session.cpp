@@ -83,6 +83,7 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
     return out;
   }
   void receive(std::string_view text, const std::any& http_request);
+  void receive_json(const nlohmann::json& m, const std::any& http_request);
   void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
                const std::any& http_request);
   void notification(const std::string& method, const nlohmann::json& params);
@@ -167,7 +168,10 @@ void Session::State::receive(std::string_view text, const std::any& http_request
     write(error_message(nullptr, {kParseError, "Parse error: " + parsed.error().message()}));
     return;
   }
-  const nlohmann::json& m = *parsed;
+  receive_json(*parsed, http_request);
+}
+
+void Session::State::receive_json(const nlohmann::json& m, const std::any& http_request) {
   const Envelope envelope = read_envelope(m);
   switch (envelope.kind) {
     case Envelope::Kind::request:
@@ -350,6 +354,10 @@ Session::~Session() {
 
 void Session::receive(std::string_view message, std::any http_request) {
   state_->receive(message, http_request);
+}
+
+void Session::receive_json(const nlohmann::json& message, std::any http_request) {
+  state_->receive_json(message, http_request);
 }
 
 bool Session::initialized() const {

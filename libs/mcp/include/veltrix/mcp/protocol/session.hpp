@@ -76,6 +76,8 @@ class Session {
   // `http_request`: what the call's context carries as its HTTP request (see
   // CallContext); empty for other transports.
   void receive(std::string_view message, std::any http_request = {});
+  // A message the transport has already read as JSON (it looked inside).
+  void receive_json(const nlohmann::json& message, std::any http_request = {});
   void finish();
   // Fails every request waiting for the client, then waits up to `limit`
   // (on the system's clock) for the calls to end; true when none runs any
