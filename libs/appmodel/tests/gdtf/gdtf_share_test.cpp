@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "gdtf/sim_bench.hpp"
+#include "line_gate.hpp"
 #include "library/local_https.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -68,10 +69,14 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
     model.library_model().set_share(sheet);
   };
 
+  // Each step's busy text is looked at while the line is held: a line that
+  // answers before the model awaits would end the step on the spot.
+  LineGate account_held(bench.line());
   model.library_model().show_share(std::nullopt);
   ASSERT_TRUE(model.library_model().share());
   EXPECT_EQ(model.library_model().share()->uid, unit);
   EXPECT_EQ(model.library_model().share()->busy, "Reading this bench's account…");
+  account_held.open();
   ASSERT_TRUE(step_ended());
   ASSERT_TRUE(model.library_model().share()->account);
   EXPECT_FALSE(model.library_model().share()->account->user);
@@ -81,8 +86,10 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   model.library_model().share_sign_in();  // no password: nothing starts
   EXPECT_FALSE(model.library_model().share()->busy);
   edit([](ShareState& s) { s.password = "s3cret-typo"; });
+  LineGate sign_in_held(bench.line());
   model.library_model().share_sign_in();
   EXPECT_EQ(model.library_model().share()->busy, "Signing in…");
+  sign_in_held.open();
   ASSERT_TRUE(step_ended());
   EXPECT_TRUE(model.library_model().share()->error);
   EXPECT_EQ(model.library_model().share()->password, "s3cret-typo") << "kept to be corrected";
