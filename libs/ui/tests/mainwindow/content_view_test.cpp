@@ -1,6 +1,7 @@
 // The main window on a model whose fields the tests set: alerts, sheets held
 // back, window requests, the sidebar's panel and the unit pane's buttons.
 
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 
 #include <gtest/gtest.h>
@@ -251,10 +252,10 @@ TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnE
   QCoreApplication::processEvents();
   auto* columns = find_named<QSplitter>(view.get(), QStringLiteral("columns"));
   ASSERT_NE(columns, nullptr);
-  services.settings->set(kTextScaleKey, 1.0);
+  services.settings->set(appmodel::setting_keys::kTextScale, 1.0);
   view->findChild<TextSizeRoot*>()->refresh();
   EXPECT_EQ(columns->sizes().front(), 260);
-  services.settings->set(kTextScaleKey, 2.0);
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   view->findChild<TextSizeRoot*>()->refresh();  // as the View menu's Bigger does
   QCoreApplication::processEvents();
   EXPECT_EQ(columns->sizes().front(), sidebar_width(2.0, columns->width()));

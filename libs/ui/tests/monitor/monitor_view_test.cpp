@@ -3,6 +3,7 @@
 // the pane to the line, the pane's choices kept across units, and the load
 // banner counting down on the model's clock.
 
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
 // the pickers at their widths times the scale, and the polls status whole
 // on the line it lands on.
 TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
-  services.settings->set(kTextScaleKey, 2.0);
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(*services.settings);
   model.monitor_model().set_monitor(unit_session(kUnit));
   auto* controls = view.findChild<QWidget*>("monitorControls");

@@ -15,6 +15,7 @@
 #include <QtGui/QFontMetrics>
 
 #include "report_records.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/ui/report/config_section.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
@@ -303,7 +304,7 @@ TEST_F(ReportLowerSectionsTest, TheTablesFollowTheTextSize) {
 
   testing::TempDir dir;
   appmodel::Settings settings(dir.path() / "settings.json");
-  settings.set(kTextScaleKey, 2.0);
+  settings.set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(settings);
   QApplication::processEvents();
   const int body = QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize();
@@ -326,7 +327,7 @@ TEST_F(ReportLowerSectionsTest, TheTablesFollowTheTextSize) {
                   ->findChild<QLabel*>(QStringLiteral("valueHex"));
   EXPECT_EQ(QFontInfo(hex->font()).pixelSize(), body);
 
-  settings.set(kTextScaleKey, 1.0);
+  settings.set(appmodel::setting_keys::kTextScale, 1.0);
   root.refresh();
   QApplication::processEvents();
   for (QTableView* table : {sensors, parameters}) {

@@ -5,6 +5,7 @@
 // symbols of the notes on file, the filed row with its two buttons, and
 // "Copy" putting the result on the clipboard as the model writes it.
 
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/runs/behaviour_sheet.hpp"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST_F(BehaviourSheetView, RunningThenReportedWithVerdictDetailsAndNotes) {
 // and its box as wide as the symbol, also when the rules come in after the
 // sheet showed (the box had stayed 16 wide and cut the symbol).
 TEST_F(BehaviourSheetView, RuleMarksAreWholeAtTheLargestTextSize) {
-  env.settings->set(kTextScaleKey, 2.0);
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   view->findChild<TextSizeRoot*>()->refresh();  // as the View menu's Bigger does
   show(std::nullopt);
   ASSERT_TRUE(up());

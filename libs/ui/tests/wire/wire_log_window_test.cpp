@@ -4,6 +4,7 @@
 // follow timer and the scrolling that keeps the newest exchange in view,
 // the selection written into the model, and the window closing with the log.
 
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/share/wire_log_window.hpp"
 
 #include <gtest/gtest.h>
@@ -286,7 +287,7 @@ TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
 // the counts or, in a window too narrow for both, under them.
 TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole) {
   WireWindowBench bench;
-  bench.test.settings->set(kTextScaleKey, 2.0);
+  bench.test.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(*bench.test.settings);
   record(bench.tape, 20);
   bench.model->wire_log_model().show_wire_log();
