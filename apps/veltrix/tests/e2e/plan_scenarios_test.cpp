@@ -53,7 +53,7 @@ TEST(EndToEnd, LinePlanSentThenPutBackShowsItsWindowAtConfirm) {
 
   const std::string plan_window = window_titled(app, "Put Them Back");
   ASSERT_FALSE(plan_window.empty()) << "the put-back plan's window is shown";
-  EXPECT_NE(plan_window.find("as they were before the first plan?"), std::string::npos)
+  EXPECT_NE(plan_window.find("Put 1 unit back as it was before the first plan?"), std::string::npos)
       << "at its confirm stage\n" << plan_window;
   EXPECT_TRUE(moved_to(plan_window, kDimmerAddress)) << "the dimmer goes back to " << kDimmerAddress << "\n"
                                                     << plan_window;
