@@ -86,6 +86,7 @@
 #include "veltrix/session/session_core.hpp"
 #include "veltrix/session/plan_progress.hpp"
 #include "veltrix/session/settings.hpp"
+#include "veltrix/session/symptom_name.hpp"
 #include "veltrix/session/wire_log.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -139,15 +140,6 @@ struct Presence {
 };
 // JSON: {"uid": "7FF0:00000002", "answering": true}.
 const ::veltrix::json::Codec& json_codec(const Presence*);
-
-// A symptom offered to the technician: its name in the session's locale and
-// its stored name. JSON: {"name": Sentence, "symptom": "flickers"}.
-struct SymptomName {
-  text::Sentence name;
-  findings::symptom::Symptom symptom{};
-  friend bool operator==(const SymptomName&, const SymptomName&) = default;
-};
-const ::veltrix::json::Codec& json_codec(const SymptomName*);
 
 // One round of the monitor as the application is shown it.
 struct MonitorPoll {
