@@ -56,7 +56,10 @@ Comparison comparison(std::uint64_t elapsed_ms, std::size_t changes, bool same_u
 class CompareTexts : public ::testing::Test {
  protected:
   void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+  void TearDown() override { QLocale::setDefault(before_); }
+
+ private:
+  QLocale before_;  // the default the test found
 };
 
 TEST_F(CompareTexts, AVisitReadsItsMomentAndItsRollup) {

@@ -64,7 +64,10 @@ std::vector<WireDmxLevel> levels(int count) {
 class WireRows : public ::testing::Test {
  protected:
   void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+  void TearDown() override { QLocale::setDefault(before_); }
+
+ private:
+  QLocale before_;  // the default the test found
 };
 
 TEST_F(WireRows, TimesHaveFixedDecimalsInTheLocalesDigits) {

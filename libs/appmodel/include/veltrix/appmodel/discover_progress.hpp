@@ -2,7 +2,7 @@
 // DiscoverProgress: how far the running discovery has got, as the model
 // shows it (the engine's own record; views name it through the model).
 
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/discover_progress.hpp"
 
 namespace veltrix::appmodel {
 

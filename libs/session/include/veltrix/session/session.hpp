@@ -85,7 +85,10 @@
 #include "veltrix/session/mode_sweep.hpp"
 #include "veltrix/session/session_core.hpp"
 #include "veltrix/session/plan_progress.hpp"
+#include "veltrix/session/discover_progress.hpp"
+#include "veltrix/session/line_start.hpp"
 #include "veltrix/session/settings.hpp"
+#include "veltrix/session/symptom_name.hpp"
 #include "veltrix/session/wire_log.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -115,15 +118,6 @@ inline constexpr std::string_view kUnderLoad =
     "a fixture on this line is under load; reading the line now would hold it while the load is due "
     "to end, so it waits until the load is over";
 
-// What a running discovery has found so far.
-struct DiscoverProgress {
-  std::vector<std::string> found;  // UID texts in the order found
-  double elapsed_s = 0;            // since the discovery began
-  std::uint64_t branches = 0;      // DISC_UNIQUE_BRANCH answers taken
-  // A poller keeps a progress equal to the last one without telling anyone.
-  friend bool operator==(const DiscoverProgress&, const DiscoverProgress&) = default;
-};
-
 // The refusals of a load test: it drives one fixture monitored on its own,
 // and never one an assistant watches.
 inline constexpr std::string_view kOneFixture =
@@ -139,15 +133,6 @@ struct Presence {
 };
 // JSON: {"uid": "7FF0:00000002", "answering": true}.
 const ::veltrix::json::Codec& json_codec(const Presence*);
-
-// A symptom offered to the technician: its name in the session's locale and
-// its stored name. JSON: {"name": Sentence, "symptom": "flickers"}.
-struct SymptomName {
-  text::Sentence name;
-  findings::symptom::Symptom symptom{};
-  friend bool operator==(const SymptomName&, const SymptomName&) = default;
-};
-const ::veltrix::json::Codec& json_codec(const SymptomName*);
 
 // One round of the monitor as the application is shown it.
 struct MonitorPoll {
@@ -168,13 +153,6 @@ struct WalkResumed {
   tasks::walk::WalkRecord record;
 };
 
-// The start of a monitor over several units: each watched unit's baseline
-// in monitor order, and a "watch-baseline-failed" sentence per unit left
-// out.
-struct LineStart {
-  std::vector<findings::snapshot::DiagnosticSnapshot> baseline;
-  std::vector<text::Sentence> fail;
-};
 // {"baseline": [...], "fail": [...]}, keys sorted at every depth.
 nlohmann::json line_start_document(const LineStart& start);
 

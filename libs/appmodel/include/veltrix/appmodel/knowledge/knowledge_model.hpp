@@ -26,7 +26,7 @@
 #include "veltrix/knowledge/quirks/quirk_report.hpp"
 #include "veltrix/findings/symptom/reading.hpp"
 #include "veltrix/findings/symptom/symptom.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/symptom_name.hpp"
 
 namespace veltrix::appmodel {
 

@@ -33,7 +33,7 @@
 #include "veltrix/tasks/poll/sample.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/text/sentence.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/line_start.hpp"
 
 namespace veltrix::appmodel {
 

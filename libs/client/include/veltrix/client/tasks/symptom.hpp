@@ -11,7 +11,7 @@
 #include "veltrix/findings/symptom/evidence.hpp"
 #include "veltrix/findings/symptom/reading.hpp"
 #include "veltrix/findings/symptom/symptom.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/symptom_name.hpp"
 
 namespace veltrix::client {
 
