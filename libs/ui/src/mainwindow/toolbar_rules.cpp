@@ -5,7 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/ui/mainwindow/view_time.hpp"
-#include "veltrix/ui/maintenance/backup_schedule_texts.hpp"
+#include "veltrix/ui/backup/backup_schedule_texts.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -6,19 +6,19 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
+#include "veltrix/ui/backup/backup_settings_view.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/help/help_window.hpp"
 #include "veltrix/ui/help/model_help_source.hpp"
-#include "veltrix/ui/maintenance/backup_settings_view.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/plan/line_plan_window.hpp"
+#include "veltrix/ui/repair/compare_window.hpp"
 #include "veltrix/ui/rig/rig_sheet.hpp"
-#include "veltrix/ui/share/compare_window.hpp"
-#include "veltrix/ui/share/wire_log_window.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/licenses_view.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
+#include "veltrix/ui/wirelog/wire_log_window.hpp"
 
 namespace veltrix::ui {
 

@@ -21,7 +21,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
-#include "veltrix/ui/maintenance/repair_sheet_document.hpp"
+#include "veltrix/ui/repair/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/pdf_file.hpp"
 
 namespace veltrix::ui {

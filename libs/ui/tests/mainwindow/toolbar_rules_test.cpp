@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "veltrix/ui/maintenance/backup_schedule_texts.hpp"
+#include "veltrix/ui/backup/backup_schedule_texts.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 
 namespace veltrix::ui {

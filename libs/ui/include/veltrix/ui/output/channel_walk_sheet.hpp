@@ -1,0 +1,41 @@
+#pragma once
+// ChannelWalkSheet: the sheet the main window shows for the model's open
+// channel walk while no mode sweep is open: the walk's content, 760 wide.
+// It cannot be dismissed by Escape or the window's close; it goes when the
+// model clears the walk ("Close", "Repair Sheet…", or a walk that failed to
+// start). Each showing and each step puts the keyboard where the walk is
+// acted on first. GUI thread.
+//
+//   presenter.add({"channelWalkSheet", ..., [&](QWidget* host) {
+//     return new ChannelWalkSheet(model, open_help, host); }, ...});
+
+#include <QtWidgets/QDialog>
+#include <functional>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/output/walk_keyboard.hpp"
+
+namespace veltrix::ui {
+
+class ChannelWalkView;
+
+class ChannelWalkSheet final : public QDialog {
+  Q_OBJECT
+
+ public:
+  ChannelWalkSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                   QWidget* parent = nullptr);
+
+  ChannelWalkView* view() const { return view_; }
+
+  void reject() override {}
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  ChannelWalkView* view_;
+  WalkKeyboard keyboard_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,263 @@
+// BehaviourSheet: the verdict, the rules with their notes, the filed row.
+
+#include "veltrix/ui/library/behaviour_sheet.hpp"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
+#include "report/clear_layout.hpp"
+#include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/knowledge/behaviour_notes.hpp"
+#include "veltrix/ui/shell/desktop_services.hpp"
+#include "veltrix/ui/shell/edit_sheet.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using knowledge::quirks::Agreement;
+using findings::behaviour::BehaviourCheck;
+using knowledge::quirks::KnownCheck;
+using findings::behaviour::Outcome;
+
+constexpr int kWidth = 640;
+constexpr int kRulesHeight = 420;
+
+QString text_of(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QString heading_of(const appmodel::AppModel& model) {
+  const auto& state = model.library_model().behaviour();
+  return BehaviourSheet::tr("Behavior Check: %1").arg(state ? text_of(state->title) : QString());
+}
+
+std::optional<QString> uid_of(const appmodel::AppModel& model) {
+  const auto& state = model.library_model().behaviour();
+  return state ? std::optional(text_of(state->uid)) : std::nullopt;
+}
+
+// A symbol at the height of `font`'s text, spoken as `spoken` (empty: hidden),
+// in a box at least `least_width` wide.
+SymbolImage* mark(const QString& symbol, const QColor& colour, TextStyle style, const QString& spoken, QWidget* parent,
+                  int least_width = 0) {
+  auto* image = new SymbolImage(symbol, colour, 16, parent);
+  image->follow_line_of(ScaledFont{style}, least_width);
+  image->setAccessibleName(spoken);
+  return image;
+}
+
+// A rule's outcome in the body text's height, its box 16 wide at least and
+// as wide as the symbol drawn at the text size (never cut at its edges).
+SymbolImage* outcome_mark(Outcome outcome, QWidget* parent) {
+  constexpr int kBox = 16;
+  const QPalette& palette = parent->palette();
+  switch (outcome) {
+    case Outcome::Passed:
+      return mark(QStringLiteral("checkmark.circle.fill"), severity_colour(SeverityColour::PassMark, palette),
+                  TextStyle::Body, BehaviourSheet::tr("Passed"), parent, kBox);
+    case Outcome::Failed:
+      return mark(QStringLiteral("xmark.circle.fill"), severity_colour(SeverityColour::FaultMark, palette),
+                  TextStyle::Body, BehaviourSheet::tr("Failed"), parent, kBox);
+    case Outcome::Skipped:
+      break;
+  }
+  return mark(QStringLiteral("minus.circle"), secondary_text(palette), TextStyle::Body, BehaviourSheet::tr("Skipped"),
+              parent, kBox);
+}
+
+QWidget* note_row(const KnownCheck& note, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("behaviourNote"));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 2, 0, 0);
+  line->setSpacing(6);
+  const bool disagrees = note.agreement == Agreement::Disagrees;
+  line->addWidget(
+      disagrees ? mark(QStringLiteral("questionmark.circle"), severity_colour(SeverityColour::CautionMark, row->palette()),
+                       TextStyle::Caption, BehaviourSheet::tr("This unit passed what its model is on file as failing"), row)
+                : mark(QStringLiteral("books.vertical"), secondary_text(row->palette()), TextStyle::Caption,
+                       BehaviourSheet::tr("On file for this model"), row),
+      0, Qt::AlignTop);
+  auto* words = new QWidget(row);
+  QVBoxLayout* column = stack_in(words, 1);
+  column->addWidget(plain_label(text_of(note.note.text()), ScaledFont{TextStyle::Caption}, words, false, true));
+  column->addWidget(plain_label(BehaviourSheet::tr("Source: %1").arg(text_of(note.source)),
+                                ScaledFont{TextStyle::Caption2}, words, true, true));
+  line->addWidget(words, 1);
+  return row;
+}
+
+QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBehaviour& known, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("behaviourRule"));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  line->addWidget(outcome_mark(check.outcome, row), 0, Qt::AlignTop);
+  auto* words = new QWidget(row);
+  QVBoxLayout* column = stack_in(words, 2);
+  auto* title = new QHBoxLayout;
+  title->setSpacing(6);
+  title->addWidget(plain_label(text_of(check.name.text()), ScaledFont{TextStyle::Callout, QFont::Medium}, words));
+  title->addWidget(plain_label(text_of(check.section), ScaledFont{TextStyle::Caption, std::nullopt, true}, words, true));
+  title->addStretch(1);
+  column->addLayout(title);
+  if (check.outcome != Outcome::Passed) {
+    QLabel* detail = plain_label(text_of(check.detail.text()), ScaledFont{TextStyle::Caption}, words, true, true);
+    detail->setObjectName(QStringLiteral("behaviourDetail"));
+    column->addWidget(detail);
+  }
+  for (const KnownCheck& note : client::notes_for(known, check.id)) column->addWidget(note_row(note, words));
+  line->addWidget(words, 1);
+  return row;
+}
+
+}  // namespace
+
+BehaviourSheet::BehaviourSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                               QWidget* parent)
+    : SheetFrame(heading_of(model), uid_of(model), parent, kWidth), model_(model) {
+  set_help(QStringLiteral("behavior"), std::move(open_help));
+  fix_scaled_width(this, kWidth);  // the rules' lines whole at every text size
+  body()->setSpacing(12);
+
+  verdict_box_ = new QWidget(this);
+  auto* verdict_row = new QHBoxLayout(verdict_box_);
+  verdict_row->setContentsMargins(0, 0, 0, 0);
+  verdict_row->addWidget(
+      mark(QStringLiteral("checklist"), palette().color(QPalette::Highlight), TextStyle::Title2, QString(), verdict_box_),
+      0, Qt::AlignTop);
+  verdict_row->addStretch(1);
+  auto* verdict_words = new QWidget(verdict_box_);
+  QVBoxLayout* verdict_column = stack_in(verdict_words, 2);
+  verdict_ = plain_label({}, ScaledFont{TextStyle::Title3, QFont::DemiBold}, verdict_words);
+  verdict_->setObjectName(QStringLiteral("behaviourVerdict"));
+  verdict_column->addWidget(verdict_, 0, Qt::AlignRight);
+  verdict_column->addWidget(plain_label(tr("conformance, not health"), ScaledFont{TextStyle::Caption}, verdict_words,
+                                        true),
+                            0, Qt::AlignRight);
+  verdict_row->addWidget(verdict_words);
+  body()->addWidget(verdict_box_);
+
+  waiting_ = new QWidget(this);
+  auto* waiting_row = new QHBoxLayout(waiting_);
+  waiting_row->setContentsMargins(0, 32, 0, 32);
+  auto* spinner = new QProgressBar(waiting_);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setFixedWidth(120);
+  waiting_row->addStretch(1);
+  waiting_row->addWidget(spinner);
+  waiting_row->addStretch(1);
+  body()->addWidget(waiting_);
+
+  result_ = new QWidget(this);
+  stack_in(result_, 12);
+  body()->addWidget(result_);
+
+  cancel_button()->hide();
+  copy_ = add_leading_button(tr("Copy"));
+  done_ = add_default_button(tr("Done"));
+  connect(copy_, &QPushButton::clicked, this, [this] {
+    const auto& state = model_.library_model().behaviour();
+    if (state && state->report) model_.library_model().copy_behaviour(*state->report, state->known);
+  });
+  connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(&model_.library_model(), &appmodel::LibraryModel::behaviour_changed, this,
+          &BehaviourSheet::refresh);
+  refresh();
+}
+
+void BehaviourSheet::refresh() {
+  const auto& state = model_.library_model().behaviour();
+  // The presenter closes the sheet once the state goes; until then the last one stays.
+  if (!state || state == shown_) return;
+  shown_ = state;
+  const bool reported = state->report.has_value();
+  verdict_->parentWidget()->setVisible(reported);
+  waiting_->setVisible(!reported);
+  result_->setVisible(reported);
+  copy_->setVisible(reported);
+  if (!reported) return;
+  const auto& report = *state->report;
+  if (report.failed > 0) {
+    verdict_->setText(tr("%1 broken").arg(static_cast<qulonglong>(report.failed)));
+    set_text_colour(verdict_, severity_colour(SeverityColour::Fault, palette()));
+  } else {
+    verdict_->setText(tr("follows the rules"));
+    set_text_colour(verdict_, severity_colour(SeverityColour::Pass, palette()));
+  }
+  fill(*state);
+}
+
+void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
+  QLayout* column = result_->layout();
+  clear_layout(column);
+  wire_log_ = reveal_ = nullptr;
+  const auto& report = *state.report;
+  QLabel* summary = plain_label(text_of(report.summary.text()), ScaledFont{TextStyle::Callout}, result_, false, true);
+  summary->setObjectName(QStringLiteral("behaviourSummary"));
+  column->addWidget(summary);
+  if (state.known.summary) {
+    QLabel* known = plain_label(text_of(state.known.summary->text()), ScaledFont{TextStyle::Callout}, result_, true, true);
+    known->setObjectName(QStringLiteral("behaviourKnownSummary"));
+    column->addWidget(known);
+  }
+  column->addWidget(divider(result_));
+
+  // Nine rules with their notes can run taller than the screen: they scroll.
+  auto* scroll = new QScrollArea(result_);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* rules = new QWidget(scroll);
+  QVBoxLayout* rule_column = stack_in(rules, 10);
+  for (const auto& check : report.checks) rule_column->addWidget(rule_row(check, state.known, rules));
+  rule_column->addStretch(1);
+  scroll->setWidget(rules);
+  // As tall as the rules wrapped at the sheet's width, up to the cap: a
+  // height taken before they wrap left the last rule over what follows.
+  const int width = this->width() - 40 - scroll->verticalScrollBar()->sizeHint().width();
+  const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(width) : rules->sizeHint().height();
+  scroll->setMinimumHeight(std::min(wanted, kRulesHeight));
+  column->addWidget(scroll);
+
+  if (!state.saved) return;
+  column->addWidget(divider(result_));
+  auto* filed = new QWidget(result_);
+  filed->setObjectName(QStringLiteral("behaviourFiled"));
+  auto* line = new QHBoxLayout(filed);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  line->addWidget(mark(QStringLiteral("tray.and.arrow.down"), secondary_text(palette()), TextStyle::Caption, QString(),
+                       filed),
+                  0, Qt::AlignTop);
+  line->addWidget(plain_label(tr("Filed under this unit with the packets the check sent and what came back — attach "
+                                 "them when writing to the maker."),
+                              ScaledFont{TextStyle::Caption}, filed, true, true),
+                  1);
+  wire_log_ = new QPushButton(tr("Show Wire Log"), filed);
+  // Linux has no Finder: the file manager shows the two files.
+  reveal_ = new QPushButton(tr("Reveal in File Manager"), filed);
+  line->addWidget(wire_log_);
+  line->addWidget(reveal_);
+  const auto saved = *state.saved;
+  connect(wire_log_, &QPushButton::clicked, this,
+          [this, saved] { model_.wire_log_model().show_wire_log_file(saved.wire.string()); });
+  connect(reveal_, &QPushButton::clicked, this, [this, saved] {
+    if (const auto& platform = model_.services().platform)
+      reveal_files(*platform, {QString::fromStdString(saved.report.string()), QString::fromStdString(saved.wire.string())});
+  });
+  column->addWidget(filed);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,87 @@
+// PidCaptureBanner: the capture's headline and detail and its three answers.
+
+#include "veltrix/ui/library/pid_capture_banner.hpp"
+
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "library/banner_strip.hpp"
+#include "report/plain_label.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/library/capture_texts.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+
+PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("pidCaptureBanner"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* strip = new QWidget(this);
+  strip->setObjectName(QStringLiteral("pidCaptureStrip"));
+  column->addWidget(strip);
+  column->addWidget(divider(this));
+  const QColor accent = palette().color(QPalette::Highlight);
+  QColor ground = accent;
+  ground.setAlphaF(0.08f);
+  QHBoxLayout* row = banner_strip(strip, ground, QStringLiteral("text.badge.plus"), accent);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  headline_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
+  headline_->setObjectName(QStringLiteral("pidCaptureHeadline"));
+  detail_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, strip, true, true);
+  detail_->setObjectName(QStringLiteral("pidCaptureDetail"));
+  texts->addWidget(headline_);
+  texts->addWidget(detail_);
+  row->addLayout(texts, 1);
+  auto* export_ = new QPushButton(tr("Export…"), strip);
+  export_->setObjectName(QStringLiteral("pidCaptureExport"));
+  export_->setToolTip(tr("Save the capture as a manufacturer-pids/ file (the unit's UID is left out)"));
+  auto* propose = new QPushButton(tr("Propose…"), strip);
+  propose->setObjectName(QStringLiteral("pidCapturePropose"));
+  propose->setToolTip(tr("Open a prefilled pull request on the public PID library carrying the capture"));
+  auto* dismiss = new QPushButton(tr("Dismiss"), strip);
+  dismiss->setObjectName(QStringLiteral("pidCaptureDismiss"));
+  dismiss->setFlat(true);
+  use_secondary_text(dismiss, QPalette::ButtonText);
+  // The strip's own style sheet keeps the window's font from its buttons:
+  // they take the body text at the window's scale themselves.
+  for (QPushButton* button : {export_, propose, dismiss}) {
+    scale_font(button, ScaledFont{TextStyle::Body});
+    row->addWidget(button);
+  }
+  connect(export_, &QPushButton::clicked, this,
+          [this] { model_.library_model().export_pids(uid_); });
+  connect(propose, &QPushButton::clicked, this,
+          [this] { model_.library_model().propose_pids(uid_); });
+  connect(dismiss, &QPushButton::clicked, this,
+          [this] { model_.library_model().dismiss_pid_offer(uid_); });
+
+  using M = appmodel::AppModel;
+  for (auto signal : {&appmodel::LibraryModel::pid_exports_changed,
+                      &appmodel::LibraryModel::answered_pid_offers_changed})
+    connect(&model_.library_model(), signal, this, &PidCaptureBanner::refresh);
+  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+          &PidCaptureBanner::refresh);
+  refresh();
+}
+
+void PidCaptureBanner::set_uid(const std::string& uid) {
+  uid_ = uid;
+  refresh();
+}
+
+void PidCaptureBanner::refresh() {
+  const auto offer = uid_.empty() || !model_.reading_model().snapshots().contains(uid_)
+                         ? std::nullopt
+                         : model_.library_model().pid_offer(uid_);
+  setVisible(offer.has_value());
+  if (!offer) return;
+  headline_->setText(pid_capture_headline(*offer));
+  detail_->setText(pid_capture_detail(*offer));
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,241 @@
+// DmxSheet: the sheet's frame, its level controls and its hand-over to the model.
+
+#include "veltrix/ui/output/dmx_sheet.hpp"
+
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
+#include <cmath>
+
+#include "report/plain_label.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/ui/output/channel_entry.hpp"
+#include "veltrix/ui/output/dmx_rules.hpp"
+#include "veltrix/ui/output/dmx_slot_table.hpp"
+#include "veltrix/ui/output/level_presets.hpp"
+#include "veltrix/ui/output/level_text.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+appmodel::DmxState opened(const appmodel::AppModel& model) {
+  return model.output_model().dmx().value_or(appmodel::DmxState{});
+}
+
+QString heading_of(const appmodel::AppModel& model) {
+  return QCoreApplication::translate("DmxSheet", "Send DMX to %1")
+      .arg(QString::fromStdString(opened(model).title));
+}
+
+}  // namespace
+
+DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+                   QWidget* parent)
+    : SheetFrame(heading_of(model), dmx_subtitle(opened(model)), parent, 860), model_(model) {
+  setObjectName(QStringLiteral("dmxSheet"));
+  const appmodel::DmxState sheet = opened(model_);
+  uid_ = sheet.uid;
+  signature_ = sheet.plan_signature();
+
+  set_help(QStringLiteral("send-dmx"), open_help);
+
+  QVBoxLayout* column = body();
+  // What the report leaves unknown; fixed while the sheet is open.
+  for (const QString& text : dmx_unknowns(sheet)) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(
+        new SymbolImage(QStringLiteral("questionmark.circle"), secondary_text(palette()), 12, this),
+        0, Qt::AlignTop);
+    QLabel* warning = plain_label(text, ScaledFont{TextStyle::Caption}, this, true, true);
+    warning->setObjectName(QStringLiteral("dmxUnknown"));
+    row->addWidget(warning, 1);
+    column->addLayout(row);
+  }
+  if (sheet.row_source == appmodel::DmxRowSource::Profile && sheet.layout_source) {
+    QLabel* source = plain_label(tr("Source: %1").arg(QString::fromStdString(*sheet.layout_source)),
+                                 ScaledFont{TextStyle::Caption}, this, true);
+    source->setObjectName(QStringLiteral("dmxSource"));
+    source->setToolTip(source_tooltip(*sheet.layout_source, sheet.starts_source));
+    column->addWidget(source);
+  }
+
+  everything_ = new QCheckBox(everything_label(sheet.row_source), this);
+  everything_->setObjectName(QStringLiteral("dmxEverything"));
+  connect(everything_, &QCheckBox::toggled, this,
+          [this](bool on) { edit([on](auto& s) { s.everything = on; }); });
+  column->addWidget(everything_);
+
+  // The levels: the chosen channel of a unit without rows, the one level, or the slot table.
+  channel_entry_ = new ChannelEntry(this);
+  connect(channel_entry_, &ChannelEntry::channel_chosen, this,
+          [this](int channel) { edit([channel](auto& s) { s.channel = channel; }); });
+  column->addWidget(channel_entry_);
+
+  single_level_ = new QWidget(this);
+  single_level_->setObjectName(QStringLiteral("dmxSingleLevel"));
+  auto* level_row = new QHBoxLayout(single_level_);
+  level_row->setContentsMargins(0, 0, 0, 0);
+  level_row->addWidget(plain_label(tr("Level"), ScaledFont{TextStyle::Body}, single_level_), 0,
+                       Qt::AlignVCenter);
+  level_slider_ = new QSlider(Qt::Horizontal, single_level_);
+  level_slider_->setObjectName(QStringLiteral("dmxLevelSlider"));
+  level_slider_->setAccessibleName(tr("Level"));
+  level_slider_->setRange(0, 255);
+  level_slider_->setSingleStep(1);
+  level_slider_->setPageStep(16);
+  connect(level_slider_, &QSlider::valueChanged, this,
+          [this](int level) { edit([level](auto& s) { s.value = level; }); });
+  level_row->addWidget(level_slider_, 1, Qt::AlignVCenter);
+  level_text_ = new LevelText(single_level_);
+  follow_text_scale(level_text_, [this](double scale) {
+    level_text_->setFixedWidth(static_cast<int>(std::lround(76 * scale)));
+  });
+  level_row->addWidget(level_text_, 0, Qt::AlignVCenter);
+  level_presets_ = new LevelPresets(single_level_);
+  connect(level_presets_, &LevelPresets::chosen, this,
+          [this](int level) { edit([level](auto& s) { s.value = level; }); });
+  level_row->addWidget(level_presets_, 0, Qt::AlignVCenter);
+  column->addWidget(single_level_);
+
+  slot_table_ = new DmxSlotTable(this);
+  slot_table_->set_rows(sheet.rows);
+  slot_table_->setFixedHeight(slot_scroll_height(static_cast<int>(sheet.rows.size())));
+  connect(slot_table_, &DmxSlotTable::level_wanted, this,
+          [this](std::optional<int> level, int channel) {
+            edit([&](auto& s) { set_level(s, level, channel); });
+          });
+  column->addWidget(slot_table_);
+
+  // The Frame disclosure.
+  frame_disclosure_ = new QToolButton(this);
+  frame_disclosure_->setObjectName(QStringLiteral("dmxFrameDisclosure"));
+  frame_disclosure_->setText(tr("Frame"));
+  frame_disclosure_->setCheckable(true);
+  frame_disclosure_->setAutoRaise(true);
+  frame_disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  scale_font(frame_disclosure_, ScaledFont{TextStyle::Callout});
+  connect(frame_disclosure_, &QToolButton::toggled, this,
+          [this](bool open) { edit([open](auto& s) { s.show_frame = open; }); });
+  column->addWidget(frame_disclosure_);
+  frame_body_ = new QWidget(this);
+  auto* frame_column = new QVBoxLayout(frame_body_);
+  frame_column->setContentsMargins(0, 4, 0, 0);
+  frame_column->setSpacing(6);
+  full_frame_ = new QCheckBox(tr("Full frame — all 512 slots, as a console sends"), frame_body_);
+  full_frame_->setObjectName(QStringLiteral("dmxFullFrame"));
+  connect(full_frame_, &QCheckBox::toggled, this,
+          [this](bool on) { edit([on](auto& s) { s.full_frame = on; }); });
+  frame_column->addWidget(full_frame_);
+  frame_note_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, frame_body_, true, true);
+  frame_note_->setObjectName(QStringLiteral("dmxFrameNote"));
+  frame_column->addWidget(frame_note_);
+  column->addWidget(frame_body_);
+
+  explanation_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, this, true, true);
+  explanation_->setObjectName(QStringLiteral("dmxExplanation"));
+  column->addWidget(explanation_);
+
+  // The bottom bar: the count and Reset All before the spacer, then the buttons.
+  count_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, this, true);
+  count_->setObjectName(QStringLiteral("dmxCount"));
+  reset_all_ = new QPushButton(tr("Reset All"), this);
+  reset_all_->setObjectName(QStringLiteral("dmxResetAll"));
+  reset_all_->setAutoDefault(false);
+  scale_font(reset_all_, ScaledFont{TextStyle::Caption});
+  connect(reset_all_, &QPushButton::clicked, this, [this] { edit([](auto& s) { reset_all(s); }); });
+  button_row()->insertWidget(0, count_);
+  button_row()->insertWidget(1, reset_all_);
+  release_ = new QPushButton(tr("Release"), this);
+  release_->setObjectName(QStringLiteral("dmxRelease"));
+  release_->setAutoDefault(false);
+  connect(release_, &QPushButton::clicked, this, [this] { model_.output_model().release_dmx(); });
+  button_row()->addWidget(release_);
+  hold_ = add_default_button(tr("Hold"));
+  hold_->setObjectName(QStringLiteral("dmxHold"));
+  connect(hold_, &QPushButton::clicked, this, [this] { model_.output_model().run_dmx(); });
+  done_ = add_default_button(tr("Done"));
+  done_->setObjectName(QStringLiteral("dmxDone"));
+  // Done leaves the levels on the line: closing writes only the sheet away.
+  connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+
+  connect(&model_.output_model(), &appmodel::OutputModel::dmx_changed, this, &DmxSheet::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::dmx_hold_changed, this,
+          &DmxSheet::refresh);
+  refresh();
+}
+
+void DmxSheet::edit(const std::function<void(appmodel::DmxState&)>& change) {
+  if (!model_.output_model().dmx() || model_.output_model().dmx()->uid != uid_) return;
+  appmodel::DmxState sheet = *model_.output_model().dmx();
+  change(sheet);
+  if (sheet != *model_.output_model().dmx()) model_.output_model().set_dmx(sheet);
+}
+
+void DmxSheet::refresh() {
+  // Cleared, or another unit's sheet on its way in: this one is closing.
+  if (!model_.output_model().dmx() || model_.output_model().dmx()->uid != uid_) return;
+  const appmodel::DmxState& sheet = *model_.output_model().dmx();
+  const bool no_rows = sheet.rows.empty();
+
+  {
+    const QSignalBlocker quiet(everything_);
+    everything_->setChecked(sheet.everything);
+  }
+  channel_entry_->setVisible(!sheet.everything && no_rows);
+  single_level_->setVisible(sheet.everything || no_rows);
+  slot_table_->setVisible(!sheet.everything && !no_rows);
+  const int level = rounded_level(sheet.value);
+  {
+    const QSignalBlocker quiet(level_slider_);
+    level_slider_->setValue(level);
+  }
+  level_text_->set_level(level, false);
+  channel_entry_->set_state(sheet.channel, last_channel(sheet.footprint), landing_channel(sheet),
+                            slot_table_note(sheet.footprint));
+  slot_table_->set_rows(sheet.rows);
+
+  {
+    const QSignalBlocker quiet(frame_disclosure_);
+    frame_disclosure_->setChecked(sheet.show_frame);
+  }
+  frame_disclosure_->setArrowType(sheet.show_frame ? Qt::DownArrow : Qt::RightArrow);
+  frame_body_->setVisible(sheet.show_frame);
+  {
+    const QSignalBlocker quiet(full_frame_);
+    full_frame_->setChecked(sheet.full_frame);
+  }
+  frame_note_->setText(ui::frame_note(sheet, model_.output_model().dmx_hold()));
+  explanation_->setText(dmx_explanation(sheet.held));
+
+  const bool counted = !sheet.everything && !no_rows;
+  const int off = counted ? rows_off_default(sheet) : 0;
+  count_->setVisible(counted);
+  count_->setText(counted ? raised_count(off, sheet.row_source) : QString());
+  reset_all_->setVisible(off > 0);
+
+  set_running(sheet.running);
+  cancel_button()->setVisible(!sheet.held);
+  hold_->setVisible(!sheet.held);
+  release_->setVisible(sheet.held);
+  done_->setVisible(sheet.held);
+  hold_->setDefault(!sheet.held);
+  done_->setDefault(sheet.held);
+  cancel_button()->setEnabled(!sheet.running);
+  hold_->setEnabled(!sheet.running && hold_allowed(sheet));
+
+  // Every later change of what a hold sends goes to the model, which sends
+  // it only while the levels are held.
+  std::vector<std::int64_t> signature = sheet.plan_signature();
+  if (signature != signature_) {
+    signature_ = std::move(signature);
+    model_.output_model().dmx_levels_changed();
+  }
+}
+
+}  // namespace veltrix::ui

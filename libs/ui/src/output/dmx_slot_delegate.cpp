@@ -1,0 +1,263 @@
+// DmxSlotDelegate: the slot table's cells, drawn.
+
+#include "veltrix/ui/output/dmx_slot_delegate.hpp"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyleOptionSlider>
+#include <array>
+#include <cmath>
+
+#include "veltrix/ui/output/dmx_rules.hpp"
+#include "veltrix/ui/output/dmx_slot_model.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kGap = 10;  // between columns
+constexpr int kSliderWidth = 130;
+constexpr int kResetSide = 16;
+
+int scaled(double points, double scale) {
+  return static_cast<int>(std::lround(points * scale));
+}
+
+QFont caption(double scale) {
+  return ScaledFont{TextStyle::Caption}.font(scale);
+}
+QFont digits(double scale, std::optional<QFont::Weight> weight = std::nullopt) {
+  return ScaledFont{TextStyle::Body, weight, false, true}.font(scale);
+}
+
+struct Preset {
+  QString title;
+  int level;
+};
+std::array<Preset, 3> presets() {
+  return {Preset{QCoreApplication::translate("DmxSheet", "0"), 0},
+          Preset{QCoreApplication::translate("DmxSheet", "50"), 128},
+          Preset{QCoreApplication::translate("DmxSheet", "Full"), 255}};
+}
+
+QStyleOptionSlider slider_option(const QRect& rect, int level, const QWidget* widget) {
+  QStyleOptionSlider slider;
+  if (widget) slider.initFrom(widget);
+  slider.rect = rect;
+  slider.orientation = Qt::Horizontal;
+  slider.minimum = 0;
+  slider.maximum = 255;
+  slider.singleStep = 1;
+  slider.pageStep = 16;
+  slider.sliderPosition = level;
+  slider.sliderValue = level;
+  slider.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  slider.state |= QStyle::State_Enabled;
+  return slider;
+}
+
+QStyle* style_of(const QWidget* widget) {
+  return widget ? widget->style() : QApplication::style();
+}
+
+// The part of a cell its content takes, the gap to the next column left out.
+QRect inner(const QRect& cell) {
+  return cell.adjusted(kGap / 2, 0, -kGap / 2, 0);
+}
+
+void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour,
+               const QString& text, Qt::Alignment align) {
+  painter->setFont(font);
+  painter->setPen(colour);
+  // Cut only what does not fit: measured at its real (fractional) width, a
+  // name as wide as its rect is drawn whole.
+  const QFontMetricsF metrics(font);
+  const QString shown = metrics.horizontalAdvance(text) <= rect.width()
+                            ? text
+                            : metrics.elidedText(text, Qt::ElideRight, rect.width());
+  painter->drawText(rect, static_cast<int>(align | Qt::AlignVCenter), shown);
+}
+
+// The whole pixels a text takes in `font`, its fraction rounded up.
+int dmx_text_width(const QFont& font, const QString& text) {
+  return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+}  // namespace
+
+DmxSlotDelegate::DmxSlotDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+int DmxSlotDelegate::column_width(int column) const {
+  switch (column) {
+    case DmxSlotModel::Channel:
+    case DmxSlotModel::Landing:
+      return QFontMetrics(digits(scale_)).horizontalAdvance(QStringLiteral("0000")) + kGap;
+    case DmxSlotModel::Name:
+      return scaled(200, scale_) + kGap;
+    case DmxSlotModel::Slider:
+      return kSliderWidth + kGap;
+    case DmxSlotModel::Level:
+      return scaled(76, scale_) + kGap;
+    case DmxSlotModel::Presets: {
+      const QFontMetrics metrics(caption(scale_));
+      int width = 0;
+      for (const Preset& preset : presets()) width += metrics.horizontalAdvance(preset.title) + 8;
+      return width + kGap;
+    }
+    case DmxSlotModel::Reset:
+      return kResetSide + 8 + kGap;
+    case DmxSlotModel::Meaning:
+      return scaled(170, scale_) + kGap + 12;
+    default:
+      return kGap;
+  }
+}
+
+QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
+  const QRect area = inner(cell);
+  return {area.left(), area.top() + (area.height() - 20) / 2, kSliderWidth, 20};
+}
+
+// Where level 0 sits on the cell's slider and how many pixels the handle's
+// centre travels up to 255, as the style lays the slider out.
+DmxSlotDelegate::Track DmxSlotDelegate::slider_track(const QRect& cell, const QWidget* widget) const {
+  const QStyleOptionSlider slider = slider_option(slider_rect(cell), 0, widget);
+  QStyle* style = style_of(widget);
+  const QRect groove =
+      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
+  const QRect handle =
+      style->subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
+  return {groove.left() + handle.width() / 2, std::max(1, groove.width() - handle.width())};
+}
+
+int DmxSlotDelegate::slider_level_at(const QRect& cell, int x, const QWidget* widget) const {
+  const Track track = slider_track(cell, widget);
+  return QStyle::sliderValueFromPosition(0, 255, std::clamp(x - track.start, 0, track.span), track.span);
+}
+
+int DmxSlotDelegate::slider_x_of(const QRect& cell, int level, const QWidget* widget) const {
+  const Track track = slider_track(cell, widget);
+  return track.start + QStyle::sliderPositionFromValue(0, 255, level, track.span);
+}
+
+std::optional<int> DmxSlotDelegate::preset_at(const QRect& cell, const QPoint& pos) const {
+  const QRect area = inner(cell);
+  const QFontMetrics metrics(caption(scale_));
+  int x = area.left();
+  for (const Preset& preset : presets()) {
+    const int width = metrics.horizontalAdvance(preset.title) + 8;
+    if (pos.x() >= x && pos.x() < x + width) return preset.level;
+    x += width;
+  }
+  return std::nullopt;
+}
+
+QRect DmxSlotDelegate::reset_rect(const QRect& cell) const {
+  const QRect area = inner(cell);
+  return {area.left() + 4, area.top() + (area.height() - kResetSide) / 2, kResetSide, kResetSide};
+}
+
+void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  const auto* table = qobject_cast<const DmxSlotModel*>(index.model());
+  if (!table) return;
+  const appmodel::DmxRow& row = table->row(index.row());
+  const QPalette& colours = option.palette;
+  const QColor primary = colours.color(QPalette::Text);
+  const QColor secondary = secondary_text(colours);
+  const QRect area = inner(option.rect);
+  painter->save();
+  painter->setClipRect(option.rect);
+  switch (index.column()) {
+    case DmxSlotModel::Channel:
+      draw_text(painter, area, digits(scale_), primary, QString::number(row.channel),
+                Qt::AlignRight);
+      break;
+    case DmxSlotModel::Landing:
+      draw_text(painter, area, digits(scale_), secondary, index.data().toString(), Qt::AlignRight);
+      break;
+    case DmxSlotModel::Name: {
+      // The name, then (for a secondary channel) its kind, then the source mark, 4 apart.
+      QRect rest = area.adjusted(row.is_secondary ? 14 : 0, 0, 0, 0);
+      QStringList after;
+      if (row.is_secondary) after << QString::fromStdString(row.kind);
+      if (const QString mark = label_mark(row.label_source); !mark.isEmpty()) after << mark;
+      const QFontMetrics small(caption(scale_));
+      int after_width = 0;
+      for (const QString& text : after) after_width += small.horizontalAdvance(text) + 4;
+      const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
+      const int label_width =
+          std::min(dmx_text_width(body, index.data().toString()), rest.width() - after_width);
+      draw_text(painter, QRect(rest.left(), rest.top(), std::max(0, label_width), rest.height()),
+                body, primary, index.data().toString(), Qt::AlignLeft);
+      int x = rest.left() + std::max(0, label_width) + 4;
+      for (const QString& text : after) {
+        const int width = small.horizontalAdvance(text);
+        draw_text(painter, QRect(x, rest.top(), width, rest.height()), caption(scale_), secondary,
+                  text, Qt::AlignLeft);
+        x += width + 4;
+      }
+      break;
+    }
+    case DmxSlotModel::Slider: {
+      const QStyleOptionSlider slider =
+          slider_option(slider_rect(option.rect), row.level.value_or(0), option.widget);
+      style_of(option.widget)
+          ->drawComplexControl(QStyle::CC_Slider, &slider, painter, option.widget);
+      break;
+    }
+    case DmxSlotModel::Level: {
+      if (!row.level) {
+        draw_text(painter, area, ScaledFont{TextStyle::Body}.font(scale_), secondary,
+                  QStringLiteral("—"), Qt::AlignRight);
+        break;
+      }
+      // As LevelText draws it: the level, then its percentage in a 34-wide column.
+      const bool raised = differs_from_default(row);
+      const int percent_width = scaled(34, scale_);
+      const QRect percent(area.right() - percent_width + 1, area.top(), percent_width,
+                          area.height());
+      draw_text(painter, percent,
+                ScaledFont{TextStyle::Caption, std::nullopt, false, true}.font(scale_), secondary,
+                QStringLiteral("%1%").arg(level_percent(*row.level)), Qt::AlignRight);
+      const QRect value(area.left(), area.top(), area.width() - percent_width - 4, area.height());
+      draw_text(painter, value, digits(scale_, raised ? QFont::DemiBold : QFont::Normal),
+                raised ? severity_colour(SeverityColour::Caution, colours) : primary,
+                QString::number(*row.level), Qt::AlignRight);
+      break;
+    }
+    case DmxSlotModel::Presets: {
+      const QFontMetrics metrics(caption(scale_));
+      int x = area.left();
+      for (const Preset& preset : presets()) {
+        const int width = metrics.horizontalAdvance(preset.title) + 8;
+        draw_text(painter, QRect(x, area.top(), width, area.height()), caption(scale_),
+                  colours.color(QPalette::Highlight), preset.title, Qt::AlignLeft);
+        x += width;
+      }
+      break;
+    }
+    case DmxSlotModel::Reset:
+      // At its default the arrow is not drawn and does not answer.
+      if (differs_from_default(row))
+        painter->drawPixmap(reset_rect(option.rect),
+                            symbol_pixmap(QStringLiteral("arrow.uturn.backward"), secondary,
+                                          kResetSide, painter->device()->devicePixelRatioF()));
+      break;
+    case DmxSlotModel::Meaning:
+      draw_text(painter, area, caption(scale_), secondary, index.data().toString(), Qt::AlignLeft);
+      break;
+    default:
+      break;
+  }
+  painter->restore();
+}
+
+QSize DmxSlotDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+  return {column_width(index.column()), 26};
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,145 @@
+// DmxSlotTable: the slot table's header, sizes and the pointer on its controls.
+
+#include "veltrix/ui/output/dmx_slot_table.hpp"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QHeaderView>
+#include <algorithm>
+
+#include "veltrix/ui/output/dmx_rules.hpp"
+#include "veltrix/ui/output/dmx_slot_delegate.hpp"
+#include "veltrix/ui/output/dmx_slot_model.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui {
+
+DmxSlotTable::DmxSlotTable(QWidget* parent)
+    : QTableView(parent), model_(new DmxSlotModel(this)), delegate_(new DmxSlotDelegate(this)) {
+  setObjectName(QStringLiteral("dmxSlotTable"));
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setShowGrid(false);
+  setWordWrap(false);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(26);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setFixedHeight(26);
+  horizontalHeader()->setStretchLastSection(true);
+  follow_text_scale(this, [this](double scale) { size_columns(scale); });
+}
+
+void DmxSlotTable::size_columns(double scale) {
+  delegate_->set_scale(scale);
+  QFont header = ScaledFont{TextStyle::Caption}.font(scale);
+  horizontalHeader()->setFont(header);
+  for (int column = 0; column < DmxSlotModel::ColumnCount; ++column)
+    setColumnWidth(column, delegate_->column_width(column));
+  viewport()->update();
+}
+
+void DmxSlotTable::set_rows(const std::vector<appmodel::DmxRow>& rows) {
+  model_->set_rows(rows);
+}
+
+QPoint DmxSlotTable::slider_point(int row, int level) const {
+  const QRect cell = visualRect(model_->index(row, DmxSlotModel::Slider));
+  return {delegate_->slider_x_of(cell, level, this), cell.center().y()};
+}
+
+QPoint DmxSlotTable::preset_point(int row, int level) const {
+  const QRect cell = visualRect(model_->index(row, DmxSlotModel::Presets));
+  for (int x = cell.left(); x <= cell.right(); ++x) {
+    const QPoint point(x, cell.center().y());
+    if (delegate_->preset_at(cell, point) == level) return point + QPoint(2, 0);
+  }
+  return cell.center();
+}
+
+QPoint DmxSlotTable::reset_point(int row) const {
+  return delegate_->reset_rect(visualRect(model_->index(row, DmxSlotModel::Reset))).center();
+}
+
+void DmxSlotTable::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || !index.isValid())
+    return QTableView::mousePressEvent(event);
+  const appmodel::DmxRow& row = model_->row(index.row());
+  const QRect cell = visualRect(index);
+  const QPoint at = event->position().toPoint();
+  setCurrentIndex(index);
+  switch (index.column()) {
+    case DmxSlotModel::Slider:
+      if (delegate_->slider_rect(cell).contains(at)) {
+        dragging_ = index.row();
+        Q_EMIT level_wanted(delegate_->slider_level_at(cell, at.x(), this), row.channel);
+      }
+      break;
+    case DmxSlotModel::Presets:
+      if (const auto level = delegate_->preset_at(cell, at))
+        Q_EMIT level_wanted(*level, row.channel);
+      break;
+    case DmxSlotModel::Reset:
+      if (differs_from_default(row) &&
+          delegate_->reset_rect(cell).adjusted(-4, -4, 4, 4).contains(at))
+        Q_EMIT level_wanted(row.default_value, row.channel);
+      break;
+    default:
+      break;
+  }
+  event->accept();
+}
+
+void DmxSlotTable::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || *dragging_ >= model_->rowCount()) return QTableView::mouseMoveEvent(event);
+  const QRect cell = visualRect(model_->index(*dragging_, DmxSlotModel::Slider));
+  Q_EMIT level_wanted(delegate_->slider_level_at(cell, event->position().toPoint().x(), this),
+                      model_->row(*dragging_).channel);
+  event->accept();
+}
+
+void DmxSlotTable::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_.reset();
+  event->accept();
+}
+
+void DmxSlotTable::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+}
+
+void DmxSlotTable::keyPressEvent(QKeyEvent* event) {
+  const QModelIndex index = currentIndex();
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      step = -1;
+      break;
+    case Qt::Key_Right:
+      step = 1;
+      break;
+    case Qt::Key_PageDown:
+      step = -16;
+      break;
+    case Qt::Key_PageUp:
+      step = 16;
+      break;
+    default:
+      break;
+  }
+  if (step == 0 || !index.isValid() || index.column() != DmxSlotModel::Slider)
+    return QTableView::keyPressEvent(event);
+  const appmodel::DmxRow& row = model_->row(index.row());
+  Q_EMIT level_wanted(std::clamp(row.level.value_or(0) + step, 0, 255), row.channel);
+  event->accept();
+}
+
+}  // namespace veltrix::ui

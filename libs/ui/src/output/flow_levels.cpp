@@ -1,0 +1,126 @@
+// FlowLevels: the grid of level buttons and its marks.
+
+#include "veltrix/ui/output/flow_levels.hpp"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QPushButton>
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "veltrix/ui/shell/symbol_icon.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+constexpr int kRowHeight = 32;
+constexpr int kMostHeight = 160;
+constexpr int kRowSpacing = 6;
+
+}  // namespace
+
+FlowLevels::FlowLevels(QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("flowLevels"));
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFixedHeight(0);
+}
+
+bool FlowLevels::named(const std::vector<tasks::walk::WalkLevel>& levels) {
+  std::set<std::optional<std::string>> meanings;
+  for (const auto& level : levels) meanings.insert(level.meaning);
+  return meanings.size() >= 2;
+}
+
+int FlowLevels::columns(const std::vector<tasks::walk::WalkLevel>& levels) {
+  return named(levels) ? 2 : 4;
+}
+
+int FlowLevels::strip_height(int count, int columns) {
+  if (count <= 0 || columns <= 0) return 0;
+  const int rows = (count + columns - 1) / columns;
+  return std::min(kMostHeight, kRowHeight * rows);
+}
+
+QString FlowLevels::title(const tasks::walk::WalkLevel& level, bool named) {
+  const QString value = QString::number(level.value);
+  if (!named || !level.meaning) return value;
+  // Put together as they are, not a localized format.
+  return value + QStringLiteral(" · ") + QString::fromStdString(*level.meaning);
+}
+
+QString FlowLevels::symbol(std::size_t index, std::size_t current, const std::vector<std::size_t>& shown) {
+  if (index == current) return QStringLiteral("lightbulb.fill");
+  if (std::find(shown.begin(), shown.end(), index) != shown.end()) return QStringLiteral("checkmark");
+  return QStringLiteral("circle.dotted");
+}
+
+void FlowLevels::set_levels(const std::vector<tasks::walk::WalkLevel>& levels, std::size_t current,
+                            const std::vector<std::size_t>& shown) {
+  const bool changed = levels != levels_;
+  levels_ = levels;
+  current_ = current;
+  shown_ = shown;
+  if (changed) rebuild();
+  mark();
+}
+
+void FlowLevels::rebuild() {
+  // The old buttons may be the ones whose press led here: they go later
+  // (a scroll area deletes a replaced widget at once).
+  if (QWidget* old = takeWidget()) old->deleteLater();
+  buttons_.clear();
+  auto* host = new QWidget;
+  host->setObjectName(QStringLiteral("flowLevelsGrid"));
+  auto* grid = new QGridLayout(host);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(kRowSpacing);
+  const bool with_meanings = named(levels_);
+  const int across = columns(levels_);
+  for (int column = 0; column < across; ++column) {
+    grid->setColumnStretch(column, 1);
+    grid->setColumnMinimumWidth(column, 10);
+  }
+  for (std::size_t i = 0; i < levels_.size(); ++i) {
+    auto* button = new QPushButton(title(levels_[i], with_meanings), host);
+    button->setObjectName(QStringLiteral("flowLevel"));
+    button->setProperty("level", static_cast<int>(i));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setMinimumWidth(10);
+    button->setFixedHeight(kRowHeight - kRowSpacing);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setStyleSheet(QStringLiteral("text-align: left;"));
+    button->setToolTip(levels_[i].meaning ? QString::fromStdString(*levels_[i].meaning) : QString());
+    connect(button, &QPushButton::clicked, this, [this, i] {
+      Q_EMIT picked(static_cast<int>(i));
+      mark();  // a press never unlights the level up: only new inputs move it
+    });
+    const int at = static_cast<int>(i);
+    grid->addWidget(button, at / across, at % across);  // filling its cell, title leading
+    buttons_ << button;
+  }
+  setWidget(host);
+  setFixedHeight(strip_height(static_cast<int>(levels_.size()), across));
+}
+
+void FlowLevels::mark() {
+  for (int i = 0; i < buttons_.size(); ++i) {
+    QPushButton* button = buttons_[i];
+    const auto index = static_cast<std::size_t>(i);
+    const QString name = symbol(index, current_, shown_);
+    button->setProperty("symbol", name);
+    button->setIcon(symbol_icon(name, palette().color(QPalette::ButtonText)));
+    const bool up = index == current_;
+    // The level up is the prominent, selected one.
+    button->setCheckable(up);
+    button->setChecked(up);
+    button->setAccessibleDescription(up ? QString()
+                                        : (name == QStringLiteral("checkmark") ? tr("Shown") : tr("Not shown yet")));
+  }
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,229 @@
+// RecoverySheet: header, the rows of every interrupted task, and the footer.
+
+#include "veltrix/ui/recovery/recovery_sheet.hpp"
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+
+#include "report/plain_label.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/ui/recovery/recovery_texts.hpp"
+#include "veltrix/ui/shell/edit_sheet.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/shell/view_parts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using appmodel::AppModel;
+using state::running::Task;
+using session::InterruptedRun;
+
+constexpr int kRecoverySheetWidth = 620;
+const ScaledFont kRecoveryCaption{TextStyle::Caption};
+
+QLabel* wrapping(const QString& text, ScaledFont font, QWidget* parent, const char* name, bool secondary = false) {
+  QLabel* label = plain_label(text, font, parent, secondary, true);
+  label->setObjectName(QLatin1String(name));
+  return label;
+}
+
+// A line with its mark before it, in the caution colour when it warns.
+QWidget* marked(const MarkedLine& line, QWidget* parent, const char* name) {
+  if (line.symbol.isEmpty()) return wrapping(line.text, ScaledFont{TextStyle::Body}, parent, name);
+  std::optional<QColor> colour;
+  if (line.caution) colour = severity_colour(SeverityColour::Caution, parent->palette());
+  QWidget* row = symbol_line(line.symbol, line.text, ScaledFont{TextStyle::Body}, colour, parent, QStringLiteral("text"));
+  row->setObjectName(QLatin1String(name));
+  row->setProperty("symbol", line.symbol);
+  return row;
+}
+
+}  // namespace
+
+RecoverySheet::RecoverySheet(AppModel& model, QWidget* parent)
+    : SheetFrame(tr("Interrupted Work"), std::nullopt, parent, kRecoverySheetWidth), model_(model) {
+  setObjectName(QStringLiteral("recoverySheet"));
+  subtitle_ = set_symbol(QStringLiteral("exclamationmark.triangle"),
+                         severity_colour(SeverityColour::CautionMark, palette()), QString())
+                  .caption;
+  subtitle_->setObjectName(QStringLiteral("recoveryCaption"));
+
+  list_ = new QScrollArea(this);
+  list_->setObjectName(QStringLiteral("recoveryList"));
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setWidgetResizable(true);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  body()->addWidget(list_);
+
+  pending_ = plain_label(
+      tr("Anything left here is offered again under File → Interrupted Work… and at the next launch."), kRecoveryCaption, this,
+      true, true);
+  pending_->setObjectName(QStringLiteral("recoveryPending"));
+  button_row()->insertWidget(0, pending_, 1);
+  // Done answers Escape, as the sheet's Cancel does.
+  cancel_button()->setText(tr("Done"));
+  cancel_button()->setObjectName(QStringLiteral("recoveryDone"));
+
+  using M = AppModel;
+  connect(&model_.recovery_model(), &appmodel::RecoveryModel::recovery_changed, this,
+          &RecoverySheet::refresh);
+  for (auto signal : {&M::fixtures_changed, &M::busy_changed, &M::connection_changed})
+    connect(&model_, signal, this, &RecoverySheet::refresh);
+  refresh();
+}
+
+void RecoverySheet::reject() {
+  model_.recovery_model().close_recovery();
+  // Shown by a presenter, the model's close has taken the sheet down already.
+  if (isVisible()) SheetFrame::reject();
+}
+
+void RecoverySheet::refresh() {
+  const appmodel::RecoveryState& state = model_.recovery_model().recovery();
+  if (subtitle_) subtitle_->setText(recovery_subtitle(state.runs));
+  const int scrolled = list_->verticalScrollBar()->value();
+  auto* rows = new QWidget(list_);
+  rows->setObjectName(QStringLiteral("recoveryRows"));
+  auto* column = new QVBoxLayout(rows);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (const auto& run : state.runs)
+    for (const auto& task : run.tasks) {
+      QWidget* one = row(run, task, rows);
+      one->setContentsMargins(0, 10, 0, 10);
+      column->addWidget(one);
+      column->addWidget(divider(rows));
+    }
+  column->addStretch(1);
+  if (QWidget* old = list_->takeWidget()) old->deleteLater();  // a button inside it may be the one pressed
+  list_->setWidget(rows);
+  rows->setFixedWidth(kRecoverySheetWidth - 40);
+  rows->adjustSize();
+  list_->setFixedHeight(std::min(rows->sizeHint().height(), kRecoveryListMostHeight));
+  list_->verticalScrollBar()->setValue(scrolled);
+  pending_->setVisible(state.pending());
+  adjustSize();
+}
+
+QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget* parent) {
+  auto* part = new QWidget(parent);
+  part->setObjectName(QStringLiteral("recoveryRow"));
+  part->setProperty("taskKey", QString::fromStdString(appmodel::task_key(run, task)));
+  auto* column = new QVBoxLayout(part);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+
+  const QString unit = recovery_unit(task, model_.fixtures());
+  auto* top = new QHBoxLayout;
+  top->setSpacing(8);
+  auto* symbol = new SymbolImage(recovery_symbol(task.kind), secondary_text(palette()), 16, part);
+  symbol->setObjectName(QStringLiteral("recoveryKind"));
+  symbol->follow_line_of(ScaledFont{TextStyle::Body}, 18);
+  symbol->setAccessibleName(QString());
+  top->addWidget(symbol, 0, Qt::AlignTop);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  titles->addWidget(
+      wrapping(recovery_title(task.kind, unit), ScaledFont{TextStyle::Body, QFont::Medium}, part, "recoveryTitle"));
+  titles->addWidget(wrapping(recovery_row_subtitle(run, task), kRecoveryCaption, part, "recoverySubtitle", true));
+  top->addLayout(titles, 1);
+  column->addLayout(top);
+
+  auto* details = new QVBoxLayout;
+  details->setContentsMargins(26, 0, 0, 0);
+  details->setSpacing(6);
+  if (task.kind == InterruptedKind::Load) details->addWidget(wrapping(load_line(unit), ScaledFont{TextStyle::Body}, part, "recoveryLoad"));
+  if (const auto sweep = sweep_line(task)) details->addWidget(marked(*sweep, part, "recoverySweep"));
+  if (shows_output(task))
+    details->addWidget(
+        marked(output_line(task, model_.recovery_model().held_output_state(run, task)), part,
+               "recoveryOutput"));
+  const auto& outcomes = model_.recovery_model().recovery().outcomes;
+  if (const auto done = outcomes.find(appmodel::task_key(run, task)); done != outcomes.end()) {
+    details->addWidget(marked({outcome_said(done->second), QStringLiteral("checkmark.circle"), false}, part,
+                              "recoveryOutcome"));
+  } else if (QWidget* offered = choices(run, task, part)) {
+    details->addWidget(offered);
+  }
+  column->addLayout(details);
+  return part;
+}
+
+QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWidget* parent) {
+  const appmodel::RecoveryState& state = model_.recovery_model().recovery();
+  const std::string key = appmodel::task_key(run, task);
+  const bool working = state.working.contains(key);
+  const bool has_file = task.file.has_value();
+  if (task.kind != InterruptedKind::Monitor && task.kind != InterruptedKind::Walk && !offers_put_back(task))
+    return nullptr;
+
+  auto* part = new QWidget(parent);
+  part->setObjectName(QStringLiteral("recoveryChoices"));
+  auto* column = new QVBoxLayout(part);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto* buttons = new QHBoxLayout;
+  column->addLayout(buttons);
+  const std::string path = run.path;
+  const std::uint64_t id = task.id;
+  const auto button = [&](const QString& title, const char* name, bool enabled,
+                          void (appmodel::RecoveryModel::*action)(const std::string&,
+                                                                  std::uint64_t)) {
+    auto* pressed = new QPushButton(title, part);
+    pressed->setObjectName(QLatin1String(name));
+    pressed->setAutoDefault(false);
+    pressed->setEnabled(enabled);
+    // The first choice of a row is its main one.
+    pressed->setProperty("prominent", buttons->count() == 0);
+    connect(pressed, &QPushButton::clicked, &model_,
+            [model = &model_.recovery_model(), action, path, id] { (model->*action)(path, id); });
+    buttons->addWidget(pressed);
+    return pressed;
+  };
+  const auto discard = [&] {
+    const bool armed = state.confirming_discard == key;
+    button(armed ? tr("Delete It") : tr("Discard…"), "recoverDiscard", !working,
+           &appmodel::RecoveryModel::recover_discard);
+  };
+  QString note;
+  if (task.kind == InterruptedKind::Monitor) {
+    button(tr("Close with Summary"), "recoverClose", has_file && !working,
+           &appmodel::RecoveryModel::recover_close);
+    button(tr("Keep As It Is"), "recoverKeep", has_file && !working,
+           &appmodel::RecoveryModel::recover_keep);
+    discard();
+    note = has_file ? tr("Closing writes the summary from the readings it saved, marked as ended by a crash.")
+                    : tr("It quit before its first reading was saved, so there is nothing to keep.");
+  } else if (task.kind == InterruptedKind::Walk) {
+    const auto blocked = model_.recovery_model().resume_blocked(task);
+    button(tr("Resume"), "recoverResume", has_file && !blocked && !working && !model_.busy(),
+           &appmodel::RecoveryModel::recover_resume);
+    button(tr("File as Incomplete"), "recoverFile", has_file && !working,
+           &appmodel::RecoveryModel::recover_file);
+    discard();
+    if (!has_file)
+      note = tr("It quit before its journal was named, so there is nothing to resume or file.");
+    else if (blocked)
+      note = QString::fromStdString(*blocked);
+    else if (model_.busy())
+      note = tr("Resume is ready once the bench has finished with the line.");
+  } else {
+    const auto blocked = model_.recovery_model().put_back_blocked(task);
+    button(tr("Put Back"), "recoverPutBack", !blocked && !working && !model_.busy(),
+           &appmodel::RecoveryModel::recover_put_back);
+    button(tr("Leave It"), "recoverLeave", !working, &appmodel::RecoveryModel::recover_keep);
+    if (blocked) note = QString::fromStdString(*blocked);
+  }
+  buttons->addStretch(1);
+  if (!note.isEmpty()) column->addWidget(wrapping(note, kRecoveryCaption, part, "recoveryNote", true));
+  return part;
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,45 @@
+// The compare window's words.
+
+#include "veltrix/ui/repair/compare_texts.hpp"
+
+#include <QtCore/QCoreApplication>
+
+#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/shell/locale_lists.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using findings::assess::Severity;
+
+QString tr(const char* text) { return QCoreApplication::translate("CompareSheet", text); }
+
+QString rollup_word(Severity severity) {
+  switch (severity) {
+    case Severity::Ok:
+      return QStringLiteral("OK");
+    case Severity::Warning:
+      return QStringLiteral("WARNING");
+    case Severity::Error:
+      break;
+  }
+  return QStringLiteral("ERROR");
+}
+
+}  // namespace
+
+QString compare_visit_label(const findings::compare::SnapshotRef& visit) {
+  return date_and_time_ms(visit.taken_at_unix_ms) + QString::fromUtf8(" · ") + rollup_word(visit.rollup);
+}
+
+QString compare_summary(const findings::compare::Comparison& comparison) {
+  const QString before = date_and_time_ms(comparison.before.taken_at_unix_ms);
+  const QString after = date_and_time_ms(comparison.after.taken_at_unix_ms);
+  const QString elapsed = short_duration(static_cast<double>(comparison.elapsed_ms / 1000));
+  const QString count = tr("%1 changes").arg(comparison.changes.size());
+  const QString form = comparison.same_unit ? tr("%1 → %2, %3 apart: %4.")
+                                            : tr("%1 → %2, %3 apart: %4, between two different units.");
+  return form.arg(before, after, elapsed, count);
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,112 @@
+// The wire-log window's table of one page.
+
+#include "veltrix/ui/wirelog/wire_rows_model.hpp"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+#include <cmath>
+
+#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/wirelog/wire_rows.hpp"
+
+namespace veltrix::ui {
+
+std::array<int, 6> wire_column_widths(double scale, int room) {
+  struct Range {
+    int least, ideal;
+  };
+  constexpr Range kRanges[] = {{40, 40}, {72, 72}, {64, 64}, {180, 230}, {90, 210}, {200, 260}};
+  const auto at_scale = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
+  int least = 0, ideal = 0;
+  for (const Range& range : kRanges) {
+    least += at_scale(range.least);
+    ideal += at_scale(range.ideal);
+  }
+  // How far from the least toward the ideal the room reaches: 0 to 1.
+  const double reach =
+      room >= ideal ? 1.0 : room <= least ? 0.0 : static_cast<double>(room - least) / static_cast<double>(ideal - least);
+  std::array<int, 6> widths{};
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    const int low = at_scale(kRanges[column].least), high = at_scale(kRanges[column].ideal);
+    widths[column] = low + static_cast<int>(std::floor((high - low) * reach));
+  }
+  return widths;
+}
+
+void WireRowsModel::set_rows(std::vector<state::wire::WireRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+void WireRowsModel::set_text_scale(double scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (!rows_.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::FontRole});
+}
+
+std::optional<int> WireRowsModel::row_of(std::uint64_t number) const {
+  for (std::size_t row = 0; row < rows_.size(); ++row)
+    if (rows_[row].number == number) return static_cast<int>(row);
+  return std::nullopt;
+}
+
+int WireRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int WireRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant WireRowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const auto& row = rows_[static_cast<std::size_t>(index.row())];
+  const auto column = static_cast<Column>(index.column());
+  switch (role) {
+    case Qt::DisplayRole:
+      switch (column) {
+        case Number:
+          return QString::number(row.number);
+        case Time:
+          return wire_seconds(row.at_us);
+        case Took:
+          return wire_millis(row.elapsed_us);
+        case Sent:
+          return wire_sent(row);
+        case To:
+          return wire_target(row);
+        case CameBack:
+          return wire_answer(row);
+        case ColumnCount:
+          break;
+      }
+      break;
+    case Qt::ForegroundRole:
+      if (column == Number || column == Took) return secondary_text(QGuiApplication::palette());
+      if (column == CameBack)
+        if (const auto colour = wire_answer_colour(row)) return severity_colour(*colour);
+      break;
+    case Qt::FontRole:
+      if (column == To) return view_font(scale_, TextStyle::Caption, std::nullopt, true);
+      if (column == Number || column == Time || column == Took)
+        return view_font(scale_, TextStyle::Body, std::nullopt, false, true);
+      break;
+    case Qt::TextAlignmentRole:
+      if (column == Number || column == Time || column == Took)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+QVariant WireRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  static const char* const titles[] = {"#", "Time", "Took", "Sent", "To", "Came back"};
+  if (section < 0 || section >= ColumnCount) return {};
+  return QCoreApplication::translate("WireLog", titles[section]);
+}
+
+}  // namespace veltrix::ui

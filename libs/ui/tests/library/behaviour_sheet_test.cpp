@@ -1,0 +1,160 @@
+// The behaviour check sheet offscreen in the main window on scripted
+// states: the running check (a progress indicator, only "Done"), then the
+// report: the verdict's words and colour (a skipped rule is no mark
+// against the unit), details only under failed and skipped rules, the
+// symbols of the notes on file, the filed row with its two buttons, and
+// "Copy" putting the result on the clipboard as the model writes it.
+
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/ui/library/behaviour_sheet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include "output/runs_fixture.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+
+namespace veltrix::ui::runs_test {
+namespace behaviour_sheet_test {
+
+using knowledge::quirks::Agreement;
+using findings::behaviour::BehaviourCheck;
+using findings::behaviour::BehaviourReport;
+using knowledge::quirks::KnownBehaviour;
+using knowledge::quirks::KnownCheck;
+using findings::behaviour::Outcome;
+
+BehaviourCheck rule(const std::string& id, Outcome outcome) {
+  return {id, "§" + id, said("rule " + id), outcome, said("did " + id)};
+}
+
+BehaviourReport report_of(std::vector<BehaviourCheck> checks) {
+  BehaviourReport r;
+  r.uid = uid_of(kUnit);
+  for (const auto& c : checks) {
+    r.passed += c.outcome == Outcome::Passed;
+    r.failed += c.outcome == Outcome::Failed;
+    r.skipped += c.outcome == Outcome::Skipped;
+  }
+  r.checks = std::move(checks);
+  r.summary = said("The unit broke what it broke.");
+  return r;
+}
+
+class BehaviourSheetView : public RunsFixture {
+ protected:
+  BehaviourSheet* up() const { return sheet<BehaviourSheet>(); }
+  void show(std::optional<BehaviourReport> report, KnownBehaviour known = {},
+            std::optional<stores::captures::SavedBehaviour> saved = std::nullopt) {
+    model->library_model().set_behaviour(appmodel::BehaviourState{
+        kUnit, "Spot 1", std::move(report), std::move(saved), std::move(known), 1});
+    settle();
+  }
+  QStringList texts(const char* name) const {
+    QStringList out;
+    for (const QLabel* label : up()->findChildren<QLabel*>(QString::fromLatin1(name)))
+      if (label->isVisibleTo(up())) out << label->text();
+    return out;
+  }
+  QStringList note_symbols() const {
+    QStringList out;
+    for (const QWidget* note : up()->findChildren<QWidget*>(QStringLiteral("behaviourNote")))
+      if (const auto* image = note->findChild<SymbolImage*>()) out << image->symbol() + ":" + image->accessibleName();
+    return out;
+  }
+};
+
+TEST_F(BehaviourSheetView, RunningThenReportedWithVerdictDetailsAndNotes) {
+  show(std::nullopt);
+  ASSERT_TRUE(up());
+  EXPECT_TRUE(up()->waiting()->isVisible());
+  EXPECT_FALSE(up()->result()->isVisible());
+  EXPECT_FALSE(up()->copy_button()->isVisible());
+  EXPECT_FALSE(up()->verdict()->isVisible());
+  EXPECT_TRUE(up()->done_button()->isVisible());
+
+  KnownBehaviour known;
+  known.summary = said("Its model is on file as failing one rule.");
+  known.checks = {KnownCheck{"b", "fails-check", Agreement::Disagrees, said("model fails b"), "maker's notes"},
+                  KnownCheck{"c", "fails-check", Agreement::Untested, said("model fails c"), "forum"},
+                  KnownCheck{"c", "identify-inverted", Agreement::Agrees, said("identify inverted"), "bench"}};
+  show(report_of({rule("a", Outcome::Passed), rule("b", Outcome::Failed), rule("c", Outcome::Skipped)}), known);
+  EXPECT_FALSE(up()->waiting()->isVisible());
+  EXPECT_EQ(up()->verdict()->text(), QStringLiteral("1 broken"));
+  EXPECT_EQ(up()->verdict()->palette().color(QPalette::WindowText),
+            severity_colour(SeverityColour::Fault, up()->palette()));
+  EXPECT_EQ(texts("behaviourSummary"), QStringList{"The unit broke what it broke."});
+  EXPECT_EQ(texts("behaviourKnownSummary"), QStringList{"Its model is on file as failing one rule."});
+  EXPECT_EQ(texts("behaviourDetail"), (QStringList{"did b", "did c"}));
+  EXPECT_EQ(note_symbols(), (QStringList{"questionmark.circle:This unit passed what its model is on file as failing",
+                                         "books.vertical:On file for this model",
+                                         "books.vertical:On file for this model"}));
+  EXPECT_FALSE(up()->findChild<QWidget*>(QStringLiteral("behaviourFiled")));
+
+  click(up()->copy_button());
+  ASSERT_EQ(env.platform->copied.size(), 1);
+  EXPECT_EQ(env.platform->copied.front().toStdString(),
+            QString::fromUtf8("7FF0:00000002 — RDM behavior check\n\n"
+                              "The unit broke what it broke.\nIts model is on file as failing one rule.\n\n"
+                              "PASS §a  rule a\n"
+                              "FAIL §b  rule b\n       did b\n       model fails b\n       source: maker's notes\n"
+                              "--   §c  rule c\n       did c\n       model fails c\n       source: forum\n"
+                              "       identify inverted\n       source: bench")
+                .toStdString());
+  click(up()->done_button());
+  EXPECT_FALSE(model->library_model().behaviour());
+}
+
+// At the largest text size a rule's mark is drawn whole: a body line high
+// and its box as wide as the symbol, also when the rules come in after the
+// sheet showed (the box had stayed 16 wide and cut the symbol).
+TEST_F(BehaviourSheetView, RuleMarksAreWholeAtTheLargestTextSize) {
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();  // as the View menu's Bigger does
+  show(std::nullopt);
+  ASSERT_TRUE(up());
+  show(report_of({rule("a", Outcome::Passed), rule("b", Outcome::Failed), rule("c", Outcome::Skipped)}));
+  const int line = QFontMetrics(ScaledFont{TextStyle::Body}.font(2.0)).height();
+  ASSERT_GT(line, 16);
+  int marks = 0;
+  for (QWidget* rule_row : up()->findChildren<QWidget*>(QStringLiteral("behaviourRule"))) {
+    auto* mark = rule_row->findChild<SymbolImage*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(mark);
+    ++marks;
+    SCOPED_TRACE(mark->accessibleName().toStdString());
+
+    EXPECT_EQ(mark->height(), line);
+    EXPECT_GE(mark->width(), mark->pixmap().deviceIndependentSize().width());
+    EXPECT_GE(mark->width(), 16);
+  }
+  EXPECT_EQ(marks, 3);
+}
+
+TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
+  const stores::captures::SavedBehaviour saved{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"};
+  show(report_of({rule("a", Outcome::Passed), rule("c", Outcome::Skipped)}), {}, saved);
+  ASSERT_TRUE(up());
+  EXPECT_EQ(up()->verdict()->text(), QStringLiteral("follows the rules"));
+  EXPECT_EQ(up()->verdict()->palette().color(QPalette::WindowText),
+            severity_colour(SeverityColour::Pass, up()->palette()));
+  EXPECT_TRUE(texts("behaviourKnownSummary").isEmpty());
+  EXPECT_TRUE(note_symbols().isEmpty());
+  ASSERT_TRUE(up()->reveal_button());
+  EXPECT_EQ(up()->reveal_button()->text(), QStringLiteral("Reveal in File Manager"));
+  click(up()->reveal_button());
+  EXPECT_EQ(env.platform->revealed,
+            (std::vector<QString>{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"}));
+  const int requests = model->wire_log_model().wire_log_window_request();
+  click(up()->wire_log_button());
+  EXPECT_EQ(model->wire_log_model().wire_log_window_request(), requests + 1);
+}
+
+}  // namespace behaviour_sheet_test
+}  // namespace veltrix::ui::runs_test

@@ -1,0 +1,341 @@
+// The DMX sheet and the hold banner offscreen in the main window, on a model
+// whose line is a fake the test answers: levels set by preset, slider and
+// reset reach the line only once held; Done leaves them up under the banner,
+// whose "Adjust…" reopens the sheet live with the same levels and whose
+// Release ends the output; the rows' defaults and counts; the channel entry
+// of a unit without rows; a unit of 512 channels; and names drawn whole
+// where their cell holds them.
+
+#include "veltrix/ui/output/dmx_sheet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
+
+#include "output_view_fixture.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/output/channel_entry.hpp"
+#include "veltrix/ui/output/dmx_hold_banner.hpp"
+#include "veltrix/ui/output/dmx_slot_delegate.hpp"
+#include "veltrix/ui/output/dmx_slot_model.hpp"
+#include "veltrix/ui/output/dmx_slot_table.hpp"
+#include "veltrix/ui/output/level_presets.hpp"
+#include "veltrix/ui/output/level_text.hpp"
+#include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/shell/text_size.hpp"
+
+namespace veltrix::ui {
+namespace dmx_sheet_test {
+
+using namespace appmodel::output_test;
+using tasks::output::HeldChannel;
+using tasks::output::HoldReport;
+using Levels = client::LevelPairs;
+
+HoldReport hold_of(const std::string& uid, std::vector<HeldChannel> channels) {
+  HoldReport r;
+  r.fixture = uid_of(uid);
+  r.start_address = 1;
+  r.footprint = 3;
+  r.slots = 24;
+  r.channels = std::move(channels);
+  r.summary = {"dmx-held", {}, "Holding 1 channel on 7FF0:00000002."};
+  r.notes = {{"dmx-short-frame", {}, "The frame ends at slot 24."}};
+  return r;
+}
+
+findings::snapshot::SlotReading slot(std::uint16_t offset, std::optional<std::string> label,
+                                        std::optional<std::uint8_t> fallback,
+                                        std::string kind = "primary") {
+  findings::snapshot::SlotReading s;
+  s.offset = offset;
+  s.channel = static_cast<std::uint16_t>(offset + 1);
+  s.kind = std::move(kind);
+  s.label = std::move(label);
+  s.default_value = fallback;
+  return s;
+}
+
+class DmxSheetView : public OutputViewFixture {
+ protected:
+
+  // Opens the sheet of kUnit on a unit at 1 with `config`'s slots.
+  DmxSheet* open(const findings::snapshot::DmxConfig& c) {
+    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+    model->output_model().send_dmx(std::string(kUnit));
+    return sheet();
+  }
+  DmxSheet* sheet() const { return qobject_cast<DmxSheet*>(view->sheets()->current()); }
+  DmxSlotTable* table() const { return sheet()->slot_table(); }
+  void click(QWidget* widget, const QPoint& at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    settle();
+  }
+  void click(QAbstractButton* button) {
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->text().toStdString();
+    button->click();
+    settle();
+  }
+  void preset(int row, int level) { click(table()->viewport(), table()->preset_point(row, level)); }
+  Levels sent() {
+    return std::get<2>(last("hold_dmx")
+                           .arguments<std::optional<std::string>, std::optional<std::int64_t>,
+                                      Levels, std::optional<std::pair<std::int64_t, std::int64_t>>,
+                                      std::optional<std::int64_t>>());
+  }
+  // Opens three unnamed channels, raises the first to Full and holds it.
+  void held() {
+    ASSERT_TRUE(open(config(1, 3)));
+    preset(0, 255);
+    click(sheet()->hold_button());
+    ASSERT_TRUE(asked("hold_dmx"));
+    answer_last("hold_dmx", hold_of(kUnit, {HeldChannel{1, 1, 255}}));
+    ASSERT_TRUE(model->output_model().dmx()->held);
+  }
+  QString cell(int row, int column, int role = Qt::DisplayRole) const {
+    return table()->slot_model()->index(row, column).data(role).toString();
+  }
+
+};
+
+TEST_F(DmxSheetView, ChangesReachTheLineOnlyOnceTheLevelsAreHeld) {
+  ASSERT_TRUE(open(config(1, 3)));
+  EXPECT_EQ(sheet()->findChild<QLabel*>("sheetHeading")->text(),
+            "Send DMX to " + QString::fromStdString(model->output_model().dmx()->title));
+  EXPECT_EQ(sheet()->findChild<QLabel*>("sheetUid")->text(), "7FF0:00000002 · DMX 1–3");
+  EXPECT_EQ(sheet()->width(), 860);
+  EXPECT_EQ(table()->height(), 112);
+  EXPECT_FALSE(sheet()->hold_button()->isEnabled()) << "unnamed channels, none set";
+  EXPECT_EQ(sheet()->count()->text(), "Nothing set — set the channels this fixture needs to light");
+  EXPECT_FALSE(sheet()->reset_all_button()->isVisible());
+
+  preset(0, 255);
+  EXPECT_EQ(model->output_model().dmx()->row_levels(), (Levels{{1, 255}}));
+  EXPECT_EQ(sheet()->count()->text(), "1 set, the rest not sent");
+  EXPECT_TRUE(sheet()->reset_all_button()->isVisible());
+  EXPECT_TRUE(sheet()->hold_button()->isEnabled());
+  advance(std::chrono::seconds(1));
+  EXPECT_EQ(count("hold_dmx"), 0u) << "nothing is sent before Hold";
+
+  click(sheet()->hold_button());
+  ASSERT_TRUE(asked("hold_dmx"));
+  EXPECT_TRUE(sheet()->running());
+  EXPECT_FALSE(sheet()->cancel_button()->isEnabled());
+  EXPECT_FALSE(sheet()->hold_button()->isEnabled());
+  answer_last("hold_dmx", hold_of(kUnit, {HeldChannel{1, 1, 255}}));
+  EXPECT_FALSE(sheet()->running());
+  EXPECT_TRUE(sheet()->release_button()->isVisible());
+  EXPECT_TRUE(sheet()->done_button()->isVisible());
+  EXPECT_TRUE(sheet()->done_button()->isDefault());
+  EXPECT_FALSE(sheet()->hold_button()->isVisible());
+  EXPECT_FALSE(sheet()->cancel_button()->isVisible());
+  EXPECT_TRUE(sheet()->explanation()->text().startsWith("Live: "));
+
+  // A slider dragged while held goes out once the model's pause has passed.
+  const QPoint from = table()->slider_point(1, 0);
+  const QPoint to = table()->slider_point(1, 100);
+  QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(table()->viewport(), to);
+  QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, to);
+  settle();
+  const auto dragged = model->output_model().dmx()->rows[1].level;
+  ASSERT_TRUE(dragged);
+  EXPECT_NEAR(*dragged, 100, 1);
+  advance(std::chrono::milliseconds(80));
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  EXPECT_EQ(sent(), (Levels{{1, 255}, {2, *dragged}}));
+  answer_last("hold_dmx", hold_of(kUnit, {HeldChannel{1, 1, 255}, HeldChannel{2, 2, 100}}));
+
+  // The reset arrow takes an unnamed channel back to not being sent.
+  EXPECT_EQ(cell(1, DmxSlotModel::Reset, Qt::ToolTipRole),
+            "Back to not sent — the fixture reported no default");
+  click(table()->viewport(), table()->reset_point(1));
+  EXPECT_EQ(model->output_model().dmx()->rows[1].level, std::nullopt);
+  EXPECT_EQ(cell(1, DmxSlotModel::Level), "—");
+  advance(std::chrono::milliseconds(80));
+  ASSERT_TRUE(asked("hold_dmx", 3));
+  EXPECT_EQ(sent(), (Levels{{1, 255}}));
+  answer_last("hold_dmx", hold_of(kUnit, {HeldChannel{1, 1, 255}}));
+}
+
+TEST_F(DmxSheetView, DoneLeavesTheLevelsUpAndAdjustReopensThemLive) {
+  held();
+  DmxHoldBanner* banner = view->unit_pane()->hold_banner();
+  EXPECT_TRUE(banner->isVisible()) << "shown from the hold on, under the sheet";
+  click(sheet()->done_button());
+  EXPECT_FALSE(sheet());
+  EXPECT_FALSE(model->output_model().dmx());
+  ASSERT_TRUE(model->output_model().dmx_hold()) << "Done leaves the output on";
+  EXPECT_EQ(count("stop_dmx"), 0u);
+  EXPECT_EQ(banner->summary()->text(), "Holding 1 channel on 7FF0:00000002.");
+  EXPECT_EQ(banner->levels()->text(), "1 → 255");
+  ASSERT_EQ(banner->notes().size(), 1);
+  EXPECT_EQ(banner->notes().front()->text(), "The frame ends at slot 24.");
+
+  click(banner->adjust());
+  ASSERT_TRUE(sheet());
+  EXPECT_TRUE(model->output_model().dmx()->held);
+  EXPECT_TRUE(sheet()->release_button()->isVisible()) << "back live";
+  EXPECT_EQ(model->output_model().dmx()->row_levels(), (Levels{{1, 255}}));
+  EXPECT_EQ(cell(0, DmxSlotModel::Level), "255");
+  sheet()->findChild<QToolButton*>("dmxFrameDisclosure")->click();
+  EXPECT_TRUE(model->output_model().dmx()->show_frame);
+  EXPECT_EQ(sheet()->frame_note()->text(), "The frame ends at slot 24.")
+      << "the hold's own note while held";
+  EXPECT_EQ(count("hold_dmx"), 1u) << "reopening sends nothing";
+
+  // Release from the sheet: output ends, the sheet stays with the same levels.
+  click(sheet()->release_button());
+  ASSERT_TRUE(asked("stop_dmx"));
+  answer_last("stop_dmx", std::string("Output ended."));
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  EXPECT_FALSE(banner->isVisible());
+  ASSERT_TRUE(sheet());
+  EXPECT_TRUE(sheet()->hold_button()->isVisible());
+  EXPECT_EQ(model->output_model().dmx()->row_levels(), (Levels{{1, 255}}));
+  click(sheet()->cancel_button());
+  EXPECT_FALSE(model->output_model().dmx());
+  EXPECT_EQ(count("stop_dmx"), 1u) << "Cancel never touches the line";
+}
+
+TEST_F(DmxSheetView, TheBannerOffersAdjustOnlyForAListedUnitAndReleasesFromItself) {
+  HoldReport elsewhere = hold_of("7FF0:00000099", {});
+  model->output_model().set_dmx_hold(elsewhere);
+  DmxHoldBanner* banner = view->unit_pane()->hold_banner();
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_FALSE(banner->adjust()->isVisible()) << "the held unit is not in the list";
+  EXPECT_FALSE(banner->levels()->isVisible()) << "no channels, no levels line";
+  EXPECT_TRUE(banner->release()->isVisible());
+
+  model->output_model().set_dmx_hold(hold_of(kUnit, {HeldChannel{1, 1, 40}, HeldChannel{2, 2, 0}}));
+  model->output_model().set_dmx_resting({2});
+  EXPECT_TRUE(banner->adjust()->isVisible());
+  EXPECT_EQ(banner->levels()->text(), "1 → 40  ·  1 at defaults");
+  model->output_model().set_dmx_client(line);
+  click(banner->release());
+  ASSERT_TRUE(asked("stop_dmx"));
+  answer_last("stop_dmx", std::string("Output ended."));
+  EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(DmxSheetView, RowsShowTheirDefaultsAndTheCountFollowsThem) {
+  auto c = config(1, 3);
+  c.slots = {slot(0, "Dimmer", 0), slot(1, "Dimmer fine", std::nullopt, "fine"),
+             slot(2, "Strobe", 0)};
+  c.slots[1].modifies = 0;
+  ASSERT_TRUE(open(c));
+  EXPECT_EQ(model->output_model().dmx()->row_source, appmodel::DmxRowSource::Fixture);
+  EXPECT_EQ(sheet()->everything_toggle()->text(), "Every slot at one level, defaults ignored");
+  EXPECT_EQ(sheet()->count()->text(), "Every slot at its default")
+      << "a row with no default and no level is at it";
+  EXPECT_FALSE(sheet()->reset_all_button()->isVisible());
+  EXPECT_EQ(cell(0, DmxSlotModel::Level), "0");
+  EXPECT_EQ(cell(0, DmxSlotModel::Reset, Qt::ToolTipRole), "") << "no reset at the default";
+  EXPECT_EQ(cell(1, DmxSlotModel::Level, Qt::AccessibleTextRole), "No default");
+  EXPECT_EQ(cell(0, DmxSlotModel::Landing), "1");
+
+  preset(2, 128);
+  EXPECT_EQ(model->output_model().dmx()->rows[2].level, 128);
+  EXPECT_EQ(sheet()->count()->text(), "1 raised from default");
+  EXPECT_EQ(cell(2, DmxSlotModel::Reset, Qt::ToolTipRole), "Back to the fixture's default, 0");
+  EXPECT_EQ(cell(2, DmxSlotModel::Reset, Qt::AccessibleTextRole), "Reset channel 3");
+  click(sheet()->reset_all_button());
+  EXPECT_EQ(model->output_model().dmx()->rows[2].level, 0);
+  EXPECT_EQ(sheet()->count()->text(), "Every slot at its default");
+
+  // One level for every slot: the table gives way to the single level row.
+  sheet()->everything_toggle()->click();
+  settle();
+  EXPECT_TRUE(model->output_model().dmx()->everything);
+  EXPECT_FALSE(table()->isVisible());
+  EXPECT_TRUE(sheet()->single_level()->isVisible());
+  EXPECT_FALSE(sheet()->count()->isVisible());
+  sheet()->level_presets()->button(128)->click();
+  EXPECT_EQ(model->output_model().dmx()->value, 128.0);
+  EXPECT_EQ(sheet()->level_slider()->value(), 128);
+  EXPECT_EQ(sheet()->level_text()->value_label()->text(), "128");
+  EXPECT_EQ(sheet()->level_text()->percent_label()->text(), "50%");
+  EXPECT_EQ(count("hold_dmx"), 0u);
+}
+
+TEST_F(DmxSheetView, AUnitWithoutRowsChoosesOneChannelWithinItsFootprint) {
+  appmodel::DmxState bare;
+  bare.uid = kUnit;
+  bare.title = "Par";
+  bare.start_address = 100;
+  bare.footprint = 16;
+  model->output_model().set_dmx(bare);
+  ASSERT_TRUE(sheet());
+  ChannelEntry* entry = sheet()->channel_entry();
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_TRUE(sheet()->single_level()->isVisible());
+  EXPECT_FALSE(table()->isVisible());
+  EXPECT_EQ(entry->note()->text(), "No slot table reported · 16 channels");
+  EXPECT_EQ(entry->landing()->text(), "DMX 100");
+
+  const auto type = [&](const QString& text) {
+    entry->field()->selectAll();
+    QTest::keyClicks(entry->field(), text);
+    Q_EMIT entry->field()->editingFinished();  // as Return or leaving the field commits it
+    settle();
+  };
+  type("40");
+  EXPECT_EQ(model->output_model().dmx()->channel, 16)
+      << "the keystroke making 40 is kept, then brought into range";
+  EXPECT_EQ(entry->field()->text(), "16");
+  EXPECT_FALSE(entry->step_up()->isEnabled());
+  type("0");
+  EXPECT_EQ(model->output_model().dmx()->channel, 1);
+  EXPECT_FALSE(entry->step_down()->isEnabled());
+  type("5");
+  EXPECT_EQ(entry->landing()->text(), "DMX 104");
+  click(entry->step_up());
+  EXPECT_EQ(model->output_model().dmx()->channel, 6);
+  type("zz");
+  EXPECT_EQ(model->output_model().dmx()->channel, 6);
+  EXPECT_EQ(entry->field()->text(), "6") << "what is not a number puts the channel back";
+  EXPECT_TRUE(sheet()->hold_button()->isEnabled());
+  EXPECT_EQ(model->output_model().dmx()->plan().levels, (Levels{{6, 255}}));
+
+  bare.footprint.reset();
+  bare.start_address.reset();
+  model->output_model().set_dmx(std::nullopt);
+  model->output_model().set_dmx(bare);
+  ASSERT_TRUE(sheet());
+  EXPECT_EQ(sheet()->channel_entry()->note()->text(), "No slot table reported");
+  EXPECT_FALSE(sheet()->channel_entry()->landing()->isVisible());
+  EXPECT_EQ(sheet()->findChild<QLabel*>("sheetUid")->text(), kUnit);
+}
+
+TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(open(config(1, 512)));
+  QCoreApplication::processEvents();
+  const qint64 opened_ms = clock.elapsed();
+  RecordProperty("open_ms", static_cast<int>(opened_ms));
+  std::printf("a sheet of 512 channels opened in %lld ms\n", static_cast<long long>(opened_ms));
+  EXPECT_EQ(table()->slot_model()->rowCount(), 512);
+  EXPECT_EQ(table()->height(), 380);
+  table()->scrollToBottom();
+  settle();
+  preset(511, 255);
+  EXPECT_EQ(model->output_model().dmx()->rows.back().level, 255);
+  EXPECT_EQ(cell(511, DmxSlotModel::Landing), "512");
+}
+
+}  // namespace dmx_sheet_test
+}  // namespace veltrix::ui

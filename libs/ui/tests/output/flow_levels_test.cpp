@@ -1,0 +1,102 @@
+// The walk's level strip: when levels count as named, its columns and
+// height, each button's title, symbol, help tag and what a screen reader
+// hears, and that every press, of the lit level too, asks for its index.
+
+#include "veltrix/ui/output/flow_levels.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+
+namespace veltrix::ui {
+namespace flow_levels_test {
+
+using tasks::walk::WalkLevel;
+using Levels = std::vector<WalkLevel>;
+
+Levels plain(int count) {
+  Levels levels;
+  for (int i = 0; i < count; ++i) levels.push_back({static_cast<std::uint8_t>(i * 10), std::nullopt});
+  return levels;
+}
+
+TEST(FlowLevelsLayout, NamedColumnsAndHeight) {
+  struct Case {
+    const char* what;
+    Levels levels;
+    bool named;
+    int height;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, false, 0},
+      {"one", plain(1), false, 32},
+      {"eight in four columns", plain(8), false, 64},
+      {"twenty-one, capped", plain(21), false, 160},
+      {"two meanings", {{0, "Closed"}, {255, "Open"}}, true, 32},
+      {"one meaning among none", {{0, std::nullopt}, {128, std::nullopt}, {255, "Open"}}, true, 64},
+      {"one shared meaning", {{0, "Gobo"}, {128, "Gobo"}, {255, "Gobo"}}, false, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FlowLevels::named(c.levels), c.named);
+    EXPECT_EQ(FlowLevels::columns(c.levels), c.named ? 2 : 4);
+    FlowLevels strip;
+    strip.set_levels(c.levels, 0, {});
+    EXPECT_EQ(strip.height(), c.height);
+    EXPECT_EQ(strip.buttons().size(), static_cast<qsizetype>(c.levels.size()));
+  }
+  EXPECT_EQ(FlowLevels::strip_height(5, 2), 96);
+  EXPECT_EQ(FlowLevels::strip_height(11, 2), 160);
+}
+
+TEST(FlowLevelsButtons, TitlesSymbolsTagsAndPicks) {
+  FlowLevels strip;
+  const Levels levels = {{0, std::nullopt}, {128, std::nullopt}, {255, "Open"}, {64, std::nullopt}};
+  strip.set_levels(levels, 2, {0, 2});
+  struct Shows {
+    QString title, symbol, tip, description;
+    bool checked;
+  };
+  const std::vector<Shows> expected = {
+      {"0", "checkmark", "", "Shown", false},
+      {"128", "circle.dotted", "", "Not shown yet", false},
+      {"255 · Open", "lightbulb.fill", "Open", "", true},
+      {"64", "circle.dotted", "", "Not shown yet", false},
+  };
+  ASSERT_EQ(strip.buttons().size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    QPushButton* b = strip.buttons()[i];
+    EXPECT_EQ(b->text(), expected[i].title);
+    EXPECT_EQ(b->property("symbol").toString(), expected[i].symbol);
+    EXPECT_EQ(b->toolTip(), expected[i].tip);
+    EXPECT_EQ(b->accessibleDescription(), expected[i].description);
+    EXPECT_EQ(b->isChecked(), expected[i].checked);
+  }
+
+  QSignalSpy picks(&strip, &FlowLevels::picked);
+  strip.show();
+  QTest::mouseClick(strip.buttons()[2], Qt::LeftButton);
+  EXPECT_TRUE(strip.buttons()[2]->isChecked()) << "the lit level stays lit until the model says otherwise";
+  QTest::mouseClick(strip.buttons()[1], Qt::LeftButton);
+  ASSERT_EQ(picks.size(), 2);
+  EXPECT_EQ(picks[0][0].toInt(), 2) << "the level already up is asked for again";
+  EXPECT_EQ(picks[1][0].toInt(), 1);
+
+  // Up again after being shown: lit, not ticked; a current outside the list lights none.
+  strip.set_levels(levels, 0, {0, 2});
+  EXPECT_EQ(strip.buttons()[0]->property("symbol").toString(), "lightbulb.fill");
+  EXPECT_EQ(strip.buttons()[2]->property("symbol").toString(), "checkmark");
+  strip.set_levels(levels, 9, {});
+  for (QPushButton* b : strip.buttons()) EXPECT_FALSE(b->isChecked());
+
+  // All one meaning: bare values, the meaning still each button's tag.
+  strip.set_levels({{0, "Gobo"}, {128, "Gobo"}}, 0, {});
+  EXPECT_EQ(strip.buttons()[1]->text(), "128");
+  EXPECT_EQ(strip.buttons()[1]->toolTip(), "Gobo");
+}
+
+}  // namespace flow_levels_test
+}  // namespace veltrix::ui

@@ -1,0 +1,335 @@
+// The wire-log window offscreen over a fake line's live log, a saved file
+// and the log kept when a connection ended: what the header, tally, pager
+// and buttons show, the page each pager button and the filter ask for, the
+// follow timer and the scrolling that keeps the newest exchange in view,
+// the selection written into the model, and the window closing with the log.
+
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/ui/wirelog/wire_log_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
+#include <QtGui/QFontInfo>
+#include <QtGui/QScreen>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableView>
+#include <fstream>
+
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/services/wire_log_handles.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/wirelog/wire_log_texts.hpp"
+#include "veltrix/ui/wirelog/wire_rows_model.hpp"
+
+namespace veltrix::ui {
+namespace wire_log_window_test {
+
+using appmodel::AppModel;
+using appmodel::WireLogState;
+using rdm::wire::Exchange;
+using rdm::wire::Outcome;
+
+// Appends `count` released frames; late ones are notable.
+void record(const std::shared_ptr<session::WireLog>& log, int count, Outcome outcome = Outcome::OnTime) {
+  Exchange exchange;
+  exchange.kind = rdm::wire::Kind::DmxStop;
+  exchange.outcome = outcome;
+  for (int i = 0; i < count; ++i) log->tape().append(exchange);
+}
+
+// Every read in the background has finished and what it brought is shown.
+void settle() {
+  for (int round = 0; round < 6; ++round) {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+  }
+}
+
+struct WireWindowBench {
+  appmodel::ModelServicesForTest test;
+  std::unique_ptr<AppModel> model;
+  std::shared_ptr<testing::FakeLineClient> line = std::make_shared<testing::FakeLineClient>();
+  std::shared_ptr<session::WireLog> tape = line->keep_wire_log();
+  QStringList help;
+  QPointer<WireLogWindow> window;
+
+  WireWindowBench() {
+    model = std::make_unique<AppModel>(test.services());
+    model->set_client(line);
+    model->set_connection(appmodel::Connection::connected("Simulator"));
+  }
+  ~WireWindowBench() {
+    delete window.data();
+    settle();
+  }
+  WireLogWindow& open() {
+    window = new WireLogWindow(*model, [this](const QString& topic) { help << topic; });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    settle();
+    return *window;
+  }
+  template <typename T = QWidget>
+  T* find(const char* name) const {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+  bool shows(const char* name) const { return find(name) && find(name)->isVisibleTo(window); }
+  QString text(const char* name) const { return find<QLabel>(name)->text(); }
+  void click(const char* name) {
+    find<QPushButton>(name)->click();
+    settle();
+  }
+  const state::wire::WireView& view() const {
+    return *model->wire_log_model().wire_log()->view;
+  }
+  bool at_bottom() const {
+    const QScrollBar* bar = window->table()->verticalScrollBar();
+    return bar->value() == bar->maximum();
+  }
+};
+
+TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
+  WireWindowBench bench;
+  record(bench.tape, 300);
+  record(bench.tape, 1, Outcome::None);
+  bench.model->wire_log_model().show_wire_log();
+  WireLogWindow& window = bench.open();
+  window.resize(980, 760);
+  settle();
+
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Wire Log"));
+  EXPECT_EQ(bench.text("wireHeading"), QStringLiteral("This Connection"));
+  EXPECT_TRUE(bench.shows("wireSince"));
+  EXPECT_EQ(bench.text("wireExchanges"), QStringLiteral("Exchanges: 301"));
+  EXPECT_EQ(bench.text("wireUnanswered"), QStringLiteral("Unanswered: 1"));
+  EXPECT_EQ(bench.find<QLabel>("wireUnanswered")->palette().color(QPalette::WindowText),
+            severity_colour(SeverityColour::Fault));
+  EXPECT_NE(bench.find<QLabel>("wireLate")->palette().color(QPalette::WindowText),
+            severity_colour(SeverityColour::Caution)) << "no late exchange";
+  EXPECT_FALSE(bench.shows("wirePager")) << "one page holds the whole log";
+  EXPECT_FALSE(bench.shows("wireDropped"));
+  EXPECT_TRUE(bench.shows("wireFollowing"));
+  EXPECT_FALSE(bench.shows("wireReveal"));
+  EXPECT_TRUE(bench.find<QPushButton>("wireExport")->isEnabled());
+  EXPECT_TRUE(bench.shows("wirePrompt"));
+  EXPECT_EQ(window.rows()->rowCount(), 301);
+  EXPECT_TRUE(bench.at_bottom());
+
+  // The timer asks the model to follow once a second while the window shows.
+  ASSERT_TRUE(window.follow_timer().isActive());
+  EXPECT_EQ(window.follow_timer().interval(), 1000);
+  record(bench.tape, 50);
+  window.follow_tick();
+  settle();
+  EXPECT_EQ(window.rows()->rowCount(), 351);
+  EXPECT_TRUE(bench.at_bottom()) << "the newest exchange stays in view";
+
+  // A selected row holds the table still and shows its facts.
+  window.table()->selectRow(10);
+  settle();
+  ASSERT_TRUE(bench.model->wire_log_model().wire_log()->selection);
+  EXPECT_EQ(*bench.model->wire_log_model().wire_log()->selection, bench.view().rows[10].number);
+  EXPECT_TRUE(bench.shows("wireDetail"));
+  EXPECT_EQ(bench.text("wireFacts"), QStringLiteral("Exchange %1").arg(bench.view().rows[10].number));
+  EXPECT_FALSE(bench.find("wireSentBytes")->parentWidget()->isVisibleTo(&window)) << "a release sends nothing";
+  const int held = window.table()->verticalScrollBar()->value();
+  record(bench.tape, 50);
+  window.follow_tick();
+  settle();
+  EXPECT_EQ(window.rows()->rowCount(), 401);
+  EXPECT_EQ(window.table()->verticalScrollBar()->value(), held);
+  EXPECT_FALSE(bench.at_bottom());
+
+  // The selection written elsewhere shows here.
+  WireLogState state = *bench.model->wire_log_model().wire_log();
+  state.selection.reset();
+  bench.model->wire_log_model().set_wire_log(state);
+  EXPECT_TRUE(window.table()->selectionModel()->selectedRows().isEmpty());
+  EXPECT_TRUE(bench.shows("wirePrompt"));
+
+  bench.find<QPushButton>("wireHelp")->click();
+  EXPECT_EQ(bench.help, QStringList{"wire-log"});
+}
+
+TEST(WireLogWindowView, PagerButtonsAskForTheirPages) {
+  WireWindowBench bench;
+  record(bench.tape, 2500);
+  bench.model->wire_log_model().show_wire_log();
+  bench.open();
+  ASSERT_TRUE(bench.shows("wirePager"));
+  EXPECT_EQ(bench.text("wireRange"), QString::fromUtf8("Rows 2001–2500 of 2500"));
+  EXPECT_FALSE(bench.find<QPushButton>("wireNewer")->isEnabled());
+  EXPECT_FALSE(bench.find<QPushButton>("wireNewest")->isEnabled());
+  EXPECT_TRUE(bench.shows("wireFollowing"));
+
+  bench.click("wireOlder");
+  EXPECT_EQ(bench.view().offset, 1000u);
+  EXPECT_TRUE(bench.shows("wireNewerNote"));
+  EXPECT_FALSE(bench.shows("wireFollowing"));
+  bench.click("wireOldest");
+  EXPECT_EQ(bench.view().offset, 0u);
+  EXPECT_FALSE(bench.find<QPushButton>("wireOlder")->isEnabled());
+  bench.click("wireNewer");
+  EXPECT_EQ(bench.view().offset, 1000u);
+  bench.click("wireNewest");
+  EXPECT_EQ(bench.view().offset, 2000u);
+
+  // The filter on a live log shows the newest page of what is worth a look.
+  bench.click("wireOldest");
+  bench.find<QCheckBox>("wireNotableOnly")->click();
+  settle();
+  EXPECT_TRUE(bench.model->wire_log_model().wire_log()->notable_only);
+  EXPECT_EQ(bench.view().matched, 0u);
+  EXPECT_FALSE(bench.shows("wirePager"));
+  EXPECT_FALSE(bench.find<QPushButton>("wireExport")->isEnabled()) << "a page without rows";
+}
+
+TEST(WireLogWindowView, PagerArithmetic) {
+  state::wire::WireView view;
+  view.matched = 2500;
+  view.offset = 2000;
+  view.rows.resize(500);
+  EXPECT_EQ(wire_range_text(view, false), QString::fromUtf8("Rows 2001–2500 of 2500"));
+  EXPECT_EQ(wire_older_offset(view.offset), 1000u);
+  EXPECT_EQ(wire_newer_offset(view), 2500u);
+  EXPECT_TRUE(wire_pager_shown(view));
+  view.matched = 1200;
+  view.offset = 1000;
+  view.rows.resize(200);
+  EXPECT_EQ(wire_range_text(view, true), QString::fromUtf8("Rows 1001–1200 of the 1200 worth a look"));
+  EXPECT_EQ(wire_older_offset(400), 0u) << "never below the first row";
+  EXPECT_EQ(wire_older_offset(1000), 0u);
+  view.offset = 0;
+  view.matched = 200;
+  EXPECT_FALSE(wire_pager_shown(view)) << "the whole list on one page";
+  EXPECT_EQ(wire_filter_offset(WireLogState::Source::File), std::optional<std::uint64_t>(0));
+  EXPECT_EQ(wire_filter_offset(WireLogState::Source::Connection), std::nullopt);
+  EXPECT_EQ(wire_filter_offset(WireLogState::Source::Ended), std::nullopt);
+}
+
+TEST(WireLogWindowView, ASavedFileIsNamedAndRevealedButNeverFollowedOrExported) {
+  WireWindowBench bench;
+  record(bench.tape, 1500);
+  record(bench.tape, 3, Outcome::Late);
+  const auto path = bench.test.dir.path() / "bench.jsonl";
+  client::LiveWireLog(bench.tape).export_to(path.string());
+  bench.model->wire_log_model().show_wire_log_file(path.string());
+  WireLogWindow& window = bench.open();
+
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Wire Log — bench.jsonl"));
+  EXPECT_EQ(bench.text("wireHeading"), QStringLiteral("A Saved Log"));
+  EXPECT_EQ(bench.view().offset, 0u) << "a file opens on its first page";
+  EXPECT_TRUE(bench.shows("wireReveal"));
+  EXPECT_FALSE(bench.shows("wireExport"));
+  EXPECT_FALSE(bench.shows("wireFollowing"));
+  EXPECT_FALSE(bench.shows("wireNewerNote"));
+  EXPECT_EQ(bench.find<QLabel>("wireLate")->palette().color(QPalette::WindowText),
+            severity_colour(SeverityColour::Caution));
+  EXPECT_EQ(window.table()->verticalScrollBar()->value(), 0) << "a file is never followed";
+
+  bench.click("wireNewest");
+  EXPECT_EQ(bench.view().offset, 1000u);
+  bench.find<QCheckBox>("wireNotableOnly")->click();
+  settle();
+  EXPECT_EQ(bench.view().offset, 0u) << "the filter opens a file's first page";
+  EXPECT_EQ(bench.view().matched, 3u);
+
+  bench.click("wireReveal");
+  ASSERT_EQ(bench.test.platform->revealed.size(), 1u);
+  EXPECT_EQ(bench.test.platform->revealed[0].toStdString(), path.string());
+}
+
+TEST(WireLogWindowView, AHostileFileShowsTheEngineSentenceAndTheWindowCloses) {
+  for (const char* contents : {"not json at all\n", "{\"format\":1,\"started\n", "\x01\x02\x03"}) {
+    WireWindowBench bench;
+    const auto path = bench.test.dir.path() / "odd.jsonl";
+    std::ofstream(path, std::ios::binary) << contents;
+    bench.model->wire_log_model().show_wire_log_file(path.string());
+    bench.open();
+    EXPECT_FALSE(bench.model->wire_log_model().wire_log()) << contents;
+    EXPECT_TRUE(bench.model->error_message()) << contents;
+    EXPECT_FALSE(bench.window) << contents;
+  }
+}
+
+TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
+  WireWindowBench bench;
+  auto kept = std::make_shared<session::WireLog>(state::wire::Tape(state::wire::WireHeader{}));
+  record(kept, 4);
+  bench.model->wire_log_model().set_ended_wire_log(
+      appmodel::EndedWireLog{kept, bench.test.clock->now()});
+  bench.model->wire_log_model().show_wire_log();
+  bench.open();
+  EXPECT_TRUE(bench.shows("wireEndedBefore"));
+  bench.click("wireShowEnded");
+  EXPECT_EQ(bench.model->wire_log_model().wire_log()->source, WireLogState::Source::Ended);
+  EXPECT_EQ(bench.text("wireHeading"), QStringLiteral("The Connection That Ended"));
+  EXPECT_TRUE(bench.shows("wireEndedThis"));
+  EXPECT_FALSE(bench.shows("wireEndedBefore"));
+  EXPECT_TRUE(bench.shows("wireShowConnection"));
+  EXPECT_TRUE(bench.shows("wireExport"));
+  bench.model->set_connection(appmodel::Connection::disconnected());
+  EXPECT_FALSE(bench.shows("wireShowConnection"));
+}
+
+// At the largest text size the window widens within the screen, the
+// headers read at the body's size, the columns take their widths for the
+// table's room, and the counts and the filter stay whole, the filter beside
+// the counts or, in a window too narrow for both, under them.
+TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole) {
+  WireWindowBench bench;
+  bench.test.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*bench.test.settings);
+  record(bench.tape, 20);
+  bench.model->wire_log_model().show_wire_log();
+  WireLogWindow& window = bench.open();
+  const int room = window.screen()->availableGeometry().width();
+  EXPECT_EQ(window.width(), std::max(std::min(1960, room), window.minimumWidth()));
+  EXPECT_EQ(QFontInfo(window.table()->horizontalHeader()->font()).pixelSize(),
+            QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize());
+
+  const auto whole = [&](const char* name) {
+    auto* widget = bench.find(name);
+    const QRect at(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    return window.rect().contains(at) && widget->width() >= widget->sizeHint().width();
+  };
+  for (const int width : {window.width(), window.minimumWidth(), 1960}) {
+    SCOPED_TRACE(width);
+    window.resize(width, window.height());
+    settle();
+    const auto widths = wire_column_widths(2.0, window.table()->viewport()->width());
+    for (int column = 0; column < WireRowsModel::CameBack; ++column)
+      EXPECT_EQ(window.table()->columnWidth(column), widths[static_cast<std::size_t>(column)]) << column;
+    for (const char* name : {"wireExchanges", "wireUnanswered", "wireLate", "wireErrors", "wireNotableOnly"})
+      EXPECT_TRUE(whole(name)) << name;
+  }
+}
+
+TEST(WireLogWindowView, TheWindowGoesWithTheLog) {
+  WireWindowBench bench;
+  bench.open();
+  EXPECT_FALSE(bench.window) << "shown without a log, it closes at once";
+
+  bench.model->wire_log_model().show_wire_log();
+  bench.open();
+  bench.window->close();
+  EXPECT_FALSE(bench.model->wire_log_model().wire_log()) << "closing drops the log";
+
+  bench.model->wire_log_model().show_wire_log();
+  bench.open();
+  bench.model->wire_log_model().set_wire_log(std::nullopt);
+  settle();
+  EXPECT_FALSE(bench.window) << "dropping the log closes the window";
+}
+
+}  // namespace wire_log_window_test
+}  // namespace veltrix::ui
