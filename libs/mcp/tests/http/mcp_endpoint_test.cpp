@@ -323,7 +323,9 @@ TEST(McpEndpoint, EveryIllFormedEnvelopeIsAnsweredWithItsId) {
       EXPECT_EQ(answer.status, c.id.is_null() ? 400u : 200u) << c.message;
       EXPECT_EQ(json::parse(answer.body, nullptr, false), protocol::testing::invalid_request_answer(c.id))
           << c.message << " " << answer.body;
-      if (!in_session.empty()) EXPECT_EQ(answer.headers.at("mcp-session-id"), session) << c.message;
+      if (!in_session.empty()) {
+        EXPECT_EQ(answer.headers.at("mcp-session-id"), session) << c.message;
+      }
     }
   }
   wait_settled(*server.endpoint);

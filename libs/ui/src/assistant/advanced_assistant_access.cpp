@@ -92,7 +92,6 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   set_expanded(advanced_starts_expanded(script_variable("VELTRIX_AUTO_ADVANCED")));
   disclosure_->setArrowType(expanded() ? Qt::DownArrow : Qt::RightArrow);
 
-  using M = appmodel::AppModel;
   for (auto signal : {&appmodel::AgentModel::agent_server_url_changed,
                       &appmodel::AgentModel::agent_server_password_changed,
                       &appmodel::AgentModel::agent_server_remote_changed})

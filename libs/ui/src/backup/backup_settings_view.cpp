@@ -225,7 +225,6 @@ BackupSettingsView::BackupSettingsView(appmodel::AppModel& model, std::function<
   connect(now_, &QPushButton::clicked, &model_,
           [model = &model_] { model->backup_model().back_up_now(); });
 
-  using M = appmodel::AppModel;
   for (auto signal : {&appmodel::BackupModel::backup_last_success_changed,
                       &appmodel::BackupModel::backup_last_result_changed,
                       &appmodel::BackupModel::next_backup_check_changed,

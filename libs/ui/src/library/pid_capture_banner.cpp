@@ -60,7 +60,6 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
   connect(dismiss, &QPushButton::clicked, this,
           [this] { model_.library_model().dismiss_pid_offer(uid_); });
 
-  using M = appmodel::AppModel;
   for (auto signal : {&appmodel::LibraryModel::pid_exports_changed,
                       &appmodel::LibraryModel::answered_pid_offers_changed})
     connect(&model_.library_model(), signal, this, &PidCaptureBanner::refresh);

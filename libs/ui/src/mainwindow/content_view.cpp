@@ -302,7 +302,6 @@ void ContentView::build_sheets() {
                 },
                 [&m] { m.backup_model().set_backup(std::nullopt); }});
 
-  using M = appmodel::AppModel;
   connect(&model_.connect_model(), &appmodel::ConnectModel::show_connect_changed, sheets_,
           &SheetPresenter::refresh);
   connect(&model_.recovery_model(), &appmodel::RecoveryModel::show_recovery_changed, sheets_,
