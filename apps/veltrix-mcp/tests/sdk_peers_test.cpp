@@ -25,27 +25,34 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
   veltrix::testing::TempDir dir;
   const fs::path node18 = dir.path() / "node18.cjs";
   std::ofstream(node18) << "delete globalThis.crypto;\n";
-  const fs::path url = dir.path() / "url";
   const std::string home = dir.path().string() + "/home";
   const std::string prefix = "cd " + quoted(tool) + " && export NODE_OPTIONS='--require " +
                              node18.string() + "' HOME='" + home + "' && ";
 
+  // Starts the SDK's HTTP server, waits for the URL it prints, runs `client`
+  // against it and stops the server. Each run has a file of its own: a file
+  // kept from the run before would read as written while the new server's
+  // redirection has not yet emptied it. The server prints its URL within about
+  // a second on two loaded cores; the 60 s limit only stops a hung server from
+  // holding the suite, and a server that ends first is said at once.
+  int runs = 0;
+  const auto over_http = [&](const std::string& client) {
+    const std::string url = quoted(dir.path() / ("url-" + std::to_string(++runs)));
+    return "(node sdk-http-server.mjs > " + url + " & pid=$!; i=0; until [ -s " + url +
+           " ]; do if ! kill -0 $pid 2>/dev/null; then echo 'the SDK HTTP server ended before it "
+           "printed its URL'; exit 1; fi; i=$((i + 1)); if [ $i -gt 600 ]; then echo 'the SDK HTTP "
+           "server printed no URL within 60 s'; kill $pid; exit 1; fi; sleep 0.1; done; " +
+           client + " \"$(cat " + url + ")\"; status=$?; kill $pid; exit $status)";
+  };
   struct Case {
     std::string name, command, want;
   };
   const Case cases[] = {
       {"stdio", "node bench.mjs 20 node sdk-server.mjs", "calls_per_s"},
-      {"http",
-       "(node sdk-http-server.mjs > " + quoted(url) + " & pid=$!; for i in $(seq 100); do [ -s " +
-           quoted(url) + " ] && break; sleep 0.1; done; node bench.mjs 20 --http \"$(cat " +
-           quoted(url) + ")\"; status=$?; kill $pid; exit $status)",
-       "calls_per_s"},
+      {"http", over_http("node bench.mjs 20 --http"), "calls_per_s"},
       // The benchmark's own run length: the client ends by itself once its
       // figures are out (Node 18 kept it alive on its keep-alive socket).
-      {"http, as long as the benchmark",
-       "(node sdk-http-server.mjs > " + quoted(url) + " & pid=$!; for i in $(seq 100); do [ -s " +
-           quoted(url) + " ] && break; sleep 0.1; done; timeout 120 node bench.mjs 2000 --http \"$(cat " +
-           quoted(url) + ")\"; status=$?; kill $pid; exit $status)",
+      {"http, as long as the benchmark", over_http("timeout 120 node bench.mjs 2000 --http"),
        "calls_per_s"},
       {"call", "node call.mjs interrupted '" VELTRIX_MCP_PROGRAM "' --sim", "runs"},
   };
