@@ -1,7 +1,5 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 
-#include <algorithm>
-
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -98,15 +96,8 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto slept = clock.sleep(1s);
   if (!co_await slept) co_return;
-  // A walk opens only on a listed unit, and a unit selected by name is read
-  // at once: its reading may be in before the discovery that lists it.
-  auto listed = clock.until(
-      [](AppModel& m) {
-        const auto uid = m.selected_uid();
-        return uid && std::any_of(m.fixtures().begin(), m.fixtures().end(),
-                                  [&](const appmodel::Fixture& f) { return f.uid == *uid; });
-      },
-      100ms);
+  // A walk opens only on a listed unit.
+  auto listed = clock.until([](AppModel& m) { return selected_listed(m); }, 100ms);
   if (!co_await listed) co_return;
   // Up to 40 looks, 0.25 s apart, for the selected unit's reading.
   auto read = clock.until(
