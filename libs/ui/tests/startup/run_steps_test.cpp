@@ -66,6 +66,11 @@ TEST_F(ChannelWalkStep, OpensOnceTheSelectedUnitIsListedAndRead) {
     EXPECT_EQ(model->output_model().channel_walk()->uid, kUnit);
     fail_last("channel_walk_start", "closed for the next order");
     EXPECT_FALSE(model->output_model().channel_walk());
+    // The step's last look for the settled walk runs out, and it ends
+    // without asking again.
+    pass(4100ms);
+    EXPECT_EQ(count("channel_walk_start"), 1u);
+    model->set_error_message(std::nullopt);
   }
 }
 
