@@ -30,17 +30,21 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
   const std::string prefix = "cd " + quoted(tool) + " && export NODE_OPTIONS='--require " +
                              node18.string() + "' HOME='" + home + "' && ";
 
-  // A client command run against a fresh SDK HTTP server, its URL appended;
-  // each server writes a file of its own, so no run reads the URL of one
-  // before it (gone by then).
-  int servers = 0;
+  // Starts the SDK's HTTP server, waits for the URL it prints, runs `client`
+  // against it and stops the server. Each run has a file of its own: a file
+  // kept from the run before would read as written while the new server's
+  // redirection has not yet emptied it. The server prints its URL within about
+  // a second on two loaded cores; the 60 s limit only stops a hung server from
+  // holding the suite, and a server that ends first is said at once.
+  int runs = 0;
   const auto over_sdk_http = [&](const std::string& client) {
-    const std::string url = quoted(dir.path() / ("url-" + std::to_string(++servers)));
-    return "(node sdk-http-server.mjs > " + url + " & pid=$!; for i in $(seq 100); do [ -s " + url +
-           " ] && break; sleep 0.1; done; " + client + " --http \"$(cat " + url +
-           ")\"; status=$?; kill $pid; exit $status)";
+    const std::string url = quoted(dir.path() / ("url-" + std::to_string(++runs)));
+    return "(node sdk-http-server.mjs > " + url + " & pid=$!; i=0; until [ -s " + url +
+           " ]; do if ! kill -0 $pid 2>/dev/null; then echo 'the SDK HTTP server ended before it "
+           "printed its URL'; exit 1; fi; i=$((i + 1)); if [ $i -gt 600 ]; then echo 'the SDK HTTP "
+           "server printed no URL within 60 s'; kill $pid; exit 1; fi; sleep 0.1; done; " +
+           client + " --http \"$(cat " + url + ")\"; status=$?; kill $pid; exit $status)";
   };
-
   struct Case {
     std::string name, command, want;
   };

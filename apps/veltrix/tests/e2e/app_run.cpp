@@ -135,7 +135,7 @@ bool AppRun::wait_for(const std::string& what, const std::function<bool()>& read
     }
     std::this_thread::sleep_for(100ms);
   }
-  ADD_FAILURE() << "no " << what << " within the scenario's time; the program said:\n" << output();
+  ADD_FAILURE() << "the scenario's time ran out waiting for " << what << "; the program said:\n" << output();
   return false;
 }
 

@@ -118,6 +118,10 @@ QCoro::Task<> finish_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
+  // The finish sheet takes only a listed unit, and its lamp and sensors from
+  // the unit's reading; on a loaded machine the line may not be in a second on.
+  auto ready = clock.until(idle_with_snapshot, 100ms);
+  if (!co_await ready) co_return;
   AppModel& model = *clock.model();
   model.repair_model().finish_repair(std::string());
   if (auto finish = model.repair_model().finish()) {

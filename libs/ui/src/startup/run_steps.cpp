@@ -96,6 +96,9 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto slept = clock.sleep(1s);
   if (!co_await slept) co_return;
+  // A walk opens only on a listed unit.
+  auto listed = clock.until([](AppModel& m) { return selected_listed(m); }, 100ms);
+  if (!co_await listed) co_return;
   // Up to 40 looks, 0.25 s apart, for the selected unit's reading.
   auto read = clock.until(
       [](AppModel& m) {

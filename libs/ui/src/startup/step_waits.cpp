@@ -2,6 +2,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
+
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -31,8 +33,14 @@ QCoro::Task<bool> StepClock::until(std::function<bool(appmodel::AppModel&)> read
   }
 }
 
+bool selected_listed(const appmodel::AppModel& model) {
+  const auto uid = model.selected_uid();
+  return uid && std::any_of(model.fixtures().begin(), model.fixtures().end(),
+                            [&](const appmodel::Fixture& row) { return row.uid == *uid; });
+}
+
 bool idle_with_snapshot(appmodel::AppModel& model) {
-  return !model.busy() && model.reading_model().selected_snapshot().has_value();
+  return !model.busy() && selected_listed(model) && model.reading_model().selected_snapshot().has_value();
 }
 
 }  // namespace veltrix::ui

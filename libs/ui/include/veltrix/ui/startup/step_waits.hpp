@@ -43,8 +43,13 @@ class StepClock {
   std::shared_ptr<appmodel::ModelClock> clock_;
 };
 
+// Whether the selected unit is in the list. A unit selected by name is read
+// at once, so its reading may be in before the discovery that lists it, and
+// the sheets a step opens take only a listed unit.
+bool selected_listed(const appmodel::AppModel& model);
+
 // The condition most steps wait for: no user action running and the selected
-// unit read.
+// unit listed and read.
 bool idle_with_snapshot(appmodel::AppModel& model);
 
 // A step's coroutine as the body registered for its variable.
