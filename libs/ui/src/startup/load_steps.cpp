@@ -138,8 +138,11 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
+  // Up to 40 looks, 0.25 s apart, for the selected unit listed (the DMX sheet
+  // takes only a listed unit) and read.
   auto read = clock.until(
-      [](AppModel& m) { return m.reading_model().selected_snapshot().has_value(); }, 250ms, 40);
+      [](AppModel& m) { return selected_listed(m) && m.reading_model().selected_snapshot().has_value(); },
+      250ms, 40);
   const bool found = co_await read;
   if (!clock.model()) co_return;
   if (!found) {

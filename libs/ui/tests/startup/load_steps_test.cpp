@@ -148,6 +148,23 @@ class DmxSteps : public appmodel::output_test::OutputFixture {
   void pass(std::chrono::milliseconds time) { ui::pass(*env.clock, time); }
 };
 
+TEST_F(DmxSteps, OpensOnceTheSelectedUnitIsListedAsWellAsRead) {
+  using appmodel::output_test::kUnit;
+  const std::vector<appmodel::Fixture> listed = model->fixtures();
+  model->set_fixtures({});
+  model->reading_model().set_snapshots(
+      {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
+  run("VELTRIX_AUTO_DMX", "1=255");
+  pass(2000ms);
+  EXPECT_FALSE(model->output_model().dmx()) << "read before the discovery listed it";
+  model->set_fixtures(listed);
+  pass(300ms);
+  ASSERT_TRUE(model->output_model().dmx());
+  pass(500ms);
+  EXPECT_TRUE(asked("hold_dmx"));
+  pass(800ms);
+}
+
 TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
   using appmodel::output_test::kUnit;
   model->reading_model().set_snapshots(
