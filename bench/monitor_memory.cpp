@@ -35,6 +35,7 @@
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/qt/settable_clock.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -56,41 +57,9 @@ QCoreApplication& application() {
   return app;
 }
 
-// The model's clock, moved by the benchmark: a wait finishes once the time
-// has been moved past its end.
-class SteppedClock final : public appmodel::ModelClock {
- public:
-  std::chrono::system_clock::time_point now() const override { return now_; }
-  QFuture<void> after(std::chrono::milliseconds duration) override {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> future = promise->future();
-    if (duration.count() <= 0) {
-      promise->finish();
-    } else {
-      waits_.push_back({now_ + duration, std::move(promise)});
-    }
-    return future;
-  }
-  void advance(std::chrono::milliseconds by) {
-    now_ += by;
-    std::vector<Wait> due;
-    std::erase_if(waits_, [&](Wait& wait) {
-      if (wait.due > now_) return false;
-      due.push_back(std::move(wait));
-      return true;
-    });
-    for (auto& wait : due) wait.promise->finish();
-  }
-
- private:
-  struct Wait {
-    std::chrono::system_clock::time_point due;
-    std::shared_ptr<QPromise<void>> promise;
-  };
-  std::chrono::system_clock::time_point now_{std::chrono::hours(24 * 365 * 56)};
-  std::vector<Wait> waits_;
-};
+// The model's clock, moved by the benchmark (the tests' settable clock): a
+// wait finishes once the time has been moved past its end.
+using SteppedClock = testing::SettableClock;
 
 // The simulated line on the engine clock the benchmark moves; it keeps the
 // session so the wire tape can be read.
@@ -142,7 +111,7 @@ void MonitorOneUnitForEightHours(benchmark::State& state) {
     // The engine's captures and journals go to the temporary folder.
     ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
     ::setenv("VELTRIX_SIM_FIXTURES", "rack", 1);
-    auto clock = std::make_shared<SteppedClock>();
+    auto clock = std::make_shared<SteppedClock>(std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 56)));
     auto engine_time = std::make_shared<testing::FakeClock>();
     auto lines = std::make_shared<SimulatedLines>(engine_time);
     appmodel::ModelServices services{
