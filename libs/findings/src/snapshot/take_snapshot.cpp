@@ -239,7 +239,7 @@ Result<SnapshotRead, rdm::RdmError> take_snapshot_within(
   s.identity = std::move(*identity);
 
   scope.start_budget(budget);
-  Body body{controller, uid, *info, tables, library, locale, problems};
+  Body body{controller, uid, *info, tables, library, locale, problems, {}, 0};
   if (auto done = body.read(s, out.second); !done) return std::move(done).error();
   if (controller.out_of_time())
     s.problems.insert(s.problems.begin(),
