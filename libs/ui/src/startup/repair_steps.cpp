@@ -94,6 +94,10 @@ QCoro::Task<> identify_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
+  // A unit selected by name can be chosen before the discovery lists it;
+  // identify takes only a listed unit.
+  auto listed = clock.until([](AppModel& m) { return selected_listed(m); }, 100ms);
+  if (!co_await listed) co_return;
   clock.model()->output_model().toggle_identify(std::nullopt);
 }
 
@@ -101,6 +105,9 @@ QCoro::Task<> walk_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
+  // The walk goes over the listed units: none before the discovery is in.
+  auto listed = clock.until([](AppModel& m) { return !m.fixtures().empty(); }, 100ms);
+  if (!co_await listed) co_return;
   clock.model()->output_model().identify_each(60s);
 }
 
@@ -108,6 +115,10 @@ QCoro::Task<> unlabelled_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
+  // The unlabelled units are among the listed ones, and the label sheet
+  // that follows is the selected unit's.
+  auto listed = clock.until([](AppModel& m) { return selected_listed(m); }, 100ms);
+  if (!co_await listed) co_return;
   clock.model()->output_model().identify_unlabelled();
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;

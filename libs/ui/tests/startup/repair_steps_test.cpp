@@ -89,6 +89,20 @@ TEST_F(RepairStepsTest, IdentifyActsAtItsFixedTimeWhateverTheModelDoes) {
   model->set_busy(false);
 }
 
+// A unit chosen by name before the discovery listed it is lit once it is
+// listed, not passed over.
+TEST_F(RepairStepsTest, IdentifyWaitsForTheSelectedUnitToBeListed) {
+  appmodel::Fixture unit;
+  unit.uid = "7FF0:00000002";
+  model->set_selected_uid(unit.uid);
+  run("VELTRIX_AUTO_IDENTIFY", "1");
+  pass(1500ms);
+  EXPECT_EQ(count("set_identify_lit"), 0u) << "not listed yet";
+  model->set_fixtures({unit});
+  pass(110ms);
+  EXPECT_EQ(count("set_identify_lit"), 1u);
+}
+
 }  // namespace repair_steps_test
 }  // namespace veltrix::ui
 
