@@ -8,6 +8,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
 
 #include "veltrix/client/format/c_numeric.hpp"
@@ -24,5 +25,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   veltrix::client::use_c_numeric();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Jobs a test left on the shared pool (a future is answered before its job
+  // has let go of what it held, a TLS connection among them) end, and the
+  // pool's threads with their per-thread state, before the leak check looks.
+  QThreadPool::globalInstance()->waitForDone();
+  return result;
 }
