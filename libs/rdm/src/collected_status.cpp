@@ -5,17 +5,13 @@
 namespace veltrix::rdm {
 namespace {
 
+using pid::status::clears_condition;
+using pid::status::holds_condition;
 using pid::status::StatusMessage;
 
 bool same_status(const StatusMessage& a, const StatusMessage& b) {
   return a.sub_device == b.sub_device && a.status_message_id == b.status_message_id;
 }
-
-// Advisory, warning and error: a condition the unit holds.
-bool stands(std::uint8_t status_type) { return status_type >= 0x02 && status_type <= 0x04; }
-
-// Advisory, warning and error cleared: the end of one.
-bool clears(std::uint8_t status_type) { return status_type >= 0x12 && status_type <= 0x14; }
 
 }  // namespace
 
@@ -30,12 +26,12 @@ std::vector<StatusMessage> CollectedStatus::take(const Uid& uid, std::span<const
   for (const StatusMessage& m : given) {
     const auto same = std::find_if(standing.begin(), standing.end(),
                                    [&](const StatusMessage& held) { return same_status(m, held); });
-    if (stands(m.status_type)) {
+    if (holds_condition(m.status_type)) {
       if (same != standing.end())
         *same = m;
       else
         standing.push_back(m);
-    } else if (clears(m.status_type) && same != standing.end()) {
+    } else if (clears_condition(m.status_type) && same != standing.end()) {
       standing.erase(same);
     }
   }

@@ -113,7 +113,7 @@ StatusEntry StatusEntry::from_message(const rdm::pid::status::StatusMessage& m,
                : m.status_type == 0x04 ? assess::Severity::Error
                                        : assess::Severity::Ok;
   e.status_type = status_type_word(m.status_type);
-  e.cleared = m.status_type >= 0x12 && m.status_type <= 0x14;
+  e.cleared = rdm::pid::status::clears_condition(m.status_type);
   e.sub_device = m.sub_device;
   e.id = id;
   if (define) e.name = std::string(*define);

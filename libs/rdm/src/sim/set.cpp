@@ -394,7 +394,7 @@ Done SimDevice::set_personality(std::uint8_t next) {
   if (next != personality) {
     if (auto it = personality_status.find(personality); it != personality_status.end()) {
       codec::status::StatusMessage cleared = it->second;
-      if (cleared.status_type >= 0x02 && cleared.status_type <= 0x04) {
+      if (codec::status::holds_condition(cleared.status_type)) {
         cleared.status_type = static_cast<std::uint8_t>(cleared.status_type + 0x10);
       }
       status_messages.push_back(cleared);

@@ -146,7 +146,7 @@ inline constexpr std::uint16_t kStsOvertemp = 0x0021;
 
 // Status types 0x12 to 0x14 (cleared advisory, warning, error) compare as 2 to 4.
 inline std::uint8_t rank(std::uint8_t status_type) {
-  return status_type >= 0x12 && status_type <= 0x14 ? static_cast<std::uint8_t>(status_type - 0x10)
+  return codec::status::clears_condition(status_type) ? static_cast<std::uint8_t>(status_type - 0x10)
                                                     : status_type;
 }
 

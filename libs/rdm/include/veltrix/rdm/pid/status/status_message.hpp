@@ -35,6 +35,11 @@ struct StatusMessage {
   friend bool operator==(const StatusMessage&, const StatusMessage&) = default;
 };
 
+// Status types 0x02 to 0x04 (advisory, warning, error): a condition the
+// unit holds; 0x12 to 0x14: the end of one of those.
+constexpr bool holds_condition(std::uint8_t status_type) { return status_type >= 0x02 && status_type <= 0x04; }
+constexpr bool clears_condition(std::uint8_t status_type) { return status_type >= 0x12 && status_type <= 0x14; }
+
 // A length that is not a multiple of 9: not_multiple(9, n).
 Result<std::vector<StatusMessage>, ParamError> decode_status_messages(
     std::span<const std::uint8_t> data);
