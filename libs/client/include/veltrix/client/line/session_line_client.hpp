@@ -43,61 +43,56 @@ class SessionLineClient final : public LineClient {
         [session = session_, call = std::move(call)]() mutable -> T { return call(*session); });
   }
 
-  void stop_discovery() override;
-  void cancel_snapshot() override;
-  void cancel_sweep() override;
-  void cancel_plan() override;
-  void cancel_poll() override;
-  void cancel_agent_drive() override;
+  // LineClient: the connection
   std::vector<std::string> release_line() override;
-  std::optional<session::DiscoverProgress> discovery_progress() override;
-  std::optional<tasks::sweep::SweepProgress> sweep_progress() override;
-  std::optional<session::PlanProgress> plan_progress() override;
-  std::optional<tasks::edit::plan::Plan> plan_put_back() override;
-  bool agent_drive_active() override;
-  std::optional<rdm::PortAddress> universe() override;
-  bool is_chosen(const std::string& uid) override;
-  void set_chosen(const std::vector<std::string>& uids, bool chosen) override;
   void check_widget() override;
-  std::shared_ptr<session::WireLog> keep_wire_log() override;
+  std::optional<rdm::PortAddress> universe() override;
   std::optional<std::string> node() override;
   rdm::Uid controller_uid() override;
-  std::optional<std::string> label_note(std::uint16_t manufacturer_id,
-                                        std::uint16_t model_id) override;
-  tasks::edit::plan::CheckedPlan plan_check(
-      const std::vector<tasks::edit::plan::LineUnit>& line,
-      const tasks::edit::plan::Plan& plan) override;
-  tasks::edit::plan::Plan plan_reflow(const std::vector<tasks::edit::plan::LineUnit>& line,
-                                            const tasks::edit::plan::Plan& plan,
-                                            const std::string& uid,
-                                            std::int64_t personality) override;
   QFuture<std::string> locale() override;
   QFuture<void> set_locale(const std::string& tag) override;
-  QFuture<std::uint32_t> load_manufacturer_pids(const std::string& dir) override;
-  QFuture<std::uint32_t> load_pid_library(const PidLibrary& library) override;
+
+  // ReadingLine
+  void stop_discovery() override;
+  void cancel_snapshot() override;
+  std::optional<session::DiscoverProgress> discovery_progress() override;
+  bool is_chosen(const std::string& uid) override;
+  void set_chosen(const std::vector<std::string>& uids, bool chosen) override;
   QFuture<std::vector<rdm::Uid>> discover() override;
   QFuture<std::vector<rdm::Uid>> rediscover() override;
-  QFuture<std::vector<session::Presence>> presence(const std::vector<std::string>& uids,
-                                                   const std::vector<std::string>& silent) override;
   QFuture<bool> starts_chosen() override;
   QFuture<std::vector<findings::assess::UnresolvedUid>> discovery_unresolved() override;
   QFuture<std::optional<tasks::roster::Roster>> discovery_roster() override;
   QFuture<rdm::DeviceIdentity> identity(const std::string& uid) override;
-  QFuture<bool> identify_lit(const std::string& uid) override;
-  QFuture<void> set_identify_lit(const std::string& uid, bool lit) override;
   QFuture<SnapshotCache::Snapshot> snapshot(const std::string& uid) override;
-  QFuture<std::vector<stores::captures::SavedSnapshot>> saved_snapshots(
-      const std::string& uid) override;
-  QFuture<findings::compare::Comparison> compare(
-      const std::string& uid, const stores::captures::SavedSnapshot& saved) override;
+
+  // WatchLine
+  QFuture<std::vector<session::Presence>> presence(const std::vector<std::string>& uids,
+                                                   const std::vector<std::string>& silent) override;
   QFuture<std::vector<findings::line::LineFinding>> line_findings(
       const std::vector<std::string>& uids) override;
-  QFuture<std::vector<tasks::rig::RigRow>> rig_rows(
-      const std::vector<std::string>& uids) override;
-  QFuture<std::string> rig_csv(const std::vector<std::string>& uids) override;
-  QFuture<std::string> rig_sensors_csv(const std::vector<std::string>& uids) override;
-  QFuture<session::BehaviourRun> behaviour_check(const std::string& uid) override;
-  QFuture<std::vector<SnapshotCache::Snapshot>> take_agent_scans() override;
+
+  // KnowledgeLine
+  std::optional<std::string> label_note(std::uint16_t manufacturer_id,
+                                        std::uint16_t model_id) override;
+  QFuture<knowledge::quirks::ProfileSlots> profile_slots(const std::string& uid) override;
+  QFuture<knowledge::quirks::QuirkReport> quirks(const std::string& uid) override;
+  QFuture<knowledge::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override;
+  QFuture<std::vector<stores::captures::SavedNote>> notes(const std::string& uid) override;
+  QFuture<std::string> add_note(const std::string& uid, std::optional<std::int64_t> about,
+                                const std::string& text) override;
+  QFuture<void> delete_note(const std::string& path) override;
+  QFuture<std::vector<session::SymptomName>> symptoms() override;
+  QFuture<std::vector<findings::symptom::Symptom>> complaint(const std::string& uid) override;
+  QFuture<std::string> set_complaint(
+      const std::string& uid, std::optional<std::int64_t> about,
+      const std::vector<findings::symptom::Symptom>& symptoms) override;
+  QFuture<std::vector<findings::symptom::SymptomReading>> read_complaint(
+      const std::string& uid, const std::vector<std::string>& line_uids,
+      const std::vector<findings::symptom::Symptom>& symptoms) override;
+
+  // MonitorLine
+  void cancel_poll() override;
   QFuture<SnapshotCache::Snapshot> monitor_start(const std::string& uid) override;
   QFuture<session::LineStart> monitor_start_line(const std::vector<std::string>& uids,
                                                  bool sensors) override;
@@ -116,6 +111,12 @@ class SessionLineClient final : public LineClient {
                                                           const LevelPairs& slots) override;
   QFuture<std::optional<tasks::load::LoadHold>> monitor_load() override;
   QFuture<std::optional<tasks::load::LoadReport>> monitor_load_stop() override;
+
+  // OutputLine
+  void cancel_sweep() override;
+  std::optional<tasks::sweep::SweepProgress> sweep_progress() override;
+  QFuture<bool> identify_lit(const std::string& uid) override;
+  QFuture<void> set_identify_lit(const std::string& uid, bool lit) override;
   QFuture<tasks::identify::UnlabelledReport> identify_unlabelled(
       const std::vector<std::string>& uids) override;
   QFuture<void> identify_walk_start(const std::vector<std::string>& uids) override;
@@ -131,8 +132,6 @@ class SessionLineClient final : public LineClient {
   QFuture<std::string> stop_dmx() override;
   QFuture<tasks::walk::WalkPlan> channel_walk_start(const std::string& uid,
                                                           bool full_frame) override;
-  QFuture<session::WalkResumed> channel_walk_resume(
-      const session::InterruptedRun& run, const state::running::Task& task) override;
   QFuture<tasks::walk::WalkView> channel_walk_show(std::int64_t channel,
                                                          std::int64_t step) override;
   QFuture<void> channel_walk_mark(std::int64_t channel, tasks::walk::Verdict verdict,
@@ -147,8 +146,8 @@ class SessionLineClient final : public LineClient {
                                                     tasks::sweep::SweepCheck check) override;
   QFuture<std::optional<session::ModeSweepStep>> mode_sweep_enter() override;
   QFuture<std::optional<tasks::sweep::SweepRecord>> mode_sweep_finish() override;
-  QFuture<std::vector<tasks::edit::EditReport>> recover_sweep(
-      const session::InterruptedRun& run, const state::running::Task& task) override;
+
+  // ChangeLine
   QFuture<void> set_device_label(const std::string& uid, const std::string& label) override;
   QFuture<tasks::edit::Personalities> personalities(const std::string& uid) override;
   QFuture<tasks::edit::EditReport> set_address(const std::string& uid,
@@ -157,11 +156,31 @@ class SessionLineClient final : public LineClient {
                                                          std::int64_t number) override;
   QFuture<void> set_counter(const std::string& uid, const std::string& counter,
                             std::int64_t value) override;
+
+  // PlanLine
+  void cancel_plan() override;
+  std::optional<session::PlanProgress> plan_progress() override;
+  std::optional<tasks::edit::plan::Plan> plan_put_back() override;
+  tasks::edit::plan::CheckedPlan plan_check(
+      const std::vector<tasks::edit::plan::LineUnit>& line,
+      const tasks::edit::plan::Plan& plan) override;
+  tasks::edit::plan::Plan plan_reflow(const std::vector<tasks::edit::plan::LineUnit>& line,
+                                            const tasks::edit::plan::Plan& plan,
+                                            const std::string& uid,
+                                            std::int64_t personality) override;
   QFuture<std::vector<tasks::edit::plan::LineUnit>> plan_line(
       const std::vector<std::string>& uids) override;
   QFuture<tasks::edit::plan::AppliedPlan> plan_apply(
       const std::vector<tasks::edit::plan::LineUnit>& line,
       const tasks::edit::plan::Plan& plan) override;
+
+  // RepairLine
+  QFuture<std::vector<stores::captures::SavedSnapshot>> saved_snapshots(
+      const std::string& uid) override;
+  QFuture<findings::compare::Comparison> compare(
+      const std::string& uid, const stores::captures::SavedSnapshot& saved) override;
+  QFuture<std::optional<std::string>> captures_dir() override;
+  QFuture<void> set_captures_dir(const std::optional<std::string>& dir) override;
   QFuture<tasks::template_::SettingsTemplate> read_template(const std::string& uid) override;
   QFuture<tasks::template_::SettingsTemplate> load_template(const std::string& path) override;
   QFuture<std::vector<tasks::template_::SavedTemplate>> saved_templates() override;
@@ -175,15 +194,19 @@ class SessionLineClient final : public LineClient {
       const std::optional<std::string>& note) override;
   QFuture<tasks::repair_sheet::RepairSheet> repair_sheet(
       const std::string& uid, const std::optional<std::string>& shop) override;
+
+  // LibraryLine
+  QFuture<std::uint32_t> load_manufacturer_pids(const std::string& dir) override;
+  QFuture<std::uint32_t> load_pid_library(const PidLibrary& library) override;
+  QFuture<knowledge::export_::PidExport> export_pids(const std::string& uid, bool share) override;
+  QFuture<std::string> export_pids_file(const std::string& uid, bool share) override;
   QFuture<std::optional<std::string>> profiles_dir() override;
   QFuture<void> set_profiles_dir(const std::optional<std::string>& dir) override;
   QFuture<ProfileCapture> capture_profile(const std::string& uid, bool share) override;
-  QFuture<knowledge::quirks::ProfileSlots> profile_slots(const std::string& uid) override;
-  QFuture<knowledge::quirks::QuirkReport> quirks(const std::string& uid) override;
+  QFuture<session::BehaviourRun> behaviour_check(const std::string& uid) override;
   QFuture<std::optional<std::string>> gdtf_dir() override;
   QFuture<void> set_gdtf_dir(const std::optional<std::string>& dir) override;
   QFuture<knowledge::gdtf::GdtfLibrary> gdtf_library() override;
-  QFuture<knowledge::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override;
   QFuture<std::uint32_t> gdtf_write_samples() override;
   QFuture<knowledge::share::ShareAccount> share_account() override;
   QFuture<knowledge::share::ShareAccount> share_sign_in(const std::string& user,
@@ -197,30 +220,34 @@ class SessionLineClient final : public LineClient {
   QFuture<knowledge::share::Fetched> share_fetch(std::uint64_t rid,
                                                    const std::optional<std::string>& uid,
                                                    bool keep_unconfirmed) override;
-  QFuture<knowledge::export_::PidExport> export_pids(const std::string& uid, bool share) override;
-  QFuture<std::string> export_pids_file(const std::string& uid, bool share) override;
-  QFuture<session::WireView> wire_log(const session::WirePage& page) override;
-  QFuture<void> export_wire_log(const std::string& path) override;
-  QFuture<std::optional<std::string>> captures_dir() override;
-  QFuture<void> set_captures_dir(const std::optional<std::string>& dir) override;
-  QFuture<std::vector<stores::captures::SavedNote>> notes(const std::string& uid) override;
-  QFuture<std::string> add_note(const std::string& uid, std::optional<std::int64_t> about,
-                                const std::string& text) override;
-  QFuture<void> delete_note(const std::string& path) override;
-  QFuture<std::vector<session::SymptomName>> symptoms() override;
-  QFuture<std::vector<findings::symptom::Symptom>> complaint(const std::string& uid) override;
-  QFuture<std::string> set_complaint(
-      const std::string& uid, std::optional<std::int64_t> about,
-      const std::vector<findings::symptom::Symptom>& symptoms) override;
-  QFuture<std::vector<findings::symptom::SymptomReading>> read_complaint(
-      const std::string& uid, const std::vector<std::string>& line_uids,
-      const std::vector<findings::symptom::Symptom>& symptoms) override;
+
+  // RigLine
+  QFuture<std::vector<tasks::rig::RigRow>> rig_rows(
+      const std::vector<std::string>& uids) override;
+  QFuture<std::string> rig_csv(const std::vector<std::string>& uids) override;
+  QFuture<std::string> rig_sensors_csv(const std::vector<std::string>& uids) override;
+
+  // RecoveryLine
+  QFuture<session::WalkResumed> channel_walk_resume(
+      const session::InterruptedRun& run, const state::running::Task& task) override;
+  QFuture<std::vector<tasks::edit::EditReport>> recover_sweep(
+      const session::InterruptedRun& run, const state::running::Task& task) override;
+
+  // AgentLine
+  void cancel_agent_drive() override;
+  bool agent_drive_active() override;
+  QFuture<std::vector<SnapshotCache::Snapshot>> take_agent_scans() override;
   QFuture<std::string> mcp_start(const std::optional<std::string>& addr) override;
   QFuture<void> mcp_stop() override;
   QFuture<std::optional<std::string>> mcp_url() override;
   QFuture<std::optional<std::string>> mcp_password() override;
   QFuture<std::string> mcp_remote_password() override;
   QFuture<std::string> mcp_new_remote_password() override;
+
+  // WireLogLine
+  std::shared_ptr<session::WireLog> keep_wire_log() override;
+  QFuture<session::WireView> wire_log(const session::WirePage& page) override;
+  QFuture<void> export_wire_log(const std::string& path) override;
 
   const std::shared_ptr<SnapshotCache>& snapshots() const override { return snapshots_; }
   const std::shared_ptr<session::Session>& session() const { return session_; }

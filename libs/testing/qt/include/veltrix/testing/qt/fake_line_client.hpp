@@ -75,57 +75,29 @@ class FakeLineClient final : public client::LineClient {
   explicit FakeLineClient(
       std::shared_ptr<client::SnapshotCache> snapshots = std::make_shared<client::SnapshotCache>());
 
-  void stop_discovery() override { calls.push_back("stop_discovery"); }
-  void cancel_snapshot() override { calls.push_back("cancel_snapshot"); }
-  void cancel_sweep() override { calls.push_back("cancel_sweep"); }
-  void cancel_plan() override { calls.push_back("cancel_plan"); }
-  void cancel_poll() override { calls.push_back("cancel_poll"); }
-  void cancel_agent_drive() override { calls.push_back("cancel_agent_drive"); }
+  // LineClient: the connection
   std::vector<std::string> release_line() override;
-  std::optional<session::DiscoverProgress> discovery_progress() override { return discovery; }
-  std::optional<tasks::sweep::SweepProgress> sweep_progress() override { return sweeping; }
-  std::optional<session::PlanProgress> plan_progress() override { return plan; }
-  std::optional<tasks::edit::plan::Plan> plan_put_back() override { return put_back; }
-  bool agent_drive_active() override { return agent_driving; }
-  std::optional<rdm::PortAddress> universe() override { return line_universe; }
-  bool is_chosen(const std::string& uid) override { return !left_alone.contains(uid); }
-  void set_chosen(const std::vector<std::string>& uids, bool chosen) override;
   void check_widget() override;
-  std::shared_ptr<session::WireLog> keep_wire_log() override;
+  std::optional<rdm::PortAddress> universe() override { return line_universe; }
   std::optional<std::string> node() override { return line_node; }
   rdm::Uid controller_uid() override { return controller; }
-  std::optional<std::string> label_note(std::uint16_t manufacturer_id,
-                                        std::uint16_t model_id) override;
-  tasks::edit::plan::CheckedPlan plan_check(
-      const std::vector<tasks::edit::plan::LineUnit>& line,
-      const tasks::edit::plan::Plan& plan) override;
-  tasks::edit::plan::Plan plan_reflow(const std::vector<tasks::edit::plan::LineUnit>& line,
-                                            const tasks::edit::plan::Plan& plan,
-                                            const std::string& uid,
-                                            std::int64_t personality) override;
-
-  QFuture<Snapshot> snapshot(const std::string& uid) override;
-  const std::shared_ptr<client::SnapshotCache>& snapshots() const override { return snapshots_; }
-
   QFuture<std::string> locale() override { return queued<std::string>("locale"); }
   QFuture<void> set_locale(const std::string& tag) override {
     return queued<void>("set_locale", tag);
   }
-  QFuture<std::uint32_t> load_manufacturer_pids(const std::string& dir) override {
-    return queued<std::uint32_t>("load_manufacturer_pids", dir);
-  }
-  QFuture<std::uint32_t> load_pid_library(const client::PidLibrary& library) override {
-    return queued<std::uint32_t>("load_pid_library", library);
-  }
+  const std::shared_ptr<client::SnapshotCache>& snapshots() const override { return snapshots_; }
+
+  // ReadingLine
+  void stop_discovery() override { calls.push_back("stop_discovery"); }
+  void cancel_snapshot() override { calls.push_back("cancel_snapshot"); }
+  std::optional<session::DiscoverProgress> discovery_progress() override { return discovery; }
+  bool is_chosen(const std::string& uid) override { return !left_alone.contains(uid); }
+  void set_chosen(const std::vector<std::string>& uids, bool chosen) override;
   QFuture<std::vector<rdm::Uid>> discover() override {
     return queued<std::vector<rdm::Uid>>("discover");
   }
   QFuture<std::vector<rdm::Uid>> rediscover() override {
     return queued<std::vector<rdm::Uid>>("rediscover");
-  }
-  QFuture<std::vector<session::Presence>> presence(
-      const std::vector<std::string>& uids, const std::vector<std::string>& silent) override {
-    return queued<std::vector<session::Presence>>("presence", uids, silent);
   }
   QFuture<bool> starts_chosen() override { return queued<bool>("starts_chosen"); }
   QFuture<std::vector<findings::assess::UnresolvedUid>> discovery_unresolved() override {
@@ -137,40 +109,60 @@ class FakeLineClient final : public client::LineClient {
   QFuture<rdm::DeviceIdentity> identity(const std::string& uid) override {
     return queued<rdm::DeviceIdentity>("identity", uid);
   }
-  QFuture<bool> identify_lit(const std::string& uid) override {
-    return queued<bool>("identify_lit", uid);
-  }
-  QFuture<void> set_identify_lit(const std::string& uid, bool lit) override {
-    return queued<void>("set_identify_lit", uid, lit);
-  }
-  QFuture<std::vector<stores::captures::SavedSnapshot>> saved_snapshots(
-      const std::string& uid) override {
-    return queued<std::vector<stores::captures::SavedSnapshot>>("saved_snapshots", uid);
-  }
-  QFuture<findings::compare::Comparison> compare(
-      const std::string& uid, const stores::captures::SavedSnapshot& saved) override {
-    return queued<findings::compare::Comparison>("compare", uid, saved);
+  QFuture<Snapshot> snapshot(const std::string& uid) override;
+
+  // WatchLine
+  QFuture<std::vector<session::Presence>> presence(
+      const std::vector<std::string>& uids, const std::vector<std::string>& silent) override {
+    return queued<std::vector<session::Presence>>("presence", uids, silent);
   }
   QFuture<std::vector<findings::line::LineFinding>> line_findings(
       const std::vector<std::string>& uids) override {
     return queued<std::vector<findings::line::LineFinding>>("line_findings", uids);
   }
-  QFuture<std::vector<tasks::rig::RigRow>> rig_rows(
-      const std::vector<std::string>& uids) override {
-    return queued<std::vector<tasks::rig::RigRow>>("rig_rows", uids);
+
+  // KnowledgeLine
+  std::optional<std::string> label_note(std::uint16_t manufacturer_id,
+                                        std::uint16_t model_id) override;
+  QFuture<knowledge::quirks::ProfileSlots> profile_slots(const std::string& uid) override {
+    return queued<knowledge::quirks::ProfileSlots>("profile_slots", uid);
   }
-  QFuture<std::string> rig_csv(const std::vector<std::string>& uids) override {
-    return queued<std::string>("rig_csv", uids);
+  QFuture<knowledge::quirks::QuirkReport> quirks(const std::string& uid) override {
+    return queued<knowledge::quirks::QuirkReport>("quirks", uid);
   }
-  QFuture<std::string> rig_sensors_csv(const std::vector<std::string>& uids) override {
-    return queued<std::string>("rig_sensors_csv", uids);
+  QFuture<knowledge::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override {
+    return queued<knowledge::gdtf::GdtfMatch>("gdtf_match", uid);
   }
-  QFuture<session::BehaviourRun> behaviour_check(const std::string& uid) override {
-    return queued<session::BehaviourRun>("behaviour_check", uid);
+  QFuture<std::vector<stores::captures::SavedNote>> notes(const std::string& uid) override {
+    return queued<std::vector<stores::captures::SavedNote>>("notes", uid);
   }
-  QFuture<std::vector<client::SnapshotCache::Snapshot>> take_agent_scans() override {
-    return queued<std::vector<client::SnapshotCache::Snapshot>>("take_agent_scans");
+  QFuture<std::string> add_note(const std::string& uid, std::optional<std::int64_t> about,
+                                const std::string& text) override {
+    return queued<std::string>("add_note", uid, about, text);
   }
+  QFuture<void> delete_note(const std::string& path) override {
+    return queued<void>("delete_note", path);
+  }
+  QFuture<std::vector<session::SymptomName>> symptoms() override {
+    return queued<std::vector<session::SymptomName>>("symptoms");
+  }
+  QFuture<std::vector<findings::symptom::Symptom>> complaint(const std::string& uid) override {
+    return queued<std::vector<findings::symptom::Symptom>>("complaint", uid);
+  }
+  QFuture<std::string> set_complaint(
+      const std::string& uid, std::optional<std::int64_t> about,
+      const std::vector<findings::symptom::Symptom>& symptoms) override {
+    return queued<std::string>("set_complaint", uid, about, symptoms);
+  }
+  QFuture<std::vector<findings::symptom::SymptomReading>> read_complaint(
+      const std::string& uid, const std::vector<std::string>& line_uids,
+      const std::vector<findings::symptom::Symptom>& symptoms) override {
+    return queued<std::vector<findings::symptom::SymptomReading>>("read_complaint", uid,
+                                                                     line_uids, symptoms);
+  }
+
+  // MonitorLine
+  void cancel_poll() override { calls.push_back("cancel_poll"); }
   QFuture<client::SnapshotCache::Snapshot> monitor_start(const std::string& uid) override {
     return queued<client::SnapshotCache::Snapshot>("monitor_start", uid);
   }
@@ -210,6 +202,16 @@ class FakeLineClient final : public client::LineClient {
   QFuture<std::optional<tasks::load::LoadReport>> monitor_load_stop() override {
     return queued<std::optional<tasks::load::LoadReport>>("monitor_load_stop");
   }
+
+  // OutputLine
+  void cancel_sweep() override { calls.push_back("cancel_sweep"); }
+  std::optional<tasks::sweep::SweepProgress> sweep_progress() override { return sweeping; }
+  QFuture<bool> identify_lit(const std::string& uid) override {
+    return queued<bool>("identify_lit", uid);
+  }
+  QFuture<void> set_identify_lit(const std::string& uid, bool lit) override {
+    return queued<void>("set_identify_lit", uid, lit);
+  }
   QFuture<tasks::identify::UnlabelledReport> identify_unlabelled(
       const std::vector<std::string>& uids) override {
     return queued<tasks::identify::UnlabelledReport>("identify_unlabelled", uids);
@@ -241,10 +243,6 @@ class FakeLineClient final : public client::LineClient {
                                                           bool full_frame) override {
     return queued<tasks::walk::WalkPlan>("channel_walk_start", uid, full_frame);
   }
-  QFuture<session::WalkResumed> channel_walk_resume(
-      const session::InterruptedRun& run, const state::running::Task& task) override {
-    return queued<session::WalkResumed>("channel_walk_resume", run, task);
-  }
   QFuture<tasks::walk::WalkView> channel_walk_show(std::int64_t channel,
                                                          std::int64_t step) override {
     return queued<tasks::walk::WalkView>("channel_walk_show", channel, step);
@@ -273,10 +271,8 @@ class FakeLineClient final : public client::LineClient {
   QFuture<std::optional<tasks::sweep::SweepRecord>> mode_sweep_finish() override {
     return queued<std::optional<tasks::sweep::SweepRecord>>("mode_sweep_finish");
   }
-  QFuture<std::vector<tasks::edit::EditReport>> recover_sweep(
-      const session::InterruptedRun& run, const state::running::Task& task) override {
-    return queued<std::vector<tasks::edit::EditReport>>("recover_sweep", run, task);
-  }
+
+  // ChangeLine
   QFuture<void> set_device_label(const std::string& uid, const std::string& label) override {
     return queued<void>("set_device_label", uid, label);
   }
@@ -295,6 +291,18 @@ class FakeLineClient final : public client::LineClient {
                             std::int64_t value) override {
     return queued<void>("set_counter", uid, counter, value);
   }
+
+  // PlanLine
+  void cancel_plan() override { calls.push_back("cancel_plan"); }
+  std::optional<session::PlanProgress> plan_progress() override { return plan; }
+  std::optional<tasks::edit::plan::Plan> plan_put_back() override { return put_back; }
+  tasks::edit::plan::CheckedPlan plan_check(
+      const std::vector<tasks::edit::plan::LineUnit>& line,
+      const tasks::edit::plan::Plan& plan) override;
+  tasks::edit::plan::Plan plan_reflow(const std::vector<tasks::edit::plan::LineUnit>& line,
+                                            const tasks::edit::plan::Plan& plan,
+                                            const std::string& uid,
+                                            std::int64_t personality) override;
   QFuture<std::vector<tasks::edit::plan::LineUnit>> plan_line(
       const std::vector<std::string>& uids) override {
     return queued<std::vector<tasks::edit::plan::LineUnit>>("plan_line", uids);
@@ -303,6 +311,22 @@ class FakeLineClient final : public client::LineClient {
       const std::vector<tasks::edit::plan::LineUnit>& line,
       const tasks::edit::plan::Plan& plan) override {
     return queued<tasks::edit::plan::AppliedPlan>("plan_apply", line, plan);
+  }
+
+  // RepairLine
+  QFuture<std::vector<stores::captures::SavedSnapshot>> saved_snapshots(
+      const std::string& uid) override {
+    return queued<std::vector<stores::captures::SavedSnapshot>>("saved_snapshots", uid);
+  }
+  QFuture<findings::compare::Comparison> compare(
+      const std::string& uid, const stores::captures::SavedSnapshot& saved) override {
+    return queued<findings::compare::Comparison>("compare", uid, saved);
+  }
+  QFuture<std::optional<std::string>> captures_dir() override {
+    return queued<std::optional<std::string>>("captures_dir");
+  }
+  QFuture<void> set_captures_dir(const std::optional<std::string>& dir) override {
+    return queued<void>("set_captures_dir", dir);
   }
   QFuture<tasks::template_::SettingsTemplate> read_template(const std::string& uid) override {
     return queued<tasks::template_::SettingsTemplate>("read_template", uid);
@@ -335,6 +359,21 @@ class FakeLineClient final : public client::LineClient {
       const std::string& uid, const std::optional<std::string>& shop) override {
     return queued<tasks::repair_sheet::RepairSheet>("repair_sheet", uid, shop);
   }
+
+  // LibraryLine
+  QFuture<std::uint32_t> load_manufacturer_pids(const std::string& dir) override {
+    return queued<std::uint32_t>("load_manufacturer_pids", dir);
+  }
+  QFuture<std::uint32_t> load_pid_library(const client::PidLibrary& library) override {
+    return queued<std::uint32_t>("load_pid_library", library);
+  }
+  QFuture<knowledge::export_::PidExport> export_pids(const std::string& uid,
+                                                       bool share) override {
+    return queued<knowledge::export_::PidExport>("export_pids", uid, share);
+  }
+  QFuture<std::string> export_pids_file(const std::string& uid, bool share) override {
+    return queued<std::string>("export_pids_file", uid, share);
+  }
   QFuture<std::optional<std::string>> profiles_dir() override {
     return queued<std::optional<std::string>>("profiles_dir");
   }
@@ -344,11 +383,8 @@ class FakeLineClient final : public client::LineClient {
   QFuture<client::ProfileCapture> capture_profile(const std::string& uid, bool share) override {
     return queued<client::ProfileCapture>("capture_profile", uid, share);
   }
-  QFuture<knowledge::quirks::ProfileSlots> profile_slots(const std::string& uid) override {
-    return queued<knowledge::quirks::ProfileSlots>("profile_slots", uid);
-  }
-  QFuture<knowledge::quirks::QuirkReport> quirks(const std::string& uid) override {
-    return queued<knowledge::quirks::QuirkReport>("quirks", uid);
+  QFuture<session::BehaviourRun> behaviour_check(const std::string& uid) override {
+    return queued<session::BehaviourRun>("behaviour_check", uid);
   }
   QFuture<std::optional<std::string>> gdtf_dir() override {
     return queued<std::optional<std::string>>("gdtf_dir");
@@ -358,9 +394,6 @@ class FakeLineClient final : public client::LineClient {
   }
   QFuture<knowledge::gdtf::GdtfLibrary> gdtf_library() override {
     return queued<knowledge::gdtf::GdtfLibrary>("gdtf_library");
-  }
-  QFuture<knowledge::gdtf::GdtfMatch> gdtf_match(const std::string& uid) override {
-    return queued<knowledge::gdtf::GdtfMatch>("gdtf_match", uid);
   }
   QFuture<std::uint32_t> gdtf_write_samples() override {
     return queued<std::uint32_t>("gdtf_write_samples");
@@ -391,51 +424,34 @@ class FakeLineClient final : public client::LineClient {
                                                    bool keep_unconfirmed) override {
     return queued<knowledge::share::Fetched>("share_fetch", rid, uid, keep_unconfirmed);
   }
-  QFuture<knowledge::export_::PidExport> export_pids(const std::string& uid,
-                                                       bool share) override {
-    return queued<knowledge::export_::PidExport>("export_pids", uid, share);
+
+  // RigLine
+  QFuture<std::vector<tasks::rig::RigRow>> rig_rows(
+      const std::vector<std::string>& uids) override {
+    return queued<std::vector<tasks::rig::RigRow>>("rig_rows", uids);
   }
-  QFuture<std::string> export_pids_file(const std::string& uid, bool share) override {
-    return queued<std::string>("export_pids_file", uid, share);
+  QFuture<std::string> rig_csv(const std::vector<std::string>& uids) override {
+    return queued<std::string>("rig_csv", uids);
   }
-  QFuture<session::WireView> wire_log(const session::WirePage& page) override {
-    return queued<session::WireView>("wire_log", page);
+  QFuture<std::string> rig_sensors_csv(const std::vector<std::string>& uids) override {
+    return queued<std::string>("rig_sensors_csv", uids);
   }
-  QFuture<void> export_wire_log(const std::string& path) override {
-    return queued<void>("export_wire_log", path);
+
+  // RecoveryLine
+  QFuture<session::WalkResumed> channel_walk_resume(
+      const session::InterruptedRun& run, const state::running::Task& task) override {
+    return queued<session::WalkResumed>("channel_walk_resume", run, task);
   }
-  QFuture<std::optional<std::string>> captures_dir() override {
-    return queued<std::optional<std::string>>("captures_dir");
+  QFuture<std::vector<tasks::edit::EditReport>> recover_sweep(
+      const session::InterruptedRun& run, const state::running::Task& task) override {
+    return queued<std::vector<tasks::edit::EditReport>>("recover_sweep", run, task);
   }
-  QFuture<void> set_captures_dir(const std::optional<std::string>& dir) override {
-    return queued<void>("set_captures_dir", dir);
-  }
-  QFuture<std::vector<stores::captures::SavedNote>> notes(const std::string& uid) override {
-    return queued<std::vector<stores::captures::SavedNote>>("notes", uid);
-  }
-  QFuture<std::string> add_note(const std::string& uid, std::optional<std::int64_t> about,
-                                const std::string& text) override {
-    return queued<std::string>("add_note", uid, about, text);
-  }
-  QFuture<void> delete_note(const std::string& path) override {
-    return queued<void>("delete_note", path);
-  }
-  QFuture<std::vector<session::SymptomName>> symptoms() override {
-    return queued<std::vector<session::SymptomName>>("symptoms");
-  }
-  QFuture<std::vector<findings::symptom::Symptom>> complaint(const std::string& uid) override {
-    return queued<std::vector<findings::symptom::Symptom>>("complaint", uid);
-  }
-  QFuture<std::string> set_complaint(
-      const std::string& uid, std::optional<std::int64_t> about,
-      const std::vector<findings::symptom::Symptom>& symptoms) override {
-    return queued<std::string>("set_complaint", uid, about, symptoms);
-  }
-  QFuture<std::vector<findings::symptom::SymptomReading>> read_complaint(
-      const std::string& uid, const std::vector<std::string>& line_uids,
-      const std::vector<findings::symptom::Symptom>& symptoms) override {
-    return queued<std::vector<findings::symptom::SymptomReading>>("read_complaint", uid,
-                                                                     line_uids, symptoms);
+
+  // AgentLine
+  void cancel_agent_drive() override { calls.push_back("cancel_agent_drive"); }
+  bool agent_drive_active() override { return agent_driving; }
+  QFuture<std::vector<client::SnapshotCache::Snapshot>> take_agent_scans() override {
+    return queued<std::vector<client::SnapshotCache::Snapshot>>("take_agent_scans");
   }
   QFuture<std::string> mcp_start(const std::optional<std::string>& addr) override {
     return queued<std::string>("mcp_start", addr);
@@ -452,6 +468,15 @@ class FakeLineClient final : public client::LineClient {
   }
   QFuture<std::string> mcp_new_remote_password() override {
     return queued<std::string>("mcp_new_remote_password");
+  }
+
+  // WireLogLine
+  std::shared_ptr<session::WireLog> keep_wire_log() override;
+  QFuture<session::WireView> wire_log(const session::WirePage& page) override {
+    return queued<session::WireView>("wire_log", page);
+  }
+  QFuture<void> export_wire_log(const std::string& path) override {
+    return queued<void>("export_wire_log", path);
   }
 
   // Every later call of `name` gives `value` (of the call's result type).
