@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "veltrix/appmodel/states/dmx_state.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel::output {
 
 // Holds `sheet`'s plan for its unit; with `placed` the sheet's placement
 // goes along (re-holds), and a full frame asks for 512 slots.
-inline QFuture<tasks::output::HoldReport> hold(client::LineClient& line,
-                                                     const DmxState& sheet, bool placed) {
+inline QFuture<tasks::output::HoldReport> hold(client::OutputLine& line,
+                                               const DmxState& sheet, bool placed) {
   const DmxPlan plan = sheet.plan();
   std::optional<std::pair<std::int64_t, std::int64_t>> placement;
   if (placed && sheet.placed) placement = std::pair<std::int64_t, std::int64_t>(*sheet.placed);

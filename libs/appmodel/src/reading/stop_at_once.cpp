@@ -19,11 +19,11 @@ void each_line(const AppModel& model, Stop stop) {
 }  // namespace
 
 void ReadingModel::stop_discovery() {
-  each_line(model_, [](client::LineClient& line) { line.stop_discovery(); });
+  each_line(model_, [](client::ReadingLine& line) { line.stop_discovery(); });
 }
 
 void ReadingModel::cancel_snapshot() {
-  each_line(model_, [](client::LineClient& line) { line.cancel_snapshot(); });
+  each_line(model_, [](client::ReadingLine& line) { line.cancel_snapshot(); });
 }
 
 }  // namespace veltrix::appmodel
