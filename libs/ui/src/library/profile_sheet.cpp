@@ -6,12 +6,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "library/sheet_heading.hpp"
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/library/capture_texts.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {
