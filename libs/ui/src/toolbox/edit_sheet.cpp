@@ -36,16 +36,15 @@ void set_text_colour(QWidget* widget, const QColor& colour) {
 }
 
 QWidget* symbol_line(const QString& symbol, const QString& text, ScaledFont font, std::optional<QColor> colour,
-                     QWidget* parent, const QString& name) {
+                     QWidget* parent, const QString& name, std::optional<int> side, bool colour_text) {
   auto* line = new QWidget(parent);
   auto* row = new QHBoxLayout(line);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   QLabel* words = plain_label(text, font, line, false, true);
   if (!name.isEmpty()) words->setObjectName(name);
-  if (colour) set_text_colour(words, *colour);
-  const int side = QFontMetrics(words->font()).height();
-  auto* mark = new SymbolImage(symbol, colour, side, line);
+  if (colour && colour_text) set_text_colour(words, *colour);
+  auto* mark = new SymbolImage(symbol, colour, side.value_or(QFontMetrics(words->font()).height()), line);
   mark->setAccessibleName(QString());
   row->addWidget(mark, 0, Qt::AlignTop);
   row->addWidget(words, 1);

@@ -35,10 +35,12 @@ bool is_return_press(const QEvent* event);
 // The widget's text in `colour`.
 void set_text_colour(QWidget* widget, const QColor& colour);
 
-// A wrapping plain text beside a symbol at the text's height, both in
-// `colour` (none: the palette's text colour). The text label is named
-// `name` when one is given.
+// A wrapping plain text beside a symbol, both in `colour` (none: the
+// palette's text colour), or only the symbol when `colour_text` is false.
+// The symbol is `side` pixels square, or as high as the text when none is
+// given. The text label is named `name` when one is given.
 QWidget* symbol_line(const QString& symbol, const QString& text, ScaledFont font, std::optional<QColor> colour,
-                     QWidget* parent, const QString& name = {});
+                     QWidget* parent, const QString& name = {}, std::optional<int> side = std::nullopt,
+                     bool colour_text = true);
 
 }  // namespace veltrix::ui
