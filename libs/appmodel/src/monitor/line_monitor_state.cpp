@@ -110,7 +110,6 @@ void LineMonitorState::add_events(std::span<const LineEvent> fresh) {
 LineMonitorState::Severity LineMonitorState::worst(const std::string& uid) const {
   auto found = baselines.find(uid);
   Severity result = found == baselines.end() ? Severity::Ok : found->second.rollup;
-  events();  // read in a binding, it follows the events
   if (auto tallied = tallies_.find(uid); tallied != tallies_.end())
     result = std::max(result, tallied->second.second);
   if (!answering(uid)) return Severity::Error;
@@ -118,7 +117,6 @@ LineMonitorState::Severity LineMonitorState::worst(const std::string& uid) const
 }
 
 int LineMonitorState::events_of(const std::string& uid) const {
-  events();  // read in a binding, it follows the events
   auto tallied = tallies_.find(uid);
   return tallied == tallies_.end() ? 0 : tallied->second.first;
 }

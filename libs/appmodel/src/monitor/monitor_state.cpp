@@ -103,7 +103,7 @@ std::vector<MonitorState::Band> MonitorState::load_bands() const {
     double lower = seconds(report.started_ms);
     bands.emplace_back(lower, std::max(lower, seconds(report.ended_ms)));
   }
-  const auto& samples = history();  // read even without a load: a binding follows it
+  const auto& samples = history();
   if (const auto& hold = load()) {
     double lower = seconds(hold->started_ms);
     double now = samples.empty() ? lower : seconds(samples.back().at_ms);
