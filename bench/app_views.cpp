@@ -34,8 +34,8 @@
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
-#include "veltrix/ui/shell/app_windows.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
 namespace {

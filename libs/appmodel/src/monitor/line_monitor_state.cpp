@@ -19,7 +19,7 @@ LineMonitorState::LineMonitorState(const session::LineStart& start,
     uids.push_back(uid);
     baselines.try_emplace(uid, snapshot);
   }
-  interval_.setValueBypassingBindings(interval);
+  interval_ = interval;
 }
 
 std::string LineMonitorState::name(const std::string& uid) const {
@@ -62,7 +62,7 @@ void LineMonitorState::set_history(const HistoryByUid& value) {
   history_ = std::move(kept);
   samples_dropped_ = dropped;
   unit_samples_dropped_ = std::move(unit_dropped);
-  history_revision_ = history_revision_.value() + 1;
+  Q_EMIT history_changed();
 }
 
 std::size_t LineMonitorState::samples_dropped(const std::string& uid) const {
@@ -78,7 +78,7 @@ void LineMonitorState::add_samples(std::span<const std::pair<std::string, Sample
     if (of_unit) unit_samples_dropped_[uid] += of_unit;
     samples_dropped_ += of_unit;
   }
-  history_revision_ = history_revision_.value() + 1;
+  Q_EMIT history_changed();
 }
 
 void LineMonitorState::tally(std::span<const LineEvent> fresh) {
@@ -97,20 +97,19 @@ void LineMonitorState::set_events(const std::vector<LineEvent>& value) {
   if (kept == events_ && dropped == events_dropped_) return;
   events_ = std::move(kept);
   events_dropped_ = dropped;
-  events_revision_ = events_revision_.value() + 1;
+  Q_EMIT events_changed();
 }
 
 void LineMonitorState::add_events(std::span<const LineEvent> fresh) {
   if (fresh.empty()) return;
   tally(fresh);
   append_within(events_, fresh, kKeptEvents, events_dropped_);
-  events_revision_ = events_revision_.value() + 1;
+  Q_EMIT events_changed();
 }
 
 LineMonitorState::Severity LineMonitorState::worst(const std::string& uid) const {
   auto found = baselines.find(uid);
   Severity result = found == baselines.end() ? Severity::Ok : found->second.rollup;
-  events();  // read in a binding, it follows the events
   if (auto tallied = tallies_.find(uid); tallied != tallies_.end())
     result = std::max(result, tallied->second.second);
   if (!answering(uid)) return Severity::Error;
@@ -118,7 +117,6 @@ LineMonitorState::Severity LineMonitorState::worst(const std::string& uid) const
 }
 
 int LineMonitorState::events_of(const std::string& uid) const {
-  events();  // read in a binding, it follows the events
   auto tallied = tallies_.find(uid);
   return tallied == tallies_.end() ? 0 : tallied->second.first;
 }

@@ -13,7 +13,7 @@ MonitorState::MonitorState(std::string uid, Snapshot baseline, std::chrono::mill
       uid_(std::move(uid)),
       baseline_(std::move(baseline)),
       platform_(std::move(platform)) {
-  interval_.setValueBypassingBindings(interval);
+  interval_ = interval;
 }
 
 MonitorState::~MonitorState() {
@@ -43,12 +43,12 @@ void MonitorState::set_history(const std::vector<Sample>& value) {
   if (kept == history_ && dropped == samples_dropped_) return;
   history_ = std::move(kept);
   samples_dropped_ = dropped;
-  history_revision_ = history_revision_.value() + 1;
+  Q_EMIT history_changed();
 }
 
 void MonitorState::add_sample(const Sample& sample) {
   append_within(history_, std::span<const Sample>(&sample, 1), kKeptSamples, samples_dropped_);
-  history_revision_ = history_revision_.value() + 1;
+  Q_EMIT history_changed();
 }
 
 void MonitorState::set_events(const std::vector<Event>& value) {
@@ -57,13 +57,13 @@ void MonitorState::set_events(const std::vector<Event>& value) {
   if (kept == events_ && dropped == events_dropped_) return;
   events_ = std::move(kept);
   events_dropped_ = dropped;
-  events_revision_ = events_revision_.value() + 1;
+  Q_EMIT events_changed();
 }
 
 void MonitorState::add_events(std::span<const Event> fresh) {
   if (fresh.empty()) return;
   append_within(events_, fresh, kKeptEvents, events_dropped_);
-  events_revision_ = events_revision_.value() + 1;
+  Q_EMIT events_changed();
 }
 
 client::SensorTrend MonitorState::trend_of(std::uint16_t sub_device, std::uint8_t number,
@@ -75,7 +75,7 @@ client::SensorTrend MonitorState::trend_of(std::uint16_t sub_device, std::uint8_
 }
 
 void MonitorState::set_load(const std::optional<LoadHold>& value) {
-  load_ = value;
+  if (store_changed(load_, value)) Q_EMIT load_changed();
   // Applied after every write, an equal one too, so a held inhibitor always
   // matches a present load.
   if (!value) {
@@ -103,7 +103,7 @@ std::vector<MonitorState::Band> MonitorState::load_bands() const {
     double lower = seconds(report.started_ms);
     bands.emplace_back(lower, std::max(lower, seconds(report.ended_ms)));
   }
-  const auto& samples = history();  // read even without a load: a binding follows it
+  const auto& samples = history();
   if (const auto& hold = load()) {
     double lower = seconds(hold->started_ms);
     double now = samples.empty() ? lower : seconds(samples.back().at_ms);

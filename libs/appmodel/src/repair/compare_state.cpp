@@ -12,7 +12,7 @@ CompareState::CompareState(std::string uid, std::string title, Snapshot current,
       title_(std::move(title)),
       current_(std::move(current)),
       candidates_(std::move(candidates)) {
-  if (!candidates_.empty()) chosen_.setValue(candidates_.front());
+  if (!candidates_.empty()) chosen_ = candidates_.front();
 }
 
 std::optional<CompareState::SavedSnapshot> CompareState::candidate(const std::string& path) const {

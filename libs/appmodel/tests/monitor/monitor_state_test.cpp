@@ -85,23 +85,30 @@ TEST(MonitorStateTest, LoadBandsRunInSecondsSinceTheBaselineAndNeverBackwards) {
   }
 }
 
-TEST(MonitorStateTest, LoadBandsFollowTheRecordInABinding) {
+TEST(MonitorStateTest, LoadBandsFollowTheRecordThroughItsSignals) {
+  // A view reads the bands again whenever loads, load or history says it changed.
   auto monitor = state();
-  QProperty<std::size_t> bands;
-  bands.setBinding([&] { return monitor->load_bands().size(); });
-  EXPECT_EQ(bands.value(), 0u);
+  std::size_t bands = monitor->load_bands().size();
+  double reach = 0;
+  const auto reread = [&] {
+    const auto now = monitor->load_bands();
+    bands = now.size();
+    if (!now.empty()) reach = now.back().second;
+  };
+  QObject::connect(monitor.get(), &MonitorState::loads_changed, reread);
+  QObject::connect(monitor.get(), &MonitorState::load_changed, reread);
+  QObject::connect(monitor.get(), &MonitorState::history_changed, reread);
+  EXPECT_EQ(bands, 0u);
   monitor->set_load(hold(1'001'000));
-  EXPECT_EQ(bands.value(), 1u);
+  EXPECT_EQ(bands, 1u);
   monitor->set_loads({report(1'000'000, 1'000'500)});
-  EXPECT_EQ(bands.value(), 2u);
+  EXPECT_EQ(bands, 2u);
 
   // The band in progress runs to the newest sample, appended or given whole.
-  QProperty<double> reach;
-  reach.setBinding([&] { return monitor->load_bands().back().second; });
   monitor->add_sample(sample(1'004'000));
-  EXPECT_EQ(reach.value(), 4.0);
+  EXPECT_EQ(reach, 4.0);
   monitor->set_history({sample(1'006'500)});
-  EXPECT_EQ(reach.value(), 6.5);
+  EXPECT_EQ(reach, 6.5);
 }
 
 TEST(MonitorStateTest, APresentLoadTakesTheInhibitorOnceAndItsEndGivesItBackOnce) {

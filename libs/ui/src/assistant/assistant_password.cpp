@@ -10,8 +10,8 @@
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/ui/assistant/concealed_copy.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -12,10 +12,10 @@
 #include "veltrix/ui/assistant/assistant_row.hpp"
 #include "veltrix/ui/assistant/first_question_hint.hpp"
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -5,10 +5,10 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 

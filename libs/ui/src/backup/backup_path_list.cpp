@@ -9,8 +9,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "report/plain_label.hpp"
 #include "veltrix/ui/backup/backup_texts.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
 

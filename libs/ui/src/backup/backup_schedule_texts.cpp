@@ -8,7 +8,7 @@
 #include <QtCore/QStringList>
 #include <vector>
 
-#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -16,7 +16,6 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
@@ -24,9 +23,10 @@
 #include "veltrix/ui/backup/backup_path_list.hpp"
 #include "veltrix/ui/backup/backup_schedule_texts.hpp"
 #include "veltrix/ui/backup/backup_texts.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {

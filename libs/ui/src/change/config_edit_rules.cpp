@@ -5,7 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/client/changes/edit_report.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "veltrix/ui/change/label_sheet.hpp"
 
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 namespace {

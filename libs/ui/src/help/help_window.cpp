@@ -13,7 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/help/help_address.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {

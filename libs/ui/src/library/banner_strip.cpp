@@ -5,7 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

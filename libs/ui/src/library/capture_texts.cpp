@@ -4,8 +4,8 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "veltrix/ui/shell/locale_lists.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -7,9 +7,9 @@
 #include <QtGui/QResizeEvent>
 #include <algorithm>
 
-#include "report/plain_label.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -11,9 +11,9 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
-#include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
 

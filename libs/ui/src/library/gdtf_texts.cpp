@@ -5,8 +5,8 @@
 #include <QtCore/QCoreApplication>
 #include <set>
 
-#include "veltrix/ui/shell/locale_lists.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "report/icu_locale.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/icu_locale.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

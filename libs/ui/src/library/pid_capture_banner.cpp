@@ -6,12 +6,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "library/banner_strip.hpp"
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/library/capture_texts.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 

@@ -12,17 +12,17 @@
 
 #include "library/sheet_heading.hpp"
 #include "library/table_cell.hpp"
-#include "report/clear_layout.hpp"
-#include "report/link_button.hpp"
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
 #include "veltrix/ui/library/pid_library_texts.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/link_button.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

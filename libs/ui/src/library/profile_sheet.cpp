@@ -6,12 +6,13 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "library/sheet_heading.hpp"
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/library/capture_texts.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -19,23 +20,13 @@ namespace {
 constexpr int kProfileSheetWidth = 540;
 const ScaledFont kProfileCaption{TextStyle::Caption};
 
-// A caption label with its symbol before it.
-QWidget* symbol_line(const QString& symbol, const QString& text, const QColor& colour, QWidget* parent,
-                     bool coloured_text) {
-  auto* line = new QWidget(parent);
+// A caption line with its symbol before it, the text in the symbol's colour
+// when `coloured_text`.
+QWidget* profile_line(const QString& symbol, const QString& text, const QColor& colour, QWidget* parent,
+                      bool coloured_text) {
+  QWidget* line = symbol_line(symbol, text, kProfileCaption, colour, parent, {}, 12, coloured_text);
   line->setObjectName(QStringLiteral("profileLine"));
   line->setProperty("symbol", symbol);
-  auto* row = new QHBoxLayout(line);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(6);
-  row->addWidget(new SymbolImage(symbol, colour, 12, line), 0, Qt::AlignTop);
-  QLabel* label = plain_label(text, kProfileCaption, line, false, true);
-  if (coloured_text) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-  }
-  row->addWidget(label, 1);
   return line;
 }
 
@@ -86,16 +77,16 @@ ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
   if (!read.read_problems.empty()) {
     QGroupBox* box = group(tr("Incomplete"), "profileIncomplete", this);
     for (const auto& problem : read.read_problems)
-      box->layout()->addWidget(symbol_line(QStringLiteral("exclamationmark.triangle"),
+      box->layout()->addWidget(profile_line(QStringLiteral("exclamationmark.triangle"),
                                            QString::fromStdString(problem.text()),
                                            palette().color(QPalette::WindowText), box, false));
     body()->addWidget(box);
   }
   for (const auto& warning : read.warnings)
-    body()->addWidget(symbol_line(QStringLiteral("questionmark.circle"), QString::fromStdString(warning.text()),
+    body()->addWidget(profile_line(QStringLiteral("questionmark.circle"), QString::fromStdString(warning.text()),
                                   secondary_text(palette()), this, true));
   for (const auto& problem : read.problems)
-    body()->addWidget(symbol_line(QStringLiteral("nosign"), QString::fromStdString(problem.text()),
+    body()->addWidget(profile_line(QStringLiteral("nosign"), QString::fromStdString(problem.text()),
                                   severity_colour(SeverityColour::Fault, palette()), this, true));
   QLabel* where = plain_label(tr("Where it goes: models/%1 in the public PID library. The unit's UID and label are not "
                                  "included.")

@@ -5,9 +5,9 @@
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QVBoxLayout>
 
-#include "report/plain_label.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 
 namespace veltrix::ui {
 

@@ -8,7 +8,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
-#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

@@ -10,14 +10,14 @@
 
 #include "library/sheet_heading.hpp"
 #include "library/table_cell.hpp"
-#include "report/link_button.hpp"
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/library/standards_texts.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/link_button.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

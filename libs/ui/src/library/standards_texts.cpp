@@ -6,7 +6,7 @@
 
 #include "library/library_dates.hpp"
 #include "veltrix/rdm/uid.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 namespace {

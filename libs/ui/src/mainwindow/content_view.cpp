@@ -33,7 +33,6 @@
 #include "veltrix/ui/library/share_sheet.hpp"
 #include "veltrix/ui/library/standards_sheet.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
@@ -50,11 +49,12 @@
 #include "veltrix/ui/repair/template_sheet.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

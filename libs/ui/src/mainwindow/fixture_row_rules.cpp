@@ -14,7 +14,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/records/device_extras.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 

@@ -8,7 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -24,7 +24,6 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
@@ -33,11 +32,12 @@
 #include "veltrix/ui/rig/rig_filter_bar.hpp"
 #include "veltrix/ui/rig/rig_row_delegate.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
-#include "veltrix/ui/shell/elided_label.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/backup/backup_schedule_texts.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {

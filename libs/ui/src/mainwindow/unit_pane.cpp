@@ -17,16 +17,16 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/library/pid_capture_banner.hpp"
 #include "veltrix/ui/library/pid_library_banners.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/output/dmx_hold_banner.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/shell/refresh_later.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -8,17 +8,17 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "report/plain_label.hpp"
 #include "veltrix/client/tasks/sensor_key.hpp"
 #include "veltrix/ui/monitor/load_texts.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 
 namespace veltrix::ui {
 namespace {

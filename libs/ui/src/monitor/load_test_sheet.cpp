@@ -12,16 +12,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/clear_layout.hpp"
-#include "report/plain_label.hpp"
-#include "shell/small_wait.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/tasks/load/load_planned.hpp"
 #include "veltrix/ui/monitor/load_texts.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/small_wait.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -6,8 +6,8 @@
 #include <QtCore/QStringList>
 
 #include "veltrix/client/format/format.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

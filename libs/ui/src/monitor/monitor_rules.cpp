@@ -7,7 +7,7 @@
 
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 

@@ -20,7 +20,6 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/line_summary_view.hpp"
@@ -28,12 +27,13 @@
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/load_report_section.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
-#include "veltrix/ui/shell/elided_label.hpp"
-#include "veltrix/ui/shell/flow_row.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/flow_row.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "veltrix/ui/monitor/spoken_trend.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 

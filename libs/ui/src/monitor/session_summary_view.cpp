@@ -19,12 +19,12 @@
 #include "veltrix/client/tasks/sensor_key.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
-#include "veltrix/ui/shell/fixed_table.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/fixed_table.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "veltrix/client/format/format.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 

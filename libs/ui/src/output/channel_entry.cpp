@@ -11,8 +11,8 @@
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
-#include "report/plain_label.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -18,19 +18,19 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
-#include "report/clear_layout.hpp"
-#include "report/plain_label.hpp"
-#include "shell/small_wait.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"
 #include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/ui/output/flow_levels.hpp"
 #include "veltrix/ui/output/walk_texts.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/small_wait.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -10,15 +10,15 @@
 #include <QtWidgets/QToolButton>
 #include <cmath>
 
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_entry.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/output/dmx_slot_table.hpp"
 #include "veltrix/ui/output/level_presets.hpp"
 #include "veltrix/ui/output/level_text.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

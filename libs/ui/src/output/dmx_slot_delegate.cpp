@@ -11,9 +11,9 @@
 
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/output/dmx_slot_model.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/output/dmx_slot_delegate.hpp"
 #include "veltrix/ui/output/dmx_slot_model.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 

@@ -7,9 +7,9 @@
 #include <QtWidgets/QLabel>
 #include <cmath>
 
-#include "report/plain_label.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 

@@ -15,18 +15,18 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
-#include "report/clear_layout.hpp"
-#include "report/plain_label.hpp"
-#include "shell/small_wait.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
 #include "veltrix/ui/output/sweep_texts.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/small_wait.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {

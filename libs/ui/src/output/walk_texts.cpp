@@ -6,7 +6,7 @@
 #include <QtCore/QStringList>
 #include <algorithm>
 
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <QtCore/QStringList>
 
 #include "veltrix/client/changes/line_plan.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 

@@ -1,7 +1,7 @@
 // LinePlanWindow: the plan's steps, its maps and its lifecycle.
 
 #include "veltrix/ui/plan/line_plan_window.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
@@ -24,9 +24,9 @@
 #include "veltrix/ui/plan/map_unit.hpp"
 #include "veltrix/ui/plan/plan_grid.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 

@@ -15,11 +15,11 @@
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 

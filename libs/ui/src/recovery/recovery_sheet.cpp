@@ -9,14 +9,14 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/ui/recovery/recovery_texts.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {

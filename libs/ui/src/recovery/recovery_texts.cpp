@@ -9,8 +9,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
 
-#include "veltrix/ui/mainwindow/view_time.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -7,11 +7,11 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
-#include "report/plain_label.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
 #include "veltrix/ui/repair/apply_result_rules.hpp"
 #include "veltrix/ui/repair/change_row.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "veltrix/ui/repair/change_row.hpp"
 
-#include "report/plain_label.hpp"
 #include "veltrix/ui/repair/apply_result_rules.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
 

@@ -5,7 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/client/tasks/counter_reset.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -8,11 +8,11 @@
 #include <QtWidgets/QVBoxLayout>
 #include <chrono>
 
-#include "report/plain_label.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/repair/finish_result_view.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -18,11 +18,11 @@
 #include <QtGui/QTextDocument>
 #include <QtPrintSupport/QPrinter>
 
-#include "report/icu_locale.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
 #include "veltrix/ui/shell/pdf_file.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/icu_locale.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 // The resolution Qt's text layout takes its lengths in (margins, indents,
 // tab stops) and scales to the device it lays out for.

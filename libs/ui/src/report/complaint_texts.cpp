@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "icu_locale.hpp"
 #include "report_text.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/ui/toolbox/icu_locale.hpp"
 
 namespace veltrix::ui {
 namespace {

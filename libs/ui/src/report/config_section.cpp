@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "clear_layout.hpp"
-#include "plain_label.hpp"
 #include "report_text.hpp"
 #include "user_locale.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include "report_text.hpp"
 #include "veltrix/client/records/dmx_config.hpp"
 #include "veltrix/client/records/slot_reading.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -13,7 +13,7 @@
 #include "veltrix/client/records/preset_entry.hpp"
 #include "veltrix/client/records/time_range.hpp"
 #include "veltrix/ui/report/field_value.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {

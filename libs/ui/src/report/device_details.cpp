@@ -7,10 +7,10 @@
 #include <QtWidgets/QLabel>
 #include <cmath>
 
-#include "plain_label.hpp"
 #include "veltrix/ui/report/detail_rows.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include "veltrix/ui/report/finding_help_link.hpp"
 
 #include "veltrix/ui/help/finding_help.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 

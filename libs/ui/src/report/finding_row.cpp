@@ -6,9 +6,9 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
-#include "plain_label.hpp"
 #include "veltrix/ui/report/finding_help_link.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
 
 namespace veltrix::ui {
 

@@ -8,8 +8,8 @@
 #include <QtCore/QCoreApplication>
 #include <memory>
 
-#include "icu_locale.hpp"
 #include "report_text.hpp"
+#include "veltrix/ui/toolbox/icu_locale.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -6,10 +6,10 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
-#include "link_button.hpp"
-#include "plain_label.hpp"
 #include "veltrix/ui/report/metadata_summary.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
+#include "veltrix/ui/toolbox/link_button.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
 

@@ -8,16 +8,16 @@
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
-#include "link_button.hpp"
-#include "plain_label.hpp"
 #include "report_table.hpp"
 #include "report_text.hpp"
 #include "user_locale.hpp"
 #include "veltrix/ui/report/metadata_button.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
 #include "veltrix/ui/report/report_parts.hpp"
-#include "veltrix/ui/shell/fixed_table.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/fixed_table.hpp"
+#include "veltrix/ui/toolbox/link_button.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "veltrix/client/records/param_info.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
 namespace {

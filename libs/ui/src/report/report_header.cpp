@@ -6,8 +6,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
-#include "clear_layout.hpp"
-#include "plain_label.hpp"
 #include "user_locale.hpp"
 #include "veltrix/client/knowledge/quirk_report.hpp"
 #include "veltrix/client/records/counters.hpp"
@@ -17,8 +15,10 @@
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QtWidgets/QHBoxLayout>
 
-#include "plain_label.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
 

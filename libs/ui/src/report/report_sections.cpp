@@ -5,7 +5,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QHBoxLayout>
 
-#include "plain_label.hpp"
 #include "report_text.hpp"
 #include "veltrix/client/records/non_printable_text.hpp"
 #include "veltrix/ui/report/complaint_texts.hpp"
@@ -13,8 +12,9 @@
 #include "veltrix/ui/report/finding_row.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
 #include "veltrix/ui/report/shown_findings.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

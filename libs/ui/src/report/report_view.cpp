@@ -5,8 +5,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QVBoxLayout>
 
-#include "clear_layout.hpp"
-#include "plain_label.hpp"
+#include "user_locale.hpp"
 #include "veltrix/ui/report/config_section.hpp"
 #include "veltrix/ui/report/device_details.hpp"
 #include "veltrix/ui/report/parameters_part.hpp"
@@ -16,8 +15,9 @@
 #include "veltrix/ui/report/self_test_section.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
 #include "veltrix/ui/report/status_sections.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "user_locale.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 

@@ -4,9 +4,9 @@
 
 #include <QtWidgets/QHBoxLayout>
 
-#include "plain_label.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
 #include "veltrix/ui/report/self_test_lines.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <string>
 
-#include "clear_layout.hpp"
 #include "report_table.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 

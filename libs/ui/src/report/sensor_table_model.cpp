@@ -9,7 +9,7 @@
 #include <QtGui/QPixmapCache>
 
 #include "veltrix/client/records/sensor_reading.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -6,7 +6,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <cmath>
 
-#include "plain_label.hpp"
 #include "report_text.hpp"
 #include "veltrix/client/records/queued_entry.hpp"
 #include "veltrix/client/records/status_entry.hpp"
@@ -14,8 +13,9 @@
 #include "veltrix/ui/report/finding_row.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
 #include "veltrix/ui/report/status_texts.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -11,10 +11,10 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
-#include "veltrix/ui/shell/locale_lists.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
-#include "veltrix/ui/shell/view_parts.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
 
 namespace veltrix::ui {
 namespace {

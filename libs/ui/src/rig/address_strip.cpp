@@ -4,8 +4,8 @@
 
 #include <QtGui/QPainter>
 
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 
 namespace veltrix::ui {
 namespace {

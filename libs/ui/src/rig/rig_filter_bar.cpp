@@ -4,7 +4,7 @@
 
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 
 namespace veltrix::ui {
 

@@ -12,9 +12,9 @@
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -11,10 +11,10 @@
 #include <QtWidgets/QStatusBar>
 
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 

@@ -7,7 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/shell/general_settings_view.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace {

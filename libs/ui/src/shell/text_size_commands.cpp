@@ -7,8 +7,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 
-#include "veltrix/ui/shell/text_size.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
 namespace {

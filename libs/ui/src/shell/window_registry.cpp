@@ -2,8 +2,8 @@
 
 #include "veltrix/ui/shell/window_registry.hpp"
 
-#include "veltrix/ui/shell/close_keys.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 
 namespace veltrix::ui {
 namespace {

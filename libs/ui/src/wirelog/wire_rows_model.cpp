@@ -7,7 +7,7 @@
 #include <QtGui/QPalette>
 #include <cmath>
 
-#include "veltrix/ui/shell/view_font.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/wirelog/wire_rows.hpp"
 
 namespace veltrix::ui {

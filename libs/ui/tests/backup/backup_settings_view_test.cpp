@@ -18,7 +18,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/ui/backup/backup_path_list.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace backup_settings_view_test {

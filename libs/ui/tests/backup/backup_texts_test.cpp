@@ -10,7 +10,7 @@
 
 #include "veltrix/ui/backup/backup_schedule_texts.hpp"
 #include "veltrix/ui/backup/backup_texts.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace backup_texts_test {

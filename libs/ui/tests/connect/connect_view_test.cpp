@@ -13,12 +13,12 @@
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/startup/script_step.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace connect_view_test {

@@ -16,7 +16,7 @@
 #include "english_locale.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_sheet_test {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "english_locale.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_texts_test {

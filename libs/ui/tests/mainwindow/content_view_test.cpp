@@ -29,15 +29,15 @@
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/help/help_router.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
-#include "veltrix/ui/shell/elided_label.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "view_fixture.hpp"
 
 namespace veltrix::ui {

@@ -15,7 +15,7 @@
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/monitor/spoken_trend.hpp"
-#include "veltrix/ui/shell/fixed_table.hpp"
+#include "veltrix/ui/toolbox/fixed_table.hpp"
 
 namespace veltrix::ui {
 namespace monitor_rules_test {

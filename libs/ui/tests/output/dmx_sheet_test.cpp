@@ -35,7 +35,7 @@
 #include "veltrix/ui/output/level_presets.hpp"
 #include "veltrix/ui/output/level_text.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/ui/shell/text_size.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
 namespace dmx_sheet_test {

@@ -22,7 +22,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace sweep_sheet_test {

@@ -10,7 +10,7 @@
 #include <QtWidgets/QLabel>
 
 #include "model_fixture.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 namespace map_canvas_test {

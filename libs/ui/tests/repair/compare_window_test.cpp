@@ -14,9 +14,9 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/ui/mainwindow/view_time.hpp"
 #include "veltrix/ui/repair/compare_texts.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 namespace compare_window_test {

@@ -17,6 +17,7 @@
 #include "report_records.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/report/config_section.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/metadata_button.hpp"
@@ -24,9 +25,8 @@
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
-#include "veltrix/testing/temp_dir.hpp"
-#include "veltrix/ui/shell/fixed_table.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/fixed_table.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace report_part_two_view_test {

@@ -21,8 +21,8 @@
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
-#include "veltrix/ui/shell/severity_dot.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace report_view_test {

@@ -6,7 +6,7 @@
 #include <QtGui/QImage>
 
 #include "veltrix/ui/rig/address_strip.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 namespace address_strip_test {

@@ -13,8 +13,8 @@
 #include <QtWidgets/QPlainTextEdit>
 
 #include "veltrix/testing/temp_dir.hpp"
-#include "veltrix/ui/mainwindow/empty_state.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace licenses_view_test {

@@ -15,9 +15,9 @@
 #include <QtWidgets/QScrollBar>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/ui/shell/first_focus.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
-#include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/first_focus.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
 namespace sheet_presenter_test {

@@ -12,9 +12,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/testing/temp_dir.hpp"
-#include "veltrix/ui/shell/text_size.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace text_size_test {

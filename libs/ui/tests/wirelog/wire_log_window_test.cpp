@@ -25,8 +25,8 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/services/wire_log_handles.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
-#include "veltrix/ui/shell/text_size_root.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/wirelog/wire_log_texts.hpp"
 #include "veltrix/ui/wirelog/wire_rows_model.hpp"
 

@@ -21,7 +21,6 @@
 
 #include <QtCore/QFuture>
 #include <QtCore/QObject>
-#include <QtCore/QProperty>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +31,7 @@
 #include "veltrix/assistants/status.hpp"
 #include "veltrix/assistants/step.hpp"
 #include "veltrix/client/services/assistant_server.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
 
@@ -62,28 +62,40 @@ class AssistantConnections final : public QObject {
 
   // ==== Observed members, each with its signal; an equal write stays silent.
   // the last status list the engine returned, in its order
-  const std::vector<assistants::Status>& statuses() const { return statuses_.value(); }
-  void set_statuses(const std::vector<assistants::Status>& value) { statuses_.setValue(value); }
+  const std::vector<assistants::Status>& statuses() const { return statuses_; }
+  void set_statuses(const std::vector<assistants::Status>& value) {
+    if (store_changed(statuses_, value)) Q_EMIT statuses_changed();
+  }
   // the assistant whose connect or disconnect runs
-  const std::optional<assistants::Assistant>& busy() const { return busy_.value(); }
-  void set_busy(const std::optional<assistants::Assistant>& value) { busy_.setValue(value); }
+  const std::optional<assistants::Assistant>& busy() const { return busy_; }
+  void set_busy(const std::optional<assistants::Assistant>& value) {
+    if (store_changed(busy_, value)) Q_EMIT busy_changed();
+  }
   // a configuration snippet to show (the snippet sheet)
-  const std::optional<std::string>& snippet() const { return snippet_.value(); }
-  void set_snippet(const std::optional<std::string>& value) { snippet_.setValue(value); }
+  const std::optional<std::string>& snippet() const { return snippet_; }
+  void set_snippet(const std::optional<std::string>& value) {
+    if (store_changed(snippet_, value)) Q_EMIT snippet_changed();
+  }
   // the assistant only removable inside itself (the "Disconnect in the assistant" alert)
-  const std::optional<assistants::Assistant>& manual_disconnect() const { return manual_disconnect_.value(); }
+  const std::optional<assistants::Assistant>& manual_disconnect() const { return manual_disconnect_; }
   void set_manual_disconnect(const std::optional<assistants::Assistant>& value) {
-    manual_disconnect_.setValue(value);
+    if (store_changed(manual_disconnect_, value)) Q_EMIT manual_disconnect_changed();
   }
   // the assistant connected last in this run (the first-question hint)
-  const std::optional<assistants::Assistant>& just_connected() const { return just_connected_.value(); }
-  void set_just_connected(const std::optional<assistants::Assistant>& value) { just_connected_.setValue(value); }
+  const std::optional<assistants::Assistant>& just_connected() const { return just_connected_; }
+  void set_just_connected(const std::optional<assistants::Assistant>& value) {
+    if (store_changed(just_connected_, value)) Q_EMIT just_connected_changed();
+  }
   // why the last status refresh failed
-  const std::optional<std::string>& status_error() const { return status_error_.value(); }
-  void set_status_error(const std::optional<std::string>& value) { status_error_.setValue(value); }
+  const std::optional<std::string>& status_error() const { return status_error_; }
+  void set_status_error(const std::optional<std::string>& value) {
+    if (store_changed(status_error_, value)) Q_EMIT status_error_changed();
+  }
   // whether the main window shows the nudge banner
-  bool show_nudge() const { return show_nudge_.value(); }
-  void set_show_nudge(bool value) { show_nudge_.setValue(value); }
+  bool show_nudge() const { return show_nudge_; }
+  void set_show_nudge(bool value) {
+    if (store_changed(show_nudge_, value)) Q_EMIT show_nudge_changed();
+  }
 
   // ==== Reads of the statuses.
   // The installed entries, in order.
@@ -131,20 +143,13 @@ class AssistantConnections final : public QObject {
   std::optional<client::AssistantServer> server_;
   AssistantRegistration registration_;
 
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::vector<assistants::Status>, statuses_,
-                             &AssistantConnections::statuses_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<assistants::Assistant>, busy_,
-                             &AssistantConnections::busy_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<std::string>, snippet_,
-                             &AssistantConnections::snippet_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<assistants::Assistant>, manual_disconnect_,
-                             &AssistantConnections::manual_disconnect_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<assistants::Assistant>, just_connected_,
-                             &AssistantConnections::just_connected_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantConnections, std::optional<std::string>, status_error_,
-                             &AssistantConnections::status_error_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(AssistantConnections, bool, show_nudge_, false,
-                                       &AssistantConnections::show_nudge_changed)
+  std::vector<assistants::Status> statuses_{};
+  std::optional<assistants::Assistant> busy_{};
+  std::optional<std::string> snippet_{};
+  std::optional<assistants::Assistant> manual_disconnect_{};
+  std::optional<assistants::Assistant> just_connected_{};
+  std::optional<std::string> status_error_{};
+  bool show_nudge_{false};
 };
 
 // The AssistantModel's connections, made on first use with the server found

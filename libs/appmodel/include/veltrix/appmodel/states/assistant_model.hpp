@@ -5,9 +5,10 @@
 // and operations arrive with those sheets. GUI thread.
 
 #include <QtCore/QObject>
-#include <QtCore/QProperty>
 #include <optional>
 #include <string>
+
+#include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
 
@@ -24,25 +25,23 @@ class AssistantModel : public QObject {
   // Why the bench's assistant server did not start (the remote-access
   // section says "The bench's server did not start: " and this); none once
   // a start succeeds.
-  const std::optional<std::string>& server_error() const { return server_error_.value(); }
-  void set_server_error(const std::optional<std::string>& value) { server_error_.setValue(value); }
-  QBindable<std::optional<std::string>> bindable_server_error() { return &server_error_; }
-  // An error of the assistant sheets, shown there.
-  const std::optional<std::string>& error_message() const { return error_message_.value(); }
-  void set_error_message(const std::optional<std::string>& value) {
-    error_message_.setValue(value);
+  const std::optional<std::string>& server_error() const { return server_error_; }
+  void set_server_error(const std::optional<std::string>& value) {
+    if (store_changed(server_error_, value)) Q_EMIT server_error_changed();
   }
-  QBindable<std::optional<std::string>> bindable_error_message() { return &error_message_; }
+  // An error of the assistant sheets, shown there.
+  const std::optional<std::string>& error_message() const { return error_message_; }
+  void set_error_message(const std::optional<std::string>& value) {
+    if (store_changed(error_message_, value)) Q_EMIT error_message_changed();
+  }
 
  Q_SIGNALS:
   void server_error_changed();
   void error_message_changed();
 
  private:
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantModel, std::optional<std::string>, server_error_,
-                             &AssistantModel::server_error_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(AssistantModel, std::optional<std::string>, error_message_,
-                             &AssistantModel::error_message_changed)
+  std::optional<std::string> server_error_{};
+  std::optional<std::string> error_message_{};
 };
 
 }  // namespace veltrix::appmodel

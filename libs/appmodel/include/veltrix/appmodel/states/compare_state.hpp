@@ -11,7 +11,6 @@
 //   state->set_comparison(found);   // the window shows it
 
 #include <QtCore/QObject>
-#include <QtCore/QProperty>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/stores/captures/saved_snapshot.hpp"
 #include "veltrix/findings/compare/comparison.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
 
@@ -45,13 +45,15 @@ class CompareState : public QObject {
   std::optional<SavedSnapshot> candidate(const std::string& path) const;
 
   // the earlier visit compared against
-  const SavedSnapshot& chosen() const { return chosen_.value(); }
-  void set_chosen(const SavedSnapshot& value) { chosen_ = value; }
-  QBindable<SavedSnapshot> bindable_chosen() { return &chosen_; }
+  const SavedSnapshot& chosen() const { return chosen_; }
+  void set_chosen(const SavedSnapshot& value) {
+    if (store_changed(chosen_, value)) Q_EMIT chosen_changed();
+  }
   // the engine's comparison of a chosen visit with the current reading
-  const std::optional<Comparison>& comparison() const { return comparison_.value(); }
-  void set_comparison(const std::optional<Comparison>& value) { comparison_ = value; }
-  QBindable<std::optional<Comparison>> bindable_comparison() { return &comparison_; }
+  const std::optional<Comparison>& comparison() const { return comparison_; }
+  void set_comparison(const std::optional<Comparison>& value) {
+    if (store_changed(comparison_, value)) Q_EMIT comparison_changed();
+  }
 
  Q_SIGNALS:
   void chosen_changed();
@@ -63,9 +65,8 @@ class CompareState : public QObject {
   Snapshot current_;
   std::vector<SavedSnapshot> candidates_;
 
-  Q_OBJECT_BINDABLE_PROPERTY(CompareState, SavedSnapshot, chosen_, &CompareState::chosen_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(CompareState, std::optional<Comparison>, comparison_,
-                             &CompareState::comparison_changed)
+  SavedSnapshot chosen_{};
+  std::optional<Comparison> comparison_{};
 };
 
 }  // namespace veltrix::appmodel

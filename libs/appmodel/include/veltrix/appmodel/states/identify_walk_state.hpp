@@ -25,25 +25,30 @@ class IdentifyWalkState : public LoopState {
   explicit IdentifyWalkState(QObject* parent = nullptr) : LoopState(parent) {}
 
   // how long each unit stays lit; read afresh before every wait
-  std::chrono::milliseconds hold() const { return hold_.value(); }
-  void set_hold(std::chrono::milliseconds value) { hold_ = value; }
-  QBindable<std::chrono::milliseconds> bindable_hold() { return &hold_; }
+  std::chrono::milliseconds hold() const { return hold_; }
+  void set_hold(std::chrono::milliseconds value) {
+    if (store_changed(hold_, value)) Q_EMIT hold_changed();
+  }
   // the unit lit now
-  const std::optional<std::string>& current() const { return current_.value(); }
-  void set_current(const std::optional<std::string>& value) { current_ = value; }
-  QBindable<std::optional<std::string>> bindable_current() { return &current_; }
+  const std::optional<std::string>& current() const { return current_; }
+  void set_current(const std::optional<std::string>& value) {
+    if (store_changed(current_, value)) Q_EMIT current_changed();
+  }
   // the lit unit's place in the walk as the last step reported it
-  int position() const { return position_.value(); }
-  void set_position(int value) { position_ = value; }
-  QBindable<int> bindable_position() { return &position_; }
+  int position() const { return position_; }
+  void set_position(int value) {
+    if (store_changed(position_, value)) Q_EMIT position_changed();
+  }
   // the units in the walk, fixed at the start
-  int count() const { return count_.value(); }
-  void set_count(int value) { count_ = value; }
-  QBindable<int> bindable_count() { return &count_; }
+  int count() const { return count_; }
+  void set_count(int value) {
+    if (store_changed(count_, value)) Q_EMIT count_changed();
+  }
   // units the engine failed to light or put out, in the order reported
-  const std::vector<FailedFixture>& failed() const { return failed_.value(); }
-  void set_failed(const std::vector<FailedFixture>& value) { failed_ = value; }
-  QBindable<std::vector<FailedFixture>> bindable_failed() { return &failed_; }
+  const std::vector<FailedFixture>& failed() const { return failed_; }
+  void set_failed(const std::vector<FailedFixture>& value) {
+    if (store_changed(failed_, value)) Q_EMIT failed_changed();
+  }
 
  Q_SIGNALS:
   void hold_changed();
@@ -53,16 +58,11 @@ class IdentifyWalkState : public LoopState {
   void failed_changed();
 
  private:
-  Q_OBJECT_BINDABLE_PROPERTY(IdentifyWalkState, std::chrono::milliseconds, hold_,
-                             &IdentifyWalkState::hold_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(IdentifyWalkState, std::optional<std::string>, current_,
-                             &IdentifyWalkState::current_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(IdentifyWalkState, int, position_, 0,
-                                       &IdentifyWalkState::position_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(IdentifyWalkState, int, count_, 0,
-                                       &IdentifyWalkState::count_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(IdentifyWalkState, std::vector<FailedFixture>, failed_,
-                             &IdentifyWalkState::failed_changed)
+  std::chrono::milliseconds hold_{};
+  std::optional<std::string> current_{};
+  int position_{0};
+  int count_{0};
+  std::vector<FailedFixture> failed_{};
 };
 
 }  // namespace veltrix::appmodel

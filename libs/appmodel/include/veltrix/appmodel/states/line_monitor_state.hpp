@@ -14,7 +14,6 @@
 //   line.silent_now();         // the units whose latest sample went unanswered
 //   line.worst_sensor(uid);    // the sensor standing highest in its band
 
-#include <QtCore/QProperty>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -34,6 +33,7 @@
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/text/sentence.hpp"
 #include "veltrix/session/line_start.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
 
@@ -77,17 +77,17 @@ class LineMonitorState : public LoopState {
   std::optional<std::uint16_t> universe;            // none on a single line
   std::chrono::system_clock::time_point started_at;
 
-  std::chrono::milliseconds interval() const { return interval_.value(); }
-  void set_interval(std::chrono::milliseconds value) { interval_ = value; }
-  QBindable<std::chrono::milliseconds> bindable_interval() { return &interval_; }
+  std::chrono::milliseconds interval() const { return interval_; }
+  void set_interval(std::chrono::milliseconds value) {
+    if (store_changed(interval_, value)) Q_EMIT interval_changed();
+  }
   // each unit's sample of the last counted poll that carried one for it
-  const SamplesByUid& latest() const { return latest_.value(); }
-  void set_latest(const SamplesByUid& value) { latest_ = value; }
-  QBindable<SamplesByUid> bindable_latest() { return &latest_; }
+  const SamplesByUid& latest() const { return latest_; }
+  void set_latest(const SamplesByUid& value) {
+    if (store_changed(latest_, value)) Q_EMIT latest_changed();
+  }
   // each unit's newest kKeptSamples samples, in poll order
-  // (Read in a binding, it follows the lists.)
   const HistoryByUid& history() const {
-    history_revision_.value();
     return history_;
   }
   // Keeps each unit's newest kKeptSamples of `value`.
@@ -101,7 +101,6 @@ class LineMonitorState : public LoopState {
   std::size_t samples_dropped(const std::string& uid) const;
   // the newest kKeptEvents of the line's events, in the engine's order
   const std::vector<LineEvent>& events() const {
-    events_revision_.value();
     return events_;
   }
   // Keeps the newest kKeptEvents of `value`; the units' counts and worst
@@ -114,15 +113,18 @@ class LineMonitorState : public LoopState {
   std::size_t events_dropped() const { return events_dropped_; }
   // every event of the session, the dropped ones too
   std::size_t event_count() const { return events_dropped_ + events().size(); }
-  int polls() const { return polls_.value(); }
-  void set_polls(int value) { polls_ = value; }
-  QBindable<int> bindable_polls() { return &polls_; }
-  bool ended() const { return ended_.value(); }
-  void set_ended(bool value) { ended_ = value; }
-  QBindable<bool> bindable_ended() { return &ended_; }
-  const std::optional<Summary>& summary() const { return summary_.value(); }
-  void set_summary(const std::optional<Summary>& value) { summary_ = value; }
-  QBindable<std::optional<Summary>> bindable_summary() { return &summary_; }
+  int polls() const { return polls_; }
+  void set_polls(int value) {
+    if (store_changed(polls_, value)) Q_EMIT polls_changed();
+  }
+  bool ended() const { return ended_; }
+  void set_ended(bool value) {
+    if (store_changed(ended_, value)) Q_EMIT ended_changed();
+  }
+  const std::optional<Summary>& summary() const { return summary_; }
+  void set_summary(const std::optional<Summary>& value) {
+    if (store_changed(summary_, value)) Q_EMIT summary_changed();
+  }
 
   // The unit's device label when not empty, else its model description (even
   // empty), else the UID; the UID too for a unit without a baseline.
@@ -157,28 +159,19 @@ class LineMonitorState : public LoopState {
 
   // Per unit over every event of the session: how many, and the worst.
   std::map<std::string, std::pair<int, Severity>> tallies_;
-  // The growing lists live outside the properties, so a poll appends in
-  // place; each change moves its revision on, which notifies.
+  // The growing lists: a poll appends in place, and each change says so
+  // through history_changed or events_changed.
   HistoryByUid history_;
   std::vector<LineEvent> events_;
   std::size_t samples_dropped_ = 0;
   std::map<std::string, std::size_t> unit_samples_dropped_;
   std::size_t events_dropped_ = 0;
 
-  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::chrono::milliseconds, interval_,
-                             &LineMonitorState::interval_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, SamplesByUid, latest_,
-                             &LineMonitorState::latest_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, std::uint64_t, history_revision_, 0,
-                                       &LineMonitorState::history_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, std::uint64_t, events_revision_, 0,
-                                       &LineMonitorState::events_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, int, polls_, 0,
-                                       &LineMonitorState::polls_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(LineMonitorState, bool, ended_, false,
-                                       &LineMonitorState::ended_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(LineMonitorState, std::optional<Summary>, summary_,
-                             &LineMonitorState::summary_changed)
+  std::chrono::milliseconds interval_{};
+  SamplesByUid latest_{};
+  int polls_{0};
+  bool ended_{false};
+  std::optional<Summary> summary_{};
 };
 
 }  // namespace veltrix::appmodel

@@ -4,10 +4,10 @@
 // the line is released for quit, and whether it runs now. GUI thread.
 
 #include <QtCore/QObject>
-#include <QtCore/QProperty>
 #include <optional>
 
 #include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
 
@@ -19,15 +19,16 @@ class LoopState : public QObject {
 
   std::optional<TaskHandle> task;
 
-  bool running() const { return running_.value(); }
-  void set_running(bool running) { running_ = running; }
-  QBindable<bool> bindable_running() { return &running_; }
+  bool running() const { return running_; }
+  void set_running(bool running) {
+    if (store_changed(running_, running)) Q_EMIT running_changed();
+  }
 
  Q_SIGNALS:
   void running_changed();
 
  private:
-  Q_OBJECT_BINDABLE_PROPERTY(LoopState, bool, running_, &LoopState::running_changed)
+  bool running_{};
 };
 
 }  // namespace veltrix::appmodel

@@ -14,7 +14,6 @@
 //   state->set_load(hold);       // the computer stays awake
 //   state->set_load(std::nullopt);
 
-#include <QtCore/QProperty>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -34,6 +33,7 @@
 #include "veltrix/tasks/poll/sample.hpp"
 #include "veltrix/tasks/monitor/session_summary.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
 
@@ -86,17 +86,17 @@ class MonitorState : public LoopState {
   const Snapshot& baseline() const { return baseline_; }
 
   // the pause before each poll, read afresh before every pause
-  std::chrono::milliseconds interval() const { return interval_.value(); }
-  void set_interval(std::chrono::milliseconds value) { interval_ = value; }
-  QBindable<std::chrono::milliseconds> bindable_interval() { return &interval_; }
+  std::chrono::milliseconds interval() const { return interval_; }
+  void set_interval(std::chrono::milliseconds value) {
+    if (store_changed(interval_, value)) Q_EMIT interval_changed();
+  }
   // the sample of the last counted poll; none when it carried none
-  const std::optional<Sample>& latest() const { return latest_.value(); }
-  void set_latest(const std::optional<Sample>& value) { latest_ = value; }
-  QBindable<std::optional<Sample>> bindable_latest() { return &latest_; }
+  const std::optional<Sample>& latest() const { return latest_; }
+  void set_latest(const std::optional<Sample>& value) {
+    if (store_changed(latest_, value)) Q_EMIT latest_changed();
+  }
   // the newest kKeptSamples of the counted polls' samples, in poll order
-  // (Read in a binding, it follows the list.)
   const std::vector<Sample>& history() const {
-    history_revision_.value();
     return history_;
   }
   // Keeps the newest kKeptSamples of `value`; the rest count as dropped.
@@ -107,7 +107,6 @@ class MonitorState : public LoopState {
   std::size_t samples_dropped() const { return samples_dropped_; }
   // the newest kKeptEvents of the polls' events, in the engine's order
   const std::vector<Event>& events() const {
-    events_revision_.value();
     return events_;
   }
   // Keeps the newest kKeptEvents of `value`; the rest count as dropped.
@@ -125,29 +124,33 @@ class MonitorState : public LoopState {
   client::SensorTrend trend_of(std::uint16_t sub_device, std::uint8_t number,
                                double baseline) const;
   // counted polls (a poll cut short is not counted)
-  int polls() const { return polls_.value(); }
-  void set_polls(int value) { polls_ = value; }
-  QBindable<int> bindable_polls() { return &polls_; }
-  bool ended() const { return ended_.value(); }
-  void set_ended(bool value) { ended_ = value; }
-  QBindable<bool> bindable_ended() { return &ended_; }
+  int polls() const { return polls_; }
+  void set_polls(int value) {
+    if (store_changed(polls_, value)) Q_EMIT polls_changed();
+  }
+  bool ended() const { return ended_; }
+  void set_ended(bool value) {
+    if (store_changed(ended_, value)) Q_EMIT ended_changed();
+  }
   // the engine's summary, written by the stop; none when that failed
-  const std::optional<Summary>& summary() const { return summary_.value(); }
-  void set_summary(const std::optional<Summary>& value) { summary_ = value; }
-  QBindable<std::optional<Summary>> bindable_summary() { return &summary_; }
+  const std::optional<Summary>& summary() const { return summary_; }
+  void set_summary(const std::optional<Summary>& value) {
+    if (store_changed(summary_, value)) Q_EMIT summary_changed();
+  }
   // the load run in progress as the last poll reported it
-  const std::optional<LoadHold>& load() const { return load_.value(); }
+  const std::optional<LoadHold>& load() const { return load_; }
   // Also takes or gives back the sleep inhibitor (even for an equal value).
   void set_load(const std::optional<LoadHold>& value);
-  QBindable<std::optional<LoadHold>> bindable_load() { return &load_; }
   // load runs that ended during the session, in the order they ended
-  const std::vector<LoadReport>& loads() const { return loads_.value(); }
-  void set_loads(const std::vector<LoadReport>& value) { loads_ = value; }
-  QBindable<std::vector<LoadReport>> bindable_loads() { return &loads_; }
+  const std::vector<LoadReport>& loads() const { return loads_; }
+  void set_loads(const std::vector<LoadReport>& value) {
+    if (store_changed(loads_, value)) Q_EMIT loads_changed();
+  }
 
   // The stretches a load held the unit: each ended run, then the run in
   // progress up to the newest sample (a zero-width band at its start while
-  // there is none). Read in a binding, it follows loads, load and history.
+  // there is none). It changes with loads, load and history: their signals
+  // say when to read it again.
   std::vector<Band> load_bands() const;
   // Whether the sleep inhibitor is held now.
   bool awake() const { return awake_held_; }
@@ -171,30 +174,20 @@ class MonitorState : public LoopState {
   std::shared_ptr<PlatformServices> platform_;
   bool awake_held_ = false;
   std::optional<quint32> awake_cookie_;  // none when the desktop refused
-  // The two growing lists live outside the properties, so a poll appends
-  // in place; each change moves its revision on, which notifies.
+  // The two growing lists: a poll appends in place, and each change says so
+  // through history_changed or events_changed.
   std::vector<Sample> history_;
   std::vector<Event> events_;
   std::size_t samples_dropped_ = 0;
   std::size_t events_dropped_ = 0;
 
-  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::chrono::milliseconds, interval_,
-                             &MonitorState::interval_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::optional<Sample>, latest_,
-                             &MonitorState::latest_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, std::uint64_t, history_revision_, 0,
-                                       &MonitorState::history_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, std::uint64_t, events_revision_, 0,
-                                       &MonitorState::events_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, int, polls_, 0, &MonitorState::polls_changed)
-  Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MonitorState, bool, ended_, false,
-                                       &MonitorState::ended_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::optional<Summary>, summary_,
-                             &MonitorState::summary_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::optional<LoadHold>, load_,
-                             &MonitorState::load_changed)
-  Q_OBJECT_BINDABLE_PROPERTY(MonitorState, std::vector<LoadReport>, loads_,
-                             &MonitorState::loads_changed)
+  std::chrono::milliseconds interval_{};
+  std::optional<Sample> latest_{};
+  int polls_{0};
+  bool ended_{false};
+  std::optional<Summary> summary_{};
+  std::optional<LoadHold> load_{};
+  std::vector<LoadReport> loads_{};
 };
 
 }  // namespace veltrix::appmodel

@@ -10,7 +10,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
 
 namespace veltrix::ui {
 

@@ -13,7 +13,7 @@
 
 #include "veltrix/knowledge/gdtf/library.hpp"
 #include "veltrix/knowledge/gdtf/match.hpp"
-#include "veltrix/ui/shell/column_width.hpp"
+#include "veltrix/ui/toolbox/column_width.hpp"
 
 namespace veltrix::ui {
 

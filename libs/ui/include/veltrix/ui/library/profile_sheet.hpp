@@ -8,7 +8,7 @@
 // model. GUI thread.
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "veltrix/appmodel/states/share_state.hpp"  // the Share records as the model hands them over
 #include "veltrix/knowledge/share/fetch.hpp"
 #include "veltrix/knowledge/share/shortlist.hpp"
-#include "veltrix/appmodel/states/share_state.hpp"  // the Share records as the model hands them over
-#include "veltrix/ui/shell/column_width.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/column_width.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 

@@ -17,7 +17,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/standards_state.hpp"
 #include "veltrix/tasks/template/saved_template.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

@@ -24,7 +24,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/tasks/load/load_planned.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 class QComboBox;
 class QLineEdit;

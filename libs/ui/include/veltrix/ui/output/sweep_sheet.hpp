@@ -22,7 +22,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/sweep_state.hpp"
 #include "veltrix/ui/output/walk_keyboard.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 class QButtonGroup;
 class QCheckBox;

@@ -16,7 +16,7 @@
 #include "veltrix/tasks/sweep/sweep_progress.hpp"
 #include "veltrix/tasks/sweep/sweep_record.hpp"
 #include "veltrix/tasks/sweep/sweep_request.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 

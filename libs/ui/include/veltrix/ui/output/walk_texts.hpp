@@ -15,7 +15,7 @@
 #include "veltrix/tasks/walk/walk_plan.hpp"
 #include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/tasks/walk/walk_view.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 

@@ -8,7 +8,7 @@
 #include <QtWidgets/QScrollArea>
 
 #include "veltrix/appmodel/states/line_plan_state.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 class QVBoxLayout;
 

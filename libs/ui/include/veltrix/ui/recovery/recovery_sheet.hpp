@@ -15,7 +15,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

@@ -13,7 +13,7 @@
 
 #include "veltrix/appmodel/states/template_state.hpp"
 #include "veltrix/tasks/template/apply_report.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 

@@ -20,7 +20,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/finish_state.hpp"
 #include "veltrix/findings/finish/finish_report.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
 
 namespace veltrix::ui {
 

@@ -16,7 +16,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
-#include "veltrix/ui/shell/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 namespace veltrix::ui {
 

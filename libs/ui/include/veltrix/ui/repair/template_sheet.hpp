@@ -17,7 +17,7 @@
 #include "veltrix/appmodel/states/template_candidate.hpp"
 #include "veltrix/appmodel/states/template_state.hpp"
 #include "veltrix/tasks/template/saved_template.hpp"
-#include "veltrix/ui/shell/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
 
 namespace veltrix::ui {
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "veltrix/knowledge/quirks/quirk_report.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
-#include "veltrix/ui/shell/sheet_formats.hpp"
+#include "veltrix/knowledge/quirks/quirk_report.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 

@@ -17,7 +17,7 @@
 #include "veltrix/findings/snapshot/sensor_reading.hpp"
 #include "veltrix/ui/report/sensor_cells.hpp"
 #include "veltrix/ui/report/sensor_table_model.hpp"
-#include "veltrix/ui/shell/fixed_table.hpp"
+#include "veltrix/ui/toolbox/fixed_table.hpp"
 
 namespace veltrix::ui {
 

@@ -2,7 +2,7 @@
 // Locale text: whether one text contains another once both are case-mapped
 // in the current locale through ICU (full case folding of the locale: "ß"
 // finds "SS"; diacritics and width are not folded). Lists are the shell's
-// (shell/locale_lists.hpp).
+// (toolbox/locale_lists.hpp).
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -16,7 +16,7 @@
 #include <QtCore/QString>
 
 #include "veltrix/state/wire/view.hpp"
-#include "veltrix/ui/shell/severity_palette.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
 

@@ -1,0 +1,67 @@
+#pragma once
+// SeverityDot: the mark of a severity in front of a finding, a row or a
+// unit: a 9 by 9 filled circle in the severity's mark colour, or, drawn
+// without colour, its symbol ("checkmark.circle.fill",
+// "exclamationmark.triangle.fill", "xmark.octagon.fill") at 10 pixels in the
+// same colour. The text scale leaves it the same size. A screen reader reads
+// the severity's word as one image.
+//
+// SeverityBadge: the severity's word in capitals ("OK", "WARNING", "ERROR")
+// in the semibold caption at the text scale, in the severity's text colour on
+// a capsule of that colour at 12 % opacity.
+
+#include <QtWidgets/QWidget>
+
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+
+namespace veltrix::ui {
+
+// True when dots are drawn without colour: VELTRIX_AUTO_WITHOUT_COLOR is
+// exactly "1", read once per process.
+bool dots_without_colour();
+// Whether a value of that variable asks for it: exactly "1", nothing else.
+bool asks_without_colour(const QByteArray& value);
+// The symbol of a severity's dot without colour.
+const char* severity_symbol(Severity severity);
+
+class SeverityDot final : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString symbol READ symbol)
+
+ public:
+  explicit SeverityDot(Severity severity, QWidget* parent = nullptr);
+  // Draws the symbol form whatever the environment says (tests, settings).
+  void set_without_colour(bool on);
+  // The symbol shown; empty while the circle is shown.
+  QString symbol() const;
+  QSize sizeHint() const override { return {kSide, kSide}; }
+
+  static constexpr int kSide = 11;  // room for the 10-pixel symbol; the circle is 9
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  Severity severity_;
+  bool without_colour_;
+};
+
+class SeverityBadge final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Its text follows its window's text scale, now and after every change.
+  explicit SeverityBadge(Severity severity, QWidget* parent = nullptr);
+  QString text() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  Severity severity_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,55 @@
+#pragma once
+// Symbol icons: the application's own drawings of the named symbols its
+// views use ("cable.connector", "light.beacon.max", "waveform.path.ecg", ...),
+// kept as SVG resources under ":/symbols/<name>.svg" and drawn in any colour
+// (their black parts take the colour, white cut-outs stay white).
+// SymbolImage is the widget that shows one; it carries the name in its
+// `symbol` property so tests and screen readers can tell which it shows.
+//
+//   auto* mark = new SymbolImage("hand.raised", secondary_text(palette()), 14);
+
+#include <QtGui/QColor>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QLabel>
+#include <optional>
+
+#include "veltrix/ui/toolbox/text_size.hpp"
+
+namespace veltrix::ui {
+
+// Whether the application has a drawing of `symbol`.
+bool has_symbol(const QString& symbol);
+// The symbol at `side` logical pixels in `colour`; a null pixmap for an unknown name.
+QPixmap symbol_pixmap(const QString& symbol, const QColor& colour, int side, qreal device_ratio = 1.0);
+// The symbol as an icon (toolbars, menus, buttons), drawn at the usual sizes.
+QIcon symbol_icon(const QString& symbol, const QColor& colour);
+
+class SymbolImage final : public QLabel {
+  Q_OBJECT
+  Q_PROPERTY(QString symbol READ symbol)
+
+ public:
+  // No colour: the palette's window text, followed on palette changes.
+  SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent = nullptr);
+
+  QString symbol() const { return symbol_; }
+  void set_symbol(const QString& symbol, std::optional<QColor> colour);
+  // Draws the symbol `side` pixels square.
+  void set_side(int side);
+  // Keeps the symbol a line of `font` high at its window's text scale (and
+  // at least `least_width` wide), now and after every change of the scale.
+  void follow_line_of(ScaledFont font, int least_width = 0);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void redraw();
+
+  QString symbol_;
+  std::optional<QColor> colour_;
+  int side_;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,71 @@
+#pragma once
+// TextSizeRoot: the text scale at the root of every window, so that the one
+// setting "textScale" sizes the text of all of them. Each top-level window
+// (main, auxiliary, dialog), as it is shown, gets the usable scale as its
+// property "textScale" and, when that scale is not exactly 1.0, the body
+// font at that scale as its default font, so that text which names no font
+// scales too; at exactly 1.0 the window keeps the desktop's font.
+// `refresh()` (connected to TextSizeCommands::scale_changed) re-reads the
+// setting and re-fonts every open window at once.
+//
+// Views that take a text style keep it with `scale_font`; views that scale
+// something other than a font (a page's zoom, a table's row height) read
+// their window's scale through `follow_text_scale`. Both are re-applied
+// whenever the window's scale changes and when the view moves to another
+// window. GUI thread.
+//
+//   auto* root = new TextSizeRoot(settings, main_window);
+//   connect(commands, &TextSizeCommands::scale_changed, root, &TextSizeRoot::refresh);
+//   scale_font(heading, ScaledFont{TextStyle::Title2});
+
+#include <functional>
+
+#include <QtCore/QObject>
+
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
+
+class QWidget;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace veltrix::ui {
+
+class TextSizeRoot final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TextSizeRoot(appmodel::Settings& settings, QObject* parent = nullptr);
+  ~TextSizeRoot() override;
+
+  // The scale every window is drawn at: the stored one made usable.
+  double scale() const { return scale_; }
+
+ public Q_SLOTS:
+  // Reads the setting again and applies it to every top-level window.
+  void refresh();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  appmodel::Settings& settings_;
+  double scale_;
+};
+
+// The scale of the window `widget` sits in: the nearest "textScale" a root
+// set on it or its parents; 1.0 where none did.
+double text_scale_of(const QWidget* widget);
+// Calls `apply` with the scale of `widget`'s window now, and again whenever
+// that scale changes or the widget is shown in another window; it stops with the widget.
+void follow_text_scale(QWidget* widget, std::function<void(double scale)> apply);
+// Keeps `widget`'s font the concrete font of `font` at its window's scale.
+void scale_font(QWidget* widget, ScaledFont font);
+
+// A table cell that keeps a text style: its font is `font` at `scale` (its
+// table's, as the table is filled), and the style stays with the item so
+// that `scale_item_fonts` re-fonts it at every later change of the scale.
+QTableWidgetItem* scaled_item(QTableWidgetItem* item, ScaledFont font, double scale);
+void scale_item_fonts(QTableWidget* table);
+
+}  // namespace veltrix::ui

@@ -1,0 +1,102 @@
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+
+#include <QtWidgets/QLabel>
+#include <cmath>
+
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+
+namespace veltrix::ui {
+
+QString hex4(std::uint32_t id) { return QStringLiteral("0x") + QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')).toUpper(); }
+
+QString hex8(quint32 id) {
+  return QStringLiteral("0x") + QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString address3(int address) { return QStringLiteral("%1").arg(address, 3, 10, QLatin1Char('0')); }
+
+void fix_scaled_width(QWidget* widget, int points) {
+  follow_text_scale(widget, [widget, points](double scale) {
+    widget->setFixedWidth(static_cast<int>(std::lround(points * scale)));
+  });
+}
+
+QString markdown_inline_html(const QString& markdown) {
+  QString html;
+  qsizetype i = 0;
+  const qsizetype n = markdown.size();
+  while (i < n) {
+    const QChar c = markdown.at(i);
+    if (c == QLatin1Char('[')) {
+      const qsizetype label_end = markdown.indexOf(QLatin1String("]("), i + 1);
+      const qsizetype link_end = label_end < 0 ? -1 : markdown.indexOf(QLatin1Char(')'), label_end + 2);
+      if (label_end > i && link_end > label_end) {
+        const QString label = markdown.mid(i + 1, label_end - i - 1);
+        const QString address = markdown.mid(label_end + 2, link_end - label_end - 2);
+        html += QStringLiteral("<a href=\"%1\">%2</a>")
+                    .arg(address.toHtmlEscaped(), markdown_inline_html(label));
+        i = link_end + 1;
+        continue;
+      }
+    } else if (c == QLatin1Char('*') && i + 1 < n && markdown.at(i + 1) == QLatin1Char('*')) {
+      const qsizetype end = markdown.indexOf(QLatin1String("**"), i + 2);
+      if (end > i + 2) {
+        html += QStringLiteral("<b>%1</b>").arg(markdown_inline_html(markdown.mid(i + 2, end - i - 2)));
+        i = end + 2;
+        continue;
+      }
+    } else if (c == QLatin1Char('*')) {
+      const qsizetype end = markdown.indexOf(QLatin1Char('*'), i + 1);
+      if (end > i + 1) {
+        html += QStringLiteral("<i>%1</i>").arg(markdown_inline_html(markdown.mid(i + 1, end - i - 1)));
+        i = end + 1;
+        continue;
+      }
+    } else if (c == QLatin1Char('`')) {
+      const qsizetype end = markdown.indexOf(QLatin1Char('`'), i + 1);
+      if (end > i + 1) {
+        html += QStringLiteral("<code>%1</code>").arg(markdown.mid(i + 1, end - i - 1).toHtmlEscaped());
+        i = end + 1;
+        continue;
+      }
+    }
+    html += QString(c).toHtmlEscaped();
+    ++i;
+  }
+  return html;
+}
+
+std::optional<QString> code_marks_html(const QString& text) {
+  QString html;
+  bool marked = false;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text.at(i) == QLatin1Char('`')) {
+      const qsizetype end = text.indexOf(QLatin1Char('`'), i + 1);
+      if (end > i + 1) {
+        html += QStringLiteral("<code>%1</code>").arg(text.mid(i + 1, end - i - 1).toHtmlEscaped());
+        marked = true;
+        i = end + 1;
+        continue;
+      }
+    }
+    html += QString(text.at(i)).toHtmlEscaped();
+    ++i;
+  }
+  if (!marked) return std::nullopt;
+  return html;
+}
+
+QLabel* markdown_label(const QString& markdown, std::function<void(const QUrl&)> open, QWidget* parent) {
+  auto* label = new QLabel(markdown_inline_html(markdown), parent);
+  label->setTextFormat(Qt::RichText);
+  label->setWordWrap(true);
+  label->setOpenExternalLinks(false);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  QObject::connect(label, &QLabel::linkActivated, label, [open = std::move(open)](const QString& link) {
+    if (open) open(QUrl(link));
+  });
+  return label;
+}
+
+}  // namespace veltrix::ui

@@ -1,0 +1,234 @@
+// SheetFrame: heading, UID line, content and the button row.
+
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
+#include <algorithm>
+
+#include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/first_focus.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
+#include "veltrix/ui/toolbox/view_parts.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// The least of the content a sheet held to the screen still shows, scrolling.
+constexpr int kLeastSheetBodyHeight = 80;
+
+// The sheet's content in a scroll area that asks for the content's whole
+// height (wrapped lines counted at its width), so the sheet fits it; held to
+// the screen's height, the sheet gives it less and it scrolls.
+class SheetBodyScroll final : public QScrollArea {
+ public:
+  explicit SheetBodyScroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("sheetScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The keyboard goes to the sheet's controls, never to the frame round them.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+  }
+  // The content's layout asking again (content that came or went) asks the
+  // sheet's layout again too: the viewport between them passes nothing on.
+  void hold(QWidget* content) {
+    setWidget(content);
+    content->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+  QSize sizeHint() const override {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::sizeHint();
+    return content->sizeHint();
+  }
+  QSize minimumSizeHint() const override {
+    const QWidget* content = widget();
+    if (!content) return {};
+    const QSize least = content->minimumSizeHint();
+    return {least.width(), std::min(least.height(), kLeastSheetBodyHeight)};
+  }
+  bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    return widget() ? widget()->heightForWidth(width) : QScrollArea::heightForWidth(width);
+  }
+};
+
+}  // namespace
+
+SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidget* parent, std::optional<int> width)
+    : QDialog(parent) {
+  setWindowModality(Qt::WindowModal);
+  if (width) setFixedWidth(*width);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(12);
+  auto* title = new QLabel(heading, this);
+  title->setObjectName(QStringLiteral("sheetHeading"));
+  title->setTextFormat(Qt::PlainText);
+  scale_font(title, ScaledFont{TextStyle::Headline});
+  title->setWordWrap(true);  // a unit's long title wraps rather than being cut at the sheet's edge
+  heading_row_ = new QHBoxLayout;
+  heading_row_->addWidget(title, 1);
+  column->addLayout(heading_row_);
+  if (uid) {
+    auto* line = new QLabel(*uid, this);
+    line->setObjectName(QStringLiteral("sheetUid"));
+    line->setTextFormat(Qt::PlainText);
+    scale_font(line, ScaledFont{TextStyle::Caption, std::nullopt, true});
+    use_secondary_text(line);
+    column->addWidget(line);
+  }
+  auto* scroll = new SheetBodyScroll(this);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("sheetBody"));
+  body_ = new QVBoxLayout(content);
+  body_->setContentsMargins(0, 0, 0, 0);
+  body_->setSpacing(12);
+  scroll->hold(content);
+  column->addWidget(scroll);
+  column->addStretch(1);
+  buttons_ = new QHBoxLayout;
+  buttons_->addStretch(1);
+  running_ = new QProgressBar(this);
+  running_->setObjectName(QStringLiteral("sheetRunning"));
+  running_->setRange(0, 0);
+  running_->setTextVisible(false);
+  running_->setFixedWidth(60);
+  running_->hide();
+  buttons_->addWidget(running_);
+  cancel_ = new QPushButton(tr("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("sheetCancel"));
+  cancel_->setAutoDefault(false);
+  connect(cancel_, &QPushButton::clicked, this, &SheetFrame::reject);
+  buttons_->addWidget(cancel_);
+  column->addLayout(buttons_);
+  add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own: its Cancel
+}
+
+QPushButton* SheetFrame::add_default_button(const QString& title) {
+  auto* button = new QPushButton(title, this);
+  button->setDefault(true);
+  button->setAutoDefault(true);
+  buttons_->addWidget(button);
+  return button;
+}
+
+QPushButton* SheetFrame::add_button(const QString& title) {
+  auto* button = new QPushButton(title, this);
+  button->setAutoDefault(false);
+  buttons_->addWidget(button);
+  return button;
+}
+
+QPushButton* SheetFrame::add_leading_button(const QString& title) {
+  auto* button = new QPushButton(title, this);
+  button->setAutoDefault(false);
+  buttons_->insertWidget(leading_++, button);
+  return button;
+}
+
+void SheetFrame::set_help(const QString& topic, std::function<void(const QString&)> open_help) {
+  auto* help = new QToolButton(this);
+  help->setObjectName(QStringLiteral("sheetHelp"));
+  help->setAutoRaise(true);
+  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  help->setProperty("symbol", QStringLiteral("questionmark.circle"));
+  help->setProperty("topic", topic);
+  help->setToolTip(tr("Help"));
+  help->setAccessibleName(tr("Help"));
+  connect(help, &QToolButton::clicked, this, [topic, open_help = std::move(open_help)] {
+    if (open_help) open_help(topic);
+  });
+  heading_row_->addWidget(help, 0, Qt::AlignTop);
+}
+
+SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& colour,
+                                          std::optional<QString> caption) {
+  auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading"), Qt::FindDirectChildrenOnly);
+  auto* header = new QWidget(this);
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  delete heading_row_->replaceWidget(heading, header);  // the heading's old item is ours to delete
+  auto* image = new SymbolImage(symbol, colour, 16, header);
+  image->follow_line_of(ScaledFont{TextStyle::Title2});
+  image->setObjectName(QStringLiteral("sheetSymbol"));
+  image->setAccessibleName(QString());
+  row->addWidget(image, 0, Qt::AlignTop);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  heading->setParent(header);
+  titles->addWidget(heading);
+  QLabel* line = nullptr;
+  if (caption) {
+    line = new QLabel(header);
+    line->setObjectName(QStringLiteral("sheetCaption"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    scale_font(line, ScaledFont{TextStyle::Caption});
+    use_secondary_text(line);
+    line->setText(*caption);
+    titles->addWidget(line);
+  }
+  row->addLayout(titles, 1);
+  return {image, line};
+}
+
+void SheetFrame::focus_first() { ui::focus_first(this, first_focus_); }
+
+void SheetFrame::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  focus_first();
+}
+
+void SheetFrame::set_running(bool running) { running_->setVisible(running); }
+
+bool SheetFrame::running() const { return !running_->isHidden(); }
+
+namespace {
+
+// The height a window may take: its screen's available height less the
+// frame the window manager puts round it.
+int sheet_room_on_screen(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QWIDGETSIZE_MAX;
+  const int frame =
+      window->isVisible() ? std::max(0, window->frameGeometry().height() - window->height()) : 0;
+  return screen->availableGeometry().height() - frame;
+}
+
+}  // namespace
+
+bool SheetFrame::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && layout()) {
+    // The content's height at the sheet's width (wrapped lines counted),
+    // both when it grows and when it shrinks, never past the screen.
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    const int target = std::max(std::min(needed, sheet_room_on_screen(this)), minimumHeight());
+    if (target != height()) resize(width(), target);
+  }
+  return handled;
+}
+
+void SheetFrame::reject() {
+  if (!cancel_->isHidden() && !cancel_->isEnabled()) return;
+  QDialog::reject();
+}
+
+}  // namespace veltrix::ui

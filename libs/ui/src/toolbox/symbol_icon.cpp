@@ -1,0 +1,135 @@
+// Symbol icons: the SVG resources recoloured and rendered.
+
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+
+#include <QtCore/QEvent>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+QString resource_of(const QString& symbol) { return QStringLiteral(":/symbols/%1.svg").arg(symbol); }
+
+}  // namespace
+
+bool has_symbol(const QString& symbol) { return !symbol.isEmpty() && QFile::exists(resource_of(symbol)); }
+
+namespace {
+
+// Drawings are asked for again and again with the same few names, colours
+// and sizes (every refresh of a bar sets its buttons' icons), and rendering
+// an SVG costs far more than looking one up: each drawing is rendered once
+// and shared. The caches only grow with the distinct requests, and are
+// emptied whole should that ever reach a few hundred. GUI thread only, as
+// pixmaps are.
+constexpr int kSymbolCacheCap = 512;
+
+struct SymbolKey {
+  QString symbol;
+  QRgb colour;
+  int side;
+  qreal ratio;
+  bool operator==(const SymbolKey&) const = default;
+};
+
+size_t qHash(const SymbolKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.symbol, key.colour, key.side, key.ratio);
+}
+
+template <class Value>
+class SymbolCache {
+ public:
+  template <class Make>
+  Value get(const SymbolKey& key, Make&& make) {
+    if (const auto found = entries_.constFind(key); found != entries_.constEnd()) return *found;
+    if (entries_.size() >= kSymbolCacheCap) entries_.clear();
+    Value value = make();
+    entries_.insert(key, value);
+    return value;
+  }
+
+ private:
+  QHash<SymbolKey, Value> entries_;
+};
+
+QPixmap render_symbol(const QString& symbol, const QColor& colour, int side, qreal device_ratio) {
+  QFile file(resource_of(symbol));
+  if (symbol.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  QByteArray svg = file.readAll();
+  svg.replace("\"#000\"", ("\"" + colour.name(QColor::HexRgb) + "\"").toLatin1());
+  QSvgRenderer renderer(svg);
+  QPixmap pixmap(QSize(side, side) * device_ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(colour.alphaF());
+    renderer.render(&painter);
+  }
+  pixmap.setDevicePixelRatio(device_ratio);
+  return pixmap;
+}
+
+}  // namespace
+
+QPixmap symbol_pixmap(const QString& symbol, const QColor& colour, int side, qreal device_ratio) {
+  static SymbolCache<QPixmap> pixmaps;
+  return pixmaps.get({symbol, colour.rgba(), side, device_ratio},
+                     [&] { return render_symbol(symbol, colour, side, device_ratio); });
+}
+
+QIcon symbol_icon(const QString& symbol, const QColor& colour) {
+  static SymbolCache<QIcon> icons;
+  return icons.get({symbol, colour.rgba(), 0, 0}, [&] {
+    QIcon icon;
+    for (int side : {16, 24, 32, 48}) {
+      const QPixmap pixmap = symbol_pixmap(symbol, colour, side);
+      if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    return icon;
+  });
+}
+
+SymbolImage::SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent)
+    : QLabel(parent), symbol_(std::move(symbol)), colour_(colour), side_(side) {
+  setFixedSize(side, side);
+  redraw();
+}
+
+void SymbolImage::set_symbol(const QString& symbol, std::optional<QColor> colour) {
+  symbol_ = symbol;
+  colour_ = colour;
+  redraw();
+}
+
+void SymbolImage::set_side(int side) {
+  if (side == side_) return;
+  side_ = side;
+  setFixedSize(side, side);
+  redraw();
+}
+
+void SymbolImage::follow_line_of(ScaledFont font, int least_width) {
+  follow_text_scale(this, [this, font, least_width](double scale) {
+    set_side(QFontMetrics(font.font(scale)).height());
+    if (least_width > width()) setFixedWidth(least_width);
+  });
+}
+
+void SymbolImage::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && !colour_) redraw();
+}
+
+void SymbolImage::redraw() {
+  const QColor colour = colour_.value_or(palette().color(QPalette::WindowText));
+  setPixmap(symbol_pixmap(symbol_, colour, side_, devicePixelRatioF()));
+}
+
+}  // namespace veltrix::ui

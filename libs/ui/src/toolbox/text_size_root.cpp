@@ -1,0 +1,145 @@
+// TextSizeRoot: the scale on every window, and the views that follow it.
+
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QWidget>
+#include <optional>
+#include <utility>
+
+namespace veltrix::ui {
+namespace {
+
+constexpr const char* kProperty = "textScale";
+
+// The windows a root sizes: ordinary windows and dialogs, not menus, tooltips or splash screens.
+bool is_root_window(const QWidget* widget) {
+  if (!widget->isWindow()) return false;
+  const Qt::WindowType type = widget->windowType();
+  return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
+}
+
+}  // namespace
+
+// One view's rule for the scale: applied when the scale of its window
+// differs from the one last applied. A child of the view, so it ends with it.
+class TextScaleFollower final : public QObject {
+  Q_OBJECT
+
+ public:
+  TextScaleFollower(QWidget* widget, std::function<void(double)> apply)
+      : QObject(widget), widget_(widget), apply_(std::move(apply)) {
+    widget->installEventFilter(this);
+    update();
+  }
+
+  void update() {
+    const double scale = text_scale_of(widget_);
+    if (applied_ == scale) return;
+    applied_ = scale;
+    apply_(scale);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) update();
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+  std::function<void(double)> apply_;
+  std::optional<double> applied_;
+};
+
+namespace {
+
+void apply_to_window(QWidget* window, double scale) {
+  if (window->property(kProperty) == QVariant(scale)) return;
+  window->setProperty(kProperty, scale);
+  window->setFont(scale == 1.0 ? QFont() : ScaledFont{TextStyle::Body}.font(scale));
+  for (TextScaleFollower* follower : window->findChildren<TextScaleFollower*>()) follower->update();
+}
+
+}  // namespace
+
+TextSizeRoot::TextSizeRoot(appmodel::Settings& settings, QObject* parent)
+    : QObject(parent), settings_(settings), scale_(usable_scale(settings.number(appmodel::setting_keys::kTextScale))) {
+  qApp->installEventFilter(this);
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (is_root_window(window) && window->isVisible()) apply_to_window(window, scale_);
+}
+
+TextSizeRoot::~TextSizeRoot() { qApp->removeEventFilter(this); }
+
+void TextSizeRoot::refresh() {
+  scale_ = usable_scale(settings_.number(appmodel::setting_keys::kTextScale));
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (is_root_window(window)) apply_to_window(window, scale_);
+}
+
+bool TextSizeRoot::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (is_root_window(widget)) apply_to_window(widget, scale_);
+  }
+  return false;
+}
+
+double text_scale_of(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (const QVariant scale = widget->property(kProperty); scale.isValid()) return scale.toDouble();
+  return 1.0;
+}
+
+void follow_text_scale(QWidget* widget, std::function<void(double scale)> apply) {
+  new TextScaleFollower(widget, std::move(apply));
+}
+
+void scale_font(QWidget* widget, ScaledFont font) {
+  follow_text_scale(widget, [widget, font](double scale) { widget->setFont(font.font(scale)); });
+}
+
+namespace {
+
+// Where a cell keeps its text style: the style, weight, design and digits in one number.
+constexpr int kScaledFontRole = Qt::UserRole + 0x5CA1;
+
+int packed_font(const ScaledFont& font) {
+  return static_cast<int>(font.style) | (font.weight ? static_cast<int>(*font.weight) : 0) << 4 |
+         (font.monospaced ? 1 << 14 : 0) | (font.digits ? 1 << 15 : 0);
+}
+
+ScaledFont unpacked_font(int packed) {
+  ScaledFont font{static_cast<TextStyle>(packed & 0xF)};
+  if (const int weight = (packed >> 4) & 0x3FF; weight != 0)
+    font.weight = static_cast<QFont::Weight>(weight);
+  font.monospaced = packed & (1 << 14);
+  font.digits = packed & (1 << 15);
+  return font;
+}
+
+}  // namespace
+
+QTableWidgetItem* scaled_item(QTableWidgetItem* item, ScaledFont font, double scale) {
+  item->setData(kScaledFontRole, packed_font(font));
+  item->setFont(font.font(scale));
+  return item;
+}
+
+void scale_item_fonts(QTableWidget* table) {
+  follow_text_scale(table, [table](double scale) {
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (int c = 0; c < table->columnCount(); ++c)
+        if (QTableWidgetItem* item = table->item(r, c))
+          if (const QVariant packed = item->data(kScaledFontRole); packed.isValid())
+            item->setFont(unpacked_font(packed.toInt()).font(scale));
+  });
+}
+
+}  // namespace veltrix::ui
+
+#include "text_size_root.moc"

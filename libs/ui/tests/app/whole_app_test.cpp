@@ -1,0 +1,356 @@
+// The whole program on the simulated line, as a technician reaches it: every
+// sheet and window opens from its menu command (or the row menu or sheet
+// button that is its only way in) and shows, and closes again leaving the
+// bench idle. Each sheet opens with the keyboard on a control it shows; each
+// window closes by its keys (Ctrl+W everywhere, Escape where the window only
+// shows something).
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtGui/QFontInfo>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <filesystem>
+#include <functional>
+
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/app/app_windows.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/shell/about_panel.hpp"
+#include "veltrix/ui/shell/command_menus.hpp"
+#include "veltrix/ui/shell/quit_handshake.hpp"
+#include "veltrix/ui/shell/settings_window.hpp"
+#include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
+
+namespace veltrix::ui {
+namespace whole_app_test {
+
+using namespace std::chrono_literals;
+using appmodel::AppModel;
+using appmodel::Connection;
+using C = MenuCommand;
+using veltrix::testing::wait_until;
+
+constexpr auto kLong = std::chrono::seconds(60);
+const std::string kHead = "4D50:0A1B2C3D";
+
+class WholeApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model = std::make_unique<AppModel>(services.services());
+    quit = std::make_unique<QuitHandshake>([](AppModel&) { return QtFuture::makeReadyFuture(); },
+                                           100ms);
+    app = std::make_unique<AppWindows>(*model, *quit, nullptr);
+    app->main_window().show();
+    model->connect_model().connect_simulated();
+    ASSERT_TRUE(wait_until([&] { return idle() && !model->fixtures().empty(); }, kLong));
+    model->select(kHead);
+    ASSERT_TRUE(wait_until(
+        [&] { return idle() && model->reading_model().snapshots().contains(kHead); }, kLong));
+  }
+  void TearDown() override {
+    if (app) close_all();
+    model->connect_model().disconnect();
+    QTest::qWait(20);
+    app.reset();
+    quit.reset();
+    model.reset();
+    QTest::qWait(20);  // the model's tasks, woken as it went, return
+  }
+
+  bool idle() const {
+    return model->connection().kind == Connection::Kind::Connected && !model->busy() &&
+           !model->reading_model().discovering();
+  }
+  bool watching() const {
+    return model->monitor_model().monitor() && !model->monitor_model().monitor()->ended();
+  }
+  QAction* action(MenuCommand command) const { return app->main_window().menus()->action(command); }
+  SheetPresenter& sheets() const { return *app->main_window().sheets(); }
+
+  // The command's item is offered; chosen, `shown` comes true.
+  void reaches(MenuCommand command, const std::function<bool()>& shown, const char* what) {
+    QAction* item = action(command);
+    ASSERT_NE(item, nullptr) << what;
+    app->main_window().menus()->refresh();
+    ASSERT_TRUE(item->isVisible() && item->isEnabled())
+        << what << " (" << item->text().toStdString() << ")";
+    item->trigger();
+    EXPECT_TRUE(wait_until(shown, kLong))
+        << what << " did not show (up: \"" << sheets().current_id().toStdString() << "\")";
+  }
+  bool sheet_shows(const char* id) const {
+    return sheets().current_id() == QString::fromLatin1(id) && sheets().current() &&
+           sheets().current()->isVisible();
+  }
+  bool window_shows(const char* id) const {
+    QWidget* window = app->windows().window(QString::fromLatin1(id));
+    return window && window->isVisible();
+  }
+  // Closes what is up as the technician would (Escape on a sheet, the
+  // window's close), then waits for the bench to be idle again.
+  void close_all() {
+    for (int round = 0; round < 8 && sheets().current(); ++round) {
+      QDialog* sheet = sheets().current();
+      sheet->reject();
+      if (wait_until([&] { return sheets().current() != sheet; }, 2s)) continue;
+      // A sheet that Escape leaves up (the channel walk, a finished edit)
+      // goes by its own buttons.
+      press(sheet,
+            {"walkFinish", "walkClose", "finishDone", "configDone", "templateDone", "dmxDone"});
+    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window != &app->main_window() && window->isVisible()) window->close();
+    wait_until([&] { return idle(); }, kLong);
+  }
+  // The keyboard is on a shown control of the sheet up now once it is active.
+  void keys_in_sheet(const char* id) {
+    QDialog* sheet = sheets().current();
+    ASSERT_NE(sheet, nullptr) << id;
+    // Where the keyboard lands, if the sheet put it anywhere, is a control it shows.
+    if (QWidget* keys = sheet->focusWidget()) {
+      EXPECT_TRUE(keys->isVisible()) << id << ": the keyboard is on a hidden " << keys->metaObject()->className();
+    }
+    // A dialog of the main window, titled by what it is.
+    EXPECT_EQ(sheet->parentWidget(), &app->main_window()) << id;
+    EXPECT_EQ(sheet->windowType(), Qt::Dialog) << id;
+    EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) << id;
+    EXPECT_TRUE(sheet->windowTitle().endsWith(QString::fromUtf8(" — Veltrix"))) << id << ": "
+                                                                                  << sheet->windowTitle().toStdString();
+  }
+  // The window closes by a key sent where the keyboard is.
+  void closes_by_key(QWidget* window, const char* id, bool escape) {
+    ASSERT_NE(window, nullptr) << id;
+    const QPointer<QWidget> shown(window);
+    window->activateWindow();
+    // Offscreen a window may never become active; the key goes to it all the same.
+    (void)QTest::qWaitFor([&] { return !shown || shown->isActiveWindow(); }, 2000);
+    // A window that went while it was being activated has nothing left to close.
+    if (!shown) return;
+    QWidget* keys = shown->focusWidget() ? shown->focusWidget() : shown.data();
+    if (escape)
+      QTest::keyClick(keys, Qt::Key_Escape);
+    else
+      QTest::keyClick(keys, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(wait_until([&] { return !shown || !shown->isVisible(); }, 2s))
+        << id << (escape ? " stayed open after Escape" : " stayed open after Ctrl+W");
+  }
+  // Presses the first of `names` shown and enabled in `sheet`, then waits
+  // for the bench to be idle.
+  void press(QDialog* sheet, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      auto* button = sheet->findChild<QPushButton*>(QString::fromLatin1(name));
+      if (!button || !button->isVisible() || !button->isEnabled()) continue;
+      button->click();
+      wait_until([&] { return idle(); }, kLong);
+      return;
+    }
+  }
+
+  appmodel::ModelServicesForTest services;
+  std::unique_ptr<AppModel> model;
+  std::unique_ptr<QuitHandshake> quit;
+  std::unique_ptr<AppWindows> app;
+};
+
+TEST_F(WholeApp, EverySheetOpensFromItsCommand) {
+  struct Row {
+    MenuCommand command;
+    const char* sheet;
+  };
+  const Row rows[] = {
+      {C::Connect, "connectSheet"},
+      {C::SetLabel, "labelSheet"},
+      {C::ChangeAddressAndMode, "configEditSheet"},
+      {C::FinishRepair, "finishSheet"},
+      {C::MatchOthers, "templateSheet"},
+      {C::FiledStandards, "standardsSheet"},
+      {C::SendDmx, "dmxSheet"},
+      {C::WalkChannels, "channelWalkSheet"},
+      {C::SweepModes, "sweepSheet"},
+      {C::ConsoleModes, "gdtfSheet"},
+      {C::GdtfLibrary, "gdtfLibrarySheet"},
+      {C::GdtfShare, "shareSheet"},
+      {C::PidLibrary, "pidLibrarySheet"},
+      {C::CheckBehaviour, "behaviourSheet"},
+      {C::BackUpBenchData, "backupSheet"},
+  };
+  services.platform->folder_answer = QString::fromStdString(services.dir.path().string());
+  for (const Row& row : rows) {
+    reaches(row.command, [&] { return sheet_shows(row.sheet); }, row.sheet);
+    keys_in_sheet(row.sheet);
+    close_all();
+    EXPECT_FALSE(sheets().current()) << row.sheet << " stayed up";
+  }
+
+  // The backup just written, opened for restoring: its preview shows.
+  for (const auto& entry : std::filesystem::directory_iterator(services.dir.path()))
+    if (entry.path().extension() == ".zip")
+      services.platform->open_answer = {QString::fromStdString(entry.path().string())};
+  ASSERT_FALSE(services.platform->open_answer.isEmpty()) << "no backup was written";
+  reaches(C::RestoreFromBackup, [&] { return sheet_shows("backupSheet") && idle(); }, "restore preview");
+  close_all();
+
+  // The load test goes on a watched unit.
+  reaches(C::StartMonitoring, [&] { return watching() && idle(); }, "monitoring");
+  reaches(C::LoadTest, [&] { return sheet_shows("loadTestSheet"); }, "loadTestSheet");
+  close_all();
+  reaches(C::StopMonitoring, [&] { return !watching(); }, "monitoring's end");
+  close_all();
+
+  // The repair sheet, after the repair is finished.
+  model->repair_model().finish_repair(kHead);
+  ASSERT_TRUE(wait_until([&] { return model->repair_model().finish().has_value(); }, kLong));
+  model->repair_model().run_finish();
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return idle() && model->repair_model().finish() && model->repair_model().finish()->result;
+      },
+      kLong));
+  close_all();
+  reaches(C::RepairSheet, [&] { return sheet_shows("repairSheet"); }, "repairSheet");
+  close_all();
+
+  // A model file offered for the unit.
+  reaches(C::ContributeModel, [&] { return sheet_shows("profileSheet"); }, "profileSheet");
+  close_all();
+}
+
+TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
+  // An earlier visit to compare with: the unit read again.
+  model->reading_model().take_snapshot();
+  ASSERT_TRUE(wait_until([&] { return idle(); }, kLong));
+
+  const std::pair<MenuCommand, const char*> rows[] = {
+      {C::ChangeAddressesOnLine, "line-plan"}, {C::ExportRigSheet, "rig-sheet"}, {C::WireLog, "wire-log"},
+      {C::CompareWithPrevious, "compare"},     {C::VeltrixHelp, "help"},         {C::ShowLicenses, "licenses"},
+  };
+  for (const auto& [command, window] : rows) {
+    reaches(command, [&] { return window_shows(window); }, window);
+    wait_until([&] { return idle(); }, kLong);
+    closes_by_key(app->windows().window(QString::fromLatin1(window)), window, false);
+    close_all();
+  }
+  // The windows that only show something close on Escape too.
+  for (const auto& [command, window] : {rows[1], rows[4], rows[5]}) {
+    reaches(command, [&] { return window_shows(window); }, window);
+    wait_until([&] { return idle(); }, kLong);
+    closes_by_key(app->windows().window(QString::fromLatin1(window)), window, true);
+    close_all();
+  }
+  reaches(C::About, [&] { return app->about()->dialog() && app->about()->dialog()->isVisible(); }, "About");
+  close_all();
+
+  // The settings window, each tab following the model's and back.
+  reaches(C::Settings, [&] { return app->settings_window() && app->settings_window()->isVisible(); }, "Settings");
+  auto* tabs = app->settings_window()->findChild<QTabWidget*>(QStringLiteral("settingsTabs"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  for (int tab = 0; tab < tabs->count(); ++tab) {
+    model->set_settings_tab(static_cast<appmodel::SettingsTab>(tab));
+    EXPECT_EQ(tabs->currentIndex(), tab);
+    EXPECT_TRUE(tabs->currentWidget()->isVisible());
+  }
+  closes_by_key(app->settings_window(), "settings", true);
+  reaches(C::Settings, [&] { return app->settings_window() && app->settings_window()->isVisible(); }, "Settings");
+  closes_by_key(app->settings_window(), "settings", false);
+  close_all();
+}
+
+// What a font is drawn at, in pixels, whether it was given in pixels or points.
+int pixels_of(const QFont& font) {
+  return QFontInfo(font).pixelSize();
+}
+
+// Every font a shown widget of `window` was given, and every font the models
+// of its shown item views give their cells, that lies outside the sizes of
+// the text styles at `scale` (the smallest is the caption's 10, the largest
+// the large title's 26, both times the scale): the texts that did not follow.
+QStringList fonts_off_the_scale(QWidget* window, double scale) {
+  const int least = scaled_pixel_size(10, scale), most = scaled_pixel_size(26, scale);
+  QStringList off;
+  const auto check = [&](const QFont& font, const QString& what) {
+    const int pixels = pixels_of(font);
+    if (pixels < least || pixels > most) off << QStringLiteral("%1 at %2 px").arg(what).arg(pixels);
+  };
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(window)) continue;
+    const QString what =
+        QStringLiteral("%1 \"%2\"")
+            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+    if (widget->testAttribute(Qt::WA_SetFont)) check(widget->font(), what);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model())
+      for (int row = 0; row < std::min(view->model()->rowCount(), 3); ++row)
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+          if (const QVariant font = view->model()->index(row, column).data(Qt::FontRole);
+              font.isValid())
+            check(font.value<QFont>(), what + QStringLiteral(" cell %1,%2").arg(row).arg(column));
+  }
+  return off;
+}
+
+TEST_F(WholeApp, EveryTextFollowsTheScaleAndComesBack) {
+  QAction *bigger = nullptr, *smaller = nullptr, *actual = nullptr;
+  for (QAction* item :
+       app->main_window().findChild<QMenu*>(QStringLiteral("viewMenu"))->actions()) {
+    if (item->text() == QStringLiteral("Bigger")) bigger = item;
+    if (item->text() == QStringLiteral("Smaller")) smaller = item;
+    if (item->text() == QStringLiteral("Actual Size")) actual = item;
+  }
+  ASSERT_TRUE(bigger && smaller && actual);
+  QWidget& main = app->main_window();
+  const auto badge_pixels = [&] {
+    const auto badges = main.findChildren<SeverityBadge*>();
+    for (SeverityBadge* badge : badges)
+      if (badge->isVisibleTo(&main)) return pixels_of(badge->font());
+    return -1;
+  };
+  // The report's verdict, in the semibold caption.
+  ASSERT_TRUE(wait_until([&] { return badge_pixels() == 10; }, 5s)) << badge_pixels();
+
+  // The wire log beside the monitor pane watching the unit.
+  reaches(
+      C::WireLog, [&] { return window_shows("wire-log"); }, "wire log");
+  model->set_mode(appmodel::DetailMode::Monitor);
+  reaches(
+      C::StartMonitoring, [&] { return watching() && idle(); }, "monitoring");
+  QWidget* wire = app->windows().window(QStringLiteral("wire-log"));
+  const auto shown = [&](double scale) {
+    return fonts_off_the_scale(&main, scale) + fonts_off_the_scale(wire, scale);
+  };
+  EXPECT_EQ(shown(1.0), QStringList());
+
+  for (int press = 0; press < 8; ++press) bigger->trigger();
+  EXPECT_EQ(shown(2.0), QStringList());
+  for (int press = 0; press < 12; ++press) smaller->trigger();
+  EXPECT_EQ(shown(0.85), QStringList());
+  actual->trigger();
+  EXPECT_EQ(shown(1.0), QStringList());
+
+  reaches(
+      C::StopMonitoring, [&] { return !watching(); }, "monitoring's end");
+  model->set_mode(appmodel::DetailMode::Report);
+  ASSERT_TRUE(wait_until([&] { return badge_pixels() == 10; }, 5s)) << badge_pixels();
+  bigger->trigger();
+  bigger->trigger();
+  EXPECT_EQ(badge_pixels(), 13);  // 10 × 1.3
+  actual->trigger();
+  EXPECT_EQ(badge_pixels(), 10);
+}
+
+}  // namespace whole_app_test
+}  // namespace veltrix::ui

@@ -1,0 +1,105 @@
+// The formats the sheets share: identifiers, plan addresses, table heights,
+// abbreviated durations, counted words, byte counts and inline Markdown.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QLocale>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QLabel>
+
+#include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+namespace veltrix::ui {
+namespace sheet_formats_test {
+
+struct EnglishLocale {
+  QLocale saved;
+  EnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  ~EnglishLocale() { QLocale::setDefault(saved); }
+};
+
+TEST(SheetFormats, IdentifiersAddressesAndTableHeights) {
+  EXPECT_EQ(hex4(0x2B), "0x002B");
+  EXPECT_EQ(hex4(0xABCD), "0xABCD");
+  EXPECT_EQ(hex4(0x12345), "0x12345");  // never cut
+  EXPECT_EQ(hex8(0x0102ABu), "0x000102AB");
+  EXPECT_EQ(address3(7), "007");
+  EXPECT_EQ(address3(512), "512");
+  EXPECT_EQ(sheet_table_height(0, 260), 31);
+  EXPECT_EQ(sheet_table_height(3, 260), 103);
+  EXPECT_EQ(sheet_table_height(20, 260), 260);
+}
+
+TEST(SheetFormats, ShortDurationsKeepTheTwoLargestUnits) {
+  EnglishLocale english;
+  const std::pair<double, const char*> rows[] = {
+      {0, "0s"},          {-5, "0s"},       {59.4, "59s"},      {60, "1m"},
+      {3725, "1h 2m"},    {90061, "1d 1h"}, {86400 + 59, "1d 59s"},
+  };
+  for (const auto& [seconds, text] : rows) EXPECT_EQ(short_duration(seconds), text) << seconds;
+}
+
+TEST(SheetFormats, CountedWordsAndByteCounts) {
+  EnglishLocale english;
+  EXPECT_EQ(inflected(1, "unit", "units"), "unit");
+  EXPECT_EQ(inflected(0, "unit", "units"), "units");
+  EXPECT_EQ(inflected(2, "unit", "units"), "units");
+  const std::pair<long long, const char*> sizes[] = {
+      {0, "Zero KB"}, {1, "1 byte"}, {999, "999 bytes"}, {1000, "1 KB"}, {12'400, "12 KB"},
+      {999'499, "999 KB"}, {999'600, "1.0 MB"}, {1'250'000, "1.3 MB"}, {3'000'000'000, "3.0 GB"},
+  };
+  for (const auto& [bytes, text] : sizes) EXPECT_EQ(byte_count(bytes), text) << bytes;
+}
+
+TEST(SheetFormats, InlineMarkdownEscapesAndLinks) {
+  EXPECT_EQ(markdown_inline_html("See [the <library>](https://example.org/a?b=1&c=2)."),
+            "See <a href=\"https://example.org/a?b=1&amp;c=2\">the &lt;library&gt;</a>.");
+  EXPECT_EQ(markdown_inline_html("**Bold** and `a<b` and *it*"), "<b>Bold</b> and <code>a&lt;b</code> and <i>it</i>");
+  EXPECT_EQ(markdown_inline_html("[unclosed](no end"), "[unclosed](no end");
+
+  QUrl opened;
+  std::unique_ptr<QLabel> label(markdown_label("[here](https://example.org/)", [&](const QUrl& url) { opened = url; }));
+  Q_EMIT label->linkActivated(QStringLiteral("https://example.org/"));
+  EXPECT_EQ(opened, QUrl("https://example.org/"));
+}
+
+TEST(SheetFormats, CodeMarksDrawnAsCodeAndNothingElseRead) {
+  struct Row {
+    const char* text;
+    std::optional<const char*> html;
+  };
+  const Row rows[] = {
+      {"Drop the `.gdtf` files the console uses into the GDTF folder.",
+       "Drop the <code>.gdtf</code> files the console uses into the GDTF folder."},
+      {"run `claude` and ask `why`", "run <code>claude</code> and ask <code>why</code>"},
+      // A unit's name is never read as a link or emphasis, and stays escaped.
+      {"The **Spot** <b> [x](https://example.org) `a<b`",
+       "The **Spot** &lt;b&gt; [x](https://example.org) <code>a&lt;b</code>"},
+      {"No marks here.", std::nullopt},
+      {"One ` mark alone", std::nullopt},
+      {"Empty `` pair", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const auto html = code_marks_html(QString::fromUtf8(row.text));
+    ASSERT_EQ(html.has_value(), row.html.has_value());
+    if (html) {
+      EXPECT_EQ(*html, QString::fromUtf8(*row.html));
+    }
+  }
+}
+
+TEST(SheetFormats, SheetHeadingEndsInItsHelpLink) {
+  SheetFrame sheet(QStringLiteral("Walk Channels"), QStringLiteral("02AB:00000001"));
+  QString asked;
+  sheet.set_help(QStringLiteral("channel-walk"), [&](const QString& topic) { asked = topic; });
+  auto* help = sheet.findChild<QAbstractButton*>(QStringLiteral("sheetHelp"));
+  ASSERT_NE(help, nullptr);
+  help->click();
+  EXPECT_EQ(asked, "channel-walk");
+}
+
+}  // namespace sheet_formats_test
+}  // namespace veltrix::ui
