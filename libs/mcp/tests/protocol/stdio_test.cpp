@@ -1,7 +1,7 @@
 // The stdio transport end to end over pipes: every ill-formed envelope is
-// answered with its id and nothing runs for it; answers the reader gives
-// itself never wait for more input, and several requests read at once are
-// all answered in order.
+// answered with its id and nothing runs for it; the reader's own answers
+// never wait for more input, and several requests read at once are all
+// answered in order.
 
 #include "veltrix/mcp/protocol/stdio.hpp"
 

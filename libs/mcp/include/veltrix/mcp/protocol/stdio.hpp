@@ -1,12 +1,8 @@
 #pragma once
 // The stdio transport: one JSON-RPC message per line in on `in_fd`, one per
 // line out on `out_fd`. Quick calls (Service::quick) run on the reading
-// thread between messages; the others run in the session's lanes. The
-// answers the reader gives itself while it works through the lines of one
-// read go out together in one write when those lines are done (sooner once
-// 64 KiB are held, or, looked at between two lines, once the first has
-// waited 200 µs), and a message from a lane first sends what is held: the
-// order stays the order given. At the end of input the calls still running are
+// thread between messages and write their answers at once; the others run
+// in the session's lanes. At the end of input the calls still running are
 // answered before it returns, as long as they end within the release limit:
 // `input_ended` is the server's cue to end its line work early (calls on the
 // line stop short and report what they did, calls waiting for it are
