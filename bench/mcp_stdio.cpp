@@ -7,7 +7,9 @@
 // of them in flight on the one connection. Each runs the client 3 times on
 // each server, in turns, and counts the medians. `server_cpu_us` and
 // `sdk_server_cpu_us` are the CPU time each server process spent per timed
-// call, as the client read it.
+// call, as the client read it, and `server_switches` and
+// `sdk_server_switches` the context switches its threads made per timed
+// call, which the machine's load changes little.
 // This program is also the server measured: run with --serve it serves one
 // BenchServer over stdio. Skipped when the client is not installed.
 

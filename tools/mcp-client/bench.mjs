@@ -13,12 +13,13 @@
 //
 // Over HTTP the client fetches through lean-fetch.mjs, the same for every
 // server, so that the client's own work per call stays small beside the
-// server's. Over stdio the figures also hold `server_cpu_us`, the CPU time
-// the server process spent per timed call (from /proc, where there is one).
+// server's. Over stdio the figures also hold `server_cpu_us` and
+// `server_switches`, the CPU time the server process spent and the context
+// switches its threads made per timed call (from /proc, where there is one).
 
 import './web-crypto.mjs';
 import { execFileSync, spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
@@ -52,6 +53,21 @@ function cpuMicros(pid) {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
     const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
     return (Number(fields[11]) + Number(fields[12])) * 1e6 / ticksPerSecond;  // utime, stime
+  } catch {
+    return null;
+  }
+}
+
+// The context switches the threads of process `pid` have made so far;
+// null where /proc does not tell.
+function switches(pid) {
+  try {
+    let sum = 0;
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      const status = readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8');
+      for (const m of status.matchAll(/^(?:non)?voluntary_ctxt_switches:\s+(\d+)$/gm)) sum += Number(m[1]);
+    }
+    return sum;
   } catch {
     return null;
   }
@@ -106,21 +122,26 @@ async function runClient() {
   }
   const pid = http ? null : transport.pid;
   const cpuBefore = pid ? cpuMicros(pid) : null;
+  const switchesBefore = pid ? switches(pid) : null;
   const start = process.hrtime.bigint();
   const took = await callMany(client, options.calls, options.inFlight);
   const end = process.hrtime.bigint();
   const cpuAfter = pid ? cpuMicros(pid) : null;
+  const switchesAfter = pid ? switches(pid) : null;
   const serverMicros = cpuBefore !== null && cpuAfter !== null ? cpuAfter - cpuBefore : null;
+  const serverSwitches = switchesBefore !== null && switchesAfter !== null ? switchesAfter - switchesBefore : null;
   // The session ends on the server too, and the transport closes.
   if (http) await transport.terminateSession().catch(() => {});
   await client.close();
   lean?.close();
   if (options.ready) {
     // hrtime is the machine's monotonic clock, one for every process.
-    finish({ start: String(start), end: String(end), took, server_us: serverMicros });
+    finish({ start: String(start), end: String(end), took, server_us: serverMicros,
+             server_switches: serverSwitches });
   } else {
     finish({ calls_per_s: options.calls / (Number(end - start) / 1e9), p99_us: p99(took),
-             ...(serverMicros !== null ? { server_cpu_us: serverMicros / options.calls } : {}) });
+             ...(serverMicros !== null ? { server_cpu_us: serverMicros / options.calls } : {}),
+             ...(serverSwitches !== null ? { server_switches: serverSwitches / options.calls } : {}) });
   }
 }
 
@@ -170,6 +191,8 @@ async function runClients() {
     const took = figures.flatMap((f) => f.took);
     const server = figures.every((f) => f.server_us !== null)
       ? { server_cpu_us: figures.reduce((sum, f) => sum + f.server_us, 0) / took.length } : {};
+    if (figures.every((f) => f.server_switches !== null))
+      server.server_switches = figures.reduce((sum, f) => sum + f.server_switches, 0) / took.length;
     finish({ calls_per_s: took.length / (Number(end - start) / 1e9), p99_us: p99(took), ...server });
   } catch (e) {
     for (const c of children) c.child.kill();

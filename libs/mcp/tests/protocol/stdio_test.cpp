@@ -1,9 +1,12 @@
 // The stdio transport end to end over pipes: every ill-formed envelope is
-// answered with its id and nothing runs for it.
+// answered with its id and nothing runs for it; the reader's own answers
+// never wait for more input, and several requests read at once are all
+// answered in order.
 
 #include "veltrix/mcp/protocol/stdio.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "protocol/ill_formed_envelopes.hpp"
 
@@ -112,6 +116,80 @@ TEST(Stdio, CallsUnderWayAtTheEndOfInputStillAnswer) {
     answered.insert(m["id"].get<int>());
   }
   EXPECT_EQ(answered.size(), 10u) << text;
+}
+
+// A service whose calls of "quick" run on the reader and whose other calls
+// run in a lane.
+class QuickAndLaneCalls : public CountingCalls {
+ public:
+  bool holds_line(std::string_view) const override { return false; }
+  bool quick(std::string_view name) const override { return name == "quick"; }
+};
+
+// The next line the server writes on `fd`, waiting at most ten seconds for
+// it; empty when none came.
+std::string next_line(int fd, std::string& pending) {
+  for (;;) {
+    if (const auto nl = pending.find('\n'); nl != std::string::npos) {
+      std::string line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      return line;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10'000) != 1) return {};
+    char chunk[4096];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) return {};
+    pending.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+// A client that waits for each answer before it sends on gets it while the
+// server's input stays open: nothing the reader answers itself is kept back
+// while it waits for the next line. Requests sent together are answered in
+// the order they came.
+TEST(Stdio, AnswersLeaveBeforeTheReaderWaitsForMoreInput) {
+  QuickAndLaneCalls service;
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  std::thread server([&] { protocol::serve_stdio(service, in[0], out[1]); });
+  const auto request = [](const json& id, const std::string& method, const std::string& tool = {}) {
+    json m = {{"jsonrpc", "2.0"}, {"id", id}, {"method", method}};
+    if (!tool.empty()) m["params"] = {{"name", tool}};
+    return m.dump() + "\n";
+  };
+  const auto send = [&](const std::string& text) {
+    ASSERT_EQ(::write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+  std::string pending;
+  // One at a time: answered at once (ping), on the reader (a quick call), in a lane.
+  const struct {
+    const char* method;
+    const char* tool;
+  } one_at_a_time[] = {{"ping", ""}, {"tools/call", "quick"}, {"tools/call", "lane"}, {"ping", ""}};
+  int id = 0;
+  for (const auto& c : one_at_a_time) {
+    send(request(++id, c.method, c.tool));
+    const std::string line = next_line(out[0], pending);
+    ASSERT_FALSE(line.empty()) << "no answer to " << c.method << " " << c.tool;
+    EXPECT_EQ(json::parse(line)["id"], id) << line;
+  }
+  // Several in one write, the reader's own answers among them.
+  std::string together;
+  for (int i = 0; i < 6; ++i) together += request(100 + i, i % 2 ? "ping" : "tools/call", "quick");
+  send(together);
+  for (int i = 0; i < 6; ++i) {
+    const std::string line = next_line(out[0], pending);
+    ASSERT_FALSE(line.empty()) << "no answer to request " << 100 + i;
+    EXPECT_EQ(json::parse(line)["id"], 100 + i) << line;
+  }
+  ::close(in[1]);
+  server.join();
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(out[0]);
+  EXPECT_EQ(service.calls, 5);
 }
 
 }  // namespace stdio_test
