@@ -287,6 +287,42 @@ TEST_F(ReportLowerSectionsTest, ParametersTableRowsAndMetadataPopover) {
   EXPECT_EQ(none->button(), nullptr);
 }
 
+// The value and metadata cells are made when the table opens on its rows:
+// a closed table holds none, rows given while it is open get theirs at
+// once, and rows given while it is closed show theirs, not the old ones,
+// when it opens again.
+TEST_F(ReportLowerSectionsTest, TheParameterCellsAreMadeWhenTheTableOpens) {
+  auto with_value = [](const char* hex) {
+    auto s = minimal_snapshot();
+    findings::snapshot::ParamInfo standard;
+    standard.pid = 0x0060;
+    standard.value_hex = hex;
+    s.parameters = {standard};
+    return inputs_of(s);
+  };
+  auto shown_hex = [&]() -> QString {
+    QWidget* cell = view.parameters()->table()->indexWidget(
+        view.parameters()->rows()->index(0, ParametersTableModel::Value));
+    if (!cell) return QStringLiteral("none");
+    return cell->findChild<QLabel*>(QStringLiteral("valueHex"))->text();
+  };
+  show(with_value("00 01"));
+  EXPECT_EQ(shown_hex(), QStringLiteral("none"));
+  view.parameters()->disclosure()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(shown_hex(), QStringLiteral("00 01"));
+  EXPECT_NE(view.parameters()->table()->indexWidget(
+                view.parameters()->rows()->index(0, ParametersTableModel::Metadata)),
+            nullptr);
+  show(with_value("00 02"));
+  EXPECT_EQ(shown_hex(), QStringLiteral("00 02")) << "open: the new rows' cells at once";
+  view.parameters()->disclosure()->click();
+  show(with_value("00 03"));
+  view.parameters()->disclosure()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(shown_hex(), QStringLiteral("00 03"));
+}
+
 // The report's tables follow the text size like its other texts: at 2.0
 // the cells, the headers and the value cells read at the scaled body, the
 // rows are tall enough for that text and all of them show without
