@@ -132,6 +132,35 @@ TEST_F(ReportLowerSectionsTest, ChannelListStartsCollapsedAndKeepsItsStateAcross
   EXPECT_FALSE(channels->isVisible()) << "no slots: no disclosure";
 }
 
+// The channel rows are made when the list opens: a collapsed list holds
+// none, and one opened after new configurations came shows the latest.
+TEST_F(ReportLowerSectionsTest, TheChannelRowsAreMadeWhenTheListOpens) {
+  auto with_modifies = [](int channel) {
+    auto s = minimal_snapshot();
+    s.config.start_address = static_cast<std::uint16_t>(channel);
+    s.config.slots.resize(2);
+    s.config.slots[0].channel = static_cast<std::uint16_t>(channel);
+    s.config.slots[1].offset = 1;
+    s.config.slots[1].channel = static_cast<std::uint16_t>(channel + 1);
+    s.config.slots[1].kind = "fine";
+    s.config.slots[1].modifies = 0;
+    return inputs_of(s);
+  };
+  auto rows = [&] {
+    return named<QWidget>(ReportPart::Config, "channelRows")->findChildren<QLabel*>(QStringLiteral("slotModifies"));
+  };
+  show(with_modifies(101));
+  EXPECT_TRUE(rows().isEmpty()) << "collapsed: no rows made";
+  show(with_modifies(201));
+  view.config()->channels_disclosure()->click();
+  QApplication::processEvents();
+  ASSERT_EQ(rows().size(), 1);
+  EXPECT_EQ(rows().front()->text(), QStringLiteral("→ ch 201"));
+  show(with_modifies(301));
+  ASSERT_EQ(rows().size(), 1) << "open: the new rows at once, the old ones gone";
+  EXPECT_EQ(rows().front()->text(), QStringLiteral("→ ch 301"));
+}
+
 TEST_F(ReportLowerSectionsTest, StatusRowsFollowTheTemperatureSettingAndNameTheirSubDevice) {
   auto s = minimal_snapshot();
   // Sensor 1 at 100 °C.
