@@ -14,6 +14,7 @@
 #include "veltrix/ui/monitor/monitor_cells.hpp"
 #include "veltrix/ui/monitor/monitor_rules.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -173,31 +174,32 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
     set_chosen(chosen);
     Q_EMIT chosen_changed(chosen);
   });
-  refresh();
-  follow_text_scale(this, [this](double) { refresh(); });  // the columns' widths follow the text
+  refresh_later_ = new RefreshLater(this, [this] { refresh(); });
+  refresh_later_->now();
+  follow_text_scale(this, [this](double) { refresh_later_->now(); });  // the columns' widths follow the text
 }
 
 void LiveSensors::set_state(std::shared_ptr<MonitorState> state) {
-  if (state_) disconnect(state_.get(), nullptr, this, nullptr);
+  if (state_) disconnect(state_.get(), nullptr, refresh_later_, nullptr);
   state_ = std::move(state);
   if (state_) {
     for (auto signal : {&MonitorState::history_changed, &MonitorState::latest_changed, &MonitorState::events_changed,
                         &MonitorState::loads_changed, &MonitorState::load_changed})
-      connect(state_.get(), signal, this, &LiveSensors::refresh);
+      connect(state_.get(), signal, refresh_later_, &RefreshLater::ask);
   }
-  refresh();
+  refresh_later_->now();
 }
 
 void LiveSensors::set_temperature(client::TemperatureUnit temperature) {
   if (temperature == temperature_) return;
   temperature_ = temperature;
-  refresh();
+  refresh_later_->now();
 }
 
 void LiveSensors::set_chosen(std::optional<std::int64_t> chosen) {
   if (chosen == chosen_) return;
   chosen_ = chosen;
-  refresh();
+  refresh_later_->now();
 }
 
 int LiveSensors::table_resets() const {

@@ -63,7 +63,9 @@ QString time_with_seconds(std::uint64_t unix_ms) {
   const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unix_ms)).toLocalTime();
   // The locale's long time has its seconds; its time zone is left out.
   QString format = QLocale().timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+  // (The pattern is compiled once: the status line asks on every poll.)
+  static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+  format.remove(zone);
   return QLocale().toString(at.time(), format.trimmed());
 }
 

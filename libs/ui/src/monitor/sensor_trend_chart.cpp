@@ -175,7 +175,7 @@ void SensorTrendChart::changeEvent(QEvent* event) {
   if (event->type() != QEvent::PaletteChange && event->type() != QEvent::ApplicationPaletteChange)
     return;
   paint_legend();
-  if (chart_->chart() && !chart_->chart()->series().isEmpty()) draw(inputs_);
+  if (chart_->chart() && !chart_->chart()->series().isEmpty()) draw(inputs_, true);
 }
 
 void SensorTrendChart::set_inputs(TrendChartInputs in) {
@@ -185,20 +185,129 @@ void SensorTrendChart::set_inputs(TrendChartInputs in) {
   draw(std::move(in));
 }
 
-void SensorTrendChart::draw(TrendChartInputs in) {
+namespace {
+
+// The readings as drawn: thinned, in the unit shown.
+std::vector<SensorTrend::Point> trend_chart_points(const TrendChartInputs& in) {
+  auto points = in.trend.thinned(600).points();
+  for (auto& point : points) point.value = in.temperature.value(point.value, in.unit);
+  return points;
+}
+
+// The value axis's span in the unit shown, low first.
+std::pair<double, double> trend_chart_span(const TrendChartInputs& in) {
+  const SensorTrend::Domain domain = in.trend.domain(in.normal);
+  double low = in.temperature.value(domain.low, in.unit);
+  double high = in.temperature.value(domain.high, in.unit);
+  if (high < low) std::swap(low, high);
+  return {low, high};
+}
+
+// The normal band's edges in the unit shown, low first.
+std::pair<double, double> trend_chart_normal(const TrendChartInputs& in) {
+  const double a = in.temperature.value(in.normal[0], in.unit);
+  const double b = in.temperature.value(in.normal[1], in.unit);
+  return {std::min(a, b), std::max(a, b)};
+}
+
+// How many unbroken stretches the drawn readings make.
+std::size_t trend_chart_stretches(const std::vector<SensorTrend::Point>& points) {
+  std::size_t stretches = 0;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (i == 0 || points[i].segment != points[i - 1].segment) ++stretches;
+  return stretches;
+}
+
+void set_two_points(QLineSeries* series, double x0, double y0, double x1, double y1) {
+  series->replace(QList<QPointF>{QPointF(x0, y0), QPointF(x1, y1)});
+}
+
+void set_band(QAreaSeries* area, double x0, double x1, double y0, double y1) {
+  set_two_points(area->upperSeries(), x0, y1, x1, y1);
+  set_two_points(area->lowerSeries(), x0, y0, x1, y0);
+}
+
+// The axis's categories at `ticks`, labelled by `label`, as a new axis
+// appends them.
+template <class Label>
+void set_categories(QCategoryAxis* axis, const std::vector<double>& ticks, Label label) {
+  for (const QString& category : axis->categoriesLabels()) axis->remove(category);
+  for (double tick : ticks) axis->append(label(tick), tick);
+}
+
+QString trend_time_label(double tick) { return QString::fromStdString(client::Format::elapsed(tick)); }
+
+QString trend_value_label(double tick) {
+  return QString::fromStdString(client::Format::number(tick, current_locale_tag()));
+}
+
+}  // namespace
+
+bool SensorTrendChart::move_to(const TrendChartInputs& in, const std::vector<SensorTrend::Point>& drawn) {
+  // The same marks, bands and stretches of the same sensor in the same unit
+  // and colours: only the readings, the axes' ends and the band's widths move.
+  if (!drawn_ || drawn.empty() || in.name != inputs_.name || in.unit != inputs_.unit ||
+      in.temperature != inputs_.temperature || in.normal != inputs_.normal || in.severity != inputs_.severity ||
+      in.marks != inputs_.marks || in.bands.size() != inputs_.bands.size() ||
+      trend_chart_stretches(drawn) != drawn_->lines.size())
+    return false;
+  const auto [low, high] = trend_chart_span(in);
+  const double end = trend_time_end(in.end_seconds, drawn);
+  Drawn& shown = *drawn_;
+  chart_->setAccessibleName(trend_chart_label(in));
+
+  std::vector<double> time_ticks = trend_time_ticks(end);
+  shown.time->setRange(0, end);
+  if (time_ticks != shown.time_ticks) {
+    set_categories(shown.time, time_ticks, trend_time_label);
+    shown.time_ticks = std::move(time_ticks);
+  }
+  std::vector<double> value_ticks = trend_value_ticks(low, high);
+  shown.value->setRange(low, high);
+  if (value_ticks != shown.value_ticks) {
+    set_categories(shown.value, value_ticks, trend_value_label);
+    shown.value_ticks = std::move(value_ticks);
+  }
+
+  if (shown.normal) {
+    const auto [from, to] = trend_chart_normal(in);
+    set_band(shown.normal, 0, end, from, to);
+  }
+  for (std::size_t i = 0; i < in.bands.size(); ++i) {
+    const auto& [from, to] = in.bands[i];
+    set_band(shown.loads[i], from, to, low, high);
+    annotations_[i].second = {from, high};
+  }
+  for (std::size_t i = 0; i < in.marks.size(); ++i)
+    set_two_points(shown.rules[i], in.marks[i].seconds, low, in.marks[i].seconds, high);
+  std::size_t stretch = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++stretch) {
+    QList<QPointF> points;
+    std::size_t j = i;
+    for (; j < drawn.size() && drawn[j].segment == drawn[i].segment; ++j)
+      points.append(QPointF(drawn[j].seconds, drawn[j].value));
+    shown.lines[stretch]->replace(points);
+    i = j;
+  }
+  shown.newest->replace(QList<QPointF>{QPointF(drawn.back().seconds, drawn.back().value)});
+  place_annotations();
+  return true;
+}
+
+void SensorTrendChart::draw(TrendChartInputs in, bool anew) {
+  const auto drawn = trend_chart_points(in);
+  const bool moved = !anew && move_to(in, drawn);
   inputs_ = in;
   drawn_at_ = std::pair(current_locale_tag(), text_scale_of(this));
   ++draws_;
+  if (moved) return;
+  ++rebuilds_;
+  drawn_.reset();
   const QPalette colours = palette();
   name_->setText(in.name);
   unit_->setText(QString::fromStdString(in.temperature.unit(in.unit)));
   legend_->setVisible(in.normal.size() == 2);
 
-  const auto drawn = [&] {
-    auto points = in.trend.thinned(600).points();
-    for (auto& point : points) point.value = in.temperature.value(point.value, in.unit);
-    return points;
-  }();
   annotations_.clear();
   auto* chart = new QChart;
   chart->legend()->hide();
@@ -214,23 +323,23 @@ void SensorTrendChart::draw(TrendChartInputs in) {
   }
   body_->setCurrentWidget(chart_);
   chart_->setAccessibleName(trend_chart_label(in));
+  Drawn shown;
 
-  const SensorTrend::Domain domain = in.trend.domain(in.normal);
-  double low = in.temperature.value(domain.low, in.unit);
-  double high = in.temperature.value(domain.high, in.unit);
-  if (high < low) std::swap(low, high);
+  const auto [low, high] = trend_chart_span(in);
   const double end = trend_time_end(in.end_seconds, drawn);
 
   auto* time_axis = new QCategoryAxis(chart);
   time_axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   time_axis->setRange(0, end);
-  for (double tick : trend_time_ticks(end))
-    time_axis->append(QString::fromStdString(client::Format::elapsed(tick)), tick);
+  shown.time_ticks = trend_time_ticks(end);
+  set_categories(time_axis, shown.time_ticks, trend_time_label);
   auto* value_axis = new QCategoryAxis(chart);
   value_axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   value_axis->setRange(low, high);
-  for (double tick : trend_value_ticks(low, high))
-    value_axis->append(QString::fromStdString(client::Format::number(tick, current_locale_tag())), tick);
+  shown.value_ticks = trend_value_ticks(low, high);
+  set_categories(value_axis, shown.value_ticks, trend_value_label);
+  shown.time = time_axis;
+  shown.value = value_axis;
   // The axes' numbers in the secondary text colour, the grid and the axis
   // lines faint in it, so that both the light and the dark palette read.
   QColor grid = colours.color(QPalette::WindowText);
@@ -253,14 +362,15 @@ void SensorTrendChart::draw(TrendChartInputs in) {
   if (in.normal.size() == 2) {
     QColor green = system_green(colours);
     green.setAlphaF(0.12F);
-    const double a = in.temperature.value(in.normal[0], in.unit);
-    const double b = in.temperature.value(in.normal[1], in.unit);
-    add(band(0, end, std::min(a, b), std::max(a, b), green, chart));
+    const auto [from, to] = trend_chart_normal(in);
+    shown.normal = band(0, end, from, to, green, chart);
+    add(shown.normal);
   }
   QColor orange = system_orange(colours);
   orange.setAlphaF(0.15F);
   for (const auto& [from, to] : in.bands) {
-    add(band(from, to, low, high, orange, chart));
+    shown.loads.push_back(band(from, to, low, high, orange, chart));
+    add(shown.loads.back());
     auto* note = new QGraphicsSimpleTextItem(tr("Under load"), chart);
     note->setFont(view_font(this, TextStyle::Caption2));
     note->setBrush(severity_colour(SeverityColour::Caution, colours));
@@ -274,6 +384,7 @@ void SensorTrendChart::draw(TrendChartInputs in) {
     if (!mark.own) pen.setDashPattern({3, 3});
     rule->setPen(pen);
     add(rule);
+    shown.rules.push_back(rule);
   }
   const QPen line_pen(colours.color(QPalette::Highlight), 2);
   for (std::size_t i = 0; i < drawn.size();) {
@@ -283,6 +394,7 @@ void SensorTrendChart::draw(TrendChartInputs in) {
     for (; j < drawn.size() && drawn[j].segment == drawn[i].segment; ++j)
       line->append(drawn[j].seconds, drawn[j].value);
     add(line);
+    shown.lines.push_back(line);
     i = j;
   }
   auto* newest = new QScatterSeries(chart);
@@ -291,6 +403,8 @@ void SensorTrendChart::draw(TrendChartInputs in) {
   newest->setBorderColor(mark_colour_of(in.severity, colours));
   newest->append(drawn.back().seconds, drawn.back().value);
   add(newest);
+  shown.newest = newest;
+  drawn_ = std::move(shown);
 
   connect(chart, &QChart::plotAreaChanged, this, [this] { place_annotations(); });
   place_annotations();

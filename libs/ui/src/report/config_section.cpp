@@ -147,6 +147,7 @@ ConfigSection::ConfigSection(std::function<void(const QString&)> open_help, QWid
   channel_rows_->hide();
   connect(channels_, &QToolButton::toggled, this, [this](bool expanded) {
     channels_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    if (expanded) make_channel_rows();
     channel_rows_->setVisible(expanded);
   });
   channel_column->addWidget(channels_, 0, Qt::AlignLeading);
@@ -200,10 +201,18 @@ void ConfigSection::set_inputs(const ReportInputs& inputs) {
 
   channel_part_->setVisible(!config.slots.empty());
   channels_->setText(channels_title(config.slots.size()));
+  channel_rows_due_ = true;
+  if (show_channels()) make_channel_rows();
+}
+
+void ConfigSection::make_channel_rows() {
+  if (!channel_rows_due_ || !shown_) return;
+  channel_rows_due_ = false;
+  const auto& config = shown_->config;
   clear_layout(channel_rows_->layout());
   for (const auto& slot : config.slots)
     channel_rows_->layout()->addWidget(
-        slot_row_widget(slot_row(slot, config.start_address), scale, channel_rows_));
+        slot_row_widget(slot_row(slot, config.start_address), scale_, channel_rows_));
 }
 
 }  // namespace veltrix::ui

@@ -6,7 +6,10 @@
 #include <unicode/timezone.h>
 
 #include <QtCore/QCoreApplication>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "report_text.hpp"
 #include "veltrix/ui/toolbox/icu_locale.hpp"
@@ -48,13 +51,42 @@ QString quirk_model(const knowledge::quirks::QuirkReport& quirks) {
   return tr("this model");
 }
 
+namespace {
+
+// Building an ICU date format costs about a millisecond, and the header asks
+// for its time on every draw: one format per locale and zone is made once
+// and kept (GUI thread only, as the views are). With no zone given, the
+// format follows the default zone should that change.
+icu::DateFormat* taken_format(std::string_view locale, std::string_view zone) {
+  struct Made {
+    std::string locale;
+    std::string zone;
+    std::unique_ptr<icu::DateFormat> format;
+  };
+  thread_local std::vector<Made> made;
+  auto found = std::find_if(made.begin(), made.end(),
+                            [&](const Made& each) { return each.locale == locale && each.zone == zone; });
+  if (found == made.end()) {
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kMedium, icu::DateFormat::kMedium, icu_locale(locale)));
+    if (!format) return nullptr;
+    if (!zone.empty())
+      format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(std::string(zone))));
+    if (made.size() >= 8) made.clear();
+    made.push_back({std::string(locale), std::string(zone), std::move(format)});
+    found = made.end() - 1;
+  } else if (zone.empty()) {
+    const std::unique_ptr<icu::TimeZone> now(icu::TimeZone::createDefault());
+    if (*now != found->format->getTimeZone()) found->format->setTimeZone(*now);
+  }
+  return found->format.get();
+}
+
+}  // namespace
+
 QString taken_text(std::uint64_t unix_ms, std::string_view locale, std::string_view zone) {
-  std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-      icu::DateFormat::kMedium, icu::DateFormat::kMedium, icu_locale(locale)));
+  const icu::DateFormat* format = taken_format(locale, zone);
   if (!format) return QString::number(unix_ms / 1000);
-  if (!zone.empty())
-    format->adoptTimeZone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(std::string(zone))));
   icu::UnicodeString text;
   format->format(static_cast<UDate>(unix_ms), text);
   std::string out;

@@ -113,6 +113,7 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
 
   connect(disclosure_, &QToolButton::toggled, this, [this](bool open) {
     disclosure_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    if (open) make_cells();
     table_->setVisible(open);
   });
 }
@@ -155,6 +156,14 @@ void ParametersPart::set_inputs(const ReportInputs& inputs) {
   propose_->setVisible(buttons.propose);
 
   rows_->set_parameters(s.parameters);
+  cells_due_ = true;
+  if (expanded()) make_cells();
+  fit_columns(text_scale_of(this));
+}
+
+void ParametersPart::make_cells() {
+  if (!cells_due_) return;
+  cells_due_ = false;
   for (int r = 0; r < rows_->rowCount(); ++r) {
     const auto& param = rows_->parameters()[static_cast<std::size_t>(r)];
     table_->setIndexWidget(rows_->index(r, ParametersTableModel::Value),
@@ -162,7 +171,6 @@ void ParametersPart::set_inputs(const ReportInputs& inputs) {
     table_->setIndexWidget(rows_->index(r, ParametersTableModel::Metadata),
                            new MetadataButton(param, table_));
   }
-  fit_columns(text_scale_of(this));
 }
 
 }  // namespace veltrix::ui

@@ -90,8 +90,15 @@ bool TextSizeRoot::eventFilter(QObject* watched, QEvent* event) {
 }
 
 double text_scale_of(const QWidget* widget) {
-  for (; widget; widget = widget->parentWidget())
+  // Asked for by every cell and font that follows the text: looking a name
+  // up among a widget's declared properties costs a string compare against
+  // each of them, so only the dynamic ones, where the scale is kept, are
+  // searched (a widget with none lists none at no cost).
+  for (; widget; widget = widget->parentWidget()) {
+    const QList<QByteArray> names = widget->dynamicPropertyNames();
+    if (names.isEmpty() || !names.contains(kProperty)) continue;
     if (const QVariant scale = widget->property(kProperty); scale.isValid()) return scale.toDouble();
+  }
   return 1.0;
 }
 

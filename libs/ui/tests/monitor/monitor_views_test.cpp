@@ -14,10 +14,13 @@
 #include <QtCharts/QScatterSeries>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
+#include <functional>
+#include <string>
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -178,6 +181,106 @@ TEST(TrendChartView, TheSameInputsDrawNothingAgain) {
   chart.set_inputs(in);
   EXPECT_EQ(chart.draws(), 3);
   QApplication::setPalette(light);
+}
+
+// What a chart shows, in words: its axes' ranges and categories, and each
+// series' kind, points and colours, in order.
+std::string trend_chart_described(const SensorTrendChart& chart) {
+  std::string out = chart.chart_view()->accessibleName().toStdString() + "\n";
+  QChart* drawn = chart.chart_view()->chart();
+  auto points = [](const QXYSeries* series) {
+    std::string text;
+    for (const QPointF& point : series->points())
+      text += " (" + std::to_string(point.x()) + "," + std::to_string(point.y()) + ")";
+    return text;
+  };
+  auto pen = [](const QPen& pen) {
+    return " pen " + pen.color().name(QColor::HexArgb).toStdString() + " " + std::to_string(pen.widthF()) + " " +
+           std::to_string(static_cast<int>(pen.style()));
+  };
+  for (QAbstractAxis* axis : drawn->axes()) {
+    auto* categories = qobject_cast<QCategoryAxis*>(axis);
+    out += "axis " + std::to_string(categories->min()) + ".." + std::to_string(categories->max());
+    for (const QString& label : categories->categoriesLabels())
+      out += " " + label.toStdString() + "@" + std::to_string(categories->endValue(label));
+    out += "\n";
+  }
+  for (QAbstractSeries* series : drawn->series()) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series))
+      out += "area" + points(area->upperSeries()) + " /" + points(area->lowerSeries()) + " brush " +
+             area->brush().color().name(QColor::HexArgb).toStdString();
+    else if (auto* dot = qobject_cast<QScatterSeries*>(series))
+      out += "dot" + points(dot) + " " + dot->color().name(QColor::HexArgb).toStdString();
+    else if (auto* line = qobject_cast<QLineSeries*>(series))
+      out += "line" + points(line) + pen(line->pen());
+    out += "\n";
+  }
+  for (QGraphicsItem* item : drawn->childItems())
+    if (auto* note = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+      out += "note " + note->text().toStdString() + "\n";
+  return out;
+}
+
+// A poll that only moves the readings on moves the chart shown in place;
+// one that adds a stretch or a mark builds it anew. Either way the chart
+// reads exactly as one drawn anew from the same inputs.
+TEST(TrendChartView, AChartMovedOnReadsAsOneDrawnAnew) {
+  TrendChartInputs first;
+  first.name = "Lamp";
+  first.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}});
+  first.normal = {30, 50};
+  first.unit = "°C";
+  first.marks = {{1, Severity::Warning, false}};
+  first.bands = {{1, 2}};
+  first.end_seconds = 2;
+  first.temperature = TemperatureUnit(TemperatureUnit::Celsius);
+  struct Step {
+    const char* what;
+    std::function<void(TrendChartInputs&)> change;
+    bool anew;
+  };
+  const Step steps[] = {
+      {"a reading more", [](TrendChartInputs& in) {
+         in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 43, 0}});
+         in.end_seconds = 4;
+       }, false},
+      {"the time past its first ticks, the load running on", [](TrendChartInputs& in) {
+         in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 43, 0}, {40, 44, 0}});
+         in.bands = {{1, 40}};
+         in.end_seconds = 40;
+       }, false},
+      {"a reading far outside the range", [](TrendChartInputs& in) {
+         in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 43, 0}, {40, 44, 0}, {42, 95, 0}});
+         in.end_seconds = 42;
+       }, false},
+      {"a new stretch after a silence", [](TrendChartInputs& in) {
+         in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 43, 0}, {40, 44, 0}, {42, 95, 0}, {50, 41, 1}});
+         in.end_seconds = 50;
+       }, true},
+      {"an event marked", [](TrendChartInputs& in) {
+         in.marks.push_back({50, Severity::Error, true});
+       }, true},
+      {"the severity of the newest reading", [](TrendChartInputs& in) {
+         in.severity = Severity::Error;
+       }, true},
+  };
+  SensorTrendChart chart;
+  chart.resize(640, 300);
+  chart.show();
+  chart.set_inputs(first);
+  TrendChartInputs in = first;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(in);
+    const int rebuilds = chart.rebuilds();
+    chart.set_inputs(in);
+    EXPECT_EQ(chart.rebuilds(), rebuilds + (step.anew ? 1 : 0));
+    SensorTrendChart anew;
+    anew.resize(640, 300);
+    anew.show();
+    anew.set_inputs(in);
+    EXPECT_EQ(trend_chart_described(chart), trend_chart_described(anew));
+  }
 }
 
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {

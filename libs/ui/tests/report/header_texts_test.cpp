@@ -171,5 +171,19 @@ TEST(HeaderTexts, TakenIsAMediumDateAndTimeWithSecondsInTheLocale) {
   EXPECT_TRUE(gb.contains(QStringLiteral("14:05:09"))) << gb.toStdString();
 }
 
+// The formats are kept between calls: each locale and zone keeps its own,
+// whatever was asked in between.
+TEST(HeaderTexts, TakenKeepsEachLocaleAndZoneApart) {
+  const std::uint64_t at = report_test::minimal_snapshot().taken_at_unix_ms;
+  const QString us = taken_text(at, "en_US", "UTC");
+  const QString tokyo = taken_text(at, "en_US", "Asia/Tokyo");
+  const QString gb = taken_text(at, "en-GB", "UTC");
+  EXPECT_TRUE(tokyo.contains(QStringLiteral("11:05:09"))) << tokyo.toStdString();
+  EXPECT_TRUE(tokyo.startsWith(QStringLiteral("Mar 4, 2026"))) << tokyo.toStdString();
+  EXPECT_EQ(taken_text(at, "en_US", "UTC"), us);
+  EXPECT_EQ(taken_text(at, "en-GB", "UTC"), gb);
+  EXPECT_EQ(taken_text(at, "en_US", "Asia/Tokyo"), tokyo);
+}
+
 }  // namespace header_texts_test
 }  // namespace veltrix::ui

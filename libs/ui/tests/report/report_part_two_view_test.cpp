@@ -132,6 +132,35 @@ TEST_F(ReportLowerSectionsTest, ChannelListStartsCollapsedAndKeepsItsStateAcross
   EXPECT_FALSE(channels->isVisible()) << "no slots: no disclosure";
 }
 
+// The channel rows are made when the list opens: a collapsed list holds
+// none, and one opened after new configurations came shows the latest.
+TEST_F(ReportLowerSectionsTest, TheChannelRowsAreMadeWhenTheListOpens) {
+  auto with_modifies = [](int channel) {
+    auto s = minimal_snapshot();
+    s.config.start_address = static_cast<std::uint16_t>(channel);
+    s.config.slots.resize(2);
+    s.config.slots[0].channel = static_cast<std::uint16_t>(channel);
+    s.config.slots[1].offset = 1;
+    s.config.slots[1].channel = static_cast<std::uint16_t>(channel + 1);
+    s.config.slots[1].kind = "fine";
+    s.config.slots[1].modifies = 0;
+    return inputs_of(s);
+  };
+  auto rows = [&] {
+    return named<QWidget>(ReportPart::Config, "channelRows")->findChildren<QLabel*>(QStringLiteral("slotModifies"));
+  };
+  show(with_modifies(101));
+  EXPECT_TRUE(rows().isEmpty()) << "collapsed: no rows made";
+  show(with_modifies(201));
+  view.config()->channels_disclosure()->click();
+  QApplication::processEvents();
+  ASSERT_EQ(rows().size(), 1);
+  EXPECT_EQ(rows().front()->text(), QStringLiteral("→ ch 201"));
+  show(with_modifies(301));
+  ASSERT_EQ(rows().size(), 1) << "open: the new rows at once, the old ones gone";
+  EXPECT_EQ(rows().front()->text(), QStringLiteral("→ ch 301"));
+}
+
 TEST_F(ReportLowerSectionsTest, StatusRowsFollowTheTemperatureSettingAndNameTheirSubDevice) {
   auto s = minimal_snapshot();
   // Sensor 1 at 100 °C.
@@ -285,6 +314,42 @@ TEST_F(ReportLowerSectionsTest, ParametersTableRowsAndMetadataPopover) {
   auto* none = qobject_cast<MetadataButton*>(
       table->indexWidget(part->rows()->index(1, ParametersTableModel::Metadata)));
   EXPECT_EQ(none->button(), nullptr);
+}
+
+// The value and metadata cells are made when the table opens on its rows:
+// a closed table holds none, rows given while it is open get theirs at
+// once, and rows given while it is closed show theirs, not the old ones,
+// when it opens again.
+TEST_F(ReportLowerSectionsTest, TheParameterCellsAreMadeWhenTheTableOpens) {
+  auto with_value = [](const char* hex) {
+    auto s = minimal_snapshot();
+    findings::snapshot::ParamInfo standard;
+    standard.pid = 0x0060;
+    standard.value_hex = hex;
+    s.parameters = {standard};
+    return inputs_of(s);
+  };
+  auto shown_hex = [&]() -> QString {
+    QWidget* cell = view.parameters()->table()->indexWidget(
+        view.parameters()->rows()->index(0, ParametersTableModel::Value));
+    if (!cell) return QStringLiteral("none");
+    return cell->findChild<QLabel*>(QStringLiteral("valueHex"))->text();
+  };
+  show(with_value("00 01"));
+  EXPECT_EQ(shown_hex(), QStringLiteral("none"));
+  view.parameters()->disclosure()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(shown_hex(), QStringLiteral("00 01"));
+  EXPECT_NE(view.parameters()->table()->indexWidget(
+                view.parameters()->rows()->index(0, ParametersTableModel::Metadata)),
+            nullptr);
+  show(with_value("00 02"));
+  EXPECT_EQ(shown_hex(), QStringLiteral("00 02")) << "open: the new rows' cells at once";
+  view.parameters()->disclosure()->click();
+  show(with_value("00 03"));
+  view.parameters()->disclosure()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(shown_hex(), QStringLiteral("00 03"));
 }
 
 // The report's tables follow the text size like its other texts: at 2.0

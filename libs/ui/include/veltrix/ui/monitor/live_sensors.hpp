@@ -4,7 +4,9 @@
 // value, the normal range, a sparkline), the chart of the chosen sensor (or,
 // with none chosen, the worst one) and "Fixture not responding" while the
 // latest poll went unanswered. Selecting a row charts it; clearing the
-// selection returns the chart to the worst sensor.
+// selection returns the chart to the worst sensor. A poll's several changes
+// of the record redraw it once, in the next turn of the event loop; what it
+// is told directly redraws it at once.
 
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -21,6 +23,7 @@ class MonitorState;
 
 namespace veltrix::ui {
 
+class RefreshLater;
 class SensorTrendChart;
 
 class LiveSensors final : public QWidget {
@@ -56,6 +59,7 @@ class LiveSensors final : public QWidget {
   SensorTrendChart* chart_;
   QWidget* space_;
   QLabel* not_responding_;
+  RefreshLater* refresh_later_;
   bool selecting_ = false;
 };
 

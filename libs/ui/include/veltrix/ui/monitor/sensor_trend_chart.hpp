@@ -7,6 +7,9 @@
 // the newest reading as a dot in the sensor's severity colour. The title row
 // (name, unit shown, the band's legend) sits above the chart. Time runs from
 // 0 to at least 10 s; values are in the chosen temperature unit.
+// A poll that only moves the readings on (the same marks, bands and
+// stretches) moves the drawn chart's points and axes in place; building a
+// chart anew is what costs.
 
 #include <QtWidgets/QWidget>
 #include <cstdint>
@@ -20,8 +23,12 @@
 #include "veltrix/findings/assess/severity.hpp"
 #include "veltrix/tasks/poll/event.hpp"
 
+class QAreaSeries;
+class QCategoryAxis;
 class QChartView;
 class QGraphicsSimpleTextItem;
+class QLineSeries;
+class QScatterSeries;
 class QLabel;
 class QStackedWidget;
 
@@ -72,6 +79,9 @@ class SensorTrendChart final : public QWidget {
   void set_inputs(TrendChartInputs inputs);
   // How many times the chart was drawn, since it was made.
   int draws() const { return draws_; }
+  // How many of those draws built the chart anew rather than moving the
+  // one shown.
+  int rebuilds() const { return rebuilds_; }
   QChartView* chart_view() const { return chart_; }
   QLabel* empty_label() const { return empty_; }
 
@@ -80,9 +90,28 @@ class SensorTrendChart final : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  void draw(TrendChartInputs inputs);
+  // What a drawn chart is made of, to move it in place.
+  struct Drawn {
+    QCategoryAxis* time = nullptr;
+    QCategoryAxis* value = nullptr;
+    QAreaSeries* normal = nullptr;
+    std::vector<QAreaSeries*> loads;
+    std::vector<QLineSeries*> rules;
+    std::vector<QLineSeries*> lines;
+    QScatterSeries* newest = nullptr;
+    std::vector<double> time_ticks;
+    std::vector<double> value_ticks;
+  };
+
+  // `anew` builds a new chart even where the one shown could be moved.
+  void draw(TrendChartInputs inputs, bool anew = false);
+  // Moves the chart shown to `in`; false when its shape differs.
+  bool move_to(const TrendChartInputs& in, const std::vector<client::SensorTrend::Point>& points);
 
   TrendChartInputs inputs_;
+  // The chart shown, none while empty.
+  std::optional<Drawn> drawn_;
+  int rebuilds_ = 0;
   // What the chart was last drawn with besides its inputs; none before the first.
   std::optional<std::pair<std::string, double>> drawn_at_;
   int draws_ = 0;

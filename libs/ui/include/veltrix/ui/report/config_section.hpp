@@ -4,7 +4,8 @@
 // "Console Modes…", and the channels of the personality under a disclosure
 // that starts collapsed and keeps its state while the report redraws. The
 // buttons call the latest inputs' callbacks; inputs that change none of it
-// draw nothing again. GUI thread.
+// draw nothing again. The channel rows are made when the list first opens
+// on a configuration, not while it is collapsed. GUI thread.
 //
 // `fields_row` is the row of label-and-value cells a sub-device block shows too.
 
@@ -41,6 +42,10 @@ class ConfigSection final : public QWidget {
   int rebuilds() const { return rebuilds_; }
 
  private:
+  // Puts the shown configuration's channel rows in the list, once per
+  // configuration drawn.
+  void make_channel_rows();
+
   std::function<void(const QString&)> open_help_;
   QVBoxLayout* top_;  // fields, findings and the desk-mode line, built anew
   QWidget* channel_part_;
@@ -55,6 +60,8 @@ class ConfigSection final : public QWidget {
   std::optional<knowledge::gdtf::GdtfMatch> gdtf_match_;
   bool with_edit_ = false;
   bool with_show_gdtf_ = false;
+  // The channel list holds the rows of an earlier configuration.
+  bool channel_rows_due_ = false;
   int rebuilds_ = 0;
 };
 

@@ -7,7 +7,9 @@
 // 26 per row plus 32, whatever the text size; the PID, "Named by" and
 // metadata columns 70, 40 and 80 wide × text scale. It starts collapsed and
 // keeps its state while the report redraws; inputs that change none of it
-// draw nothing again. GUI thread.
+// draw nothing again. The value and metadata cells (a few widgets a row)
+// are made when the table first opens on its rows, not while it is closed.
+// GUI thread.
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -48,6 +50,8 @@ class ParametersPart final : public QWidget {
 
  private:
   void fit_columns(double scale);
+  // Puts the value and metadata cells on the rows, once per rows given.
+  void make_cells();
 
   QToolButton* disclosure_;
   QLabel* undescribed_;
@@ -63,6 +67,8 @@ class ParametersPart final : public QWidget {
   std::optional<knowledge::export_::PidExport> pid_export_;
   bool with_export_ = false;
   bool with_propose_ = false;
+  // The rows given have no cells yet.
+  bool cells_due_ = false;
   int rebuilds_ = 0;
 };
 
