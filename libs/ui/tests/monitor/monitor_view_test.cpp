@@ -11,7 +11,10 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QTableView>
 
@@ -22,6 +25,7 @@
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/mainwindow/empty_state.hpp"
+#include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
@@ -112,6 +116,85 @@ TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
     EXPECT_TRUE(controls->rect().contains(QRect(status->mapTo(controls, QPoint(0, 0)), status->size())));
   }
+}
+
+// The scroll area nearest above `widget`.
+QScrollArea* scroll_above(QWidget* widget) {
+  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+  return nullptr;
+}
+
+// At the largest text size the live sensors show whole in a wide pane and
+// in the narrow one beside the fixture list of the default window: every
+// row in view above the sideways scroll bar, row heights that hold the
+// text, each column at least its content (the name 170 and the trend 80
+// times the scale); the wide pane shows them all without scrolling, the
+// narrow one scrolls the table sideways. Neither asks the window for more
+// room than the controls: the pane's body scrolls inside instead.
+TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrowPane) {
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  auto baseline = rec::snapshot(kUnit);
+  baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
+                      rec::reading(2, "LED board temperature", 38, {10, 70}, true),
+                      rec::reading(3, "Head fan speed", 2150), rec::reading(4, "Base PCB temperature", 44)};
+  for (auto& sensor : baseline.sensors) sensor.unit = sensor.number == 3 ? "rpm" : "°C";
+  auto state = std::make_shared<appmodel::MonitorState>(
+      kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
+  state->set_running(true);
+  model.monitor_model().set_monitor(state);
+  QTableView* table = view.sensors()->table();
+  QHeaderView* header = table->horizontalHeader();
+  for (const int width : {1800, 656}) {
+    SCOPED_TRACE(width);
+    view.resize(width, 700);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.minimumSizeHint().width(), 656);
+    const int rows = table->model()->rowCount();
+    ASSERT_EQ(rows, 4);
+    EXPECT_GE(table->rowHeight(0), table->fontMetrics().height());
+    EXPECT_LE(table->rowViewportPosition(rows - 1) + table->rowHeight(rows - 1), table->viewport()->height())
+        << "the last row above the table's edge and its scroll bar";
+    for (int c = 1; c < 6; ++c)
+      EXPECT_GE(header->sectionSize(c), std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c))) << c;
+    EXPECT_GE(header->sectionSize(1), 340);
+    EXPECT_GE(header->sectionSize(5), 160);
+    const bool scrolls = header->length() > table->viewport()->width();
+    EXPECT_EQ(scrolls, width < 1000) << "all in view in the wide pane, scrolled sideways in the narrow one";
+    EXPECT_EQ(table->horizontalScrollBar()->isVisible(), scrolls);
+    if (scrolls) EXPECT_GE(table->horizontalScrollBar()->maximum(), header->length() - table->viewport()->width());
+  }
+}
+
+// The whole line's table, the worst sensor beside the rest, is as wide as
+// its columns at the largest text size; in a pane narrower than that its
+// column scrolls sideways to the worst sensor instead of cutting it off.
+TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  session::LineStart start;
+  start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  ASSERT_EQ(view.content(), MonitorContent::LineBody);
+  view.resize(656, 700);
+  QCoreApplication::processEvents();
+  EXPECT_LE(view.minimumSizeHint().width(), 656);
+  QTableView* table = view.line_body()->units();
+  QHeaderView* header = table->horizontalHeader();
+  ASSERT_EQ(header->count(), 6);
+  EXPECT_GE(header->sectionSize(5), 240) << "ideally 180 at the scale, at least 120";
+  QScrollArea* column = scroll_above(table);
+  ASSERT_NE(column, nullptr);
+  ASSERT_GT(column->horizontalScrollBar()->maximum(), 0) << "narrower than the table";
+  column->horizontalScrollBar()->setValue(column->horizontalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  const int right = header->sectionViewportPosition(5) + header->sectionSize(5);
+  const QPoint end = table->viewport()->mapTo(column->viewport(), QPoint(right, 0));
+  EXPECT_LE(end.x(), column->viewport()->width()) << "the worst sensor's right edge in view";
+  EXPECT_GE(end.x() - header->sectionSize(5), 0);
 }
 
 // The pane follows many of the model's changes; the sensors' table takes new

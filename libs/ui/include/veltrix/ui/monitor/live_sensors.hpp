@@ -4,7 +4,8 @@
 // value, the normal range, a sparkline), the chart of the chosen sensor (or,
 // with none chosen, the worst one) and "Fixture not responding" while the
 // latest poll went unanswered. Selecting a row charts it; clearing the
-// selection returns the chart to the worst sensor.
+// selection returns the chart to the worst sensor. Every row and column shows
+// whole: a column narrower than the table's columns scrolls it sideways.
 
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -35,6 +36,9 @@ class LiveSensors final : public QWidget {
   std::optional<std::int64_t> chosen() const { return chosen_; }
   std::optional<std::int64_t> charted() const { return charted_; }
 
+  // As wide as the table at its columns' ideal widths.
+  QSize sizeHint() const override;
+
   QTableView* table() const { return table_; }
   SensorTrendChart* chart() const { return chart_; }
   QLabel* not_responding() const { return not_responding_; }
@@ -45,8 +49,12 @@ class LiveSensors final : public QWidget {
  Q_SIGNALS:
   void chosen_changed(std::optional<std::int64_t> chosen);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void refresh();
+  void lay_out_columns();
 
   std::shared_ptr<appmodel::MonitorState> state_;
   client::TemperatureUnit temperature_;
@@ -57,6 +65,7 @@ class LiveSensors final : public QWidget {
   QWidget* space_;
   QLabel* not_responding_;
   bool selecting_ = false;
+  int wanted_width_ = 0;
 };
 
 }  // namespace veltrix::ui
