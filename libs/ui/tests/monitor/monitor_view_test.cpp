@@ -30,6 +30,7 @@
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/shell/elided_label.hpp"
 #include "veltrix/ui/shell/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -164,6 +165,19 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
     EXPECT_EQ(scrolls, width < 1000) << "all in view in the wide pane, scrolled sideways in the narrow one";
     EXPECT_EQ(table->horizontalScrollBar()->isVisible(), scrolls);
     if (scrolls) EXPECT_GE(table->horizontalScrollBar()->maximum(), header->length() - table->viewport()->width());
+    // The chart's heading: the name whole or ending in an ellipsis, the
+    // legend beside it or under it, both inside the chart.
+    SensorTrendChart* chart = view.sensors()->chart();
+    ASSERT_TRUE(chart->isVisible());
+    for (QWidget* part : {static_cast<QWidget*>(chart->name_label()), chart->legend()}) {
+      const QRect at(part->mapTo(chart, QPoint(0, 0)), part->size());
+      EXPECT_TRUE(chart->rect().contains(at)) << part->metaObject()->className();
+      EXPECT_GE(part->width(), part == chart->legend() ? part->sizeHint().width() : 1);
+    }
+    auto* name = static_cast<ElidedLabel*>(chart->name_label());
+    EXPECT_EQ(name->text(), "Head temperature");
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shown_text()), name->contentsRect().width());
+    EXPECT_TRUE(name->shown_text() == name->text() || name->shown_text().endsWith(QStringLiteral("…")));
   }
 }
 
