@@ -194,6 +194,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   reading_column->addWidget(stop, 0, Qt::AlignHCenter);
   reading_column->addStretch(1);
   bodies_->addWidget(reading);
+  // The monitor's columns out of sight behind the report hold nothing.
+  size_by_current_page(bodies_);
 
   // A read sets several of these in turn: the pane follows them once they have all landed.
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });

@@ -153,7 +153,9 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   auto* split = new QSplitter(Qt::Horizontal, this);
   layout->addWidget(split);
 
-  // The table never scrolls inside itself, so a long line scrolls the column.
+  // The table never scrolls inside itself, so a long line scrolls the column,
+  // and so does a table wider than the column (the worst sensor beside the
+  // rest at a large text size): the column keeps its least width of 380.
   auto* scroll = new QScrollArea(split);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -224,7 +226,7 @@ int LineMonitorBody::table_resets() const {
 void LineMonitorBody::refresh() {
   auto* model = static_cast<LineUnitsModel*>(units_->model());
   model->set(line_, temperature_);
-  fix_table_height(units_);
+  fit_monitor_table_height(units_);
   const double scale = text_scale_of(this);
   auto* header = units_->horizontalHeader();
   header->resizeSection(0, 14);
@@ -243,14 +245,8 @@ void LineMonitorBody::refresh() {
                       : header->sectionSize(c);
   if (model->columnCount() == 6)
     columns = columns - header->sectionSize(5) + static_cast<int>(180 * scale);
-  const int table_width = columns + 2 * units_->frameWidth();
-  units_->setMinimumWidth(table_width);
-  for (QWidget* up = units_->parentWidget(); up; up = up->parentWidget())
-    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-      scroll->setMinimumWidth(
-          std::max(380, table_width + scroll->verticalScrollBar()->sizeHint().width()));
-      break;
-    }
+  // Where the column is narrower than that, it scrolls sideways to them.
+  units_->setMinimumWidth(columns + 2 * units_->frameWidth());
 
   while (QLayoutItem* item = failed_->takeAt(0)) {
     delete item->widget();

@@ -1,11 +1,14 @@
 #include "veltrix/ui/monitor/live_sensors.hpp"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QEvent>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/client/format/format.hpp"
@@ -154,6 +157,7 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   column->addWidget(table_);
+  table_->installEventFilter(this);
   chart_ = new SensorTrendChart(this);
   column->addWidget(chart_, 1);
   space_ = new QWidget(this);
@@ -177,6 +181,49 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });
   refresh_later_->now();
   follow_text_scale(this, [this](double) { refresh_later_->now(); });  // the columns' widths follow the text
+}
+
+// The values as wide as they are written, the name and the trend from what
+// they leave of the table's width (sensor_columns); where even their least
+// widths do not fit, the table scrolls sideways instead of cutting a column.
+void LiveSensors::lay_out_columns() {
+  auto* header = table_->horizontalHeader();
+  auto* view = static_cast<QAbstractItemView*>(table_);
+  header->setMinimumSectionSize(kSensorDotColumn);
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->resizeSection(0, kSensorDotColumn);
+  int values = 0;
+  for (int c = 2; c <= 4; ++c) {
+    const int width = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+    header->resizeSection(c, width);
+    values += width;
+  }
+  const int names = std::max(header->sectionSizeHint(1), view->sizeHintForColumn(1));
+  const int frame = 2 * table_->frameWidth();
+  const double scale = text_scale_of(this);
+  const SensorColumns columns = sensor_columns(table_->width() - frame, scale, names, values);
+  header->resizeSection(1, columns.name);
+  header->resizeSection(5, columns.trend);
+  // The column asks its split for the table at its ideal widths, so that
+  // the events beside it take the room it leaves rather than half of it.
+  const SensorColumns ideal = sensor_columns(0, scale, names, values);
+  const int wanted = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(120 * scale)) + frame;
+  if (wanted != wanted_width_) {
+    wanted_width_ = wanted;
+    updateGeometry();
+  }
+}
+
+QSize LiveSensors::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  hint.setWidth(std::max(hint.width(), wanted_width_));
+  return hint;
+}
+
+bool LiveSensors::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ && event->type() == QEvent::Resize) lay_out_columns();
+  return QWidget::eventFilter(watched, event);
 }
 
 void LiveSensors::set_state(std::shared_ptr<MonitorState> state) {
@@ -221,25 +268,8 @@ void LiveSensors::refresh() {
       if (model->rows()[static_cast<std::size_t>(i)].sensor.id() == *chosen_) table_->selectRow(i);
   }
   selecting_ = false;
-  fix_table_height(table_);
-  const double scale = text_scale_of(this);
-  auto* header = table_->horizontalHeader();
-  // The name takes what the values leave; the table never scrolls sideways.
-  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  header->setMinimumSectionSize(14);
-  header->resizeSection(0, 14);
-  header->setSectionResizeMode(1, QHeaderView::Stretch);
-  for (int column = 2; column <= 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-  header->resizeSection(5, static_cast<int>(120 * scale));
-  header->setStretchLastSection(false);
-  // The name keeps at least 170 at the scale and the trend its width: the
-  // table asks its column for that much room rather than cutting either.
-  int values = 0;
-  for (int c = 2; c <= 4; ++c)
-    values += std::max(header->sectionSize(c),
-                       static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
-  table_->setMinimumWidth(14 + static_cast<int>(170 * scale) + values +
-                          static_cast<int>(120 * scale) + 2 * table_->frameWidth());
+  fit_monitor_table_height(table_);
+  lay_out_columns();
 
   not_responding_->setVisible(!responding);
   const LiveRow* row = nullptr;

@@ -2,10 +2,13 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
+#include <algorithm>
 
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 
@@ -50,8 +53,25 @@ void make_monitor_table(QTableView* table) {
   table->setShowGrid(false);
   table->setWordWrap(false);
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  fix_table_height(table);
+  QObject::connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, table,
+                   [table] { fit_monitor_table_height(table); });
+  fit_monitor_table_height(table);
+}
+
+void fit_monitor_table_height(QTableView* table) {
+  const double scale = text_scale_of(table);
+  const int rows = table->model() ? table->model()->rowCount() : 0;
+  const int row = fixed_row_height(scale);
+  auto* vertical = table->verticalHeader();
+  vertical->setSectionResizeMode(QHeaderView::Fixed);
+  vertical->setMinimumSectionSize(std::min(row, vertical->minimumSectionSize()));
+  vertical->setDefaultSectionSize(row);
+  const QScrollBar* sideways = table->horizontalScrollBar();
+  const bool scrolls = table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && sideways->maximum() > 0;
+  const int height = fixed_table_height(rows, scale) + (scrolls ? sideways->sizeHint().height() : 0);
+  if (table->minimumHeight() != height || table->maximumHeight() != height) table->setFixedHeight(height);
 }
 
 }  // namespace veltrix::ui

@@ -4,6 +4,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
@@ -51,6 +53,15 @@ BarState bar_state(const BarInputs& in) {
     }
   }
   return bar;
+}
+
+SensorColumns sensor_columns(int room, double scale, int names, int values) {
+  const int name = std::max(static_cast<int>(std::lround(170 * scale)), names);
+  const int least_trend = static_cast<int>(std::lround(80 * scale));
+  const int ideal_trend = static_cast<int>(std::lround(120 * scale));
+  const int left = room - kSensorDotColumn - values - name;
+  if (left >= ideal_trend) return {name + left - ideal_trend, ideal_trend};
+  return {name, std::max(least_trend, left)};
 }
 
 QString load_countdown_text(int level, double seconds_left) {

@@ -8,6 +8,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
@@ -190,7 +191,15 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   layout->addWidget(controls);
   layout->addWidget(divider(this));
 
-  body_ = new QStackedWidget(this);
+  // The body asks for the room of the page it shows, and where the pane has
+  // less than that page's columns need (two columns side by side at their
+  // least widths, the sensors' table and its chart), it scrolls instead of
+  // holding the window's divider: the fixture list keeps its width.
+  auto* room = new QScrollArea(this);
+  room->setObjectName(QStringLiteral("monitorRoom"));
+  room->setWidgetResizable(true);
+  room->setFrameShape(QFrame::NoFrame);
+  body_ = new QStackedWidget(room);
   line_body_ = new LineMonitorBody(body_);
   unit_view_ = new QWidget(body_);
   auto* unit_layout = new QVBoxLayout(unit_view_);
@@ -213,7 +222,9 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   body_->addWidget(line_body_);
   body_->addWidget(unit_view_);
   body_->addWidget(empty_);
-  layout->addWidget(body_, 1);
+  size_by_current_page(body_);
+  room->setWidget(body_);
+  layout->addWidget(room, 1);
 
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})

@@ -20,6 +20,8 @@
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/tasks/monitor_event.hpp"
 #include "veltrix/ui/monitor/spoken_trend.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -122,17 +124,28 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(4);
-  auto* title = new QHBoxLayout;
-  name_ = new QLabel(this);
+  // The name and its unit, then the legend, on one line where it holds them,
+  // else the legend on a line of its own; a name wider than the chart ends
+  // in an ellipsis (its tooltip says it whole) rather than being cut.
+  auto* heading = new QWidget(this);
+  heading->setObjectName(QStringLiteral("chartHeading"));
+  auto* title = new FlowRow(heading, 8, 2);
+  title->setContentsMargins(0, 0, 0, 0);
+  auto* named = new QWidget(heading);
+  auto* name_row = new QHBoxLayout(named);
+  name_row->setContentsMargins(0, 0, 0, 0);
+  name_row->setSpacing(6);
+  name_ = new ElidedLabel(named);
   name_->setTextFormat(Qt::PlainText);
   scale_font(name_, ScaledFont{TextStyle::Headline});
-  unit_ = new QLabel(this);
+  unit_ = new QLabel(named);
   unit_->setTextFormat(Qt::PlainText);
   use_secondary_text(unit_);
-  title->addWidget(name_);
-  title->addWidget(unit_);
-  title->addStretch();
-  legend_ = new QWidget(this);
+  name_row->addWidget(name_);
+  name_row->addWidget(unit_);
+  name_row->addStretch(1);
+  title->add(named, true);
+  legend_ = new QWidget(heading);
   auto* legend = new QHBoxLayout(legend_);
   legend->setContentsMargins(0, 0, 0, 0);
   legend->setSpacing(4);
@@ -144,8 +157,8 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   use_secondary_text(legend_text);
   legend->addWidget(swatch);
   legend->addWidget(legend_text);
-  title->addWidget(legend_);
-  layout->addLayout(title);
+  title->add(legend_);
+  layout->addWidget(heading);
 
   body_ = new QStackedWidget(this);
   empty_ = new QLabel(tr("No readings yet."), body_);
@@ -305,6 +318,7 @@ void SensorTrendChart::draw(TrendChartInputs in, bool anew) {
   drawn_.reset();
   const QPalette colours = palette();
   name_->setText(in.name);
+  name_->setToolTip(in.name);
   unit_->setText(QString::fromStdString(in.temperature.unit(in.unit)));
   legend_->setVisible(in.normal.size() == 2);
 

@@ -5,6 +5,7 @@
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "user_locale.hpp"
 #include "veltrix/client/knowledge/quirk_report.hpp"
@@ -137,6 +138,8 @@ void ReportHeader::set_inputs(const ReportInputs& inputs) {
 
 void ReportHeader::fill_facts(const ReportInputs& inputs) {
   clear_layout(facts_);
+  fact_parts_.clear();
+  fact_columns_ = kColumns;
   const auto& s = *inputs.snapshot;
   const auto& quirks = inputs.quirks;
   QWidget* host = this;
@@ -161,6 +164,7 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
       lines->addWidget(full_width_note(QString::fromStdString(further.text()),
                                        ScaledFont{TextStyle::Caption}, note, true));
     facts_->addWidget(note, row++, 0, 1, kColumns);
+    fact_parts_.push_back({note, true, {}});
   }
   // What the rating rests on when the status messages went unread, under the badge.
   if (s.status_unread) {
@@ -168,10 +172,12 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
                                 ScaledFont{TextStyle::Caption}, host, true, true);
     rests->setObjectName(QStringLiteral("statusUnreadNote"));
     facts_->addWidget(rests, row++, 0, 1, kColumns, Qt::AlignTrailing);
+    fact_parts_.push_back({rests, true, Qt::AlignTrailing});
   }
   auto add_cell = [&](int r, int c, const QString& label, const CellText& value) {
     auto* cell = new FieldCell(label, value, host);
     facts_->addWidget(cell, r, c, Qt::AlignLeading | Qt::AlignTop);
+    fact_parts_.push_back({cell, false, Qt::AlignLeading | Qt::AlignTop});
     return cell;
   };
   add_cell(row, 0, tr("Label"), field_value(shown_text(s.identity.device_label)));
@@ -216,6 +222,7 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
       lines->addWidget(full_width_note(QString::fromStdString(note.text),
                                        ScaledFont{TextStyle::Caption}, notes, true));
     facts_->addWidget(notes, row++, 0, 1, kColumns);
+    fact_parts_.push_back({notes, true, {}});
   }
   CellText lamp = field_value(std::optional<std::string>());
   if (s.counters.lamp_state)
@@ -230,12 +237,62 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
   facts_->setColumnStretch(kColumns, 1);
 }
 
+// The width the facts take in `columns` columns: each column as wide as its
+// widest cell, 24 between them.
+int ReportHeader::facts_width(int columns) const {
+  int widths[kColumns] = {};
+  int cell = 0;
+  for (const FactPart& part : fact_parts_) {
+    if (part.full_width) {
+      cell = 0;
+      continue;
+    }
+    int& column = widths[cell++ % columns];
+    column = std::max(column, part.widget->sizeHint().width());
+  }
+  int width = (columns - 1) * facts_->horizontalSpacing();
+  for (int c = 0; c < columns; ++c) width += widths[c];
+  return width;
+}
+
+// Four columns where they fit the room (the report's width when it said
+// it, else the header's own), else two: the same cells in the same order,
+// each row of four as two rows of two, the notes across the grid.
+void ReportHeader::place_facts(int width) {
+  if (room_ > 0) width = room_;
+  const int columns = fact_parts_.empty() || width >= facts_width(kColumns) ? kColumns : 2;
+  if (columns == fact_columns_) return;
+  fact_columns_ = columns;
+  for (const FactPart& part : fact_parts_) facts_->removeWidget(part.widget);
+  int row = 0;
+  int cell = 0;
+  for (const FactPart& part : fact_parts_) {
+    if (part.full_width) {
+      if (cell % columns != 0) ++row;
+      cell = 0;
+      facts_->addWidget(part.widget, row++, 0, 1, columns, part.alignment);
+      continue;
+    }
+    facts_->addWidget(part.widget, row, cell % columns, part.alignment);
+    if (++cell % columns == 0) ++row;
+  }
+  for (int c = 0; c <= kColumns; ++c) facts_->setColumnStretch(c, c == columns ? 1 : 0);
+  updateGeometry();
+}
+
+void ReportHeader::set_room(int room) {
+  if (room == room_) return;
+  room_ = room;
+  place_facts(width());
+}
+
 void ReportHeader::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   arrange(event->size().width());
 }
 
 void ReportHeader::arrange(int width, bool again) {
+  place_facts(width);
   const int buttons_width = buttons_->isVisibleTo(this) ? buttons_->sizeHint().width() + 8 : 0;
   const int badge_width = badge_ ? badge_->sizeHint().width() : 0;
   const int wide_needs = name_line_->sizeHint().width() + 8 + 24 + 8 + buttons_width + badge_width;

@@ -17,12 +17,16 @@
 #include <QtWidgets/QSplitter>
 #include <filesystem>
 
+#include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -33,6 +37,7 @@
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
@@ -271,6 +276,53 @@ TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnE
   EXPECT_TRUE(status->text().startsWith(shown.chopped(1))) << shown.toStdString();
   EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
   EXPECT_EQ(status->toolTip(), status->text());
+}
+
+// In the default window at the largest text size the fixture list keeps
+// its width beside every page of the detail: a unit's report, its monitor
+// pane with the whole line's watch (reading sensors: the widest table) and
+// with the unit's own watch, where the pages out of sight are as wide as
+// they like and the pane shown scrolls inside rather than hold the divider.
+TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTextSize) {
+  namespace rec = appmodel::monitor_test;
+  const std::string a = "7FF1:00000001", b = "7FF1:00000002";
+  view->resize(1100, 760);
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();
+  QCoreApplication::processEvents();
+  auto* columns = find_named<QSplitter>(view.get(), QStringLiteral("columns"));
+  ASSERT_NE(columns, nullptr);
+  const int side = sidebar_width(2.0, columns->width());
+  ASSERT_EQ(side, 440);
+  model.set_connection(Connection::connected("Simulator"));
+  model.set_fixtures({unit(a), unit(b)});
+  model.set_selected_uid(a);
+  session::LineStart start;
+  start.baseline = {rec::snapshot(a), rec::snapshot(b)};
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
+                                                           std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(columns->sizes().front(), side) << "the report";
+
+  model.set_mode(appmodel::DetailMode::Monitor);
+  QCoreApplication::processEvents();
+  auto* monitor = view->unit_pane()->findChild<MonitorView*>();
+  ASSERT_NE(monitor, nullptr);
+  ASSERT_EQ(monitor->content(), MonitorContent::LineBody);
+  EXPECT_EQ(columns->sizes().front(), side) << "the line's watch";
+
+  auto baseline = rec::snapshot(a);
+  baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true), rec::reading(2, "Head fan speed", 2150)};
+  auto own = std::make_shared<appmodel::MonitorState>(
+      a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
+  own->set_running(true);
+  model.monitor_model().set_line_monitor(nullptr);
+  model.monitor_model().set_monitor(own);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(monitor->content(), MonitorContent::UnitView);
+  EXPECT_EQ(columns->sizes().front(), side) << "the unit's own watch";
+  EXPECT_LE(view->width(), 1100) << "nor is the window widened";
 }
 
 // The line's report, out of sight behind a unit's pane, is not laid out on

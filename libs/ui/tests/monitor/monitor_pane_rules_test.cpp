@@ -118,6 +118,32 @@ TEST(MonitorPaneRules, TheChartFollowsTheChosenSensorElseTheFirstWorst) {
   EXPECT_EQ(charted_sensor({}, std::nullopt), std::nullopt);
 }
 
+// The live sensors' name and trend beside a dot of 14 and values 300 wide
+// together: the name never under 170 × scale (nor its longest name), the
+// trend between 80 and 120 × scale, spare room to the name, and too little
+// room leaves both at their least (the table then scrolls sideways).
+TEST(MonitorPaneRules, TheSensorsNameAndTrendColumnsShareTheRoom) {
+  struct Row {
+    int room;
+    double scale;
+    int names;
+    SensorColumns expected;
+  };
+  const Row rows[] = {
+      {900, 1.0, 120, {466, 120}},  // room to spare widens the name
+      {604, 1.0, 120, {170, 120}},  // just the ideal trend
+      {584, 1.0, 120, {170, 100}},  // the trend gives way first
+      {500, 1.0, 120, {170, 80}},   // then both at their least
+      {500, 1.0, 240, {240, 80}},   // a longer name than 170 keeps its width
+      {1200, 2.0, 300, {646, 240}},
+      {700, 2.0, 300, {340, 160}},  // at the largest size, narrower than the columns
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.room);
+    EXPECT_EQ(sensor_columns(row.room, row.scale, row.names, 300), row.expected);
+  }
+}
+
 TEST(MonitorPaneRules, NormalRangeText) {
   using appmodel::monitor_test::reading;
   auto both = reading(1, "Lamp", 30, {20, 40}, true);

@@ -11,7 +11,10 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QTableView>
 
@@ -21,10 +24,12 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
@@ -112,6 +117,98 @@ TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
     EXPECT_TRUE(controls->rect().contains(QRect(status->mapTo(controls, QPoint(0, 0)), status->size())));
   }
+}
+
+// The scroll area nearest above `widget`.
+QScrollArea* scroll_above(QWidget* widget) {
+  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+  return nullptr;
+}
+
+// At the largest text size the live sensors show whole in a wide pane and
+// in the narrow one beside the fixture list of the default window: every
+// row in view above the sideways scroll bar, row heights that hold the
+// text, each column at least its content (the name 170 and the trend 80
+// times the scale); the wide pane shows them all without scrolling, the
+// narrow one scrolls the table sideways. Neither asks the window for more
+// room than the controls: the pane's body scrolls inside instead.
+TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrowPane) {
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  auto baseline = rec::snapshot(kUnit);
+  baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
+                      rec::reading(2, "LED board temperature", 38, {10, 70}, true),
+                      rec::reading(3, "Head fan speed", 2150), rec::reading(4, "Base PCB temperature", 44)};
+  for (auto& sensor : baseline.sensors) sensor.unit = sensor.number == 3 ? "rpm" : "°C";
+  auto state = std::make_shared<appmodel::MonitorState>(
+      kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
+  state->set_running(true);
+  model.monitor_model().set_monitor(state);
+  QTableView* table = view.sensors()->table();
+  QHeaderView* header = table->horizontalHeader();
+  for (const int width : {1800, 656}) {
+    SCOPED_TRACE(width);
+    view.resize(width, 700);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.minimumSizeHint().width(), 656);
+    const int rows = table->model()->rowCount();
+    ASSERT_EQ(rows, 4);
+    EXPECT_GE(table->rowHeight(0), table->fontMetrics().height());
+    EXPECT_LE(table->rowViewportPosition(rows - 1) + table->rowHeight(rows - 1), table->viewport()->height())
+        << "the last row above the table's edge and its scroll bar";
+    for (int c = 1; c < 6; ++c)
+      EXPECT_GE(header->sectionSize(c), std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c))) << c;
+    EXPECT_GE(header->sectionSize(1), 340);
+    EXPECT_GE(header->sectionSize(5), 160);
+    const bool scrolls = header->length() > table->viewport()->width();
+    EXPECT_EQ(scrolls, width < 1000) << "all in view in the wide pane, scrolled sideways in the narrow one";
+    EXPECT_EQ(table->horizontalScrollBar()->isVisible(), scrolls);
+    if (scrolls) EXPECT_GE(table->horizontalScrollBar()->maximum(), header->length() - table->viewport()->width());
+    // The chart's heading: the name whole or ending in an ellipsis, the
+    // legend beside it or under it, both inside the chart.
+    SensorTrendChart* chart = view.sensors()->chart();
+    ASSERT_TRUE(chart->isVisible());
+    for (QWidget* part : {static_cast<QWidget*>(chart->name_label()), chart->legend()}) {
+      const QRect at(part->mapTo(chart, QPoint(0, 0)), part->size());
+      EXPECT_TRUE(chart->rect().contains(at)) << part->metaObject()->className();
+      EXPECT_GE(part->width(), part == chart->legend() ? part->sizeHint().width() : 1);
+    }
+    auto* name = static_cast<ElidedLabel*>(chart->name_label());
+    EXPECT_EQ(name->text(), "Head temperature");
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shown_text()), name->contentsRect().width());
+    EXPECT_TRUE(name->shown_text() == name->text() || name->shown_text().endsWith(QStringLiteral("…")));
+  }
+}
+
+// The whole line's table, the worst sensor beside the rest, is as wide as
+// its columns at the largest text size; in a pane narrower than that its
+// column scrolls sideways to the worst sensor instead of cutting it off.
+TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  session::LineStart start;
+  start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  ASSERT_EQ(view.content(), MonitorContent::LineBody);
+  view.resize(656, 700);
+  QCoreApplication::processEvents();
+  EXPECT_LE(view.minimumSizeHint().width(), 656);
+  QTableView* table = view.line_body()->units();
+  QHeaderView* header = table->horizontalHeader();
+  ASSERT_EQ(header->count(), 6);
+  EXPECT_GE(header->sectionSize(5), 240) << "ideally 180 at the scale, at least 120";
+  QScrollArea* column = scroll_above(table);
+  ASSERT_NE(column, nullptr);
+  ASSERT_GT(column->horizontalScrollBar()->maximum(), 0) << "narrower than the table";
+  column->horizontalScrollBar()->setValue(column->horizontalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  const int right = header->sectionViewportPosition(5) + header->sectionSize(5);
+  const QPoint end = table->viewport()->mapTo(column->viewport(), QPoint(right, 0));
+  EXPECT_LE(end.x(), column->viewport()->width()) << "the worst sensor's right edge in view";
+  EXPECT_GE(end.x() - header->sectionSize(5), 0);
 }
 
 // The pane follows many of the model's changes; the sensors' table takes new

@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 #include "report_records.hpp"
 #include "veltrix/ui/report/complaint_picker.hpp"
@@ -108,6 +109,43 @@ TEST_F(ReportViewTest, HeaderCellsAreReadAsOneElementEach) {
   EXPECT_EQ(cells.size(), 12u);
   EXPECT_EQ(view.header()->name()->text(), QStringLiteral("Acme"));
   EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("brandByUid"))->isVisible());
+}
+
+// Where the facts' four columns do not fit the report's width they turn to
+// two, the cells in their order (a row of four as two rows of two), none
+// past the header's edge and the report not scrolled sideways for them;
+// with the room back they are four again.
+TEST_F(ReportViewTest, TheFactsTakeTwoColumnsWhereFourDoNotFit) {
+  auto s = minimal_snapshot();
+  s.identity.info.model_id = 1;
+  s.counters.device_hours = 1204;
+  show(inputs_of(s));
+  ReportHeader* header = view.header();
+  EXPECT_EQ(header->fact_columns(), 4);
+  auto cell_named = [&](const QString& label) -> QWidget* {
+    for (FieldCell* cell : header->findChildren<FieldCell*>())
+      if (cell->label() == label) return cell;
+    return nullptr;
+  };
+  auto top_of = [&](const QString& label) { return cell_named(label)->mapTo(header, QPoint(0, 0)).y(); };
+  EXPECT_EQ(top_of("Label"), top_of("Category"));
+
+  view.resize(330, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(header->fact_columns(), 2);
+  EXPECT_EQ(top_of("Label"), top_of("Software"));
+  EXPECT_GT(top_of("Model ID"), top_of("Label"));
+  EXPECT_EQ(top_of("Model ID"), top_of("Category"));
+  EXPECT_GT(top_of("Device hours"), top_of("Category"));
+  for (FieldCell* cell : header->findChildren<FieldCell*>())
+    EXPECT_LE(cell->mapTo(header, QPoint(cell->width(), 0)).x(), header->width()) << cell->label().toStdString();
+  EXPECT_LE(header->minimumSizeHint().width(), view.viewport()->width() - (view.widget()->width() - header->width()))
+      << "the header asks for no more than the view's width";
+
+  view.resize(900, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(header->fact_columns(), 4);
+  EXPECT_EQ(top_of("Label"), top_of("Category"));
 }
 
 TEST_F(ReportViewTest, NarrowHeaderMovesTheButtonsUnderTheNameAndBack) {

@@ -4,9 +4,10 @@
 // value, the normal range, a sparkline), the chart of the chosen sensor (or,
 // with none chosen, the worst one) and "Fixture not responding" while the
 // latest poll went unanswered. Selecting a row charts it; clearing the
-// selection returns the chart to the worst sensor. A poll's several changes
-// of the record redraw it once, in the next turn of the event loop; what it
-// is told directly redraws it at once.
+// selection returns the chart to the worst sensor. Every row and column shows
+// whole: a column narrower than the table's columns scrolls it sideways. A
+// poll's several changes of the record redraw it once, in the next turn of the
+// event loop; what it is told directly redraws it at once.
 
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -38,6 +39,9 @@ class LiveSensors final : public QWidget {
   std::optional<std::int64_t> chosen() const { return chosen_; }
   std::optional<std::int64_t> charted() const { return charted_; }
 
+  // As wide as the table at its columns' ideal widths.
+  QSize sizeHint() const override;
+
   QTableView* table() const { return table_; }
   SensorTrendChart* chart() const { return chart_; }
   QLabel* not_responding() const { return not_responding_; }
@@ -48,8 +52,12 @@ class LiveSensors final : public QWidget {
  Q_SIGNALS:
   void chosen_changed(std::optional<std::int64_t> chosen);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void refresh();
+  void lay_out_columns();
 
   std::shared_ptr<appmodel::MonitorState> state_;
   client::TemperatureUnit temperature_;
@@ -61,6 +69,7 @@ class LiveSensors final : public QWidget {
   QLabel* not_responding_;
   RefreshLater* refresh_later_;
   bool selecting_ = false;
+  int wanted_width_ = 0;
 };
 
 }  // namespace veltrix::ui

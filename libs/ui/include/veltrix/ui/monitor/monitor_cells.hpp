@@ -26,8 +26,14 @@ class MonitorCellDelegate final : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 };
 
-// A read-only table without sorting or selection, with the cell delegate and
-// a fixed height of 26 per row plus 32.
+// A read-only table without sorting or selection, with the cell delegate,
+// of the height fit_monitor_table_height gives it, kept as its columns come
+// to need the sideways scroll bar or no longer need it.
 void make_monitor_table(QTableView* table);
+// Every row in view, none scrolled inside the table: 26 per row plus 32 at
+// actual size, rows as tall as the body text needs at a larger one, and the
+// sideways scroll bar's height below them while the columns are wider than
+// the table (call it again when the rows or the text size change).
+void fit_monitor_table_height(QTableView* table);
 
 }  // namespace veltrix::ui

@@ -84,6 +84,8 @@ class SensorTrendChart final : public QWidget {
   int rebuilds() const { return rebuilds_; }
   QChartView* chart_view() const { return chart_; }
   QLabel* empty_label() const { return empty_; }
+  QLabel* name_label() const { return name_; }
+  QWidget* legend() const { return legend_; }
 
  protected:
   // A change of the palette (the desktop's dark or light) draws the chart again in its colours.

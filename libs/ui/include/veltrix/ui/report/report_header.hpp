@@ -6,7 +6,8 @@
 // messages, identity, counters with their lifetime readings, lifetime notes,
 // lamp, sub-devices, RDM version and when it was taken; then the complaint
 // picker under "Came in for". The title bar is one row while it fits the
-// width, else the buttons move to a second row under the name. Updated in
+// width, else the buttons move to a second row under the name; the facts
+// are four columns while they fit, else two. Updated in
 // place; keeps nothing of its own beyond the callbacks it was last given.
 // GUI thread.
 
@@ -16,6 +17,7 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "veltrix/ui/report/report_inputs.hpp"
 
@@ -31,6 +33,10 @@ class ReportHeader final : public QWidget {
   explicit ReportHeader(QWidget* parent = nullptr);
 
   void set_inputs(const ReportInputs& inputs);
+  // The width the report has for the header, scrolled or not: the facts
+  // take two columns where four do not fit it (the header itself is never
+  // narrower than the four columns it holds, so its own width cannot tell).
+  void set_room(int room);
 
   // True while the buttons sit on a row of their own under the name.
   bool narrow() const { return narrow_; }
@@ -40,8 +46,9 @@ class ReportHeader final : public QWidget {
   ComplaintPicker* complaint_picker() const { return picker_; }
   QWidget* complaint_row() const { return complaint_row_; }
   SeverityBadge* badge() const { return badge_; }
-  // The facts grid's layout (4 columns).
+  // The facts grid's layout (4 columns, 2 where 4 do not fit).
   QGridLayout* facts() const { return facts_; }
+  int fact_columns() const { return fact_columns_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +58,15 @@ class ReportHeader final : public QWidget {
   // Places the buttons on the name's row when it fits `width`, else under
   // it; `again` places every part even when the layout stays.
   void arrange(int width, bool again = false);
+  int facts_width(int columns) const;
+  void place_facts(int width);
+
+  // The facts in their order: a cell, or a row across the grid.
+  struct FactPart {
+    QWidget* widget;
+    bool full_width;
+    Qt::Alignment alignment;
+  };
 
   QGridLayout* title_bar_;
   QWidget* name_line_;
@@ -67,6 +83,9 @@ class ReportHeader final : public QWidget {
   std::function<void()> on_toggle_identify_;
   std::function<void()> on_contribute_;
   bool narrow_ = false;
+  std::vector<FactPart> fact_parts_;
+  int fact_columns_ = 4;
+  int room_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -60,7 +60,14 @@ class ReportView final : public QScrollArea {
   // How many times it was given inputs, since it was made.
   int updates() const { return updates_; }
 
+
+ protected:
+  // Tells the header the room it has as the view's inside changes width
+  // (the view resized, or its scroll bar come or gone).
+  bool viewportEvent(QEvent* event) override;
+
  private:
+  void tell_header_room();
   ReportSection* add_section(ReportPart part, const char* name);
   // `in` with each given callback calling the one of the latest inputs.
   ReportInputs forwarding(const ReportInputs& in);

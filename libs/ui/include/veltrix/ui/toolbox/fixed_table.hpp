@@ -1,9 +1,8 @@
 #pragma once
 // The report's and the monitor's tables show every row without scrolling:
-// 26 per row plus 32 for the header and frame. The monitor's keep that at
-// every text size (its chart takes what they leave); the report's follow
-// the text: at a larger size a row is as tall as the body text needs, and
-// the header a row and 6.
+// 26 per row plus 32 for the header and frame at actual size. At a larger
+// text size a row is as tall as the body text needs, and the header a row
+// and 6 (the monitor's chart takes what its tables leave).
 
 class QTableView;
 
