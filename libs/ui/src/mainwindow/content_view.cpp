@@ -54,6 +54,7 @@
 #include "veltrix/ui/shell/sheet_frame.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/symbol_icon.hpp"
+#include "veltrix/ui/shell/text_size_root.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 
 namespace veltrix::ui {

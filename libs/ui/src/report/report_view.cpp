@@ -7,6 +7,7 @@
 
 #include "clear_layout.hpp"
 #include "plain_label.hpp"
+#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/ui/report/config_section.hpp"
 #include "veltrix/ui/report/device_details.hpp"
 #include "veltrix/ui/report/parameters_part.hpp"
