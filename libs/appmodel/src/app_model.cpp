@@ -174,4 +174,85 @@ bool AppModel::Guard::holds(const std::function<bool(const AppModel&)>& sheet_op
   return !sheet_open || sheet_open(*model_);
 }
 
+
+void AppModel::set_connection(const Connection& value) {
+  if (store_changed(connection_, value)) Q_EMIT connection_changed();
+}
+
+void AppModel::set_fixtures(const std::vector<Fixture>& value) {
+  if (store_changed(fixtures_, value)) Q_EMIT fixtures_changed();
+}
+
+void AppModel::set_universes(const std::vector<UniverseLine>& value) {
+  if (store_changed(universes_, value)) Q_EMIT universes_changed();
+}
+
+void AppModel::set_across(const std::vector<findings::line::LineFinding>& value) {
+  if (store_changed(across_, value)) Q_EMIT across_changed();
+}
+
+void AppModel::set_rig_notices(const std::vector<text::Sentence>& value) {
+  if (store_changed(rig_notices_, value)) Q_EMIT rig_notices_changed();
+}
+
+void AppModel::set_selected_universe(const std::optional<std::uint16_t>& value) {
+  if (store_changed(selected_universe_, value)) Q_EMIT selected_universe_changed();
+}
+
+void AppModel::set_shows_line(bool value) {
+  if (store_changed(shows_line_, value)) Q_EMIT shows_line_changed();
+}
+
+void AppModel::set_expanded_universes(const std::set<std::uint16_t>& value) {
+  if (store_changed(expanded_universes_, value)) Q_EMIT expanded_universes_changed();
+}
+
+void AppModel::set_selected_uid(const std::optional<std::string>& value) {
+  if (store_changed(selected_uid_, value)) Q_EMIT selected_uid_changed();
+}
+
+void AppModel::set_mode(DetailMode value) {
+  if (store_changed(mode_, value)) Q_EMIT mode_changed();
+}
+
+void AppModel::set_busy(bool value) {
+  if (store_changed(busy_, value)) Q_EMIT busy_changed();
+}
+
+void AppModel::set_error_message(const std::optional<std::string>& value) {
+  if (store_changed(error_message_, value)) Q_EMIT error_message_changed();
+}
+
+void AppModel::set_last_shown_error(const std::optional<std::string>& value) {
+  if (store_changed(last_shown_error_, value)) Q_EMIT last_shown_error_changed();
+}
+
+void AppModel::set_internal_error(const std::optional<state::applog::Panic>& value) {
+  if (store_changed(internal_error_, value)) Q_EMIT internal_error_changed();
+}
+
+void AppModel::set_error_is_widget(bool value) {
+  if (store_changed(error_is_widget_, value)) Q_EMIT error_is_widget_changed();
+}
+
+void AppModel::set_settings_tab(SettingsTab value) {
+  if (store_changed(settings_tab_, value)) Q_EMIT settings_tab_changed();
+}
+
+void AppModel::set_client(const LineClientPtr& value) {
+  if (store_changed(client_, value)) Q_EMIT client_changed();
+}
+
+void AppModel::set_rig_connection(const std::shared_ptr<session::Rig>& value) {
+  if (store_changed(rig_connection_, value)) Q_EMIT rig_connection_changed();
+}
+
+void AppModel::set_rig_lines(const ClientsByUniverse& value) {
+  if (store_changed(rig_lines_, value)) Q_EMIT rig_lines_changed();
+}
+
+void AppModel::set_is_simulated(bool value) {
+  if (store_changed(is_simulated_, value)) Q_EMIT is_simulated_changed();
+}
+
 }  // namespace veltrix::appmodel

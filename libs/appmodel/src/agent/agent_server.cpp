@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/knowledge/behaviour_notes.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/session/behaviour_run.hpp"
 
 namespace veltrix::appmodel {

@@ -5,6 +5,7 @@
 #include <QtCore/QUrl>
 
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"

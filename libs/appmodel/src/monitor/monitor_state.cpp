@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/states/kept_window.hpp"
 #include "veltrix/client/tasks/sensor_key.hpp"
 

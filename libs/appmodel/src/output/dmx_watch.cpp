@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 

@@ -13,6 +13,8 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/tasks/identify/identify_walk.hpp"
 
 namespace veltrix::appmodel {
 

@@ -16,7 +16,9 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
+#include "veltrix/session/mode_sweep.hpp"
 
 namespace veltrix::appmodel {
 

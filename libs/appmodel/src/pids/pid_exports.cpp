@@ -22,6 +22,7 @@
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 

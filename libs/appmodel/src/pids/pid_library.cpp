@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/knowledge/library_version.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/mcp/http/gate.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"

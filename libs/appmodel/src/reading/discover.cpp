@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 

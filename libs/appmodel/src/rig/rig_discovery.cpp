@@ -15,7 +15,9 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
 

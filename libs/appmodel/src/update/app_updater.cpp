@@ -9,6 +9,8 @@
 #include <QtCore/QUrl>
 #include <cmath>
 
+#include "veltrix/appmodel/model_clock.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/watch/line_idle.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
 

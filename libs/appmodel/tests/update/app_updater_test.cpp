@@ -8,6 +8,7 @@
 
 #include <QtTest/QTest>
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/session/constants.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
 #include "veltrix/testing/temp_dir.hpp"

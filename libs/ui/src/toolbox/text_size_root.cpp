@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>

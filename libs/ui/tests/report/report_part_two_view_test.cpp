@@ -16,6 +16,7 @@
 
 #include "report_records.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/report/config_section.hpp"

@@ -11,6 +11,7 @@
 #include "output/output_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 
 namespace veltrix::ui {

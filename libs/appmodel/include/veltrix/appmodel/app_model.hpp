@@ -119,106 +119,66 @@ class AppModel final : public QObject {
   // ==== Observed fields, each with its change signal.
   // the line's state; its label is the main window's status text
   const Connection& connection() const { return connection_; }
-  void set_connection(const Connection& value) {
-    if (store_changed(connection_, value)) Q_EMIT connection_changed();
-  }
+  void set_connection(const Connection& value);
   // the units found on the line, or on every universe of a rig
   const std::vector<Fixture>& fixtures() const { return fixtures_; }
-  void set_fixtures(const std::vector<Fixture>& value) {
-    if (store_changed(fixtures_, value)) Q_EMIT fixtures_changed();
-  }
+  void set_fixtures(const std::vector<Fixture>& value);
   // the universe lines of a connected rig
   const std::vector<UniverseLine>& universes() const { return universes_; }
-  void set_universes(const std::vector<UniverseLine>& value) {
-    if (store_changed(universes_, value)) Q_EMIT universes_changed();
-  }
+  void set_universes(const std::vector<UniverseLine>& value);
   // findings across the lines of a rig
   const std::vector<findings::line::LineFinding>& across() const { return across_; }
-  void set_across(const std::vector<findings::line::LineFinding>& value) {
-    if (store_changed(across_, value)) Q_EMIT across_changed();
-  }
+  void set_across(const std::vector<findings::line::LineFinding>& value);
   // what the rig reports about itself
   const std::vector<text::Sentence>& rig_notices() const { return rig_notices_; }
-  void set_rig_notices(const std::vector<text::Sentence>& value) {
-    if (store_changed(rig_notices_, value)) Q_EMIT rig_notices_changed();
-  }
+  void set_rig_notices(const std::vector<text::Sentence>& value);
   // the selected universe row; none while a unit is selected
   const std::optional<std::uint16_t>& selected_universe() const { return selected_universe_; }
-  void set_selected_universe(const std::optional<std::uint16_t>& value) {
-    if (store_changed(selected_universe_, value)) Q_EMIT selected_universe_changed();
-  }
+  void set_selected_universe(const std::optional<std::uint16_t>& value);
   // the detail pane shows the line overview
   bool shows_line() const { return shows_line_; }
-  void set_shows_line(bool value) {
-    if (store_changed(shows_line_, value)) Q_EMIT shows_line_changed();
-  }
+  void set_shows_line(bool value);
   // universe rows expanded in the sidebar
   const std::set<std::uint16_t>& expanded_universes() const { return expanded_universes_; }
-  void set_expanded_universes(const std::set<std::uint16_t>& value) {
-    if (store_changed(expanded_universes_, value)) Q_EMIT expanded_universes_changed();
-  }
+  void set_expanded_universes(const std::set<std::uint16_t>& value);
   // the selected unit
   const std::optional<std::string>& selected_uid() const { return selected_uid_; }
-  void set_selected_uid(const std::optional<std::string>& value) {
-    if (store_changed(selected_uid_, value)) Q_EMIT selected_uid_changed();
-  }
+  void set_selected_uid(const std::optional<std::string>& value);
   // what the unit pane shows
   DetailMode mode() const { return mode_; }
-  void set_mode(DetailMode value) {
-    if (store_changed(mode_, value)) Q_EMIT mode_changed();
-  }
+  void set_mode(DetailMode value);
   // a user action (or a long operation) is in progress
   bool busy() const { return busy_; }
-  void set_busy(bool value) {
-    if (store_changed(busy_, value)) Q_EMIT busy_changed();
-  }
+  void set_busy(bool value);
   // the error banner's text
   const std::optional<std::string>& error_message() const { return error_message_; }
-  void set_error_message(const std::optional<std::string>& value) {
-    if (store_changed(error_message_, value)) Q_EMIT error_message_changed();
-  }
+  void set_error_message(const std::optional<std::string>& value);
   // the last text the banner or the connect dialog showed
   const std::optional<std::string>& last_shown_error() const { return last_shown_error_; }
-  void set_last_shown_error(const std::optional<std::string>& value) {
-    if (store_changed(last_shown_error_, value)) Q_EMIT last_shown_error_changed();
-  }
+  void set_last_shown_error(const std::optional<std::string>& value);
   // the failure an earlier run left, shown until dismissed
   const std::optional<state::applog::Panic>& internal_error() const {
     return internal_error_;
   }
-  void set_internal_error(const std::optional<state::applog::Panic>& value) {
-    if (store_changed(internal_error_, value)) Q_EMIT internal_error_changed();
-  }
+  void set_internal_error(const std::optional<state::applog::Panic>& value);
   // the banner's error came from the USB widget
   bool error_is_widget() const { return error_is_widget_; }
-  void set_error_is_widget(bool value) {
-    if (store_changed(error_is_widget_, value)) Q_EMIT error_is_widget_changed();
-  }
+  void set_error_is_widget(bool value);
   // the settings window's tab
   SettingsTab settings_tab() const { return settings_tab_; }
-  void set_settings_tab(SettingsTab value) {
-    if (store_changed(settings_tab_, value)) Q_EMIT settings_tab_changed();
-  }
+  void set_settings_tab(SettingsTab value);
   // the single line's client; for a rig, its first line's
   const LineClientPtr& client() const { return client_; }
-  void set_client(const LineClientPtr& value) {
-    if (store_changed(client_, value)) Q_EMIT client_changed();
-  }
+  void set_client(const LineClientPtr& value);
   // the connected rig
   const std::shared_ptr<session::Rig>& rig_connection() const { return rig_connection_; }
-  void set_rig_connection(const std::shared_ptr<session::Rig>& value) {
-    if (store_changed(rig_connection_, value)) Q_EMIT rig_connection_changed();
-  }
+  void set_rig_connection(const std::shared_ptr<session::Rig>& value);
   // the client of each universe of the rig
   const ClientsByUniverse& rig_lines() const { return rig_lines_; }
-  void set_rig_lines(const ClientsByUniverse& value) {
-    if (store_changed(rig_lines_, value)) Q_EMIT rig_lines_changed();
-  }
+  void set_rig_lines(const ClientsByUniverse& value);
   // the simulated line, a replay or a simulated rig
   bool is_simulated() const { return is_simulated_; }
-  void set_is_simulated(bool value) {
-    if (store_changed(is_simulated_, value)) Q_EMIT is_simulated_changed();
-  }
+  void set_is_simulated(bool value);
   // ==== Operations. Each arrives with its own work; the names map one to
 
   // --- the action runner and the error banner

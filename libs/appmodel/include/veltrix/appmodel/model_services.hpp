@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
@@ -17,6 +16,8 @@
 #include "veltrix/client/services/pid_library.hpp"
 
 namespace veltrix::appmodel {
+
+class LineClientFactory;
 
 // What the model is given: every way it reaches outside itself.
 struct ModelServices {

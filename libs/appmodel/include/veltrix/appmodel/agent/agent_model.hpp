@@ -21,10 +21,13 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
-#include "veltrix/session/rig.hpp"
+
+namespace veltrix::session {
+class Rig;
+}  // namespace veltrix::session
 
 namespace veltrix::appmodel {
 

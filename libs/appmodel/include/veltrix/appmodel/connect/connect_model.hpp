@@ -26,7 +26,10 @@
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/enttec/port_info.hpp"
 #include "veltrix/session/enttec_transport.hpp"
-#include "veltrix/session/rig.hpp"
+
+namespace veltrix::session {
+class Rig;
+}  // namespace veltrix::session
 
 namespace veltrix::appmodel {
 

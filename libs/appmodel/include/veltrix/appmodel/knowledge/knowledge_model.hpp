@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/knowledge/symptom_name.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/knowledge/gdtf/match.hpp"
 #include "veltrix/knowledge/quirks/profile_slots.hpp"
 #include "veltrix/knowledge/quirks/quirk_report.hpp"
 #include "veltrix/findings/symptom/reading.hpp"
 #include "veltrix/findings/symptom/symptom.hpp"
-#include "veltrix/session/symptom_name.hpp"
 
 namespace veltrix::appmodel {
 

@@ -20,17 +20,17 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/discover_progress.hpp"
+#include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
-#include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
-#include "veltrix/session/rig.hpp"
+
+namespace veltrix::session {
+class Rig;
+}  // namespace veltrix::session
 
 namespace veltrix::appmodel {
-
-using Snapshot = client::SnapshotCache::Snapshot;
-using SnapshotsByUid = std::map<std::string, client::SnapshotCache::Snapshot>;
 
 class ReadingModel final : public QObject {
   Q_OBJECT

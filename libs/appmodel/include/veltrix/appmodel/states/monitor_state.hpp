@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/states/loop_state.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/client/trends/sensor_trend.hpp"
@@ -36,6 +35,8 @@
 #include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
+
+class PlatformServices;
 
 class MonitorState : public LoopState {
   Q_OBJECT

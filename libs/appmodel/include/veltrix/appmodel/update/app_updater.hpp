@@ -26,12 +26,13 @@
 #include <string>
 #include <string_view>
 
-#include "veltrix/appmodel/model_clock.hpp"
-#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/update/app_version.hpp"
 #include "veltrix/session/app_feed.hpp"
 
 namespace veltrix::appmodel {
+
+class ModelClock;
+class Settings;
 
 class AppUpdater final : public QObject {
   Q_OBJECT

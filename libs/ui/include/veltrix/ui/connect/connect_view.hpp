@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
 #include "veltrix/enttec/port_info.hpp"
 #include "veltrix/ui/connect/connect_rules.hpp"
 

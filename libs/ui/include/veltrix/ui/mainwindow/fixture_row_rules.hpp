@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
 

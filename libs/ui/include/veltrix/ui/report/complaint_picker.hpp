@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/knowledge/symptom_name.hpp"
 #include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::ui {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/ui/report/config_texts.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
 

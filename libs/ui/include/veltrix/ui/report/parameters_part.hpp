@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/ui/report/parameters_table_model.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
 

@@ -11,9 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"  // the model's symptom names
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/platform_services.hpp"
+#include "veltrix/appmodel/knowledge/symptom_name.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/knowledge/export/pid_export.hpp"
 #include "veltrix/knowledge/gdtf/match.hpp"
@@ -21,6 +19,10 @@
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/findings/symptom/reading.hpp"
 #include "veltrix/findings/symptom/symptom.hpp"
+
+namespace veltrix::appmodel {
+class PlatformServices;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -22,12 +22,15 @@
 
 #include <QtCore/QObject>
 
-#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 
 class QWidget;
 class QTableWidget;
 class QTableWidgetItem;
+
+namespace veltrix::appmodel {
+class Settings;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
