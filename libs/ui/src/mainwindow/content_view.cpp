@@ -110,6 +110,8 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   detail_->addWidget(line_report_);
   unit_pane_ = new UnitPane(model_, [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(unit_pane_);
+  // The line's report out of sight behind a unit's pane holds nothing.
+  size_by_current_page(detail_);
   splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);

@@ -72,6 +72,21 @@ ReportView::ReportView(std::function<void(const QString&)> open_help, QWidget* p
   for (auto& [part, widget] : parts_) widget->hide();
 }
 
+bool ReportView::viewportEvent(QEvent* event) {
+  const bool handled = QScrollArea::viewportEvent(event);
+  if (event->type() == QEvent::Resize) tell_header_room();
+  return handled;
+}
+
+// The inside's width less what the page's margins and the header's box take
+// beside the header (known once the header is laid out in sight).
+void ReportView::tell_header_room() {
+  if (!header_->isVisible()) return;
+  page_->layout()->activate();
+  if (page_->width() >= header_->width())
+    header_->set_room(viewport()->width() - (page_->width() - header_->width()));
+}
+
 ReportSection* ReportView::add_section(ReportPart part, const char* name) {
   auto* section = new ReportSection(QString(), page_);
   section->setObjectName(QString::fromLatin1(name));
@@ -220,6 +235,7 @@ void ReportView::set_inputs(ReportInputs inputs) {
   // A hidden section was not filled: it is filled when it shows again.
   filled_.clear();
   for (const auto& [part, row] : shown) filled_.insert(part);
+  tell_header_room();
 }
 
 }  // namespace veltrix::ui
