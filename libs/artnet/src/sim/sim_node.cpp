@@ -50,14 +50,17 @@ std::optional<Request> RequestQueue::pop_for(std::chrono::milliseconds wait) {
 
 Result<std::thread, int> spawn_thread(std::string name, std::function<void()> body) {
   try {
-    return std::thread([name = std::move(name), body = std::move(body)] {
-      ::pthread_setname_np(::pthread_self(), name.c_str());
+    std::thread thread([body = std::move(body)] {
       try {
         body();
       } catch (...) {
         // A thread that fails ends like the others; its failure goes with it.
       }
     });
+    // Named from here, so the name is there once the node has started (a
+    // thread naming itself may not have run yet when its starter returns).
+    ::pthread_setname_np(thread.native_handle(), name.c_str());
+    return thread;
   } catch (const std::system_error& e) {
     return Err{e.code().value() != 0 ? e.code().value() : EAGAIN};
   }
