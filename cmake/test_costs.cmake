@@ -4,17 +4,17 @@
 # otherwise start them in the order they are declared, the end-to-end runs
 # last, and finish on one or two of them while the other core idles.
 set(VELTRIX_TEST_COSTS
-    CoroutineParameters.TakenByValue=60
+    veltrix_mcp_lines_tests=75
+    CoroutineParameters.TakenByValue=55
     veltrix_artnet_tests=50
+    veltrix_state_tests=45
     veltrix_mcp_tests=45
-    veltrix_ui_tests.others=40
-    veltrix_state_tests=35
-    veltrix_session_tests=35
+    veltrix_ui_tests.others=35
+    veltrix_session_tests=30
     EndToEnd.GdtfSamplesWrittenAndTheLibraryLeftOpen=30
     EndToEnd.BackupWrittenAndRestoredIntoAFreshBench=30
     EndToEnd.WireLogOfABehaviourCheck=25
     EndToEnd.LinePlanSentThenPutBackShowsItsWindowAtConfirm=25
-    veltrix_mcp_lines_tests=25
     veltrix_stores_tests.backup=20
     veltrix_knowledge_tests.gdtf-share-library=20)
 
