@@ -3,6 +3,10 @@
 # machine first (scripts/setup is idempotent).
 
 JOBS ?= $(shell nproc)
+# Tests at a time: two more than JOBS. Most of a test's time goes to waiting
+# (the line's reply and table limits, the program under test starting and
+# quitting): at 2 at a time on 2 cores they kept about one core busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 RELEASE := build/release
@@ -33,8 +37,8 @@ run: release
 	else $(RELEASE)/apps/veltrix/veltrix --bench-run build/run/; fi
 
 test: debug
-	@echo "make test: running every test ($(JOBS) at a time; the end-to-end runs of the program take a few minutes)"
-	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
+	@echo "make test: running every test ($(TEST_JOBS) at a time; the end-to-end runs of the program take a few minutes)"
+	cd $(DEBUG) && ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: release
 	@set -e; for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -31,10 +31,13 @@ function(veltrix_qt_options target)
   set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE qt_compile_pool)
 endfunction()
 
-# Sources per unity batch of the model's and the views' targets: nearly every
-# one includes the whole model header, so a batch pays for it once; a batch of
-# eight stays within the memory one compile job may take under sanitizers.
-set(VELTRIX_QT_UNITY_BATCH 8)
+# Sources per unity batch of the model's and the views' targets. Most of a
+# batch's time under sanitizers goes to the inline code its sources share (the
+# model's headers, Qt's, QCoro's), which a batch emits once: two batches of
+# eight views took 27 CPU-seconds, the same sixteen as one batch 18, and two
+# of eight model tests 92 against 72. A batch of sixteen holds about 2 GB, within
+# what the compile pool (CMakeLists.txt) gives each job.
+set(VELTRIX_QT_UNITY_BATCH 16)
 
 set(qt_pch_source "${CMAKE_BINARY_DIR}/generated/qt_pch_anchor.cpp")
 file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompiled header of Qt targets.\n")

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kRemotePort = 8120;
 
-QLabel* caption(const char* name, QWidget* parent) {
+QLabel* access_caption(const char* name, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setWordWrap(true);
@@ -56,7 +56,7 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   auto* items = new QVBoxLayout(content_);
   items->setContentsMargins(0, 6, 0, 0);
   items->setSpacing(8);
-  server_error_ = caption("serverError", content_);
+  server_error_ = access_caption("serverError", content_);
   QPalette fault = server_error_->palette();
   fault.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault));
   server_error_->setPalette(fault);
@@ -68,14 +68,14 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   connect(allow_remote_, &QCheckBox::toggled, this,
           [this](bool on) { model_.agent_model().set_allows_remote_assistants(on); });
   items->addWidget(allow_remote_);
-  QLabel* explained = caption("remoteExplained", content_);
+  QLabel* explained = access_caption("remoteExplained", content_);
   explained->setText(tr("Off, only assistants on this computer can reach Veltrix. On, it listens on your network at "
                         "port %1, and an assistant on another computer needs the password shown here. It takes "
                         "effect the next time you connect.")
                          .arg(QString::number(kRemotePort)));
   use_secondary_text(explained);
   items->addWidget(explained);
-  address_ = caption("serverAddress", content_);
+  address_ = access_caption("serverAddress", content_);
   scale_font(address_, ScaledFont{TextStyle::Caption, std::nullopt, true});
   address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   use_secondary_text(address_);

@@ -27,7 +27,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kWidth = 940;
+constexpr int kPidLibraryWidth = 940;
 const ScaledFont kCaption{TextStyle::Caption};
 const ScaledFont kCaptionBold{TextStyle::Caption, QFont::DemiBold};
 
@@ -63,7 +63,7 @@ QVBoxLayout* section(QVBoxLayout* into, const QString& title, const char* name, 
 
 PidLibrarySheet::PidLibrarySheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
                                  QWidget* parent)
-    : SheetFrame(tr("PID Library"), std::nullopt, parent, kWidth), model_(model) {
+    : SheetFrame(tr("PID Library"), std::nullopt, parent, kPidLibraryWidth), model_(model) {
   setObjectName(QStringLiteral("pidLibrarySheet"));
   QHBoxLayout* header = symbol_heading(
       this, QStringLiteral("tablecells"),

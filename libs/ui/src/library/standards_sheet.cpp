@@ -23,8 +23,9 @@ namespace veltrix::ui {
 namespace {
 
 // Cells of a table without selection.
-QTableWidgetItem* cell(const QString& text, const QString& help = {}, std::optional<QColor> colour = std::nullopt,
-                       std::optional<QFont> font = std::nullopt) {
+QTableWidgetItem* standards_cell(const QString& text, const QString& help = {},
+                                 std::optional<QColor> colour = std::nullopt,
+                                 std::optional<QFont> font = std::nullopt) {
   return table_cell(text, help, colour, font, false);
 }
 
@@ -148,14 +149,18 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
   for (int r = 0; r < static_cast<int>(state.filed.size()); ++r) {
     const auto& standard = state.filed[static_cast<std::size_t>(r)];
     const auto& t = standard.template_;
-    table_->setItem(r, 0, cell(QString::fromStdString(standard.name), QString::fromStdString(standard.path.string())));
-    table_->setItem(r, 1, cell(standard_fixture(t)));
-    table_->setItem(r, 2,
-                    cell(standard_firmware(t), tr("A standard is offered only to units of this model running this "
-                                                  "firmware."),
-                         secondary, mono));
-    table_->setItem(r, 3, cell(QString::number(t.settings.size()), {}, secondary));
-    table_->setItem(r, 4, cell(standard_read_from(t), {}, secondary, caption));
+    table_->setItem(r, 0,
+                    standards_cell(QString::fromStdString(standard.name),
+                                   QString::fromStdString(standard.path.string())));
+    table_->setItem(r, 1, standards_cell(standard_fixture(t)));
+    table_->setItem(
+        r, 2,
+        standards_cell(standard_firmware(t),
+                       tr("A standard is offered only to units of this model running this "
+                          "firmware."),
+                       secondary, mono));
+    table_->setItem(r, 3, standards_cell(QString::number(t.settings.size()), {}, secondary));
+    table_->setItem(r, 4, standards_cell(standard_read_from(t), {}, secondary, caption));
 
     const OnTheLine found = on_the_line(t, fixtures);
     if (found.kind == OnTheLine::Kind::SameFirmware) {
@@ -170,15 +175,16 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
               [m = &model_, uid] { m->repair_model().match_others(uid); });
       table_->setCellWidget(r, 5, match);
     } else if (found.kind == OnTheLine::Kind::OtherFirmware) {
-      auto* item = cell(other_firmware(fixtures[found.unit]),
-                        tr("This standard is not offered to that unit: it was read from another firmware. File one "
-                           "from a unit running that firmware."),
-                        severity_colour(SeverityColour::Caution, palette()), caption);
+      auto* item = standards_cell(other_firmware(fixtures[found.unit]),
+                                  tr("This standard is not offered to that unit: it was read from "
+                                     "another firmware. File one "
+                                     "from a unit running that firmware."),
+                                  severity_colour(SeverityColour::Caution, palette()), caption);
       item->setIcon(symbol_icon(QStringLiteral("exclamationmark.triangle"),
                                 severity_colour(SeverityColour::Caution, palette())));
       table_->setItem(r, 5, item);
     } else {
-      auto* none = cell(QStringLiteral("—"), {}, secondary);
+      auto* none = standards_cell(QStringLiteral("—"), {}, secondary);
       none->setData(Qt::AccessibleTextRole, tr("None"));
       table_->setItem(r, 5, none);
     }

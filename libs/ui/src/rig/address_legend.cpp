@@ -40,7 +40,7 @@ class Swatch final : public QWidget {
   QColor colour_;
 };
 
-QLabel* text_label(const QString& text, const QString& name, QWidget* parent) {
+QLabel* legend_label(const QString& text, const QString& name, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
@@ -89,23 +89,25 @@ AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fi
     auto* swatch = new Swatch(colour, button);
     swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(swatch);
-    QLabel* slots = text_label(QString::fromStdString(*range), QStringLiteral("legendRange"), button);
+    QLabel* slots =
+        legend_label(QString::fromStdString(*range), QStringLiteral("legendRange"), button);
     slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
     use_secondary_text(slots);
     const auto note = model.watch_model().patch_note(unit);
     slots->setToolTip(note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"));
     row->addWidget(slots);
-    row->addWidget(text_label(title, QStringLiteral("legendTitle"), button));
+    row->addWidget(legend_label(title, QStringLiteral("legendTitle"), button));
     if (clash) {
-      QLabel* words = text_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
+      QLabel* words = legend_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
       scale_font(words, ScaledFont{TextStyle::Caption});
       QPalette p = words->palette();
       p.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette()));
       words->setPalette(p);
       row->addWidget(words);
     } else if (alike) {
-      QLabel* words = text_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
+      QLabel* words =
+          legend_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
       scale_font(words, ScaledFont{TextStyle::Caption});
       use_secondary_text(words);
       row->addWidget(words);
