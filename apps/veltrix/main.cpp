@@ -18,11 +18,14 @@
 // milliseconds, 1500 unless set), and of every other window then shown (its
 // sheets, auxiliary windows) beside it as FILE-1.png, FILE-2.png, ...; the
 // texts each shows beside its picture, as FILE.txt, FILE-1.txt, ...;
+// VELTRIX_GRAB_EVERY=MS takes them again every MS milliseconds after that,
+// so a scripted run's reader can wait for the state it looks for;
 // VELTRIX_APP_FEED_URL replaces the update feed's address for every check;
 // VELTRIX_AUTO_UPDATE (not "" or "0") checks for updates a second after start.
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QPromise>
 #include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
@@ -89,6 +92,32 @@ void quiet_platform_noise(QtMsgType type, const QMessageLogContext& context,
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// Pictures of the shown windows under `grab`'s name (see the top of this
+// file). Each picture is written whole under its name (a reader never sees
+// half a file), the texts the window shows before it as the same name's
+// .txt, the main window's last: once it stands, the others do.
+void save_windows(QWidget& window, const QString& grab) {
+  const auto save = [](QWidget* shown, const QString& path) {
+    QSaveFile texts((path.endsWith(QLatin1String(".png")) ? path.chopped(4) : path) + QStringLiteral(".txt"));
+    if (texts.open(QIODevice::WriteOnly)) {
+      texts.write(veltrix::ui::window_texts(*shown).join(QLatin1Char('\n')).toUtf8());
+      texts.commit();
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && shown->grab().save(&file, "PNG")) file.commit();
+  };
+  const QString stem = grab.endsWith(QLatin1String(".png")) ? grab.chopped(4) : grab;
+  int n = 0;
+  for (QWidget* other : QApplication::topLevelWidgets())
+    if (other != &window && other->isVisible()) save(other, QStringLiteral("%1-%2.png").arg(stem).arg(++n));
+  // Windows an earlier taking showed and that have closed since leave no pictures behind.
+  for (int gone = n + 1; QFile::exists(QStringLiteral("%1-%2.png").arg(stem).arg(gone)); ++gone) {
+    QFile::remove(QStringLiteral("%1-%2.txt").arg(stem).arg(gone));
+    QFile::remove(QStringLiteral("%1-%2.png").arg(stem).arg(gone));
+  }
+  save(&window, grab);
+}
+
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
@@ -143,33 +172,17 @@ int run(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("VELTRIX_REPORT_START"))
       std::fprintf(stderr, "main window shown after %lld ms\n", static_cast<long long>(since_start.elapsed()));
     // A picture of the window once it has settled, for looking at it without a desktop.
-    if (const QString grab = qEnvironmentVariable("VELTRIX_GRAB_WINDOW"); !grab.isEmpty())
-      QTimer::singleShot(qEnvironmentVariableIntValue("VELTRIX_GRAB_AFTER") > 0
-                             ? qEnvironmentVariableIntValue("VELTRIX_GRAB_AFTER")
-                             : 1500,
-                         &window, [&window, grab] {
-                           // Each picture is written whole under its name (a
-                           // reader never sees half a file), the texts the
-                           // window shows before it as the same name's .txt,
-                           // the main window's last: once it stands, the
-                           // others do.
-                           const auto save = [](QWidget* shown, const QString& path) {
-                             QSaveFile texts((path.endsWith(QLatin1String(".png")) ? path.chopped(4) : path) +
-                                             QStringLiteral(".txt"));
-                             if (texts.open(QIODevice::WriteOnly)) {
-                               texts.write(veltrix::ui::window_texts(*shown).join(QLatin1Char('\n')).toUtf8());
-                               texts.commit();
-                             }
-                             QSaveFile file(path);
-                             if (file.open(QIODevice::WriteOnly) && shown->grab().save(&file, "PNG")) file.commit();
-                           };
-                           const QString stem = grab.endsWith(QLatin1String(".png")) ? grab.chopped(4) : grab;
-                           int n = 0;
-                           for (QWidget* other : QApplication::topLevelWidgets())
-                             if (other != &window && other->isVisible())
-                               save(other, QStringLiteral("%1-%2.png").arg(stem).arg(++n));
-                           save(&window, grab);
-                         });
+    if (const QString grab = qEnvironmentVariable("VELTRIX_GRAB_WINDOW"); !grab.isEmpty()) {
+      const int after = qEnvironmentVariableIntValue("VELTRIX_GRAB_AFTER");
+      const int every = qEnvironmentVariableIntValue("VELTRIX_GRAB_EVERY");
+      QTimer::singleShot(after > 0 ? after : 1500, &window, [&window, grab, every] {
+        save_windows(window, grab);
+        if (every <= 0) return;
+        auto* again = new QTimer(&window);
+        QObject::connect(again, &QTimer::timeout, &window, [&window, grab] { save_windows(window, grab); });
+        again->start(every);
+      });
+    }
     updater.start();
     veltrix::ui::run_startup(window, veltrix::ui::standard_steps(), veltrix::ui::script_environment());
     if (parser.isSet(bench_run))

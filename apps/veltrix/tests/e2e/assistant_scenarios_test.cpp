@@ -21,28 +21,30 @@ std::vector<fs::path> other_windows(const AppRun& app) {
   return found;
 }
 
-std::map<std::string, std::string> pictured_after(const std::string& ms,
-                                                  std::map<std::string, std::string> variables) {
-  variables["VELTRIX_GRAB_AFTER"] = ms;
+// The scenario's variables with the windows pictured every second (the
+// scenario waits for the window it looks for) and the advanced assistant
+// access folded.
+std::map<std::string, std::string> pictured(std::map<std::string, std::string> variables) {
+  variables["VELTRIX_GRAB_EVERY"] = "1000";
   variables["VELTRIX_AUTO_ADVANCED"] = "0";
   return variables;
 }
 
 TEST(EndToEnd, SettingsBackupsOpensThatTab) {
-  AppRun app("settings-backups", pictured_after("4000", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_SETTINGS", "backups"}}));
+  AppRun app("settings-backups", pictured({{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_SETTINGS", "backups"}}));
   ASSERT_TRUE(app.wait_for("the settings window's picture", [&] { return !other_windows(app).empty(); }));
   EXPECT_GT(fs::file_size(other_windows(app).front()), 0u);
   app.end();
 }
 
 TEST(EndToEnd, SettingsAssistantTabListsTheAssistants) {
-  AppRun app("settings-assistant", pictured_after("4000", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_SETTINGS", "1"}}));
+  AppRun app("settings-assistant", pictured({{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_SETTINGS", "1"}}));
   ASSERT_TRUE(app.wait_for("the settings window's picture", [&] { return !other_windows(app).empty(); }));
   app.end();
 }
 
 TEST(EndToEnd, HelpTopicOpensTheHelpWindow) {
-  AppRun app("help-topic", pictured_after("4000", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_HELP", "assistants"}}));
+  AppRun app("help-topic", pictured({{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_HELP", "assistants"}}));
   ASSERT_TRUE(app.wait_for("the help window's picture", [&] { return !other_windows(app).empty(); }));
   app.end();
 }

@@ -28,7 +28,7 @@ struct PictureSize {
 };
 
 // The size of the picture of the one other window shown when the pictures
-// were taken, from its PNG header; none without exactly one such picture.
+// were last taken (every second), from its PNG header; none without exactly one such picture.
 std::optional<PictureSize> sheet_picture(const AppRun& app) {
   const fs::path picture = app.folder() / "main-window-1.png";
   if (!fs::exists(picture) || fs::exists(app.folder() / "main-window-2.png")) return std::nullopt;
@@ -45,22 +45,24 @@ std::optional<PictureSize> sheet_picture(const AppRun& app) {
 TEST(EndToEnd, GdtfSamplesWrittenAndTheLibraryLeftOpen) {
   AppRun app("gdtf-library", {{"VELTRIX_AUTO_SIM", "1"},
                               {"VELTRIX_AUTO_GDTF", "library"},
-                              {"VELTRIX_GRAB_AFTER", "30000"}});
+                              {"VELTRIX_GRAB_EVERY", "1000"}});
   const fs::path folder = app.folder() / "gdtf";
   ASSERT_TRUE(app.wait_for("the sample files in the GDTF folder", [&] { return gdtf_files(folder).size() >= 2; }));
-  ASSERT_TRUE(app.wait_for("the pictures of the windows", [&] { return fs::exists(app.folder() / "main-window.png"); }));
-  const auto sheet = sheet_picture(app);
-  ASSERT_TRUE(sheet) << "one sheet up beside the main window";
-  EXPECT_EQ(sheet->width, 900u) << "the library sheet";
+  std::optional<PictureSize> sheet;
+  ASSERT_TRUE(app.wait_for("a picture of the library sheet up beside the main window", [&] {
+    sheet = sheet_picture(app);
+    return sheet && sheet->width == 900u;
+  }));
   app.end();
 }
 
 TEST(EndToEnd, ShareSheetOpensSignedOut) {
-  AppRun app("share-open", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_SHARE", "1"}, {"VELTRIX_GRAB_AFTER", "15000"}});
-  ASSERT_TRUE(app.wait_for("the pictures of the windows", [&] { return fs::exists(app.folder() / "main-window.png"); }));
-  const auto sheet = sheet_picture(app);
-  ASSERT_TRUE(sheet) << "one sheet up beside the main window";
-  EXPECT_EQ(sheet->width, 900u);
+  AppRun app("share-open", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_SHARE", "1"}, {"VELTRIX_GRAB_EVERY", "1000"}});
+  std::optional<PictureSize> sheet;
+  ASSERT_TRUE(app.wait_for("a picture of the share sheet up beside the main window", [&] {
+    sheet = sheet_picture(app);
+    return sheet && sheet->width == 900u;
+  }));
   EXPECT_LT(sheet->height, 620u) << "signed out: as high as its content";
   app.end();
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <thread>
 
 #include "app_run.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
@@ -40,6 +39,16 @@ std::vector<fs::path> standards(const AppRun& app) {
   return found;
 }
 
+// Whether a window the program last pictured shows `words`.
+bool shown(const AppRun& app, const std::string& words) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(app.folder(), ec))
+    if (entry.path().filename().string().starts_with("main-window") && entry.path().extension() == ".txt" &&
+        read_all(entry.path()).find(words) != std::string::npos)
+      return true;
+  return false;
+}
+
 // Two simulated dimmers, the first one's template run as `how`; with
 // `scan_all`, every unit read as well.
 std::map<std::string, std::string> template_run(const std::string& how, bool scan_all) {
@@ -65,14 +74,18 @@ TEST(EndToEnd, StandardFiledFromTheSelectedUnit) {
 // With every unit read, the twin's reading shows its own curve, never the
 // reference's, when the template is only previewed.
 TEST(EndToEnd, TemplatePreviewLeavesEveryUnitUnchanged) {
-  AppRun app("library-template-preview", template_run("preview", true));
+  // The windows are pictured every second, so the scenario sees when the
+  // sheet shows the preview's result.
+  auto variables = template_run("preview", true);
+  variables["VELTRIX_GRAB_EVERY"] = "1000";
+  AppRun app("library-template-preview", variables);
   ASSERT_TRUE(app.wait_for("readings of both dimmers", [&] {
     return !snapshots_of(app, kDimmer).empty() && !snapshots_of(app, kTwin).empty();
   }));
   const std::string reference = curve_of(snapshots_of(app, kDimmer).front());
   ASSERT_FALSE(reference.empty());
-  // Long enough for the step (a second and the template's reading) to have run.
-  std::this_thread::sleep_for(std::chrono::seconds(6));
+  ASSERT_TRUE(app.wait_for("the preview's result in the template sheet",
+                           [&] { return shown(app, "Preview: nothing sent."); }));
   for (const auto& snapshot : snapshots_of(app, kTwin)) EXPECT_NE(curve_of(snapshot), reference);
   for (const auto& snapshot : snapshots_of(app, kDimmer)) EXPECT_EQ(curve_of(snapshot), reference);
   app.end();

@@ -87,12 +87,19 @@ std::string window_texts(const AppRun& app) {
 
 TEST(EndToEnd, UnitWithoutDmxReadsNoDmxInTheLineWatch) {
   constexpr const char* kRack = "7FF1:00000100";  // reports start address 0xFFFF
-  // The pictures and texts are taken once the watch has had time to read every unit.
+  // The pictures and texts are taken every second; the scenario waits until
+  // the watch has read the rack, and no taking may show its 65535.
   AppRun app("no-dmx-unit", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kRack},
-                             {"VELTRIX_AUTO_MONITOR_LINE", "1"}, {"VELTRIX_GRAB_AFTER", "15000"}});
-  ASSERT_TRUE(app.wait_for("texts of the main window", [&] { return fs::exists(app.folder() / "main-window.txt"); }));
-  const std::string texts = window_texts(app);
-  EXPECT_NE(texts.find("dimmer room rack 2\nno DMX"), std::string::npos) << "the rack's row in the watch\n" << texts;
+                             {"VELTRIX_AUTO_MONITOR_LINE", "1"}, {"VELTRIX_GRAB_AFTER", "1000"},
+                             {"VELTRIX_GRAB_EVERY", "1000"}});
+  std::string texts;
+  bool shown_65535 = false;
+  ASSERT_TRUE(app.wait_for("the rack's row in the watch reading no DMX", [&] {
+    texts = window_texts(app);
+    if (texts.find("65535") != std::string::npos) shown_65535 = true;
+    return texts.find("dimmer room rack 2\nno DMX") != std::string::npos;
+  })) << texts;
+  EXPECT_FALSE(shown_65535) << "a window showed 65535";
   EXPECT_EQ(texts.find("65535"), std::string::npos) << texts;
   app.end();
 }

@@ -38,12 +38,17 @@ bool moved_to(const std::string& texts, const std::string& address) {
 TEST(EndToEnd, LinePlanSentThenPutBackShowsItsWindowAtConfirm) {
   constexpr const char* kDimmer = "7FF1:00000042";  // the unit the packed plan moves
   constexpr const char* kDimmerAddress = "137";      // where the simulated bench has it
-  // The pictures and texts are taken once the plan has been sent and the
-  // plan that puts it back opened.
+  // The pictures and texts are taken every second; the scenario waits until
+  // the plan has been sent and the plan that puts it back stands at its confirm stage.
   AppRun app("line-plan-put-back", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_LINE_PLAN", "putback"},
-                                    {"VELTRIX_GRAB_AFTER", "25000"}},
+                                    {"VELTRIX_GRAB_AFTER", "1000"}, {"VELTRIX_GRAB_EVERY", "1000"}},
              std::chrono::seconds(120));
-  ASSERT_TRUE(app.wait_for("texts of the main window", [&] { return fs::exists(app.folder() / "main-window.txt"); }));
+  constexpr const char* kConfirm = "Put 1 unit back as it was before the first plan?";
+  std::string plan_window;
+  ASSERT_TRUE(app.wait_for("the put-back plan's window at its confirm stage", [&] {
+    plan_window = window_titled(app, "Put Them Back");
+    return plan_window.find(kConfirm) != std::string::npos;
+  }));
   // The plan sent moved the dimmer: it was read back elsewhere.
   std::optional<DiagnosticSnapshot> sent;
   for (const auto& snapshot : records<DiagnosticSnapshot>(app, "-snapshot.json"))
@@ -51,10 +56,8 @@ TEST(EndToEnd, LinePlanSentThenPutBackShowsItsWindowAtConfirm) {
   ASSERT_TRUE(sent) << "the dimmer read back after the plan";
   EXPECT_NE(std::to_string(sent->config.start_address), kDimmerAddress);
 
-  const std::string plan_window = window_titled(app, "Put Them Back");
   ASSERT_FALSE(plan_window.empty()) << "the put-back plan's window is shown";
-  EXPECT_NE(plan_window.find("Put 1 unit back as it was before the first plan?"), std::string::npos)
-      << "at its confirm stage\n" << plan_window;
+  EXPECT_NE(plan_window.find(kConfirm), std::string::npos) << "at its confirm stage\n" << plan_window;
   EXPECT_TRUE(moved_to(plan_window, kDimmerAddress)) << "the dimmer goes back to " << kDimmerAddress << "\n"
                                                     << plan_window;
   app.end();

@@ -36,7 +36,8 @@ std::optional<Size> png_size(const fs::path& path) {
   return Size{word(16), word(20)};
 }
 
-// The sizes of the windows pictured beside the main window.
+// The sizes of the windows pictured beside the main window (the pictures
+// are taken every second: the scenarios wait for the window they look for).
 std::vector<Size> pictured_windows(const AppRun& app) {
   std::vector<Size> sizes;
   for (int n = 1; n < 10; ++n)
@@ -57,14 +58,14 @@ TEST(EndToEnd, WireLogOfABehaviourCheck) {
   AppRun app("wire-behaviour", {{"VELTRIX_AUTO_SIM", "1"},
                                 {"VELTRIX_AUTO_UID", kAura},
                                 {"VELTRIX_AUTO_WIRE", "behaviour"},
-                                {"VELTRIX_GRAB_AFTER", "25000"}});
+                                {"VELTRIX_GRAB_EVERY", "1000"}});
   ASSERT_TRUE(app.wait_for("the check's stored wire log", [&] { return !app.files("-behaviour-wire.jsonl").empty(); }));
   EXPECT_TRUE(app.wait_for("a picture of the wire log window", [&] { return pictured(app, kWireLog); }));
   app.end();
 }
 
 TEST(EndToEnd, WireLogOfTheLineOpened) {
-  AppRun app("wire-open", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_WIRE", "open"}, {"VELTRIX_GRAB_AFTER", "15000"}});
+  AppRun app("wire-open", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_WIRE", "open"}, {"VELTRIX_GRAB_EVERY", "1000"}});
   EXPECT_TRUE(app.wait_for("a picture of the wire log window", [&] { return pictured(app, kWireLog); }));
   app.end();
 }
@@ -81,7 +82,7 @@ TEST(EndToEnd, CompareWithTheEarlierReport) {
   AppRun app("compare-again", {{"VELTRIX_AUTO_SIM", "1"},
                                {"VELTRIX_AUTO_UID", kAura},
                                {"VELTRIX_AUTO_COMPARE", "1"},
-                               {"VELTRIX_GRAB_AFTER", "12000"}});
+                               {"VELTRIX_GRAB_EVERY", "1000"}});
   // The earlier visit's reports, filed before the program reads its unit.
   fs::copy(earlier, app.captures(), fs::copy_options::recursive | fs::copy_options::skip_existing);
   EXPECT_TRUE(app.wait_for("a picture of the compare window", [&] { return pictured(app, kCompare); }));

@@ -87,13 +87,21 @@ TEST_F(SimulatedOutput, AHoldStandsUntilItIsReleased) {
 }
 
 TEST_F(SimulatedOutput, AnIdentifyWalkLightsEveryUnitInTurn) {
+  // The walk's first step can be answered before identify_each returns (the
+  // line's answers are awaited without a pause once they are in), so its
+  // units are watched from the moment the walk is set.
+  std::set<std::string> lit;
+  QObject watching;  // the watches end with the test
+  QObject::connect(&model->output_model(), &OutputModel::walk_changed, &watching, [&] {
+    std::shared_ptr<IdentifyWalkState> set = model->output_model().walk();
+    if (!set) return;
+    QObject::connect(set.get(), &IdentifyWalkState::current_changed, &watching, [&lit, state = set.get()] {
+      if (state->current()) lit.insert(*state->current());
+    });
+  });
   model->output_model().identify_each(20ms);
   ASSERT_TRUE(model->output_model().walk());
   auto walk = model->output_model().walk();
-  std::set<std::string> lit;
-  QObject::connect(walk.get(), &IdentifyWalkState::current_changed, [&] {
-    if (walk->current()) lit.insert(*walk->current());
-  });
   ASSERT_TRUE(wait_until([&] { return !walk->running(); }));
   EXPECT_FALSE(model->error_message());
   EXPECT_EQ(walk->count(), static_cast<int>(model->fixtures().size()));
