@@ -90,7 +90,8 @@ void ComplaintPicker::explain() {
 }
 
 int ComplaintPicker::frame_width() const {
-  return std::max(0, QToolButton::sizeHint().width() - fontMetrics().horizontalAdvance(text()));
+  // Measured as the button measures its text for its size.
+  return std::max(0, QToolButton::sizeHint().width() - fontMetrics().size(Qt::TextShowMnemonic, text()).width());
 }
 
 QSize ComplaintPicker::minimumSizeHint() const {
@@ -101,6 +102,8 @@ QSize ComplaintPicker::minimumSizeHint() const {
 }
 
 QString ComplaintPicker::shown_text() const {
+  // As wide as it asks: the whole names, as the button itself draws them.
+  if (width() >= QToolButton::sizeHint().width()) return text();
   const int room = width() - frame_width();
   return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, room));
 }
