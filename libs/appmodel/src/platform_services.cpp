@@ -23,6 +23,10 @@ std::optional<QString> PlatformServices::choose_folder_explained(const QString& 
   return choose_folder(title, start);
 }
 
+void PlatformServices::reveal_files_in_file_manager(const QStringList& paths) {
+  for (const QString& path : paths) reveal_in_file_manager(path);
+}
+
 bool PlatformServices::write_repair_sheet_pdf(const tasks::repair_sheet::RepairSheet&,
                                               const QString&) {
   return false;

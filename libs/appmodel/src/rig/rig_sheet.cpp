@@ -163,9 +163,13 @@ void RigModel::save_rig() {
     if (!chosen || chosen->isEmpty()) co_return;
     const std::filesystem::path path = chosen->toStdString();
     write_csv(path, sheet.csv);
-    if (!sheet.sensors_csv.empty())
-      write_csv(client::Format::sensors_file(path), sheet.sensors_csv);
-    model_.services().platform->reveal_in_file_manager(*chosen);
+    QStringList written{*chosen};
+    if (!sheet.sensors_csv.empty()) {
+      const std::filesystem::path sensors = client::Format::sensors_file(path);
+      write_csv(sensors, sheet.sensors_csv);
+      written << QString::fromStdString(sensors.string());
+    }
+    model_.services().platform->reveal_files_in_file_manager(written);
   });
 }
 

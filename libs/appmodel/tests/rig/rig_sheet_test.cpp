@@ -27,6 +27,7 @@ class SavePanel final : public PlatformServices {
  public:
   std::optional<QString> answer;
   std::vector<QString> titles, names, messages, revealed;
+  std::vector<QStringList> revealed_together;  // each call that showed files in one go
 
   std::optional<QString> choose_save_file(const QString& title, const QString& name,
                                           const QString&) override {
@@ -43,6 +44,10 @@ class SavePanel final : public PlatformServices {
   QStringList choose_open_files(const QString&, const QString&, bool) override { return {}; }
   std::optional<QString> choose_folder(const QString&, const QString&) override { return {}; }
   void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
+  void reveal_files_in_file_manager(const QStringList& paths) override {
+    revealed_together.push_back(paths);
+    for (const QString& path : paths) revealed.push_back(path);
+  }
   void open_url(const QUrl&) override {}
   void copy_to_clipboard(const QString&) override {}
   std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
@@ -175,7 +180,11 @@ TEST(RigSheet, SavingWritesTheSheetAndItsSensorsBesideIt) {
     EXPECT_EQ(written, expected);
     if (c.chosen) {
       EXPECT_EQ(contents(folder / c.chosen), "uid\n" + kB + "\n");
-      ASSERT_EQ(s.panel->revealed.size(), 1u);
+      // Every file written is shown, selected together in one reveal.
+      ASSERT_EQ(s.panel->revealed_together.size(), 1u);
+      QStringList shown;
+      for (const auto& name : c.written) shown << QString::fromStdString((folder / name).string());
+      EXPECT_EQ(s.panel->revealed_together[0], shown);
     } else {
       EXPECT_TRUE(s.panel->revealed.empty());
     }

@@ -27,6 +27,7 @@
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
+#include "veltrix/ui/toolbox/whole_height.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -92,6 +93,10 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   column->addWidget(library_banners_);
   hold_banner_ = new DmxHoldBanner(model_, this);
   column->addWidget(hold_banner_);
+  // Stacked banners keep their wrapped lines whole; a short pane takes its
+  // room from the report, which scrolls.
+  keep_whole_height(library_banners_);
+  keep_whole_height(hold_banner_);
 
   bodies_ = new QStackedWidget(this);
   bodies_->setObjectName(QStringLiteral("unitBody"));
@@ -155,6 +160,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   report_column->addWidget(left_alone_banner_);
   capture_banner_ = new PidCaptureBanner(model_, report_);
   report_column->addWidget(capture_banner_);
+  keep_whole_height(left_alone_banner_);
+  keep_whole_height(capture_banner_);
   report_view_ = new ReportView(open_help, report_);
   report_column->addWidget(report_view_, 1);
   bodies_->addWidget(report_);

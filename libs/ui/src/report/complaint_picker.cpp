@@ -2,6 +2,9 @@
 
 #include "veltrix/ui/report/complaint_picker.hpp"
 
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QStyleOptionToolButton>
+#include <QtWidgets/QStylePainter>
 #include <algorithm>
 
 #include "user_locale.hpp"
@@ -15,11 +18,10 @@ ComplaintPicker::ComplaintPicker(QWidget* parent) : QToolButton(parent), menu_(n
   setAutoRaise(true);
   setPopupMode(QToolButton::InstantPopup);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  setToolTip(
-      tr("What the customer says is wrong. The report shows what explains it first, and the unit "
-         "keeps it "
-         "on its next visit."));
+  // As wide as the names where the report has the room, narrower (the names
+  // elided) where it has not.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  explain();
   setMenu(menu_);
   divider_ = menu_->addSeparator();
   clear_ = menu_->addAction(tr("Clear Complaint"));
@@ -74,6 +76,49 @@ void ComplaintPicker::show_chosen() {
   const QString names = complaint_names(options_, chosen_, user_locale_tag());
   setText(names);
   setAccessibleName(names);
+  explain();
+  update();
+}
+
+void ComplaintPicker::explain() {
+  const QString why =
+      tr("What the customer says is wrong. The report shows what explains it first, and the unit "
+         "keeps it "
+         "on its next visit.");
+  // Cut names are read whole in the tooltip, above what the menu is for.
+  setToolTip(shown_text() == text() ? why : text() + QStringLiteral("\n\n") + why);
+}
+
+int ComplaintPicker::frame_width() const {
+  // Measured as the button measures its text for its size.
+  return std::max(0, QToolButton::sizeHint().width() - fontMetrics().size(Qt::TextShowMnemonic, text()).width());
+}
+
+QSize ComplaintPicker::minimumSizeHint() const {
+  // About a dozen letters and the ellipsis: enough to tell the names apart.
+  const QSize whole = QToolButton::sizeHint();
+  const int least = frame_width() + fontMetrics().horizontalAdvance(QString(12, QLatin1Char('x')) + QChar(0x2026));
+  return {std::min(whole.width(), least), whole.height()};
+}
+
+QString ComplaintPicker::shown_text() const {
+  // As wide as it asks: the whole names, as the button itself draws them.
+  if (width() >= QToolButton::sizeHint().width()) return text();
+  const int room = width() - frame_width();
+  return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, room));
+}
+
+void ComplaintPicker::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  option.text = shown_text();
+  painter.drawComplexControl(QStyle::CC_ToolButton, option);
+}
+
+void ComplaintPicker::resizeEvent(QResizeEvent* event) {
+  QToolButton::resizeEvent(event);
+  explain();
 }
 
 }  // namespace veltrix::ui

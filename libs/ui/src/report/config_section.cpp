@@ -15,6 +15,7 @@
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -110,11 +111,9 @@ QWidget* slot_row_widget(const SlotRowTexts& texts, double scale, QWidget* paren
 QWidget* fields_row(const std::vector<ConfigField>& fields, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("configFields"));
-  QHBoxLayout* items = row_of(row, 24);
-  for (const ConfigField& field : fields)
-    items->addWidget(new FieldCell(field.label, field_value(field.value), row), 0,
-                     Qt::AlignVCenter);
-  items->addStretch(1);
+  // Side by side while the report's width holds them, the rest on further lines.
+  auto* items = new FlowRow(row, 24, 4);
+  for (const ConfigField& field : fields) items->add(new FieldCell(field.label, field_value(field.value), row));
   return row;
 }
 
@@ -184,7 +183,7 @@ void ConfigSection::set_inputs(const ReportInputs& inputs) {
     connect(change, &QPushButton::clicked, this, [this] {
       if (const auto on_edit = on_edit_) on_edit();
     });
-    static_cast<QHBoxLayout*>(fields->layout())->addWidget(change, 0, Qt::AlignVCenter);
+    static_cast<FlowRow*>(fields->layout())->add(change);
   }
   top_->addWidget(fields);
   for (const auto& finding : config.findings)

@@ -4,8 +4,11 @@
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QLabel>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "veltrix/ui/report/detail_rows.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
@@ -16,6 +19,100 @@ namespace veltrix::ui {
 namespace {
 
 constexpr int kColumns = 4;
+constexpr int kDetailsColumnGap = 24;
+
+// The details' cells in four columns where the width holds them, else in two
+// (each row of four as two rows of two, a half as one column, a spanning
+// cell across), else in one: it asks for no more than one column's width.
+class DetailsGrid final : public QWidget {
+ public:
+  struct Part {
+    QWidget* widget;
+    DetailSpan span;
+  };
+
+  explicit DetailsGrid(QWidget* parent) : QWidget(parent), grid_(new QGridLayout(this)) {
+    setObjectName(QStringLiteral("detailsGrid"));
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(kDetailsColumnGap);
+    grid_->setVerticalSpacing(4);
+  }
+
+  void add_row(std::vector<Part> row) {
+    rows_.push_back(std::move(row));
+    place(kColumns);
+  }
+  int columns() const { return columns_; }
+
+  QSize minimumSizeHint() const override {
+    const QSize least = QWidget::minimumSizeHint();
+    return {std::min(least.width(), cells_width(1)), least.height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    const int width = event->size().width();
+    place(width >= cells_width(kColumns) ? kColumns : width >= cells_width(2) ? 2 : 1);
+  }
+
+ private:
+  // The width of the cells that sit in columns, `columns` of them: each as
+  // wide as its widest cell.
+  int cells_width(int columns) const {
+    std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+    for (const auto& row : rows_) {
+      if (row.empty() || row.front().span != DetailSpan::Columns) continue;
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        int& width = widths[c % static_cast<std::size_t>(columns)];
+        width = std::max(width, row[c].widget->sizeHint().width());
+      }
+    }
+    int width = (columns - 1) * kDetailsColumnGap;
+    for (int w : widths) width += w;
+    return width;
+  }
+
+  void place(int columns) {
+    if (columns == columns_ && placed_ == rows_.size()) return;
+    columns_ = columns;
+    placed_ = rows_.size();
+    for (const auto& row : rows_)
+      for (const Part& part : row) grid_->removeWidget(part.widget);
+    int r = 0;
+    for (const auto& row : rows_) {
+      if (row.empty()) continue;
+      switch (row.front().span) {
+        case DetailSpan::Columns:
+          for (std::size_t c = 0; c < row.size(); ++c) {
+            const int column = static_cast<int>(c) % columns;
+            if (c > 0 && column == 0) ++r;
+            grid_->addWidget(row[c].widget, r, column, Qt::AlignLeading | Qt::AlignTop);
+          }
+          break;
+        case DetailSpan::FullWidth:
+          grid_->addWidget(row.front().widget, r, 0, 1, columns);
+          break;
+        case DetailSpan::Halves:
+          for (std::size_t half = 0; half < row.size(); ++half) {
+            if (columns == 1 && half > 0) ++r;
+            grid_->addWidget(row[half].widget, r, columns == 1 ? 0 : static_cast<int>(half) * columns / 2, 1,
+                             std::max(1, columns / 2));
+          }
+          break;
+      }
+      ++r;
+    }
+    // The columns keep their own widths; the room to the right stays empty.
+    for (int c = 0; c <= kColumns; ++c) grid_->setColumnStretch(c, c == columns ? 1 : 0);
+    updateGeometry();
+  }
+
+  QGridLayout* grid_;
+  std::vector<std::vector<Part>> rows_;
+  int columns_ = 0;
+  std::size_t placed_ = 0;
+};
 
 FieldCell* cell_widget(const DetailCell& cell, bool spans, QWidget* parent) {
   auto* widget = new FieldCell(cell.label, cell.value, parent);
@@ -57,32 +154,15 @@ QLabel* link_text(const LinkRow& row, const OpenUrl& open_url, QWidget* parent) 
 void fill_device_details(QVBoxLayout* content, const findings::snapshot::DeviceExtras& extras,
                          const OpenUrl& open_url) {
   QWidget* parent = content->parentWidget();
-  auto* grid_widget = new QWidget(parent);
-  grid_widget->setObjectName(QStringLiteral("detailsGrid"));
-  auto* grid = new QGridLayout(grid_widget);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(24);
-  grid->setVerticalSpacing(4);
-  int r = 0;
+  auto* grid_widget = new DetailsGrid(parent);
   for (const DetailRow& row : detail_rows(extras)) {
-    switch (row.span) {
-      case DetailSpan::Columns:
-        for (int c = 0; c < static_cast<int>(row.cells.size()); ++c)
-          grid->addWidget(cell_widget(row.cells[c], false, grid_widget), r, c,
-                          Qt::AlignLeading | Qt::AlignTop);
-        break;
-      case DetailSpan::FullWidth:
-        grid->addWidget(cell_widget(row.cells.front(), true, grid_widget), r, 0, 1, kColumns);
-        break;
-      case DetailSpan::Halves:
-        for (int half = 0; half < static_cast<int>(row.cells.size()); ++half)
-          grid->addWidget(cell_widget(row.cells[half], true, grid_widget), r, half * 2, 1, 2);
-        break;
-    }
-    ++r;
+    std::vector<DetailsGrid::Part> parts;
+    const std::size_t cells = row.span == DetailSpan::FullWidth ? std::min<std::size_t>(row.cells.size(), 1)
+                                                                 : row.cells.size();
+    for (std::size_t c = 0; c < cells; ++c)
+      parts.push_back({cell_widget(row.cells[c], row.span != DetailSpan::Columns, grid_widget), row.span});
+    grid_widget->add_row(std::move(parts));
   }
-  // The columns keep their own widths; the room to the right stays empty.
-  grid->setColumnStretch(kColumns, 1);
   content->addWidget(grid_widget);
 
   const int label_width = static_cast<int>(std::lround(90 * text_scale_of(parent)));

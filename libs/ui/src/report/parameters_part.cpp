@@ -14,6 +14,8 @@
 #include "veltrix/ui/report/metadata_button.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
 #include "veltrix/ui/report/report_parts.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/link_button.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -32,8 +34,10 @@ QWidget* value_widget(const ValueCell& value, QWidget* parent) {
   auto* row = new QHBoxLayout(cell);
   row->setContentsMargins(4, 0, 4, 0);
   row->setSpacing(0);
+  // The column shares the report's width: the words and hex end in an
+  // ellipsis where it is narrower than they are, the whole value in the tooltip.
   auto add = [&](const QString& text, ScaledFont font, bool secondary, const char* name) {
-    auto* label = new QLabel(cell);
+    auto* label = new ElidedLabel(cell);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -49,6 +53,7 @@ QWidget* value_widget(const ValueCell& value, QWidget* parent) {
     add(value.hex, mono, false, "valueHex");
   }
   row->addStretch(1);
+  cell->setToolTip((value.words ? *value.words + QStringLiteral("  ") + value.hex : value.hex).trimmed());
   return cell;
 }
 
@@ -60,8 +65,10 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
 
-  auto* heading = new QHBoxLayout;
-  heading->setSpacing(12);
+  // The heading's parts side by side, the buttons at the end, and on a
+  // further line where the report is narrower than all of them.
+  auto* heading = new FlowRow(nullptr, 12, 4);
+  column->addLayout(heading);
   disclosure_ = new QToolButton(this);
   disclosure_->setObjectName(QStringLiteral("parametersDisclosure"));
   disclosure_->setCheckable(true);
@@ -89,12 +96,11 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   connect(propose_, &QPushButton::clicked, this, [this] {
     if (on_propose_) on_propose_();
   });
-  heading->addWidget(disclosure_, 0, Qt::AlignVCenter);
-  heading->addWidget(undescribed_, 0, Qt::AlignVCenter);
-  heading->addStretch(1);
-  heading->addWidget(export_, 0, Qt::AlignVCenter);
-  heading->addWidget(propose_, 0, Qt::AlignVCenter);
-  column->addLayout(heading);
+  heading->add(disclosure_);
+  heading->add(undescribed_);
+  heading->add(new QWidget(this), true);  // what the line leaves free, before the buttons
+  heading->add(export_);
+  heading->add(propose_);
 
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("parameterRows"));

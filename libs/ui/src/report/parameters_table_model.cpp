@@ -62,7 +62,8 @@ QVariant ParametersTableModel::data(const QModelIndex& index, int role) const {
       break;
     }
     case Name:
-      if (role == Qt::DisplayRole) return parameter_name(param);
+      // The column shares the report's width: a name cut short reads whole in its tooltip.
+      if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return parameter_name(param);
       break;
     case Type:
       if (role == Qt::DisplayRole) return type_text(param);

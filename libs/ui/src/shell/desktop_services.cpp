@@ -134,6 +134,8 @@ std::optional<QString> DesktopServices::choose_folder_explained(const QString& t
 
 void DesktopServices::reveal_in_file_manager(const QString& path) { reveal_items({path}); }
 
+void DesktopServices::reveal_files_in_file_manager(const QStringList& paths) { reveal_items(paths); }
+
 void DesktopServices::reveal_items(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QUrl folder = QUrl::fromLocalFile(QFileInfo(paths.front()).absolutePath());
@@ -160,11 +162,7 @@ void DesktopServices::reveal_items(const QStringList& paths) {
 }
 
 void reveal_files(appmodel::PlatformServices& platform, const QStringList& paths) {
-  if (auto* desktop = dynamic_cast<DesktopServices*>(&platform)) {
-    desktop->reveal_items(paths);
-    return;
-  }
-  for (const QString& path : paths) platform.reveal_in_file_manager(path);
+  platform.reveal_files_in_file_manager(paths);
 }
 
 void DesktopServices::open_url(const QUrl& url) { QDesktopServices::openUrl(url); }

@@ -19,7 +19,10 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/report/complaint_picker.hpp"
 #include "veltrix/ui/report/config_section.hpp"
+#include "veltrix/ui/report/report_header.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/metadata_button.hpp"
 #include "veltrix/ui/report/parameters_part.hpp"
@@ -400,6 +403,94 @@ TEST_F(ReportLowerSectionsTest, TheTablesFollowTheTextSize) {
     EXPECT_EQ(table->rowHeight(0), 26);
     EXPECT_EQ(table->height(), table->model()->rowCount() * 26 + 32);
   }
+}
+
+// At the largest text size the report gets about 600 px beside the
+// fixture list's 440 in the default 1100 px window: no part of a full
+// report asks for more, so it never scrolls sideways and its badge shows
+// whole. The complaint's names end in an ellipsis (whole in the tooltip),
+// the configuration's fields take further lines and the details two
+// columns.
+TEST_F(ReportLowerSectionsTest, AtTheLargestSizeNoPartIsWiderThanTheRoomBesideTheList) {
+  constexpr int kRoom = 600;
+  auto s = minimal_snapshot();
+  s.config.start_address = 401;
+  s.config.personality = 3;
+  s.config.personality_count = 12;
+  s.config.personality_name = "16-bit extended with effect macros";
+  s.config.personality_id = "EXT16-FX";
+  s.extras.serial_number = "SN-20250114-000731";
+  s.extras.serial_number_pid = 0x00D0;
+  s.extras.unit_number = 1204;
+  s.extras.shipping_lock = report_test::sentence("lock-off", "Unlocked");
+  s.extras.power_state = report_test::sentence("power-full", "Full power");
+  s.extras.lamp_on_mode = report_test::sentence("lamp-on", "On at power-up");
+  s.extras.preset_playback = report_test::sentence("preset-loop", "Scene 12 looping");
+  s.extras.tags = {"touring", "front truss"};
+  s.extras.product_details = {"LED engine", "Zoom optics"};
+  findings::snapshot::ParamInfo named;
+  named.pid = 0x8001;
+  named.name = "Fan curve override at high ambient temperature";
+  named.value_hex = "00 01 00 02 00 03 00 04";
+  s.parameters = {named};
+  ReportInputs inputs = inputs_of(s);
+  using findings::symptom::Symptom;
+  inputs.symptom_options = {{report_test::sentence("symptom-flickers", "Flickers"), Symptom::Flickers},
+                            {report_test::sentence("symptom-dim", "Dim or no output"), Symptom::Dim},
+                            {report_test::sentence("symptom-moves", "Moves wrong"), Symptom::MovesWrong},
+                            {report_test::sentence("symptom-hot", "Overheats"), Symptom::Overheats}};
+  inputs.symptoms = {Symptom::Flickers, Symptom::Dim, Symptom::MovesWrong, Symptom::Overheats};
+  inputs.on_toggle_symptom = [](Symptom) {};
+  inputs.on_edit_config = [] {};
+  show(inputs);
+  view.parameters()->disclosure()->click();
+
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(settings);
+  view.resize(kRoom, 800);
+  for (int i = 0; i < 6; ++i) QApplication::processEvents();
+
+  const int inside = view.viewport()->width();
+  for (QWidget* part : view.widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!part->isVisible()) continue;
+    EXPECT_LE(part->minimumSizeHint().width(), inside) << part->objectName().toStdString();
+  }
+  EXPECT_LE(view.widget()->minimumSizeHint().width(), inside);
+  EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "the report does not scroll sideways";
+
+  QWidget* badge = view.header()->badge();
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->isVisible());
+  EXPECT_GE(badge->width(), badge->sizeHint().width()) << "the badge whole";
+  EXPECT_LE(badge->mapTo(view.viewport(), QPoint(badge->width(), 0)).x(), inside);
+
+  ComplaintPicker* picker = view.header()->complaint_picker();
+  ASSERT_TRUE(picker->isVisible());
+  EXPECT_TRUE(picker->text().startsWith(QStringLiteral("Flickers"))) << picker->text().toStdString();
+  EXPECT_LE(picker->mapTo(view.viewport(), QPoint(picker->width(), 0)).x(), inside);
+  ASSERT_GT(picker->sizeHint().width(), picker->width()) << "the names are wider than the report here";
+  EXPECT_TRUE(picker->shown_text().endsWith(QChar(0x2026)));
+  EXPECT_TRUE(picker->toolTip().startsWith(picker->text())) << "the whole names in the tooltip";
+
+  auto* fields = view.config()->findChild<QWidget*>(QStringLiteral("configFields"));
+  ASSERT_NE(fields, nullptr);
+  for (QWidget* field : fields->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    EXPECT_LE(field->mapTo(fields, QPoint(field->width(), 0)).x(), fields->width());
+  QWidget* details = view.section(ReportPart::DeviceDetails)->findChild<QWidget*>(QStringLiteral("detailsGrid"));
+  ASSERT_NE(details, nullptr);
+  for (FieldCell* cell : details->findChildren<FieldCell*>())
+    EXPECT_LE(cell->mapTo(details, QPoint(cell->width(), 0)).x(), details->width()) << cell->label().toStdString();
+
+  // With the room back at actual size, nothing is cut.
+  settings.set(appmodel::setting_keys::kTextScale, 1.0);
+  root.refresh();
+  view.resize(1000, 800);
+  for (int i = 0; i < 6; ++i) QApplication::processEvents();
+  EXPECT_EQ(picker->shown_text(), picker->text());
+  EXPECT_FALSE(picker->toolTip().startsWith(picker->text()));
+  EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace report_part_two_view_test

@@ -47,6 +47,9 @@ class PlatformServices {
                                                          const QString& start);
   // Shows the file, selected, in the file manager.
   virtual void reveal_in_file_manager(const QString& path) = 0;
+  // Shows the files selected together (in one window where the desktop can);
+  // by default each through the single reveal.
+  virtual void reveal_files_in_file_manager(const QStringList& paths);
   virtual void open_url(const QUrl& url) = 0;
   virtual void copy_to_clipboard(const QString& text) = 0;
   // Keeps the computer from sleeping until end_sleep_inhibit with the cookie

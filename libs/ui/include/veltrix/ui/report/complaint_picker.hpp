@@ -4,7 +4,9 @@
 // whose menu holds one check per offered symptom and, while any is chosen,
 // "Clear Complaint" under a divider. It keeps nothing: a switched check
 // calls back with its symptom and at once shows the inputs' state again, so
-// the check follows only once the owner passes the new symptoms. GUI thread.
+// the check follows only once the owner passes the new symptoms. Where the
+// report is narrower than the names, they end in an ellipsis (the whole
+// names as its tooltip); its text stays the whole names. GUI thread.
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -33,7 +35,19 @@ class ComplaintPicker final : public QToolButton {
   QList<QAction*> symptom_actions() const { return symptom_actions_; }
   QAction* clear_action() const { return clear_; }
 
+  QSize minimumSizeHint() const override;
+  // What is drawn now: the names, or their start and an ellipsis.
+  QString shown_text() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The width the button's frame and padding take beside its text.
+  int frame_width() const;
+  void explain();
+
   void show_chosen();
 
   QMenu* menu_;

@@ -42,6 +42,7 @@ class DesktopServices final : public appmodel::PlatformServices {
                                                  const QString& start) override;
   void reveal_in_file_manager(const QString& path) override;
   // One file manager window with every file selected (ShowItems takes several).
+  void reveal_files_in_file_manager(const QStringList& paths) override;
   void reveal_items(const QStringList& paths);
   void open_url(const QUrl& url) override;
   void copy_to_clipboard(const QString& text) override;
