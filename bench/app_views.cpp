@@ -12,6 +12,11 @@
 // as its start and end on the monotonic clock in seconds (what `perf record
 // -k CLOCK_MONOTONIC` stamps its samples with), to pick a profile's samples
 // taken inside the stalls.
+//
+// SidebarOf64 times the fixture list alone, for one change of a 64-unit line
+// whose units are all read: a unit read again just as it was, and a unit left
+// alone and chosen again (its row gains a line and loses it). One change is
+// the model's change and the turn after it, the list laid out and drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "veltrix/appmodel/app_model.hpp"
@@ -37,6 +43,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
 namespace {
@@ -215,6 +222,60 @@ void LineOf64(benchmark::State& state) {
   ConnectReadMonitor(state, names);
 }
 BENCHMARK(LineOf64)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SidebarOf64(benchmark::State& state, bool look_changes) {
+  application();
+  veltrix::testing::TempDir dir;
+  ModelServices services{std::make_shared<veltrix::testing::NullPlatformServices>(),
+                         std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
+                         std::make_shared<SystemModelClock>(),
+                         Timings{},
+                         std::make_shared<SessionLineClientFactory>(),
+                         {},
+                         {}};
+  AppModel model(std::move(services));
+  veltrix::ui::SidebarView sidebar(model);
+  sidebar.resize(280, 800);
+  sidebar.show();
+  model.set_connection(Connection::connected("Simulator"));
+  std::vector<Fixture> units;
+  SnapshotsByUid readings;
+  for (int i = 0; i < 64; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF1:%08X", i + 1);
+    Fixture unit;
+    unit.uid = uid;
+    units.push_back(unit);
+    auto reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>();
+    reading->uid = veltrix::rdm::Uid::parse(uid).value();
+    reading->taken_at_unix_ms = 1772461800000;
+    reading->manufacturer = "Robe";
+    reading->config.start_address = static_cast<std::uint16_t>(1 + 8 * i);
+    reading->config.footprint = 8;
+    readings[uid] = reading;
+  }
+  model.reading_model().set_snapshots(readings);
+  model.set_fixtures(units);
+  run_for(100ms);
+  int at = 0;
+  for (auto _ : state) {
+    if (look_changes) {
+      const std::string& uid = units[static_cast<std::size_t>(at / 2 % 64)].uid;
+      model.reading_model().set_left_alone(at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
+    } else {
+      Snapshot& reading = readings[units[static_cast<std::size_t>(at % 64)].uid];
+      reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
+      model.reading_model().set_snapshots(readings);
+    }
+    QCoreApplication::processEvents();
+    ++at;
+  }
+}
+
+void SidebarOf64ReadAgain(benchmark::State& state) { SidebarOf64(state, false); }
+BENCHMARK(SidebarOf64ReadAgain)->Unit(benchmark::kMillisecond);
+void SidebarOf64RowChanges(benchmark::State& state) { SidebarOf64(state, true); }
+BENCHMARK(SidebarOf64RowChanges)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,6 +34,99 @@ QStandardItem* finding_row(const findings::assess::Finding& finding) {
   return row;
 }
 
+// A unit row's look in one text: two looks that draw alike give the same text.
+QString fixture_look_text(appmodel::AppModel& model, const QString& uid) {
+  const std::string id = uid.toStdString();
+  const FixtureRowFacts facts = fixture_row_facts(model, id);
+  const FixtureRowLook look = fixture_row_look(facts);
+  const QChar cut(u'\x1f');
+  QStringList parts;
+  parts << QString::number(look.top_opacity) << QString::number(look.dot) << QString::number(look.dot_opacity)
+        << look.dot_tooltip << (look.patch ? QStringLiteral("+") + *look.patch : QString()) << look.patch_tooltip
+        << look.patch_accessible << look.title
+        << (look.mark ? look.mark->symbol + cut + QString::number(static_cast<int>(look.mark->colour)) + cut +
+                            look.mark->text
+                      : QString())
+        << QString::number(look.identify_mark) << QString::number(look.left_alone_line)
+        << (look.model_file_line ? QStringLiteral("+") + *look.model_file_line : QString()) << look.subtitle
+        << (look.serial_line ? QStringLiteral("+") + *look.serial_line : QString()) << look.serial_tooltip
+        << look.accessible_value;
+  // The dot's colour is the reading's rollup, drawn from the reading itself.
+  const auto found = model.reading_model().snapshots().find(id);
+  if (found != model.reading_model().snapshots().end() && found->second)
+    parts << QString::number(static_cast<int>(found->second->rollup));
+  return parts.join(cut);
+}
+
+// Gives each unit row under `parent` its look.
+void set_fixture_looks(appmodel::AppModel& model, QStandardItem* parent) {
+  for (int row = 0; row < parent->rowCount(); ++row) {
+    QStandardItem* item = parent->child(row);
+    if (item->data(FixtureListModel::KindRole).toInt() == static_cast<int>(ListRowKind::Fixture))
+      item->setData(fixture_look_text(model, item->data(FixtureListModel::IdRole).toString()),
+                    FixtureListModel::LookRole);
+    set_fixture_looks(model, item);
+  }
+}
+
+// What tells one row from another at its level: its kind and its id, or its text without one.
+QString list_row_key(const QStandardItem* item) {
+  const QString id = item->data(FixtureListModel::IdRole).toString();
+  return QString::number(item->data(FixtureListModel::KindRole).toInt()) + QLatin1Char('\n') +
+         (id.isEmpty() ? item->data(Qt::DisplayRole).toString() : id);
+}
+
+// Every role a row of the list holds.
+constexpr int kListRowRoles[] = {Qt::DisplayRole,          FixtureListModel::KindRole, FixtureListModel::IdRole,
+                                 FixtureListModel::SeverityRole, FixtureListModel::DetailRole,
+                                 FixtureListModel::HelpRole, FixtureListModel::LookRole, UniverseRole,
+                                 FirstUniverseRole};
+
+// Gives `into` what `from` holds; a role that is already the same is left
+// alone, so a row that did not change says nothing.
+void copy_list_row(QStandardItem* into, const QStandardItem* from) {
+  for (const int role : kListRowRoles) {
+    const QVariant value = from->data(role);
+    if (into->data(role) != value) into->setData(value, role);
+  }
+  if (into->flags() != from->flags()) into->setFlags(from->flags());
+}
+
+// Makes the children of `into` those of `from`, in place: rows that stay are
+// kept (and their children made alike), rows no longer there are removed, new
+// ones inserted where they belong. Takes the rows of `from`.
+void sync_list_rows(QStandardItem* into, QStandardItem* from) {
+  std::vector<QStandardItem*> wanted;
+  while (from->rowCount() > 0) wanted.push_back(from->takeRow(0).front());
+  std::vector<QString> keys;
+  keys.reserve(wanted.size());
+  for (const QStandardItem* item : wanted) keys.push_back(list_row_key(item));
+  int at = 0;
+  for (std::size_t i = 0; i < wanted.size();) {
+    if (at < into->rowCount()) {
+      QStandardItem* old = into->child(at);
+      const QString key = list_row_key(old);
+      if (key == keys[i]) {
+        copy_list_row(old, wanted[i]);
+        sync_list_rows(old, wanted[i]);
+        delete wanted[i];
+        ++i;
+        ++at;
+        continue;
+      }
+      // A row wanted nowhere further on goes; otherwise the wanted one comes in before it.
+      if (std::find(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.end(), key) == keys.end()) {
+        into->removeRow(at);
+        continue;
+      }
+    }
+    into->insertRow(at, wanted[i]);
+    ++i;
+    ++at;
+  }
+  if (at < into->rowCount()) into->removeRows(at, into->rowCount() - at);
+}
+
 }  // namespace
 
 FixtureListModel::FixtureListModel(appmodel::AppModel& model, QObject* parent)
@@ -59,8 +152,16 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 }
 
 void FixtureListModel::rebuild() {
-  if (model_.rig_connection()) return fill_rig_rows(*this, model_, rig_filter_);
-  clear();
+  QStandardItemModel laid_out;
+  if (model_.rig_connection())
+    fill_rig_rows(laid_out, model_, rig_filter_);
+  else
+    fill_line_rows(laid_out);
+  set_fixture_looks(model_, laid_out.invisibleRootItem());
+  sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
+}
+
+void FixtureListModel::fill_line_rows(QStandardItemModel& rows) const {
   const std::vector<appmodel::Fixture> units = line_units();
   const auto& roster = model_.reading_model().roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
@@ -78,7 +179,7 @@ void FixtureListModel::rebuild() {
       set_help(row, unresolved.finding);
       header->appendRow(row);
     }
-    appendRow(header);
+    rows.appendRow(header);
   }
   if (sections.line) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Line"), false);
@@ -86,7 +187,7 @@ void FixtureListModel::rebuild() {
       for (const auto& finding : roster->findings) header->appendRow(finding_row(finding));
     for (const auto& finding : model_.reading_model().line_findings())
       header->appendRow(finding_row(finding.finding));
-    appendRow(header);
+    rows.appendRow(header);
   }
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
   if (sections.line_row) {
@@ -101,7 +202,7 @@ void FixtureListModel::rebuild() {
     row->setData(QString::fromStdString(unit.uid), IdRole);
     fixtures->appendRow(row);
   }
-  appendRow(fixtures);
+  rows.appendRow(fixtures);
 }
 
 QModelIndex FixtureListModel::find(const QString& id) const {

@@ -32,6 +32,7 @@
 #include "veltrix/ui/rig/rig_filter_bar.hpp"
 #include "veltrix/ui/rig/rig_row_delegate.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -282,40 +283,36 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   connect(list_, &QTreeView::customContextMenuRequested, this, &SidebarView::show_menu);
   connect(list_, &QTreeView::expanded, this, [this](const QModelIndex& index) { expansion_changed(index, true); });
   connect(list_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { expansion_changed(index, false); });
+  // The rows follow the model once per turn, after every change of that turn
+  // has landed: a read sets several fields in turn.
+  rows_later_ = new RefreshLater(this, [this] { rebuild_rows(); });
   connect(rig_bar_, &RigFilterBar::filter_changed, this, [this] {
     rows_->set_rig_filter(rig_bar_->filter());
-    rebuild_rows();
+    rows_later_->now();
   });
 
   using M = appmodel::AppModel;
   for (auto signal : {&M::fixtures_changed, &M::rig_connection_changed, &M::universes_changed,
                       &M::across_changed, &M::rig_notices_changed})
-    connect(&model_, signal, this, &SidebarView::rebuild_rows);
+    connect(&model_, signal, rows_later_, &RefreshLater::ask);
+  // A unit row's look (its lines and marks, and so its height) follows these
+  // too: the rows tell which of them changed.
   for (auto signal :
        {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed,
-        &appmodel::ReadingModel::line_findings_changed})
-    connect(&model_.reading_model(), signal, this, &SidebarView::rebuild_rows);
+        &appmodel::ReadingModel::line_findings_changed, &appmodel::ReadingModel::snapshots_changed,
+        &appmodel::ReadingModel::left_alone_changed})
+    connect(&model_.reading_model(), signal, rows_later_, &RefreshLater::ask);
   connect(&model_, &M::expanded_universes_changed, this, &SidebarView::apply_expansion);
-  // Row heights follow the lines a row shows.
-  const auto relayout = [this] {
-    list_->doItemsLayout();
-    list_->viewport()->update();
-  };
-  for (auto signal :
-       {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed})
-    connect(&model_.reading_model(), signal, list_->viewport(), relayout);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, list_->viewport(),
-          relayout);
-  connect(&model_.watch_model(), &appmodel::WatchModel::silent_since_changed, list_->viewport(),
-          relayout);
-  connect(&model_.knowledge_model(), &appmodel::KnowledgeModel::quirks_changed, list_->viewport(),
-          relayout);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed,
-          list_->viewport(), relayout);
-  connect(&model_.monitor_model(), &appmodel::MonitorModel::line_monitor_changed, list_->viewport(),
-          relayout);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
-          &SidebarView::rebuild_rows);
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, rows_later_,
+          &RefreshLater::ask);
+  connect(&model_.watch_model(), &appmodel::WatchModel::silent_since_changed, rows_later_,
+          &RefreshLater::ask);
+  connect(&model_.knowledge_model(), &appmodel::KnowledgeModel::quirks_changed, rows_later_,
+          &RefreshLater::ask);
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, rows_later_,
+          &RefreshLater::ask);
+  connect(&model_.monitor_model(), &appmodel::MonitorModel::line_monitor_changed, rows_later_,
+          &RefreshLater::ask);
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed,
                       &M::rig_connection_changed, &M::fixtures_changed})
     connect(&model_, signal, this, &SidebarView::refresh);
@@ -340,7 +337,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
     connect(&model_.backup_model(), signal, this, &SidebarView::refresh);
   for (auto signal : {&M::selected_uid_changed, &M::shows_line_changed, &M::selected_universe_changed})
     connect(&model_, signal, this, &SidebarView::follow_selection);
-  rebuild_rows();
+  rows_later_->now();
   refresh();
 }
 
@@ -353,12 +350,23 @@ void SidebarView::rebuild_rows() {
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);
   list_->setIndentation(rig ? 12 : 0);
-  if (rig)
+  if (rig) {
     apply_expansion();
-  else
-    list_->expandAll();
+    // A universe's header draws its line's state, which its row does not
+    // hold: a rig's rows are laid out and drawn again whole.
+    list_->doItemsLayout();
+    list_->viewport()->update();
+  } else {
+    // Only a section that is new opens: opening them all again lays every row out anew.
+    for (int section = 0; section < rows_->rowCount(); ++section)
+      if (const QModelIndex at = rows_->index(section, 0); !list_->isExpanded(at)) list_->expand(at);
+  }
   applying_selection_ = guard;
   follow_selection();
+}
+
+void SidebarView::flush_rows() {
+  if (rows_later_->pending()) rows_later_->now();
 }
 
 void SidebarView::apply_expansion() {

@@ -1,12 +1,16 @@
 // The fixture list on set model fields: rows in patch order under their
 // sections, a unit row's tooltips by region and its accessible texts, the
-// row menu as the model stands, the selection both ways, the toolbar.
+// row menu as the model stands, the selection both ways, the toolbar, and
+// the rows following the model in place once per turn.
 
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtCore/QDir>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -67,8 +71,12 @@ class SidebarViewTest : public MainWindowTest {
     // b sits at 001, a at 017, c was never read.
     model.reading_model().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);
+    view->sidebar()->flush_rows();
   }
-  QModelIndex row(const std::string& uid) { return view->sidebar()->rows()->find(QString::fromStdString(uid)); }
+  QModelIndex row(const std::string& uid) {
+    view->sidebar()->flush_rows();
+    return view->sidebar()->rows()->find(QString::fromStdString(uid));
+  }
 };
 
 TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
@@ -89,6 +97,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.text = "Two units share slot 17.";
   model.reading_model().set_line_findings({shared});
+  view->sidebar()->flush_rows();
   ASSERT_EQ(rows->rowCount(), 2);
   EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
   const QModelIndex finding = rows->index(0, 0, rows->index(0, 0));
@@ -98,6 +107,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   // A finding with a topic has its help button, which opens the help window there.
   shared.finding.id = "line-address-shared";
   model.reading_model().set_line_findings({shared});
+  view->sidebar()->flush_rows();
   const QModelIndex helped = rows->index(0, 0, rows->index(0, 0));
   ASSERT_TRUE(helped.data(FixtureListModel::HelpRole).isValid());
   QTreeView* list = view->sidebar()->list();
@@ -109,6 +119,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {
   model.reading_model().set_left_alone({a});
+  view->sidebar()->flush_rows();
   QTreeView* list = view->sidebar()->list();
   const QRect rect = list->visualRect(row(a));
   FixtureRowDelegate* delegate = view->sidebar()->delegate();
@@ -169,6 +180,100 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
   for (const char* name : {"toolbarRediscover", "toolbarSnapshot", "toolbarIdentify"})
     EXPECT_FALSE(veltrix::testing::find_named<QToolButton>(view.get(), QString::fromLatin1(name))->isEnabled()) << name;
   EXPECT_TRUE(veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarDisconnect"))->isEnabled());
+}
+
+// What the list model said while the rows followed the model.
+struct RowSignals {
+  explicit RowSignals(FixtureListModel* rows)
+      : resets(rows, &QAbstractItemModel::modelReset),
+        layouts(rows, &QAbstractItemModel::layoutChanged),
+        changed(rows, &QAbstractItemModel::dataChanged),
+        inserted(rows, &QAbstractItemModel::rowsInserted),
+        removed(rows, &QAbstractItemModel::rowsRemoved) {}
+  QSignalSpy resets, layouts, changed, inserted, removed;
+};
+
+TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureListModel* rows = sidebar->rows();
+  QTreeView* list = sidebar->list();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row(b)).center());
+  ASSERT_EQ(model.selected_uid(), b);
+  const QPersistentModelIndex a_row = row(a), b_row = row(b), c_row = row(c);
+
+  {
+    // The same rows again, from new readings and the units in another order: nothing to say.
+    RowSignals heard(rows);
+    model.reading_model().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    std::vector<appmodel::Fixture> fixtures = model.fixtures();
+    std::reverse(fixtures.begin(), fixtures.end());
+    model.set_fixtures(fixtures);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
+    EXPECT_EQ(heard.changed.size(), 0);
+  }
+
+  {
+    // One unit's look changes (a new line under its title): its row alone says so, and grows.
+    const int height = list->visualRect(a_row).height();
+    const int b_height = list->visualRect(b_row).height();
+    RowSignals heard(rows);
+    model.reading_model().set_left_alone({a});
+    EXPECT_EQ(heard.changed.size(), 0) << "not before the turn ends";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
+    ASSERT_GE(heard.changed.size(), 1);
+    for (const QList<QVariant>& change : heard.changed) {
+      EXPECT_EQ(change.at(0).toModelIndex(), QModelIndex(a_row));
+      EXPECT_EQ(change.at(1).toModelIndex(), QModelIndex(a_row));
+    }
+    EXPECT_GT(list->visualRect(a_row).height(), height);
+    EXPECT_EQ(list->visualRect(b_row).height(), b_height);
+  }
+
+  {
+    // A unit comes and one goes: rows are inserted and removed, the rest kept, the selection with them.
+    RowSignals heard(rows);
+    const std::string d = "7FF1:00000004";
+    std::vector<appmodel::Fixture> fixtures;
+    for (const std::string& uid : {a, b, d}) {
+      const auto found = std::find_if(model.fixtures().begin(), model.fixtures().end(),
+                                      [&](const appmodel::Fixture& f) { return f.uid == uid; });
+      fixtures.push_back(found != model.fixtures().end() ? *found : unit(uid));
+    }
+    model.set_fixtures(fixtures);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size(), 0);
+    EXPECT_EQ(heard.inserted.size(), 1);
+    EXPECT_EQ(heard.removed.size(), 1);
+    EXPECT_FALSE(c_row.isValid());
+    EXPECT_TRUE(a_row.isValid());
+    EXPECT_EQ(QModelIndex(b_row), row(b));
+    const QModelIndex fixtures_section = rows->index(0, 0);
+    QStringList ids;
+    for (int i = 0; i < rows->rowCount(fixtures_section); ++i)
+      ids << rows->index(i, 0, fixtures_section).data(FixtureListModel::IdRole).toString();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("line"), QString::fromStdString(b), QString::fromStdString(a),
+                                QString::fromStdString(d)}));
+    ASSERT_EQ(list->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedIndexes().front(), row(b));
+    EXPECT_EQ(model.selected_uid(), b);
+  }
+
+  {
+    // A new section opens above the units, as it would on a fresh list.
+    RowSignals heard(rows);
+    findings::line::LineFinding shared;
+    shared.finding.severity = findings::assess::Severity::Warning;
+    shared.finding.text = "Two units share slot 17.";
+    model.reading_model().set_line_findings({shared});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size(), 0);
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_TRUE(list->isExpanded(rows->index(0, 0)));
+    EXPECT_TRUE(list->isExpanded(rows->index(1, 0)));
+    EXPECT_EQ(model.selected_uid(), b);
+  }
 }
 
 }  // namespace sidebar_view_test

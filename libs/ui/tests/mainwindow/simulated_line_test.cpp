@@ -34,6 +34,7 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
       },
       std::chrono::seconds(120)));
 
+  view.sidebar()->flush_rows();
   // Every unit found has its row; the status names the line.
   FixtureListModel* rows = view.sidebar()->rows();
   for (const appmodel::Fixture& fixture : model.fixtures())

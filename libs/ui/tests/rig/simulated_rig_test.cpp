@@ -53,6 +53,7 @@ TEST(MainWindowOnTheSimulatedRig, UniversesGroupTheUnitsAndAHeaderShowsItsReport
       },
       std::chrono::seconds(120)));
 
+  view.sidebar()->flush_rows();
   FixtureListModel* rows = view.sidebar()->rows();
   RigFilterBar* bar = view.sidebar()->rig_filter_bar();
   EXPECT_TRUE(bar->isVisible());

@@ -5,8 +5,10 @@
 // one row per unit). Headers and finding rows cannot be selected; the line
 // row and unit rows carry their selection id ("line", the UID). A unit row
 // answers its tooltip and accessible texts from the model as it stands.
-// rebuild() lays the rows out again; the unit rows draw through
-// FixtureRowDelegate. GUI thread.
+// rebuild() lays the rows out again in place: a row that stays is kept, one
+// whose content changed says so for itself alone, and rows come and go by
+// insertion and removal, so a list showing the same rows hears nothing. The
+// unit rows draw through FixtureRowDelegate. GUI thread.
 
 #include <QtGui/QStandardItemModel>
 
@@ -27,6 +29,7 @@ class FixtureListModel final : public QStandardItemModel {
     SeverityRole,                 // a finding's severity as int
     DetailRole,                   // an unresolved row's finding text
     HelpRole,                     // a finding's help topic address; none without one
+    LookRole,                     // a unit row's drawn look in one text: it changes when the row must redraw
   };
 
   explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
@@ -44,6 +47,9 @@ class FixtureListModel final : public QStandardItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
+  // Lays the rows of a single line out into `rows`.
+  void fill_line_rows(QStandardItemModel& rows) const;
+
   appmodel::AppModel& model_;
   RigFilter rig_filter_;
 };

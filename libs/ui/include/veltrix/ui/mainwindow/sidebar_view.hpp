@@ -30,6 +30,7 @@ class EmptyState;
 class FixtureListModel;
 class FixtureRowDelegate;
 class RigFilterBar;
+class RefreshLater;
 class RigRowDelegate;
 
 class SidebarView final : public QWidget {
@@ -49,6 +50,8 @@ class SidebarView final : public QWidget {
   QMenu* row_menu(const std::string& uid, QWidget* parent);
   // Opens the settings window (the backup line's trouble opens its Backups tab).
   void set_open_settings(std::function<void()> open_settings) { open_settings_ = std::move(open_settings); }
+  // Brings the rows up to the model now, when a change of this turn is still to come.
+  void flush_rows();
 
  private:
   void rebuild_rows();
@@ -66,6 +69,7 @@ class SidebarView final : public QWidget {
   appmodel::AppModel& model_;
   QTreeView* list_;
   FixtureListModel* rows_;
+  RefreshLater* rows_later_;
   FixtureRowDelegate* delegate_;
   RigFilterBar* rig_bar_;
   RigRowDelegate* rig_delegate_;
