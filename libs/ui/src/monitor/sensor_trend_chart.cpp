@@ -238,17 +238,15 @@ void set_categories(QCategoryAxis* axis, const std::vector<double>& ticks, Label
 QString trend_time_label(double tick) { return QString::fromStdString(client::Format::elapsed(tick)); }
 
 // The grid's and the axis lines' pen: the text colour at 12% laid over
-// the chart's own background `layers` times, as an opaque colour one device
-// pixel wide.
+// the window's colour (the chart draws no background of its own) `layers`
+// times, as an opaque colour one device pixel wide.
 // A faint colour drawn as such blends each line through the painter's
 // span filler, which splits a tall line's rows across QtGui's worker
 // threads and waits for them on every repaint; an opaque cosmetic line is
 // written pixel by pixel on the GUI thread, and looks the same.
-QPen trend_chart_grid_pen(const QChartView& view, qreal device_pixel_ratio, int layers) {
-  const QWidget* ground = view.viewport();
-  while (ground->parentWidget() && !ground->autoFillBackground()) ground = ground->parentWidget();
-  const QColor under = ground->palette().color(ground->backgroundRole());
-  const QColor text = view.palette().color(QPalette::WindowText);
+QPen trend_chart_grid_pen(const QPalette& colours, qreal device_pixel_ratio, int layers) {
+  const QColor under = colours.color(QPalette::Window);
+  const QColor text = colours.color(QPalette::WindowText);
   const double alpha = 1 - std::pow(1 - 0.12, layers);
   auto mixed = [&](double over, double below) { return alpha * over + (1 - alpha) * below; };
   const QColor grid = QColor::fromRgbF(static_cast<float>(mixed(text.redF(), under.redF())),
@@ -366,9 +364,9 @@ void SensorTrendChart::draw(TrendChartInputs in, bool anew) {
   // lines faint in it, so that both the light and the dark palette read.
   // The value axis's line lies on the time grid's first line and the
   // faint colours stacked there: it stays that much darker.
-  const QPen grid = trend_chart_grid_pen(*chart_, devicePixelRatioF(), 1);
+  const QPen grid = trend_chart_grid_pen(colours, devicePixelRatioF(), 1);
   time_axis->setLinePen(grid);
-  value_axis->setLinePen(trend_chart_grid_pen(*chart_, devicePixelRatioF(), 3));
+  value_axis->setLinePen(trend_chart_grid_pen(colours, devicePixelRatioF(), 3));
   for (QAbstractAxis* axis :
        {static_cast<QAbstractAxis*>(time_axis), static_cast<QAbstractAxis*>(value_axis)}) {
     axis->setLabelsColor(secondary_text(colours));
