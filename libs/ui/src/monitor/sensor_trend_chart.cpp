@@ -250,6 +250,26 @@ void set_categories(QCategoryAxis* axis, const std::vector<double>& ticks, Label
 
 QString trend_time_label(double tick) { return QString::fromStdString(client::Format::elapsed(tick)); }
 
+// The grid's and the axis lines' pen: the text colour at 12% laid over
+// the window's colour (the chart draws no background of its own) `layers`
+// times, as an opaque colour one device pixel wide.
+// A faint colour drawn as such blends each line through the painter's
+// span filler, which splits a tall line's rows across QtGui's worker
+// threads and waits for them on every repaint; an opaque cosmetic line is
+// written pixel by pixel on the GUI thread, and looks the same.
+QPen trend_chart_grid_pen(const QPalette& colours, qreal device_pixel_ratio, int layers) {
+  const QColor under = colours.color(QPalette::Window);
+  const QColor text = colours.color(QPalette::WindowText);
+  const double alpha = 1 - std::pow(1 - 0.12, layers);
+  auto mixed = [&](double over, double below) { return alpha * over + (1 - alpha) * below; };
+  const QColor grid = QColor::fromRgbF(static_cast<float>(mixed(text.redF(), under.redF())),
+                                       static_cast<float>(mixed(text.greenF(), under.greenF())),
+                                       static_cast<float>(mixed(text.blueF(), under.blueF())));
+  QPen pen(grid, std::max<qreal>(1.0, device_pixel_ratio));
+  pen.setCosmetic(true);
+  return pen;
+}
+
 QString trend_value_label(double tick) {
   return QString::fromStdString(client::Format::number(tick, current_locale_tag()));
 }
@@ -356,13 +376,15 @@ void SensorTrendChart::draw(TrendChartInputs in, bool anew) {
   shown.value = value_axis;
   // The axes' numbers in the secondary text colour, the grid and the axis
   // lines faint in it, so that both the light and the dark palette read.
-  QColor grid = colours.color(QPalette::WindowText);
-  grid.setAlphaF(0.12F);
+  // The value axis's line lies on the time grid's first line and the
+  // faint colours stacked there: it stays that much darker.
+  const QPen grid = trend_chart_grid_pen(colours, devicePixelRatioF(), 1);
+  time_axis->setLinePen(grid);
+  value_axis->setLinePen(trend_chart_grid_pen(colours, devicePixelRatioF(), 3));
   for (QAbstractAxis* axis :
        {static_cast<QAbstractAxis*>(time_axis), static_cast<QAbstractAxis*>(value_axis)}) {
     axis->setLabelsColor(secondary_text(colours));
-    axis->setGridLineColor(grid);
-    axis->setLinePenColor(grid);
+    axis->setGridLinePen(grid);
     axis->setLabelsFont(view_font(this, TextStyle::Caption, std::nullopt, false, true));
   }
   chart->addAxis(time_axis, Qt::AlignBottom);

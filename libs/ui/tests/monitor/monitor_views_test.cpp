@@ -19,6 +19,7 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -131,8 +132,14 @@ TEST(TrendChartView, FollowsADarkPalette) {
   ASSERT_EQ(drawn->axes().size(), 2);
   for (QAbstractAxis* axis : drawn->axes()) {
     EXPECT_EQ(axis->labelsColor(), secondary_text(dark));
-    EXPECT_EQ(axis->gridLineColor().rgb(), QColor(0xEC, 0xEC, 0xEC).rgb());
-    EXPECT_LT(axis->gridLineColor().alphaF(), 0.2) << "a faint grid, not a bright one";
+    // The light text faint over the dark window, as the opaque colour that
+    // shows: a translucent pen would have tall lines blended off the GUI thread.
+    const QColor grid = axis->gridLineColor();
+    const int faint = static_cast<int>(std::lround(0.12 * 0xEC + 0.88 * 0x2B));
+    for (int channel : {grid.red(), grid.green(), grid.blue()}) EXPECT_NEAR(channel, faint, 1);
+    EXPECT_EQ(grid.alpha(), 255);
+    EXPECT_TRUE(axis->gridLinePen().isCosmetic());
+    EXPECT_LT(grid.lightnessF(), 0.3) << "a faint grid, not a bright one";
   }
   int labels = 0;
   for (QLabel* label : chart.findChildren<QLabel*>())
