@@ -132,6 +132,7 @@ class Session : public std::enable_shared_from_this<Session> {
   Session(tcp::socket socket, std::shared_ptr<Serving> serving, std::shared_ptr<Conn> conn,
           Permit permit)
       : stream_(std::move(socket)),
+        replies_(asio::make_strand(stream_.get_executor())),
         auth_timer_(stream_.get_executor()),
         serving_(std::move(serving)),
         conn_(std::move(conn)),
@@ -158,11 +159,18 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
-  // From a Reply, on any thread: on the connection's own (a route that
-  // answers at once) the answer goes out at once. Nothing else of the
-  // exchange can wait in the queue before it: no part of a stream was sent.
+  // What a Reply says, from any thread, goes through `replies_`, which runs
+  // it in the order it was said: the connection's context alone promises no
+  // order between handlers posted from different threads (a handler posted
+  // on its own thread waits until the running one returns, while one posted
+  // from another thread meanwhile is queued at once), and a stream's part
+  // or end that overtook its head would be dropped.
+
+  // From a Reply: on the connection's own thread (a route that answers at
+  // once) the answer goes out at once. Nothing else of the exchange can wait
+  // in the queue before it: no part of a stream was sent.
   void deliver(std::uint64_t exchange, Response response) {
-    asio::dispatch(stream_.get_executor(),
+    asio::dispatch(replies_,
                [self = shared_from_this(), exchange, response = std::move(response)]() mutable {
                  if (self->state_ != State::Busy || exchange != self->exchange_) return;
                  self->write(std::move(response), self->keep_alive_);
@@ -171,7 +179,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // A streamed answer, from a Reply on any thread; posted in order.
   void open_stream(std::uint64_t exchange, Response head) {
-    asio::post(stream_.get_executor(),
+    asio::post(replies_,
                [self = shared_from_this(), exchange, head = std::move(head)]() mutable {
                  if (self->state_ != State::Busy || exchange != self->exchange_) return;
                  self->write_stream_head(std::move(head));
@@ -179,7 +187,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void stream_part(std::uint64_t exchange, std::string part) {
-    asio::post(stream_.get_executor(),
+    asio::post(replies_,
                [self = shared_from_this(), exchange, part = std::move(part)]() mutable {
                  if (self->state_ != State::Busy || exchange != self->exchange_ || !self->streaming_ ||
                      self->stream_ending_)
@@ -190,7 +198,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void end_stream(std::uint64_t exchange) {
-    asio::post(stream_.get_executor(), [self = shared_from_this(), exchange] {
+    asio::post(replies_, [self = shared_from_this(), exchange] {
       if (self->state_ != State::Busy || exchange != self->exchange_ || !self->streaming_) return;
       self->stream_ending_ = true;
       self->pump();
@@ -198,7 +206,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void abandon(std::uint64_t exchange) {
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this(), exchange] {
+    asio::dispatch(replies_, [self = shared_from_this(), exchange] {
       if (self->state_ == State::Busy && exchange == self->exchange_) self->close();
     });
   }
@@ -521,6 +529,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   beast::tcp_stream stream_;
+  // Orders what Replies say; runs on the connection's own thread.
+  asio::strand<beast::tcp_stream::executor_type> replies_;
   beast::flat_buffer buffer_;
   asio::steady_timer auth_timer_;
   std::shared_ptr<Serving> serving_;

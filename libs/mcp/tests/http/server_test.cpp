@@ -402,8 +402,9 @@ TEST(HttpServer, StalledBodies) {
 }
 
 // Answers sent in parts: chunked on HTTP/1.1, the connection kept for the
-// next request; close-delimited on HTTP/1.0; a Reply dropped mid-stream
-// ends the stream; a client going mid-stream raises the hang-up flag.
+// next request; close-delimited on HTTP/1.0; parts sent from another thread
+// while the route still runs follow the route's own; a Reply dropped
+// mid-stream ends the stream; a client going mid-stream raises the hang-up flag.
 TEST(HttpServer, StreamedAnswers) {
   HttpConfig config;
   config.password = kPassword;
@@ -425,6 +426,14 @@ TEST(HttpServer, StreamedAnswers) {
         while (!flag->gone) std::this_thread::sleep_for(5ms);
         reply.end();
       });
+      return;
+    }
+    if (request.path == "/at-once") {
+      // The rest is sent and ended before the route returns.
+      std::thread([reply] {
+        reply.send("three");
+        reply.end();
+      }).join();
       return;
     }
     run_blocking([reply] {
@@ -463,6 +472,12 @@ TEST(HttpServer, StreamedAnswers) {
     EXPECT_EQ(got.find("transfer-encoding"), std::string::npos) << got;
     EXPECT_NE(got.find("\r\n\r\none,two,three"), std::string::npos) << got;
     EXPECT_TRUE(got.ends_with("one,two,three")) << got;
+  }
+  {
+    RawClient client(handle->port());
+    client.send(request("/at-once"));
+    const std::string got = client.receive_until("0\r\n\r\n", 10s);
+    EXPECT_TRUE(got.ends_with("\r\n\r\n4\r\none,\r\n4\r\ntwo,\r\n5\r\nthree\r\n0\r\n\r\n")) << got;
   }
   {
     RawClient client(handle->port());
