@@ -17,6 +17,7 @@
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -53,7 +54,11 @@ ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
   auto* name_row = new QHBoxLayout(name_line_);
   name_row->setContentsMargins(0, 0, 0, 0);
   name_row->setSpacing(8);
-  name_ = plain_label(QString(), ScaledFont{TextStyle::Title2, QFont::DemiBold}, name_line_);
+  // The unit's name ends in an ellipsis where the line cannot hold it (its
+  // tooltip says it whole).
+  name_ = new ElidedLabel(name_line_);
+  name_->setTextFormat(Qt::PlainText);
+  scale_font(name_, ScaledFont{TextStyle::Title2, QFont::DemiBold});
   name_->setObjectName(QStringLiteral("reportName"));
   name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   brand_note_ = plain_label(tr("brand by UID"), ScaledFont{TextStyle::Caption}, name_line_, true);
@@ -112,6 +117,7 @@ ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
 void ReportHeader::set_inputs(const ReportInputs& inputs) {
   const auto& s = *inputs.snapshot;
   name_->setText(QString::fromStdString(client::display_name(s)));
+  name_->setToolTip(name_->text());
   brand_note_->setVisible(s.manufacturer_source ==
                           findings::snapshot::ManufacturerSource::Registry);
   on_toggle_identify_ = inputs.on_toggle_identify;

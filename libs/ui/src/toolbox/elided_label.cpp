@@ -16,10 +16,16 @@ QString ElidedLabel::shown_text() const {
   return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*) {
+void ElidedLabel::paintEvent(QPaintEvent* event) {
+  const QString shown = shown_text();
+  // Whole, the label draws itself (a selectable text keeps its selection).
+  if (shown == text()) {
+    QLabel::paintEvent(event);
+    return;
+  }
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown_text());
+  painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 }  // namespace veltrix::ui

@@ -29,6 +29,7 @@
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
@@ -491,6 +492,51 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeNoPartIsWiderThanTheRoomBesideTh
   EXPECT_EQ(picker->shown_text(), picker->text());
   EXPECT_FALSE(picker->toolTip().startsWith(picker->text()));
   EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+}
+
+// At the largest text size the unit's name in a narrow report ends in an
+// ellipsis before the badge (the whole name in its tooltip); where the
+// report has the room, the same name shows whole.
+TEST_F(ReportLowerSectionsTest, AtTheLargestSizeTheNameEndsInAnEllipsisOnlyWhereItCannotFit) {
+  auto s = minimal_snapshot();
+  s.manufacturer = "Martin Professional";
+  s.identity.model_description = rdm::pid::text::Text{"MAC Aura XB", std::nullopt};
+  show(inputs_of(s));
+  const QString whole = QStringLiteral("Martin Professional MAC Aura XB");
+
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(settings);
+  auto* name = qobject_cast<ElidedLabel*>(view.header()->name());
+  ASSERT_NE(name, nullptr);
+  QWidget* badge = view.header()->badge();
+  ASSERT_NE(badge, nullptr);
+  struct Room {
+    int width;
+    bool cut;
+  };
+  for (const Room room : {Room{460, true}, Room{1600, false}, Room{460, true}}) {
+    SCOPED_TRACE(room.width);
+    view.resize(room.width, 800);
+    for (int i = 0; i < 6; ++i) QApplication::processEvents();
+    EXPECT_EQ(name->text(), whole);
+    EXPECT_EQ(name->toolTip(), whole);
+    const int right = name->mapTo(view.viewport(), QPoint(name->width(), 0)).x();
+    EXPECT_LE(right, view.viewport()->width());
+    if (std::abs(name->mapTo(view.viewport(), QPoint(0, 0)).y() - badge->mapTo(view.viewport(), QPoint(0, 0)).y()) <
+        badge->height()) {
+      EXPECT_LE(right, badge->mapTo(view.viewport(), QPoint(0, 0)).x()) << "the name stops before the badge";
+    }
+    if (room.cut) {
+      ASSERT_GT(name->sizeHint().width(), name->width()) << "the name is wider than its line here";
+      EXPECT_TRUE(name->shown_text().endsWith(QChar(0x2026))) << name->shown_text().toStdString();
+      EXPECT_GT(name->shown_text().size(), 2) << "as much of the name as fits";
+    } else {
+      EXPECT_GE(name->width(), name->sizeHint().width());
+      EXPECT_EQ(name->shown_text(), whole);
+    }
+  }
 }
 
 }  // namespace report_part_two_view_test
