@@ -10,18 +10,11 @@
 #include <limits>
 #include <vector>
 
+#include "veltrix/client/format/icu_locale.hpp"
+
 namespace veltrix::client {
 
 namespace {
-
-icu::Locale icu_locale(std::string_view tag) {
-  std::string bcp47(tag);
-  for (char& c : bcp47)
-    if (c == '_') c = '-';
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(bcp47, status);
-  return U_FAILURE(status) ? icu::Locale::getRoot() : locale;
-}
 
 std::string two_digits(std::int64_t n) {
   char out[8];

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "veltrix/ui/toolbox/icu_locale.hpp"
+#include "veltrix/client/format/icu_locale.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 QString written(std::int64_t unix_ms, icu::DateFormat::EStyle time) {
-  const icu::Locale locale = icu_locale(current_locale_tag());
+  const icu::Locale locale = client::icu_locale(current_locale_tag());
   std::unique_ptr<icu::DateFormat> format(
       time == icu::DateFormat::kNone ? icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale)
                                      : icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, time, locale));

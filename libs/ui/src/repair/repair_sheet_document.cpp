@@ -18,8 +18,8 @@
 #include <QtGui/QTextDocument>
 #include <QtPrintSupport/QPrinter>
 
+#include "veltrix/client/format/icu_locale.hpp"
 #include "veltrix/ui/shell/pdf_file.hpp"
-#include "veltrix/ui/toolbox/icu_locale.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
@@ -75,8 +75,8 @@ QString from_icu(const icu::UnicodeString& text) {
 QString moment(std::uint64_t unix_ms, icu::DateFormat::EStyle date, icu::DateFormat::EStyle time) {
   std::unique_ptr<icu::DateFormat> format(
       time == icu::DateFormat::kNone
-          ? icu::DateFormat::createDateInstance(date, icu_locale(current_locale_tag()))
-          : icu::DateFormat::createDateTimeInstance(date, time, icu_locale(current_locale_tag())));
+          ? icu::DateFormat::createDateInstance(date, client::icu_locale(current_locale_tag()))
+          : icu::DateFormat::createDateTimeInstance(date, time, client::icu_locale(current_locale_tag())));
   if (!format) return QString::number(unix_ms / 1000);
   icu::UnicodeString out;
   format->format(static_cast<UDate>(unix_ms), out);
@@ -87,7 +87,7 @@ QString moment(std::uint64_t unix_ms, icu::DateFormat::EStyle date, icu::DateFor
 QString count(std::uint32_t value) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> format(
-      icu::NumberFormat::createInstance(icu_locale(current_locale_tag()), status));
+      icu::NumberFormat::createInstance(client::icu_locale(current_locale_tag()), status));
   if (U_FAILURE(status) || !format) return QString::number(value);
   icu::UnicodeString out;
   format->format(static_cast<int64_t>(value), out);

@@ -11,7 +11,7 @@
 
 #include "report_text.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/ui/toolbox/icu_locale.hpp"
+#include "veltrix/client/format/icu_locale.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -23,7 +23,7 @@ using findings::symptom::Section;
 QString and_list(const QStringList& names, std::string_view locale) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::ListFormatter> format(icu::ListFormatter::createInstance(
-      icu_locale(locale), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+      client::icu_locale(locale), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
   if (U_FAILURE(status) || !format) return names.join(QStringLiteral(", "));
   std::vector<icu::UnicodeString> items;
   for (const QString& name : names)

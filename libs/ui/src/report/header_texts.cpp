@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "report_text.hpp"
-#include "veltrix/ui/toolbox/icu_locale.hpp"
+#include "veltrix/client/format/icu_locale.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -68,7 +68,7 @@ icu::DateFormat* taken_format(std::string_view locale, std::string_view zone) {
                             [&](const Made& each) { return each.locale == locale && each.zone == zone; });
   if (found == made.end()) {
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-        icu::DateFormat::kMedium, icu::DateFormat::kMedium, icu_locale(locale)));
+        icu::DateFormat::kMedium, icu::DateFormat::kMedium, client::icu_locale(locale)));
     if (!format) return nullptr;
     if (!zone.empty())
       format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(std::string(zone))));

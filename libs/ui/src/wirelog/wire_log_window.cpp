@@ -24,10 +24,10 @@
 
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/format/icu_locale.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
-#include "veltrix/ui/toolbox/icu_locale.hpp"
 #include "veltrix/ui/toolbox/link_button.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -78,7 +78,7 @@ void show_count(QLabel* label, const QString& text, std::uint64_t count, std::op
 QString standard_time(std::chrono::system_clock::time_point at) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
   std::unique_ptr<icu::DateFormat> format(
-      icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, icu_locale(current_locale_tag())));
+      icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, client::icu_locale(current_locale_tag())));
   if (!format) return QString::number(ms / 1000);
   icu::UnicodeString text;
   format->format(static_cast<UDate>(ms), text);

@@ -1,5 +1,5 @@
 #pragma once
-// The ICU locale of a locale tag as the views pass them ("en_US" or
+// The ICU locale of a locale tag as the application passes them ("en_US" or
 // "en-US"); the root locale for a tag ICU does not read.
 
 #include <unicode/locid.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace veltrix::ui {
+namespace veltrix::client {
 
 inline icu::Locale icu_locale(std::string_view tag) {
   std::string bcp47(tag);
@@ -18,4 +18,4 @@ inline icu::Locale icu_locale(std::string_view tag) {
   return U_FAILURE(status) ? icu::Locale::getRoot() : locale;
 }
 
-}  // namespace veltrix::ui
+}  // namespace veltrix::client
