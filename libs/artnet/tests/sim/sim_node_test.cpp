@@ -78,6 +78,19 @@ std::size_t thread_count() {
   return n;
 }
 
+// The count once it has come down to `expected`, or after two seconds. A
+// joined thread has ended, but the kernel may list it under /proc/self/task
+// for a moment after its joiner woke.
+std::size_t thread_count_settled_at(std::size_t expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  std::size_t n = thread_count();
+  while (n > expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = thread_count();
+  }
+  return n;
+}
+
 }  // namespace sim_node_test
 using namespace sim_node_test;
 
@@ -384,6 +397,6 @@ TEST(SimNode, StartFailsCleanly) {
       address, rig_of(veltrix::rdm::sim::bench(), 1), {}, failing_third);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().code(), EAGAIN);
-  EXPECT_EQ(thread_count(), before);
+  EXPECT_EQ(thread_count_settled_at(before), before);
   EXPECT_TRUE(veltrix::artnet::detail::UdpSocket::bind(address, 20ms, false));
 }
