@@ -129,6 +129,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   report_column->setSpacing(0);
   // The left-alone banner and its divider come and go together.
   auto* report_banners = new BannerStack(report_);
+  report_banners->setObjectName(QStringLiteral("reportBannerStack"));
   left_alone_banner_ = new QWidget(report_banners);
   left_alone_banner_->setObjectName(QStringLiteral("leftAloneBanner"));
   auto* banner_column = new QVBoxLayout(left_alone_banner_);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/ui/toolbox/banner_stack.hpp"
 
 namespace veltrix::ui {
 namespace unit_pane_test {
@@ -140,6 +142,46 @@ TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
     EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, taken.taken_at_unix_ms);
     EXPECT_EQ(report->inputs()->quirks, quirks);
   }
+}
+
+// A held output's banner with more notes than the pane is tall takes half
+// the pane and scrolls inside; the pane's least height, and so the
+// window's, stays what it is with a one-line banner.
+TEST(UnitPane, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
+  appmodel::ModelServicesForTest services;
+  AppModel model(services.services());
+  UnitPane pane(model, [](const QString&) {});
+  pane.resize(700, 600);
+  pane.show();
+  auto s = report_test::minimal_snapshot();
+  const std::string uid = s.uid.to_string();
+  model.reading_model().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  pane.set_uid(uid);
+  const auto hold_with = [&](int notes) {
+    tasks::output::HoldReport hold;
+    hold.fixture = s.uid;
+    hold.start_address = 1;
+    hold.footprint = 3;
+    hold.slots = 24;
+    hold.summary = {"dmx-held", {}, "Holding 1 channel on " + uid + "."};
+    for (int i = 0; i < notes; ++i)
+      hold.notes.push_back({"dmx-short-frame", {}, "The frame ends at slot 24, before the console's last slot."});
+    model.output_model().set_dmx_hold(hold);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  };
+  hold_with(1);
+  auto* stack = pane.findChild<BannerStack*>(QStringLiteral("bannerStack"));
+  ASSERT_NE(stack, nullptr);
+  ASSERT_TRUE(stack->isVisible());
+  EXPECT_EQ(stack->height(), stack->banners_height()) << "a short banner whole";
+  const int least = pane.minimumSizeHint().height();
+
+  hold_with(60);
+  EXPECT_GT(stack->banners_height(), pane.height());
+  EXPECT_LE(stack->height(), pane.height() / 2);
+  EXPECT_GT(stack->verticalScrollBar()->maximum(), 0) << "the banners scroll inside";
+  EXPECT_EQ(pane.minimumSizeHint().height(), least) << "banner text never raises the least height";
+  EXPECT_GE(pane.report_view()->height(), pane.height() / 3) << "the report keeps its room";
 }
 
 }  // namespace unit_pane_test
