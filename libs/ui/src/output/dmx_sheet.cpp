@@ -187,8 +187,11 @@ void DmxSheet::showEvent(QShowEvent* event) {
 }
 
 void DmxSheet::fit_width() {
-  // Wider than its own 860 only as far as the screen allows.
-  int width = opened(model_).rows.empty() ? kDmxSheetWidth : slot_table_->wanted_width() + 2 * kDmxSheetPadding;
+  // Wider than its own 860 by what the text size adds to the slot table's
+  // columns, as far as the screen allows.
+  int width = kDmxSheetWidth;
+  if (!opened(model_).rows.empty())
+    width += std::max(0, slot_table_->wanted_width() - slot_table_->wanted_width_at(1.0));
   if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
     const int frame = isVisible() ? std::max(0, frameGeometry().width() - this->width()) : 0;
     width = std::min(width, screen->availableGeometry().width() - frame);

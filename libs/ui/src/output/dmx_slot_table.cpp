@@ -56,9 +56,12 @@ void DmxSlotTable::fit_columns() {
   viewport()->update();
 }
 
-int DmxSlotTable::wanted_width() const {
-  return delegate_->table_width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
-         2 * frameWidth();
+int DmxSlotTable::wanted_width() const { return wanted_width_at(delegate_->scale()); }
+
+int DmxSlotTable::wanted_width_at(double scale) const {
+  DmxSlotDelegate cells;
+  cells.set_scale(scale);
+  return cells.table_width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
 }
 
 void DmxSlotTable::resizeEvent(QResizeEvent* event) {

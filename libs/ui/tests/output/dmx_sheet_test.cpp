@@ -359,8 +359,10 @@ TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
   settle();
   DmxSheet* shown = sheet();
   const int room = shown->screen()->availableGeometry().width() - (shown->frameGeometry().width() - shown->width());
-  EXPECT_EQ(shown->width(), std::max(860, std::min(room, table()->wanted_width() + 40)))
-      << "as wide as its columns need, as far as the screen allows";
+  EXPECT_EQ(shown->width(),
+            std::max(860, std::min(room, 860 + table()->wanted_width() - table()->wanted_width_at(1.0))))
+      << "wider by what the text size adds to the columns, as far as the screen allows";
+  EXPECT_GT(table()->wanted_width(), 860) << "the columns at this size need more than the sheet at actual size";
   const QRect inside = table()->viewport()->rect();
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);

@@ -7,9 +7,9 @@
 // own: every control writes the model's DMX sheet state and shows what the
 // model holds. Each change of what a hold would send after the sheet opened
 // is handed to the model (dmx_levels_changed), which sends it only while
-// the levels are held; opening hands nothing. The sheet is 860 wide, wider
-// where the slot table's columns need it at a large text size as far as the
-// screen allows. GUI thread.
+// the levels are held; opening hands nothing. The sheet is 860 wide at
+// actual size, wider by what a larger text size adds to the slot table's
+// columns, as far as the screen allows. GUI thread.
 //
 //   presenter.add({"dmxSheet", ..., [&](QWidget* host) { return new DmxSheet(model, open_help,
 //   host); }, ...});

@@ -35,9 +35,10 @@ class DmxSlotTable final : public QTableView {
   QPoint slider_point(int row, int level) const;
   QPoint preset_point(int row, int level) const;
   QPoint reset_point(int row) const;
-  // The width the table needs for every column whole at its scale, its
-  // scroll bar included.
+  // The width the table needs for every column whole at its scale (or at
+  // `scale`), its scroll bar included.
   int wanted_width() const;
+  int wanted_width_at(double scale) const;
 
  Q_SIGNALS:
   // The row of unit channel `channel` is to take `level` (none: not sent).
