@@ -148,7 +148,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   left_alone_text_->setTextFormat(Qt::PlainText);
   scale_font(left_alone_text_, ScaledFont{TextStyle::Callout});
   use_secondary_text(left_alone_text_);
-  left_alone_text_->setWordWrap(true);  // under its buttons' line where the pane is narrow
+  left_alone_text_->setWordWrap(true);  // where the pane is narrow it wraps, its buttons under it
   banner_row->set_text(left_alone_text_, left_alone_text_);
   read_again_ = new QPushButton(tr("Read Again"), banner);
   read_again_->setObjectName(QStringLiteral("readAgain"));
