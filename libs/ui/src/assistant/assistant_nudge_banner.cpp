@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -43,11 +44,10 @@ AssistantNudgeBanner::AssistantNudgeBanner(appmodel::AppModel& model, std::funct
   column->addWidget(strip);
   column->addWidget(divider(this));
 
-  auto* row = new QHBoxLayout(strip);
+  auto* row = new BannerRow(strip, 12);
   row->setContentsMargins(16, 10, 16, 10);
-  row->setSpacing(12);
-  row->addWidget(new SymbolImage(QStringLiteral("sparkles"), palette().color(QPalette::Highlight), 16, strip), 0,
-                 Qt::AlignTop);
+  row->set_beside_alignment(Qt::AlignTop);
+  row->set_mark(new SymbolImage(QStringLiteral("sparkles"), palette().color(QPalette::Highlight), 16, strip));
   auto* words = new QVBoxLayout;
   words->setSpacing(2);
   headline_ = new QLabel(strip);
@@ -63,15 +63,15 @@ AssistantNudgeBanner::AssistantNudgeBanner(appmodel::AppModel& model, std::funct
   scale_font(more, ScaledFont{TextStyle::Caption});
   use_secondary_text(more);
   words->addWidget(more);
-  row->addLayout(words, 1);
+  row->set_text(words, headline_);
   auto* set_up = new QPushButton(tr("Set Up…"), strip);
   set_up->setObjectName(QStringLiteral("nudgeSetUp"));
-  row->addWidget(set_up, 0, Qt::AlignTop);
+  row->add_button(set_up);
   auto* not_now = new QPushButton(tr("Not Now"), strip);
   not_now->setObjectName(QStringLiteral("nudgeNotNow"));
   not_now->setFlat(true);
   use_secondary_text(not_now);
-  row->addWidget(not_now, 0, Qt::AlignTop);
+  row->add_button(not_now);
 
   connect(set_up, &QPushButton::clicked, this, [this, open_settings = std::move(open_settings)] {
     connections_.answer_nudge();

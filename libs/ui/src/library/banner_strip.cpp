@@ -37,14 +37,13 @@ class BannerGround final : public QObject {
 
 }  // namespace
 
-QHBoxLayout* banner_strip(QWidget* strip, QColor ground, const QString& symbol, const QColor& symbol_colour) {
+BannerRow* banner_strip(QWidget* strip, QColor ground, const QString& symbol, const QColor& symbol_colour) {
   new BannerGround(strip, ground);
-  auto* row = new QHBoxLayout(strip);
+  auto* row = new BannerRow(strip, 12);
   row->setContentsMargins(16, 10, 16, 10);
-  row->setSpacing(12);
   auto* mark = new SymbolImage(symbol, symbol_colour, 16, strip);
   mark->setAccessibleName(QString());
-  row->addWidget(mark, 0, Qt::AlignTop);
+  row->set_mark(mark);
   return row;
 }
 

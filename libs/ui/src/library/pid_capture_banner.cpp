@@ -27,7 +27,7 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
   const QColor accent = palette().color(QPalette::Highlight);
   QColor ground = accent;
   ground.setAlphaF(0.08f);
-  QHBoxLayout* row = banner_strip(strip, ground, QStringLiteral("text.badge.plus"), accent);
+  BannerRow* row = banner_strip(strip, ground, QStringLiteral("text.badge.plus"), accent);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   headline_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
@@ -36,7 +36,7 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
   detail_->setObjectName(QStringLiteral("pidCaptureDetail"));
   texts->addWidget(headline_);
   texts->addWidget(detail_);
-  row->addLayout(texts, 1);
+  row->set_text(texts, headline_);
   auto* export_ = new QPushButton(tr("Export…"), strip);
   export_->setObjectName(QStringLiteral("pidCaptureExport"));
   export_->setToolTip(tr("Save the capture as a manufacturer-pids/ file (the unit's UID is left out)"));
@@ -51,7 +51,7 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
   // they take the body text at the window's scale themselves.
   for (QPushButton* button : {export_, propose, dismiss}) {
     scale_font(button, ScaledFont{TextStyle::Body});
-    row->addWidget(button);
+    row->add_button(button);
   }
   connect(export_, &QPushButton::clicked, this,
           [this] { model_.library_model().export_pids(uid_); });

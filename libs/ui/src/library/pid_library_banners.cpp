@@ -53,7 +53,7 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
   QColor accent = palette().color(QPalette::Highlight);
   QColor ground = accent;
   ground.setAlphaF(0.08f);
-  QHBoxLayout* row = banner_strip(strip, ground, QStringLiteral("arrow.down.circle"), accent);
+  BannerRow* row = banner_strip(strip, ground, QStringLiteral("arrow.down.circle"), accent);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   headline_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
@@ -62,16 +62,16 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
   detail_->setObjectName(QStringLiteral("pidUpdateDetail"));
   texts->addWidget(headline_);
   texts->addWidget(detail_);
-  row->addLayout(texts, 1);
+  row->set_text(texts, headline_);
   update_ = new QPushButton(tr("Update"), strip);
   update_->setObjectName(QStringLiteral("pidUpdateNow"));
   update_->setToolTip(tr("Download the changed tables and model files into your data folder (~/.local/share/Veltrix); "
                          "the app's own copy is untouched"));
-  row->addWidget(update_);
+  row->add_button(update_);
   QPushButton* later = quiet_button(tr("Later"), "pidUpdateLater", strip);
-  row->addWidget(later);
+  row->add_button(later);
   QPushButton* skip = quiet_button(tr("Skip This Version"), "pidUpdateSkip", strip);
-  row->addWidget(skip);
+  row->add_button(skip);
   connect(update_, &QPushButton::clicked, &model_,
           [m = &model_] { m->library_model().update_pid_library(); });
   connect(later, &QPushButton::clicked, &model_,
@@ -87,7 +87,7 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
                      severity_colour(SeverityColour::CautionMark, palette()));
   stale_text_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
   stale_text_->setObjectName(QStringLiteral("pidStaleText"));
-  row->addWidget(stale_text_, 1);
+  row->set_text(stale_text_, stale_text_);
   auto* help = new QToolButton(strip);
   help->setObjectName(QStringLiteral("pidStaleHelp"));
   help->setAutoRaise(true);
@@ -97,9 +97,9 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
   connect(help, &QToolButton::clicked, this, [open_help] {
     if (open_help) open_help(QStringLiteral("pid-library"));
   });
-  row->addWidget(help);
+  row->add_button(help);
   QPushButton* stale_later = quiet_button(tr("Later"), "pidStaleLater", strip);
-  row->addWidget(stale_later);
+  row->add_button(stale_later);
   connect(stale_later, &QPushButton::clicked, &model_,
           [m = &model_] { m->library_model().set_pid_library_stale_hidden(true); });
   column->addWidget(stale_banner_);

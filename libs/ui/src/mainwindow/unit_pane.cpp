@@ -21,13 +21,14 @@
 #include "veltrix/ui/output/dmx_hold_banner.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/shell/refresh_later.hpp"
+#include "veltrix/ui/toolbox/banner_row.hpp"
+#include "veltrix/ui/toolbox/banner_stack.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
-#include "veltrix/ui/toolbox/whole_height.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -89,14 +90,15 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   // The parameter library banners, then the held-DMX banner, above the body.
   // (The unit's capture offer is the report's own: inside its body, below
   // the left-alone banner.)
-  library_banners_ = new PidLibraryBanners(model_, open_help, this);
-  column->addWidget(library_banners_);
-  hold_banner_ = new DmxHoldBanner(model_, this);
-  column->addWidget(hold_banner_);
   // Stacked banners keep their wrapped lines whole; a short pane takes its
-  // room from the report, which scrolls.
-  keep_whole_height(library_banners_);
-  keep_whole_height(hold_banner_);
+  // room from the report, which scrolls, and past half the pane they scroll
+  // themselves.
+  auto* banners = new BannerStack(this);
+  library_banners_ = new PidLibraryBanners(model_, open_help, banners);
+  banners->add(library_banners_);
+  hold_banner_ = new DmxHoldBanner(model_, banners);
+  banners->add(hold_banner_);
+  column->addWidget(banners);
 
   bodies_ = new QStackedWidget(this);
   bodies_->setObjectName(QStringLiteral("unitBody"));
@@ -126,7 +128,9 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   report_column->setContentsMargins(0, 0, 0, 0);
   report_column->setSpacing(0);
   // The left-alone banner and its divider come and go together.
-  left_alone_banner_ = new QWidget(report_);
+  auto* report_banners = new BannerStack(report_);
+  report_banners->setObjectName(QStringLiteral("reportBannerStack"));
+  left_alone_banner_ = new QWidget(report_banners);
   left_alone_banner_->setObjectName(QStringLiteral("leftAloneBanner"));
   auto* banner_column = new QVBoxLayout(left_alone_banner_);
   banner_column->setContentsMargins(0, 0, 0, 0);
@@ -136,32 +140,30 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   banner->setBackgroundRole(QPalette::AlternateBase);
   banner_column->addWidget(banner);
   banner_column->addWidget(divider(left_alone_banner_));
-  auto* banner_row = new QHBoxLayout(banner);
+  auto* banner_row = new BannerRow(banner, 8);
   banner_row->setContentsMargins(12, 6, 12, 6);
-  banner_row->setSpacing(8);
-  banner_row->addWidget(new SymbolImage(QStringLiteral("hand.raised"), secondary_text(palette()), 14, banner));
+  banner_row->set_mark(new SymbolImage(QStringLiteral("hand.raised"), secondary_text(palette()), 14, banner));
   left_alone_text_ = new QLabel(banner);
   left_alone_text_->setObjectName(QStringLiteral("leftAloneText"));
   left_alone_text_->setTextFormat(Qt::PlainText);
   scale_font(left_alone_text_, ScaledFont{TextStyle::Callout});
   use_secondary_text(left_alone_text_);
-  banner_row->addWidget(left_alone_text_);
-  banner_row->addStretch(1);
+  left_alone_text_->setWordWrap(true);  // where the pane is narrow it wraps, its buttons under it
+  banner_row->set_text(left_alone_text_, left_alone_text_);
   read_again_ = new QPushButton(tr("Read Again"), banner);
   read_again_->setObjectName(QStringLiteral("readAgain"));
   QPushButton* banner_choose = new QPushButton(tr("Choose"), banner);
   banner_choose->setObjectName(QStringLiteral("bannerChoose"));
-  banner_row->addWidget(read_again_);
-  banner_row->addWidget(banner_choose);
+  banner_row->add_button(read_again_);
+  banner_row->add_button(banner_choose);
   connect(read_again_, &QPushButton::clicked, this,
           [this] { model_.reading_model().take_snapshot(); });
   connect(banner_choose, &QPushButton::clicked, this,
           [this] { model_.reading_model().set_chosen({uid_}, true); });
-  report_column->addWidget(left_alone_banner_);
-  capture_banner_ = new PidCaptureBanner(model_, report_);
-  report_column->addWidget(capture_banner_);
-  keep_whole_height(left_alone_banner_);
-  keep_whole_height(capture_banner_);
+  report_banners->add(left_alone_banner_);
+  capture_banner_ = new PidCaptureBanner(model_, report_banners);
+  report_banners->add(capture_banner_);
+  report_column->addWidget(report_banners);
   report_view_ = new ReportView(open_help, report_);
   report_column->addWidget(report_view_, 1);
   bodies_->addWidget(report_);

@@ -209,8 +209,10 @@ void LiveSensors::lay_out_columns() {
   // the events beside it take the room it leaves rather than half of it.
   const SensorColumns ideal = sensor_columns(0, scale, names, values);
   const int wanted = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(120 * scale)) + frame;
-  if (wanted != wanted_width_) {
+  const int whole = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(80 * scale)) + frame;
+  if (wanted != wanted_width_ || whole != whole_width_) {
     wanted_width_ = wanted;
+    whole_width_ = whole;
     updateGeometry();
   }
 }

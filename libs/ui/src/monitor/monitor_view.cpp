@@ -195,7 +195,7 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   // less than that page's columns need (two columns side by side at their
   // least widths, the sensors' table and its chart), it scrolls instead of
   // holding the window's divider: the fixture list keeps its width.
-  auto* room = new QScrollArea(this);
+  auto* room = room_ = new QScrollArea(this);
   room->setObjectName(QStringLiteral("monitorRoom"));
   room->setWidgetResizable(true);
   room->setFrameShape(QFrame::NoFrame);
@@ -208,11 +208,12 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   banner_ = new LoadBanner(model_, unit_view_);
   connect(banner_, &LoadBanner::show_report, this, &MonitorView::show_load_report);
   unit_layout->addWidget(banner_);
-  auto* split = new QSplitter(Qt::Horizontal, unit_view_);
+  auto* split = columns_ = new QSplitter(Qt::Horizontal, unit_view_);
   sensors_ = new LiveSensors(split);
   sensors_->setMinimumWidth(380);
   connect(sensors_, &LiveSensors::chosen_changed, this, [this](std::optional<std::int64_t> chosen) { chosen_ = chosen; });
   events_ = new EventsColumn(split);
+  events_->setObjectName(QStringLiteral("eventsColumn"));
   events_->setMinimumWidth(320);
   split->addWidget(sensors_);
   split->addWidget(events_);
@@ -225,6 +226,8 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   size_by_current_page(body_);
   room->setWidget(body_);
   layout->addWidget(room, 1);
+  room->viewport()->installEventFilter(this);
+  columns_->installEventFilter(this);  // the sensors' width asked again
 
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
@@ -240,6 +243,27 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
           &MonitorView::refresh);
   follow_records();
   refresh();
+}
+
+bool MonitorView::columns_stacked() const { return columns_->orientation() == Qt::Vertical; }
+
+bool MonitorView::eventFilter(QObject* watched, QEvent* event) {
+  // The room's width, or the sensors' least width (the text's size, the rows), changed.
+  if ((watched == room_->viewport() && event->type() == QEvent::Resize) ||
+      (watched == columns_ && event->type() == QEvent::LayoutRequest))
+    arrange_columns();
+  return QWidget::eventFilter(watched, event);
+}
+
+void MonitorView::arrange_columns() {
+  const int sensors = std::max(sensors_->minimumWidth(), sensors_->whole_width());
+  const int beside = sensors + columns_->handleWidth() + events_->minimumWidth();
+  const Qt::Orientation wanted = room_->viewport()->width() >= beside ? Qt::Horizontal : Qt::Vertical;
+  if (wanted == columns_->orientation()) return;
+  columns_->setOrientation(wanted);
+  // Side by side the sensors take the room their columns ask for, the events the rest.
+  if (wanted == Qt::Horizontal)
+    columns_->setSizes({sensors_->sizeHint().width(), room_->viewport()->width() - sensors_->sizeHint().width()});
 }
 
 std::shared_ptr<MonitorState> MonitorView::state() const {

@@ -11,6 +11,7 @@
 
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
+#include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -52,13 +53,13 @@ DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent)
   column->addLayout(margin);
   column->addWidget(divider(this));
 
-  auto* row = new QHBoxLayout(strip_);
+  auto* row = new BannerRow(strip_, 12);
   row->setContentsMargins(10, 10, 10, 10);
-  row->setSpacing(12);
+  row->set_beside_alignment(Qt::AlignTop);
   auto* mark = new SymbolImage(QStringLiteral("light.beacon.max.fill"),
                                severity_colour(SeverityColour::CautionMark, palette()), 16, strip_);
   mark->setAccessibleName(QString());
-  row->addWidget(mark, 0, Qt::AlignTop);
+  row->set_mark(mark);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
   summary_ = plain_label(QString(), ScaledFont{TextStyle::Callout}, strip_, false, true);
@@ -71,13 +72,13 @@ DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent)
   texts->addWidget(summary_);
   texts->addWidget(levels_);
   texts->addLayout(notes_);
-  row->addLayout(texts, 1);
+  row->set_text(texts, summary_);
   adjust_ = new QPushButton(tr("Adjust…"), strip_);
   adjust_->setObjectName(QStringLiteral("dmxHoldAdjust"));
   release_ = new QPushButton(tr("Release"), strip_);
   release_->setObjectName(QStringLiteral("dmxHoldRelease"));
-  row->addWidget(adjust_, 0, Qt::AlignTop);
-  row->addWidget(release_, 0, Qt::AlignTop);
+  row->add_button(adjust_);
+  row->add_button(release_);
   connect(adjust_, &QPushButton::clicked, this, [this] {
     if (model_.output_model().dmx_hold() && model_.output_model().dmx_hold()->fixture)
       model_.output_model().send_dmx(model_.output_model().dmx_hold()->fixture->to_string());

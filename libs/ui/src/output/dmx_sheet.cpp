@@ -3,16 +3,20 @@
 #include "veltrix/ui/output/dmx_sheet.hpp"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_entry.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
+#include "veltrix/ui/output/dmx_slot_delegate.hpp"
 #include "veltrix/ui/output/dmx_slot_table.hpp"
 #include "veltrix/ui/output/level_presets.hpp"
 #include "veltrix/ui/output/level_text.hpp"
@@ -27,6 +31,9 @@ appmodel::DmxState opened(const appmodel::AppModel& model) {
   return model.output_model().dmx().value_or(appmodel::DmxState{});
 }
 
+constexpr int kDmxSheetWidth = 860;
+constexpr int kDmxSheetPadding = 20;  // on either side of the content
+
 QString heading_of(const appmodel::AppModel& model) {
   return QCoreApplication::translate("DmxSheet", "Send DMX to %1")
       .arg(QString::fromStdString(opened(model).title));
@@ -36,7 +43,7 @@ QString heading_of(const appmodel::AppModel& model) {
 
 DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
                    QWidget* parent)
-    : SheetFrame(heading_of(model), dmx_subtitle(opened(model)), parent, 860), model_(model) {
+    : SheetFrame(heading_of(model), dmx_subtitle(opened(model)), parent, kDmxSheetWidth), model_(model) {
   setObjectName(QStringLiteral("dmxSheet"));
   const appmodel::DmxState sheet = opened(model_);
   uid_ = sheet.uid;
@@ -111,6 +118,10 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
             edit([&](auto& s) { set_level(s, level, channel); });
           });
   column->addWidget(slot_table_);
+  follow_text_scale(this, [this](double scale) {
+    slot_table_->delegate()->set_scale(scale);
+    fit_width();
+  });
 
   // The Frame disclosure.
   frame_disclosure_ = new QToolButton(this);
@@ -168,6 +179,25 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   connect(&model_.output_model(), &appmodel::OutputModel::dmx_hold_changed, this,
           &DmxSheet::refresh);
   refresh();
+}
+
+void DmxSheet::showEvent(QShowEvent* event) {
+  fit_width();  // on the screen it shows on
+  SheetFrame::showEvent(event);
+}
+
+void DmxSheet::fit_width() {
+  // Wider than its own 860 by what the text size adds to the slot table's
+  // columns, as far as the screen allows.
+  int width = kDmxSheetWidth;
+  if (!opened(model_).rows.empty())
+    width += std::max(0, slot_table_->wanted_width() - slot_table_->wanted_width_at(1.0));
+  if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    const int frame = isVisible() ? std::max(0, frameGeometry().width() - this->width()) : 0;
+    width = std::min(width, screen->availableGeometry().width() - frame);
+  }
+  width = std::max(width, kDmxSheetWidth);
+  if (width != this->width() || minimumWidth() != maximumWidth()) setFixedWidth(width);
 }
 
 void DmxSheet::edit(const std::function<void(appmodel::DmxState&)>& change) {

@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleOptionSlider>
 #include <array>
+#include <utility>
 #include <cmath>
 
 #include "veltrix/ui/output/dmx_rules.hpp"
@@ -116,6 +117,60 @@ int DmxSlotDelegate::column_width(int column) const {
   }
 }
 
+int DmxSlotDelegate::table_width() const {
+  int width = 0;
+  for (int column = 0; column < DmxSlotModel::ColumnCount; ++column) width += column_width(column);
+  return width;
+}
+
+std::vector<int> DmxSlotDelegate::column_widths(int room) const {
+  std::vector<int> widths;
+  for (int column = 0; column < DmxSlotModel::ColumnCount; ++column) widths.push_back(column_width(column));
+  int short_by = table_width() - room;
+  // The meaning gives up its room first (its tooltip lists every band),
+  // then the name, then, on a screen too narrow even for those, the
+  // meaning all of it (the name's tooltip says it then) and the name more.
+  const std::pair<int, int> yielding[] = {{DmxSlotModel::Meaning, scaled(60, scale_) + kGap + 12},
+                                          {DmxSlotModel::Name, scaled(90, scale_) + kGap},
+                                          {DmxSlotModel::Meaning, 0},
+                                          {DmxSlotModel::Name, scaled(50, scale_) + kGap}};
+  for (const auto& [column, least] : yielding) {
+    if (short_by <= 0) break;
+    auto& width = widths[static_cast<std::size_t>(column)];
+    const int given = std::min(short_by, std::max(0, width - least));
+    width -= given;
+    short_by -= given;
+  }
+  return widths;
+}
+
+// The name's room in its cell: the cell less the indent of a secondary
+// channel and the kind and source mark that follow the name.
+namespace {
+int dmx_name_room(const QRect& cell, const appmodel::DmxRow& row, double scale) {
+  QStringList after;
+  if (row.is_secondary) after << QString::fromStdString(row.kind);
+  if (const QString mark = label_mark(row.label_source); !mark.isEmpty()) after << mark;
+  const QFontMetrics small(caption(scale));
+  int after_width = 0;
+  for (const QString& text : after) after_width += small.horizontalAdvance(text) + 4;
+  return inner(cell).width() - (row.is_secondary ? 14 : 0) - after_width;
+}
+}  // namespace
+
+bool DmxSlotDelegate::name_whole(const QRect& cell, const QModelIndex& index) const {
+  const auto* table = qobject_cast<const DmxSlotModel*>(index.model());
+  if (!table) return true;
+  const QString name = QString::fromStdString(table->row(index.row()).label);
+  return QFontMetricsF(ScaledFont{TextStyle::Body}.font(scale_)).horizontalAdvance(name) <=
+         dmx_name_room(cell, table->row(index.row()), scale_);
+}
+
+bool DmxSlotDelegate::meaning_whole(const QRect& cell, const QModelIndex& index) const {
+  const QString meaning = index.siblingAtColumn(DmxSlotModel::Meaning).data().toString();
+  return meaning.isEmpty() || QFontMetricsF(caption(scale_)).horizontalAdvance(meaning) <= inner(cell).width();
+}
+
 QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
   const QRect area = inner(cell);
   return {area.left(), area.top() + (area.height() - 20) / 2, kSliderWidth, 20};
@@ -186,11 +241,9 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       if (row.is_secondary) after << QString::fromStdString(row.kind);
       if (const QString mark = label_mark(row.label_source); !mark.isEmpty()) after << mark;
       const QFontMetrics small(caption(scale_));
-      int after_width = 0;
-      for (const QString& text : after) after_width += small.horizontalAdvance(text) + 4;
       const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
-      const int label_width =
-          std::min(dmx_text_width(body, index.data().toString()), rest.width() - after_width);
+      const int label_width = std::min(dmx_text_width(body, index.data().toString()),
+                                       dmx_name_room(option.rect, row, scale_));
       draw_text(painter, QRect(rest.left(), rest.top(), std::max(0, label_width), rest.height()),
                 body, primary, index.data().toString(), Qt::AlignLeft);
       int x = rest.left() + std::max(0, label_width) + 4;

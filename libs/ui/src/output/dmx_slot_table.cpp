@@ -2,9 +2,12 @@
 
 #include "veltrix/ui/output/dmx_slot_table.hpp"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolTip>
 #include <algorithm>
 
 #include "veltrix/ui/output/dmx_rules.hpp"
@@ -35,6 +38,7 @@ DmxSlotTable::DmxSlotTable(QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setFixedHeight(26);
   horizontalHeader()->setStretchLastSection(true);
+  horizontalHeader()->setMinimumSectionSize(0);  // a meaning with no room takes none
   follow_text_scale(this, [this](double scale) { size_columns(scale); });
 }
 
@@ -42,9 +46,53 @@ void DmxSlotTable::size_columns(double scale) {
   delegate_->set_scale(scale);
   QFont header = ScaledFont{TextStyle::Caption}.font(scale);
   horizontalHeader()->setFont(header);
+  fit_columns();
+}
+
+void DmxSlotTable::fit_columns() {
+  const std::vector<int> widths = delegate_->column_widths(viewport()->width());
   for (int column = 0; column < DmxSlotModel::ColumnCount; ++column)
-    setColumnWidth(column, delegate_->column_width(column));
+    setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
   viewport()->update();
+}
+
+int DmxSlotTable::wanted_width() const { return wanted_width_at(delegate_->scale()); }
+
+int DmxSlotTable::wanted_width_at(double scale) const {
+  DmxSlotDelegate cells;
+  cells.set_scale(scale);
+  return cells.table_width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
+}
+
+void DmxSlotTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  fit_columns();
+}
+
+bool DmxSlotTable::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) {  // the scroll bar came or went
+    const bool handled = QTableView::viewportEvent(event);
+    fit_columns();
+    return handled;
+  }
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QModelIndex meaning = index.siblingAtColumn(DmxSlotModel::Meaning);
+    const bool meaning_cut = index.isValid() && !delegate_->meaning_whole(visualRect(meaning), meaning);
+    if (index.isValid() && index.column() == DmxSlotModel::Name &&
+        (!delegate_->name_whole(visualRect(index), index) || meaning_cut)) {
+      // A cut name shows whole in its tooltip, above what the tooltip says
+      // of its source, and a meaning with no room to show below them.
+      QStringList tip{QString::fromStdString(model_->row(index.row()).label)};
+      if (const QString source = index.data(Qt::ToolTipRole).toString(); !source.isEmpty()) tip << source;
+      if (meaning_cut) tip << meaning.data().toString() << meaning.data(Qt::ToolTipRole).toString();
+      tip.removeAll(QString());
+      QToolTip::showText(help->globalPos(), tip.join(QStringLiteral("\n\n")), viewport(), visualRect(index));
+      return true;
+    }
+  }
+  return QTableView::viewportEvent(event);
 }
 
 void DmxSlotTable::set_rows(const std::vector<appmodel::DmxRow>& rows) {

@@ -14,6 +14,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <filesystem>
 
@@ -323,6 +325,42 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   ASSERT_EQ(monitor->content(), MonitorContent::UnitView);
   EXPECT_EQ(columns->sizes().front(), side) << "the unit's own watch";
   EXPECT_LE(view->width(), 1100) << "nor is the window widened";
+}
+
+// The unit's own watch in the default window: at the largest text size the
+// sensors and their chart sit above the events and nothing in the pane
+// scrolls sideways but the sensors' table; at actual size they sit side by
+// side, again with no sideways scroll in the pane.
+TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
+  namespace rec = appmodel::monitor_test;
+  const std::string a = "7FF1:00000001";
+  view->resize(1100, 760);
+  model.set_connection(Connection::connected("Simulator"));
+  model.set_fixtures({unit(a)});
+  model.set_selected_uid(a);
+  model.set_mode(appmodel::DetailMode::Monitor);
+  auto baseline = rec::snapshot(a);
+  baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
+                      rec::reading(2, "LED board temperature", 38, {10, 70}, true),
+                      rec::reading(3, "Head fan speed", 2150)};
+  auto own = std::make_shared<appmodel::MonitorState>(
+      a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
+  own->set_running(true);
+  model.monitor_model().set_monitor(own);
+  auto* monitor = view->unit_pane()->findChild<MonitorView*>();
+  ASSERT_NE(monitor, nullptr);
+  auto* room = monitor->findChild<QScrollArea*>(QStringLiteral("monitorRoom"));
+  ASSERT_NE(room, nullptr);
+  for (const double scale : {2.0, 1.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(monitor->content(), MonitorContent::UnitView);
+    EXPECT_EQ(monitor->columns_stacked(), scale > 1.0);
+    EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0) << "the pane's body needs no sideways scroll";
+    EXPECT_LE(room->widget()->width(), room->viewport()->width());
+  }
 }
 
 // The line's report, out of sight behind a unit's pane, is not laid out on

@@ -339,7 +339,7 @@ TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTo
   ASSERT_NE(report, nullptr);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
   EXPECT_TRUE(report->isAncestorOf(banner)) << "inside the report's body";
-  auto* column = qobject_cast<QBoxLayout*>(report->layout());
+  auto* column = qobject_cast<QBoxLayout*>(banner->parentWidget()->layout());  // the report's banners
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(column->indexOf(banner), column->indexOf(pane->findChild<QWidget*>(QStringLiteral("leftAloneBanner"))) + 1)
       << "below the left-alone banner";

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -21,6 +24,10 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/ui/toolbox/banner_stack.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::ui {
 namespace unit_pane_test {
@@ -139,6 +146,121 @@ TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
     EXPECT_EQ(pane.body(), UnitBody::Report);
     EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, taken.taken_at_unix_ms);
     EXPECT_EQ(report->inputs()->quirks, quirks);
+  }
+}
+
+// A held output's banner with more notes than the pane is tall takes half
+// the pane and scrolls inside; the pane's least height, and so the
+// window's, stays what it is with a one-line banner.
+TEST(UnitPane, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
+  appmodel::ModelServicesForTest services;
+  AppModel model(services.services());
+  UnitPane pane(model, [](const QString&) {});
+  pane.resize(700, 600);
+  pane.show();
+  auto s = report_test::minimal_snapshot();
+  const std::string uid = s.uid.to_string();
+  model.reading_model().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  pane.set_uid(uid);
+  const auto hold_with = [&](int notes) {
+    tasks::output::HoldReport hold;
+    hold.fixture = s.uid;
+    hold.start_address = 1;
+    hold.footprint = 3;
+    hold.slots = 24;
+    hold.summary = {"dmx-held", {}, "Holding 1 channel on " + uid + "."};
+    for (int i = 0; i < notes; ++i)
+      hold.notes.push_back({"dmx-short-frame", {}, "The frame ends at slot 24, before the console's last slot."});
+    model.output_model().set_dmx_hold(hold);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  };
+  hold_with(1);
+  auto* stack = pane.findChild<BannerStack*>(QStringLiteral("bannerStack"));
+  ASSERT_NE(stack, nullptr);
+  ASSERT_TRUE(stack->isVisible());
+  EXPECT_EQ(stack->height(), stack->banners_height()) << "a short banner whole";
+  const int least = pane.minimumSizeHint().height();
+
+  hold_with(60);
+  EXPECT_GT(stack->banners_height(), pane.height());
+  EXPECT_LE(stack->height(), pane.height() / 2);
+  EXPECT_GT(stack->verticalScrollBar()->maximum(), 0) << "the banners scroll inside";
+  EXPECT_EQ(pane.minimumSizeHint().height(), least) << "banner text never raises the least height";
+  EXPECT_GE(pane.report_view()->height(), pane.height() / 3) << "the report keeps its room";
+}
+
+// Every banner of the pane at the largest text size: in a narrow pane
+// (beside the fixture list of the default window, or narrower) the buttons
+// of a banner that has several sit under its text; one button beside a
+// short headline stays beside it. Either way the text keeps at least half
+// the banner's width, never a tall narrow column; in a wide pane every
+// banner's buttons sit beside its text.
+TEST(UnitPane, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
+  appmodel::ModelServicesForTest services;
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  AppModel model(services.services());
+  UnitPane pane(model, [](const QString&) {});
+  pane.resize(600, 1000);
+  pane.show();
+  auto s = report_test::minimal_snapshot();
+  const std::string uid = s.uid.to_string();
+  model.reading_model().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  pane.set_uid(uid);
+  appmodel::PidLibraryOffer offer;
+  offer.update.available.version = library::Version{20261201, 1};
+  offer.update.fetch_profiles = {"acme/a.json"};
+  model.library_model().set_pid_library_offer(offer);
+  tasks::output::HoldReport hold;
+  hold.fixture = s.uid;
+  hold.start_address = 1;
+  hold.footprint = 3;
+  hold.slots = 24;
+  hold.summary = {"dmx-held", {}, "Holding 1 channel on " + uid + "."};
+  model.output_model().set_dmx_hold(hold);
+  knowledge::export_::PidExport pids;
+  pids.manufacturer_id = s.uid.manufacturer_id;
+  pids.model = "Spot 2, software 1.0";
+  pids.file.manufacturer = "Acme";
+  pids.file.pids.resize(1);
+  pids.file.pids[0].pid = 0x8001;
+  pids.file.pids[0].name = "Gobo shake";
+  pids.new_pids = {0x8001};
+  model.library_model().set_pid_exports({{uid, pids}});
+  const struct {
+    const char* strip;
+    const char* headline;
+    bool under_when_narrow;
+  } banners[] = {{"pidUpdateBannerStrip", "pidUpdateHeadline", true},
+                 {"dmxHoldBanner", "dmxHoldSummary", false},
+                 {"pidCaptureStrip", "pidCaptureHeadline", true}};
+  for (const int width : {600, 1800}) {
+    SCOPED_TRACE(width);
+    pane.resize(width, 1000);
+    for (int i = 0; i < 6; ++i) QApplication::processEvents();
+    for (const auto& banner : banners) {
+      SCOPED_TRACE(banner.strip);
+      auto* strip = pane.findChild<QWidget*>(QString::fromLatin1(banner.strip));
+      auto* headline = pane.findChild<QLabel*>(QString::fromLatin1(banner.headline));
+      ASSERT_TRUE(strip && headline);
+      ASSERT_TRUE(headline->isVisible());
+      const QRect text(headline->mapTo(strip, QPoint(0, 0)), headline->size());
+      int buttons = 0;
+      for (auto* button : strip->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible()) continue;
+        ++buttons;
+        const QRect at(button->mapTo(strip, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(strip->rect().contains(at)) << button->text().toStdString();
+        if (width == 600 && banner.under_when_narrow)
+          EXPECT_GT(at.top(), text.bottom()) << button->text().toStdString() << " under the text";
+        else
+          EXPECT_GT(at.left(), text.right()) << button->text().toStdString() << " beside the text";
+      }
+      EXPECT_GE(buttons, 1);
+      EXPECT_GE(headline->width(), (strip->width() - 2 * 16) / 2 - 16 - 12) << "at least half the banner's width";
+      if (width == 600 && banner.under_when_narrow)
+        EXPECT_GE(headline->width(), strip->width() - 2 * 16 - 16 - 12 - 2) << "the text keeps the banner's width";
+    }
   }
 }
 

@@ -181,6 +181,54 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
   }
 }
 
+// Where the pane cannot hold the sensors and the events side by side at
+// their least widths (the largest text size beside the fixture list of the
+// default window) the sensors and their chart sit above the events and the
+// pane's body needs no sideways scroll; at actual size in the default
+// window and at the largest in a wide one they stay side by side.
+TEST_F(MonitorViewTest, TheColumnsStackWhereThePaneIsNarrowForThemSideBySide) {
+  auto baseline = rec::snapshot(kUnit);
+  baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
+                      rec::reading(2, "LED board temperature", 38, {10, 70}, true),
+                      rec::reading(3, "Head fan speed", 2150), rec::reading(4, "Base PCB temperature", 44)};
+  for (auto& sensor : baseline.sensors) sensor.unit = sensor.number == 3 ? "rpm" : "°C";
+  auto state = std::make_shared<appmodel::MonitorState>(
+      kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
+  state->set_running(true);
+  model.monitor_model().set_monitor(state);
+  auto* room = view.findChild<QScrollArea*>("monitorRoom");
+  ASSERT_NE(room, nullptr);
+  TextSizeRoot root(*services.settings);
+  const struct {
+    double scale;
+    int width;
+    bool stacked;
+  } cases[] = {{2.0, 656, true}, {1.0, 836, false}, {2.0, 1800, false}, {2.0, 656, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.scale << " in " << c.width);
+    services.settings->set(appmodel::setting_keys::kTextScale, c.scale);
+    root.refresh();
+    view.resize(c.width, 700);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(view.columns_stacked(), c.stacked);
+    EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0) << "no sideways scroll in the pane";
+    auto* events = view.findChild<QWidget*>("eventsColumn");
+    ASSERT_NE(events, nullptr);
+    for (QWidget* part : {static_cast<QWidget*>(view.sensors()), events}) {
+      const QRect at(part->mapTo(room->viewport(), QPoint(0, 0)), part->size());
+      EXPECT_GE(at.left(), 0);
+      EXPECT_LE(at.right(), room->viewport()->width() - 1) << part->metaObject()->className();
+    }
+    if (c.stacked) {
+      EXPECT_GE(events->mapTo(room->widget(), QPoint(0, 0)).y(),
+                view.sensors()->mapTo(room->widget(), QPoint(0, 0)).y() + view.sensors()->height())
+          << "the events under the sensors and their chart";
+    } else {
+      EXPECT_GE(view.sensors()->width(), view.sensors()->whole_width()) << "the sensors whole beside the events";
+    }
+  }
+}
+
 // The whole line's table, the worst sensor beside the rest, is as wide as
 // its columns at the largest text size; in a pane narrower than that its
 // column scrolls sideways to the worst sensor instead of cutting it off.

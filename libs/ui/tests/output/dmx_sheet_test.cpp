@@ -21,6 +21,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QScreen>
 
 #include "output_view_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -36,6 +39,8 @@
 #include "veltrix/ui/output/level_text.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
 namespace dmx_sheet_test {
@@ -335,6 +340,58 @@ TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
   preset(511, 255);
   EXPECT_EQ(model->output_model().dmx()->rows.back().level, 255);
   EXPECT_EQ(cell(511, DmxSlotModel::Landing), "512");
+}
+
+// At the largest text size every row's controls (the level with its
+// percent, the presets, the reset arrow) lie inside the table and the
+// sheet, which grows past its 860 as far as the screen allows: on a narrow
+// screen (the tests' own) the meanings and the names give up room, a cut
+// name whole in its tooltip, and the presets still answer.
+TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();
+  auto c = config(1, 4);
+  c.slots = {slot(0, "Pan", 0), slot(1, "Pan fine", 0, "fine"), slot(2, "Shutter / strobe and macro effects", 0),
+             slot(3, "Dimmer", 0)};
+  c.slots[1].modifies = 0;
+  ASSERT_TRUE(open(c));
+  preset(0, 255);  // the first row off its default: its reset arrow shows
+  settle();
+  DmxSheet* shown = sheet();
+  const int room = shown->screen()->availableGeometry().width() - (shown->frameGeometry().width() - shown->width());
+  EXPECT_EQ(shown->width(),
+            std::max(860, std::min(room, 860 + table()->wanted_width() - table()->wanted_width_at(1.0))))
+      << "wider by what the text size adds to the columns, as far as the screen allows";
+  EXPECT_GT(table()->wanted_width(), 860) << "the columns at this size need more than the sheet at actual size";
+  const QRect inside = table()->viewport()->rect();
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    for (const int column : {DmxSlotModel::Slider, DmxSlotModel::Level, DmxSlotModel::Presets, DmxSlotModel::Reset}) {
+      const QRect cell = table()->visualRect(table()->slot_model()->index(row, column));
+      EXPECT_TRUE(inside.contains(cell)) << "column " << column;
+      const QRect in_sheet(table()->viewport()->mapTo(shown, cell.topLeft()), cell.size());
+      EXPECT_TRUE(shown->rect().contains(in_sheet)) << "column " << column;
+      EXPECT_EQ(cell.width(), table()->delegate()->column_width(column)) << "the controls keep their widths";
+    }
+  }
+  EXPECT_TRUE(inside.contains(table()->reset_point(0)));
+  int columns = 0;
+  for (int column = 0; column < DmxSlotModel::ColumnCount; ++column) columns += table()->columnWidth(column);
+  EXPECT_LE(columns, inside.width()) << "no column past the table's edge";
+  preset(3, 255);
+  EXPECT_EQ(model->output_model().dmx()->rows[3].level, 255) << "the last preset of a row answers";
+
+  // The long name ends in an ellipsis where the room is short, and shows whole in its tooltip.
+  const QModelIndex name = table()->slot_model()->index(2, DmxSlotModel::Name);
+  if (!table()->delegate()->name_whole(table()->visualRect(name), name)) {
+    const QRect cell = table()->visualRect(name);
+    QHelpEvent help(QEvent::ToolTip, cell.center(), table()->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(table()->viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().startsWith("Shutter / strobe and macro effects")) << QToolTip::text().toStdString();
+  }
+  EXPECT_TRUE(table()->delegate()->name_whole(table()->visualRect(table()->slot_model()->index(0, DmxSlotModel::Name)),
+                                              table()->slot_model()->index(0, DmxSlotModel::Name)))
+      << "a short name stays whole";
 }
 
 }  // namespace dmx_sheet_test

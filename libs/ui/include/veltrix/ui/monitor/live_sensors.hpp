@@ -41,6 +41,8 @@ class LiveSensors final : public QWidget {
 
   // As wide as the table at its columns' ideal widths.
   QSize sizeHint() const override;
+  // As wide as the table at its columns' least widths: narrower, it scrolls sideways.
+  int whole_width() const { return whole_width_; }
 
   QTableView* table() const { return table_; }
   SensorTrendChart* chart() const { return chart_; }
@@ -70,6 +72,7 @@ class LiveSensors final : public QWidget {
   RefreshLater* refresh_later_;
   bool selecting_ = false;
   int wanted_width_ = 0;
+  int whole_width_ = 0;
 };
 
 }  // namespace veltrix::ui

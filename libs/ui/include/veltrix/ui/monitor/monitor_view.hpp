@@ -6,6 +6,10 @@
 // state. It opens the session summaries by itself when they arrive and keeps
 // its own choices (scope, interval, sensors toggle, charted sensor) when
 // another unit is selected. Every change to a session is one model call.
+// The unit's view sets the sensors and the events side by side where the
+// pane holds both at their least widths, else the sensors (and their chart)
+// above the events, so a narrow pane at a large text size needs no sideways
+// scroll to reach them.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -24,6 +28,8 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QSplitter;
 class QStackedWidget;
 class QToolButton;
 
@@ -57,9 +63,12 @@ class MonitorView final : public QWidget {
   QComboBox* interval_picker() const { return every_; }
   // The summary sheet open now, if any.
   QWidget* open_summary() const { return summary_sheet_; }
+  // Whether the unit's view has the sensors above the events (else beside them).
+  bool columns_stacked() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::shared_ptr<appmodel::MonitorState> state() const;
@@ -68,6 +77,8 @@ class MonitorView final : public QWidget {
   void set_scope(MonitorScope scope);
   void show_summary();
   void show_line_summary();
+  // Side by side where the room holds both columns whole, else stacked.
+  void arrange_columns();
   void show_load_report(const tasks::load::LoadReport& report);
 
   appmodel::AppModel& model_;
@@ -101,6 +112,8 @@ class MonitorView final : public QWidget {
   LineMonitorBody* line_body_;
   QWidget* unit_view_;
   LoadBanner* banner_;
+  QScrollArea* room_;
+  QSplitter* columns_;
   LiveSensors* sensors_;
   EventsColumn* events_;
   EmptyState* empty_;

@@ -7,7 +7,9 @@
 // own: every control writes the model's DMX sheet state and shows what the
 // model holds. Each change of what a hold would send after the sheet opened
 // is handed to the model (dmx_levels_changed), which sends it only while
-// the levels are held; opening hands nothing. GUI thread.
+// the levels are held; opening hands nothing. The sheet is 860 wide at
+// actual size, wider by what a larger text size adds to the slot table's
+// columns, as far as the screen allows. GUI thread.
 //
 //   presenter.add({"dmxSheet", ..., [&](QWidget* host) { return new DmxSheet(model, open_help,
 //   host); }, ...});
@@ -57,8 +59,13 @@ class DmxSheet final : public SheetFrame {
   QPushButton* release_button() const { return release_; }
   QPushButton* done_button() const { return done_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void refresh();
+  // As wide as the slot table's columns need, within the screen.
+  void fit_width();
   // Writes a changed copy of the sheet state; nothing once the sheet was cleared.
   void edit(const std::function<void(appmodel::DmxState&)>& change);
 

@@ -10,6 +10,7 @@
 
 #include <QtWidgets/QStyledItemDelegate>
 #include <optional>
+#include <vector>
 
 namespace veltrix::ui {
 
@@ -24,6 +25,17 @@ class DmxSlotDelegate final : public QStyledItemDelegate {
   double scale() const { return scale_; }
   // The width each column needs at the scale, its 10 between columns included.
   int column_width(int column) const;
+  // The width all the columns need side by side at the scale.
+  int table_width() const;
+  // Each column's width where the table has `room`: as it needs, or, where
+  // the room is short, the meaning and then the name narrower (down to a
+  // least each; what is cut of them ends in an ellipsis). The controls keep
+  // their widths.
+  std::vector<int> column_widths(int room) const;
+  // Whether row `index`'s name is drawn whole in its cell `cell`.
+  bool name_whole(const QRect& cell, const QModelIndex& index) const;
+  // Whether the meaning of row `index` is drawn whole in its cell `cell`.
+  bool meaning_whole(const QRect& cell, const QModelIndex& index) const;
 
   // Where the slider lies in its cell, and the level at x within it.
   QRect slider_rect(const QRect& cell) const;

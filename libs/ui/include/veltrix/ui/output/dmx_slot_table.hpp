@@ -6,7 +6,9 @@
 // through `level_wanted`; the table itself changes nothing, the sheet writes
 // the level into the model and hands the rows back. With a row's slider
 // current, the arrow keys move it by 1 and Page Up and Down by 16.
-// No selection, no sorting. GUI thread.
+// The controls keep their widths; where the table is narrower than its
+// columns, the meanings and then the names give up room, a cut name whole
+// in its tooltip. No selection, no sorting. GUI thread.
 
 #include <QtWidgets/QTableView>
 #include <optional>
@@ -33,6 +35,10 @@ class DmxSlotTable final : public QTableView {
   QPoint slider_point(int row, int level) const;
   QPoint preset_point(int row, int level) const;
   QPoint reset_point(int row) const;
+  // The width the table needs for every column whole at its scale (or at
+  // `scale`), its scroll bar included.
+  int wanted_width() const;
+  int wanted_width_at(double scale) const;
 
  Q_SIGNALS:
   // The row of unit channel `channel` is to take `level` (none: not sent).
@@ -44,9 +50,12 @@ class DmxSlotTable final : public QTableView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void size_columns(double scale);
+  void fit_columns();
 
   DmxSlotModel* model_;
   DmxSlotDelegate* delegate_;

@@ -1,0 +1,67 @@
+#pragma once
+// BannerRow: the row of a banner: its symbol, its text and its buttons. The
+// buttons sit beside the text while the text keeps room there for its
+// leading line (its headline) on one line, or for half the row, whichever
+// is less; where the banner is narrower than that (a large text size, a
+// narrow pane) they go under the text, starting where the text starts, carried onto a further line when one cannot hold
+// them all. Its height follows its width. GUI thread.
+//
+//   auto* row = new BannerRow(strip);
+//   row->set_mark(symbol);
+//   row->set_text(texts, headline);
+//   row->add_button(dismiss);
+
+#include <vector>
+
+#include <QtWidgets/QLayout>
+
+class QLabel;
+
+namespace veltrix::ui {
+
+class BannerRow final : public QLayout {
+ public:
+  // `gap`: between the symbol, the text and each button, and between lines.
+  explicit BannerRow(QWidget* parent = nullptr, int gap = 12);
+  ~BannerRow() override;
+
+  // The symbol at the row's start, at the top of the text.
+  void set_mark(QWidget* mark);
+  // The text: a layout of labels or one label; `lead` is the line that has
+  // to fit whole beside the buttons for them to stay there.
+  void set_text(QLayout* text, QLabel* lead);
+  void set_text(QWidget* text, QLabel* lead);
+  // A further button, after those added so far.
+  void add_button(QWidget* button);
+  // How the buttons sit on the text's line while beside it (centred unless told).
+  void set_beside_alignment(Qt::Alignment alignment) { beside_alignment_ = alignment; }
+  // Whether the buttons sit beside the text at `width` (the row's own width, margins included).
+  bool buttons_beside(int width) const;
+
+  void addItem(QLayoutItem* item) override;
+  int count() const override;
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  Qt::Orientations expandingDirections() const override;
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
+  QSize minimumSize() const override;
+  QSize sizeHint() const override;
+  void setGeometry(const QRect& rect) override;
+
+ private:
+  std::vector<QLayoutItem*> shown_buttons() const;
+  int buttons_width() const;
+  int text_height(int width) const;
+  // Lays the items in `rect`; moves them only when `apply`. Gives the height taken, margins included.
+  int arrange(const QRect& rect, bool apply) const;
+
+  QLayoutItem* mark_ = nullptr;
+  QLayoutItem* text_ = nullptr;
+  std::vector<QLayoutItem*> buttons_;
+  QLabel* lead_ = nullptr;
+  int gap_;
+  Qt::Alignment beside_alignment_ = Qt::AlignVCenter;
+};
+
+}  // namespace veltrix::ui

@@ -1,0 +1,96 @@
+// A banner's row at the largest text size: in a wide pane its buttons sit
+// beside the text, on the text's line; in a narrow one they go under the
+// text, which then keeps the row's width instead of a tall narrow column;
+// and the row is as tall as what it lays out, at either width.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/toolbox/banner_row.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
+#include "veltrix/ui/toolbox/whole_height.hpp"
+
+namespace veltrix::ui {
+namespace banner_row_test {
+
+struct Banner {
+  QWidget strip;
+  BannerRow* row;
+  QLabel* mark;
+  QLabel* headline;
+  QLabel* detail;
+  std::vector<QPushButton*> buttons;
+};
+
+void make(Banner& b) {
+  b.row = new BannerRow(&b.strip, 12);
+  b.row->setContentsMargins(16, 10, 16, 10);
+  b.mark = new QLabel(QStringLiteral("*"));
+  b.mark->setFixedSize(16, 16);
+  b.row->set_mark(b.mark);
+  auto* texts = new QVBoxLayout;
+  b.headline = new QLabel(QStringLiteral("This fixture describes 3 parameters the PID library doesn't know."));
+  b.detail = new QLabel(QStringLiteral("MAC Aura, software 1.8.0: 3 new. Names, types and value labels from the "
+                                       "fixture's own descriptions; no unit identity."));
+  for (QLabel* label : {b.headline, b.detail}) {
+    label->setWordWrap(true);
+    label->setFont(ScaledFont{TextStyle::Body}.font(2.0));
+    texts->addWidget(label);
+  }
+  b.row->set_text(texts, b.headline);
+  for (const char* title : {"Export…", "Propose…", "Dismiss"}) {
+    auto* button = new QPushButton(QString::fromUtf8(title));
+    button->setFont(ScaledFont{TextStyle::Body}.font(2.0));
+    b.row->add_button(button);
+    b.buttons.push_back(button);
+  }
+  keep_whole_height(&b.strip);
+}
+
+QRect at(QWidget* part, QWidget* in) { return {part->mapTo(in, QPoint(0, 0)), part->size()}; }
+
+TEST(BannerRow, ButtonsGoUnderTheTextWhereTheBannerIsNarrowForThem) {
+  Banner b;
+  make(b);
+  const int headline = b.headline->fontMetrics().horizontalAdvance(b.headline->text());
+  const int wide = headline + 900, narrow = 600;
+  b.strip.resize(wide, 100);
+  b.strip.show();
+  for (const int width : {wide, narrow, wide}) {
+    SCOPED_TRACE(width);
+    b.strip.resize(width, b.strip.height());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    b.strip.resize(width, b.strip.minimumHeight());
+    QApplication::processEvents();
+    const bool beside = width == wide;
+    EXPECT_EQ(b.row->buttons_beside(width), beside);
+    const QRect text = at(b.headline, &b.strip).united(at(b.detail, &b.strip));
+    EXPECT_GE(b.headline->height(), b.headline->heightForWidth(b.headline->width())) << "every line shown";
+    EXPECT_GE(b.detail->height(), b.detail->heightForWidth(b.detail->width()));
+    for (QPushButton* button : b.buttons) {
+      const QRect place = at(button, &b.strip);
+      EXPECT_TRUE(b.strip.rect().contains(place)) << button->text().toStdString();
+      EXPECT_GE(place.width(), button->sizeHint().width());
+      if (beside) {
+        EXPECT_GT(place.left(), text.right()) << "beside the text";
+        EXPECT_LT(place.top(), text.bottom());
+      } else {
+        EXPECT_GT(place.top(), text.bottom()) << "under the text";
+        EXPECT_GE(place.left(), text.left());
+      }
+    }
+    if (!beside) {
+      EXPECT_EQ(b.headline->width(), width - 16 - 16 - 16 - 12) << "the text keeps the banner's width";
+      EXPECT_EQ(at(b.buttons.front(), &b.strip).left(), text.left()) << "from where the text starts";
+    }
+    EXPECT_GE(b.strip.minimumHeight(), b.row->heightForWidth(width));
+  }
+}
+
+}  // namespace banner_row_test
+}  // namespace veltrix::ui
