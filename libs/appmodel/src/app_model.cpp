@@ -22,6 +22,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
