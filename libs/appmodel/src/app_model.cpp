@@ -96,6 +96,14 @@ void AppModel::set_temperature_unit(TemperatureUnit unit) {
   services_->settings->set(setting_keys::kTemperatureUnit, std::string(unit.raw_value()));
 }
 
+std::optional<double> AppModel::stored_text_scale() const {
+  return services_->settings->number(setting_keys::kTextScale);
+}
+
+void AppModel::set_text_scale(double scale) {
+  services_->settings->set(setting_keys::kTextScale, scale);
+}
+
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
   set_busy(true);
   run_action(std::move(action), std::move(on_error));
