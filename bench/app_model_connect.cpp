@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "engine_line_services.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -45,13 +46,7 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
   std::size_t units = 0;
   for (auto _ : state) {
     veltrix::testing::TempDir dir;
-    ModelServices services{std::make_shared<veltrix::testing::NullPlatformServices>(),
-                           std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
-                           std::make_shared<SystemModelClock>(),
-                           Timings{},
-                           std::make_shared<SessionLineClientFactory>(),
-                           {},
-                           {}};
+    ModelServices services = engine_line_services(dir.path());
     AppModel model(std::move(services));
 
     QTimer tick;

@@ -32,6 +32,7 @@
 #include <set>
 #include <string>
 
+#include "engine_line_services.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -103,13 +104,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   int run = 0;
   for (auto _ : state) {
     veltrix::testing::TempDir dir;
-    ModelServices services{std::make_shared<veltrix::testing::NullPlatformServices>(),
-                           std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
-                           std::make_shared<SystemModelClock>(),
-                           Timings{},
-                           std::make_shared<SessionLineClientFactory>(),
-                           {},
-                           {}};
+    ModelServices services = engine_line_services(dir.path());
     auto model = std::make_unique<AppModel>(std::move(services));
     veltrix::ui::QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
     auto windows = std::make_unique<veltrix::ui::AppWindows>(*model, quit, nullptr);
@@ -226,13 +221,7 @@ BENCHMARK(LineOf64)->Unit(benchmark::kMillisecond)->Iterations(5);
 void SidebarOf64(benchmark::State& state, bool look_changes) {
   application();
   veltrix::testing::TempDir dir;
-  ModelServices services{std::make_shared<veltrix::testing::NullPlatformServices>(),
-                         std::make_shared<Settings>(dir.path() / "Veltrix" / "settings.json"),
-                         std::make_shared<SystemModelClock>(),
-                         Timings{},
-                         std::make_shared<SessionLineClientFactory>(),
-                         {},
-                         {}};
+  ModelServices services = engine_line_services(dir.path());
   AppModel model(std::move(services));
   veltrix::ui::SidebarView sidebar(model);
   sidebar.resize(280, 800);

@@ -26,15 +26,13 @@
 #include "peak_memory.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
-#include "veltrix/client/line/serial_executor.hpp"
-#include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/qt/fake_time_lines.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -61,36 +59,6 @@ QCoreApplication& application() {
 // wait finishes once the time has been moved past its end.
 using SteppedClock = testing::SettableClock;
 
-// The simulated line on the engine clock the benchmark moves; it keeps the
-// session so the wire tape can be read.
-class SimulatedLines final : public appmodel::LineClientFactory {
- public:
-  explicit SimulatedLines(std::shared_ptr<testing::FakeClock> clock) : clock_(std::move(clock)) {}
-  QFuture<appmodel::LineClientPtr> open(const std::string& port) override { return real_.open(port); }
-  QFuture<appmodel::LineClientPtr> simulated() override {
-    return client::in_background<appmodel::LineClientPtr>([this]() -> appmodel::LineClientPtr {
-      session = session::Session::simulated(clock_);
-      return std::make_shared<client::SessionLineClient>(session,
-                                                         std::make_shared<client::SnapshotCache>());
-    });
-  }
-  QFuture<appmodel::LineClientPtr> replayed(const std::vector<std::string>& logs) override {
-    return real_.replayed(logs);
-  }
-  QFuture<std::vector<session::PortInfo>> ports() override { return real_.ports(); }
-  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
-                                             const std::vector<std::uint16_t>& universes,
-                                             bool simulated) override {
-    return real_.rig(address, universes, simulated);
-  }
-
-  std::shared_ptr<session::Session> session;
-
- private:
-  std::shared_ptr<testing::FakeClock> clock_;
-  appmodel::SessionLineClientFactory real_;
-};
-
 // Runs the event loop until `done`, moving the model's time on by `step`
 // each turn (the connection's progress polls wait on it); false after 60 s.
 bool until(SteppedClock& clock, const std::function<bool()>& done,
@@ -113,7 +81,7 @@ void MonitorOneUnitForEightHours(benchmark::State& state) {
     ::setenv("VELTRIX_SIM_FIXTURES", "rack", 1);
     auto clock = std::make_shared<SteppedClock>(std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 56)));
     auto engine_time = std::make_shared<testing::FakeClock>();
-    auto lines = std::make_shared<SimulatedLines>(engine_time);
+    auto lines = std::make_shared<testing::FakeTimeLines>(engine_time);
     appmodel::ModelServices services{
         std::make_shared<testing::NullPlatformServices>(),
         std::make_shared<appmodel::Settings>(dir.path() / "Veltrix" / "settings.json"),
@@ -170,7 +138,7 @@ void MonitorOneUnitForEightHours(benchmark::State& state) {
       }
       heap[hour] = bench::heap_mib();
       const double rss = bench::status_mib("VmRSS");
-      const auto& tape = lines->session->wire_log()->tape();
+      const auto& tape = lines->session()->wire_log()->tape();
       const auto taped = static_cast<double>(tape.mark() - tape.dropped());
       const std::string h = std::to_string(hour) + "h";
       state.counters["heap_mib_" + h] = heap[hour];

@@ -93,6 +93,22 @@ function(veltrix_component name)
   endif()
 endfunction()
 
+# veltrix_refuse_headers(<target> <reason> <header>...)
+#
+# In <target>'s own objects each <header> (named as included, "veltrix/...")
+# stops the compile with <reason>, whether a source includes it or a header
+# on the way does: a folder of headers that are each one #error comes first
+# on the target's include path. Other targets, the target's tests among
+# them, see the real headers.
+function(veltrix_refuse_headers target reason)
+  set(refused "${CMAKE_CURRENT_BINARY_DIR}/generated/refused_by_${target}")
+  file(REMOVE_RECURSE "${refused}")
+  foreach(header ${ARGN})
+    file(CONFIGURE OUTPUT "${refused}/${header}" CONTENT "#error \"${header}: ${reason}\"\n")
+  endforeach()
+  target_include_directories(${target} BEFORE PRIVATE "${refused}")
+endfunction()
+
 # veltrix_embed_text(<out_var> <input> <namespace> <symbol>)
 #
 # Generates, in the current binary directory's generated/ folder, a C++ source

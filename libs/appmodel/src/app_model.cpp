@@ -22,6 +22,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
@@ -93,6 +94,14 @@ TemperatureUnit AppModel::temperature_unit() const {
 
 void AppModel::set_temperature_unit(TemperatureUnit unit) {
   services_->settings->set(setting_keys::kTemperatureUnit, std::string(unit.raw_value()));
+}
+
+std::optional<double> AppModel::stored_text_scale() const {
+  return services_->settings->number(setting_keys::kTextScale);
+}
+
+void AppModel::set_text_scale(double scale) {
+  services_->settings->set(setting_keys::kTextScale, scale);
 }
 
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {

@@ -34,6 +34,7 @@
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::appmodel {

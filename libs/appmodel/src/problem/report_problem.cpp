@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/services/app_log.hpp"
 
 namespace veltrix::appmodel {

@@ -12,13 +12,11 @@
 #include "counting_platform.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
-#include "veltrix/client/line/serial_executor.hpp"
-#include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/fake_clock.hpp"
+#include "veltrix/testing/qt/fake_time_lines.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
@@ -30,33 +28,6 @@ using testing::wait_until;
 constexpr const char* kDimmer = "7FF1:00000042";
 constexpr const char* kRack = "7FF1:00000100";
 constexpr const char* kAura = "4D50:0A1B2C3D";
-
-// The engine's simulated line on a clock the test moves; every other line
-// as the engine opens it.
-class FakeTimeLines final : public LineClientFactory {
- public:
-  explicit FakeTimeLines(std::shared_ptr<testing::FakeClock> clock) : clock_(std::move(clock)) {}
-  QFuture<LineClientPtr> open(const std::string& port) override { return real_.open(port); }
-  QFuture<LineClientPtr> simulated() override {
-    return client::in_background<LineClientPtr>([clock = clock_]() -> LineClientPtr {
-      return std::make_shared<client::SessionLineClient>(
-          session::Session::simulated(clock), std::make_shared<client::SnapshotCache>());
-    });
-  }
-  QFuture<LineClientPtr> replayed(const std::vector<std::string>& logs) override {
-    return real_.replayed(logs);
-  }
-  QFuture<std::vector<session::PortInfo>> ports() override { return real_.ports(); }
-  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
-                                             const std::vector<std::uint16_t>& universes,
-                                             bool simulated) override {
-    return real_.rig(address, universes, simulated);
-  }
-
- private:
-  std::shared_ptr<testing::FakeClock> clock_;
-  SessionLineClientFactory real_;
-};
 
 // Sets the simulated line's variables for one test.
 class SimVariables {
@@ -83,7 +54,7 @@ class SimulatedMonitorTest : public ::testing::Test {
   std::unique_ptr<AppModel> model;
 
   void SetUp() override {
-    test.clients = std::make_shared<FakeTimeLines>(engine_time);
+    test.clients = std::make_shared<testing::FakeTimeLines>(engine_time);
     ModelServices services = test.services();
     services.platform = platform;
     model = std::make_unique<AppModel>(std::move(services));

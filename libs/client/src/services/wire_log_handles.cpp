@@ -1,6 +1,7 @@
 #include "veltrix/client/services/wire_log_handles.hpp"
 
 #include "veltrix/client/line/client_error.hpp"
+#include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::client {
 
@@ -24,11 +25,19 @@ session::WirePage wire_page_at(std::optional<std::uint64_t> offset, bool notable
   return page;
 }
 
+LiveWireLog LiveWireLog::of(LineClient& line) {
+  return LiveWireLog(line.keep_wire_log());
+}
+
 session::WireView LiveWireLog::view(const session::WirePage& page) const {
   return view_of(*log_, page);
 }
 void LiveWireLog::export_to(const std::string& path) const {
   export_of(*log_, path);
+}
+
+EndedWireLog EndedWireLog::of(LineClient& line) {
+  return EndedWireLog(line.keep_wire_log(), std::chrono::system_clock::now());
 }
 
 session::WireView EndedWireLog::view(const session::WirePage& page) const {

@@ -49,7 +49,7 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   view_menu_ = menuBar()->addMenu(tr("&View"));
   view_menu_->setObjectName(QStringLiteral("viewMenu"));
   QMenu* view = view_menu_;
-  auto* text_size = new TextSizeCommands(*model_.services().settings, this);
+  auto* text_size = new TextSizeCommands(model_, this);
   view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
   // Every window of the application, this one first, follows the one scale.
   auto* text_root = new TextSizeRoot(*model_.services().settings, this);

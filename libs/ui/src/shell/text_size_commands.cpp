@@ -7,7 +7,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 
-#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
@@ -17,9 +17,9 @@ const int kLast = static_cast<int>(kTextSteps.size()) - 1;
 
 }  // namespace
 
-TextSizeCommands::TextSizeCommands(appmodel::Settings& settings, QObject* parent)
+TextSizeCommands::TextSizeCommands(appmodel::AppModel& model, QObject* parent)
     : QObject(parent),
-      settings_(settings),
+      model_(model),
       bigger_(new QAction(tr("Bigger"), this)),
       smaller_(new QAction(tr("Smaller"), this)),
       actual_(new QAction(tr("Actual Size"), this)) {
@@ -42,13 +42,13 @@ TextSizeCommands::TextSizeCommands(appmodel::Settings& settings, QObject* parent
 }
 
 double TextSizeCommands::stored_scale() const {
-  const std::optional<double> stored = settings_.number(appmodel::setting_keys::kTextScale);
+  const std::optional<double> stored = model_.stored_text_scale();
   if (!stored || !std::isfinite(*stored) || *stored <= 0) return 1.0;
   return *stored;
 }
 
 void TextSizeCommands::store(double scale) {
-  settings_.set(appmodel::setting_keys::kTextScale, scale);
+  model_.set_text_scale(scale);
   update_enabling();
   Q_EMIT scale_changed(scale);
 }

@@ -11,6 +11,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include "model_fixture.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -81,10 +82,11 @@ TEST(TextSizeCommands, EnablingAndWhatEachItemStores) {
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.stored ? *c.stored : -99);
     for (int press = 0; press < 2; ++press) {
-      testing::TempDir dir;
-      appmodel::Settings settings(dir.path() / "settings.json");
+      appmodel::ModelServicesForTest test;
+      appmodel::Settings& settings = *test.settings;
       if (c.stored) settings.set("textScale", *c.stored);
-      TextSizeCommands commands(settings);
+      appmodel::AppModel model(test.services());
+      TextSizeCommands commands(model);
       EXPECT_EQ(commands.bigger()->isEnabled(), c.bigger);
       EXPECT_EQ(commands.smaller()->isEnabled(), c.smaller);
       EXPECT_EQ(commands.actual_size()->isEnabled(), c.actual);
@@ -99,9 +101,9 @@ TEST(TextSizeCommands, EnablingAndWhatEachItemStores) {
 }
 
 TEST(TextSizeCommands, ThreeBiggerThenTwoSmaller) {
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
-  TextSizeCommands commands(settings);
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
+  TextSizeCommands commands(model);
   std::vector<double> told;
   QObject::connect(&commands, &TextSizeCommands::scale_changed, [&](double s) { told.push_back(s); });
   for (int i = 0; i < 3; ++i) commands.bigger()->trigger();
@@ -129,9 +131,10 @@ ScaledWindow scaled_window(std::unique_ptr<QWidget> window) {
 }
 
 TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindow) {
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
-  TextSizeCommands commands(settings);
+  appmodel::ModelServicesForTest test;
+  appmodel::Settings& settings = *test.settings;
+  appmodel::AppModel model(test.services());
+  TextSizeCommands commands(model);
   TextSizeRoot root(settings);
   QObject::connect(&commands, &TextSizeCommands::scale_changed, &root, &TextSizeRoot::refresh);
   ScaledWindow main = scaled_window(std::make_unique<QWidget>());

@@ -200,6 +200,10 @@ class AppModel final : public QObject {
   // it (the engine's sentences follow once the locale is applied again).
   TemperatureUnit temperature_unit() const;
   void set_temperature_unit(TemperatureUnit unit);
+  // The text scale as stored, read on every use (none when unset or not a
+  // number; the views decide what they draw at); the setter stores it.
+  std::optional<double> stored_text_scale() const;
+  void set_text_scale(double scale);
 
   // --- re-checks after a wait: a coroutine takes a guard before it awaits
   // and, once resumed, goes on only while the guard holds (the model still

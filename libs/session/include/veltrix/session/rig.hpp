@@ -34,6 +34,7 @@
 #include "veltrix/text/sentence.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/session/settings.hpp"
+#include "veltrix/session/universe_row.hpp"
 
 namespace veltrix::json {
 class Codec;
@@ -96,19 +97,6 @@ struct RigDiscovery {
   friend bool operator==(const RigDiscovery&, const RigDiscovery&) = default;
 };
 const ::veltrix::json::Codec& json_codec(const RigDiscovery*);
-
-// One port that answered an Art-Net poll, as the connection dialog lists it.
-struct UniverseRow {
-  std::uint16_t universe = 0;
-  std::string port_address;
-  std::string node;  // the node's socket address
-  std::string name;  // possibly empty
-  std::uint16_t port = 0;
-  std::optional<bool> rdm;  // none when the node did not say
-  std::string place;
-  friend bool operator==(const UniverseRow&, const UniverseRow&) = default;
-};
-const ::veltrix::json::Codec& json_codec(const UniverseRow*);
 
 class Rig {
  public:

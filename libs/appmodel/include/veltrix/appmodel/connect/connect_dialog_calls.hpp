@@ -18,7 +18,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/enttec/port_info.hpp"
 #include "veltrix/session/enttec_transport.hpp"
-#include "veltrix/session/rig.hpp"
+#include "veltrix/session/universe_row.hpp"
 
 namespace veltrix::appmodel {
 

@@ -19,10 +19,11 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/session/wire_log.hpp"
 
 namespace veltrix::client {
+
+class LineClient;
 
 // How many exchanges the wire-log window shows a page.
 inline constexpr std::uint32_t kWirePageRows = 1000;
@@ -33,7 +34,7 @@ session::WirePage wire_page_at(std::optional<std::uint64_t> offset, bool notable
 class LiveWireLog {
  public:
   explicit LiveWireLog(std::shared_ptr<session::WireLog> log) : log_(std::move(log)) {}
-  static LiveWireLog of(LineClient& line) { return LiveWireLog(line.keep_wire_log()); }
+  static LiveWireLog of(LineClient& line);
 
   session::WireView view(const session::WirePage& page) const;
   // Every exchange as JSON Lines; fails "{path}: {reason}".
@@ -50,9 +51,7 @@ class EndedWireLog {
                std::chrono::system_clock::time_point ended_at)
       : log_(std::move(log)), ended_at_(ended_at) {}
   // The line's log, ended now.
-  static EndedWireLog of(LineClient& line) {
-    return EndedWireLog(line.keep_wire_log(), std::chrono::system_clock::now());
-  }
+  static EndedWireLog of(LineClient& line);
 
   session::WireView view(const session::WirePage& page) const;
   void export_to(const std::string& path) const;

@@ -2,13 +2,16 @@
 // TextSizeCommands: the View menu's "Bigger" (Ctrl++), "Smaller" (Ctrl+-)
 // and "Actual Size" (Ctrl+0). They move the setting "textScale" from its
 // nearest step to the next or previous one, or back to 1.0, and are disabled
-// where that changes nothing. `scale_changed` tells every window root. GUI thread.
+// where that changes nothing; the model stores it. `scale_changed` tells
+// every window root. GUI thread.
 
 #include <QtCore/QObject>
 
-#include "veltrix/appmodel/settings.hpp"
-
 class QAction;
+
+namespace veltrix::appmodel {
+class AppModel;
+}
 
 namespace veltrix::ui {
 
@@ -16,7 +19,7 @@ class TextSizeCommands final : public QObject {
   Q_OBJECT
 
  public:
-  explicit TextSizeCommands(appmodel::Settings& settings, QObject* parent = nullptr);
+  explicit TextSizeCommands(appmodel::AppModel& model, QObject* parent = nullptr);
 
   QAction* bigger() const { return bigger_; }
   QAction* smaller() const { return smaller_; }
@@ -31,7 +34,7 @@ class TextSizeCommands final : public QObject {
   void store(double scale);
   void update_enabling();
 
-  appmodel::Settings& settings_;
+  appmodel::AppModel& model_;
   QAction* bigger_;
   QAction* smaller_;
   QAction* actual_;
