@@ -7,7 +7,9 @@
 // structured content required). The official client also checks every
 // answer against the tool's output schema and runs its own transport
 // machinery, which costs it more per call than either server spends on a
-// trivial call; this one leaves the time to the servers.
+// trivial call; this one leaves the time to the servers. Over HTTP it writes
+// its requests and reads the answers on kept-alive TCP connections itself
+// (HTTP/1.1: bodies by length or chunked), without Node's http module.
 //
 //   const client = await LeanClient.stdio(program, args);
 //   const client = await LeanClient.http(url, { Authorization: 'Bearer ...' }, connections);
@@ -15,7 +17,7 @@
 //   await client.close();
 
 import { spawn } from 'node:child_process';
-import http from 'node:http';
+import net from 'node:net';
 
 const kRevision = '2025-06-18';
 const kRevisions = new Set(['2024-11-05', '2025-03-26', '2025-06-18', '2025-11-25']);
@@ -115,37 +117,135 @@ function eventMessages(text) {
   return out;
 }
 
+// One HTTP/1.1 exchange at a time over one kept-alive TCP connection: the
+// request written whole, the answer's status, headers and body (by its
+// length, chunked, or up to the close) read off the socket as it comes.
+// Node's http module costs its caller a few hundred microseconds a request
+// under load (its agent, request and response objects, streams), as much as
+// a server's whole call.
+class HttpSocket {
+  constructor(url) {
+    this.url = url;
+    this.socket = null;
+    this.waiting = null;  // { resolve, reject } of the exchange under way
+    this.data = Buffer.alloc(0);
+  }
+  open() {
+    this.socket = net.connect({ host: this.url.hostname, port: Number(this.url.port || 80), noDelay: true });
+    this.data = Buffer.alloc(0);
+    this.socket.on('data', (chunk) => {
+      this.data = this.data.length ? Buffer.concat([this.data, chunk]) : chunk;
+      this.parse(false);
+    });
+    const ended = (error) => {
+      this.socket = null;
+      if (this.waiting) this.parse(true, error ?? new Error('the server closed the connection'));
+    };
+    this.socket.on('error', ended);
+    this.socket.on('close', () => ended());
+  }
+  exchange(text) {
+    if (!this.socket) this.open();
+    return new Promise((resolve, reject) => {
+      this.waiting = { resolve, reject };
+      this.socket.write(text);
+    });
+  }
+  // Reads the answer under way from what has come; `closed`: nothing more
+  // will come.
+  parse(closed, error) {
+    const w = this.waiting;
+    if (!w) return;
+    const fail = (e) => {
+      this.waiting = null;
+      this.socket?.destroy();
+      this.socket = null;
+      w.reject(e);
+    };
+    const headEnd = this.data.indexOf('\r\n\r\n');
+    if (headEnd < 0) return closed && fail(error);
+    const lines = this.data.subarray(0, headEnd).toString('latin1').split('\r\n');
+    const status = /^HTTP\/1\.[01] (\d{3})/.exec(lines[0]);
+    if (!status) return fail(new Error(`not an HTTP answer: ${lines[0]}`));
+    const headers = {};
+    for (const line of lines.slice(1)) {
+      const colon = line.indexOf(':');
+      if (colon > 0) headers[line.slice(0, colon).trim().toLowerCase()] = line.slice(colon + 1).trim();
+    }
+    let at = headEnd + 4;
+    let body;
+    if (headers['transfer-encoding']?.toLowerCase().includes('chunked')) {
+      const parts = [];
+      for (;;) {
+        const lineEnd = this.data.indexOf('\r\n', at);
+        if (lineEnd < 0) return closed && fail(error);
+        const size = parseInt(this.data.subarray(at, lineEnd).toString('latin1'), 16);
+        if (Number.isNaN(size)) return fail(new Error('a chunk of the answer has no size'));
+        if (this.data.length < lineEnd + 2 + size + 2) return closed && fail(error);
+        if (size === 0) {
+          at = lineEnd + 4;  // no trailers are sent to this client
+          break;
+        }
+        parts.push(this.data.subarray(lineEnd + 2, lineEnd + 2 + size));
+        at = lineEnd + 2 + size + 2;
+      }
+      body = Buffer.concat(parts);
+    } else if (headers['content-length'] !== undefined) {
+      const length = Number(headers['content-length']);
+      if (this.data.length < at + length) return closed && fail(error);
+      body = this.data.subarray(at, at + length);
+      at += length;
+    } else {
+      if (!closed) return;  // the body ends with the connection
+      body = this.data.subarray(at);
+      at = this.data.length;
+    }
+    this.data = this.data.subarray(at);
+    this.waiting = null;
+    if (headers.connection?.toLowerCase() === 'close' || closed) {
+      this.socket?.destroy();
+      this.socket = null;
+    }
+    w.resolve({ status: Number(status[1]), headers, text: body.toString('utf8') });
+  }
+  close() {
+    this.socket?.destroy();
+    this.socket = null;
+  }
+}
+
 // Over HTTP: one POST per message, the answer as JSON or as the last event
-// of a stream; kept-alive connections.
+// of a stream; `connections` kept-alive connections, one exchange on each
+// at a time.
 class HttpConnection {
   constructor(url, headers, connections) {
     this.url = new URL(url);
     this.headers = { ...headers, 'content-type': 'application/json',
                      accept: 'application/json, text/event-stream' };
-    this.agent = new http.Agent({ keepAlive: true, maxSockets: connections, noDelay: true });
+    this.idle = Array.from({ length: Math.max(1, connections) }, () => new HttpSocket(this.url));
+    this.queue = [];  // exchanges waiting for a connection
     this.pid = null;
   }
-  send(method, body) {
-    return new Promise((resolve, reject) => {
-      const headers = { ...this.headers };
-      if (body !== undefined) headers['content-length'] = Buffer.byteLength(body);
-      const req = http.request(this.url, { method, headers, agent: this.agent }, (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () => resolve({ res, text: Buffer.concat(chunks).toString('utf8') }));
-        res.on('error', reject);
-        res.on('aborted', () => reject(new Error('the answer was cut short')));
-      });
-      req.on('error', reject);
-      req.end(body);
-    });
+  async send(method, body) {
+    let head = `${method} ${this.url.pathname}${this.url.search} HTTP/1.1\r\nhost: ${this.url.host}\r\n`;
+    for (const [name, value] of Object.entries(this.headers)) head += `${name}: ${value}\r\n`;
+    const bytes = body === undefined ? 0 : Buffer.byteLength(body);
+    head += `content-length: ${bytes}\r\n\r\n`;
+    const socket = this.idle.pop() ?? await new Promise((resolve) => this.queue.push(resolve));
+    try {
+      return await socket.exchange(body === undefined ? head : head + body);
+    } finally {
+      const next = this.queue.shift();
+      if (next) next(socket);
+      else this.idle.push(socket);
+    }
   }
   async request(id, method, params) {
-    const { res, text } = await this.send('POST', JSON.stringify({ jsonrpc: '2.0', id, method, params }));
-    if (res.statusCode !== 200) throw new Error(`${method}: HTTP ${res.statusCode} ${text}`);
-    const session = res.headers['mcp-session-id'];
+    const { status, headers, text } = await this.send('POST', JSON.stringify({ jsonrpc: '2.0', id, method, params }));
+    if (status !== 200) throw new Error(`${method}: HTTP ${status} ${text}`);
+    const session = headers['mcp-session-id'];
     if (session) this.headers['mcp-session-id'] = session;
-    const type = res.headers['content-type'] ?? '';
+    const type = headers['content-type'] ?? '';
     const messages = type.includes('text/event-stream') ? eventMessages(text) : [JSON.parse(text)];
     const answer = messages.find((m) => m.id === id && m.method === undefined);
     if (!answer) throw new Error(`${method}: no answer in the reply`);
@@ -153,13 +253,13 @@ class HttpConnection {
   }
   async notify(method, params) {
     const message = params === undefined ? { jsonrpc: '2.0', method } : { jsonrpc: '2.0', method, params };
-    const { res, text } = await this.send('POST', JSON.stringify(message));
-    if (res.statusCode !== 202 && res.statusCode !== 200) throw new Error(`${method}: HTTP ${res.statusCode} ${text}`);
+    const { status, text } = await this.send('POST', JSON.stringify(message));
+    if (status !== 202 && status !== 200) throw new Error(`${method}: HTTP ${status} ${text}`);
   }
   async close() {
     // The session ends on the server too.
     if (this.headers['mcp-session-id']) await this.send('DELETE').catch(() => {});
-    this.agent.destroy();
+    for (const socket of this.idle) socket.close();
   }
 }
 
