@@ -12,7 +12,9 @@
 // time and context switches while the clients run (they are child
 // processes and not counted), over the calls they make; `sdk_server_cpu_us`
 // the same CPU time of the SDK's server process, from the moment it has
-// started to its end. The stdio counterpart is bench/mcp_stdio.cpp. Skipped
+// started to its end. The benchmarks named ...LeanClient make the same
+// calls through lean-client.mjs (bench.mjs --lean), a plain MCP client
+// whose own cost per call is small beside the servers'. The stdio counterpart is bench/mcp_stdio.cpp. Skipped
 // when the client is not installed.
 
 #include <benchmark/benchmark.h>
@@ -43,12 +45,13 @@ struct Load {
   int calls = 2000;
   int clients = 1;
   int in_flight = 1;
+  veltrix::bench::PeerClient client = veltrix::bench::PeerClient::official;
   static constexpr int kWarmUpCalls = 50;  // bench.mjs's, per client, before it times
 
   int all_calls() const { return clients * (calls + kWarmUpCalls); }
   std::string options() const {
     return std::to_string(calls) + " --clients " + std::to_string(clients) + " --in-flight " +
-           std::to_string(in_flight);
+           std::to_string(in_flight) + veltrix::bench::client_option(client);
   }
 };
 
@@ -126,5 +129,16 @@ void BM_ConcurrentCallsOverHttp(benchmark::State& state) {
   time_against_sdk(state, Load{.calls = 500, .clients = 8, .in_flight = 1});
 }
 BENCHMARK(BM_ConcurrentCallsOverHttp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TrivialCallOverHttpLeanClient(benchmark::State& state) {
+  time_against_sdk(state, Load{.client = veltrix::bench::PeerClient::lean});
+}
+BENCHMARK(BM_TrivialCallOverHttpLeanClient)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ConcurrentCallsOverHttpLeanClient(benchmark::State& state) {
+  time_against_sdk(
+      state, Load{.calls = 500, .clients = 8, .in_flight = 1, .client = veltrix::bench::PeerClient::lean});
+}
+BENCHMARK(BM_ConcurrentCallsOverHttpLeanClient)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,10 @@
 // `sdk_server_cpu_us` are the CPU time each server process spent per timed
 // call, as the client read it, and `server_switches` and
 // `sdk_server_switches` the context switches its threads made per timed
-// call, which the machine's load changes little.
+// call, which the machine's load changes little. The benchmarks named
+// ...LeanClient make the same calls through lean-client.mjs (bench.mjs
+// --lean), a plain MCP client whose own cost per call is small beside the
+// servers', so that their ratio is the servers' and not Node's.
 // This program is also the server measured: run with --serve it serves one
 // BenchServer over stdio. Skipped when the client is not installed.
 
@@ -42,23 +45,26 @@ fs::path self() {
 
 // One client run on `server`: `calls` calls, `in_flight` of them at once.
 std::optional<nlohmann::json> timed(const fs::path& tool, const std::string& server,
-                                    const fs::path& markers, int calls, int in_flight) {
-  return veltrix::bench::client_figures("cd '" + tool.string() + "' && VELTRIX_RUNNING_DIR='" +
-                                        markers.string() + "' node bench.mjs " +
-                                        std::to_string(calls) + " --in-flight " +
-                                        std::to_string(in_flight) + " " + server);
+                                    const fs::path& markers, int calls, int in_flight,
+                                    veltrix::bench::PeerClient client) {
+  return veltrix::bench::client_figures(
+      "cd '" + tool.string() + "' && VELTRIX_RUNNING_DIR='" + markers.string() +
+      "' node bench.mjs " + std::to_string(calls) + " --in-flight " + std::to_string(in_flight) +
+      veltrix::bench::client_option(client) + " " + server);
 }
 
 // Times the calls on our server, then on the SDK's, and counts both.
-void time_against_sdk(benchmark::State& state, int calls, int in_flight) {
+void time_against_sdk(benchmark::State& state, int calls, int in_flight,
+                      veltrix::bench::PeerClient client) {
   if (!veltrix::bench::sdk_client_installed(state)) return;
   const fs::path tool = veltrix::bench::sdk_client_dir();
   veltrix::testing::TempDir markers;
   for (auto _ : state) {
     std::vector<nlohmann::json> ours, theirs;
     for (int run = 0; run < kRuns; ++run) {
-      const auto mine = timed(tool, "'" + self().string() + "' --serve", markers.path(), calls, in_flight);
-      const auto sdk = timed(tool, "node sdk-server.mjs", markers.path(), calls, in_flight);
+      const auto mine =
+          timed(tool, "'" + self().string() + "' --serve", markers.path(), calls, in_flight, client);
+      const auto sdk = timed(tool, "node sdk-server.mjs", markers.path(), calls, in_flight, client);
       if (!mine || !sdk) {
         state.SkipWithError("a client run failed");
         return;
@@ -70,11 +76,27 @@ void time_against_sdk(benchmark::State& state, int calls, int in_flight) {
   }
 }
 
-void BM_TrivialCallOverStdio(benchmark::State& state) { time_against_sdk(state, 2000, 1); }
+using veltrix::bench::PeerClient;
+
+void BM_TrivialCallOverStdio(benchmark::State& state) {
+  time_against_sdk(state, 2000, 1, PeerClient::official);
+}
 BENCHMARK(BM_TrivialCallOverStdio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_ConcurrentCallsOverStdio(benchmark::State& state) { time_against_sdk(state, 8000, 8); }
+void BM_ConcurrentCallsOverStdio(benchmark::State& state) {
+  time_against_sdk(state, 8000, 8, PeerClient::official);
+}
 BENCHMARK(BM_ConcurrentCallsOverStdio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TrivialCallOverStdioLeanClient(benchmark::State& state) {
+  time_against_sdk(state, 2000, 1, PeerClient::lean);
+}
+BENCHMARK(BM_TrivialCallOverStdioLeanClient)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ConcurrentCallsOverStdioLeanClient(benchmark::State& state) {
+  time_against_sdk(state, 8000, 8, PeerClient::lean);
+}
+BENCHMARK(BM_ConcurrentCallsOverStdioLeanClient)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
-// Runs of the official TypeScript client (tools/mcp-client/bench.mjs) that
+// Runs of the benchmark's peer client (tools/mcp-client/bench.mjs) that
 // time our server beside the SDK's own: the client's folder, whether it is
-// installed, one run's JSON figures, and the counters both transports report
-// over runs taken in turns.
+// installed, which client makes the calls, one run's JSON figures, and the
+// counters both transports report over runs taken in turns.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +27,15 @@ inline bool sdk_client_installed(benchmark::State& state) {
     return true;
   state.SkipWithError("tools/mcp-client has no node_modules (run scripts/setup)");
   return false;
+}
+
+// Which client bench.mjs makes its calls through: the official TypeScript
+// client, or lean-client.mjs, a plain MCP client that costs Node little per
+// call (--lean).
+enum class PeerClient { official, lean };
+
+inline std::string client_option(PeerClient client) {
+  return client == PeerClient::lean ? " --lean" : "";
 }
 
 // The JSON a client run prints; none when it failed or printed something else.

@@ -2,8 +2,8 @@
 // HTTP transport with the official client and prints { calls_per_s, p99_us }
 // as JSON.
 //
-//   node bench.mjs <calls> [--in-flight K] [--clients N] <server program> [server argument...]
-//   node bench.mjs <calls> [--in-flight K] [--clients N] --http <url> [password]
+//   node bench.mjs <calls> [--in-flight K] [--clients N] [--lean] <server program> [server argument...]
+//   node bench.mjs <calls> [--in-flight K] [--clients N] [--lean] --http <url> [password]
 //
 // Each client makes <calls> calls, K of them in flight at once (1: one after
 // the other). With N clients, N processes of this script run at once, each
@@ -11,9 +11,11 @@
 // and start together once all of them have warmed up; the figures are all
 // their calls over the time from the first start to the last end.
 //
-// Over HTTP the client fetches through lean-fetch.mjs, the same for every
-// server, so that the client's own work per call stays small beside the
-// server's. Over stdio the figures also hold `server_cpu_us` and
+// With --lean the calls go through lean-client.mjs, a plain MCP client
+// that costs Node little per call, so that the figures time the servers;
+// without it through the official client. Over HTTP the official client
+// fetches through lean-fetch.mjs, the same for every server, so that its
+// own work per call stays smaller beside the server's. Over stdio the figures also hold `server_cpu_us` and
 // `server_switches`, the CPU time the server process spent and the context
 // switches its threads made per timed call (from /proc, where there is one).
 
@@ -25,17 +27,19 @@ import { fileURLToPath } from 'node:url';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';
+import { LeanClient } from './lean-client.mjs';
 import { leanFetch } from './lean-fetch.mjs';
 
 const kWarmUpCalls = 50;
 
 function parseArguments(argv) {
-  const out = { calls: Number(argv[0]), inFlight: 1, clients: 1, ready: false, rest: [] };
+  const out = { calls: Number(argv[0]), inFlight: 1, clients: 1, ready: false, lean: false, rest: [] };
   let i = 1;
   for (; i < argv.length; ++i) {
     if (argv[i] === '--in-flight') out.inFlight = Math.max(1, Number(argv[++i]));
     else if (argv[i] === '--clients') out.clients = Math.max(1, Number(argv[++i]));
     else if (argv[i] === '--ready') out.ready = true;  // a client of a run of several
+    else if (argv[i] === '--lean') out.lean = true;
     else break;
   }
   out.rest = argv.slice(i);
@@ -44,10 +48,19 @@ function parseArguments(argv) {
 
 const options = parseArguments(process.argv.slice(2));
 
-// The CPU time, in microseconds, process `pid` has spent so far; null
-// where /proc does not tell.
+// The CPU time, in microseconds, process `pid` has spent so far: its
+// threads' run time to the nanosecond (schedstat), else its user and system
+// ticks; null where /proc does not tell.
 let ticksPerSecond = null;
 function cpuMicros(pid) {
+  try {
+    let ns = 0;
+    for (const task of readdirSync(`/proc/${pid}/task`))
+      ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+    return ns / 1000;
+  } catch {
+    // no schedstat: the coarser ticks
+  }
   try {
     ticksPerSecond ??= Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
@@ -92,7 +105,7 @@ async function callMany(client, calls, inFlight) {
     while (next < calls) {
       ++next;
       const t = process.hrtime.bigint();
-      await client.callTool({ name: 'interrupted', arguments: {} });
+      await client.callTool('interrupted', {});
       took.push(Number(process.hrtime.bigint() - t) / 1000);
     }
   };
@@ -100,18 +113,36 @@ async function callMany(client, calls, inFlight) {
   return took;
 }
 
-async function runClient() {
-  const [program, ...args] = options.rest;
+// The client the calls go through: `callTool`, `pid` (the server's over
+// stdio, else null) and `close`, which also ends the session on the server.
+async function connect(program, args) {
   const http = program === '--http';
+  const headers = http && args[1] ? { Authorization: `Bearer ${args[1]}` } : {};
+  if (options.lean) {
+    return http ? LeanClient.http(args[0], headers, options.inFlight) : LeanClient.stdio(program, args);
+  }
   // One connection per call in flight, and one for the event stream a
   // server may hold open from the start.
   const lean = http ? leanFetch({ connections: options.inFlight + 1 }) : null;
-  const headers = http && args[1] ? { Authorization: `Bearer ${args[1]}` } : {};
   const client = new Client({ name: 'veltrix-bench', version: '1.0.0' });
   const transport = http
     ? new StreamableHTTPClientTransport(new URL(args[0]), { requestInit: { headers }, fetch: lean.fetch })
     : new StdioClientTransport({ command: program, args, env: process.env, stderr: 'inherit' });
   await client.connect(transport);
+  return {
+    callTool: (name, toolArgs) => client.callTool({ name, arguments: toolArgs }),
+    pid: http ? null : transport.pid,
+    close: async () => {
+      if (http) await transport.terminateSession().catch(() => {});
+      await client.close();
+      lean?.close();
+    },
+  };
+}
+
+async function runClient() {
+  const [program, ...args] = options.rest;
+  const client = await connect(program, args);
   await callMany(client, kWarmUpCalls, options.inFlight);
   if (options.ready) {
     // Started with the others: the word to go is a line on the input.
@@ -120,7 +151,7 @@ async function runClient() {
     await new Promise((resolve) => lines.once('line', resolve));
     lines.close();
   }
-  const pid = http ? null : transport.pid;
+  const pid = client.pid;
   const cpuBefore = pid ? cpuMicros(pid) : null;
   const switchesBefore = pid ? switches(pid) : null;
   const start = process.hrtime.bigint();
@@ -131,9 +162,7 @@ async function runClient() {
   const serverMicros = cpuBefore !== null && cpuAfter !== null ? cpuAfter - cpuBefore : null;
   const serverSwitches = switchesBefore !== null && switchesAfter !== null ? switchesAfter - switchesBefore : null;
   // The session ends on the server too, and the transport closes.
-  if (http) await transport.terminateSession().catch(() => {});
   await client.close();
-  lean?.close();
   if (options.ready) {
     // hrtime is the machine's monotonic clock, one for every process.
     finish({ start: String(start), end: String(end), took, server_us: serverMicros,
@@ -149,7 +178,7 @@ async function runClient() {
 async function runClients() {
   const self = fileURLToPath(import.meta.url);
   const childArgs = [self, String(options.calls), '--in-flight', String(options.inFlight), '--ready',
-                     ...options.rest];
+                     ...(options.lean ? ['--lean'] : []), ...options.rest];
   const children = Array.from({ length: options.clients }, () => {
     const child = spawn(process.execPath, childArgs, { stdio: ['pipe', 'pipe', 'inherit'] });
     const lines = createInterface({ input: child.stdout });

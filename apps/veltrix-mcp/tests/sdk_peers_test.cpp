@@ -2,8 +2,9 @@
 // that scripts/setup installs, Debian 12's Node.js 18, which has no global
 // `crypto`. Each run here takes that global away first, so newer Node.js
 // versions check the same: the SDK's own servers over stdio and HTTP with the
-// benchmark's client (one call at a time and several at once), and the
-// one-tool client against this program.
+// benchmark's client (one call at a time and several at once, through the
+// official client and through its lean one, also against this program), and
+// the one-tool client against this program.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,15 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
        "calls_per_s"},
       {"http, 4 clients at once", over_sdk_http("timeout 120 node bench.mjs 20 --clients 4 --in-flight 2"),
        "calls_per_s"},
+      // The lean client, on both transports and against this program.
+      {"lean, stdio, 8 calls in flight",
+       "timeout 120 node bench.mjs 40 --lean --in-flight 8 node sdk-server.mjs", "calls_per_s"},
+      {"lean, http, as long as the benchmark", over_sdk_http("timeout 120 node bench.mjs 2000 --lean"),
+       "calls_per_s"},
+      {"lean, http, 4 clients at once",
+       over_sdk_http("timeout 120 node bench.mjs 20 --lean --clients 4 --in-flight 2"), "calls_per_s"},
+      {"lean, this program", "timeout 120 node bench.mjs 40 --lean --in-flight 8 '" VELTRIX_MCP_PROGRAM "' --sim",
+       "server_cpu_us"},
       {"call", "node call.mjs interrupted '" VELTRIX_MCP_PROGRAM "' --sim", "runs"},
   };
   for (const Case& c : cases) {
@@ -68,6 +78,15 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
     EXPECT_TRUE(out->ends_with("exit 0\n")) << c.name << ":\n" << *out;
     EXPECT_NE(out->find("\"" + c.want + "\""), std::string::npos) << c.name << ":\n" << *out;
   }
+
+  // A peer that answers no request as a server must (`cat` sends the
+  // client's own messages back) fails the lean client's run at once, with no
+  // figures: the client reads what it is answered.
+  const auto echoed = veltrix::testing::command_output(prefix + "timeout 60 node bench.mjs 20 --lean cat 2>&1; echo \"exit $?\"");
+  ASSERT_TRUE(echoed);
+  EXPECT_TRUE(echoed->ends_with("exit 1\n")) << *echoed;
+  EXPECT_NE(echoed->find("initialize failed"), std::string::npos) << *echoed;
+  EXPECT_EQ(echoed->find("calls_per_s"), std::string::npos) << *echoed;
 }
 
 }  // namespace sdk_peers_test

@@ -1,10 +1,13 @@
 #include "veltrix/state/running/interrupted.hpp"
 
+#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string_view>
 
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/state/atomic/file.hpp"
@@ -70,29 +73,38 @@ Status<IoError> remove(const fs::path& path) {
 
 std::vector<Interrupted> interrupted(const fs::path& folder) {
   std::vector<Interrupted> runs;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return runs;
-  const std::string host = hostname().value_or("localhost");
-  const std::string host_slug = slug(host);
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    const fs::path path = it->path();
-    const auto pid = name_pid(path.filename().native(), host_slug);
+  // Read with the plain directory calls: the listing runs on every call of
+  // the assistant's `interrupted`, and the folder is mostly empty.
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return runs;
+  // The host is asked for once a marker's name needs it.
+  std::optional<std::string> host, host_slug;
+  for (;;) {
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
+    const std::string_view name(entry->d_name);
+    if (!name.ends_with(".json")) continue;
+    if (!host) {
+      host = hostname().value_or("localhost");
+      host_slug = slug(*host);
+    }
+    const auto pid = name_pid(name, *host_slug);
     if (!pid) continue;
+    const fs::path path = folder / name;
     auto text = state::atomic::read_file(path);
     auto file = text ? json::read<RunningFile>(*text) : Result<RunningFile, json::Error>();
     if (!text || !file) {
       if (!alive(*pid)) (void)state::running::remove(path);
       continue;
     }
-    if (file->host != host || alive(file->pid)) continue;
+    if (file->host != *host || alive(file->pid)) continue;
     if (file->tasks.empty()) {
       (void)state::running::remove(path);
       continue;
     }
     runs.push_back(Interrupted{path, std::move(file).value()});
   }
+  ::closedir(dir);
   std::stable_sort(runs.begin(), runs.end(), [](const Interrupted& a, const Interrupted& b) {
     return a.run.started_at_unix_ms < b.run.started_at_unix_ms;
   });
