@@ -213,7 +213,7 @@ void ContentView::build_sheets() {
                 [&m] { m.library_model().set_profile_offer(std::nullopt); }});
   sheets_->add({QStringLiteral("labelSheet"),
                 [&m] { return identity_of(m.change_model().label_edit()); },
-                [&m](QWidget* host) -> QDialog* { return new LabelSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* { return new LabelSheet(m.change_model(), host); },
                 [&m] { m.change_model().set_label_edit(std::nullopt); }});
   sheets_->add({QStringLiteral("configEditSheet"),
                 [&m] { return identity_of(m.change_model().config_edit()); },
@@ -226,12 +226,13 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("repairSheet"),
                 [&m] { return identity_of(m.repair_model().repair_sheet()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new RepairSheetView(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new RepairSheetView(
+                      model_.repair_model(), [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.repair_model().set_repair_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("templateSheet"),
                 [&m] { return identity_of(m.repair_model().template_sheet()); },
-                [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m.repair_model(), host); },
                 [&m] { m.repair_model().set_template_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("standardsSheet"),
                 [&m] { return identity_of(m.repair_model().standards()); },
@@ -267,7 +268,8 @@ void ContentView::build_sheets() {
                 [&m] { m.monitor_model().set_show_load_test(false); }});
   sheets_->add({QStringLiteral("gdtfSheet"), [&m] { return identity_of(m.library_model().gdtf()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new GdtfSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new GdtfSheet(
+                      model_.library_model(), [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().set_gdtf(std::nullopt); }});
   // Closing the library sheet any way brings back the match sheet it came from.
