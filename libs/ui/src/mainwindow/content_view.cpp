@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -221,7 +222,9 @@ void ContentView::build_sheets() {
                 [&m] { m.change_model().set_config_edit(std::nullopt); }});
   sheets_->add({QStringLiteral("finishSheet"),
                 [&m] { return identity_of(m.repair_model().finish()); },
-                [&m](QWidget* host) -> QDialog* { return new FinishSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* {
+                  return new FinishSheet(m.repair_model(), *m.services().clock, host);
+                },
                 [&m] { m.repair_model().set_finish(std::nullopt); }});
   sheets_->add({QStringLiteral("repairSheet"),
                 [&m] { return identity_of(m.repair_model().repair_sheet()); },
