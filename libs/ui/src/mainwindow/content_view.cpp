@@ -307,7 +307,8 @@ void ContentView::build_sheets() {
                   return m.backup_model().backup()->id.toString();
                 },
                 [this](QWidget* host) -> QDialog* {
-                  return new BackupSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new BackupSheet(model_.backup_model(), model_.services(),
+                                         [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.backup_model().set_backup(std::nullopt); }});
 
