@@ -285,7 +285,8 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("shareSheet"),
                 [&m] { return identity_of(m.library_model().share()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new ShareSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new ShareSheet(model_.library_model(), model_.services().platform, model_.share_site(),
+                                        [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().close_share(); }});
   sheets_->add({QStringLiteral("pidLibrarySheet"),
