@@ -57,7 +57,9 @@ void AppWindows::open_settings() {
                                    {[this, help] {
                                       return new BackupSettingsView(model_.backup_model(), model_.services(), help);
                                     },
-                                    [this, help] { return new AssistantSettingsView(model_, help); }, help});
+                                    [this, help] {
+                                      return new AssistantSettingsView(model_.agent_model(), model_.assistants(), help);
+                                    }, help});
     settings_->setAttribute(Qt::WA_DeleteOnClose);
     add_close_keys(settings_, EscapeCloses::Yes);
   }
