@@ -178,8 +178,10 @@ void AppModel::dismiss_error() {
   set_error_is_widget(false);
 }
 
-bool AppModel::Guard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
-  if (!model_ || model_->connection_epoch_ != epoch_) return false;
+ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
+
+bool ModelGuard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
+  if (!model_ || model_->connection_epoch() != epoch_) return false;
   return !sheet_open || sheet_open(*model_);
 }
 

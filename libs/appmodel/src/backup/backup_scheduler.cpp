@@ -77,7 +77,7 @@ std::optional<ScheduledBackupResult> BackupModel::backup_notice() const {
 
 void BackupModel::close_backup() {
   set_backup(std::nullopt);
-  restart_backup_scheduler(model_);
+  restart_backup_scheduler(*this);
 }
 
 void BackupModel::start_backup_scheduler() {

@@ -2,17 +2,16 @@
 
 #include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 
 namespace veltrix::appmodel {
 
-void restart_backup_scheduler(AppModel& model) {
-  if (std::optional<TaskHandle> loop = model.backup_model().backup_scheduler()) {
+void restart_backup_scheduler(BackupModel& backups) {
+  if (std::optional<TaskHandle> loop = backups.backup_scheduler()) {
     loop->cancel();
-    model.backup_model().set_backup_scheduler(std::nullopt);
+    backups.set_backup_scheduler(std::nullopt);
   }
-  model.backup_model().start_backup_scheduler();
+  backups.start_backup_scheduler();
 }
 
 }  // namespace veltrix::appmodel

@@ -4,6 +4,7 @@
 
 #include <QtCore/QUrl>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"

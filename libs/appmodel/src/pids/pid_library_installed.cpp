@@ -2,6 +2,7 @@
 
 #include "veltrix/appmodel/pids/pid_library_installed.hpp"
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {

@@ -3,6 +3,7 @@
 #include "veltrix/ui/app/app_windows.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
@@ -53,8 +54,12 @@ void AppWindows::open_settings() {
   if (!settings_) {
     const auto help = [this](const QString& address) { open_help(address); };
     settings_ = new SettingsWindow(model_, updater_,
-                                   {[this, help] { return new BackupSettingsView(model_, help); },
-                                    [this, help] { return new AssistantSettingsView(model_, help); }, help});
+                                   {[this, help] {
+                                      return new BackupSettingsView(model_.backup_model(), model_.services(), help);
+                                    },
+                                    [this, help] {
+                                      return new AssistantSettingsView(model_.agent_model(), model_.assistants(), help);
+                                    }, help});
     settings_->setAttribute(Qt::WA_DeleteOnClose);
     add_close_keys(settings_, EscapeCloses::Yes);
   }

@@ -36,8 +36,9 @@ bool advanced_starts_expanded(const std::optional<QString>& value) {
   return !value || !(value->isEmpty() || *value == QLatin1String("0"));
 }
 
-AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model) {
+AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AgentModel& agent, appmodel::AssistantModel& assistants,
+                                                 QWidget* parent)
+    : QWidget(parent), agent_(agent), assistants_(assistants) {
   setObjectName(QStringLiteral("advancedAssistantAccess"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -64,9 +65,9 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   allow_remote_ = new QCheckBox(tr("Also let assistants on other computers connect"), content_);
   allow_remote_->setObjectName(QStringLiteral("allowRemoteAssistants"));
   scale_font(allow_remote_, ScaledFont{TextStyle::Callout});
-  allow_remote_->setChecked(model_.agent_model().allows_remote_assistants());
+  allow_remote_->setChecked(agent_.allows_remote_assistants());
   connect(allow_remote_, &QCheckBox::toggled, this,
-          [this](bool on) { model_.agent_model().set_allows_remote_assistants(on); });
+          [this](bool on) { agent_.set_allows_remote_assistants(on); });
   items->addWidget(allow_remote_);
   QLabel* explained = access_caption("remoteExplained", content_);
   explained->setText(tr("Off, only assistants on this computer can reach Veltrix. On, it listens on your network at "
@@ -95,8 +96,8 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AppModel& model, QWid
   for (auto signal : {&appmodel::AgentModel::agent_server_url_changed,
                       &appmodel::AgentModel::agent_server_password_changed,
                       &appmodel::AgentModel::agent_server_remote_changed})
-    connect(&model_.agent_model(), signal, this, &AdvancedAssistantAccess::refresh);
-  connect(&model_.assistants(), &appmodel::AssistantModel::server_error_changed, this,
+    connect(&agent_, signal, this, &AdvancedAssistantAccess::refresh);
+  connect(&assistants_, &appmodel::AssistantModel::server_error_changed, this,
           &AdvancedAssistantAccess::refresh);
   refresh();
 }
@@ -109,22 +110,22 @@ void AdvancedAssistantAccess::set_expanded(bool expanded) {
 }
 
 void AdvancedAssistantAccess::refresh() {
-  const auto& failure = model_.assistants().server_error();
+  const auto& failure = assistants_.server_error();
   server_error_->setVisible(failure.has_value());
   if (failure)
     server_error_->setText(tr("The bench's server did not start: %1 Saved scans can still be read; scanning from an "
                               "assistant cannot.")
                                .arg(QString::fromStdString(*failure)));
-  const bool remote = model_.agent_model().agent_server_remote();
-  const auto& url = model_.agent_model().agent_server_url();
+  const bool remote = agent_.agent_server_remote();
+  const auto& url = agent_.agent_server_url();
   address_->setVisible(url.has_value());
   if (url)
     address_->setText((remote ? tr("On another computer, point the assistant at %1") : tr("Serving at %1"))
                           .arg(QString::fromStdString(*url)));
   delete password_;
   password_ = nullptr;
-  if (const auto& password = model_.agent_model().agent_server_password()) {
-    password_ = new AssistantPassword(model_, QString::fromStdString(*password), remote, content_);
+  if (const auto& password = agent_.agent_server_password()) {
+    password_ = new AssistantPassword(agent_, QString::fromStdString(*password), remote, content_);
     password_place_->addWidget(password_);
   }
 }

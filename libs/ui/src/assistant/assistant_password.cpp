@@ -25,7 +25,7 @@ QPushButton* small_button(const QString& title, const char* name, QWidget* paren
 
 }  // namespace
 
-AssistantPassword::AssistantPassword(appmodel::AppModel& model, const QString& password, bool remote,
+AssistantPassword::AssistantPassword(appmodel::AgentModel& model, const QString& password, bool remote,
                                      QWidget* parent)
     : QWidget(parent), model_(model), password_(password) {
   setObjectName(remote ? QStringLiteral("remotePassword") : QStringLiteral("runPassword"));
@@ -74,7 +74,7 @@ void AssistantPassword::confirm_new() {
   make->setObjectName(QStringLiteral("confirmNewPassword"));
   ask->addButton(QMessageBox::Cancel);
   connect(make, &QPushButton::clicked, &model_,
-          [model = &model_] { model->agent_model().new_agent_server_password(); });
+          [model = &model_] { model->new_agent_server_password(); });
   ask->open();
 }
 

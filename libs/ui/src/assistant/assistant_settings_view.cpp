@@ -24,9 +24,12 @@ constexpr std::chrono::seconds kRefreshEvery{2};
 
 }  // namespace
 
-AssistantSettingsView::AssistantSettingsView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                                             QWidget* parent)
-    : QWidget(parent), model_(model), connections_(appmodel::assistant_connections(model.assistants())) {
+AssistantSettingsView::AssistantSettingsView(appmodel::AgentModel& agent, appmodel::AssistantModel& assistants,
+                                             std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent),
+      agent_(agent),
+      assistants_(assistants),
+      connections_(appmodel::assistant_connections(assistants)) {
   setObjectName(QStringLiteral("assistantSettings"));
   setFixedWidth(520);
   auto* column = new QVBoxLayout(this);
@@ -88,7 +91,7 @@ AssistantSettingsView::AssistantSettingsView(appmodel::AppModel& model, std::fun
   hint_place_ = new QVBoxLayout;
   hint_place_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(hint_place_);
-  column->addWidget(new AdvancedAssistantAccess(model_, this));
+  column->addWidget(new AdvancedAssistantAccess(agent_, assistants_, this));
   column->addStretch(1);
 
   refresh_timer_.setInterval(kRefreshEvery);
@@ -100,7 +103,7 @@ AssistantSettingsView::AssistantSettingsView(appmodel::AppModel& model, std::fun
   connect(&connections_, &C::just_connected_changed, this, &AssistantSettingsView::refresh_hint);
   connect(&connections_, &C::snippet_changed, this, &AssistantSettingsView::present);
   connect(&connections_, &C::manual_disconnect_changed, this, &AssistantSettingsView::present);
-  connect(&model_.assistants(), &appmodel::AssistantModel::error_message_changed, this,
+  connect(&assistants_, &appmodel::AssistantModel::error_message_changed, this,
           &AssistantSettingsView::present);
   refresh_list();
   refresh_hint();
@@ -196,9 +199,9 @@ void AssistantSettingsView::present() {
           tr("Veltrix was added to Claude Desktop as an extension, which only Claude Desktop can remove: open its "
              "Settings, choose Extensions, and remove Veltrix there."),
           [this] { connections_.set_manual_disconnect(std::nullopt); });
-  } else if (const auto& message = model_.assistants().error_message()) {
+  } else if (const auto& message = assistants_.error_message()) {
     alert(QStringLiteral("Veltrix"), QString::fromStdString(*message),
-          [this] { model_.assistants().set_error_message(std::nullopt); });
+          [this] { assistants_.set_error_message(std::nullopt); });
   }
 }
 

@@ -56,9 +56,9 @@ QString home_folder() { return QDir::homePath(); }
 
 }  // namespace
 
-BackupSettingsView::BackupSettingsView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                                       QWidget* parent)
-    : QWidget(parent), model_(model), open_help_(std::move(open_help)) {
+BackupSettingsView::BackupSettingsView(appmodel::BackupModel& model, const appmodel::ModelServices& services,
+                                       std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), model_(model), services_(services), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("backupSettings"));
   setFixedWidth(520);
   auto* column = new QVBoxLayout(this);
@@ -196,41 +196,41 @@ BackupSettingsView::BackupSettingsView(appmodel::AppModel& model, std::function<
 
   connect(frequency_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_ || index < 0) return;
-    model_.backup_model().set_backup_frequency(frequency_->itemData(index).toString().toStdString());
+    model_.set_backup_frequency(frequency_->itemData(index).toString().toStdString());
     schedule_changed();
   });
   connect(weekday_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_ || index < 0) return;
-    model_.backup_model().set_backup_weekday(weekday_->itemData(index).toString().toStdString());
+    model_.set_backup_weekday(weekday_->itemData(index).toString().toStdString());
     schedule_changed();
   });
   connect(time_, &QTimeEdit::timeChanged, this, [this](QTime picked) {
     if (loading_) return;
-    model_.backup_model().set_backup_time(stored_time(picked.hour(), picked.minute()).toStdString());
+    model_.set_backup_time(stored_time(picked.hour(), picked.minute()).toStdString());
     schedule_changed();
   });
   connect(keep_, &QSpinBox::valueChanged, this, [this](int value) {
     if (loading_) return;
     // How many are kept is read at each backup: the scheduler goes on as it is.
-    model_.backup_model().set_backup_keep(value);
+    model_.set_backup_keep(value);
     refresh();
   });
   connect(choose_, &QPushButton::clicked, this, &BackupSettingsView::choose_folder);
   connect(show_last_, &QPushButton::clicked, this, [this] {
-    const auto& result = model_.backup_model().backup_last_result();
-    if (!result || !model_.services().platform) return;
+    const auto& result = model_.backup_last_result();
+    if (!result || !services_.platform) return;
     if (const auto* written = std::get_if<appmodel::ScheduledBackupResult::Written>(&result->outcome))
-      model_.services().platform->reveal_in_file_manager(QString::fromStdString(written->path));
+      services_.platform->reveal_in_file_manager(QString::fromStdString(written->path));
   });
   connect(now_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->backup_model().back_up_now(); });
+          [model = &model_] { model->back_up_now(); });
 
   for (auto signal : {&appmodel::BackupModel::backup_last_success_changed,
                       &appmodel::BackupModel::backup_last_result_changed,
                       &appmodel::BackupModel::next_backup_check_changed,
                       &appmodel::BackupModel::scheduled_backup_running_changed,
                       &appmodel::BackupModel::backup_changed})
-    connect(&model_.backup_model(), signal, this, &BackupSettingsView::refresh);
+    connect(&model_, signal, this, &BackupSettingsView::refresh);
   refresh();
 }
 
@@ -240,20 +240,20 @@ void BackupSettingsView::schedule_changed() {
 }
 
 void BackupSettingsView::choose_folder() {
-  if (!model_.services().platform) return;
-  const QString current = QString::fromStdString(model_.backup_model().backup_schedule().folder.value_or(std::string()));
-  const auto chosen = model_.services().platform->choose_folder_explained(
+  if (!services_.platform) return;
+  const QString current = QString::fromStdString(model_.backup_schedule().folder.value_or(std::string()));
+  const auto chosen = services_.platform->choose_folder_explained(
       tr("Folder for Scheduled Backups"),
       tr("Choose where Veltrix writes its backups — another disk, a NAS or a synced folder is "
          "best."),
       tr("Choose"), current);
   if (!chosen || chosen->isEmpty()) return;
-  model_.backup_model().set_backup_folder(chosen->toStdString());
+  model_.set_backup_folder(chosen->toStdString());
   schedule_changed();
 }
 
 void BackupSettingsView::refresh() {
-  const appmodel::BackupSchedule schedule = model_.backup_model().backup_schedule();
+  const appmodel::BackupSchedule schedule = model_.backup_schedule();
   loading_ = true;
   frequency_->setCurrentIndex(static_cast<int>(schedule.frequency));
   weekday_->setCurrentIndex(static_cast<int>(schedule.weekday));
@@ -274,7 +274,7 @@ void BackupSettingsView::refresh() {
   keep_title_->setText(tr("Keep the last %1").arg(keep_->value()));
 
   // Status
-  const auto& success = model_.backup_model().backup_last_success();
+  const auto& success = model_.backup_last_success();
   if (success) {
     last_->setText(date_and_time_ms(static_cast<std::uint64_t>(
         std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(success->time_since_epoch()).count()))));
@@ -285,7 +285,7 @@ void BackupSettingsView::refresh() {
     secondary.setColor(QPalette::WindowText, secondary_text(palette()));
     last_->setPalette(secondary);
   }
-  const auto& result = model_.backup_model().backup_last_result();
+  const auto& result = model_.backup_last_result();
   const auto* written = result ? std::get_if<appmodel::ScheduledBackupResult::Written>(&result->outcome) : nullptr;
   show_last_->setVisible(success && written && QFileInfo::exists(QString::fromStdString(written->path)));
   const std::optional<QString> said = result ? describe(*result) : std::nullopt;
@@ -300,18 +300,18 @@ void BackupSettingsView::refresh() {
   NextBackupFacts facts;
   facts.frequency = schedule.frequency;
   facts.has_folder = schedule.folder.has_value();
-  facts.now = model_.services().clock->now();
+  facts.now = services_.clock->now();
   if (facts.frequency != BackupFrequency::Off && facts.has_folder)
-    facts.due = appmodel::backups::due_at(schedule, model_.backup_model().backup_last_success(),
+    facts.due = appmodel::backups::due_at(schedule, model_.backup_last_success(),
                                           QTimeZone::systemTimeZone());
-  facts.next_check = model_.backup_model().next_backup_check();
-  facts.notice = model_.backup_model().backup_notice().has_value();
+  facts.next_check = model_.next_backup_check();
+  facts.notice = model_.backup_notice().has_value();
   next_->setText(next_backup_text(facts));
 
-  running_->setVisible(model_.backup_model().scheduled_backup_running());
+  running_->setVisible(model_.scheduled_backup_running());
   now_->setEnabled(schedule.folder.has_value() &&
-                   !model_.backup_model().scheduled_backup_running() &&
-                   !model_.backup_model().backup());
+                   !model_.scheduled_backup_running() &&
+                   !model_.backup());
 }
 
 }  // namespace veltrix::ui

@@ -96,8 +96,9 @@ bool backup_working(const BackupState& state) {
          std::holds_alternative<BackupState::Restoring>(state.phase);
 }
 
-BackupSheet::BackupSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
-    : SheetFrame(QString(), std::nullopt, parent, kSheetWidth), model_(model) {
+BackupSheet::BackupSheet(appmodel::BackupModel& model, const appmodel::ModelServices& services,
+                         std::function<void(const QString&)> open_help, QWidget* parent)
+    : SheetFrame(QString(), std::nullopt, parent, kSheetWidth), model_(model), services_(services) {
   setObjectName(QStringLiteral("backupSheet"));
   layout()->setSpacing(14);
   const Header header =
@@ -118,30 +119,30 @@ BackupSheet::BackupSheet(appmodel::AppModel& model, std::function<void(const QSt
   connect(reveal_, &QPushButton::clicked, this, [this] {
     if (!shown_) return;
     if (const auto* written = std::get_if<BackupState::Written>(&shown_->phase))
-      if (model_.services().platform)
-        model_.services().platform->reveal_in_file_manager(QString::fromStdString(written->written.path));
+      if (services_.platform)
+        services_.platform->reveal_in_file_manager(QString::fromStdString(written->written.path));
   });
   connect(restore_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->backup_model().confirm_restore(); });
+          [model = &model_] { model->confirm_restore(); });
   connect(done_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->backup_model().close_backup(); });
-  connect(&model_.backup_model(), &appmodel::BackupModel::backup_changed, this,
+          [model = &model_] { model->close_backup(); });
+  connect(&model_, &appmodel::BackupModel::backup_changed, this,
           &BackupSheet::refresh);
   refresh();
 }
 
 void BackupSheet::reject() {
-  const auto& state = model_.backup_model().backup();
+  const auto& state = model_.backup();
   if (state && backup_working(*state)) return;
   if (state && std::holds_alternative<BackupState::Confirm>(state->phase)) {
-    model_.backup_model().close_backup();
+    model_.close_backup();
     return;
   }
   SheetFrame::reject();
 }
 
 void BackupSheet::refresh() {
-  const auto& state = model_.backup_model().backup();
+  const auto& state = model_.backup();
   if (!state || state == shown_) return;
   shown_ = state;
   const bool restoring = state->archive.has_value();
@@ -271,9 +272,9 @@ QWidget* BackupSheet::plan_view(const backup::Plan& plan, const BackupState& sta
       toggle->setObjectName(QStringLiteral("backupIncludeUnsigned"));
       toggle->setChecked(state.include_unsigned);
       connect(toggle, &QCheckBox::toggled, &model_, [model = &model_](bool on) {
-        if (auto current = model->backup_model().backup()) {
+        if (auto current = model->backup()) {
           current->include_unsigned = on;
-          model->backup_model().set_backup(current);
+          model->set_backup(current);
         }
       });
       heading->addWidget(toggle);

@@ -12,19 +12,19 @@ namespace {
 // What a unit keeps of DEVICE_LABEL.
 constexpr qsizetype kDeviceLabelLength = 32;
 
-QString label_heading(const appmodel::AppModel& model) {
-  const auto& state = model.change_model().label_edit();
+QString label_heading(const appmodel::ChangeModel& model) {
+  const auto& state = model.label_edit();
   return state ? LabelSheet::tr("Label for %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
-std::optional<QString> label_uid(const appmodel::AppModel& model) {
-  const auto& state = model.change_model().label_edit();
+std::optional<QString> label_uid(const appmodel::ChangeModel& model) {
+  const auto& state = model.label_edit();
   return state ? std::optional<QString>(QString::fromStdString(state->uid)) : std::nullopt;
 }
 
 }  // namespace
 
-LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
+LabelSheet::LabelSheet(appmodel::ChangeModel& model, QWidget* parent)
     : EditSheet(label_heading(model), label_uid(model), parent, 420), model_(model) {
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("labelField"));
@@ -32,10 +32,10 @@ LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
   field_->setPlaceholderText(tr("Position on the truss, e.g. truss 2 #4"));
   field_->installEventFilter(this);
   connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    auto state = model_.change_model().label_edit();
+    auto state = model_.label_edit();
     if (!state) return;
     state->label = text.toStdString();
-    model_.change_model().set_label_edit(state);
+    model_.set_label_edit(state);
   });
   body()->addWidget(field_);
   set_first_focus(field_);
@@ -58,8 +58,8 @@ LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
   QPushButton* save = add_default_button(tr("Set Label"));
   save->setObjectName(QStringLiteral("setLabel"));
   connect(save, &QPushButton::clicked, &model_,
-          [model = &model_] { model->change_model().save_label(); });
-  connect(&model_.change_model(), &appmodel::ChangeModel::label_edit_changed, this,
+          [model = &model_] { model->save_label(); });
+  connect(&model_, &appmodel::ChangeModel::label_edit_changed, this,
           &LabelSheet::refresh);
   refresh();
 }
@@ -67,14 +67,14 @@ LabelSheet::LabelSheet(appmodel::AppModel& model, QWidget* parent)
 bool LabelSheet::eventFilter(QObject* watched, QEvent* event) {
   // Return in the field saves, once; it does not also press the default button.
   if (watched == field_ && is_return_press(event)) {
-    model_.change_model().save_label();
+    model_.save_label();
     return true;
   }
   return EditSheet::eventFilter(watched, event);
 }
 
 void LabelSheet::refresh() {
-  const auto& state = model_.change_model().label_edit();
+  const auto& state = model_.label_edit();
   if (!state) return;
   const QString label = QString::fromStdString(state->label);
   if (field_->text() != label) field_->setText(label);

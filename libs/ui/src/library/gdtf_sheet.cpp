@@ -19,8 +19,8 @@
 namespace veltrix::ui {
 namespace {
 
-appmodel::GdtfState opened(const appmodel::AppModel& model) {
-  return model.library_model().gdtf().value_or(appmodel::GdtfState{});
+appmodel::GdtfState opened(const appmodel::LibraryModel& model) {
+  return model.gdtf().value_or(appmodel::GdtfState{});
 }
 
 QTableWidgetItem* match_cell(const QString& text, const ScaledFont& font) {
@@ -74,7 +74,7 @@ QTableWidget* modes_table(const knowledge::gdtf::GdtfMatch& match, QWidget* pare
 
 }  // namespace
 
-GdtfSheet::GdtfSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
+GdtfSheet::GdtfSheet(appmodel::LibraryModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
     : SheetFrame(tr("Console Modes: %1").arg(QString::fromStdString(opened(model).title)),
                  QString::fromStdString(opened(model).uid), parent, 620),
       model_(model),
@@ -119,23 +119,23 @@ GdtfSheet::GdtfSheet(appmodel::AppModel& model, std::function<void(const QString
   manage_ = add_leading_button(tr("Manage Library…"));
   manage_->setObjectName(QStringLiteral("gdtfManageLibrary"));
   connect(manage_, &QPushButton::clicked, this,
-          [this] { model_.library_model().show_gdtf_library(uid_); });
+          [this] { model_.show_gdtf_library(uid_); });
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("gdtfDone"));
   connect(done_, &QPushButton::clicked, this, [this] {
-    if (model_.library_model().gdtf() && model_.library_model().gdtf()->uid == uid_)
-      model_.library_model().set_gdtf(std::nullopt);
+    if (model_.gdtf() && model_.gdtf()->uid == uid_)
+      model_.set_gdtf(std::nullopt);
   });
 
-  connect(&model_.library_model(), &appmodel::LibraryModel::gdtf_changed, this,
+  connect(&model_, &appmodel::LibraryModel::gdtf_changed, this,
           &GdtfSheet::refresh);
   refresh();
 }
 
 void GdtfSheet::refresh() {
   // Cleared, or another unit's sheet on its way in: this one is closing.
-  if (!model_.library_model().gdtf() || model_.library_model().gdtf()->uid != uid_) return;
-  const appmodel::GdtfState& state = *model_.library_model().gdtf();
+  if (!model_.gdtf() || model_.gdtf()->uid != uid_) return;
+  const appmodel::GdtfState& state = *model_.gdtf();
   if (shown_ && *shown_ == state) return;
   shown_ = state;
 

@@ -15,7 +15,6 @@
 
 #include "library/gdtf_parts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/knowledge/share/catalogue.hpp"
 #include "veltrix/ui/library/share_texts.hpp"
@@ -102,15 +101,16 @@ QWidget* folder_cell(const FolderCell& state, QWidget* parent) {
 
 }  // namespace
 
-ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
+ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::PlatformServices> platform,
+                       const std::string& share_site, std::function<void(const QString&)> open_help,
+                       QWidget* parent)
     : SheetFrame(tr("GDTF Share"), std::nullopt, parent, 900), model_(model) {
   setObjectName(QStringLiteral("shareSheet"));
-  if (model_.library_model().share()) id_ = model_.library_model().share()->id;
-  const auto platform = model_.services().platform;
+  if (model_.share()) id_ = model_.share()->id;
   const auto open_url = [platform](const QUrl& url) {
     if (platform) platform->open_url(url);
   };
-  const QUrl site = share_site_url(model_.share_site());
+  const QUrl site = share_site_url(share_site);
 
   set_symbol(QStringLiteral("arrow.down.circle"), palette().color(QPalette::Highlight));
   // Heading: the running step beside the title, then help.
@@ -145,7 +145,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   sign_out_->setObjectName(QStringLiteral("shareSignOut"));
   sign_out_->setAutoDefault(false);
   connect(sign_out_, &QPushButton::clicked, this,
-          [this] { model_.library_model().share_sign_out(); });
+          [this] { model_.share_sign_out(); });
   who_row->addWidget(sign_out_);
   signed_column->addWidget(who);
   store_line_ = store_line(signed_in_, &store_text_);
@@ -189,7 +189,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   sign_in_->setObjectName(QStringLiteral("shareSignIn"));
   sign_in_->setAutoDefault(false);
   connect(sign_in_, &QPushButton::clicked, this,
-          [this] { model_.library_model().share_sign_in(); });
+          [this] { model_.share_sign_in(); });
   fields_row->addWidget(sign_in_);
   fields_row->addStretch(1);
   form->addWidget(fields);
@@ -233,7 +233,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   catalogue_button_->setToolTip(tr("The Share sends its whole catalog in one response, so this is a deliberate fetch "
                                    "and never a background check."));
   connect(catalogue_button_, &QPushButton::clicked, this,
-          [this] { model_.library_model().share_refresh(); });
+          [this] { model_.share_refresh(); });
   catalogue_row->addWidget(catalogue_button_);
   body()->addWidget(catalogue);
 
@@ -280,7 +280,7 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   search_ = new QPushButton(tr("Search"), search_line);
   search_->setObjectName(QStringLiteral("shareSearch"));
   search_->setAutoDefault(false);
-  connect(search_, &QPushButton::clicked, this, [this] { model_.library_model().share_search(); });
+  connect(search_, &QPushButton::clicked, this, [this] { model_.share_search(); });
   search_row->addWidget(search_);
   search_column->addWidget(search_line);
   hits_ = new QWidget(search);
@@ -305,11 +305,11 @@ ShareSheet::ShareSheet(appmodel::AppModel& model, std::function<void(const QStri
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("shareDone"));
   connect(done_, &QPushButton::clicked, this, [this] {
-    if (model_.library_model().share() && model_.library_model().share()->id == id_)
-      model_.library_model().close_share();
+    if (model_.share() && model_.share()->id == id_)
+      model_.close_share();
   });
 
-  connect(&model_.library_model(), &appmodel::LibraryModel::share_changed, this,
+  connect(&model_, &appmodel::LibraryModel::share_changed, this,
           &ShareSheet::refresh);
   refresh();
 }
@@ -319,8 +319,8 @@ bool ShareSheet::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == user_ || watched == password_ || watched == search_field_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == password_) model_.library_model().share_sign_in();
-      if (watched == search_field_) model_.library_model().share_search();
+      if (watched == password_) model_.share_sign_in();
+      if (watched == search_field_) model_.share_search();
       return true;
     }
   }
@@ -328,8 +328,8 @@ bool ShareSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShareSheet::reject() {
-  if (model_.library_model().share() && model_.library_model().share()->id == id_)
-    model_.library_model().close_share();
+  if (model_.share() && model_.share()->id == id_)
+    model_.close_share();
   QDialog::reject();
 }
 
@@ -341,16 +341,16 @@ QList<QPushButton*> ShareSheet::fetch_buttons() const {
 }
 
 void ShareSheet::edit(const std::function<void(appmodel::ShareState&)>& change) {
-  if (!model_.library_model().share() || model_.library_model().share()->id != id_) return;
-  appmodel::ShareState sheet = *model_.library_model().share();
+  if (!model_.share() || model_.share()->id != id_) return;
+  appmodel::ShareState sheet = *model_.share();
   change(sheet);
-  if (sheet != *model_.library_model().share()) model_.library_model().set_share(sheet);
+  if (sheet != *model_.share()) model_.set_share(sheet);
 }
 
 void ShareSheet::refresh() {
   // Cleared, or another opening on its way in: this one is closing.
-  if (!model_.library_model().share() || model_.library_model().share()->id != id_) return;
-  const appmodel::ShareState& state = *model_.library_model().share();
+  if (!model_.share() || model_.share()->id != id_) return;
+  const appmodel::ShareState& state = *model_.share();
   if (shown_ && *shown_ == state) return;
   const bool signed_in = state.account && state.account->user;
   const bool busy = state.busy.has_value();
@@ -591,7 +591,7 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
     fetch->setEnabled(!busy);
     const std::uint64_t rid = row.entry.rid;
     connect(fetch, &QPushButton::clicked, this,
-            [this, rid] { model_.library_model().share_fetch(rid); });
+            [this, rid] { model_.share_fetch(rid); });
     table->setCellWidget(r, c++, fetch);
   }
   scale_item_fonts(table);

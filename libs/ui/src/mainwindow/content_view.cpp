@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -213,7 +214,7 @@ void ContentView::build_sheets() {
                 [&m] { m.library_model().set_profile_offer(std::nullopt); }});
   sheets_->add({QStringLiteral("labelSheet"),
                 [&m] { return identity_of(m.change_model().label_edit()); },
-                [&m](QWidget* host) -> QDialog* { return new LabelSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* { return new LabelSheet(m.change_model(), host); },
                 [&m] { m.change_model().set_label_edit(std::nullopt); }});
   sheets_->add({QStringLiteral("configEditSheet"),
                 [&m] { return identity_of(m.change_model().config_edit()); },
@@ -221,17 +222,20 @@ void ContentView::build_sheets() {
                 [&m] { m.change_model().set_config_edit(std::nullopt); }});
   sheets_->add({QStringLiteral("finishSheet"),
                 [&m] { return identity_of(m.repair_model().finish()); },
-                [&m](QWidget* host) -> QDialog* { return new FinishSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* {
+                  return new FinishSheet(m.repair_model(), *m.services().clock, host);
+                },
                 [&m] { m.repair_model().set_finish(std::nullopt); }});
   sheets_->add({QStringLiteral("repairSheet"),
                 [&m] { return identity_of(m.repair_model().repair_sheet()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new RepairSheetView(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new RepairSheetView(
+                      model_.repair_model(), [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.repair_model().set_repair_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("templateSheet"),
                 [&m] { return identity_of(m.repair_model().template_sheet()); },
-                [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m.repair_model(), host); },
                 [&m] { m.repair_model().set_template_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("standardsSheet"),
                 [&m] { return identity_of(m.repair_model().standards()); },
@@ -267,7 +271,8 @@ void ContentView::build_sheets() {
                 [&m] { m.monitor_model().set_show_load_test(false); }});
   sheets_->add({QStringLiteral("gdtfSheet"), [&m] { return identity_of(m.library_model().gdtf()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new GdtfSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new GdtfSheet(
+                      model_.library_model(), [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().set_gdtf(std::nullopt); }});
   // Closing the library sheet any way brings back the match sheet it came from.
@@ -280,7 +285,8 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("shareSheet"),
                 [&m] { return identity_of(m.library_model().share()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new ShareSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new ShareSheet(model_.library_model(), model_.services().platform, model_.share_site(),
+                                        [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().close_share(); }});
   sheets_->add({QStringLiteral("pidLibrarySheet"),
@@ -302,7 +308,8 @@ void ContentView::build_sheets() {
                   return m.backup_model().backup()->id.toString();
                 },
                 [this](QWidget* host) -> QDialog* {
-                  return new BackupSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new BackupSheet(model_.backup_model(), model_.services(),
+                                         [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.backup_model().set_backup(std::nullopt); }});
 

@@ -8,7 +8,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <chrono>
 
-#include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/repair/finish_result_view.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
@@ -20,20 +20,20 @@ namespace {
 // The wait between this sheet going and the repair sheet coming.
 constexpr std::chrono::milliseconds kRepairSheetDelay{300};
 
-QString finish_heading(const appmodel::AppModel& model) {
-  const auto& state = model.repair_model().finish();
+QString finish_heading(const appmodel::RepairModel& model) {
+  const auto& state = model.finish();
   return state ? FinishSheet::tr("Finish repair of %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
-std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& state = model.repair_model().finish();
+std::optional<QString> uid_of(const appmodel::RepairModel& model) {
+  const auto& state = model.finish();
   return state ? std::optional<QString>(QString::fromStdString(state->uid)) : std::nullopt;
 }
 
 }  // namespace
 
-FinishSheet::FinishSheet(appmodel::AppModel& model, QWidget* parent)
-    : EditSheet(finish_heading(model), uid_of(model), parent, 460), model_(model) {
+FinishSheet::FinishSheet(appmodel::RepairModel& model, appmodel::ModelClock& clock, QWidget* parent)
+    : EditSheet(finish_heading(model), uid_of(model), parent, 460), model_(model), clock_(clock) {
   form_ = new QWidget(this);
   form_->setObjectName(QStringLiteral("finishForm"));
   QVBoxLayout* column = stack_in(form_, 12);
@@ -77,47 +77,48 @@ FinishSheet::FinishSheet(appmodel::AppModel& model, QWidget* parent)
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("finishDone"));
   connect(finish_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().run_finish(); });
+          [model = &model_] { model->run_finish(); });
   connect(done_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().set_finish(std::nullopt); });
+          [model = &model_] { model->set_finish(std::nullopt); });
   connect(repair_sheet_, &QPushButton::clicked, this, [this] {
-    if (const auto& state = model_.repair_model().finish())
-      show_repair_sheet_later(model_, state->uid);
+    if (const auto& state = model_.finish())
+      show_repair_sheet_later(model_, clock_, state->uid);
   });
-  connect(&model_.repair_model(), &appmodel::RepairModel::finish_changed, this,
+  connect(&model_, &appmodel::RepairModel::finish_changed, this,
           &FinishSheet::refresh);
   refresh();
 }
 
-void FinishSheet::show_repair_sheet_later(appmodel::AppModel& model, const std::string& uid) {
-  model.repair_model().set_finish(std::nullopt);
+void FinishSheet::show_repair_sheet_later(appmodel::RepairModel& model, appmodel::ModelClock& clock,
+                                          const std::string& uid) {
+  model.set_finish(std::nullopt);
   // The watcher lives with the model, not with this sheet, which goes now.
   auto* wait = new QFutureWatcher<void>(&model);
   QObject::connect(wait, &QFutureWatcherBase::finished, &model, [wait, alive = QPointer(&model), uid] {
     wait->deleteLater();
-    if (alive) alive->repair_model().show_repair_sheet(uid);
+    if (alive) alive->show_repair_sheet(uid);
   });
-  wait->setFuture(model.services().clock->after(kRepairSheetDelay));
+  wait->setFuture(clock.after(kRepairSheetDelay));
 }
 
 bool FinishSheet::eventFilter(QObject* watched, QEvent* event) {
   // Return in the note finishes (the model ignores it while finishing runs).
   if (watched == note_ && is_return_press(event)) {
-    model_.repair_model().run_finish();
+    model_.run_finish();
     return true;
   }
   return EditSheet::eventFilter(watched, event);
 }
 
 void FinishSheet::edit(const std::function<void(appmodel::FinishState&)>& change) {
-  auto state = model_.repair_model().finish();
+  auto state = model_.finish();
   if (!state) return;
   change(*state);
-  model_.repair_model().set_finish(state);
+  model_.set_finish(state);
 }
 
 void FinishSheet::refresh() {
-  const auto& state = model_.repair_model().finish();
+  const auto& state = model_.finish();
   if (!state) return;
   const bool finished = state->result.has_value();
   form_->setVisible(!finished);

@@ -29,8 +29,8 @@ QString paper_style(const QPalette& palette) {
       .arg(edge.name(QColor::HexArgb));
 }
 
-appmodel::RepairSheetState opened(const appmodel::AppModel& model) {
-  return model.repair_model().repair_sheet().value_or(appmodel::RepairSheetState{});
+appmodel::RepairSheetState opened(const appmodel::RepairModel& model) {
+  return model.repair_sheet().value_or(appmodel::RepairSheetState{});
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ bool shows_shop_hint(bool sheet_shown, const std::optional<std::string>& shop) {
   return sheet_shown && QString::fromStdString(shop.value_or(std::string())).trimmed().isEmpty();
 }
 
-RepairSheetView::RepairSheetView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+RepairSheetView::RepairSheetView(appmodel::RepairModel& model, std::function<void(const QString&)> open_help,
                                  QWidget* parent)
     : SheetFrame(tr("Repair Sheet"), std::nullopt, parent), model_(model) {
   setObjectName(QStringLiteral("repairSheet"));
@@ -93,12 +93,12 @@ RepairSheetView::RepairSheetView(appmodel::AppModel& model, std::function<void(c
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("repairSheetDone"));
   connect(print_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().print_repair_sheet(); });
+          [model = &model_] { model->print_repair_sheet(); });
   connect(save_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().save_repair_sheet(); });
+          [model = &model_] { model->save_repair_sheet(); });
   connect(done, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().set_repair_sheet(std::nullopt); });
-  connect(&model_.repair_model(), &appmodel::RepairModel::repair_sheet_changed, this,
+          [model = &model_] { model->set_repair_sheet(std::nullopt); });
+  connect(&model_, &appmodel::RepairModel::repair_sheet_changed, this,
           &RepairSheetView::refresh);
   refresh();
 }
@@ -111,7 +111,7 @@ bool RepairSheetView::event(QEvent* event) {
 }
 
 void RepairSheetView::refresh() {
-  const auto& state = model_.repair_model().repair_sheet();
+  const auto& state = model_.repair_sheet();
   if (!state) return;
   const bool loaded = state->sheet.has_value();
   if (state->sheet != shown_) {
@@ -127,7 +127,7 @@ void RepairSheetView::refresh() {
   reading_->setVisible(!loaded);
   print_->setEnabled(loaded);
   save_->setEnabled(loaded);
-  hint_->setVisible(shows_shop_hint(loaded, model_.repair_model().repair_sheet_shop()));
+  hint_->setVisible(shows_shop_hint(loaded, model_.repair_sheet_shop()));
 }
 
 }  // namespace veltrix::ui

@@ -19,8 +19,8 @@
 namespace veltrix::ui {
 namespace {
 
-QString template_heading(const appmodel::AppModel& model) {
-  const auto& state = model.repair_model().template_sheet();
+QString template_heading(const appmodel::RepairModel& model) {
+  const auto& state = model.template_sheet();
   return state ? TemplateSheet::tr("Match other units to %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
@@ -50,7 +50,7 @@ std::vector<appmodel::TemplateCandidate> shapes(std::vector<appmodel::TemplateCa
 
 }  // namespace
 
-TemplateSheet::TemplateSheet(appmodel::AppModel& model, QWidget* parent)
+TemplateSheet::TemplateSheet(appmodel::RepairModel& model, QWidget* parent)
     : EditSheet(template_heading(model), std::nullopt, parent, 560), model_(model) {
   subtitle_ = plain_label({}, ScaledFont{TextStyle::Caption, std::nullopt, true}, this, true);
   subtitle_->setObjectName(QStringLiteral("templateSubtitle"));
@@ -108,31 +108,31 @@ TemplateSheet::TemplateSheet(appmodel::AppModel& model, QWidget* parent)
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("templateDone"));
   connect(file_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().file_template_as_standard(); });
+          [model = &model_] { model->file_template_as_standard(); });
   connect(preview_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().run_template(true); });
+          [model = &model_] { model->run_template(true); });
   connect(apply_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().run_template(false); });
+          [model = &model_] { model->run_template(false); });
   connect(done_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->repair_model().set_template_sheet(std::nullopt); });
-  connect(&model_.repair_model(), &appmodel::RepairModel::template_sheet_changed, this,
+          [model = &model_] { model->set_template_sheet(std::nullopt); });
+  connect(&model_, &appmodel::RepairModel::template_sheet_changed, this,
           &TemplateSheet::refresh);
   refresh();
 }
 
 void TemplateSheet::choose(const std::string& uid, bool chosen) {
-  auto state = model_.repair_model().template_sheet();
+  auto state = model_.template_sheet();
   if (!state) return;
   for (auto& candidate : state->candidates)
     if (candidate.uid == uid) {
       candidate.chosen = chosen;
-      model_.repair_model().set_template_sheet(state);
+      model_.set_template_sheet(state);
       return;
     }
 }
 
 void TemplateSheet::refresh() {
-  const auto& state = model_.repair_model().template_sheet();
+  const auto& state = model_.template_sheet();
   if (!state) return;
   const TemplateStep step = template_step(*state);
   subtitle_->setText(template_subtitle(*state));
@@ -180,7 +180,7 @@ void TemplateSheet::refresh_sources(const appmodel::TemplateState& state) {
       source_group_->addButton(option);
       column->addWidget(option);
       connect(option, &QRadioButton::clicked, this, [this, key] {
-        model_.repair_model().use_template(key);
+        model_.use_template(key);
         refresh();
       });
     };

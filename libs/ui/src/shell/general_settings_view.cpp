@@ -19,6 +19,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/pid_library_installed.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"

@@ -84,7 +84,7 @@ TEST_F(AssistantViewsTest, EachRowSaysWhatItDoesAndOffersItsButtons) {
 TEST_F(AssistantViewsTest, TheTabListsInstalledAssistantsAndOnlyTheBusyRowWaits) {
   fake.listed = {assistant_entry(Assistant::ClaudeDesktop, false), assistant_entry(Assistant::Cursor, true),
                  assistant_entry(Assistant::Vscode, true), assistant_entry(Assistant::Other, true, std::nullopt)};
-  AssistantSettingsView view(model, {});
+  AssistantSettingsView view(model.agent_model(), model.assistants(), {});
   view.show();
   EXPECT_TRUE(view.refresh_timer().isActive());
   FakeRegistration::settle();
@@ -116,7 +116,7 @@ TEST_F(AssistantViewsTest, TheFirstQuestionHintFollowsTheConnectedAssistant) {
   EXPECT_EQ(first_question_text("Claude Code", Assistant::ClaudeCode),
             "Connected. In a terminal, run `claude` and ask: “What's wrong with the last fixture I scanned?”");
   fake.listed = {assistant_entry(Assistant::Cursor, true, true)};
-  AssistantSettingsView view(model, {});
+  AssistantSettingsView view(model.agent_model(), model.assistants(), {});
   view.show();
   connections.connect(Assistant::Cursor);
   fake.answer(0, step::Done{});
@@ -138,7 +138,7 @@ TEST_F(AssistantViewsTest, TheFirstQuestionHintFollowsTheConnectedAssistant) {
 
 TEST_F(AssistantViewsTest, TheSnippetSheetAndTheAlertsClearWhatPresentedThem) {
   fake.listed = {assistant_entry(Assistant::Other, true, std::nullopt)};
-  AssistantSettingsView view(model, {});
+  AssistantSettingsView view(model.agent_model(), model.assistants(), {});
   view.show();
   for (int round = 0; round < 2; ++round) {
     connections.connect(Assistant::Other);
@@ -170,7 +170,7 @@ TEST_F(AssistantViewsTest, TheSnippetSheetAndTheAlertsClearWhatPresentedThem) {
 
 TEST_F(AssistantViewsTest, WithoutAServerTheTabSaysSoAlone) {
   fake.install(model.assistants(), std::nullopt);
-  AssistantSettingsView view(model, {});
+  AssistantSettingsView view(model.agent_model(), model.assistants(), {});
   view.show();
   EXPECT_EQ(text_of(view, "noAssistantServer"),
             "This build of Veltrix has no assistant server. Put veltrix-mcp beside the veltrix program, or name it "
@@ -188,12 +188,12 @@ TEST(AdvancedAssistantAccessStart, CollapsedOnlyForZeroOrEmpty) {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model(services.services());
   use_script_environment({{"VELTRIX_AUTO_ADVANCED", "0"}});
-  EXPECT_FALSE(AdvancedAssistantAccess(model).expanded());
+  EXPECT_FALSE(AdvancedAssistantAccess(model.agent_model(), model.assistants()).expanded());
   use_script_environment(process_environment());
 }
 
 TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswordConcealed) {
-  AdvancedAssistantAccess section(model);
+  AdvancedAssistantAccess section(model.agent_model(), model.assistants());
   EXPECT_EQ(section.findChild<AssistantPassword*>(), nullptr);
   EXPECT_TRUE(section.findChild<QLabel*>("serverAddress")->isHidden());
   model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");

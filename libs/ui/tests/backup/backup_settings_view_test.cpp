@@ -53,7 +53,7 @@ class BackupSettingsViewTest : public ::testing::Test {
     wait_until([&] { return !model->backup_model().scheduled_backup_running(); });
   }
   void show() {
-    view = std::make_unique<BackupSettingsView>(*model, [](const QString&) {});
+    view = std::make_unique<BackupSettingsView>(model->backup_model(), model->services(), [](const QString&) {});
     view->show();
   }
   template <class W>

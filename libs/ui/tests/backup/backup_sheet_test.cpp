@@ -59,7 +59,7 @@ class BackupSheetTest : public ::testing::Test {
     state.phase = std::move(phase);
     state.archive = std::move(archive);
     model->backup_model().set_backup(state);
-    sheet = std::make_unique<BackupSheet>(*model, [this](const QString& topic) { help << topic; });
+    sheet = std::make_unique<BackupSheet>(model->backup_model(), model->services(), [this](const QString& topic) { help << topic; });
     sheet->show();
   }
   void change(const std::function<void(BackupState&)>& edit) {

@@ -47,7 +47,7 @@ class GdtfSheetTest : public ::testing::Test {
     state.uid = "7FF1:00000042";
     state.title = "Dimmer 4ch";
     model.library_model().set_gdtf(state);
-    sheet = std::make_unique<GdtfSheet>(model, nullptr);
+    sheet = std::make_unique<GdtfSheet>(model.library_model(), nullptr);
     sheet->show();
   }
   void TearDown() override {

@@ -49,7 +49,7 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   // Each step's answer is held until its busy state has been looked at.
   appmodel::LineGate account_held(bench.line());
   model.library_model().show_share(std::nullopt);
-  ShareSheet sheet(model, nullptr);
+  ShareSheet sheet(model.library_model(), model.services().platform, model.share_site(), nullptr);
   sheet.show();
   EXPECT_TRUE(sheet.busy_line()->isVisible());
   EXPECT_EQ(sheet.busy_text()->text(), "Reading this bench's account…");
@@ -114,7 +114,7 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
   }
   state.shortlist = shortlist;
   model->library_model().set_share(state);
-  ShareSheet sheet(*model, nullptr);
+  ShareSheet sheet(model->library_model(), model->services().platform, model->share_site(), nullptr);
   sheet.show();
   auto fetch_enabled = [&] {
     const auto buttons = sheet.fetch_buttons();

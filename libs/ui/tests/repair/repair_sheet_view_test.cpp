@@ -66,7 +66,7 @@ class RepairSheetViewTest : public ::testing::Test {
   void open(const std::string& title, std::optional<rs::RepairSheet> sheet = std::nullopt) {
     model->repair_model().set_repair_sheet(
         appmodel::RepairSheetState{kUnit, title, std::move(sheet)});
-    view = std::make_unique<RepairSheetView>(*model, [this](const QString& topic) { help << topic; });
+    view = std::make_unique<RepairSheetView>(model->repair_model(), [this](const QString& topic) { help << topic; });
     view->show();
   }
   template <class W>

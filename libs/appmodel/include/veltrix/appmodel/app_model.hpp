@@ -29,6 +29,8 @@
 
 #include "veltrix/appmodel/connection.hpp"
 #include "veltrix/appmodel/line_client_ptr.hpp"
+#include "veltrix/appmodel/model_guard.hpp"
+#include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
@@ -38,9 +40,7 @@
 #include "veltrix/text/sentence.hpp"
 
 namespace veltrix::client {
-class ClientError;
 class RigClient;
-class TemperatureUnit;
 }  // namespace veltrix::client
 namespace veltrix::help {
 struct TopicInfo;
@@ -71,13 +71,6 @@ class BackupModel;
 class RecoveryModel;
 class AgentModel;
 class WireLogModel;
-
-// Names the model uses; declared here because members named `client` and
-// `snapshot` hide the namespaces inside the class.
-using ClientError = client::ClientError;
-using TemperatureUnit = client::TemperatureUnit;
-using ClientsByUniverse = std::map<std::uint16_t, LineClientPtr>;
-using OptionalTime = std::optional<std::chrono::system_clock::time_point>;
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -208,18 +201,7 @@ class AppModel final : public QObject {
   // --- re-checks after a wait: a coroutine takes a guard before it awaits
   // and, once resumed, goes on only while the guard holds (the model still
   // there, no other line connected meanwhile, and the sheet's own check).
-  class Guard {
-   public:
-    // True while the model lives, its line is the one the guard was taken
-    // on, and `sheet_open` (when given) still holds.
-    bool holds(const std::function<bool(const AppModel&)>& sheet_open = {}) const;
-
-   private:
-    friend class AppModel;
-    Guard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
-    QPointer<AppModel> model_;
-    std::uint64_t epoch_;
-  };
+  using Guard = ModelGuard;
   Guard guard() { return Guard(this, connection_epoch_); }
   // Grows each time a line is let go, so work of an earlier line ends.
   std::uint64_t connection_epoch() const { return connection_epoch_; }

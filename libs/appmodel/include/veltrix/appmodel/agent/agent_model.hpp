@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
@@ -30,6 +30,8 @@ class Rig;
 }  // namespace veltrix::session
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class AgentModel final : public QObject {
   Q_OBJECT

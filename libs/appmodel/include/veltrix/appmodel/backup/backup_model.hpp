@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/backup/backup_schedule.hpp"
 #include "veltrix/appmodel/backup/backup_setting_value.hpp"
 #include "veltrix/appmodel/states/backup_state.hpp"
@@ -27,6 +27,8 @@
 #include "veltrix/appmodel/task_handle.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class BackupModel final : public QObject {
   Q_OBJECT

@@ -6,8 +6,8 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class BackupModel;
 
-void restart_backup_scheduler(AppModel& model);
+void restart_backup_scheduler(BackupModel& backups);
 
 }  // namespace veltrix::appmodel

@@ -18,12 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/config_edit.hpp"
 #include "veltrix/appmodel/states/label_edit.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class ChangeModel final : public QObject {
   Q_OBJECT

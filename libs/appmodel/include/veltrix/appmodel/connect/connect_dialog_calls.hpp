@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/enttec/port_info.hpp"
 #include "veltrix/session/enttec_transport.hpp"
 #include "veltrix/session/universe_row.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 // The serial ports, likely widgets first, listed off the GUI thread.
 QFuture<std::vector<session::PortInfo>> list_ports(const AppModel& model);

@@ -20,7 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_names.hpp"
+#include "veltrix/appmodel/model_guard.hpp"
 #include "veltrix/appmodel/states/widget_port.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
@@ -32,6 +33,8 @@ class Rig;
 }  // namespace veltrix::session
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class ConnectModel final : public QObject {
   Q_OBJECT
@@ -137,9 +140,9 @@ class ConnectModel final : public QObject {
   // began with holds; a stale one lets its client go and writes nothing.
   QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,
                                 std::function<QFuture<LineClientPtr>()> make,
-                                AppModel::Guard guard);
+                                ModelGuard guard);
   QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
-                            bool simulated, AppModel::Guard guard);
+                            bool simulated, ModelGuard guard);
   void clear_opening_port(const std::optional<std::string>& port);
   // Per port, the barrier disconnect leaves: it finishes once the port's old
   // client is gone (whatever still ran on it has ended) or the release limit

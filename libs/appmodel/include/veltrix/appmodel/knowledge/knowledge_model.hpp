@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/symptom_name.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/knowledge/gdtf/match.hpp"
@@ -29,6 +28,8 @@
 #include "veltrix/findings/symptom/symptom.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 using GdtfMatchesByUid = std::map<std::string, knowledge::gdtf::GdtfMatch>;
 using QuirksByUid = std::map<std::string, knowledge::quirks::QuirkReport>;

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/behaviour_state.hpp"
 #include "veltrix/appmodel/states/gdtf_library_state.hpp"
 #include "veltrix/appmodel/states/gdtf_state.hpp"
@@ -35,6 +35,8 @@
 #include "veltrix/knowledge/export/pid_export.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 using PidExportsByUid = std::map<std::string, knowledge::export_::PidExport>;
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
@@ -27,6 +27,8 @@
 #include "veltrix/tasks/load/load_planned.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class MonitorModel final : public QObject {
   Q_OBJECT

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"
 #include "veltrix/appmodel/states/dmx_state.hpp"
 #include "veltrix/appmodel/states/identify_walk_state.hpp"
@@ -30,6 +30,8 @@
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class OutputModel final : public QObject {
   Q_OBJECT

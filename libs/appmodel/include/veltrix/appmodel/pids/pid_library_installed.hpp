@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 // "YYYYMMDD.N"; none without library settings, without a version-stamped
 // library, or when the engine fails. One engine call; GUI thread.

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/plan/map_move.hpp"
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 #include "veltrix/appmodel/states/line_plan_state.hpp"
@@ -27,6 +27,8 @@
 #include "veltrix/tasks/edit/plan/plan.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class PlanModel final : public QObject {
   Q_OBJECT

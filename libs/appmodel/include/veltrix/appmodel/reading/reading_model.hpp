@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/discover_progress.hpp"
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
@@ -31,6 +31,8 @@ class Rig;
 }  // namespace veltrix::session
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class ReadingModel final : public QObject {
   Q_OBJECT

@@ -18,13 +18,14 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/held_output_state.hpp"
 #include "veltrix/appmodel/states/recovery_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/session/recovery.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class RecoveryModel final : public QObject {
   Q_OBJECT

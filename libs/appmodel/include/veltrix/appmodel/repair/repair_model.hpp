@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/states/compare_state.hpp"
 #include "veltrix/appmodel/states/finish_state.hpp"
 #include "veltrix/appmodel/states/repair_sheet_state.hpp"
@@ -30,6 +30,8 @@
 #include "veltrix/tasks/template/settings_template.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class RepairModel final : public QObject {
   Q_OBJECT

@@ -18,11 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/rig_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 using ReadCount = std::optional<std::pair<int, int>>;
 

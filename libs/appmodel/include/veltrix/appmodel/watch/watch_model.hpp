@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_names.hpp"
+#include "veltrix/appmodel/states/fixture.hpp"
+#include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/appmodel/watch/patch.hpp"
@@ -28,6 +30,8 @@
 #include "veltrix/tasks/roster/roster.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 using TimesByUid = std::map<std::string, std::chrono::system_clock::time_point>;
 

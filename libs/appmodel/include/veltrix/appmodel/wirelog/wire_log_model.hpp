@@ -19,12 +19,14 @@
 #include <utility>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/appmodel/states/ended_wire_log.hpp"
 #include "veltrix/appmodel/states/wire_log_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
 
 class WireLogModel final : public QObject {
   Q_OBJECT

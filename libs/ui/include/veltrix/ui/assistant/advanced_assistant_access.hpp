@@ -11,12 +11,16 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
 
 class QCheckBox;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+
+namespace veltrix::appmodel {
+class AgentModel;
+class AssistantModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -28,7 +32,8 @@ class AdvancedAssistantAccess final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit AdvancedAssistantAccess(appmodel::AppModel& model, QWidget* parent = nullptr);
+  AdvancedAssistantAccess(appmodel::AgentModel& agent, appmodel::AssistantModel& assistants,
+                          QWidget* parent = nullptr);
 
   bool expanded() const;
   void set_expanded(bool expanded);
@@ -37,7 +42,8 @@ class AdvancedAssistantAccess final : public QWidget {
  private:
   void refresh();
 
-  appmodel::AppModel& model_;
+  appmodel::AgentModel& agent_;
+  appmodel::AssistantModel& assistants_;
   QToolButton* disclosure_;
   QWidget* content_;
   QLabel* server_error_;

@@ -8,9 +8,12 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
 
 class QPushButton;
+
+namespace veltrix::appmodel {
+class AgentModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -18,7 +21,7 @@ class AssistantPassword final : public QWidget {
   Q_OBJECT
 
  public:
-  AssistantPassword(appmodel::AppModel& model, const QString& password, bool remote, QWidget* parent = nullptr);
+  AssistantPassword(appmodel::AgentModel& model, const QString& password, bool remote, QWidget* parent = nullptr);
 
   QPushButton* copy_button() const { return copy_; }
   // None for a loopback server.
@@ -27,7 +30,7 @@ class AssistantPassword final : public QWidget {
  private:
   void confirm_new();
 
-  appmodel::AppModel& model_;
+  appmodel::AgentModel& model_;
   QString password_;
   QPushButton* copy_;
   QPushButton* new_ = nullptr;

@@ -15,12 +15,16 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/assistant/assistant_connections.hpp"
 
 class QLabel;
 class QMessageBox;
 class QVBoxLayout;
+
+namespace veltrix::appmodel {
+class AgentModel;
+class AssistantModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -32,7 +36,8 @@ class AssistantSettingsView final : public QWidget {
 
  public:
   // `open_help` shows a help topic address.
-  AssistantSettingsView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+  AssistantSettingsView(appmodel::AgentModel& agent, appmodel::AssistantModel& assistants,
+                        std::function<void(const QString&)> open_help,
                         QWidget* parent = nullptr);
 
   const QTimer& refresh_timer() const { return refresh_timer_; }
@@ -51,7 +56,8 @@ class AssistantSettingsView final : public QWidget {
   void refresh_hint();
   void present();
 
-  appmodel::AppModel& model_;
+  appmodel::AgentModel& agent_;
+  appmodel::AssistantModel& assistants_;
   appmodel::AssistantConnections& connections_;
   QTimer refresh_timer_;
   QLabel* status_error_ = nullptr;

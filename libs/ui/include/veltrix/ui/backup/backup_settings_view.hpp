@@ -15,7 +15,6 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
 
 class QComboBox;
 class QLabel;
@@ -23,6 +22,11 @@ class QPushButton;
 class QProgressBar;
 class QSpinBox;
 class QTimeEdit;
+
+namespace veltrix::appmodel {
+class BackupModel;
+struct ModelServices;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -34,8 +38,8 @@ class BackupSettingsView final : public QWidget {
 
  public:
   // `open_help` shows a help topic address.
-  BackupSettingsView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                     QWidget* parent = nullptr);
+  BackupSettingsView(appmodel::BackupModel& model, const appmodel::ModelServices& services,
+                     std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   // Reads the five settings and the model's backup fields again.
   void refresh();
@@ -44,7 +48,8 @@ class BackupSettingsView final : public QWidget {
   void choose_folder();
   void schedule_changed();
 
-  appmodel::AppModel& model_;
+  appmodel::BackupModel& model_;
+  const appmodel::ModelServices& services_;
   std::function<void(const QString&)> open_help_;
   bool loading_ = false;  // the controls are being set from the settings
   QComboBox* frequency_;

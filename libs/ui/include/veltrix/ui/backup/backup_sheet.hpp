@@ -17,9 +17,13 @@
 #include <functional>
 #include <optional>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/backup_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+namespace veltrix::appmodel {
+class BackupModel;
+struct ModelServices;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -33,7 +37,8 @@ class BackupSheet final : public SheetFrame {
 
  public:
   // Built for the state open now; `open_help` opens a help topic.
-  BackupSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  BackupSheet(appmodel::BackupModel& model, const appmodel::ModelServices& services,
+              std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   // Escape and the window's close: nothing while work runs; Cancel's close otherwise.
   void reject() override;
@@ -44,7 +49,8 @@ class BackupSheet final : public SheetFrame {
   QWidget* written_view(const stores::backup::Written& written);
   QWidget* plan_view(const stores::backup::Plan& plan, const appmodel::BackupState& state, bool done);
 
-  appmodel::AppModel& model_;
+  appmodel::BackupModel& model_;
+  const appmodel::ModelServices& services_;
   SymbolImage* symbol_ = nullptr;
   QLabel* caption_ = nullptr;
   QWidget* content_ = nullptr;

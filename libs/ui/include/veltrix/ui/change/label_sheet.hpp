@@ -9,8 +9,11 @@
 
 #include <QtWidgets/QLineEdit>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
+
+namespace veltrix::appmodel {
+class ChangeModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -19,7 +22,7 @@ class LabelSheet final : public EditSheet {
 
  public:
   // Built for the state open now; an absent state shows an empty sheet.
-  explicit LabelSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  explicit LabelSheet(appmodel::ChangeModel& model, QWidget* parent = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,7 +30,7 @@ class LabelSheet final : public EditSheet {
  private:
   void refresh();
 
-  appmodel::AppModel& model_;
+  appmodel::ChangeModel& model_;
   QLineEdit* field_;
   QWidget* note_;
   QLabel* note_text_;

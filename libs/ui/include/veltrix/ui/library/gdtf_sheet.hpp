@@ -9,16 +9,19 @@
 // sheet back when it closes. GUI thread.
 //
 //   presenter.add({"gdtfSheet", ..., [&](QWidget* host) {
-//     return new GdtfSheet(model, open_help, host); }, ...});
+//     return new GdtfSheet(model.library_model(), open_help, host); }, ...});
 
 #include <functional>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/gdtf_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 class QLabel;
 class QProgressBar;
+
+namespace veltrix::appmodel {
+class LibraryModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -26,7 +29,7 @@ class GdtfSheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  GdtfSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  GdtfSheet(appmodel::LibraryModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   QLabel* answer() const { return answer_; }
   QLabel* answer_note() const { return answer_note_; }
@@ -41,7 +44,7 @@ class GdtfSheet final : public SheetFrame {
   void refresh();
   void fill(const appmodel::GdtfState& state);
 
-  appmodel::AppModel& model_;
+  appmodel::LibraryModel& model_;
   std::string uid_;
   std::optional<appmodel::GdtfState> shown_;
   QWidget* answer_box_;

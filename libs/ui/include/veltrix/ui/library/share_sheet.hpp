@@ -13,11 +13,13 @@
 // operation. GUI thread.
 //
 //   presenter.add({"shareSheet", ..., [&](QWidget* host) {
-//     return new ShareSheet(model, open_help, host); }, ...});
+//     return new ShareSheet(model.library_model(), model.services().platform, model.share_site(),
+//                           open_help, host); }, ...});
 
 #include <functional>
+#include <memory>
+#include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/share_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
@@ -27,6 +29,11 @@ class QLineEdit;
 class QScrollArea;
 class QTableWidget;
 
+namespace veltrix::appmodel {
+class LibraryModel;
+class PlatformServices;
+}  // namespace veltrix::appmodel
+
 namespace veltrix::ui {
 
 struct ShareRow;
@@ -35,7 +42,10 @@ class ShareSheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  ShareSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  // `platform` opens the site's pages (none: nothing opens); `share_site` is the site's address.
+  ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::PlatformServices> platform,
+             const std::string& share_site, std::function<void(const QString&)> open_help,
+             QWidget* parent = nullptr);
 
   QWidget* busy_line() const { return busy_; }
   QLabel* busy_text() const { return busy_text_; }
@@ -73,7 +83,7 @@ class ShareSheet final : public SheetFrame {
                         QWidget* parent);
   void edit(const std::function<void(appmodel::ShareState&)>& change);
 
-  appmodel::AppModel& model_;
+  appmodel::LibraryModel& model_;
   QUuid id_;
   std::optional<appmodel::ShareState> shown_;
   QWidget* busy_;

@@ -19,9 +19,12 @@
 #include <QtWidgets/QToolBar>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 #include "veltrix/ui/shell/main_window.hpp"
+
+namespace veltrix::appmodel {
+class AppUpdater;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -17,10 +17,14 @@
 #include <functional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/finish_state.hpp"
 #include "veltrix/findings/finish/finish_report.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
+
+namespace veltrix::appmodel {
+class ModelClock;
+class RepairModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -28,11 +32,12 @@ class FinishSheet final : public EditSheet {
   Q_OBJECT
 
  public:
-  explicit FinishSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  FinishSheet(appmodel::RepairModel& model, appmodel::ModelClock& clock, QWidget* parent = nullptr);
 
   // What "Repair Sheet…" does: closes the sheet and shows the repair sheet
   // of `uid` after the model's clock has moved on 0.3 s.
-  static void show_repair_sheet_later(appmodel::AppModel& model, const std::string& uid);
+  static void show_repair_sheet_later(appmodel::RepairModel& model, appmodel::ModelClock& clock,
+                                      const std::string& uid);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +46,8 @@ class FinishSheet final : public EditSheet {
   void refresh();
   void edit(const std::function<void(appmodel::FinishState&)>& change);
 
-  appmodel::AppModel& model_;
+  appmodel::RepairModel& model_;
+  appmodel::ModelClock& clock_;
   QWidget* form_;
   QCheckBox* new_lamp_;
   QLabel* no_lamp_;

@@ -14,9 +14,12 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/tasks/repair_sheet/repair_sheet.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+namespace veltrix::appmodel {
+class RepairModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -29,7 +32,7 @@ class RepairSheetView final : public SheetFrame {
 
  public:
   // Built for the state open now; `open_help` opens a help topic.
-  RepairSheetView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+  RepairSheetView(appmodel::RepairModel& model, std::function<void(const QString&)> open_help,
                   QWidget* parent = nullptr);
 
  protected:
@@ -38,7 +41,7 @@ class RepairSheetView final : public SheetFrame {
  private:
   void refresh();
 
-  appmodel::AppModel& model_;
+  appmodel::RepairModel& model_;
   QTextBrowser* page_;
   QWidget* reading_;
   QLabel* hint_;

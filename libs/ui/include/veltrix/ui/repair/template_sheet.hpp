@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/template_candidate.hpp"
 #include "veltrix/appmodel/states/template_state.hpp"
 #include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
+
+namespace veltrix::appmodel {
+class RepairModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -25,7 +28,7 @@ class TemplateSheet final : public EditSheet {
   Q_OBJECT
 
  public:
-  explicit TemplateSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  explicit TemplateSheet(appmodel::RepairModel& model, QWidget* parent = nullptr);
 
  private:
   void refresh();
@@ -35,7 +38,7 @@ class TemplateSheet final : public EditSheet {
   void refresh_result(const appmodel::TemplateState& state);
   void choose(const std::string& uid, bool chosen);
 
-  appmodel::AppModel& model_;
+  appmodel::RepairModel& model_;
   QLabel* subtitle_;
   QWidget* reading_;
   QWidget* form_;

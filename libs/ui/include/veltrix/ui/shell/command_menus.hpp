@@ -15,13 +15,16 @@
 #include <QtCore/QPointer>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/help/model_help_source.hpp"
 #include "veltrix/ui/shell/menu_state.hpp"
 
 class QAction;
 class QMenu;
 class QMenuBar;
+
+namespace veltrix::appmodel {
+class AppUpdater;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -13,13 +13,16 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/update/app_updater.hpp"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace veltrix::appmodel {
+class AppUpdater;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -13,9 +13,12 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/update/app_updater.hpp"
 
 class QTabWidget;
+
+namespace veltrix::appmodel {
+class AppUpdater;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
