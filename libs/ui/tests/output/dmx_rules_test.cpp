@@ -195,6 +195,11 @@ TEST(DmxSheetRules, TheSlotTableIsAsHighAsItsRowsUpTo380) {
   EXPECT_EQ(slot_scroll_height(14), 380);
   EXPECT_EQ(slot_scroll_height(30), 380);
   EXPECT_EQ(slot_scroll_height(512), 380);
+  // Taller rows at a larger text size: as many rows show before it scrolls.
+  EXPECT_EQ(slot_scroll_height(3, 41), 172);
+  EXPECT_EQ(slot_scroll_height(13, 41), 582);
+  EXPECT_EQ(slot_scroll_height(14, 41), 599);
+  EXPECT_EQ(slot_scroll_height(512, 41), 599);
 }
 
 TEST(DmxSlotTexts, ResetHelpSaysWhatTheRowGoesBackTo) {
