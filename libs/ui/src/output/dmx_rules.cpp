@@ -169,7 +169,7 @@ void reset_all(DmxState& sheet) {
 }
 
 int slot_scroll_height(int rows, int row) {
-  return std::min(380 * row / 26, (rows + 1) * row + 8);
+  return std::min(380, (rows + 1) * row + 8);
 }
 
 std::optional<int> level_of(const DmxState& sheet, int channel) {

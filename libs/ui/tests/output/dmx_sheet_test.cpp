@@ -396,8 +396,8 @@ TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
 }
 
 // The slot rows and the header are 26 high at actual size and as tall as
-// their text at every larger size, the table as high as its rows were at
-// actual size up to the same count of rows.
+// their text at every larger size, the table as high as its rows and at
+// most the 380 it takes at actual size, so the sheet grows no taller.
 TEST_F(DmxSheetView, SlotRowsAreAsTallAsTheirTextAtEveryTextSize) {
   for (const double scale : {1.0, 1.5, 2.0}) {
     SCOPED_TRACE(scale);
@@ -429,6 +429,11 @@ TEST_F(DmxSheetView, SlotRowsAreAsTallAsTheirTextAtEveryTextSize) {
   settle();
   EXPECT_GE(table()->rowHeight(0), QFontMetrics(ScaledFont{TextStyle::Body}.font(2.0)).height() + 10);
   EXPECT_EQ(table()->height(), 5 * table()->rowHeight(0) + 8);
+  click(sheet()->cancel_button());
+  ASSERT_TRUE(open(config(1, 30)));
+  settle();
+  EXPECT_EQ(table()->height(), 380) << "more rows scroll inside";
+  EXPECT_GT(table()->verticalScrollBar()->maximum(), 0);
 }
 
 }  // namespace dmx_sheet_test

@@ -48,7 +48,8 @@ bool hold_allowed(const appmodel::DmxState& sheet);
 // Every row back to its default (a row without one to not being sent).
 void reset_all(appmodel::DmxState& sheet);
 // The slot table's height with its header, each `row` high (26 at actual
-// size): (rows + 1) × row + 8, at most as much as 380 is at 26 a row.
+// size): (rows + 1) × row + 8, at most 380; taller rows scroll sooner, and
+// the sheet keeps the height it has at actual size.
 int slot_scroll_height(int rows, int row = 26);
 
 // --- the rows
