@@ -2,8 +2,11 @@
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
+#include <algorithm>
 #include <cmath>
 
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -78,6 +81,45 @@ QSize TextScaleStyle::sizeFromContents(ContentsType type, const QStyleOption* op
   if (type == CT_ComboBox) whole.rwidth() += buttons_gain(CC_ComboBox, complex, widget);
   if (type == CT_SpinBox) whole.rwidth() += buttons_gain(CC_SpinBox, complex, widget);
   return whole;
+}
+
+void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const {
+  const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
+                     element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
+  const double scale = widget && option ? text_scale_of(widget) : 1.0;
+  if (!arrow || scale <= 1.0) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+  // The desktop draws an arrow 8 wide and 8/14 of that deep whatever its
+  // room; beside a larger text it is as much larger, as far as the room holds it.
+  const QRectF room = option->rect;
+  const double wide = std::min({8 * scale, room.width(), room.height()});
+  const double deep = wide * 8 / 14;
+  const QPointF centre = room.center();
+  QPolygonF triangle;
+  switch (element) {
+    case PE_IndicatorArrowUp:
+      triangle << QPointF(-wide / 2, deep / 2) << QPointF(wide / 2, deep / 2) << QPointF(0, -deep / 2);
+      break;
+    case PE_IndicatorArrowDown:
+      triangle << QPointF(-wide / 2, -deep / 2) << QPointF(wide / 2, -deep / 2) << QPointF(0, deep / 2);
+      break;
+    case PE_IndicatorArrowLeft:
+      triangle << QPointF(deep / 2, -wide / 2) << QPointF(deep / 2, wide / 2) << QPointF(-deep / 2, 0);
+      break;
+    default:
+      triangle << QPointF(-deep / 2, -wide / 2) << QPointF(-deep / 2, wide / 2) << QPointF(deep / 2, 0);
+      break;
+  }
+  triangle.translate(centre);
+  const QPalette::ColorGroup group = option->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  QColor ink = option->palette.color(group, QPalette::WindowText);
+  ink.setAlpha(160);  // as faint as the desktop's own arrows
+  painter->setBrush(ink);
+  painter->drawPolygon(triangle);
+  painter->restore();
 }
 
 }  // namespace veltrix::ui

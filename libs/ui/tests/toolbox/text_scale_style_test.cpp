@@ -10,8 +10,10 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
+#include <algorithm>
 #include <memory>
 
 namespace veltrix::ui {
@@ -129,6 +131,45 @@ TEST(TextScaleStyle, ComboArrowsAndSpinButtonsGrowBesideTheirText) {
     EXPECT_EQ(style.sizeFromContents(QStyle::CT_SpinBox, &numbers, content, spin.widget).width() -
                   desktop->sizeFromContents(QStyle::CT_SpinBox, &numbers, content, spin.widget).width(),
               up.width() - up_at_one.width());
+  }
+}
+
+// How many rows and columns of `button`'s picture are well darker than its
+// background, the corner's colour.
+QSize text_scale_style_arrow_extent(QToolButton* button) {
+  const QImage image = button->grab().toImage();
+  const int background = image.pixelColor(0, 0).lightness();
+  int top = image.height(), bottom = -1, left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.lightness() > background * 6 / 10) continue;
+      top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+    }
+  return bottom < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+// A disclosure's arrow is the desktop's at actual size and twice as large
+// beside twice as large a text, pointing the same way.
+TEST(TextScaleStyle, DisclosureArrowsGrowWithTheText) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  QSize at_one;
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    InWindow<QToolButton> disclosure(scale, &style);
+    disclosure.widget->setAutoRaise(true);
+    disclosure.widget->setArrowType(Qt::RightArrow);
+    disclosure.widget->setFixedSize(32, 32);
+    const QSize extent = text_scale_style_arrow_extent(disclosure.widget);
+    ASSERT_TRUE(extent.isValid());
+    EXPECT_GT(extent.height(), extent.width()) << "pointing right: taller than wide";
+    if (scale == 1.0) {
+      at_one = extent;
+      EXPECT_LE(extent.height(), 9) << "the desktop's own arrow";
+    } else {
+      EXPECT_GE(extent.height(), 2 * at_one.height() - 2);
+      EXPECT_LE(extent.height(), 2 * at_one.height() + 2);
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 // TextScaleStyle: the application's style with the parts that sit beside a
 // text sized by that text's scale: a check box's and a radio button's
 // indicator and the room between it and its label, the arrow of a button's
-// menu, a combo box's arrow and a spin box's buttons grow with the text scale
+// menu, a disclosure's arrow, a combo box's arrow and a spin box's buttons
+// (their room; the desktop draws their arrows) grow with the text scale
 // of the window the widget sits in (`text_scale_of`), so that at the largest
 // text size a box is not a speck beside its words. What does not sit beside
 // text keeps the desktop's size: menu and toolbar icons, scroll bars.
@@ -28,6 +29,8 @@ class TextScaleStyle final : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget = nullptr) const override;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 
  private:
   int buttons_gain(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget) const;
