@@ -19,6 +19,15 @@ int text_scale_gain(int pixels, double scale) {
   return static_cast<int>(std::lround(pixels * scale)) - pixels;
 }
 
+// The scale of the text beside `widget`'s parts: its window's, but the
+// desktop's own inside a menu or a tooltip, whose text keeps the desktop's size.
+double text_scale_beside(const QWidget* widget) {
+  if (!widget) return 1.0;
+  const Qt::WindowType type = widget->window()->windowType();
+  if (type == Qt::Popup || type == Qt::ToolTip) return 1.0;
+  return text_scale_of(widget);
+}
+
 }  // namespace
 
 TextScaleStyle::TextScaleStyle(const QString& key) : QProxyStyle(QStyleFactory::create(key)) {}
@@ -41,7 +50,7 @@ bool follows_text_scale(QStyle::PixelMetric metric) {
 int TextScaleStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
   const int base = QProxyStyle::pixelMetric(metric, option, widget);
   if (!widget || !follows_text_scale(metric)) return base;
-  return base + text_scale_gain(base, text_scale_of(widget));
+  return base + text_scale_gain(base, text_scale_beside(widget));
 }
 
 // The width a combo box's arrow or a spin box's buttons gain at `widget`'s
@@ -49,7 +58,7 @@ int TextScaleStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, 
 int TextScaleStyle::buttons_gain(ComplexControl control, const QStyleOptionComplex* option,
                                  const QWidget* widget) const {
   if (!widget || !option || (control != CC_ComboBox && control != CC_SpinBox)) return 0;
-  const double scale = text_scale_of(widget);
+  const double scale = text_scale_beside(widget);
   if (scale == 1.0) return 0;
   const SubControl buttons = control == CC_ComboBox ? SC_ComboBoxArrow : SC_SpinBoxUp;
   return text_scale_gain(QProxyStyle::subControlRect(control, option, buttons, widget).width(), scale);
@@ -87,7 +96,7 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
                                    const QWidget* widget) const {
   const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
                      element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
-  const double scale = widget && option ? text_scale_of(widget) : 1.0;
+  const double scale = widget && option ? text_scale_beside(widget) : 1.0;
   if (!arrow || scale <= 1.0) return QProxyStyle::drawPrimitive(element, option, painter, widget);
   // The desktop draws an arrow 8 wide and 8/14 of that deep whatever its
   // room; beside a larger text it is as much larger, as far as the room holds it.

@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
@@ -60,6 +61,10 @@ TEST(TextScaleStyle, IndicatorsBesideTextFollowItsScaleAndIconsAndScrollBarsDoNo
   }
   EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, largest.widget), 28)
       << "Fusion's 14 beside text twice as large";
+  // A menu of that window keeps the desktop's text, and its check marks their size.
+  QMenu menu(&largest.window);
+  EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &menu),
+            desktop->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &menu));
 }
 
 // A check box and a radio button at the largest size are as tall as their

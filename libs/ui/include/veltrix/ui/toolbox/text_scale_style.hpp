@@ -4,7 +4,8 @@
 // indicator and the room between it and its label, the arrow of a button's
 // menu, a disclosure's arrow, a combo box's arrow and a spin box's buttons
 // (their room; the desktop draws their arrows) grow with the text scale
-// of the window the widget sits in (`text_scale_of`), so that at the largest
+// of the window the widget sits in (`text_scale_of`; a menu keeps the
+// desktop's text and so its sizes), so that at the largest
 // text size a box is not a speck beside its words. What does not sit beside
 // text keeps the desktop's size: menu and toolbar icons, scroll bars.
 // At scale 1.0 every metric is the base style's own.
