@@ -55,6 +55,7 @@
 #include "veltrix/ui/shell/window_texts.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
 
 namespace {
 
@@ -129,6 +130,8 @@ int run(int argc, char** argv) {
       qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrix"));
+  // The desktop's style, with what sits beside a text at that text's size.
+  QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
   QCommandLineParser parser;
   parser.addHelpOption();
   const QCommandLineOption simulated(QStringLiteral("simulated"), QStringLiteral("Connect to the simulated bench."));

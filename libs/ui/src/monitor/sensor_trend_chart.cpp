@@ -170,7 +170,10 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   body_->addWidget(empty_);
   body_->addWidget(chart_);
   layout->addWidget(body_, 1);
-  setMinimumHeight(180);
+  // Tall enough at every text size for the value axis to show each of its
+  // numbers whole: the axis gives each label the plot's height over the
+  // labels' count and cuts a label taller than that to an ellipsis.
+  follow_text_scale(this, [this](double scale) { setMinimumHeight(static_cast<int>(std::lround(180 * scale))); });
   paint_legend();
 }
 

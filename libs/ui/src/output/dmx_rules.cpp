@@ -168,8 +168,8 @@ void reset_all(DmxState& sheet) {
   for (DmxRow& row : sheet.rows) row.level = row.default_value;
 }
 
-int slot_scroll_height(int rows) {
-  return std::min(380, (rows + 1) * 26 + 8);
+int slot_scroll_height(int rows, int row) {
+  return std::min(380, (rows + 1) * row + 8);
 }
 
 std::optional<int> level_of(const DmxState& sheet, int channel) {

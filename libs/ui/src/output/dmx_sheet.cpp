@@ -17,6 +17,7 @@
 #include "veltrix/ui/output/channel_entry.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/output/dmx_slot_delegate.hpp"
+#include "veltrix/ui/output/dmx_slot_model.hpp"
 #include "veltrix/ui/output/dmx_slot_table.hpp"
 #include "veltrix/ui/output/level_presets.hpp"
 #include "veltrix/ui/output/level_text.hpp"
@@ -112,7 +113,6 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
 
   slot_table_ = new DmxSlotTable(this);
   slot_table_->set_rows(sheet.rows);
-  slot_table_->setFixedHeight(slot_scroll_height(static_cast<int>(sheet.rows.size())));
   connect(slot_table_, &DmxSlotTable::level_wanted, this,
           [this](std::optional<int> level, int channel) {
             edit([&](auto& s) { set_level(s, level, channel); });
@@ -120,6 +120,8 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   column->addWidget(slot_table_);
   follow_text_scale(this, [this](double scale) {
     slot_table_->delegate()->set_scale(scale);
+    slot_table_->setFixedHeight(slot_scroll_height(slot_table_->slot_model()->rowCount(),
+                                                   slot_table_->delegate()->row_height()));
     fit_width();
   });
 

@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleOptionSlider>
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <cmath>
@@ -115,6 +116,15 @@ int DmxSlotDelegate::column_width(int column) const {
     default:
       return kGap;
   }
+}
+
+int DmxSlotDelegate::row_height() const {
+  constexpr int kRowAtOne = 26;
+  // The names and levels are the row's tallest text.
+  const auto text_height = [](double scale) {
+    return static_cast<int>(std::ceil(QFontMetricsF(digits(scale)).height()));
+  };
+  return std::max(kRowAtOne, kRowAtOne - text_height(1.0) + text_height(scale_));
 }
 
 int DmxSlotDelegate::table_width() const {
@@ -310,7 +320,7 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 }
 
 QSize DmxSlotDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-  return {column_width(index.column()), 26};
+  return {column_width(index.column()), row_height()};
 }
 
 }  // namespace veltrix::ui

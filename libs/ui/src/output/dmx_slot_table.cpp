@@ -32,11 +32,9 @@ DmxSlotTable::DmxSlotTable(QWidget* parent)
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(26);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionsClickable(false);
   horizontalHeader()->setHighlightSections(false);
-  horizontalHeader()->setFixedHeight(26);
   horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setMinimumSectionSize(0);  // a meaning with no room takes none
   follow_text_scale(this, [this](double scale) { size_columns(scale); });
@@ -46,6 +44,8 @@ void DmxSlotTable::size_columns(double scale) {
   delegate_->set_scale(scale);
   QFont header = ScaledFont{TextStyle::Caption}.font(scale);
   horizontalHeader()->setFont(header);
+  verticalHeader()->setDefaultSectionSize(delegate_->row_height());
+  horizontalHeader()->setFixedHeight(delegate_->row_height());
   fit_columns();
 }
 

@@ -4,7 +4,6 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleFactory>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
@@ -30,6 +29,7 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -88,7 +88,7 @@ class WindowTarget final : public ScriptTarget {
 }  // namespace
 
 void apply_appearance(ScriptTarget::Appearance appearance) {
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
   QPalette palette = QApplication::style()->standardPalette();
   if (appearance == ScriptTarget::Appearance::Dark) {
     const QColor window(0x2B, 0x2B, 0x2B), base(0x1E, 0x1E, 0x1E), text(0xEC, 0xEC, 0xEC);

@@ -15,6 +15,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsSimpleTextItem>
+#include <QtWidgets/QGraphicsTextItem>
+#include <QtGui/QFontMetricsF>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
@@ -33,6 +35,7 @@
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
 namespace monitor_views_test {
@@ -287,6 +290,56 @@ TEST(TrendChartView, AChartMovedOnReadsAsOneDrawnAnew) {
     anew.show();
     anew.set_inputs(in);
     EXPECT_EQ(trend_chart_described(chart), trend_chart_described(anew));
+  }
+}
+
+// The numbers and times the axes show, as drawn in the chart's scene.
+QStringList trend_chart_axis_texts(const SensorTrendChart& chart) {
+  QStringList texts;
+  for (QGraphicsItem* item : chart.chart_view()->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible() && !text->toPlainText().isEmpty())
+      texts << text->toPlainText();
+  return texts;
+}
+
+// At every text size, in the chart's least height, the axes' numbers show
+// whole: the value axis's room left of the plot holds its widest label in
+// the labels' font, and none ends in an ellipsis.
+TEST(TrendChartView, TheAxesNumbersAreWholeAtEveryTextSize) {
+  TrendChartInputs in;
+  in.name = "Head temperature";
+  in.trend = SensorTrend({{0, 61.5, 0}, {20, 64, 0}, {40, 90, 0}});
+  in.normal = {20, 75};
+  in.unit = "°C";
+  in.end_seconds = 40;
+  in.temperature = TemperatureUnit(TemperatureUnit::Celsius);
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    QWidget window;
+    window.setProperty("textScale", scale);
+    auto* chart = new SensorTrendChart(&window);
+    chart->resize(440, chart->minimumHeight());
+    window.resize(chart->size());
+    window.show();
+    chart->set_inputs(in);
+    QCoreApplication::processEvents();
+    QChart* drawn = chart->chart_view()->chart();
+    auto* value = qobject_cast<QCategoryAxis*>(drawn->axes(Qt::Vertical).front());
+    auto* time = qobject_cast<QCategoryAxis*>(drawn->axes(Qt::Horizontal).front());
+    ASSERT_TRUE(value && time);
+    EXPECT_EQ(value->labelsFont().pixelSize(), std::lround(base_pixel_size(TextStyle::Caption) * scale));
+    const QFontMetricsF metrics(value->labelsFont());
+    double widest = 0;
+    for (const QString& label : value->categoriesLabels()) widest = std::max(widest, metrics.horizontalAdvance(label));
+    EXPECT_GE(drawn->plotArea().left() - drawn->contentsRect().left(), widest);
+    const QStringList shown = trend_chart_axis_texts(*chart);
+    EXPECT_FALSE(shown.isEmpty());
+    for (const QString& text : shown) {
+      EXPECT_FALSE(text.contains(QChar(0x2026)) || text.contains("...")) << text.toStdString();
+      EXPECT_TRUE(value->categoriesLabels().contains(text) || time->categoriesLabels().contains(text))
+          << text.toStdString();
+    }
+    EXPECT_GE(shown.size(), 2 * 2) << "at least two numbers on each axis";
   }
 }
 

@@ -195,6 +195,13 @@ TEST(DmxSheetRules, TheSlotTableIsAsHighAsItsRowsUpTo380) {
   EXPECT_EQ(slot_scroll_height(14), 380);
   EXPECT_EQ(slot_scroll_height(30), 380);
   EXPECT_EQ(slot_scroll_height(512), 380);
+  // Taller rows at a larger text size: the same 380 at most, so the sheet
+  // is no taller than at actual size.
+  EXPECT_EQ(slot_scroll_height(3, 41), 172);
+  EXPECT_EQ(slot_scroll_height(7, 41), 336);
+  EXPECT_EQ(slot_scroll_height(8, 41), 377);
+  EXPECT_EQ(slot_scroll_height(9, 41), 380);
+  EXPECT_EQ(slot_scroll_height(512, 41), 380);
 }
 
 TEST(DmxSlotTexts, ResetHelpSaysWhatTheRowGoesBackTo) {

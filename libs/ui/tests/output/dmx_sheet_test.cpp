@@ -15,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -392,6 +393,47 @@ TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
   EXPECT_TRUE(table()->delegate()->name_whole(table()->visualRect(table()->slot_model()->index(0, DmxSlotModel::Name)),
                                               table()->slot_model()->index(0, DmxSlotModel::Name)))
       << "a short name stays whole";
+}
+
+// The slot rows and the header are 26 high at actual size and as tall as
+// their text at every larger size, the table as high as its rows and at
+// most the 380 it takes at actual size, so the sheet grows no taller.
+TEST_F(DmxSheetView, SlotRowsAreAsTallAsTheirTextAtEveryTextSize) {
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    env.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    ASSERT_TRUE(open(config(1, 4)));
+    settle();
+    const int text = QFontMetrics(ScaledFont{TextStyle::Body}.font(scale)).height();
+    const int row = table()->rowHeight(0);
+    if (scale == 1.0) EXPECT_EQ(row, 26);
+    EXPECT_GE(row, text + 10) << "the text with the room it has at actual size";
+    EXPECT_EQ(table()->rowHeight(3), row);
+    EXPECT_GE(table()->horizontalHeader()->height(),
+              QFontMetrics(table()->horizontalHeader()->font()).height() + 8);
+    EXPECT_EQ(table()->height(), 5 * row + 8) << "four rows and the header";
+    const QRect last = table()->visualRect(table()->slot_model()->index(3, DmxSlotModel::Name));
+    EXPECT_LE(last.bottom(), table()->viewport()->rect().bottom()) << "every row shows without scrolling";
+    click(sheet()->cancel_button());
+    ASSERT_FALSE(model->output_model().dmx());
+  }
+  // A change of the size while the sheet is open sizes the rows again.
+  env.settings->set(appmodel::setting_keys::kTextScale, 1.0);
+  view->findChild<TextSizeRoot*>()->refresh();
+  ASSERT_TRUE(open(config(1, 4)));
+  settle();
+  ASSERT_EQ(table()->rowHeight(0), 26);
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();
+  settle();
+  EXPECT_GE(table()->rowHeight(0), QFontMetrics(ScaledFont{TextStyle::Body}.font(2.0)).height() + 10);
+  EXPECT_EQ(table()->height(), 5 * table()->rowHeight(0) + 8);
+  click(sheet()->cancel_button());
+  ASSERT_TRUE(open(config(1, 30)));
+  settle();
+  EXPECT_EQ(table()->height(), 380) << "more rows scroll inside";
+  EXPECT_GT(table()->verticalScrollBar()->maximum(), 0);
 }
 
 }  // namespace dmx_sheet_test

@@ -47,8 +47,10 @@ int rows_off_default(const appmodel::DmxState& sheet);
 bool hold_allowed(const appmodel::DmxState& sheet);
 // Every row back to its default (a row without one to not being sent).
 void reset_all(appmodel::DmxState& sheet);
-// The slot table's height: (rows + 1) × 26 + 8, at most 380.
-int slot_scroll_height(int rows);
+// The slot table's height with its header, each `row` high (26 at actual
+// size): (rows + 1) × row + 8, at most 380; taller rows scroll sooner, and
+// the sheet keeps the height it has at actual size.
+int slot_scroll_height(int rows, int row = 26);
 
 // --- the rows
 

@@ -27,6 +27,10 @@ class DmxSlotDelegate final : public QStyledItemDelegate {
   int column_width(int column) const;
   // The width all the columns need side by side at the scale.
   int table_width() const;
+  // A row's height at the scale, the header's too: 26 at 1.0, and at a
+  // larger scale the height of the row's text with the room 1.0 leaves
+  // around it.
+  int row_height() const;
   // Each column's width where the table has `room`: as it needs, or, where
   // the room is short, the meaning and then the name narrower (down to a
   // least each; what is cut of them ends in an ellipsis). The controls keep

@@ -1,0 +1,43 @@
+#pragma once
+// TextScaleStyle: the application's style with the parts that sit beside a
+// text sized by that text's scale: a check box's and a radio button's
+// indicator and the room between it and its label, the arrow of a button's
+// menu, a disclosure's arrow, a combo box's arrow and a spin box's buttons
+// (their room; the desktop draws their arrows) grow with the text scale
+// of the window the widget sits in (`text_scale_of`; a menu keeps the
+// desktop's text and so its sizes), so that at the largest
+// text size a box is not a speck beside its words. What does not sit beside
+// text keeps the desktop's size: menu and toolbar icons, scroll bars.
+// At scale 1.0 every metric is the base style's own.
+//
+//   QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
+
+#include <QtWidgets/QProxyStyle>
+
+namespace veltrix::ui {
+
+class TextScaleStyle final : public QProxyStyle {
+  Q_OBJECT
+
+ public:
+  // Over the style named `key` (QStyleFactory's names); the application's
+  // default style where there is none of that name.
+  explicit TextScaleStyle(const QString& key);
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget = nullptr) const override;
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget = nullptr) const override;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+
+ private:
+  int buttons_gain(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget) const;
+};
+
+// Whether `metric` grows with the text scale.
+bool follows_text_scale(QStyle::PixelMetric metric);
+
+}  // namespace veltrix::ui

@@ -1,0 +1,134 @@
+// TextScaleStyle: the style's parts beside a text at that text's scale.
+
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+#include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+// What a part `pixels` wide at scale 1 gains at `scale` (negative below 1).
+int text_scale_gain(int pixels, double scale) {
+  return static_cast<int>(std::lround(pixels * scale)) - pixels;
+}
+
+// The scale of the text beside `widget`'s parts: its window's, but the
+// desktop's own inside a menu or a tooltip, whose text keeps the desktop's size.
+double text_scale_beside(const QWidget* widget) {
+  if (!widget) return 1.0;
+  const Qt::WindowType type = widget->window()->windowType();
+  if (type == Qt::Popup || type == Qt::ToolTip) return 1.0;
+  return text_scale_of(widget);
+}
+
+}  // namespace
+
+TextScaleStyle::TextScaleStyle(const QString& key) : QProxyStyle(QStyleFactory::create(key)) {}
+
+bool follows_text_scale(QStyle::PixelMetric metric) {
+  switch (metric) {
+    case QStyle::PM_IndicatorWidth:
+    case QStyle::PM_IndicatorHeight:
+    case QStyle::PM_ExclusiveIndicatorWidth:
+    case QStyle::PM_ExclusiveIndicatorHeight:
+    case QStyle::PM_CheckBoxLabelSpacing:
+    case QStyle::PM_RadioButtonLabelSpacing:
+    case QStyle::PM_MenuButtonIndicator:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int TextScaleStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  const int base = QProxyStyle::pixelMetric(metric, option, widget);
+  if (!widget || !follows_text_scale(metric)) return base;
+  return base + text_scale_gain(base, text_scale_beside(widget));
+}
+
+// The width a combo box's arrow or a spin box's buttons gain at `widget`'s
+// scale; 0 for any other control and at scale 1.0.
+int TextScaleStyle::buttons_gain(ComplexControl control, const QStyleOptionComplex* option,
+                                 const QWidget* widget) const {
+  if (!widget || !option || (control != CC_ComboBox && control != CC_SpinBox)) return 0;
+  const double scale = text_scale_beside(widget);
+  if (scale == 1.0) return 0;
+  const SubControl buttons = control == CC_ComboBox ? SC_ComboBoxArrow : SC_SpinBoxUp;
+  return text_scale_gain(QProxyStyle::subControlRect(control, option, buttons, widget).width(), scale);
+}
+
+QRect TextScaleStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                     const QWidget* widget) const {
+  QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+  const int gain = buttons_gain(control, option, widget);
+  if (gain == 0) return rect;
+  // The arrow or the buttons take what they gain from the text field beside them.
+  const bool buttons = control == CC_ComboBox ? part == SC_ComboBoxArrow
+                                              : part == SC_SpinBoxUp || part == SC_SpinBoxDown;
+  const bool field = control == CC_ComboBox ? part == SC_ComboBoxEditField : part == SC_SpinBoxEditField;
+  const bool left_to_right = option->direction != Qt::RightToLeft;
+  if (buttons && left_to_right) rect.setLeft(rect.left() - gain);
+  if (buttons && !left_to_right) rect.setRight(rect.right() + gain);
+  if (field && left_to_right) rect.setRight(rect.right() - gain);
+  if (field && !left_to_right) rect.setLeft(rect.left() + gain);
+  return rect;
+}
+
+QSize TextScaleStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                       const QWidget* widget) const {
+  QSize whole = QProxyStyle::sizeFromContents(type, option, size, widget);
+  // A combo box or a spin box is wider by what its arrow or buttons gain,
+  // so that its text keeps the room it had.
+  const auto* complex = qstyleoption_cast<const QStyleOptionComplex*>(option);
+  if (type == CT_ComboBox) whole.rwidth() += buttons_gain(CC_ComboBox, complex, widget);
+  if (type == CT_SpinBox) whole.rwidth() += buttons_gain(CC_SpinBox, complex, widget);
+  return whole;
+}
+
+void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const {
+  const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
+                     element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
+  const double scale = widget && option ? text_scale_beside(widget) : 1.0;
+  if (!arrow || scale <= 1.0) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+  // The desktop draws an arrow 8 wide and 8/14 of that deep whatever its
+  // room; beside a larger text it is as much larger, as far as the room holds it.
+  const QRectF room = option->rect;
+  const double wide = std::min({8 * scale, room.width(), room.height()});
+  const double deep = wide * 8 / 14;
+  const QPointF centre = room.center();
+  QPolygonF triangle;
+  switch (element) {
+    case PE_IndicatorArrowUp:
+      triangle << QPointF(-wide / 2, deep / 2) << QPointF(wide / 2, deep / 2) << QPointF(0, -deep / 2);
+      break;
+    case PE_IndicatorArrowDown:
+      triangle << QPointF(-wide / 2, -deep / 2) << QPointF(wide / 2, -deep / 2) << QPointF(0, deep / 2);
+      break;
+    case PE_IndicatorArrowLeft:
+      triangle << QPointF(deep / 2, -wide / 2) << QPointF(deep / 2, wide / 2) << QPointF(-deep / 2, 0);
+      break;
+    default:
+      triangle << QPointF(-deep / 2, -wide / 2) << QPointF(-deep / 2, wide / 2) << QPointF(deep / 2, 0);
+      break;
+  }
+  triangle.translate(centre);
+  const QPalette::ColorGroup group = option->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  QColor ink = option->palette.color(group, QPalette::WindowText);
+  ink.setAlpha(160);  // as faint as the desktop's own arrows
+  painter->setBrush(ink);
+  painter->drawPolygon(triangle);
+  painter->restore();
+}
+
+}  // namespace veltrix::ui

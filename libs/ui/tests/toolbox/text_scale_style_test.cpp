@@ -1,0 +1,182 @@
+// The style over the desktop's: check and radio indicators, their label
+// room, combo box arrows and spin box buttons at a window's text scale; icons
+// and scroll bars at the desktop's size.
+
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
+#include <algorithm>
+#include <memory>
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// A window at `scale` as its text root sets it, and a widget in it drawn with `style`.
+template <class Widget>
+struct InWindow {
+  QWidget window;
+  Widget* widget;
+  InWindow(double scale, QStyle* style) : widget(new Widget(&window)) {
+    window.setProperty("textScale", scale);
+    widget->setStyle(style);
+  }
+};
+
+TEST(TextScaleStyle, IndicatorsBesideTextFollowItsScaleAndIconsAndScrollBarsDoNot) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  InWindow<QCheckBox> actual(1.0, &style);
+  InWindow<QCheckBox> largest(2.0, &style);
+  InWindow<QCheckBox> small(0.85, &style);
+  struct Row {
+    QStyle::PixelMetric metric;
+    bool scales;
+  };
+  const Row rows[] = {
+      {QStyle::PM_IndicatorWidth, true},          {QStyle::PM_IndicatorHeight, true},
+      {QStyle::PM_ExclusiveIndicatorWidth, true}, {QStyle::PM_ExclusiveIndicatorHeight, true},
+      {QStyle::PM_CheckBoxLabelSpacing, true},    {QStyle::PM_RadioButtonLabelSpacing, true},
+      {QStyle::PM_MenuButtonIndicator, true},     {QStyle::PM_ScrollBarExtent, false},
+      {QStyle::PM_SmallIconSize, false},          {QStyle::PM_ToolBarIconSize, false},
+      {QStyle::PM_ButtonIconSize, false},         {QStyle::PM_LayoutHorizontalSpacing, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.metric));
+    const int base = desktop->pixelMetric(row.metric, nullptr, actual.widget);
+    EXPECT_EQ(follows_text_scale(row.metric), row.scales);
+    EXPECT_EQ(style.pixelMetric(row.metric, nullptr, actual.widget), base) << "the desktop's own at actual size";
+    EXPECT_EQ(style.pixelMetric(row.metric, nullptr, largest.widget), row.scales ? 2 * base : base);
+    if (row.scales)
+      EXPECT_EQ(style.pixelMetric(row.metric, nullptr, small.widget), std::lround(0.85 * base));
+    EXPECT_EQ(style.pixelMetric(row.metric, nullptr, nullptr), base) << "no widget: no window's scale";
+  }
+  EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, largest.widget), 28)
+      << "Fusion's 14 beside text twice as large";
+  // A menu of that window keeps the desktop's text, and its check marks their size.
+  QMenu menu(&largest.window);
+  EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &menu),
+            desktop->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &menu));
+}
+
+// A check box and a radio button at the largest size are as tall as their
+// larger indicator, and a check box's indicator rect is that size.
+TEST(TextScaleStyle, ButtonsHoldTheirLargerIndicators) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  InWindow<QCheckBox> box(2.0, &style);
+  InWindow<QRadioButton> radio(2.0, &style);
+  box.widget->setText(QStringLiteral("Every slot at one level"));
+  radio.widget->setText(QStringLiteral("This fixture"));
+  EXPECT_GE(box.widget->sizeHint().height(), 28);
+  EXPECT_GE(radio.widget->sizeHint().height(), style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, radio.widget));
+  box.widget->resize(box.widget->sizeHint());
+  QStyleOptionButton option;
+  option.initFrom(box.widget);
+  option.text = box.widget->text();
+  EXPECT_EQ(style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, box.widget).size(), QSize(28, 28));
+}
+
+// A combo box's arrow and a spin box's buttons are as much wider as the text
+// scale makes them, taken from the text field beside them, and the control is
+// wider by as much, so its text keeps its room; at actual size all is the
+// desktop's.
+TEST(TextScaleStyle, ComboArrowsAndSpinButtonsGrowBesideTheirText) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    InWindow<QComboBox> combo(scale, &style);
+    combo.widget->addItems({QStringLiteral("2 s"), QStringLiteral("10 s")});
+    combo.widget->resize(200, 40);
+    QStyleOptionComboBox box;
+    box.initFrom(combo.widget);
+    box.rect = combo.widget->rect();
+    const QRect arrow = style.subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxArrow, combo.widget);
+    const QRect field = style.subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, combo.widget);
+    const QRect arrow_at_one = desktop->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxArrow, combo.widget);
+    const QRect field_at_one =
+        desktop->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, combo.widget);
+    EXPECT_EQ(arrow.width(), std::lround(scale * arrow_at_one.width()));
+    EXPECT_EQ(arrow.right(), arrow_at_one.right());
+    EXPECT_EQ(field_at_one.right() - field.right(), arrow_at_one.left() - arrow.left()) << "the field gives up what the arrow takes";
+    const QSize content(80, 20);
+    EXPECT_EQ(style.sizeFromContents(QStyle::CT_ComboBox, &box, content, combo.widget).width() -
+                  desktop->sizeFromContents(QStyle::CT_ComboBox, &box, content, combo.widget).width(),
+              arrow.width() - arrow_at_one.width());
+
+    InWindow<QSpinBox> spin(scale, &style);
+    spin.widget->resize(160, 40);
+    QStyleOptionSpinBox numbers;
+    numbers.initFrom(spin.widget);
+    numbers.rect = spin.widget->rect();
+    numbers.subControls = QStyle::SC_All;
+    numbers.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    numbers.frame = true;
+    for (const QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+      const QRect shown = style.subControlRect(QStyle::CC_SpinBox, &numbers, button, spin.widget);
+      const QRect at_one = desktop->subControlRect(QStyle::CC_SpinBox, &numbers, button, spin.widget);
+      EXPECT_EQ(shown.width(), std::lround(scale * at_one.width()));
+      EXPECT_EQ(shown.right(), at_one.right());
+      EXPECT_EQ(shown.height(), at_one.height());
+    }
+    const QRect up = style.subControlRect(QStyle::CC_SpinBox, &numbers, QStyle::SC_SpinBoxUp, spin.widget);
+    const QRect edit = style.subControlRect(QStyle::CC_SpinBox, &numbers, QStyle::SC_SpinBoxEditField, spin.widget);
+    const QRect up_at_one = desktop->subControlRect(QStyle::CC_SpinBox, &numbers, QStyle::SC_SpinBoxUp, spin.widget);
+    const QRect edit_at_one =
+        desktop->subControlRect(QStyle::CC_SpinBox, &numbers, QStyle::SC_SpinBoxEditField, spin.widget);
+    EXPECT_EQ(up.left() - edit.right(), up_at_one.left() - edit_at_one.right()) << "the field ends where it did before the buttons";
+    EXPECT_EQ(style.sizeFromContents(QStyle::CT_SpinBox, &numbers, content, spin.widget).width() -
+                  desktop->sizeFromContents(QStyle::CT_SpinBox, &numbers, content, spin.widget).width(),
+              up.width() - up_at_one.width());
+  }
+}
+
+// How many rows and columns of `button`'s picture are well darker than its
+// background, the corner's colour.
+QSize text_scale_style_arrow_extent(QToolButton* button) {
+  const QImage image = button->grab().toImage();
+  const int background = image.pixelColor(0, 0).lightness();
+  int top = image.height(), bottom = -1, left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.lightness() > background * 6 / 10) continue;
+      top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+    }
+  return bottom < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+// A disclosure's arrow is the desktop's at actual size and twice as large
+// beside twice as large a text, pointing the same way.
+TEST(TextScaleStyle, DisclosureArrowsGrowWithTheText) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  QSize at_one;
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    InWindow<QToolButton> disclosure(scale, &style);
+    disclosure.widget->setAutoRaise(true);
+    disclosure.widget->setArrowType(Qt::RightArrow);
+    disclosure.widget->setFixedSize(32, 32);
+    const QSize extent = text_scale_style_arrow_extent(disclosure.widget);
+    ASSERT_TRUE(extent.isValid());
+    EXPECT_GT(extent.height(), extent.width()) << "pointing right: taller than wide";
+    if (scale == 1.0) {
+      at_one = extent;
+      EXPECT_LE(extent.height(), 9) << "the desktop's own arrow";
+    } else {
+      EXPECT_GE(extent.height(), 2 * at_one.height() - 2);
+      EXPECT_LE(extent.height(), 2 * at_one.height() + 2);
+    }
+  }
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
