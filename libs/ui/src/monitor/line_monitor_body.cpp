@@ -15,6 +15,7 @@
 #include "veltrix/client/records/sensor_reading.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -173,6 +174,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(units_);
+  units_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
   column->addWidget(units_);
   failed_ = new QVBoxLayout;
   column->addLayout(failed_);
@@ -188,7 +190,10 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   split->addWidget(scroll);
   split->addWidget(events_);
   split->setChildrenCollapsible(false);
-  follow_text_scale(this, [this](double) { refresh(); });  // the columns' widths follow the text
+  // A round sets the record's fields one after another: the body follows
+  // them once, in the turn after.
+  refresh_later_ = new RefreshLater(this, [this] { refresh(); });
+  follow_text_scale(this, [this](double) { refresh_later_->now(); });  // the columns' widths follow the text
 }
 
 void LineMonitorBody::set_line(std::shared_ptr<LineMonitorState> line) {
@@ -199,16 +204,16 @@ void LineMonitorBody::set_line(std::shared_ptr<LineMonitorState> line) {
     for (auto signal : {&LineMonitorState::latest_changed, &LineMonitorState::history_changed,
                         &LineMonitorState::events_changed, &LineMonitorState::polls_changed,
                         &LineMonitorState::ended_changed}) {
-      connections_.push_back(connect(line_.get(), signal, this, &LineMonitorBody::refresh));
+      connections_.push_back(connect(line_.get(), signal, refresh_later_, &RefreshLater::ask));
     }
   }
-  refresh();
+  refresh_later_->now();
 }
 
 void LineMonitorBody::set_temperature(client::TemperatureUnit temperature) {
   if (temperature == temperature_) return;
   temperature_ = temperature;
-  refresh();
+  refresh_later_->now();
 }
 
 QStringList LineMonitorBody::failed_texts() const {
@@ -232,7 +237,6 @@ void LineMonitorBody::refresh() {
   header->resizeSection(0, 14);
   header->resizeSection(1, static_cast<int>(160 * scale));
   header->resizeSection(2, static_cast<int>(60 * scale));
-  header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
   header->resizeSection(4, static_cast<int>(50 * scale));
   if (model->columnCount() == 6) header->resizeSection(5, static_cast<int>(180 * scale));
   header->setStretchLastSection(true);
@@ -248,15 +252,20 @@ void LineMonitorBody::refresh() {
   // Where the column is narrower than that, it scrolls sideways to them.
   units_->setMinimumWidth(columns + 2 * units_->frameWidth());
 
-  while (QLayoutItem* item = failed_->takeAt(0)) {
-    delete item->widget();
-    delete item;
+  // The units that could not be read stay as they were from round to round.
+  QStringList failed;
+  if (line_)
+    for (const auto& sentence : line_->failed) failed << QString::fromStdString(sentence.text());
+  if (failed != failed_texts()) {
+    while (QLayoutItem* item = failed_->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    for (const QString& text : failed) failed_->addWidget(warning_label(text, this));
   }
   QStringList silent;
   std::vector<EventRowData> rows;
   if (line_) {
-    for (const auto& sentence : line_->failed)
-      failed_->addWidget(warning_label(QString::fromStdString(sentence.text()), this));
     for (const auto& uid : line_->silent_now()) silent << QString::fromStdString(line_->name(uid));
     const double since =
         std::chrono::duration<double>(line_->started_at.time_since_epoch()).count();

@@ -446,6 +446,7 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1] && uid != line->uids[2]);
   line->set_latest(latest);
+  QCoreApplication::processEvents();  // the body follows a round's changes in the turn after
   EXPECT_TRUE(body.not_answering()->isVisible());
   EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 2 and Unit 3"));
   EXPECT_EQ(body.units()->model()->index(1, 3).data().toString(), "not answering");
@@ -478,6 +479,7 @@ TEST(LineMonitorBodyView, TheSameSessionKeepsTheTablesRows) {
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1]);
   line->set_latest(latest);
+  QCoreApplication::processEvents();
   body.set_temperature(TemperatureUnit{});  // the one it shows
   EXPECT_EQ(body.table_resets(), resets);
   EXPECT_GE(changed.count(), 1);
@@ -488,6 +490,28 @@ TEST(LineMonitorBodyView, TheSameSessionKeepsTheTablesRows) {
   body.set_line(line_of(2, true));
   EXPECT_EQ(body.table_resets(), resets + 2);
   EXPECT_EQ(body.units()->model()->rowCount(), 2);
+}
+
+// A round sets the record's fields one after another: the body follows
+// them once, in the turn after, with all of them.
+TEST(LineMonitorBodyView, FollowsARoundsChangesOnceInTheTurnAfter) {
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(3, false);
+  body.set_line(line);
+  QSignalSpy changed(body.units()->model(), &QAbstractItemModel::dataChanged);
+  std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
+  for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[0]);
+  line->set_latest(latest);
+  line->set_polls(1);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_FALSE(body.not_answering()->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_TRUE(body.not_answering()->isVisible());
+  EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 1"));
+  EXPECT_EQ(body.failed_texts(), QStringList{"7FF1:000000FF did not answer"}) << "kept from the start";
 }
 
 TEST(SummarySheets, ShowTheirParts) {

@@ -4,7 +4,8 @@
 // events and, when sensors are read, its worst sensor with a sparkline), a
 // warning per unit that could not be read at the start and "Not answering:
 // A, B, and C"; on the right the line's events, named by unit and timed from
-// the session's start. It follows the record's changes and calls nothing.
+// the session's start. It follows the record's changes, once in the turn
+// after a round's changes, and calls nothing.
 
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -24,6 +25,7 @@ class LineMonitorState;
 namespace veltrix::ui {
 
 class EventsColumn;
+class RefreshLater;
 
 // "Not answering: " and the names as a list in the user's language.
 QString not_answering_text(const QStringList& names);
@@ -56,6 +58,7 @@ class LineMonitorBody final : public QWidget {
   QLabel* not_answering_;
   EventsColumn* events_;
   std::vector<QMetaObject::Connection> connections_;
+  RefreshLater* refresh_later_;
 };
 
 }  // namespace veltrix::ui
