@@ -401,12 +401,14 @@ void MonitorView::refresh() {
   load_->setVisible(bar.load != LoadButton::None);
   load_->setEnabled(bar.load_enabled);
   load_->setToolTip(bar.load_tooltip);
-  if (bar.load == LoadButton::EndLoad) {
-    load_->setText(tr("End Load"));
-    load_->setIcon(symbol_icon(QStringLiteral("bolt.slash.fill"), system_orange(palette())));
-  } else {
-    load_->setText(tr("Put Under Load…"));
-    load_->setIcon(symbol_icon(QStringLiteral("bolt.fill"), palette().color(QPalette::ButtonText)));
+  // A button given an icon lays its bar out again, even the icon it has:
+  // the icon changes only with the button's action or its colour.
+  const bool ends_load = bar.load == LoadButton::EndLoad;
+  const QColor tint = ends_load ? system_orange(palette()) : palette().color(QPalette::ButtonText);
+  if (load_icon_ != std::pair(ends_load, tint.rgba())) {
+    load_icon_ = std::pair(ends_load, tint.rgba());
+    load_->setText(ends_load ? tr("End Load") : tr("Put Under Load…"));
+    load_->setIcon(symbol_icon(ends_load ? QStringLiteral("bolt.slash.fill") : QStringLiteral("bolt.fill"), tint));
   }
   agent_note_->setVisible(agent_watches);
   agent_note_->setText(agent.size() < 2 ? tr("An assistant is watching this fixture")

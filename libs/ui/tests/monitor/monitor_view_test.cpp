@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QEvent>
+
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -318,6 +320,38 @@ TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
   late.show();
   EXPECT_EQ(late.interval(), 15s);
   EXPECT_EQ(late.interval_picker()->currentText(), "15 s");
+}
+
+// A poll that changes nothing the controls show lays them out no more; the
+// load button still turns to "End Load" while a load runs, and back.
+TEST_F(MonitorViewTest, APollLaysTheControlsOutNoMore) {
+  auto mine = unit_session(kUnit);
+  model.monitor_model().set_monitor(mine);
+  QCoreApplication::processEvents();
+  // The row of the run buttons, where a button's new size hint lands first.
+  QWidget* controls = view.load_button()->parentWidget();
+  ASSERT_TRUE(controls);
+  struct Count final : QObject {
+    int layouts = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::LayoutRequest) ++layouts;
+      return false;
+    }
+  } count;
+  controls->installEventFilter(&count);
+  mine->set_polls(1);
+  mine->set_polls(2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(count.layouts, 0);
+  EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
+
+  const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          services.clock->now().time_since_epoch()).count();
+  mine->set_load(rec::hold(static_cast<std::uint64_t>(now_ms), 200));
+  EXPECT_EQ(view.load_button()->text(), "End Load");
+  mine->set_load(std::nullopt);
+  EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
+  controls->removeEventFilter(&count);
 }
 
 TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {

@@ -12,11 +12,13 @@
 // scroll to reach them.
 
 #include <QtCore/QPointer>
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -96,6 +98,8 @@ class MonitorView final : public QWidget {
   std::optional<tasks::monitor::LineSummary> line_summary_;
   bool line_running_ = false;
   std::optional<bool> line_sensors_seen_;
+  // What the load button shows: whether it ends the load, and its icon's colour.
+  std::optional<std::pair<bool, QRgb>> load_icon_;
 
   QToolButton* this_fixture_;
   QToolButton* whole_line_;
