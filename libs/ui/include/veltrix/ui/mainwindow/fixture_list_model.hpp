@@ -29,7 +29,7 @@ class FixtureListModel final : public QStandardItemModel {
     SeverityRole,                 // a finding's severity as int
     DetailRole,                   // an unresolved row's finding text
     HelpRole,                     // a finding's help topic address; none without one
-    LookRole,                     // a unit row's drawn look in one text: it changes when the row must redraw
+    LookRole,                     // a unit row's or universe header's drawn look in one text: it changes when the row must redraw
   };
 
   explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
