@@ -288,7 +288,9 @@ void ReportView::run_steps(std::size_t count) {
 
 void ReportView::next_step() {
   run_steps(1);
-  tell_header_room();
+  // Telling the header its room lays the whole page out at once: done when
+  // the last part is in, as a report drawn at once does.
+  if (steps_.empty()) tell_header_room();
 }
 
 }  // namespace veltrix::ui
