@@ -8,6 +8,7 @@
 
 #include <QtCore/QPointer>
 #include <algorithm>
+#include <utility>
 
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
@@ -86,11 +87,13 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
 
     SnapshotsByUid snapshots_now = model_.reading_model().snapshots();
     std::vector<Fixture> rows = model_.fixtures();
-    for (const auto& baseline : start.baseline) {
+    // The record holds its copy of the baselines: the model's readings take
+    // them over, rather than copy every unit's snapshot again.
+    for (auto& baseline : start.baseline) {
       std::string uid = baseline.uid.to_string();
-      snapshots_now[uid] = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline);
       if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
         rows.push_back(Fixture{uid, baseline.identity, universe});
+      snapshots_now[uid] = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(std::move(baseline));
     }
     model_.reading_model().set_snapshots(snapshots_now);
     model_.set_fixtures(rows);

@@ -76,6 +76,10 @@ QString list_row_key(const QStandardItem* item) {
          (id.isEmpty() ? item->data(Qt::DisplayRole).toString() : id);
 }
 
+// Marks a laid-out row whose children are the ones the list shows already:
+// they are left as they are. Never copied into the list.
+constexpr int kListKeepsChildrenRole = Qt::UserRole + 60;
+
 // Every role a row of the list holds.
 constexpr int kListRowRoles[] = {Qt::DisplayRole,          FixtureListModel::KindRole, FixtureListModel::IdRole,
                                  FixtureListModel::SeverityRole, FixtureListModel::DetailRole,
@@ -108,7 +112,7 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
       const QString key = list_row_key(old);
       if (key == keys[i]) {
         copy_list_row(old, wanted[i]);
-        sync_list_rows(old, wanted[i]);
+        if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i]);
         delete wanted[i];
         ++i;
         ++at;
@@ -153,15 +157,27 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 
 void FixtureListModel::rebuild() {
   QStandardItemModel laid_out;
-  if (model_.rig_connection())
+  if (model_.rig_connection()) {
+    line_findings_shown_.reset();
     fill_rig_rows(laid_out, model_, rig_filter_);
-  else
+  } else {
     fill_line_rows(laid_out);
+  }
   set_fixture_looks(model_, laid_out.invisibleRootItem());
   sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
 }
 
-void FixtureListModel::fill_line_rows(QStandardItemModel& rows) const {
+bool FixtureListModel::shows_line_findings(const LineFindingsShown& shown) const {
+  // Only while the list holds the section they were laid out in.
+  for (int section = 0; section < rowCount(); ++section) {
+    const QModelIndex at = index(section, 0);
+    if (at.data(KindRole).toInt() == static_cast<int>(ListRowKind::Section) && at.data().toString() == tr("Line"))
+      return rowCount(at) == static_cast<int>(shown.roster.size() + shown.line.size());
+  }
+  return false;
+}
+
+void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
   const std::vector<appmodel::Fixture> units = line_units();
   const auto& roster = model_.reading_model().roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
@@ -183,11 +199,22 @@ void FixtureListModel::fill_line_rows(QStandardItemModel& rows) const {
   }
   if (sections.line) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Line"), false);
-    if (roster)
-      for (const auto& finding : roster->findings) header->appendRow(finding_row(finding));
-    for (const auto& finding : model_.reading_model().line_findings())
-      header->appendRow(finding_row(finding.finding));
+    // A long line has many findings: the rows of the same findings are not
+    // laid out and compared again.
+    const std::vector<findings::assess::Finding> no_roster_findings;
+    const auto& roster_rows = roster ? roster->findings : no_roster_findings;
+    const auto& line_rows = model_.reading_model().line_findings();
+    if (line_findings_shown_ && line_findings_shown_->roster == roster_rows && line_findings_shown_->line == line_rows &&
+        shows_line_findings(*line_findings_shown_)) {
+      header->setData(true, kListKeepsChildrenRole);
+    } else {
+      for (const auto& finding : roster_rows) header->appendRow(finding_row(finding));
+      for (const auto& finding : line_rows) header->appendRow(finding_row(finding.finding));
+      line_findings_shown_ = LineFindingsShown{roster_rows, line_rows};
+    }
     rows.appendRow(header);
+  } else {
+    line_findings_shown_.reset();
   }
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
   if (sections.line_row) {

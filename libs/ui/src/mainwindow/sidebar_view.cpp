@@ -351,11 +351,9 @@ void SidebarView::rebuild_rows() {
   list_->setRootIsDecorated(rig);
   list_->setIndentation(rig ? 12 : 0);
   if (rig) {
+    // A universe header holds its line's state in its look, so a header
+    // whose line changed says so for itself like a unit row does.
     apply_expansion();
-    // A universe's header draws its line's state, which its row does not
-    // hold: a rig's rows are laid out and drawn again whole.
-    list_->doItemsLayout();
-    list_->viewport()->update();
   } else {
     // Only a section that is new opens: opening them all again lays every row out anew.
     for (int section = 0; section < rows_->rowCount(); ++section)

@@ -165,6 +165,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   report_banners->add(capture_banner_);
   report_column->addWidget(report_banners);
   report_view_ = new ReportView(open_help, report_);
+  // Another unit's report opens top first and fills in over the next turns.
+  report_view_->set_draws_in_steps(true);
   report_column->addWidget(report_view_, 1);
   bodies_->addWidget(report_);
 

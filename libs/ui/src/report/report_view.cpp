@@ -2,8 +2,12 @@
 
 #include "veltrix/ui/report/report_view.hpp"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 #include "user_locale.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
@@ -70,6 +74,10 @@ ReportView::ReportView(std::function<void(const QString&)> open_help, QWidget* p
   column->addStretch(1);
   setWidget(page_);
   for (auto& [part, widget] : parts_) widget->hide();
+  step_timer_ = new QTimer(this);
+  step_timer_->setSingleShot(true);
+  step_timer_->setInterval(0);
+  connect(step_timer_, &QTimer::timeout, this, &ReportView::next_step);
 }
 
 bool ReportView::viewportEvent(QEvent* event) {
@@ -162,80 +170,127 @@ void ReportView::set_inputs(ReportInputs inputs) {
   const double scale = text_scale_of(page_);
   std::optional<ReportInputs> before = std::move(inputs_);
   inputs_ = std::move(inputs);
-  const ReportInputs in = forwarding(*inputs_);
-  const auto& s = *in.snapshot;
+  auto in = std::make_shared<const ReportInputs>(forwarding(*inputs_));
   // What each part rests on, against the rendering before; with another
   // locale or text scale every part is drawn again.
   const bool settled = before && locale == locale_ && scale == scale_;
   locale_ = locale;
   scale_ = scale;
   const bool same_snapshot =
-      settled && (before->snapshot == in.snapshot || *before->snapshot == *in.snapshot);
-  const bool same_quirks = settled && before->quirks == in.quirks;
-  const bool same_temperature = settled && before->temperature == in.temperature;
+      settled && (before->snapshot == in->snapshot || *before->snapshot == *in->snapshot);
+  const bool same_quirks = settled && before->quirks == in->quirks;
+  const bool same_temperature = settled && before->temperature == in->temperature;
   const bool same_header = same_snapshot && same_quirks &&
-                           before->is_identifying == in.is_identifying &&
-                           before->symptom_options == in.symptom_options &&
-                           before->symptoms == in.symptoms &&
-                           report_same_presence(before->on_toggle_identify, in.on_toggle_identify) &&
-                           report_same_presence(before->on_contribute_profile, in.on_contribute_profile) &&
-                           report_same_presence(before->on_toggle_symptom, in.on_toggle_symptom) &&
-                           report_same_presence(before->on_clear_complaint, in.on_clear_complaint);
-  const bool same_complaint = settled && same_temperature && before->complaint == in.complaint;
-  const bool same_lists = same_snapshot && same_quirks && same_temperature && before->platform == in.platform;
+                           before->is_identifying == in->is_identifying &&
+                           before->symptom_options == in->symptom_options &&
+                           before->symptoms == in->symptoms &&
+                           report_same_presence(before->on_toggle_identify, in->on_toggle_identify) &&
+                           report_same_presence(before->on_contribute_profile, in->on_contribute_profile) &&
+                           report_same_presence(before->on_toggle_symptom, in->on_toggle_symptom) &&
+                           report_same_presence(before->on_clear_complaint, in->on_clear_complaint);
+  const bool same_complaint = settled && same_temperature && before->complaint == in->complaint;
+  const bool same_lists =
+      same_snapshot && same_quirks && same_temperature && before->platform == in->platform;
+  // Another unit's report is drawn top first, a part per turn, where the
+  // owner asks for it; a report of the same unit is drawn again at once.
+  const bool another_unit = !before || !before->snapshot || before->snapshot->uid != in->snapshot->uid;
+  // Parts still waiting from a draw before are drawn for these inputs instead.
+  steps_.clear();
+  step_timer_->stop();
 
-  if (!same_header) header_->set_inputs(in);
+  if (!same_header) header_->set_inputs(*in);
 
   std::map<ReportPart, ReportPartRow> shown;
-  for (ReportPartRow& row : report_parts(in)) shown.emplace(row.part, row);
-  // A shown section's body, emptied and filled anew unless it shows these
-  // inputs already.
-  auto refill = [&](ReportPart part, bool same, const auto& fill) {
-    if (!shown.contains(part)) return;
-    if (same && filled_.contains(part)) return;
-    QVBoxLayout* content = section(part)->content();
-    clear_layout(content);
-    fill(content);
-    ++section_fills_;
-  };
-  for (const auto& [part, widget] : parts_) widget->setVisible(shown.contains(part));
+  for (ReportPartRow& row : report_parts(*in)) shown.emplace(row.part, row);
+  for (auto part = filled_.begin(); part != filled_.end();)
+    part = shown.contains(*part) ? std::next(part) : filled_.erase(part);
   for (const auto& [part, row] : shown) {
     if (ReportSection* box = section(part)) {
       box->set_title(row.title);
       box->set_count(row.count);
     }
   }
-  parameters_->set_inputs(in);
-
+  // A shown section's body is emptied and filled anew unless it shows these
+  // inputs already; one not shown is filled when it shows again.
+  auto refill = [&](ReportPart part, bool same, auto fill) {
+    if (!shown.contains(part)) return;
+    if (same && filled_.contains(part)) return;
+    filled_.erase(part);
+    steps_.push_back({part, [this, part, in, fill = std::move(fill)] {
+                        QVBoxLayout* content = section(part)->content();
+                        clear_layout(content);
+                        fill(content, *in);
+                        ++section_fills_;
+                        filled_.insert(part);
+                      }});
+  };
+  // The parts that hold their own drawing are given every update and keep
+  // what did not change.
+  auto give = [&](ReportPart part, std::function<void()> draw) { steps_.push_back({part, std::move(draw)}); };
+  const auto help = open_help_;
   refill(ReportPart::Complaint, same_complaint,
-         [&](QVBoxLayout* content) { fill_complaint_section(content, in, open_help_); });
+         [help](QVBoxLayout* content, const ReportInputs& i) { fill_complaint_section(content, i, help); });
   refill(ReportPart::DeviceState, same_snapshot && same_quirks,
-         [&](QVBoxLayout* content) { fill_device_state(content, in, open_help_); });
-  no_sensors_->setVisible(s.sensors.empty());
-  sensor_table_->setVisible(!s.sensors.empty());
-  sensor_table_->set_readings(s.sensors, SensorLocale::user(in.temperature));
-  config_->set_inputs(in);
+         [help](QVBoxLayout* content, const ReportInputs& i) { fill_device_state(content, i, help); });
+  give(ReportPart::Sensors, [this, in] {
+    const auto& sensors = in->snapshot->sensors;
+    no_sensors_->setVisible(sensors.empty());
+    sensor_table_->setVisible(!sensors.empty());
+    sensor_table_->set_readings(sensors, SensorLocale::user(in->temperature));
+  });
+  give(ReportPart::Config, [this, in] { config_->set_inputs(*in); });
   refill(ReportPart::Status, same_lists,
-         [&](QVBoxLayout* content) { fill_status_section(content, in); });
+         [](QVBoxLayout* content, const ReportInputs& i) { fill_status_section(content, i); });
   refill(ReportPart::Queued, same_lists,
-         [&](QVBoxLayout* content) { fill_queued_section(content, in); });
+         [](QVBoxLayout* content, const ReportInputs& i) { fill_queued_section(content, i); });
   refill(ReportPart::SubDevices, same_lists,
-         [&](QVBoxLayout* content) { fill_sub_devices(content, in, open_help_); });
-  refill(ReportPart::SelfTest, same_lists,
-         [&](QVBoxLayout* content) { fill_self_test(content, s.self_test, open_help_); });
-  refill(ReportPart::DeviceDetails, same_lists, [&](QVBoxLayout* content) {
-    fill_device_details(content, s.extras, [platform = in.platform](const QUrl& address) {
+         [help](QVBoxLayout* content, const ReportInputs& i) { fill_sub_devices(content, i, help); });
+  refill(ReportPart::SelfTest, same_lists, [help](QVBoxLayout* content, const ReportInputs& i) {
+    fill_self_test(content, i.snapshot->self_test, help);
+  });
+  refill(ReportPart::DeviceDetails, same_lists, [](QVBoxLayout* content, const ReportInputs& i) {
+    fill_device_details(content, i.snapshot->extras, [platform = i.platform](const QUrl& address) {
       if (platform) platform->open_url(address);
     });
   });
+  give(ReportPart::Parameters, [this, in] { parameters_->set_inputs(*in); });
   refill(ReportPart::NonPrintableText, same_lists,
-         [&](QVBoxLayout* content) { fill_non_printable_text(content, in); });
+         [](QVBoxLayout* content, const ReportInputs& i) { fill_non_printable_text(content, i); });
   refill(ReportPart::Problems, same_lists,
-         [&](QVBoxLayout* content) { fill_problems(content, in); });
-  // A hidden section was not filled: it is filled when it shows again.
-  filled_.clear();
-  for (const auto& [part, row] : shown) filled_.insert(part);
+         [](QVBoxLayout* content, const ReportInputs& i) { fill_problems(content, i); });
+
+  // A part shows once it is drawn for these inputs: while another unit's
+  // report is being drawn, a part still waiting stays out of sight rather
+  // than show the unit before.
+  shown_now_.clear();
+  for (const auto& [part, row] : shown) shown_now_.insert(part);
+  if (!(another_unit && in_steps_)) {
+    run_steps(steps_.size());
+  } else {
+    // The header and the first part this turn, each later part in a turn of its own.
+    run_steps(1);
+  }
   tell_header_room();
+}
+
+void ReportView::run_steps(std::size_t count) {
+  count = std::min(count, steps_.size());
+  std::vector<Step> now(std::make_move_iterator(steps_.begin()),
+                        std::make_move_iterator(steps_.begin() + static_cast<std::ptrdiff_t>(count)));
+  steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(count));
+  std::set<ReportPart> waiting;
+  for (const Step& step : steps_) waiting.insert(step.part);
+  for (const auto& [part, widget] : parts_)
+    widget->setVisible(shown_now_.contains(part) && !waiting.contains(part));
+  for (const Step& step : now) step.draw();
+  if (!steps_.empty()) step_timer_->start();
+}
+
+void ReportView::next_step() {
+  run_steps(1);
+  // Telling the header its room lays the whole page out at once: done when
+  // the last part is in, as a report drawn at once does.
+  if (steps_.empty()) tell_header_room();
 }
 
 }  // namespace veltrix::ui

@@ -22,6 +22,24 @@ QStandardItem* row(int kind, const QString& text, bool selectable) {
 
 QString tr(const char* text) { return QCoreApplication::translate("RigSidebar", text); }
 
+// A universe header's drawn look in one text: the header says it changed
+// (and is measured again) only when this text does.
+QString universe_header_look_text(const UniverseHeaderLook& look) {
+  const QChar cut(u'\x1f');
+  return QStringList{look.dot ? QString::number(static_cast<int>(*look.dot)) : QString(),
+                     look.title,
+                     look.counts,
+                     look.counts_tooltip,
+                     look.problems,
+                     look.where,
+                     QString::number(look.watched),
+                     QString::number(look.silent),
+                     look.watch_symbol,
+                     look.watch_tooltip,
+                     look.watch_accessible}
+      .join(cut);
+}
+
 }  // namespace
 
 QString universe_selection(std::uint16_t universe) { return QStringLiteral("universe:%1").arg(universe); }
@@ -54,6 +72,8 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, co
         row(static_cast<int>(RigRowKind::UniverseHeader), tr("Universe %1").arg(line.universe), true);
     header->setData(universe_selection(line.universe), FixtureListModel::IdRole);
     header->setData(line.universe, UniverseRole);
+    header->setData(universe_header_look_text(universe_header_look(universe_header_facts(model, line))),
+                    FixtureListModel::LookRole);
     if (line.error) {
       QStandardItem* error = row(static_cast<int>(RigRowKind::UniverseError), QString::fromStdString(*line.error), false);
       error->setData(line.universe, UniverseRole);

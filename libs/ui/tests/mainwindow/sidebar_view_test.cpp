@@ -276,6 +276,63 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
   }
 }
 
+// The line's findings under their section: the same findings again keep
+// their rows and say nothing, other findings show as they are, and the
+// section gone and come back shows its findings again.
+TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
+  FixtureListModel* rows = view->sidebar()->rows();
+  auto line_finding = [](const std::string& text) {
+    findings::line::LineFinding shared;
+    shared.finding.severity = findings::assess::Severity::Warning;
+    shared.finding.text = text;
+    return shared;
+  };
+  auto finding_texts = [&] {
+    view->sidebar()->flush_rows();
+    QStringList texts;
+    for (int section = 0; section < rows->rowCount(); ++section) {
+      const QModelIndex at = rows->index(section, 0);
+      if (at.data().toString() != QStringLiteral("Line")) continue;
+      for (int row = 0; row < rows->rowCount(at); ++row) texts << rows->index(row, 0, at).data().toString();
+    }
+    return texts;
+  };
+  const auto one = line_finding("Two units share slot 17."), two = line_finding("Slot 512 runs past the line."),
+             three = line_finding("A unit answers for another.");
+  model.reading_model().set_line_findings({one, two});
+  EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Two units share slot 17."),
+                                          QStringLiteral("Slot 512 runs past the line.")}));
+  {
+    // The same findings with a unit's change: only the unit's row says so.
+    RowSignals heard(rows);
+    model.reading_model().set_line_findings({});
+    model.reading_model().set_line_findings({one, two});
+    model.reading_model().set_left_alone({a});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
+    for (const QList<QVariant>& change : heard.changed)
+      EXPECT_EQ(change.at(0).toModelIndex(), row(a));
+    EXPECT_EQ(finding_texts().size(), 2);
+  }
+  model.reading_model().set_line_findings({two, three});
+  EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
+                                          QStringLiteral("A unit answers for another.")}));
+  model.reading_model().set_line_findings({});
+  EXPECT_TRUE(finding_texts().isEmpty());
+  model.reading_model().set_line_findings({two, three});
+  EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
+                                          QStringLiteral("A unit answers for another.")}));
+  // A finding's severity is part of its row.
+  auto worse = three;
+  worse.finding.severity = findings::assess::Severity::Error;
+  model.reading_model().set_line_findings({two, worse});
+  view->sidebar()->flush_rows();
+  const QModelIndex line = rows->index(0, 0);
+  ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
+  EXPECT_EQ(rows->index(1, 0, line).data(FixtureListModel::SeverityRole).toInt(),
+            static_cast<int>(findings::assess::Severity::Error));
+}
+
 }  // namespace sidebar_view_test
 }  // namespace veltrix::ui
 

@@ -50,6 +50,8 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
     pane.set_uid(unit.uid);
     ASSERT_EQ(pane.body(), UnitBody::Report);
     ReportView* report = pane.report_view();
+    // Another unit's report fills in over the turns after it is chosen.
+    ASSERT_TRUE(wait_until([&] { return !report->drawing(); }));
     ASSERT_TRUE(report->inputs().has_value());
     EXPECT_EQ(report->inputs()->snapshot, found->second);
     // The page shows exactly the parts the inputs call for, in order.

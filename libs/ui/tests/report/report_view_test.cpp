@@ -12,6 +12,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <map>
 
 #include "report_records.hpp"
 #include "veltrix/ui/report/complaint_picker.hpp"
@@ -437,6 +438,134 @@ TEST_F(ReportViewTest, TwentySensorsMakeATable552High) {
   show(inputs_of(s));
   EXPECT_EQ(view.sensor_table()->table()->height(), 552);
   EXPECT_EQ(view.section(ReportPart::Sensors)->count(), std::optional<std::size_t>(20));
+}
+
+// Another unit's report drawn in steps: the header at once, then a part per
+// turn, none showing what it does not hold yet, and in the end the report
+// drawn at once. A unit chosen while the one before is still being drawn:
+// only the new unit is ever in sight.
+namespace {
+
+// What a report shows in words, part by part: the visible labels, buttons
+// and sensor cells of each shown part.
+std::map<ReportPart, QStringList> report_view_words(const ReportView& report) {
+  std::map<ReportPart, QStringList> words;
+  const std::vector<ReportPart> shown = report.shown_parts();
+  for (const ReportPart part : shown) {
+    const QWidget* box = part == ReportPart::Header      ? static_cast<const QWidget*>(report.header())
+                         : part == ReportPart::Parameters ? static_cast<const QWidget*>(report.parameters())
+                                                          : report.section(part);
+    QStringList& texts = words[part];
+    for (const QLabel* label : box->findChildren<QLabel*>())
+      if (label->isVisibleTo(&report)) texts << label->text();
+    for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
+      if (button->isVisibleTo(&report)) texts << button->text();
+  }
+  const QAbstractItemModel* sensors = report.sensor_table()->rows();
+  for (int row = 0; row < sensors->rowCount(); ++row)
+    for (int column = 0; column < sensors->columnCount(); ++column)
+      words[ReportPart::Sensors] << sensors->index(row, column).data().toString();
+  return words;
+}
+
+// Every visible word of the report, whichever part holds it.
+QStringList report_view_visible_words(const ReportView& report) {
+  QStringList texts;
+  for (const QLabel* label : report.findChildren<QLabel*>())
+    if (label->isVisibleTo(&report)) texts << label->text();
+  return texts;
+}
+
+ReportInputs report_view_unit(std::uint32_t device, const std::string& fault, const std::string& problem,
+                              const std::string& sensor) {
+  auto s = minimal_snapshot();
+  s.uid = rdm::Uid{0x7FF1, device};
+  s.identity.uid = s.uid;
+  s.extras.findings = {finding(Severity::Error, "comms-errors", fault)};
+  s.problems = {sentence("p", problem)};
+  s.non_printable_text = {{0x0082, std::nullopt, "", "00 FF"}};
+  auto hot = report_test::sensor(1, sensor, "°C", 40);
+  hot.notes = {finding(Severity::Warning, "sensor-hot", sensor + " runs warm")};
+  s.sensors = {hot, report_test::sensor(2, "Mains", "V", 230)};
+  ReportInputs inputs = inputs_of(s);
+  inputs.temperature = client::TemperatureUnit::Celsius;
+  inputs.quirks.quirks = {{"late", sentence("n", "Answers late"), "bench notes", {}}};
+  inputs.on_edit_config = [] {};
+  return inputs;
+}
+
+}  // namespace
+
+TEST_F(ReportViewTest, AnotherUnitDrawnInStepsEndsAsTheReportDrawnAtOnce) {
+  const ReportInputs first = report_view_unit(0x42, "3 corrupt frames", "DEVICE_LABEL timed out", "Head");
+  const ReportInputs second = report_view_unit(0x43, "fan stalled", "SENSOR_VALUE timed out", "Fan");
+  const std::map<ReportPart, QStringList> at_once_second = [&] {
+    show(second);
+    return report_view_words(view);
+  }();
+  show(first);
+  const std::map<ReportPart, QStringList> at_once_first = report_view_words(view);
+  ASSERT_GE(at_once_first.size(), 8u);
+
+  ReportView stepped([](const QString&) {});
+  stepped.set_draws_in_steps(true);
+  stepped.resize(900, 700);
+  stepped.show();
+  QApplication::processEvents();
+  stepped.set_inputs(first);
+  ASSERT_TRUE(stepped.drawing());
+  EXPECT_EQ(report_view_words(stepped)[ReportPart::Header], at_once_first.at(ReportPart::Header));
+  // A part per turn; a part in sight shows nothing it does not show in the
+  // end (what a part adds shows in the turn after, as Qt shows new children).
+  int turns = 0;
+  while (stepped.drawing() && turns < 100) {
+    const int fills = stepped.section_fills();
+    const std::size_t parts = stepped.shown_parts().size();
+    QApplication::processEvents();
+    ++turns;
+    EXPECT_LE(stepped.section_fills() - fills, 1);
+    EXPECT_LE(stepped.shown_parts().size(), parts + 1);
+    for (const auto& [part, words] : report_view_words(stepped))
+      if (part != ReportPart::Sensors) {
+        for (const QString& word : words)
+          EXPECT_TRUE(at_once_first.at(part).contains(word)) << static_cast<int>(part) << ": " << word.toStdString();
+      }
+  }
+  EXPECT_GE(turns, 5);
+  EXPECT_FALSE(stepped.drawing());
+  QApplication::processEvents();
+  EXPECT_EQ(report_view_words(stepped), at_once_first);
+
+  // The same unit again is drawn at once.
+  ReportInputs later = first;
+  auto redrawn = *first.snapshot;
+  redrawn.problems = {sentence("p", "DMX_START_ADDRESS timed out")};
+  later.snapshot = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(redrawn);
+  stepped.set_inputs(later);
+  EXPECT_FALSE(stepped.drawing());
+  QApplication::processEvents();
+  EXPECT_TRUE(report_view_visible_words(stepped).contains(QStringLiteral("DMX_START_ADDRESS timed out")));
+
+  // Another unit, then a third before the second is drawn: only the third is ever in sight.
+  const ReportInputs third = second;
+  ReportInputs other = report_view_unit(0x44, "lamp out", "LAMP_HOURS timed out", "Lamp");
+  stepped.set_inputs(other);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_TRUE(stepped.drawing());
+  stepped.set_inputs(third);
+  turns = 0;
+  do {
+    const QStringList words = report_view_visible_words(stepped);
+    for (const char* gone : {"3 corrupt frames", "DEVICE_LABEL timed out", "DMX_START_ADDRESS timed out",
+                             "lamp out", "LAMP_HOURS timed out", "Head: runs warm", "Lamp: Lamp runs warm",
+                             "Head: Head runs warm", "7FF1:00000042", "7FF1:00000044"})
+      EXPECT_FALSE(words.contains(QString::fromUtf8(gone))) << gone << " at turn " << turns;
+    QApplication::processEvents();
+  } while (stepped.drawing() && ++turns < 100);
+  EXPECT_FALSE(stepped.drawing());
+  QApplication::processEvents();
+  EXPECT_EQ(report_view_words(stepped), at_once_second);
 }
 
 }  // namespace report_view_test

@@ -8,6 +8,10 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyledItemDelegate>
+#include <set>
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -90,6 +94,93 @@ TEST(MainWindowOnTheSimulatedRig, UniversesGroupTheUnitsAndAHeaderShowsItsReport
   ASSERT_TRUE(note);
   EXPECT_FALSE(note->text().isEmpty());
   EXPECT_NE(note->text(), QStringLiteral("line-listed")) << "the engine renders its message";
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  model.connect_model().disconnect();
+}
+
+// The list's rows through a delegate that counts which rows it measures.
+class MeasuringDelegate final : public QStyledItemDelegate {
+ public:
+  explicit MeasuringDelegate(QAbstractItemDelegate* rows) : rows_(rows) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    rows_->paint(painter, option, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    measured.insert(index.data(FixtureListModel::IdRole).toString() + QLatin1Char('/') +
+                    QString::number(index.data(FixtureListModel::KindRole).toInt()) + QLatin1Char('/') +
+                    index.data().toString());
+    return rows_->sizeHint(option, index);
+  }
+  mutable QSet<QString> measured;
+
+ private:
+  QAbstractItemDelegate* rows_;
+};
+
+// A unit of a rig chosen: its row and its universe's header (whose count
+// of chosen units changes) say so and are measured again, alone; the
+// other rows are neither told nor laid out again.
+TEST(MainWindowOnTheSimulatedRig, AHeaderFollowsItsLineInItsOwnRow) {
+  appmodel::ModelServicesForTest services;
+  AppModel model(services.services());
+  QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
+  ContentView view(model, quit, {});
+  view.resize(1200, 900);
+  view.show();
+  model.connect_model().connect_simulated_rig({});
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return model.connection().kind == Connection::Kind::Connected &&
+               model.universes().size() >= 2 && !model.fixtures().empty() &&
+               !model.reading_model().discovering() && !model.busy();
+      },
+      std::chrono::seconds(120)));
+  std::set<std::uint16_t> every;
+  for (const auto& line : model.universes()) every.insert(line.universe);
+  model.set_expanded_universes(every);
+  view.sidebar()->flush_rows();
+  QApplication::processEvents();
+  FixtureListModel* rows = view.sidebar()->rows();
+  QTreeView* list = view.sidebar()->list();
+  const appmodel::Fixture unit = model.fixtures().front();
+  ASSERT_TRUE(unit.universe);
+  const QPersistentModelIndex header = rows->find(universe_selection(*unit.universe));
+  const QPersistentModelIndex unit_row = rows->find(QString::fromStdString(unit.uid));
+  ASSERT_TRUE(header.isValid());
+  ASSERT_TRUE(unit_row.isValid());
+  const QString counts_before = header.data(FixtureListModel::LookRole).toString();
+
+  QAbstractItemDelegate* drawn = list->itemDelegate();
+  MeasuringDelegate measuring(drawn);
+  list->setItemDelegate(&measuring);
+  QApplication::processEvents();
+  measuring.measured.clear();
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy layouts(rows, &QAbstractItemModel::layoutChanged);
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+
+  // The unit chosen, or left alone where it was chosen.
+  std::set<std::string> alone = model.reading_model().left_alone();
+  if (!alone.erase(unit.uid)) alone.insert(unit.uid);
+  model.reading_model().set_left_alone(alone);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(resets.count() + layouts.count(), 0);
+  EXPECT_NE(header.data(FixtureListModel::LookRole).toString(), counts_before);
+  std::set<QPersistentModelIndex> told;
+  for (const QList<QVariant>& change : changed) {
+    EXPECT_EQ(change.at(0).toModelIndex(), change.at(1).toModelIndex());
+    told.insert(QPersistentModelIndex(change.at(0).toModelIndex()));
+  }
+  EXPECT_EQ(told, (std::set<QPersistentModelIndex>{header, unit_row}));
+  const QSet<QString> expected{
+      header.data(FixtureListModel::IdRole).toString() + QLatin1Char('/') +
+          QString::number(static_cast<int>(RigRowKind::UniverseHeader)) + QLatin1Char('/') + header.data().toString(),
+      QString::fromStdString(unit.uid) + QLatin1Char('/') + QString::number(static_cast<int>(ListRowKind::Fixture)) +
+          QLatin1Char('/') + unit_row.data().toString()};
+  EXPECT_TRUE(measuring.measured.subtract(expected).isEmpty()) << "measured other rows again";
+
+  list->setItemDelegate(drawn);
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   model.connect_model().disconnect();
 }

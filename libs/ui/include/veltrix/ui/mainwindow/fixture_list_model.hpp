@@ -11,8 +11,12 @@
 // unit rows draw through FixtureRowDelegate. GUI thread.
 
 #include <QtGui/QStandardItemModel>
+#include <optional>
+#include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/findings/assess/finding.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/ui/rig/rig_sidebar_rules.hpp"
 
 namespace veltrix::ui {
@@ -29,7 +33,7 @@ class FixtureListModel final : public QStandardItemModel {
     SeverityRole,                 // a finding's severity as int
     DetailRole,                   // an unresolved row's finding text
     HelpRole,                     // a finding's help topic address; none without one
-    LookRole,                     // a unit row's drawn look in one text: it changes when the row must redraw
+    LookRole,                     // a unit row's or universe header's drawn look in one text: it changes when the row must redraw
   };
 
   explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
@@ -47,11 +51,19 @@ class FixtureListModel final : public QStandardItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
+  // The findings the rows of the line's section show.
+  struct LineFindingsShown {
+    std::vector<findings::assess::Finding> roster;
+    std::vector<findings::line::LineFinding> line;
+  };
   // Lays the rows of a single line out into `rows`.
-  void fill_line_rows(QStandardItemModel& rows) const;
+  void fill_line_rows(QStandardItemModel& rows);
+  // Whether the list's line section holds the rows of `shown`.
+  bool shows_line_findings(const LineFindingsShown& shown) const;
 
   appmodel::AppModel& model_;
   RigFilter rig_filter_;
+  std::optional<LineFindingsShown> line_findings_shown_;
 };
 
 }  // namespace veltrix::ui

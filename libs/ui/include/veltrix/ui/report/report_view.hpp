@@ -10,9 +10,16 @@
 // It calls no model operation: every action leaves through the inputs'
 // callbacks, and help through `open_help`. GUI thread.
 //
+// With `set_draws_in_steps(true)` another unit's report is drawn across
+// turns of the event loop: the header and the first part at once, each
+// later part in a turn of its own, so no turn holds the whole draw. A part
+// still waiting is out of sight; new inputs before the last part replace
+// the ones waiting. The report drawn in the end is the one drawn at once.
+//
 //   auto* report = new ReportView([&](const QString& topic) { help.open(topic); });
 //   report->set_inputs(inputs);
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
@@ -21,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "veltrix/ui/report/report_inputs.hpp"
 #include "veltrix/ui/report/report_parts.hpp"
@@ -41,6 +49,10 @@ class ReportView final : public QScrollArea {
   explicit ReportView(std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   void set_inputs(ReportInputs inputs);
+  // Whether another unit's report is drawn across turns; starts false.
+  void set_draws_in_steps(bool steps) { in_steps_ = steps; }
+  // Whether parts of the latest inputs are still waiting to be drawn.
+  bool drawing() const { return !steps_.empty(); }
   const std::optional<ReportInputs>& inputs() const { return inputs_; }
 
   // Whether the parameters list is expanded; starts false.
@@ -68,6 +80,10 @@ class ReportView final : public QScrollArea {
 
  private:
   void tell_header_room();
+  // Draws the next `count` parts waiting, shows the parts drawn and asks
+  // for a turn for the rest.
+  void run_steps(std::size_t count);
+  void next_step();
   ReportSection* add_section(ReportPart part, const char* name);
   // `in` with each given callback calling the one of the latest inputs.
   ReportInputs forwarding(const ReportInputs& in);
@@ -79,6 +95,15 @@ class ReportView final : public QScrollArea {
   double scale_ = 0;
   // The sections whose bodies show the latest inputs.
   std::set<ReportPart> filled_;
+  // The parts the latest inputs show, and the draws of theirs still waiting.
+  struct Step {
+    ReportPart part;
+    std::function<void()> draw;
+  };
+  std::set<ReportPart> shown_now_;
+  std::vector<Step> steps_;
+  bool in_steps_ = false;
+  QTimer* step_timer_;
   int section_fills_ = 0;
   int updates_ = 0;
   QWidget* page_;
