@@ -166,7 +166,9 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
     const bool scrolls = header->length() > table->viewport()->width();
     EXPECT_EQ(scrolls, width < 1000) << "all in view in the wide pane, scrolled sideways in the narrow one";
     EXPECT_EQ(table->horizontalScrollBar()->isVisible(), scrolls);
-    if (scrolls) EXPECT_GE(table->horizontalScrollBar()->maximum(), header->length() - table->viewport()->width());
+    if (scrolls) {
+      EXPECT_GE(table->horizontalScrollBar()->maximum(), header->length() - table->viewport()->width());
+    }
     // The chart's heading: the name whole or ending in an ellipsis, the
     // legend beside it or under it, both inside the chart.
     SensorTrendChart* chart = view.sensors()->chart();
