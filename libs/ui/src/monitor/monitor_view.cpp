@@ -10,7 +10,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -31,6 +30,7 @@
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
+#include "veltrix/ui/toolbox/page_stack.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -199,7 +199,7 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   room->setObjectName(QStringLiteral("monitorRoom"));
   room->setWidgetResizable(true);
   room->setFrameShape(QFrame::NoFrame);
-  body_ = new QStackedWidget(room);
+  body_ = new PageStack(room);
   line_body_ = new LineMonitorBody(body_);
   unit_view_ = new QWidget(body_);
   auto* unit_layout = new QVBoxLayout(unit_view_);
@@ -223,7 +223,6 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   body_->addWidget(line_body_);
   body_->addWidget(unit_view_);
   body_->addWidget(empty_);
-  size_by_current_page(body_);
   room->setWidget(body_);
   layout->addWidget(room, 1);
   room->viewport()->installEventFilter(this);

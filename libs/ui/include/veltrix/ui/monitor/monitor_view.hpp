@@ -32,7 +32,6 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
-class QStackedWidget;
 class QToolButton;
 
 namespace veltrix::ui {
@@ -42,6 +41,7 @@ class EventsColumn;
 class LineMonitorBody;
 class LiveSensors;
 class LoadBanner;
+class PageStack;
 
 class MonitorView final : public QWidget {
   Q_OBJECT
@@ -112,7 +112,7 @@ class MonitorView final : public QWidget {
   QLabel* status_;
   QProgressBar* spinner_;
   QPushButton* summary_;
-  QStackedWidget* body_;
+  PageStack* body_;
   LineMonitorBody* line_body_;
   QWidget* unit_view_;
   LoadBanner* banner_;
