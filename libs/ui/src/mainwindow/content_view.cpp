@@ -53,6 +53,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/page_stack.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -100,7 +101,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   detail_stack->setContentsMargins(0, 0, 0, 0);
   detail_stack->setSpacing(0);
   detail_stack->addWidget(new AssistantNudgeBanner(model_, [this] { open_settings(); }, detail_column));
-  detail_ = new QStackedWidget(detail_column);
+  detail_ = new PageStack(detail_column);
   detail_stack->addWidget(detail_, 1);
   detail_->setObjectName(QStringLiteral("detail"));
   placeholder_ = new EmptyState(QStringLiteral("cable.connector"), {}, {}, detail_);
@@ -111,8 +112,6 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   detail_->addWidget(line_report_);
   unit_pane_ = new UnitPane(model_, [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(unit_pane_);
-  // The line's report out of sight behind a unit's pane holds nothing.
-  size_by_current_page(detail_);
   splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);

@@ -24,6 +24,7 @@
 #include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/page_stack.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -100,7 +101,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   banners->add(hold_banner_);
   column->addWidget(banners);
 
-  bodies_ = new QStackedWidget(this);
+  bodies_ = new PageStack(this);
   bodies_->setObjectName(QStringLiteral("unitBody"));
   column->addWidget(bodies_, 1);
 
@@ -205,8 +206,6 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   reading_column->addWidget(stop, 0, Qt::AlignHCenter);
   reading_column->addStretch(1);
   bodies_->addWidget(reading);
-  // The monitor's columns out of sight behind the report hold nothing.
-  size_by_current_page(bodies_);
 
   // A read sets several of these in turn: the pane follows them once they have all landed.
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });

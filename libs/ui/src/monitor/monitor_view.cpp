@@ -10,7 +10,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -28,9 +27,11 @@
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/load_report_section.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
+#include "veltrix/ui/toolbox/page_stack.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -66,6 +67,9 @@ constexpr int kEveryWidth = 130;
 
 MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
     : QWidget(parent), model_(model), open_help_(std::move(open_help)) {
+  // A poll sets several of the model's fields in turn: the pane follows them
+  // once they have all landed.
+  refresh_later_ = new RefreshLater(this, [this] { refresh(); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -199,7 +203,7 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   room->setObjectName(QStringLiteral("monitorRoom"));
   room->setWidgetResizable(true);
   room->setFrameShape(QFrame::NoFrame);
-  body_ = new QStackedWidget(room);
+  body_ = new PageStack(room);
   line_body_ = new LineMonitorBody(body_);
   unit_view_ = new QWidget(body_);
   auto* unit_layout = new QVBoxLayout(unit_view_);
@@ -223,7 +227,6 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   body_->addWidget(line_body_);
   body_->addWidget(unit_view_);
   body_->addWidget(empty_);
-  size_by_current_page(body_);
   room->setWidget(body_);
   layout->addWidget(room, 1);
   room->viewport()->installEventFilter(this);
@@ -233,16 +236,16 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
     connect(&model_.monitor_model(), signal, this, [this] {
       follow_records();
-      refresh();
+      refresh_later_->ask();
     });
-  connect(&model_, &appmodel::AppModel::busy_changed, this, &MonitorView::refresh);
+  connect(&model_, &appmodel::AppModel::busy_changed, refresh_later_, &RefreshLater::ask);
   for (auto signal :
        {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed})
-    connect(&model_.output_model(), signal, this, &MonitorView::refresh);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, this,
-          &MonitorView::refresh);
+    connect(&model_.output_model(), signal, refresh_later_, &RefreshLater::ask);
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, refresh_later_,
+          &RefreshLater::ask);
   follow_records();
-  refresh();
+  refresh_later_->now();
 }
 
 bool MonitorView::columns_stacked() const { return columns_->orientation() == Qt::Vertical; }
@@ -280,7 +283,7 @@ void MonitorView::set_uid(const std::string& uid) {
   if (uid == uid_) return;
   uid_ = uid;
   follow_records();
-  refresh();
+  refresh_later_->now();
 }
 
 void MonitorView::showEvent(QShowEvent* event) {
@@ -295,7 +298,7 @@ void MonitorView::showEvent(QShowEvent* event) {
     line_sensors_ = line->sensors;
     set_scope(MonitorScope::Line);
   }
-  refresh();
+  refresh_later_->now();
 }
 
 // Keeps the pane tied to the records the model holds now, and reacts to
@@ -309,18 +312,18 @@ void MonitorView::follow_records() {
     if (unit) {
       for (auto signal : {&MonitorState::polls_changed, &MonitorState::load_changed, &MonitorState::ended_changed,
                           &MonitorState::events_changed})
-        connect(unit.get(), signal, this, &MonitorView::refresh);
-      connect(unit.get(), &MonitorState::running_changed, this, &MonitorView::refresh);
+        connect(unit.get(), signal, this, [this] { refresh_later_->ask(); });
+      connect(unit.get(), &MonitorState::running_changed, this, [this] { refresh_later_->ask(); });
       connect(unit.get(), &MonitorState::interval_changed, this, [this] {
         if (watched_) interval_ = std::chrono::duration_cast<std::chrono::seconds>(watched_->interval());
-        refresh();
+        refresh_later_->ask();
       });
       connect(unit.get(), &MonitorState::summary_changed, this, [this] {
         if (!watched_ || watched_->summary() == unit_summary_) return;
         unit_summary_ = watched_->summary();
         if (unit_summary_) show_summary();
         else if (summary_sheet_) summary_sheet_->close();
-        refresh();
+        refresh_later_->ask();
       });
     }
     banner_->set_state(unit);
@@ -343,19 +346,19 @@ void MonitorView::follow_records() {
         const bool running = watched_line_ && watched_line_->running();
         if (running && !line_running_) set_scope(MonitorScope::Line);
         line_running_ = running;
-        refresh();
+        refresh_later_->ask();
       });
-      connect(line.get(), &LineMonitorState::polls_changed, this, &MonitorView::refresh);
+      connect(line.get(), &LineMonitorState::polls_changed, this, [this] { refresh_later_->ask(); });
       connect(line.get(), &LineMonitorState::interval_changed, this, [this] {
         if (watched_line_) interval_ = std::chrono::duration_cast<std::chrono::seconds>(watched_line_->interval());
-        refresh();
+        refresh_later_->ask();
       });
       connect(line.get(), &LineMonitorState::summary_changed, this, [this] {
         if (!watched_line_ || watched_line_->summary() == line_summary_) return;
         line_summary_ = watched_line_->summary();
         if (line_summary_) show_line_summary();
         else if (summary_sheet_) summary_sheet_->close();
-        refresh();
+        refresh_later_->ask();
       });
     }
     line_body_->set_line(line);
@@ -364,10 +367,11 @@ void MonitorView::follow_records() {
 
 void MonitorView::set_scope(MonitorScope scope) {
   scope_ = scope;
-  refresh();
+  refresh_later_->now();
 }
 
 void MonitorView::refresh() {
+  ++refreshes_;
   const auto unit = state();
   const auto line = model_.monitor_model().line_monitor();
   const auto& agent = model_.agent_model().agent_monitor_uids();

@@ -6,7 +6,6 @@
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStackedWidget>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
@@ -81,34 +80,6 @@ void use_secondary_text(QWidget* widget, QPalette::ColorRole role) {
     widget->setProperty(follows.constData(), true);
     new SecondaryTextFollower(widget, role);
   }
-}
-
-namespace {
-
-// A page out of sight ignores its sizes (the stack's layout then counts it
-// as asking for nothing); the page shown gets back the policy it was made
-// with.
-void size_pages_of(QStackedWidget* stack) {
-  for (int i = 0; i < stack->count(); ++i) {
-    QWidget* page = stack->widget(i);
-    const QVariant made = page->property("pagePolicy");
-    if (!made.isValid()) page->setProperty("pagePolicy", QVariant::fromValue(page->sizePolicy()));
-    const QSizePolicy own = page->property("pagePolicy").value<QSizePolicy>();
-    const QSizePolicy wanted =
-        page == stack->currentWidget() ? own : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    if (page->sizePolicy() != wanted) page->setSizePolicy(wanted);
-  }
-  stack->updateGeometry();
-}
-
-}  // namespace
-
-void size_by_current_page(QStackedWidget* stack) {
-  size_pages_of(stack);
-  if (stack->property("sizedByCurrentPage").toBool()) return;
-  stack->setProperty("sizedByCurrentPage", true);
-  QObject::connect(stack, &QStackedWidget::currentChanged, stack, [stack] { size_pages_of(stack); });
-  QObject::connect(stack, &QStackedWidget::widgetRemoved, stack, [stack] { size_pages_of(stack); });
 }
 
 }  // namespace veltrix::ui

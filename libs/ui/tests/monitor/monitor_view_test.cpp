@@ -72,15 +72,18 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
   EXPECT_TRUE(view.start_button()->isVisible());
 
   model.monitor_model().set_monitor(unit_session(kOther));
+  QCoreApplication::processEvents();  // the pane follows its model in the turn after
   EXPECT_EQ(view.content(), MonitorContent::Empty) << "another unit's session stays out of this pane";
   EXPECT_TRUE(view.start_button()->isVisible());
 
   model.agent_model().set_agent_monitor_uids({kUnit});
+  QCoreApplication::processEvents();
   EXPECT_EQ(view.empty_state()->title(), "An assistant is watching");
   model.agent_model().set_agent_monitor_uids({});
 
   auto mine = unit_session(kUnit);
   model.monitor_model().set_monitor(mine);
+  QCoreApplication::processEvents();
   EXPECT_EQ(view.content(), MonitorContent::UnitView);
   EXPECT_TRUE(view.stop_button()->isVisible());
   EXPECT_TRUE(view.load_button()->isVisible());
@@ -350,15 +353,46 @@ TEST_F(MonitorViewTest, APollLaysTheControlsOutNoMore) {
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           services.clock->now().time_since_epoch()).count();
   mine->set_load(rec::hold(static_cast<std::uint64_t>(now_ms), 200));
+  QCoreApplication::processEvents();
   EXPECT_EQ(view.load_button()->text(), "End Load");
   mine->set_load(std::nullopt);
+  QCoreApplication::processEvents();
   EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
   controls->removeEventFilter(&count);
+}
+
+// A poll sets several of the model's fields in turn, and the output and
+// the assistant change beside it: the pane follows them all once, in the
+// turn after, with every change of that turn.
+TEST_F(MonitorViewTest, ATurnsChangesRefreshThePaneOnce) {
+  auto mine = unit_session(kUnit);
+  model.monitor_model().set_monitor(mine);
+  QCoreApplication::processEvents();
+  const int before = view.refreshes();
+  mine->set_polls(1);
+  mine->set_polls(2);
+  mine->set_interval(5s);
+  model.agent_model().set_agent_monitor_uids({kUnit});
+  mine->set_running(false);
+  EXPECT_EQ(view.refreshes(), before) << "nothing until the turn is over";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.refreshes(), before + 1);
+  EXPECT_TRUE(view.status()->text().startsWith("2 polls · since "));
+  EXPECT_EQ(view.interval(), 5s);
+  EXPECT_TRUE(view.start_button()->isVisible()) << "the session ended in that turn";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.refreshes(), before + 1) << "and nothing after";
+
+  // What the pane is told to show it shows at once.
+  view.set_uid(kOther);
+  EXPECT_EQ(view.refreshes(), before + 2);
+  EXPECT_EQ(view.content(), MonitorContent::Empty);
 }
 
 TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   auto mine = unit_session(kUnit);
   model.monitor_model().set_monitor(mine);
+  QCoreApplication::processEvents();  // the pane turns to the unit's session
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           services.clock->now().time_since_epoch()).count();
   mine->set_load(rec::hold(static_cast<std::uint64_t>(now_ms), 200));

@@ -15,7 +15,6 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolBar>
 
 #include "veltrix/appmodel/app_model.hpp"
@@ -31,6 +30,7 @@ namespace veltrix::ui {
 class CommandMenus;
 class EmptyState;
 class MainAlerts;
+class PageStack;
 class SheetPresenter;
 class SidebarView;
 class UnitPane;
@@ -94,7 +94,7 @@ class ContentView final : public MainWindow {
   Services services_;
   QSplitter* splitter_;
   SidebarView* sidebar_;
-  QStackedWidget* detail_;
+  PageStack* detail_;
   EmptyState* placeholder_;
   UniverseReportView* line_report_;
   UnitPane* unit_pane_;

@@ -14,7 +14,6 @@
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -30,6 +29,7 @@ namespace veltrix::ui {
 class DmxHoldBanner;
 class EmptyState;
 class MonitorView;
+class PageStack;
 class PidCaptureBanner;
 class PidLibraryBanners;
 class RefreshLater;
@@ -66,7 +66,7 @@ class UnitPane final : public QWidget {
   PidLibraryBanners* library_banners_;
   PidCaptureBanner* capture_banner_;
   DmxHoldBanner* hold_banner_;
-  QStackedWidget* bodies_;
+  PageStack* bodies_;
   MonitorView* monitor_;
   EmptyState* left_alone_;
   QPushButton* read_once_;

@@ -32,7 +32,6 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
-class QStackedWidget;
 class QToolButton;
 
 namespace veltrix::ui {
@@ -42,6 +41,8 @@ class EventsColumn;
 class LineMonitorBody;
 class LiveSensors;
 class LoadBanner;
+class PageStack;
+class RefreshLater;
 
 class MonitorView final : public QWidget {
   Q_OBJECT
@@ -65,6 +66,8 @@ class MonitorView final : public QWidget {
   QComboBox* interval_picker() const { return every_; }
   // The summary sheet open now, if any.
   QWidget* open_summary() const { return summary_sheet_; }
+  // How often the pane has followed its model: once per turn at most.
+  int refreshes() const { return refreshes_; }
   // Whether the unit's view has the sensors above the events (else beside them).
   bool columns_stacked() const;
 
@@ -112,7 +115,7 @@ class MonitorView final : public QWidget {
   QLabel* status_;
   QProgressBar* spinner_;
   QPushButton* summary_;
-  QStackedWidget* body_;
+  PageStack* body_;
   LineMonitorBody* line_body_;
   QWidget* unit_view_;
   LoadBanner* banner_;
@@ -123,6 +126,8 @@ class MonitorView final : public QWidget {
   EmptyState* empty_;
   // Cleared by Qt when the sheet goes, also while this view is being torn down.
   QPointer<QWidget> summary_sheet_;
+  RefreshLater* refresh_later_;
+  int refreshes_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -1,15 +1,12 @@
 #pragma once
 // Small parts every view is built from: the thin line between two parts of
-// a stack, text in the palette's secondary colour, a sheet's Close row, and
-// a stack of pages sized by the page it shows.
+// a stack, text in the palette's secondary colour, and a sheet's Close row.
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
-
-class QStackedWidget;
 
 namespace veltrix::ui {
 
@@ -23,11 +20,5 @@ QFrame* divider(QWidget* parent);
 // application's palette changes. `role` is the text it draws with: the
 // window text for labels, the button text for a quiet button.
 void use_secondary_text(QWidget* widget, QPalette::ColorRole role = QPalette::WindowText);
-
-// The stack asks its column for the room of the page it shows only, now and
-// at every change of page: a page out of sight (a wide table's page behind a
-// narrow one) no longer holds the column, nor the window's divider beside it,
-// at its own least size. Call it once the pages are in.
-void size_by_current_page(QStackedWidget* stack);
 
 }  // namespace veltrix::ui
