@@ -2,8 +2,6 @@
 
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -195,11 +193,6 @@ void SheetFrame::focus_first() { ui::focus_first(this, first_focus_); }
 void SheetFrame::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   focus_first();
-  // The window manager places the sheet and puts its frame round it after
-  // the show: look again once it has.
-  QTimer::singleShot(0, this, [this] {
-    if (isVisible()) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-  });
 }
 
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }
@@ -213,29 +206,9 @@ namespace {
 int sheet_room_on_screen(const QWidget* window) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return QWIDGETSIZE_MAX;
-  // Before the sheet is shown its own frame is unknown; the window it is a
-  // sheet of wears the same decorations.
-  const QWidget* framed = window->isVisible() || !window->parentWidget() ? window : window->parentWidget()->window();
-  const int frame = framed->isVisible() ? std::max(0, framed->frameGeometry().height() - framed->height()) : 0;
+  const int frame =
+      window->isVisible() ? std::max(0, window->frameGeometry().height() - window->height()) : 0;
   return screen->availableGeometry().height() - frame;
-}
-
-// A sheet that grew where it stood can reach past the screen's foot, and one
-// placed over a shorter window can start above its top with the title bar
-// out of reach: move it back inside, its frame included, keeping its place
-// where it already fits.
-void keep_sheet_on_screen(QWidget* window) {
-  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect room = screen->availableGeometry();
-  const QRect frame = window->frameGeometry();
-  int dx = 0;
-  int dy = 0;
-  if (frame.right() > room.right()) dx = room.right() - frame.right();
-  if (frame.left() + dx < room.left()) dx = room.left() - frame.left();
-  if (frame.bottom() > room.bottom()) dy = room.bottom() - frame.bottom();
-  if (frame.top() + dy < room.top()) dy = room.top() - frame.top();
-  if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
 }
 
 }  // namespace
@@ -249,7 +222,6 @@ bool SheetFrame::event(QEvent* event) {
                                                      : layout()->totalSizeHint().height();
     const int target = std::max(std::min(needed, sheet_room_on_screen(this)), minimumHeight());
     if (target != height()) resize(width(), target);
-    if (isVisible()) keep_sheet_on_screen(this);
   }
   return handled;
 }

@@ -117,35 +117,6 @@ TEST(SheetFrame, NeverTallerThanTheScreen) {
       << "the history's last line scrolls into view";
 }
 
-// A sheet standing low on the screen that grows, and one placed above the
-// screen's top: each is moved back inside, its frame included.
-TEST(SheetFrame, KeepsOnTheScreenWhenItGrowsOrStandsAboveIt) {
-  QWidget host;
-  host.show();
-  SheetFrame sheet(QStringLiteral("Behavior Check"), std::nullopt, &host, 320);
-  sheet.open();
-  ASSERT_TRUE(wait_until([&] { return sheet.isVisible(); }));
-  const QRect room = sheet.screen()->availableGeometry();
-  sheet.move(room.left() + 40, room.bottom() - sheet.frameGeometry().height() - 10);
-  QLabel* last = nullptr;
-  for (int row = 0; row < 8; ++row) {
-    last = new QLabel(QStringLiteral("Rule %1: a note long enough to wrap over two or three lines at this width.").arg(row));
-    last->setWordWrap(true);
-    sheet.body()->addWidget(last);
-  }
-  const int before = sheet.height();
-  ASSERT_TRUE(wait_until([&] { return last->isVisible() && sheet.height() > before; }));
-  QTest::qWait(20);
-  EXPECT_TRUE(room.contains(sheet.frameGeometry())) << "the grown sheet runs past the screen's foot";
-  EXPECT_EQ(sheet.frameGeometry().left(), room.left() + 40) << "moved sideways though it fitted";
-
-  sheet.move(room.left() + 40, room.top() - 80);
-  sheet.body()->addWidget(new QLabel(QStringLiteral("One more line.")));
-  ASSERT_TRUE(wait_until([&] { return sheet.frameGeometry().top() >= room.top(); }))
-      << "the title bar stays above the screen";
-  EXPECT_TRUE(room.contains(sheet.frameGeometry()));
-}
-
 TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {
   QWidget host;
   host.show();
