@@ -64,6 +64,20 @@ class MonitorViewTest : public ::testing::Test {
     state->set_running(true);
     return state;
   }
+
+  // This unit monitored with four sensors whose names are long at a large
+  // text size, shown in the pane.
+  void show_long_names() {
+    auto baseline = rec::snapshot(kUnit);
+    baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
+                        rec::reading(2, "LED board temperature", 38, {10, 70}, true),
+                        rec::reading(3, "Head fan speed", 2150), rec::reading(4, "Base PCB temperature", 44)};
+    for (auto& sensor : baseline.sensors) sensor.unit = sensor.number == 3 ? "rpm" : "°C";
+    auto state = std::make_shared<appmodel::MonitorState>(
+        kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
+    state->set_running(true);
+    model.monitor_model().set_monitor(state);
+  }
 };
 
 TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
@@ -141,15 +155,7 @@ QScrollArea* scroll_above(QWidget* widget) {
 TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrowPane) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(*services.settings);
-  auto baseline = rec::snapshot(kUnit);
-  baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
-                      rec::reading(2, "LED board temperature", 38, {10, 70}, true),
-                      rec::reading(3, "Head fan speed", 2150), rec::reading(4, "Base PCB temperature", 44)};
-  for (auto& sensor : baseline.sensors) sensor.unit = sensor.number == 3 ? "rpm" : "°C";
-  auto state = std::make_shared<appmodel::MonitorState>(
-      kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
-  state->set_running(true);
-  model.monitor_model().set_monitor(state);
+  show_long_names();
   QTableView* table = view.sensors()->table();
   QHeaderView* header = table->horizontalHeader();
   for (const int width : {1800, 656}) {
@@ -194,15 +200,7 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
 // pane's body needs no sideways scroll; at actual size in the default
 // window and at the largest in a wide one they stay side by side.
 TEST_F(MonitorViewTest, TheColumnsStackWhereThePaneIsNarrowForThemSideBySide) {
-  auto baseline = rec::snapshot(kUnit);
-  baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
-                      rec::reading(2, "LED board temperature", 38, {10, 70}, true),
-                      rec::reading(3, "Head fan speed", 2150), rec::reading(4, "Base PCB temperature", 44)};
-  for (auto& sensor : baseline.sensors) sensor.unit = sensor.number == 3 ? "rpm" : "°C";
-  auto state = std::make_shared<appmodel::MonitorState>(
-      kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
-  state->set_running(true);
-  model.monitor_model().set_monitor(state);
+  show_long_names();
   auto* room = view.findChild<QScrollArea*>("monitorRoom");
   ASSERT_NE(room, nullptr);
   TextSizeRoot root(*services.settings);

@@ -407,7 +407,9 @@ TEST_F(DmxSheetView, SlotRowsAreAsTallAsTheirTextAtEveryTextSize) {
     settle();
     const int text = QFontMetrics(ScaledFont{TextStyle::Body}.font(scale)).height();
     const int row = table()->rowHeight(0);
-    if (scale == 1.0) EXPECT_EQ(row, 26);
+    if (scale == 1.0) {
+      EXPECT_EQ(row, 26);
+    }
     EXPECT_GE(row, text + 10) << "the text with the room it has at actual size";
     EXPECT_EQ(table()->rowHeight(3), row);
     EXPECT_GE(table()->horizontalHeader()->height(),
