@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -31,6 +32,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
     : QObject(parent),
       services_(std::make_unique<ModelServices>(std::move(services))),
       assistants_(new AssistantModel(this)),
+      facts_(std::make_unique<CoreFacts>(*this)),
       connect_model_(std::make_unique<ConnectModel>(*this)),
       reading_model_(std::make_unique<ReadingModel>(*this)),
       watch_model_(std::make_unique<WatchModel>(*this)),

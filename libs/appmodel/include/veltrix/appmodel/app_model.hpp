@@ -55,6 +55,7 @@ class Rig;
 namespace veltrix::appmodel {
 
 struct ModelServices;
+class CoreFacts;
 class AssistantModel;
 class ConnectModel;
 class ReadingModel;
@@ -91,6 +92,10 @@ class AppModel final : public QObject {
   }
   // Fixed for the model's life.
   AssistantModel& assistants() { return *assistants_; }
+
+  // The core's facts the feature views follow, given to them with their
+  // feature's model; made with the core and kept for its life.
+  const CoreFacts& facts() const { return *facts_; }
 
   // The feature models, made with the core and kept for its life.
   ConnectModel& connect_model() const { return *connect_model_; }
@@ -268,6 +273,7 @@ class AppModel final : public QObject {
   std::shared_ptr<client::RigClient> rig_client_;  // the rig's line clients and rig-wide calls
   std::unique_ptr<ModelServices> services_;
   AssistantModel* assistants_;  // a child of the model
+  std::unique_ptr<CoreFacts> facts_;
   std::uint64_t connection_epoch_ = 0;
   bool quitting_ = false;
   std::unique_ptr<ConnectModel> connect_model_;

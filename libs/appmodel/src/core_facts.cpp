@@ -1,0 +1,27 @@
+#include "veltrix/appmodel/core_facts.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+
+namespace veltrix::appmodel {
+
+CoreFacts::CoreFacts(const AppModel& core) : core_(core) {
+  // Each fact's change is the core's own signal handed on, so it comes once
+  // per change of the core's field and never for an equal write.
+  connect(&core, &AppModel::connection_changed, this, &CoreFacts::connection_changed);
+  connect(&core, &AppModel::fixtures_changed, this, &CoreFacts::fixtures_changed);
+  connect(&core, &AppModel::universes_changed, this, &CoreFacts::universes_changed);
+  connect(&core, &AppModel::selected_uid_changed, this, &CoreFacts::selected_uid_changed);
+  connect(&core, &AppModel::busy_changed, this, &CoreFacts::busy_changed);
+  connect(&core, &AppModel::is_simulated_changed, this, &CoreFacts::is_simulated_changed);
+}
+
+const Connection& CoreFacts::connection() const { return core_.connection(); }
+const std::vector<Fixture>& CoreFacts::fixtures() const { return core_.fixtures(); }
+const std::vector<UniverseLine>& CoreFacts::universes() const { return core_.universes(); }
+const std::optional<std::string>& CoreFacts::selected_uid() const { return core_.selected_uid(); }
+bool CoreFacts::busy() const { return core_.busy(); }
+bool CoreFacts::is_simulated() const { return core_.is_simulated(); }
+TemperatureUnit CoreFacts::temperature_unit() const { return core_.temperature_unit(); }
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,110 @@
+// The core's facts as a view follows them: each change of a fact is told
+// once to every receiver of its signal and to no receiver of another fact,
+// an equal write is told to none, and a receiver that is gone hears no more.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QObject>
+#include <functional>
+#include <memory>
+
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+
+namespace veltrix::appmodel {
+namespace core_facts_test {
+
+using Signal = void (CoreFacts::*)();
+
+struct FactCase {
+  const char* name;
+  Signal signal;
+  // Changes the fact on the core (a second call writes the same value again).
+  std::function<void(AppModel&)> change;
+  // Whether the facts read what the core now holds.
+  std::function<bool(const AppModel&, const CoreFacts&)> reads_the_core;
+};
+
+std::vector<FactCase> fact_cases() {
+  return {
+      {"connection", &CoreFacts::connection_changed,
+       [](AppModel& m) { m.set_connection(Connection::connected("Simulated bench")); },
+       [](const AppModel& m, const CoreFacts& f) {
+         return f.connection() == m.connection() && f.connection().kind == Connection::Kind::Connected;
+       }},
+      {"fixtures", &CoreFacts::fixtures_changed,
+       [](AppModel& m) { m.set_fixtures({Fixture{"4C41:00000001", std::nullopt, std::nullopt}}); },
+       [](const AppModel& m, const CoreFacts& f) { return &f.fixtures() == &m.fixtures() && f.fixtures().size() == 1; }},
+      {"universes", &CoreFacts::universes_changed,
+       [](AppModel& m) { m.set_universes({UniverseLine{.universe = 3}}); },
+       [](const AppModel& m, const CoreFacts& f) { return &f.universes() == &m.universes() && f.universes().size() == 1; }},
+      {"selected_uid", &CoreFacts::selected_uid_changed,
+       [](AppModel& m) { m.set_selected_uid(std::string("4C41:00000001")); },
+       [](const AppModel&, const CoreFacts& f) { return f.selected_uid() == std::optional<std::string>("4C41:00000001"); }},
+      {"busy", &CoreFacts::busy_changed, [](AppModel& m) { m.set_busy(true); },
+       [](const AppModel&, const CoreFacts& f) { return f.busy(); }},
+      {"is_simulated", &CoreFacts::is_simulated_changed, [](AppModel& m) { m.set_is_simulated(true); },
+       [](const AppModel&, const CoreFacts& f) { return f.is_simulated(); }},
+  };
+}
+
+TEST(CoreFacts, EachChangeIsToldOnceToEveryReceiverOfItsFactOnly) {
+  for (const FactCase& fact : fact_cases()) {
+    SCOPED_TRACE(fact.name);
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    const CoreFacts& facts = model.facts();
+    QObject first;
+    QObject second;
+    int first_heard = 0;
+    int second_heard = 0;
+    QObject::connect(&facts, fact.signal, &first, [&] { ++first_heard; });
+    QObject::connect(&facts, fact.signal, &second, [&] { ++second_heard; });
+    // Every other fact's signal, which this change must not send.
+    int others_heard = 0;
+    QObject others;
+    for (const FactCase& other : fact_cases())
+      if (other.signal != fact.signal) QObject::connect(&facts, other.signal, &others, [&] { ++others_heard; });
+
+    fact.change(model);
+    EXPECT_EQ(first_heard, 1);
+    EXPECT_EQ(second_heard, 1);
+    EXPECT_TRUE(fact.reads_the_core(model, facts));
+
+    fact.change(model);  // the same value again
+    EXPECT_EQ(first_heard, 1);
+    EXPECT_EQ(second_heard, 1);
+    EXPECT_EQ(others_heard, 0);
+  }
+}
+
+TEST(CoreFacts, AReceiverThatIsGoneHearsNoMore) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  const CoreFacts& facts = model.facts();
+  auto gone = std::make_unique<QObject>();
+  QObject stays;
+  int gone_heard = 0;
+  int stays_heard = 0;
+  QObject::connect(&facts, &CoreFacts::busy_changed, gone.get(), [&] { ++gone_heard; });
+  QObject::connect(&facts, &CoreFacts::busy_changed, &stays, [&] { ++stays_heard; });
+  model.set_busy(true);
+  gone.reset();
+  model.set_busy(false);
+  model.set_busy(true);
+  EXPECT_EQ(gone_heard, 1);
+  EXPECT_EQ(stays_heard, 3);
+}
+
+TEST(CoreFacts, TheTemperatureUnitIsTheStoredOneOnEveryRead) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  model.set_temperature_unit(TemperatureUnit(TemperatureUnit::Fahrenheit));
+  EXPECT_EQ(model.facts().temperature_unit(), TemperatureUnit(TemperatureUnit::Fahrenheit));
+  model.set_temperature_unit(TemperatureUnit(TemperatureUnit::Celsius));
+  EXPECT_EQ(model.facts().temperature_unit(), TemperatureUnit(TemperatureUnit::Celsius));
+}
+
+}  // namespace core_facts_test
+}  // namespace veltrix::appmodel
