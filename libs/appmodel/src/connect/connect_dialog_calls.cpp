@@ -17,15 +17,18 @@
 
 namespace veltrix::appmodel {
 
-QFuture<std::vector<session::PortInfo>> list_ports(const AppModel& model) { return model.services().clients->ports(); }
+QFuture<std::vector<session::PortInfo>> list_ports(const ConnectModel& connect) {
+  return connect.model().services().clients->ports();
+}
 
 QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::string>& address, bool simulated) {
   return client::in_background<std::vector<session::UniverseRow>>(
       [address, simulated] { return client::RigClient::universes(address, simulated); });
 }
 
-void connect_rig_as_typed(AppModel& model, const std::optional<std::string>& address,
+void connect_rig_as_typed(ConnectModel& connect, const std::optional<std::string>& address,
                           const std::vector<std::int64_t>& universes) {
+  AppModel& model = connect.model();
   std::vector<std::uint16_t> numbers;
   try {
     numbers = client::rig_universes(universes);

@@ -12,13 +12,14 @@
 
 namespace veltrix::appmodel {
 
-void stop_line_plan(AppModel& model) {
-  const auto& plan = model.plan_model().line_plan();
+void stop_line_plan(PlanModel& plan_model) {
+  const auto& plan = plan_model.line_plan();
   if (!plan || plan->phase != LinePlanState::Phase::Applying) return;
-  if (LineClientPtr line = model.plan_model().plan_client(plan->universe)) line->cancel_plan();
+  if (LineClientPtr line = plan_model.plan_client(plan->universe)) line->cancel_plan();
 }
 
-void identify_plan_unit(AppModel& model, const std::string& uid) {
+void identify_plan_unit(PlanModel& plan_model, const std::string& uid) {
+  AppModel& model = plan_model.model();
   QPointer<AppModel> self(&model);
   model.output_model().toggle_identify(uid, [self, uid](const ClientError& error) {
     if (!self || !self->plan_model().line_plan()) return;

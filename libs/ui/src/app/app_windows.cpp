@@ -4,8 +4,14 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/assistant/assistant_settings_view.hpp"
 #include "veltrix/ui/backup/backup_settings_view.hpp"
 #include "veltrix/ui/help/help_router.hpp"
@@ -26,11 +32,16 @@ namespace veltrix::ui {
 AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel::AppUpdater* updater)
     : model_(model), updater_(updater), help_(std::make_unique<ModelHelpSource>(model)) {
   windows_.set_content(QStringLiteral("wire-log"), [this, &model] {
-    return new WireLogWindow(model, [this](const QString& address) { open_help(address); });
+    return new WireLogWindow(model.facts(), model.wire_log_model(), model.services(),
+                             [this](const QString& address) { open_help(address); });
   });
-  windows_.set_content(QStringLiteral("compare"), [&model] { return new CompareWindow(model); });
+  windows_.set_content(QStringLiteral("compare"), [&model] {
+    return new CompareWindow(model.facts(), model.repair_model());
+  });
   windows_.set_content(QStringLiteral("rig-sheet"), [&model] { return new RigSheet(model); });
-  windows_.set_content(QStringLiteral("line-plan"), [&model] { return new LinePlanWindow(model); });
+  windows_.set_content(QStringLiteral("line-plan"), [&model] {
+    return new LinePlanWindow(model.facts(), model.plan_model(), model.output_model(), model.monitor_model());
+  });
   auto* platform = model.services().platform.get();
   windows_.set_content(QStringLiteral("help"), [this, platform] {
     return new HelpWindow(*help_, HelpRouter::shared(), [platform](const QUrl& url) { platform->open_url(url); });

@@ -95,17 +95,22 @@ QWidget* port_row(const session::PortInfo& port, QWidget* parent) {
 
 }  // namespace
 
-ConnectView::Sources ConnectView::Sources::of(appmodel::AppModel& model) {
-  return {[&model] { return appmodel::list_ports(model); }, &appmodel::poll_artnet};
+ConnectView::Sources ConnectView::Sources::of(appmodel::ConnectModel& connect) {
+  return {[&connect] { return appmodel::list_ports(connect); }, &appmodel::poll_artnet};
 }
 
-ConnectView::ConnectView(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
-    : ConnectView(model, Sources::of(model), std::move(open_help), parent) {}
-
-ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::function<void(const QString&)> open_help,
+ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectModel& connect_model,
+                         appmodel::LibraryModel& library_model, std::function<void(const QString&)> open_help,
                          QWidget* parent)
+    : ConnectView(facts, connect_model, library_model, Sources::of(connect_model), std::move(open_help), parent) {}
+
+ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectModel& connect_model,
+                         appmodel::LibraryModel& library_model, Sources sources,
+                         std::function<void(const QString&)> open_help, QWidget* parent)
     : QDialog(parent),
-      model_(model),
+      facts_(facts),
+      connect_model_(connect_model),
+      library_(library_model),
       sources_(std::move(sources)),
       open_help_(std::move(open_help)),
       simulated_poll_(script_variable("VELTRIX_AUTO_CONNECT") == QStringLiteral("artnet")) {
@@ -215,10 +220,10 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   address_->setObjectName(QStringLiteral("nodeAddress"));
   address_->setAccessibleName(tr("Node or broadcast address"));
   address_->setPlaceholderText(tr("Every network (leave empty)"));
-  address_->setText(QString::fromStdString(model_.connect_model().artnet_address()));
+  address_->setText(QString::fromStdString(connect_model_.artnet_address()));
   address_->installEventFilter(this);
   connect(address_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    model_.connect_model().set_artnet_address(text.toStdString());
+    connect_model_.set_artnet_address(text.toStdString());
     refresh();
   });
   connect(address_, &QLineEdit::returnPressed, this, &ConnectView::poll);
@@ -265,9 +270,9 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
 
   check_library_ = new QCheckBox(tr("Check for PID library updates when connecting"), this);
   check_library_->setObjectName(QStringLiteral("checkPidLibrary"));
-  check_library_->setChecked(model_.library_model().checks_pid_library());
+  check_library_->setChecked(library_.checks_pid_library());
   connect(check_library_, &QCheckBox::toggled, this,
-          [this](bool on) { model_.library_model().set_checks_pid_library(on); });
+          [this](bool on) { library_.set_checks_pid_library(on); });
   auto* library = new QVBoxLayout;
   library->setSpacing(2);
   library->addWidget(check_library_);
@@ -305,17 +310,17 @@ ConnectView::ConnectView(appmodel::AppModel& model, Sources sources, std::functi
   column->addLayout(buttons);
   connect(refresh_, &QPushButton::clicked, this, &ConnectView::load);
   connect(simulator_, &QPushButton::clicked, this,
-          [this] { model_.connect_model().connect_simulated(); });
+          [this] { connect_model_.connect_simulated(); });
   connect(look_, &QPushButton::clicked, this, &ConnectView::poll);
   connect(simulated_rig_, &QPushButton::clicked, this,
-          [this] { model_.connect_model().connect_simulated_rig({}); });
+          [this] { connect_model_.connect_simulated_rig({}); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(connect_, &QPushButton::clicked, this, &ConnectView::connect_chosen);
 
   // However the dialog goes, the failure it showed goes with it.
-  connect(this, &QDialog::finished, &model_,
-          [model = &model_] { model->connect_model().set_connect_error(std::nullopt); });
-  connect(&model_.connect_model(), &appmodel::ConnectModel::connect_error_changed, this,
+  connect(this, &QDialog::finished, &connect_model_,
+          [model = &connect_model_] { model->set_connect_error(std::nullopt); });
+  connect(&connect_model_, &appmodel::ConnectModel::connect_error_changed, this,
           &ConnectView::refresh);
   fill_ports();
   fill_universes();
@@ -361,7 +366,7 @@ bool ConnectView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConnectView::appear() {
-  const auto stored = connect_kind(model_.connect_model().dialog_kind());
+  const auto stored = connect_kind(connect_model_.dialog_kind());
   set_kind(simulated_poll_ ? ConnectKind::Artnet : stored.value_or(ConnectKind::Widget));
   load();
   if (kind_ == ConnectKind::Artnet) poll();
@@ -371,7 +376,7 @@ void ConnectView::set_kind(ConnectKind kind) {
   const bool changed = kind != kind_;
   if (changed) {
     kind_ = kind;
-    if (!simulated_poll_) model_.connect_model().set_dialog_kind(std::string(raw_value(kind)));
+    if (!simulated_poll_) connect_model_.set_dialog_kind(std::string(raw_value(kind)));
     if (kind == ConnectKind::Artnet && !polled_) poll();
   }
   refresh();
@@ -382,7 +387,7 @@ std::string ConnectView::error_text(const std::exception_ptr& failure) const {
   try {
     std::rethrow_exception(failure);
   } catch (const client::ClientError& error) {
-    return model_.temperature_unit().text(error.core(), error.message());
+    return facts_.temperature_unit().text(error.core(), error.message());
   } catch (const std::exception& error) {
     return error.what();
   } catch (...) {
@@ -476,13 +481,13 @@ void ConnectView::connect_chosen() {
     return;
   if (kind_ == ConnectKind::Widget) {
     for (const auto& port : ports_)
-      if (port.name == *selected_port_) return model_.connect_model().connect_port(port);
+      if (port.name == *selected_port_) return connect_model_.connect_port(port);
     return;  // the selected port is no longer listed
   }
   std::set<std::int64_t> offered;
   for (const auto& row : found_)
     if (row.rdm != false) offered.insert(row.universe);
-  appmodel::connect_rig_as_typed(model_, node_address(address_->text().toStdString()),
+  appmodel::connect_rig_as_typed(connect_model_, node_address(address_->text().toStdString()),
                                  rig_universes(chosen_, offered, other_universes(others_->text().toStdString())));
 }
 
@@ -566,7 +571,7 @@ void ConnectView::fill_universes() {
 
 void ConnectView::refresh() {
   const bool widget = kind_ == ConnectKind::Widget;
-  const auto& error = model_.connect_model().connect_error();
+  const auto& error = connect_model_.connect_error();
   help_->setProperty("topic", error && widget ? QStringLiteral("widget") : QStringLiteral("connect"));
   if (QAbstractButton* segment = kinds_->button(static_cast<int>(kind_)); !segment->isChecked())
     segment->setChecked(true);

@@ -35,13 +35,13 @@ QString text_of(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QString heading_of(const appmodel::AppModel& model) {
-  const auto& state = model.library_model().behaviour();
+QString heading_of(const appmodel::LibraryModel& library) {
+  const auto& state = library.behaviour();
   return BehaviourSheet::tr("Behavior Check: %1").arg(state ? text_of(state->title) : QString());
 }
 
-std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& state = model.library_model().behaviour();
+std::optional<QString> uid_of(const appmodel::LibraryModel& library) {
+  const auto& state = library.behaviour();
   return state ? std::optional(text_of(state->uid)) : std::nullopt;
 }
 
@@ -123,9 +123,13 @@ QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBeh
 
 }  // namespace
 
-BehaviourSheet::BehaviourSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                               QWidget* parent)
-    : SheetFrame(heading_of(model), uid_of(model), parent, kWidth), model_(model) {
+BehaviourSheet::BehaviourSheet(appmodel::LibraryModel& library, appmodel::WireLogModel& wire_log,
+                               const appmodel::ModelServices& services,
+                               std::function<void(const QString&)> open_help, QWidget* parent)
+    : SheetFrame(heading_of(library), uid_of(library), parent, kWidth),
+      library_(library),
+      wire_log_model_(wire_log),
+      services_(services) {
   set_help(QStringLiteral("behavior"), std::move(open_help));
   fix_scaled_width(this, kWidth);  // the rules' lines whole at every text size
   body()->setSpacing(12);
@@ -168,17 +172,17 @@ BehaviourSheet::BehaviourSheet(appmodel::AppModel& model, std::function<void(con
   copy_ = add_leading_button(tr("Copy"));
   done_ = add_default_button(tr("Done"));
   connect(copy_, &QPushButton::clicked, this, [this] {
-    const auto& state = model_.library_model().behaviour();
-    if (state && state->report) model_.library_model().copy_behaviour(*state->report, state->known);
+    const auto& state = library_.behaviour();
+    if (state && state->report) library_.copy_behaviour(*state->report, state->known);
   });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(&model_.library_model(), &appmodel::LibraryModel::behaviour_changed, this,
+  connect(&library_, &appmodel::LibraryModel::behaviour_changed, this,
           &BehaviourSheet::refresh);
   refresh();
 }
 
 void BehaviourSheet::refresh() {
-  const auto& state = model_.library_model().behaviour();
+  const auto& state = library_.behaviour();
   // The presenter closes the sheet once the state goes; until then the last one stays.
   if (!state || state == shown_) return;
   shown_ = state;
@@ -252,9 +256,9 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   line->addWidget(reveal_);
   const auto saved = *state.saved;
   connect(wire_log_, &QPushButton::clicked, this,
-          [this, saved] { model_.wire_log_model().show_wire_log_file(saved.wire.string()); });
+          [this, saved] { wire_log_model_.show_wire_log_file(saved.wire.string()); });
   connect(reveal_, &QPushButton::clicked, this, [this, saved] {
-    if (const auto& platform = model_.services().platform)
+    if (const auto& platform = services_.platform)
       reveal_files(*platform, {QString::fromStdString(saved.report.string()), QString::fromStdString(saved.wire.string())});
   });
   column->addWidget(filed);

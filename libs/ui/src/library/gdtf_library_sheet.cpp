@@ -124,11 +124,13 @@ std::vector<std::string> local_files(const QMimeData* data) {
 
 }  // namespace
 
-GdtfLibrarySheet::GdtfLibrarySheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+GdtfLibrarySheet::GdtfLibrarySheet(const appmodel::CoreFacts& facts, appmodel::LibraryModel& library,
+                                   std::shared_ptr<appmodel::PlatformServices> platform,
+                                   const std::string& share_site, std::function<void(const QString&)> open_help,
                                    QWidget* parent)
-    : SheetFrame(tr("GDTF Library"), std::nullopt, parent, 900), model_(model) {
+    : SheetFrame(tr("GDTF Library"), std::nullopt, parent, 900), facts_(facts), library_(library) {
   setObjectName(QStringLiteral("gdtfLibrarySheet"));
-  if (model_.library_model().gdtf_library()) id_ = model_.library_model().gdtf_library()->id;
+  if (library_.gdtf_library()) id_ = library_.gdtf_library()->id;
   setAcceptDrops(true);
   set_symbol(QStringLiteral("books.vertical"), palette().color(QPalette::Highlight));
   set_help(QStringLiteral("console-mode#the-gdtf-folder"), std::move(open_help));
@@ -159,8 +161,7 @@ GdtfLibrarySheet::GdtfLibrarySheet(appmodel::AppModel& model, std::function<void
                                       ScaledFont{TextStyle::Caption}, empty_, true, true));
   body()->addWidget(empty_);
 
-  const QUrl site(QString::fromStdString(model_.share_site()));
-  const auto platform = model_.services().platform;
+  const QUrl site(QString::fromStdString(share_site));
   QLabel* sources = markdown_label(
       tr("Files come from the console's own library folder, copied across — or from [the GDTF Share](%1) (free "
          "account) or the fixture maker's downloads.")
@@ -183,40 +184,40 @@ GdtfLibrarySheet::GdtfLibrarySheet(appmodel::AppModel& model, std::function<void
   add_files_ = add_leading_button(tr("Add Files…"));
   add_files_->setObjectName(QStringLiteral("gdtfAddFiles"));
   connect(add_files_, &QPushButton::clicked, this,
-          [this] { model_.library_model().choose_gdtf_files(); });
+          [this] { library_.choose_gdtf_files(); });
   choose_folder_ = add_leading_button(tr("Choose Folder…"));
   choose_folder_->setObjectName(QStringLiteral("gdtfChooseFolder"));
   connect(choose_folder_, &QPushButton::clicked, this,
-          [this] { model_.library_model().choose_gdtf_folder(); });
+          [this] { library_.choose_gdtf_folder(); });
   reveal_ = add_leading_button(tr("Reveal in File Manager"));
   reveal_->setObjectName(QStringLiteral("gdtfReveal"));
   connect(reveal_, &QPushButton::clicked, this,
-          [this] { model_.library_model().reveal_gdtf_folder(); });
+          [this] { library_.reveal_gdtf_folder(); });
   share_ = add_leading_button(tr("GDTF Share…"));
   share_->setObjectName(QStringLiteral("gdtfShare"));
   share_->setToolTip(tr("Fetch the file for a fixture from the GDTF Share, with this bench's own free account"));
   connect(share_, &QPushButton::clicked, this,
-          [this] { model_.library_model().show_share(std::nullopt); });
+          [this] { library_.show_share(std::nullopt); });
   samples_ = add_leading_button(tr("Add Sample Files"));
   samples_->setObjectName(QStringLiteral("gdtfSamples"));
   samples_->setToolTip(
       tr("Write the simulator's own GDTF files — invented fixtures, for trying this with no console library"));
   connect(samples_, &QPushButton::clicked, this,
-          [this] { model_.library_model().add_gdtf_samples(); });
+          [this] { library_.add_gdtf_samples(); });
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("gdtfLibraryDone"));
   connect(done_, &QPushButton::clicked, this,
-          [this] { model_.library_model().close_gdtf_library(); });
+          [this] { library_.close_gdtf_library(); });
 
   outline_ = new DropOutline(this);
   outline_->hide();
 
-  connect(&model_.library_model(), &appmodel::LibraryModel::gdtf_library_changed, this,
+  connect(&library_, &appmodel::LibraryModel::gdtf_library_changed, this,
           &GdtfLibrarySheet::refresh);
-  connect(&model_, &appmodel::AppModel::is_simulated_changed, this, [this] {
-    samples_->setVisible(model_.is_simulated());
+  connect(&facts_, &appmodel::CoreFacts::is_simulated_changed, this, [this] {
+    samples_->setVisible(facts_.is_simulated());
   });
-  samples_->setVisible(model_.is_simulated());
+  samples_->setVisible(facts_.is_simulated());
   refresh();
 }
 
@@ -225,16 +226,16 @@ QTableWidget* GdtfLibrarySheet::table() const {
 }
 
 void GdtfLibrarySheet::reject() {
-  if (model_.library_model().gdtf_library() && model_.library_model().gdtf_library()->id == id_)
-    model_.library_model().close_gdtf_library();
+  if (library_.gdtf_library() && library_.gdtf_library()->id == id_)
+    library_.close_gdtf_library();
   QDialog::reject();
 }
 
 void GdtfLibrarySheet::refresh() {
   // Cleared, or another opening on its way in: this one is closing.
-  if (!model_.library_model().gdtf_library() || model_.library_model().gdtf_library()->id != id_)
+  if (!library_.gdtf_library() || library_.gdtf_library()->id != id_)
     return;
-  const appmodel::GdtfLibraryState& state = *model_.library_model().gdtf_library();
+  const appmodel::GdtfLibraryState& state = *library_.gdtf_library();
   if (shown_ && *shown_ == state) return;
   shown_ = state;
   const GdtfContents shows = gdtf_contents(state.loading, state.library);
@@ -302,7 +303,7 @@ void GdtfLibrarySheet::dragLeaveEvent(QDragLeaveEvent* event) {
 void GdtfLibrarySheet::dropEvent(QDropEvent* event) {
   set_dropping(false);
   // Every location goes to the model, which keeps the .gdtf files.
-  model_.library_model().add_gdtf_files(local_files(event->mimeData()));
+  library_.add_gdtf_files(local_files(event->mimeData()));
   event->acceptProposedAction();
 }
 

@@ -40,9 +40,9 @@ QWidget* with_divider(QWidget* parent, const char* name, QWidget** strip) {
 
 }  // namespace
 
-PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                                     QWidget* parent)
-    : QWidget(parent), model_(model) {
+PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel::LibraryModel& library,
+                                     std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), facts_(facts), library_(library) {
   setObjectName(QStringLiteral("pidLibraryBanners"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -72,12 +72,12 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
   row->add_button(later);
   QPushButton* skip = quiet_button(tr("Skip This Version"), "pidUpdateSkip", strip);
   row->add_button(skip);
-  connect(update_, &QPushButton::clicked, &model_,
-          [m = &model_] { m->library_model().update_pid_library(); });
-  connect(later, &QPushButton::clicked, &model_,
-          [m = &model_] { m->library_model().set_pid_library_offer(std::nullopt); });
-  connect(skip, &QPushButton::clicked, &model_,
-          [m = &model_] { m->library_model().skip_pid_library(); });
+  connect(update_, &QPushButton::clicked, &library_,
+          [m = &library_] { m->update_pid_library(); });
+  connect(later, &QPushButton::clicked, &library_,
+          [m = &library_] { m->set_pid_library_offer(std::nullopt); });
+  connect(skip, &QPushButton::clicked, &library_,
+          [m = &library_] { m->skip_pid_library(); });
   column->addWidget(update_banner_);
 
   stale_banner_ = with_divider(this, "pidStaleBanner", &strip);
@@ -100,24 +100,23 @@ PidLibraryBanners::PidLibraryBanners(appmodel::AppModel& model, std::function<vo
   row->add_button(help);
   QPushButton* stale_later = quiet_button(tr("Later"), "pidStaleLater", strip);
   row->add_button(stale_later);
-  connect(stale_later, &QPushButton::clicked, &model_,
-          [m = &model_] { m->library_model().set_pid_library_stale_hidden(true); });
+  connect(stale_later, &QPushButton::clicked, &library_,
+          [m = &library_] { m->set_pid_library_stale_hidden(true); });
   column->addWidget(stale_banner_);
 
-  using M = appmodel::AppModel;
   for (auto signal : {&appmodel::LibraryModel::pid_library_offer_changed,
                       &appmodel::LibraryModel::pid_library_stale_changed,
                       &appmodel::LibraryModel::pid_library_stale_hidden_changed})
-    connect(&model_.library_model(), signal, this, &PidLibraryBanners::refresh);
-  connect(&model_, &M::busy_changed, this, &PidLibraryBanners::refresh);
+    connect(&library_, signal, this, &PidLibraryBanners::refresh);
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &PidLibraryBanners::refresh);
   refresh();
 }
 
 void PidLibraryBanners::refresh() {
-  const auto& offer = model_.library_model().pid_library_offer();
-  const auto stale = model_.library_model().pid_library_stale_text();
+  const auto& offer = library_.pid_library_offer();
+  const auto stale = library_.pid_library_stale_text();
   const LibraryBanner shown =
-      library_banner(offer.has_value(), stale, model_.library_model().pid_library_stale_hidden());
+      library_banner(offer.has_value(), stale, library_.pid_library_stale_hidden());
   update_banner_->setVisible(shown == LibraryBanner::Update);
   stale_banner_->setVisible(shown == LibraryBanner::Stale);
   setVisible(shown != LibraryBanner::None);
@@ -125,7 +124,7 @@ void PidLibraryBanners::refresh() {
     headline_->setText(update_headline(offer->update));
     detail_->setText(update_detail(offer->update));
   }
-  update_->setEnabled(!model_.busy());
+  update_->setEnabled(!facts_.busy());
   stale_text_->setText(stale ? QString::fromStdString(*stale) : QString());
 }
 

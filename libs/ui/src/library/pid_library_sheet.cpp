@@ -61,9 +61,13 @@ QVBoxLayout* section(QVBoxLayout* into, const QString& title, const char* name, 
 
 }  // namespace
 
-PidLibrarySheet::PidLibrarySheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                                 QWidget* parent)
-    : SheetFrame(tr("PID Library"), std::nullopt, parent, kPidLibraryWidth), model_(model) {
+PidLibrarySheet::PidLibrarySheet(const appmodel::CoreFacts& facts, appmodel::LibraryModel& library,
+                                 const appmodel::ModelServices& services,
+                                 std::function<void(const QString&)> open_help, QWidget* parent)
+    : SheetFrame(tr("PID Library"), std::nullopt, parent, kPidLibraryWidth),
+      facts_(facts),
+      library_(library),
+      services_(services) {
   setObjectName(QStringLiteral("pidLibrarySheet"));
   QHBoxLayout* header = symbol_heading(
       this, QStringLiteral("tablecells"),
@@ -124,29 +128,28 @@ PidLibrarySheet::PidLibrarySheet(appmodel::AppModel& model, std::function<void(c
   button_row()->insertWidget(3, counts_);  // after the leading buttons and the flexible space
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("pidDone"));
-  connect(update_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->library_model().check_pid_library_now(); });
+  connect(update_, &QPushButton::clicked, &library_,
+          [library = &library_] { library->check_pid_library_now(); });
   connect(reveal_, &QPushButton::clicked, this, &PidLibrarySheet::reveal_selected_or_folder);
-  connect(done, &QPushButton::clicked, &model_,
-          [model = &model_] { model->library_model().set_pid_library_sheet(std::nullopt); });
+  connect(done, &QPushButton::clicked, &library_,
+          [library = &library_] { library->set_pid_library_sheet(std::nullopt); });
 
-  using M = appmodel::AppModel;
   for (auto signal : {&appmodel::LibraryModel::pid_library_sheet_changed,
                       &appmodel::LibraryModel::pid_library_stale_changed,
                       &appmodel::LibraryModel::pid_library_offer_changed})
-    connect(&model_.library_model(), signal, this, &PidLibrarySheet::refresh);
-  connect(&model_, &M::busy_changed, this, &PidLibrarySheet::refresh);
+    connect(&library_, signal, this, &PidLibrarySheet::refresh);
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &PidLibrarySheet::refresh);
   refresh();
 }
 
 void PidLibrarySheet::refresh() {
-  const auto& state = model_.library_model().pid_library_sheet();
+  const auto& state = library_.pid_library_sheet();
   if (!state) return;
   version_->setText(pid_version_line(state->inventory));
   check_->setText(pid_check_line(state->checked_at));
   const bool loaded = state->inventory.has_value();
   loading_->setVisible(!loaded);
-  const auto stale = model_.library_model().pid_library_stale_text();
+  const auto stale = library_.pid_library_stale_text();
   stale_->setVisible(loaded && stale.has_value());
   stale_text_->setText(stale ? library_sheet_text(*stale) : QString());
   content_->setVisible(loaded);
@@ -156,7 +159,7 @@ void PidLibrarySheet::refresh() {
     rebuild(*shown_);
   }
   if (loaded && (state->expanded != shown_expanded_ || !detail_->layout()->count())) refresh_detail(*state);
-  update_->setEnabled(!model_.busy() && !model_.library_model().pid_library_offer());
+  update_->setEnabled(!facts_.busy() && !library_.pid_library_offer());
   reveal_->setEnabled(loaded);
   const auto counts = loaded ? pid_counts_text(*state->inventory) : std::nullopt;
   counts_->setVisible(counts.has_value());
@@ -273,7 +276,7 @@ void PidLibrarySheet::rebuild(const knowledge::library::Inventory& inventory) {
     }
   }
 
-  auto platform = model_.services().platform;
+  auto platform = services_.platform;
   QLabel* source = markdown_label(pid_source_markdown(appmodel::pid_library_repository()),
                                   [platform](const QUrl& url) { platform->open_url(url); }, content_);
   source->setObjectName(QStringLiteral("pidSource"));
@@ -341,7 +344,7 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   QPushButton* reveal = link_button(tr("Reveal in File Manager"), panel);
   reveal->setObjectName(QStringLiteral("pidDetailReveal"));
   const QString path = library_sheet_text(table->path);
-  auto platform = model_.services().platform;
+  auto platform = services_.platform;
   connect(reveal, &QPushButton::clicked, this, [platform, path] { platform->reveal_in_file_manager(path); });
   title_row->addWidget(reveal);
   inside->addLayout(title_row);
@@ -380,21 +383,21 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
 }
 
 void PidLibrarySheet::select_from_table() {
-  auto state = model_.library_model().pid_library_sheet();
+  auto state = library_.pid_library_sheet();
   if (!state || !state->inventory || !table_) return;
   const auto rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty())
     state->expanded.reset();
   else
     state->expanded = state->inventory->tables.at(static_cast<std::size_t>(rows.front().row())).path;
-  model_.library_model().set_pid_library_sheet(state);
+  library_.set_pid_library_sheet(state);
 }
 
 void PidLibrarySheet::reveal_selected_or_folder() {
-  const auto& state = model_.library_model().pid_library_sheet();
+  const auto& state = library_.pid_library_sheet();
   if (!state || !state->inventory) return;
   const auto* table = expanded_table(*state);
-  model_.services().platform->reveal_in_file_manager(library_sheet_text(table ? table->path : state->inventory->user_dir));
+  services_.platform->reveal_in_file_manager(library_sheet_text(table ? table->path : state->inventory->user_dir));
 }
 
 }  // namespace veltrix::ui

@@ -40,10 +40,10 @@ QGroupBox* group(const QString& title, const char* name, QWidget* parent) {
 
 }  // namespace
 
-ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
+ProfileSheet::ProfileSheet(appmodel::LibraryModel& library, QWidget* parent)
     : SheetFrame(QString(), std::nullopt, parent, kProfileSheetWidth) {
   setObjectName(QStringLiteral("profileSheet"));
-  const auto capture = model.library_model().profile_offer().value_or(appmodel::ProfileCapture{});
+  const auto capture = library.profile_offer().value_or(appmodel::ProfileCapture{});
   const auto& read = capture.export_;
   if (auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading")))
     heading->setText(tr("Model file: %1").arg(QString::fromStdString(read.model)));
@@ -108,12 +108,10 @@ ProfileSheet::ProfileSheet(appmodel::AppModel& model, QWidget* parent)
   propose->setDefault(proposable);
   propose->setToolTip(proposable ? tr("Open a prefilled pull request on the public PID library carrying the model file")
                                  : tr("This model file cannot be published — see above"));
-  connect(cancel_button(), &QPushButton::clicked, &model,
-          [m = &model] { m->library_model().set_profile_offer(std::nullopt); });
-  connect(export_, &QPushButton::clicked, &model,
-          [m = &model] { m->library_model().export_profile(); });
-  connect(propose, &QPushButton::clicked, &model,
-          [m = &model] { m->library_model().propose_profile(); });
+  connect(cancel_button(), &QPushButton::clicked, &library,
+          [m = &library] { m->set_profile_offer(std::nullopt); });
+  connect(export_, &QPushButton::clicked, &library, [m = &library] { m->export_profile(); });
+  connect(propose, &QPushButton::clicked, &library, [m = &library] { m->propose_profile(); });
 }
 
 }  // namespace veltrix::ui

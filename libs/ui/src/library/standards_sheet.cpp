@@ -35,8 +35,8 @@ const ScaledFont kStandardsCaption{TextStyle::Caption};
 
 }  // namespace
 
-StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
-    : SheetFrame(tr("Filed Standards"), std::nullopt, parent, kStandardsWidth), model_(model) {
+StandardsSheet::StandardsSheet(const appmodel::CoreFacts& facts, appmodel::RepairModel& repair, QWidget* parent)
+    : SheetFrame(tr("Filed Standards"), std::nullopt, parent, kStandardsWidth), facts_(facts), repair_(repair) {
   setObjectName(QStringLiteral("standardsSheet"));
   symbol_heading(this, QStringLiteral("checklist"),
                  tr("What this bench says every unit of a model should be set to. Filed from a known-good unit in "
@@ -104,31 +104,31 @@ StandardsSheet::StandardsSheet(appmodel::AppModel& model, QWidget* parent)
   reveal_->setObjectName(QStringLiteral("standardsReveal"));
   QPushButton* done = add_default_button(tr("Done"));
   done->setObjectName(QStringLiteral("standardsDone"));
-  connect(reveal_, &QPushButton::clicked, &model_,
-          [m = &model_] { m->repair_model().reveal_standards_folder(); });
-  connect(done, &QPushButton::clicked, &model_,
-          [m = &model_] { m->repair_model().set_standards(std::nullopt); });
+  connect(reveal_, &QPushButton::clicked, &repair_,
+          [m = &repair_] { m->reveal_standards_folder(); });
+  connect(done, &QPushButton::clicked, &repair_,
+          [m = &repair_] { m->set_standards(std::nullopt); });
 
-  using M = appmodel::AppModel;
-  connect(&model_.repair_model(), &appmodel::RepairModel::standards_changed, this,
+  using F = appmodel::CoreFacts;
+  connect(&repair_, &appmodel::RepairModel::standards_changed, this,
           &StandardsSheet::refresh);
-  for (auto signal : {&M::fixtures_changed, &M::busy_changed})
-    connect(&model_, signal, this, &StandardsSheet::refresh);
+  for (auto signal : {&F::fixtures_changed, &F::busy_changed})
+    connect(&facts_, signal, this, &StandardsSheet::refresh);
   refresh();
 }
 
 void StandardsSheet::refresh() {
-  const auto& state = model_.repair_model().standards();
+  const auto& state = repair_.standards();
   if (!state) return;
   const bool loading = state->loading;
   loading_->setVisible(loading);
   empty_->setVisible(!loading && state->filed.empty());
   table_->setVisible(!loading && !state->filed.empty());
   note_->setVisible(table_->isVisibleTo(this));
-  if (state->filed != shown_filed_ || model_.fixtures() != shown_fixtures_) rebuild_table(*state);
+  if (state->filed != shown_filed_ || facts_.fixtures() != shown_fixtures_) rebuild_table(*state);
   // The match buttons follow the model's busy flag.
   for (auto* match : table_->findChildren<QPushButton*>(QStringLiteral("standardsMatch")))
-    match->setEnabled(!model_.busy());
+    match->setEnabled(!facts_.busy());
   const auto folder = state->folder();
   folder_->setText(folder ? QString::fromStdString(*folder) : tr("no folder"));
   reveal_->setEnabled(folder.has_value());
@@ -137,7 +137,7 @@ void StandardsSheet::refresh() {
 
 void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
   shown_filed_ = state.filed;
-  shown_fixtures_ = model_.fixtures();
+  shown_fixtures_ = facts_.fixtures();
   const auto& fixtures = *shown_fixtures_;
   const double s = text_scale_of(this);
   const QColor secondary = secondary_text(palette());
@@ -169,10 +169,10 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
       match->setObjectName(QStringLiteral("standardsMatch"));
       match->setToolTip(tr("%1 is on this firmware: open Match Other Units to This… on it")
                             .arg(QString::fromStdString(unit.title())));
-      match->setEnabled(!model_.busy());
+      match->setEnabled(!facts_.busy());
       const std::string uid = unit.uid;
-      connect(match, &QPushButton::clicked, &model_,
-              [m = &model_, uid] { m->repair_model().match_others(uid); });
+      connect(match, &QPushButton::clicked, &repair_,
+              [m = &repair_, uid] { m->match_others(uid); });
       table_->setCellWidget(r, 5, match);
     } else if (found.kind == OnTheLine::Kind::OtherFirmware) {
       auto* item = standards_cell(other_firmware(fixtures[found.unit]),
@@ -202,10 +202,10 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
 }
 
 void StandardsSheet::set_deleting(std::optional<tasks::template_::SavedTemplate> standard) {
-  auto state = model_.repair_model().standards();
+  auto state = repair_.standards();
   if (!state) return;  // a change while the sheet is closed is dropped
   state->deleting = std::move(standard);
-  model_.repair_model().set_standards(state);
+  repair_.set_standards(state);
 }
 
 void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state) {
@@ -239,7 +239,7 @@ void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state)
     confirm_ = nullptr;
     box->deleteLater();
     if (forgetting)
-      model_.repair_model().delete_standard(standard.path.string());
+      repair_.delete_standard(standard.path.string());
     else
       set_deleting(std::nullopt);  // Cancel, Escape or any other dismissal
   });

@@ -199,17 +199,18 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("connectSheet"),
                 [&m] { return identity_of(m.connect_model().show_connect()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new ConnectView(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new ConnectView(model_.facts(), model_.connect_model(), model_.library_model(),
+                                         [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.connect_model().set_show_connect(false); }});
   // Any close of the interrupted-work sheet is the model's close.
   sheets_->add({QStringLiteral("recoverySheet"),
                 [&m] { return identity_of(m.recovery_model().show_recovery()); },
-                [&m](QWidget* host) -> QDialog* { return new RecoverySheet(m, host); },
+                [&m](QWidget* host) -> QDialog* { return new RecoverySheet(m.facts(), m.recovery_model(), host); },
                 [&m] { m.recovery_model().close_recovery(); }});
   sheets_->add({QStringLiteral("profileSheet"),
                 [&m] { return identity_of(m.library_model().profile_offer()); },
-                [&m](QWidget* host) -> QDialog* { return new ProfileSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* { return new ProfileSheet(m.library_model(), host); },
                 [&m] { m.library_model().set_profile_offer(std::nullopt); }});
   sheets_->add({QStringLiteral("labelSheet"),
                 [&m] { return identity_of(m.change_model().label_edit()); },
@@ -238,7 +239,7 @@ void ContentView::build_sheets() {
                 [&m] { m.repair_model().set_template_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("standardsSheet"),
                 [&m] { return identity_of(m.repair_model().standards()); },
-                [&m](QWidget* host) -> QDialog* { return new StandardsSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* { return new StandardsSheet(m.facts(), m.repair_model(), host); },
                 [&m] { m.repair_model().set_standards(std::nullopt); }});
   sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.output_model().dmx()); },
                 [this](QWidget* host) -> QDialog* {
@@ -278,7 +279,9 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("gdtfLibrarySheet"),
                 [&m] { return identity_of(m.library_model().gdtf_library()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new GdtfLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new GdtfLibrarySheet(model_.facts(), model_.library_model(), model_.services().platform,
+                                              model_.share_site(),
+                                              [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().close_gdtf_library(); }});
   sheets_->add({QStringLiteral("shareSheet"),
@@ -291,13 +294,15 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("pidLibrarySheet"),
                 [&m] { return identity_of(m.library_model().pid_library_sheet()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new PidLibrarySheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new PidLibrarySheet(model_.facts(), model_.library_model(), model_.services(),
+                                             [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().set_pid_library_sheet(std::nullopt); }});
   sheets_->add({QStringLiteral("behaviourSheet"),
                 [&m] { return identity_of(m.library_model().behaviour()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new BehaviourSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new BehaviourSheet(model_.library_model(), model_.wire_log_model(), model_.services(),
+                                            [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.library_model().set_behaviour(std::nullopt); }});
   // Keyed by the backup state's own identity: each backup or restore gets a sheet of its own.

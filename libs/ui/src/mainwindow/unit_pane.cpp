@@ -95,7 +95,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   // room from the report, which scrolls, and past half the pane they scroll
   // themselves.
   auto* banners = new BannerStack(this);
-  library_banners_ = new PidLibraryBanners(model_, open_help, banners);
+  library_banners_ = new PidLibraryBanners(model_.facts(), model_.library_model(), open_help, banners);
   banners->add(library_banners_);
   hold_banner_ = new DmxHoldBanner(model_, banners);
   banners->add(hold_banner_);

@@ -11,7 +11,8 @@
 
 namespace veltrix::ui {
 
-ChannelMap::ChannelMap(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent)
+ChannelMap::ChannelMap(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+                       QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("channelMap"));
   auto* column = new QVBoxLayout(this);
@@ -42,7 +43,7 @@ ChannelMap::ChannelMap(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, 
   }
   labels->addStretch(1);
   grid->addLayout(labels);
-  canvas_ = new MapCanvas(model, undo, this);
+  canvas_ = new MapCanvas(plan, output, undo, this);
   grid->addWidget(canvas_, 0, Qt::AlignTop);
   grid->addStretch(1);
   column->addLayout(grid);

@@ -99,8 +99,14 @@ appmodel::LinePlanState listed(appmodel::LinePlanState plan) {
 
 }  // namespace
 
-LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), had_plan_(model.plan_model().line_plan().has_value()) {
+LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan,
+                               appmodel::OutputModel& output, appmodel::MonitorModel& monitor, QWidget* parent)
+    : QWidget(parent),
+      facts_(facts),
+      plan_(plan),
+      output_(output),
+      monitor_(monitor),
+      had_plan_(plan.line_plan().has_value()) {
   setObjectName(QStringLiteral("line-plan"));
   setMinimumSize(980 + 40, 760 + 40);
   auto* root = new QVBoxLayout(this);
@@ -114,9 +120,9 @@ LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
   maps_->setObjectName(QStringLiteral("planMaps"));
   maps_row_ = new QBoxLayout(QBoxLayout::LeftToRight, maps_);
   maps_row_->setContentsMargins(0, 0, 0, 0);
-  current_ = new ChannelMap(model_, &undo_, maps_);
+  current_ = new ChannelMap(plan_, output_, &undo_, maps_);
   current_->setObjectName(QStringLiteral("currentMap"));
-  proposed_ = new ChannelMap(model_, &undo_, maps_);
+  proposed_ = new ChannelMap(plan_, output_, &undo_, maps_);
   proposed_->setObjectName(QStringLiteral("proposedMap"));
   maps_row_->addWidget(current_, 0, Qt::AlignTop | Qt::AlignLeft);
   maps_row_->addWidget(proposed_, 0, Qt::AlignTop | Qt::AlignLeft);
@@ -146,7 +152,7 @@ LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
   auto* spoken = new QLabel(this);
   spoken->setObjectName(QStringLiteral("planAnnouncement"));
   spoken->hide();
-  connect(&model_.plan_model(), &appmodel::PlanModel::announce, spoken,
+  connect(&plan_, &appmodel::PlanModel::announce, spoken,
           [spoken](const QString& text) {
             spoken->setText(text);
             spoken->setAccessibleName(text);
@@ -154,19 +160,18 @@ LinePlanWindow::LinePlanWindow(appmodel::AppModel& model, QWidget* parent)
             QAccessible::updateAccessibility(&alert);
           });
 
-  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this,
+  connect(&plan_, &appmodel::PlanModel::line_plan_changed, this,
           &LinePlanWindow::plan_changed);
-  using M = appmodel::AppModel;
-  connect(&model_, &M::busy_changed, this, &LinePlanWindow::refresh);
-  connect(&model_.plan_model(), &appmodel::PlanModel::line_put_back_changed, this,
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &LinePlanWindow::refresh);
+  connect(&plan_, &appmodel::PlanModel::line_put_back_changed, this,
           &LinePlanWindow::refresh);
   for (auto signal :
        {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed,
         &appmodel::OutputModel::sweep_changed})
-    connect(&model_.output_model(), signal, this, &LinePlanWindow::refresh);
+    connect(&output_, signal, this, &LinePlanWindow::refresh);
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
-    connect(&model_.monitor_model(), signal, this, &LinePlanWindow::refresh);
+    connect(&monitor_, signal, this, &LinePlanWindow::refresh);
   refresh();
 }
 
@@ -207,7 +212,7 @@ QWidget* LinePlanWindow::build_editing() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  grid_ = new PlanGrid(model_, &undo_, page);
+  grid_ = new PlanGrid(facts_, plan_, output_, &undo_, page);
   column->addWidget(grid_, 1);
 
   problem_ = text_label(QStringLiteral("planProblem"), page, TextStyle::Callout, false);
@@ -285,15 +290,15 @@ QWidget* LinePlanWindow::build_confirming() {
   buttons->addStretch(1);
   back_ = button(tr("Back"), QStringLiteral("confirmBack"), page);
   connect(back_, &QPushButton::clicked, this, [this] {
-    if (!model_.plan_model().line_plan()) return;
-    if (model_.plan_model().line_plan()->putting_back) return close_plan();
-    appmodel::LinePlanState plan = *model_.plan_model().line_plan();
+    if (!plan_.line_plan()) return;
+    if (plan_.line_plan()->putting_back) return close_plan();
+    appmodel::LinePlanState plan = *plan_.line_plan();
     plan.phase = Phase::Editing;
-    model_.plan_model().set_line_plan(plan);
+    plan_.set_line_plan(plan);
   });
   buttons->addWidget(back_);
   send_ = button(tr("Change Units"), QStringLiteral("send"), page);
-  connect(send_, &QPushButton::clicked, this, [this] { model_.plan_model().apply_line_plan(); });
+  connect(send_, &QPushButton::clicked, this, [this] { plan_.apply_line_plan(); });
   buttons->addWidget(send_);
   column->addLayout(buttons);
   return page;
@@ -321,7 +326,7 @@ QWidget* LinePlanWindow::build_applying() {
   buttons->addStretch(1);
   auto* stop = button(tr("Stop"), QStringLiteral("stop"), page);
   stop->setToolTip(tr("Send nothing after the unit being sent to now"));
-  connect(stop, &QPushButton::clicked, this, [this] { appmodel::stop_line_plan(model_); });
+  connect(stop, &QPushButton::clicked, this, [this] { appmodel::stop_line_plan(plan_); });
   buttons->addWidget(stop);
   column->addLayout(buttons);
   return page;
@@ -355,8 +360,8 @@ QWidget* LinePlanWindow::build_done() {
   put_back_ = button(tr("Put Them Back…"), QStringLiteral("putBack"), page);
   put_back_->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
   connect(put_back_, &QPushButton::clicked, this, [this] {
-    if (model_.plan_model().line_plan())
-      model_.plan_model().put_line_back(model_.plan_model().line_plan()->universe);
+    if (plan_.line_plan())
+      plan_.put_line_back(plan_.line_plan()->universe);
   });
   buttons->addWidget(put_back_);
   done_ = button(tr("Done"), QStringLiteral("done"), page);
@@ -383,7 +388,7 @@ void LinePlanWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void LinePlanWindow::plan_changed() {
-  const bool has = model_.plan_model().line_plan().has_value();
+  const bool has = plan_.line_plan().has_value();
   if (had_plan_ && !has) {
     had_plan_ = false;
     close();
@@ -394,8 +399,8 @@ void LinePlanWindow::plan_changed() {
 }
 
 void LinePlanWindow::refresh() {
-  setWindowTitle(plan_title(model_.plan_model().line_plan()));
-  const auto& held = model_.plan_model().line_plan();
+  setWindowTitle(plan_title(plan_.line_plan()));
+  const auto& held = plan_.line_plan();
   maps_->setVisible(held && held->phase != Phase::Reading);
   steps_->setVisible(held.has_value());
   header_->setVisible(held.has_value());
@@ -476,9 +481,9 @@ void LinePlanWindow::refresh_confirming(const appmodel::LinePlanState& plan) {
   back_->setText(plan.putting_back ? tr("Cancel") : tr("Back"));
   send_->setText(plan.putting_back ? tr("Put Them Back")
                                    : inflected(one, tr("Change %1 Unit"), tr("Change %1 Units")).arg(count));
-  const auto blocked = model_.plan_model().line_plan_blocked();
+  const auto blocked = plan_.line_plan_blocked();
   send_->setEnabled(plan_ok(plan) && n > 0 && !blocked);
-  blocked_->parentWidget()->setVisible(blocked && !model_.busy());
+  blocked_->parentWidget()->setVisible(blocked && !facts_.busy());
   blocked_->setText(QString::fromStdString(blocked.value_or("")));
   stacks_block_->setVisible(plan.checked && !plan.putting_back && !plan.checked->stacks.empty());
   overlaps_block_->setVisible(plan.checked && plan.putting_back && !plan.checked->overlaps.empty());
@@ -512,9 +517,9 @@ void LinePlanWindow::refresh_applying(const appmodel::LinePlanState& plan) {
 }
 
 void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
-  const bool busy = model_.busy();
+  const bool busy = facts_.busy();
   done_busy_->setVisible(busy);
-  put_back_->setVisible(model_.plan_model().line_put_back().contains(plan.universe.value_or(0)));
+  put_back_->setVisible(plan_.line_put_back().contains(plan.universe.value_or(0)));
   put_back_->setEnabled(!busy);
   done_->setEnabled(!busy);
   unfinished_->setVisible(!plan.applied);
@@ -537,19 +542,19 @@ void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
 }
 
 void LinePlanWindow::close_plan() {
-  model_.plan_model().set_line_plan(std::nullopt);
+  plan_.set_line_plan(std::nullopt);
 }
 
 void LinePlanWindow::continue_to_confirm() {
-  if (!model_.plan_model().line_plan() || !continue_->isEnabled()) return;
-  model_.plan_model().select_plan_unit(std::nullopt, false);
-  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
+  if (!plan_.line_plan() || !continue_->isEnabled()) return;
+  plan_.select_plan_unit(std::nullopt, false);
+  appmodel::LinePlanState plan = *plan_.line_plan();
   plan.phase = Phase::Confirming;
-  model_.plan_model().set_line_plan(plan);
+  plan_.set_line_plan(plan);
 }
 
 void LinePlanWindow::keyPressEvent(QKeyEvent* event) {
-  const auto& plan = model_.plan_model().line_plan();
+  const auto& plan = plan_.line_plan();
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool escape = event->key() == Qt::Key_Escape;
   if (!plan || (!enter && !escape) || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
@@ -579,17 +584,17 @@ void LinePlanWindow::keyPressEvent(QKeyEvent* event) {
 void LinePlanWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   place_maps();
-  if (!model_.plan_model().line_plan())
+  if (!plan_.line_plan())
     QTimer::singleShot(0, this, [this] {
-      if (!model_.plan_model().line_plan()) close();
+      if (!plan_.line_plan()) close();
     });
 }
 
 void LinePlanWindow::closeEvent(QCloseEvent* event) {
   // The moves' undo steps act on the model: they go with the window.
   undo_stack_.clear();
-  if (model_.plan_model().line_plan() &&
-      model_.plan_model().line_plan()->phase != Phase::Applying) {
+  if (plan_.line_plan() &&
+      plan_.line_plan()->phase != Phase::Applying) {
     had_plan_ = false;
     close_plan();
   }

@@ -38,7 +38,7 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
  public:
   BlockAccessible(MapCanvas* canvas, std::string uid) : canvas_(canvas), uid_(std::move(uid)) {}
 
-  bool isValid() const override { return canvas_ && canvas_->model().plan_model().line_plan(); }
+  bool isValid() const override { return canvas_ && canvas_->plan().line_plan(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return canvas_ ? canvas_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(canvas_.data()); }
@@ -51,7 +51,7 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
 
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
-    const auto& plan = *canvas_->model().plan_model().line_plan();
+    const auto& plan = *canvas_->plan().line_plan();
     const auto stack = plan.stack_of(uid_);
     if (t == QAccessible::Name) return QString::fromStdString(plan.spoken_name(stack));
     if (t != QAccessible::Value) return {};
@@ -63,7 +63,7 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
 
   QRect rect() const override {
     if (!isValid()) return {};
-    const auto* check = canvas_->model().plan_model().line_plan()->check_of(uid_);
+    const auto* check = canvas_->plan().line_plan()->check_of(uid_);
     std::optional<MapMove::Span> block;
     if (check && check->to && check->to->footprint && *check->to->footprint >= 1)
       block = MapMove::Span{check->to->address, check->to->address + *check->to->footprint - 1};
@@ -76,7 +76,7 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
     state.focusable = true;
     if (!isValid()) return state;
     state.selectable = true;
-    state.selected = canvas_->model().plan_model().line_plan()->selected == uid_;
+    state.selected = canvas_->plan().line_plan()->selected == uid_;
     state.focused = canvas_->spoken() == uid_;
     return state;
   }
@@ -106,9 +106,9 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
       if (name == tr(each.name) || name == QLatin1String(each.name)) move = each;
     if (!move) return;
     // Select the block first, so that the move takes its stack along.
-    appmodel::AppModel& model = canvas_->model();
-    model.plan_model().select_plan_unit(uid_, false);
-    model.plan_model().nudge_plan_unit(move->direction, move->flush, canvas_->undo());
+    appmodel::PlanModel& plan = canvas_->plan();
+    plan.select_plan_unit(uid_, false);
+    plan.nudge_plan_unit(move->direction, move->flush, canvas_->undo());
   }
 
  private:
@@ -149,8 +149,8 @@ MapAccessible::~MapAccessible() {
 MapCanvas* MapAccessible::canvas() const { return static_cast<MapCanvas*>(widget()); }
 
 std::vector<std::string> MapAccessible::blocks() const {
-  if (!canvas()->editable() || !canvas()->model().plan_model().line_plan()) return {};
-  return canvas()->model().plan_model().line_plan()->movable_blocks();
+  if (!canvas()->editable() || !canvas()->plan().line_plan()) return {};
+  return canvas()->plan().line_plan()->movable_blocks();
 }
 
 QString MapAccessible::text(QAccessible::Text t) const {

@@ -43,14 +43,15 @@ bool alone(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-MapCanvas::MapCanvas(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent)
-    : QWidget(parent), model_(model), undo_(undo), claims_(map_claims({})) {
+MapCanvas::MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+                     QWidget* parent)
+    : QWidget(parent), plan_(plan), output_(output), undo_(undo), claims_(map_claims({})) {
   setObjectName(QStringLiteral("mapCanvas"));
   setFixedSize(kMapWidth, kMapHeight);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   install_map_accessibility();
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this,
+  connect(&output_, &appmodel::OutputModel::identifying_changed, this,
           qOverload<>(&QWidget::update));
 }
 
@@ -69,8 +70,8 @@ void MapCanvas::show_units(std::vector<MapUnit> units, std::optional<std::string
     if (!editable && hasFocus()) clearFocus();
     if (!editable) grab_.reset();
   }
-  if (editable_ && newly_selected && model_.plan_model().line_plan()) {
-    const auto stack = model_.plan_model().line_plan()->stack_of(*selected_);
+  if (editable_ && newly_selected && plan_.line_plan()) {
+    const auto stack = plan_.line_plan()->stack_of(*selected_);
     if (!stack.empty() && stack.front() != spoken_) set_spoken(stack.front());
   }
   update_cursor();
@@ -87,7 +88,7 @@ void MapCanvas::set_spoken(std::optional<std::string> uid) {
 }
 
 bool MapCanvas::lit(const std::string& uid) const {
-  return model_.output_model().identifying().contains(uid);
+  return output_.identifying().contains(uid);
 }
 
 const MapUnit* MapCanvas::find(const std::string& uid) const {
@@ -178,10 +179,10 @@ void MapCanvas::paintEvent(QPaintEvent*) {
 void MapCanvas::hover(std::optional<std::string> owner) {
   over_block_ = owner.has_value();
   update_cursor();
-  if (!model_.plan_model().line_plan() || model_.plan_model().line_plan()->hovered == owner) return;
-  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
+  if (!plan_.line_plan() || plan_.line_plan()->hovered == owner) return;
+  appmodel::LinePlanState plan = *plan_.line_plan();
   plan.hovered = std::move(owner);
-  model_.plan_model().set_line_plan(plan);
+  plan_.set_line_plan(plan);
 }
 
 void MapCanvas::update_cursor() {
@@ -221,7 +222,7 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const Grab grab = *grab_;
     grab_.reset();
     update_cursor();
-    model_.plan_model().drop_plan_unit(grab.uid, grab.was, undo_);
+    plan_.drop_plan_unit(grab.uid, grab.was, undo_);
     return;
   }
   click(at, press_alone_);
@@ -231,7 +232,7 @@ void MapCanvas::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   over_block_ = false;
   update_cursor();
-  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->hovered)
+  if (plan_.line_plan() && plan_.line_plan()->hovered)
     hover(std::nullopt);
 }
 
@@ -239,7 +240,7 @@ void MapCanvas::click(QPointF point, bool alone_key) {
   if (!editable_) return;
   const auto slot = slot_at(point, false);
   const auto owner = slot ? owner_of(*slot, claims_, units_, selected_) : std::nullopt;
-  model_.plan_model().select_plan_unit(owner, alone_key);
+  plan_.select_plan_unit(owner, alone_key);
   if (owner) setFocus(Qt::MouseFocusReason);
 }
 
@@ -252,10 +253,10 @@ void MapCanvas::begin_drag(QPointF start, bool alone_key) {
   if (!unit || !unit->slots) return;
   const std::int64_t offset = *slot - unit->slots->first;
   const std::string uid = *owner;
-  model_.plan_model().select_plan_unit(uid, alone_key);
+  plan_.select_plan_unit(uid, alone_key);
   appmodel::PlanFields was;
-  if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->held)
-    was = model_.plan_model().line_plan()->held->was;
+  if (plan_.line_plan() && plan_.line_plan()->held)
+    was = plan_.line_plan()->held->was;
   grab_ = Grab{uid, offset, std::move(was)};
   update_cursor();
   setFocus(Qt::MouseFocusReason);
@@ -263,7 +264,7 @@ void MapCanvas::begin_drag(QPointF start, bool alone_key) {
 
 void MapCanvas::drag_to(QPointF point) {
   const int slot = *slot_at(point, true);
-  model_.plan_model().move_plan_unit(grab_->uid, appmodel::map_dropped(slot, grab_->offset));
+  plan_.move_plan_unit(grab_->uid, appmodel::map_dropped(slot, grab_->offset));
 }
 
 bool MapCanvas::event(QEvent* event) {
@@ -281,8 +282,8 @@ bool MapCanvas::event(QEvent* event) {
 }
 
 bool MapCanvas::tab(bool backward) {
-  if (!editable_ || !model_.plan_model().line_plan()) return false;
-  const appmodel::LinePlanState& plan = *model_.plan_model().line_plan();
+  if (!editable_ || !plan_.line_plan()) return false;
+  const appmodel::LinePlanState& plan = *plan_.line_plan();
   const std::vector<std::string> blocks = plan.movable_blocks();
   const auto count = static_cast<std::ptrdiff_t>(blocks.size());
   std::ptrdiff_t target = backward ? count - 1 : 0;
@@ -293,7 +294,7 @@ bool MapCanvas::tab(bool backward) {
     if (at != blocks.end()) target = (at - blocks.begin()) + (backward ? -1 : 1);
   }
   if (target < 0 || target >= count) return false;
-  model_.plan_model().select_plan_unit(blocks[static_cast<std::size_t>(target)], false);
+  plan_.select_plan_unit(blocks[static_cast<std::size_t>(target)], false);
   return true;
 }
 
@@ -317,7 +318,7 @@ void MapCanvas::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Escape:
       if (editable_ && selected_) {
-        model_.plan_model().select_plan_unit(std::nullopt, false);
+        plan_.select_plan_unit(std::nullopt, false);
         return event->accept();
       }
       return event->ignore();
@@ -326,23 +327,23 @@ void MapCanvas::keyPressEvent(QKeyEvent* event) {
   }
   if (!editable_ || !selected_ || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
     return event->ignore();
-  model_.plan_model().nudge_plan_unit(*direction, mods & Qt::ShiftModifier, undo_);
+  plan_.nudge_plan_unit(*direction, mods & Qt::ShiftModifier, undo_);
   event->accept();
 }
 
 void MapCanvas::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  if (event->reason() == Qt::ActiveWindowFocusReason || !model_.plan_model().line_plan() ||
-      model_.plan_model().line_plan()->selected)
+  if (event->reason() == Qt::ActiveWindowFocusReason || !plan_.line_plan() ||
+      plan_.line_plan()->selected)
     return;
-  const auto blocks = model_.plan_model().line_plan()->movable_blocks();
-  if (!blocks.empty()) model_.plan_model().select_plan_unit(blocks.front(), false);
+  const auto blocks = plan_.line_plan()->movable_blocks();
+  if (!blocks.empty()) plan_.select_plan_unit(blocks.front(), false);
 }
 
 void MapCanvas::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
-  model_.plan_model().select_plan_unit(std::nullopt, false);
+  plan_.select_plan_unit(std::nullopt, false);
 }
 
 }  // namespace veltrix::ui

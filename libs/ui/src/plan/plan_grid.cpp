@@ -50,8 +50,9 @@ QWidget* grid_header(QWidget* parent) {
 
 }  // namespace
 
-PlanGrid::PlanGrid(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent)
-    : QWidget(parent), model_(model), undo_(undo) {
+PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+                   appmodel::PlanUndoSink* undo, QWidget* parent)
+    : QWidget(parent), facts_(facts), plan_(plan), output_(output), undo_(undo) {
   setObjectName(QStringLiteral("planGrid"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -91,10 +92,10 @@ PlanGrid::PlanGrid(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWid
   use_secondary_text(empty_);
   empty_->hide();
 
-  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this, &PlanGrid::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this,
+  connect(&plan_, &appmodel::PlanModel::line_plan_changed, this, &PlanGrid::refresh);
+  connect(&output_, &appmodel::OutputModel::identifying_changed, this,
           &PlanGrid::refresh);
-  connect(&model_, &appmodel::AppModel::busy_changed, this, &PlanGrid::refresh);
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &PlanGrid::refresh);
   refresh();
 }
 
@@ -105,14 +106,14 @@ PlanGridRow* PlanGrid::row(const std::string& uid) const {
 }
 
 void PlanGrid::toggle(bool appmodel::LinePlanState::*field, bool on) {
-  if (!model_.plan_model().line_plan() || (*model_.plan_model().line_plan()).*field == on) return;
-  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
+  if (!plan_.line_plan() || (*plan_.line_plan()).*field == on) return;
+  appmodel::LinePlanState plan = *plan_.line_plan();
   plan.*field = on;
-  model_.plan_model().set_line_plan(plan);
+  plan_.set_line_plan(plan);
 }
 
 void PlanGrid::refresh() {
-  const auto& plan = model_.plan_model().line_plan();
+  const auto& plan = plan_.line_plan();
   std::vector<GridRow> wanted;
   if (plan) wanted = grid_rows(*plan);
   std::vector<std::string> uids;
@@ -126,7 +127,7 @@ void PlanGrid::refresh() {
     }
     rows_.clear();
     for (const GridRow& row : wanted) {
-      auto* widget = new PlanGridRow(model_, undo_, row.row, *row.unit, body_);
+      auto* widget = new PlanGridRow(facts_, plan_, output_, undo_, row.row, *row.unit, body_);
       body_rows_->insertWidget(body_rows_->count() - 1, widget);
       rows_.push_back(widget);
     }

@@ -35,10 +35,13 @@ QLabel* secondary_label(const QString& text, const QString& name, QWidget* paren
 
 }  // namespace
 
-PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, std::int64_t row,
-                         const tasks::edit::plan::LineUnit& unit, QWidget* parent)
+PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+                         appmodel::PlanUndoSink* undo, std::int64_t row, const tasks::edit::plan::LineUnit& unit,
+                         QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      facts_(facts),
+      plan_(plan),
+      output_(output),
       undo_(undo),
       uid_(unit.uid.to_string()),
       name_(QString::fromStdString(unit.label ? *unit.label : uid_)),
@@ -118,7 +121,7 @@ PlanGridRow::PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo
   identify_->setObjectName(QStringLiteral("identify"));
   identify_->setAutoRaise(true);
   identify_->setFixedWidth(24);
-  connect(identify_, &QToolButton::clicked, this, [this] { appmodel::identify_plan_unit(model_, uid_); });
+  connect(identify_, &QToolButton::clicked, this, [this] { appmodel::identify_plan_unit(plan_, uid_); });
   line->addWidget(identify_);
   line->addStretch(1);
 }
@@ -172,7 +175,7 @@ void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
     }
   }
 
-  const bool lit = model_.output_model().identifying().contains(uid_);
+  const bool lit = output_.identifying().contains(uid_);
   if (lit != shown_lit_) {
     shown_lit_ = lit;
     identify_->setIcon(symbol_icon(lit ? QStringLiteral("light.beacon.max.fill") : QStringLiteral("light.beacon.max"),
@@ -183,7 +186,7 @@ void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
     identify_->setAccessibleName(lit ? tr("Stop Identify, row %1, %2").arg(row_).arg(name_)
                                      : tr("Identify row %1, %2").arg(row_).arg(name_));
   }
-  identify_->setEnabled(!model_.busy());
+  identify_->setEnabled(!facts_.busy());
 
   const bool hovered = plan.hovered == uid_;
   bool marked = false;
@@ -215,42 +218,42 @@ void PlanGridRow::paintEvent(QPaintEvent*) {
 
 void PlanGridRow::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
-  if (!model_.plan_model().line_plan() || model_.plan_model().line_plan()->hovered == uid_) return;
-  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
+  if (!plan_.line_plan() || plan_.line_plan()->hovered == uid_) return;
+  appmodel::LinePlanState plan = *plan_.line_plan();
   plan.hovered = uid_;
-  model_.plan_model().set_line_plan(plan);
+  plan_.set_line_plan(plan);
 }
 
 void PlanGridRow::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  if (!model_.plan_model().line_plan() || model_.plan_model().line_plan()->hovered != uid_) return;
-  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
+  if (!plan_.line_plan() || plan_.line_plan()->hovered != uid_) return;
+  appmodel::LinePlanState plan = *plan_.line_plan();
   plan.hovered.reset();
-  model_.plan_model().set_line_plan(plan);
+  plan_.set_line_plan(plan);
 }
 
 void PlanGridRow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Light or dark: the mark and the button take the new colours.
-  if (event->type() != QEvent::PaletteChange || !model_.plan_model().line_plan() ||
-      !model_.plan_model().line_plan()->unit(uid_))
+  if (event->type() != QEvent::PaletteChange || !plan_.line_plan() ||
+      !plan_.line_plan()->unit(uid_))
     return;
   shown_mark_.reset();
   shown_lit_.reset();
-  refresh(*model_.plan_model().line_plan());
+  refresh(*plan_.line_plan());
 }
 
 void PlanGridRow::address_edited(const QString& text) {
-  if (!model_.plan_model().line_plan()) return;
-  appmodel::LinePlanState plan = *model_.plan_model().line_plan();
+  if (!plan_.line_plan()) return;
+  appmodel::LinePlanState plan = *plan_.line_plan();
   plan.addresses[uid_] = text.toStdString();
-  model_.plan_model().set_line_plan(plan);
-  model_.plan_model().recheck_line_plan();
+  plan_.set_line_plan(plan);
+  plan_.recheck_line_plan();
 }
 
 void PlanGridRow::mode_chosen(int index) {
-  if (!model_.plan_model().line_plan() || index < 0) return;
-  model_.plan_model().set_plan_mode(uid_, mode_->itemData(index).toInt(), undo_);
+  if (!plan_.line_plan() || index < 0) return;
+  plan_.set_plan_mode(uid_, mode_->itemData(index).toInt(), undo_);
 }
 
 }  // namespace veltrix::ui

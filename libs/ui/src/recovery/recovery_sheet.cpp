@@ -21,7 +21,6 @@
 namespace veltrix::ui {
 namespace {
 
-using appmodel::AppModel;
 using state::running::Task;
 using session::InterruptedRun;
 
@@ -47,8 +46,8 @@ QWidget* marked(const MarkedLine& line, QWidget* parent, const char* name) {
 
 }  // namespace
 
-RecoverySheet::RecoverySheet(AppModel& model, QWidget* parent)
-    : SheetFrame(tr("Interrupted Work"), std::nullopt, parent, kRecoverySheetWidth), model_(model) {
+RecoverySheet::RecoverySheet(const appmodel::CoreFacts& facts, appmodel::RecoveryModel& recovery, QWidget* parent)
+    : SheetFrame(tr("Interrupted Work"), std::nullopt, parent, kRecoverySheetWidth), facts_(facts), recovery_(recovery) {
   setObjectName(QStringLiteral("recoverySheet"));
   subtitle_ = set_symbol(QStringLiteral("exclamationmark.triangle"),
                          severity_colour(SeverityColour::CautionMark, palette()), QString())
@@ -71,22 +70,22 @@ RecoverySheet::RecoverySheet(AppModel& model, QWidget* parent)
   cancel_button()->setText(tr("Done"));
   cancel_button()->setObjectName(QStringLiteral("recoveryDone"));
 
-  using M = AppModel;
-  connect(&model_.recovery_model(), &appmodel::RecoveryModel::recovery_changed, this,
+  using F = appmodel::CoreFacts;
+  connect(&recovery_, &appmodel::RecoveryModel::recovery_changed, this,
           &RecoverySheet::refresh);
-  for (auto signal : {&M::fixtures_changed, &M::busy_changed, &M::connection_changed})
-    connect(&model_, signal, this, &RecoverySheet::refresh);
+  for (auto signal : {&F::fixtures_changed, &F::busy_changed, &F::connection_changed})
+    connect(&facts_, signal, this, &RecoverySheet::refresh);
   refresh();
 }
 
 void RecoverySheet::reject() {
-  model_.recovery_model().close_recovery();
+  recovery_.close_recovery();
   // Shown by a presenter, the model's close has taken the sheet down already.
   if (isVisible()) SheetFrame::reject();
 }
 
 void RecoverySheet::refresh() {
-  const appmodel::RecoveryState& state = model_.recovery_model().recovery();
+  const appmodel::RecoveryState& state = recovery_.recovery();
   if (subtitle_) subtitle_->setText(recovery_subtitle(state.runs));
   const int scrolled = list_->verticalScrollBar()->value();
   auto* rows = new QWidget(list_);
@@ -120,7 +119,7 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
 
-  const QString unit = recovery_unit(task, model_.fixtures());
+  const QString unit = recovery_unit(task, facts_.fixtures());
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
   auto* symbol = new SymbolImage(recovery_symbol(task.kind), secondary_text(palette()), 16, part);
@@ -143,9 +142,9 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
   if (const auto sweep = sweep_line(task)) details->addWidget(marked(*sweep, part, "recoverySweep"));
   if (shows_output(task))
     details->addWidget(
-        marked(output_line(task, model_.recovery_model().held_output_state(run, task)), part,
+        marked(output_line(task, recovery_.held_output_state(run, task)), part,
                "recoveryOutput"));
-  const auto& outcomes = model_.recovery_model().recovery().outcomes;
+  const auto& outcomes = recovery_.recovery().outcomes;
   if (const auto done = outcomes.find(appmodel::task_key(run, task)); done != outcomes.end()) {
     details->addWidget(marked({outcome_said(done->second), QStringLiteral("checkmark.circle"), false}, part,
                               "recoveryOutcome"));
@@ -157,7 +156,7 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
 }
 
 QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWidget* parent) {
-  const appmodel::RecoveryState& state = model_.recovery_model().recovery();
+  const appmodel::RecoveryState& state = recovery_.recovery();
   const std::string key = appmodel::task_key(run, task);
   const bool working = state.working.contains(key);
   const bool has_file = task.file.has_value();
@@ -182,8 +181,8 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
     pressed->setEnabled(enabled);
     // The first choice of a row is its main one.
     pressed->setProperty("prominent", buttons->count() == 0);
-    connect(pressed, &QPushButton::clicked, &model_,
-            [model = &model_.recovery_model(), action, path, id] { (model->*action)(path, id); });
+    connect(pressed, &QPushButton::clicked, &recovery_,
+            [model = &recovery_, action, path, id] { (model->*action)(path, id); });
     buttons->addWidget(pressed);
     return pressed;
   };
@@ -202,8 +201,8 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
     note = has_file ? tr("Closing writes the summary from the readings it saved, marked as ended by a crash.")
                     : tr("It quit before its first reading was saved, so there is nothing to keep.");
   } else if (task.kind == InterruptedKind::Walk) {
-    const auto blocked = model_.recovery_model().resume_blocked(task);
-    button(tr("Resume"), "recoverResume", has_file && !blocked && !working && !model_.busy(),
+    const auto blocked = recovery_.resume_blocked(task);
+    button(tr("Resume"), "recoverResume", has_file && !blocked && !working && !facts_.busy(),
            &appmodel::RecoveryModel::recover_resume);
     button(tr("File as Incomplete"), "recoverFile", has_file && !working,
            &appmodel::RecoveryModel::recover_file);
@@ -212,11 +211,11 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
       note = tr("It quit before its journal was named, so there is nothing to resume or file.");
     else if (blocked)
       note = QString::fromStdString(*blocked);
-    else if (model_.busy())
+    else if (facts_.busy())
       note = tr("Resume is ready once the bench has finished with the line.");
   } else {
-    const auto blocked = model_.recovery_model().put_back_blocked(task);
-    button(tr("Put Back"), "recoverPutBack", !blocked && !working && !model_.busy(),
+    const auto blocked = recovery_.put_back_blocked(task);
+    button(tr("Put Back"), "recoverPutBack", !blocked && !working && !facts_.busy(),
            &appmodel::RecoveryModel::recover_put_back);
     button(tr("Leave It"), "recoverLeave", !working, &appmodel::RecoveryModel::recover_keep);
     if (blocked) note = QString::fromStdString(*blocked);

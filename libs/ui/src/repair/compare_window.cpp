@@ -44,7 +44,8 @@ QWidget* change_row(Severity severity, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CompareWindow::CompareWindow(appmodel::AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+CompareWindow::CompareWindow(const appmodel::CoreFacts& facts, appmodel::RepairModel& repair, QWidget* parent)
+    : QWidget(parent), facts_(facts), repair_(repair) {
   setObjectName(QStringLiteral("compare"));
   setMinimumSize(520, 320);
   auto* root = new QVBoxLayout(this);
@@ -77,7 +78,7 @@ CompareWindow::CompareWindow(appmodel::AppModel& model, QWidget* parent) : QWidg
   picker_->setMaximumWidth(420);
   connect(picker_, &QComboBox::activated, this, [this](int index) {
     const QString path = picker_->itemData(index).toString();
-    model_.repair_model().compare(path.toStdString());
+    repair_.compare(path.toStdString());
     if (shown_) refresh_picker(*shown_);
   });
   against->addWidget(picker_, 1);
@@ -110,14 +111,14 @@ CompareWindow::CompareWindow(appmodel::AppModel& model, QWidget* parent) : QWidg
   root->addWidget(changes_area_, 1);
   root->addStretch(0);
 
-  connect(&model_.repair_model(), &appmodel::RepairModel::compare_offer_changed, this,
+  connect(&repair_, &appmodel::RepairModel::compare_offer_changed, this,
           &CompareWindow::offer_changed);
-  watch(model_.repair_model().compare_offer());
+  watch(repair_.compare_offer());
   refresh();
 }
 
 void CompareWindow::offer_changed() {
-  const auto& offer = model_.repair_model().compare_offer();
+  const auto& offer = repair_.compare_offer();
   if (!offer) {
     const bool was_shown = shown_ != nullptr;
     watch(nullptr);
@@ -165,7 +166,7 @@ void CompareWindow::refresh_result(const appmodel::CompareState& state) {
   if (!comparison) return;
   badge_holder_->layout()->addWidget(new SeverityBadge(comparison->worst, badge_holder_));
   summary_->setText(compare_summary(*comparison));
-  const client::TemperatureUnit unit = model_.temperature_unit();
+  const client::TemperatureUnit unit = facts_.temperature_unit();
   auto* list = static_cast<QVBoxLayout*>(changes_->layout());
   for (const auto& change : comparison->changes) {
     const QString text = QString::fromStdString(
@@ -178,15 +179,15 @@ void CompareWindow::refresh_result(const appmodel::CompareState& state) {
 void CompareWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
-  if (!model_.repair_model().compare_offer())
+  if (!repair_.compare_offer())
     QTimer::singleShot(0, this, [this] {
-      if (!model_.repair_model().compare_offer()) close();
+      if (!repair_.compare_offer()) close();
     });
 }
 
 void CompareWindow::closeEvent(QCloseEvent* event) {
   watch(nullptr);
-  if (model_.repair_model().compare_offer()) model_.repair_model().set_compare_offer(nullptr);
+  if (repair_.compare_offer()) repair_.set_compare_offer(nullptr);
   QWidget::closeEvent(event);
 }
 

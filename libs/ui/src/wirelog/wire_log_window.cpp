@@ -104,12 +104,15 @@ QWidget* bytes_row(const QString& label, QLabel*& bytes, const QString& name, QW
 
 }  // namespace
 
-WireLogWindow::WireLogWindow(appmodel::AppModel& model,
+WireLogWindow::WireLogWindow(const appmodel::CoreFacts& facts, appmodel::WireLogModel& wire_log,
+                             const appmodel::ModelServices& services,
                              std::function<void(const QString&)> open_help, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      core_(facts),
+      wire_log_(wire_log),
+      services_(services),
       open_help_(std::move(open_help)),
-      had_log_(model.wire_log_model().wire_log().has_value()) {
+      had_log_(wire_log.wire_log().has_value()) {
   setObjectName(QStringLiteral("wire-log"));
   setMinimumSize(860, 560);
   // Ideally 980 wide at the text size, within the screen, so that the
@@ -139,13 +142,13 @@ WireLogWindow::WireLogWindow(appmodel::AppModel& model,
 
   follow_timer_.setInterval(1000);
   connect(&follow_timer_, &QTimer::timeout, this, &WireLogWindow::follow_tick);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::wire_log_changed, this,
+  connect(&wire_log_, &appmodel::WireLogModel::wire_log_changed, this,
           &WireLogWindow::log_changed);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this,
+  connect(&wire_log_, &appmodel::WireLogModel::ended_wire_log_changed, this,
           &WireLogWindow::refresh);
   for (auto signal :
-       {&appmodel::AppModel::connection_changed, &appmodel::AppModel::universes_changed})
-    connect(&model_, signal, this, &WireLogWindow::refresh);
+       {&appmodel::CoreFacts::connection_changed, &appmodel::CoreFacts::universes_changed})
+    connect(&core_, signal, this, &WireLogWindow::refresh);
   refresh();
 }
 
@@ -179,7 +182,7 @@ QWidget* WireLogWindow::build_header() {
   QPushButton* show_it = link_button(tr("Show It"), ended_before_);
   show_it->setObjectName(QStringLiteral("wireShowEnded"));
   connect(show_it, &QPushButton::clicked, this,
-          [this] { model_.wire_log_model().show_ended_wire_log(); });
+          [this] { wire_log_.show_ended_wire_log(); });
   before->addWidget(show_it);
   before->addStretch(1);
   texts->addWidget(ended_before_);
@@ -239,11 +242,11 @@ QWidget* WireLogWindow::build_page() {
   notable_ = new QCheckBox(tr("Only what's worth a look"), tally_row);
   notable_->setObjectName(QStringLiteral("wireNotableOnly"));
   connect(notable_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!model_.wire_log_model().wire_log() ||
-        on == model_.wire_log_model().wire_log()->notable_only)
+    if (!wire_log_.wire_log() ||
+        on == wire_log_.wire_log()->notable_only)
       return;
-    model_.wire_log_model().show_wire_log_page(
-        wire_filter_offset(model_.wire_log_model().wire_log()->source), on);
+    wire_log_.show_wire_log_page(
+        wire_filter_offset(wire_log_.wire_log()->source), on);
   });
   tally_flow->add(notable_);
   tally->addWidget(tally_row);
@@ -271,12 +274,12 @@ QWidget* WireLogWindow::build_page() {
   pager->addWidget(newest_);
   connect(oldest_, &QPushButton::clicked, this, [this] { ask_page(0); });
   connect(older_, &QPushButton::clicked, this, [this] {
-    if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->view)
-      ask_page(wire_older_offset(model_.wire_log_model().wire_log()->view->offset));
+    if (wire_log_.wire_log() && wire_log_.wire_log()->view)
+      ask_page(wire_older_offset(wire_log_.wire_log()->view->offset));
   });
   connect(newer_, &QPushButton::clicked, this, [this] {
-    if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->view)
-      ask_page(wire_newer_offset(*model_.wire_log_model().wire_log()->view));
+    if (wire_log_.wire_log() && wire_log_.wire_log()->view)
+      ask_page(wire_newer_offset(*wire_log_.wire_log()->view));
   });
   connect(newest_, &QPushButton::clicked, this, [this] { ask_page(std::nullopt); });
   column->addWidget(pager_);
@@ -338,7 +341,7 @@ QWidget* WireLogWindow::build_buttons() {
   row->setContentsMargins(0, 0, 0, 0);
   QPushButton* open = button(tr("Open Log…"), QStringLiteral("wireOpen"), bar);
   connect(open, &QPushButton::clicked, this,
-          [this] { model_.wire_log_model().open_wire_log_file(); });
+          [this] { wire_log_.open_wire_log_file(); });
   row->addWidget(open);
   newer_note_ = caption(QStringLiteral("wireNewerNote"), bar);
   newer_note_->setText(tr("Newest shows what has been added since."));
@@ -356,20 +359,20 @@ QWidget* WireLogWindow::build_buttons() {
   row->addWidget(following_);
   show_connection_ = button(tr("Show This Connection"), QStringLiteral("wireShowConnection"), bar);
   connect(show_connection_, &QPushButton::clicked, this,
-          [this] { model_.wire_log_model().show_wire_log(); });
+          [this] { wire_log_.show_wire_log(); });
   row->addWidget(show_connection_);
   // The desktop's file manager, whichever it is.
   reveal_ = button(tr("Reveal in File Manager"), QStringLiteral("wireReveal"), bar);
   connect(reveal_, &QPushButton::clicked, this, [this] {
-    if (model_.wire_log_model().wire_log() && model_.wire_log_model().wire_log()->path)
-      model_.services().platform->reveal_in_file_manager(
-          QString::fromStdString(*model_.wire_log_model().wire_log()->path));
+    if (wire_log_.wire_log() && wire_log_.wire_log()->path)
+      services_.platform->reveal_in_file_manager(
+          QString::fromStdString(*wire_log_.wire_log()->path));
   });
   row->addWidget(reveal_);
   row->addStretch(1);
   export_ = button(tr("Export…"), QStringLiteral("wireExport"), bar);
   connect(export_, &QPushButton::clicked, this,
-          [this] { model_.wire_log_model().export_wire_log(); });
+          [this] { wire_log_.export_wire_log(); });
   row->addWidget(export_);
   return bar;
 }
@@ -387,11 +390,11 @@ bool WireLogWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WireLogWindow::follow_tick() {
-  model_.wire_log_model().follow_wire_log();
+  wire_log_.follow_wire_log();
 }
 
 void WireLogWindow::log_changed() {
-  const bool has = model_.wire_log_model().wire_log().has_value();
+  const bool has = wire_log_.wire_log().has_value();
   if (had_log_ && !has) {
     had_log_ = false;
     close();
@@ -402,7 +405,7 @@ void WireLogWindow::log_changed() {
 }
 
 void WireLogWindow::refresh() {
-  const auto& held = model_.wire_log_model().wire_log();
+  const auto& held = wire_log_.wire_log();
   setWindowTitle(wire_log_title(held));
   if (!held) {
     loading_->hide();
@@ -423,7 +426,7 @@ void WireLogWindow::refresh() {
 
 void WireLogWindow::refresh_header(const appmodel::WireLogState& state) {
   heading_->setText(wire_log_heading(state.source));
-  const auto line = model_.wire_log_model().wire_log_line(state.universe);
+  const auto line = wire_log_.wire_log_line(state.universe);
   line_->setVisible(line.has_value());
   if (line) line_->setText(wire_log_line_text(*line));
   since_->setVisible(state.view.has_value());
@@ -431,7 +434,7 @@ void WireLogWindow::refresh_header(const appmodel::WireLogState& state) {
     since_->setText(tr("Since %1, sent as %2")
                         .arg(taken_text(state.view->header.started_at_unix_ms, current_locale_tag()),
                              QString::fromStdString(state.view->header.controller_uid.to_string())));
-  const auto& ended = model_.wire_log_model().ended_wire_log();
+  const auto& ended = wire_log_.ended_wire_log();
   ended_before_->setVisible(ended && state.source == LogSource::Connection);
   ended_this_->setVisible(ended && state.source == LogSource::Ended);
   if (ended) {
@@ -511,7 +514,7 @@ void WireLogWindow::refresh_buttons(const appmodel::WireLogState& state) {
   newer_note_->setVisible(live && state.view && client::has_newer(*state.view));
   following_->setVisible(live && state.view && !client::has_newer(*state.view));
   show_connection_->setVisible(state.source == LogSource::Ended &&
-                               model_.connection().kind == appmodel::Connection::Kind::Connected);
+                               core_.connection().kind == appmodel::Connection::Kind::Connected);
   reveal_->setVisible(state.source == LogSource::File);
   export_->setVisible(state.source != LogSource::File);
   export_->setEnabled(state.view && !state.view->rows.empty());
@@ -534,17 +537,17 @@ std::optional<std::uint64_t> WireLogWindow::table_selection() const {
 }
 
 void WireLogWindow::selection_picked() {
-  if (selecting_ || !model_.wire_log_model().wire_log()) return;
+  if (selecting_ || !wire_log_.wire_log()) return;
   const std::optional<std::uint64_t> number = table_selection();
-  if (number == model_.wire_log_model().wire_log()->selection) return;
-  appmodel::WireLogState state = *model_.wire_log_model().wire_log();
+  if (number == wire_log_.wire_log()->selection) return;
+  appmodel::WireLogState state = *wire_log_.wire_log();
   state.selection = number;
-  model_.wire_log_model().set_wire_log(state);
+  wire_log_.set_wire_log(state);
   if (number) table_->scrollTo(rows_->index(*rows_->row_of(*number), 0));
 }
 
 void WireLogWindow::follow() {
-  const auto& state = model_.wire_log_model().wire_log();
+  const auto& state = wire_log_.wire_log();
   if (!state || !state->view || state->source == LogSource::File || client::has_newer(*state->view) ||
       state->selection || state->view->rows.empty())
     return;
@@ -552,22 +555,22 @@ void WireLogWindow::follow() {
 }
 
 void WireLogWindow::ask_page(std::optional<std::uint64_t> offset) {
-  if (model_.wire_log_model().wire_log())
-    model_.wire_log_model().show_wire_log_page(offset,
-                                               model_.wire_log_model().wire_log()->notable_only);
+  if (wire_log_.wire_log())
+    wire_log_.show_wire_log_page(offset,
+                                               wire_log_.wire_log()->notable_only);
 }
 
 void WireLogWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  setWindowTitle(wire_log_title(model_.wire_log_model().wire_log()));
-  if (!model_.wire_log_model().wire_log()) {
+  setWindowTitle(wire_log_title(wire_log_.wire_log()));
+  if (!wire_log_.wire_log()) {
     QTimer::singleShot(0, this, [this] {
-      if (!model_.wire_log_model().wire_log()) close();
+      if (!wire_log_.wire_log()) close();
     });
     return;
   }
   follow_timer_.start();
-  if (const auto selection = model_.wire_log_model().wire_log()->selection;
+  if (const auto selection = wire_log_.wire_log()->selection;
       selection && rows_->row_of(*selection))
     table_->scrollTo(rows_->index(*rows_->row_of(*selection), 0));
   else
@@ -582,7 +585,7 @@ void WireLogWindow::hideEvent(QHideEvent* event) {
 void WireLogWindow::closeEvent(QCloseEvent* event) {
   follow_timer_.stop();
   had_log_ = false;
-  if (model_.wire_log_model().wire_log()) model_.wire_log_model().set_wire_log(std::nullopt);
+  if (wire_log_.wire_log()) wire_log_.set_wire_log(std::nullopt);
   QWidget::closeEvent(event);
 }
 

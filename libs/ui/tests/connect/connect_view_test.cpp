@@ -65,12 +65,12 @@ class ConnectViewTest : public ::testing::Test {
     use_script_environment(process_environment());
   }
   void open() {
-    ConnectView::Sources sources = ConnectView::Sources::of(*model);
+    ConnectView::Sources sources = ConnectView::Sources::of(model->connect_model());
     sources.poll = [this](const std::optional<std::string>& address, bool simulated) {
       polls.push_back({address, simulated, {}});
       return polls.back().result.future();
     };
-    dialog = std::make_unique<ConnectView>(*model, sources, [this](const QString& topic) { help_asked << topic; });
+    dialog = std::make_unique<ConnectView>(model->facts(), model->connect_model(), model->library_model(), sources, [this](const QString& topic) { help_asked << topic; });
     dialog->show();
     ASSERT_TRUE(wait_until([&] { return !factory->listings.empty(); }));
   }
@@ -319,7 +319,7 @@ TEST(ConnectViewOnTheEngine, TheScriptedRunListsTheSimulatedRigsUniverses) {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model(services.services());
   use_script_environment({{"VELTRIX_AUTO_CONNECT", "artnet"}});
-  ConnectView dialog(model, {});
+  ConnectView dialog(model.facts(), model.connect_model(), model.library_model(), {});
   dialog.show();
   use_script_environment(process_environment());
   ASSERT_TRUE(wait_until([&] { return dialog.polled(); }));

@@ -68,7 +68,8 @@ class GdtfLibrarySheetTest : public ::testing::Test {
     ASSERT_TRUE(bench.connect());
     first_reading.emplace(bench.line());
     bench.model->library_model().show_gdtf_library(std::nullopt);
-    sheet = std::make_unique<GdtfLibrarySheet>(*bench.model, nullptr);
+    sheet = std::make_unique<GdtfLibrarySheet>(bench.model->facts(), bench.model->library_model(),
+                                               bench.model->services().platform, bench.model->share_site(), nullptr);
     sheet->resize(900, 600);
     sheet->show();
     if (!looks_before_the_first_reading) first_reading->open();
@@ -147,7 +148,7 @@ TEST(GdtfLibrarySheetNoLine, SampleFilesNeedALine) {
   state.id = QUuid::createUuid();
   state.loading = false;
   model.library_model().set_gdtf_library(state);
-  GdtfLibrarySheet sheet(model, nullptr);
+  GdtfLibrarySheet sheet(model.facts(), model.library_model(), model.services().platform, model.share_site(), nullptr);
   sheet.show();
   sheet.samples_button()->click();
   EXPECT_FALSE(model.busy());

@@ -75,7 +75,7 @@ class PidLibrarySheetTest : public ::testing::Test {
     state.id = QUuid::createUuid();
     state.inventory = std::move(listed);
     model.library_model().set_pid_library_sheet(state);
-    sheet = std::make_unique<PidLibrarySheet>(model, [this](const QString& topic) { help << topic; });
+    sheet = std::make_unique<PidLibrarySheet>(model.facts(), model.library_model(), model.services(), [this](const QString& topic) { help << topic; });
     sheet->show();
   }
   void list(library::Inventory listed) {
@@ -196,7 +196,7 @@ TEST(PidLibraryBannersView, OfferFirstThenTheStaleNoticeUntilLater) {
   LibraryBench bench;
   appmodel::AppModel& model = *bench.model;
   QStringList help;
-  PidLibraryBanners banners(model, [&](const QString& topic) { help << topic; });
+  PidLibraryBanners banners(model.facts(), model.library_model(), [&](const QString& topic) { help << topic; });
   banners.show();
   const auto visible = [&](const char* name) {
     return banners.findChild<QWidget*>(QLatin1String(name))->isVisibleTo(&banners);
@@ -255,7 +255,7 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
   testing::EnvVar url("VELTRIX_PID_LIBRARY_URL", served.server.url("tables/").c_str());
   LibraryBench bench([&served](const client::PidLibrary& library) { return library.check(served.trust()); });
   appmodel::AppModel& model = *bench.model;
-  PidLibraryBanners banners(model, {});
+  PidLibraryBanners banners(model.facts(), model.library_model(), {});
   banners.show();
 
   // On demand, with nothing installed: the offer, in the banner.

@@ -49,7 +49,7 @@ class ProfileSheetTest : public ::testing::Test {
 
   void open(bool publishable) {
     model.library_model().set_profile_offer(capture(publishable));
-    sheet = std::make_unique<ProfileSheet>(model);
+    sheet = std::make_unique<ProfileSheet>(model.library_model());
     sheet->show();
   }
   template <class W>

@@ -59,7 +59,7 @@ class StandardsSheetTest : public ::testing::Test {
     state.dir = std::move(dir);
     model.repair_model().set_standards(state);
     if (!sheet) {
-      sheet = std::make_unique<StandardsSheet>(model);
+      sheet = std::make_unique<StandardsSheet>(model.facts(), model.repair_model());
       sheet->show();
     }
   }

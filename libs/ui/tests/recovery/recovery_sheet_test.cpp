@@ -52,7 +52,7 @@ class RecoverySheetTest : public ::testing::Test {
     state.runs = std::move(runs);
     model->recovery_model().set_recovery(state);
     model->recovery_model().set_show_recovery(true);
-    sheet = std::make_unique<RecoverySheet>(*model);
+    sheet = std::make_unique<RecoverySheet>(model->facts(), model->recovery_model());
     sheet->show();
   }
   void edit(const std::function<void(appmodel::RecoveryState&)>& change) {

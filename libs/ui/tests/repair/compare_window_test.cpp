@@ -106,7 +106,7 @@ struct CompareBench {
     return std::make_shared<CompareState>(uid, title, nullptr, earlier);
   }
   CompareWindow& open() {
-    window = new CompareWindow(model);
+    window = new CompareWindow(model.facts(), model.repair_model());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     QCoreApplication::processEvents();

@@ -72,7 +72,7 @@ struct WireWindowBench {
     settle();
   }
   WireLogWindow& open() {
-    window = new WireLogWindow(*model, [this](const QString& topic) { help << topic; });
+    window = new WireLogWindow(model->facts(), model->wire_log_model(), model->services(), [this](const QString& topic) { help << topic; });
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     settle();

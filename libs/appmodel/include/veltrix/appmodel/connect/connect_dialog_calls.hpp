@@ -6,8 +6,8 @@
 // the network), the universes a typed rig connect asks for, and the host
 // the parameter library check contacts.
 //
-//   auto ports = list_ports(model);                      // a QFuture; failures are ClientErrors
-//   connect_rig_as_typed(model, "2.0.0.10", {-1});         // connectError: "-1 is not a universe: ..."
+//   auto ports = list_ports(model.connect_model());       // a QFuture; failures are ClientErrors
+//   connect_rig_as_typed(model.connect_model(), "2.0.0.10", {-1});  // connectError: "-1 is not a universe: ..."
 
 #include <QtCore/QFuture>
 #include <cstdint>
@@ -21,10 +21,10 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class ConnectModel;
 
 // The serial ports, likely widgets first, listed off the GUI thread.
-QFuture<std::vector<session::PortInfo>> list_ports(const AppModel& model);
+QFuture<std::vector<session::PortInfo>> list_ports(const ConnectModel& connect);
 // Every port the nodes at `address` (none: every network), or the simulated
 // rig's with `simulated`, offer; asked on a background thread. A bad address
 // fails with the engine's sentence; no answer is an empty list.
@@ -34,7 +34,7 @@ QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::
 // and the connect dialog shows the sentence naming it ("-1 is not a
 // universe: Art-Net's run 0 to 32767"); from 32768 the engine refuses it the
 // same way once asked.
-void connect_rig_as_typed(AppModel& model, const std::optional<std::string>& address,
+void connect_rig_as_typed(ConnectModel& connect, const std::optional<std::string>& address,
                           const std::vector<std::int64_t>& universes);
 // The host of the address the parameter library check fetches its manifest from.
 std::string pid_library_host();

@@ -5,19 +5,19 @@
 // grid's identify of one unit, whose failure the plan shows as its problem
 // rather than the error banner. GUI thread.
 //
-//   stop_line_plan(model);                  // only while the plan is applying
-//   identify_plan_unit(model, "7FF0:00000001");
+//   stop_line_plan(model.plan_model());     // only while the plan is applying
+//   identify_plan_unit(model.plan_model(), "7FF0:00000001");
 
 #include <string>
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class PlanModel;
 
 // Nothing unless a plan is open in the applying step with a line to serve it.
-void stop_line_plan(AppModel& model);
+void stop_line_plan(PlanModel& plan);
 // Lights the unit's identify or puts it out; a failure becomes the plan's
 // problem "Identify on row {row}: {error}".
-void identify_plan_unit(AppModel& model, const std::string& uid);
+void identify_plan_unit(PlanModel& plan, const std::string& uid);
 
 }  // namespace veltrix::appmodel

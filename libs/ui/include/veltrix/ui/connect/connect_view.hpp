@@ -28,10 +28,15 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
 #include "veltrix/enttec/port_info.hpp"
 #include "veltrix/ui/connect/connect_rules.hpp"
+
+namespace veltrix::appmodel {
+class ConnectModel;
+class LibraryModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -46,13 +51,16 @@ class ConnectView final : public QDialog {
     std::function<QFuture<std::vector<session::PortInfo>>()> ports;
     std::function<QFuture<std::vector<session::UniverseRow>>(const std::optional<std::string>& address, bool simulated)>
         poll;
-    static Sources of(appmodel::AppModel& model);
+    static Sources of(appmodel::ConnectModel& connect);
   };
 
-  // `open_help` shows a help topic address.
-  ConnectView(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
-  ConnectView(appmodel::AppModel& model, Sources sources, std::function<void(const QString&)> open_help,
-              QWidget* parent = nullptr);
+  // `open_help` shows a help topic address; `library` keeps whether
+  // connecting checks for a newer parameter library; `facts` gives the
+  // temperature unit failures are told in.
+  ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectModel& connect, appmodel::LibraryModel& library,
+              std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectModel& connect, appmodel::LibraryModel& library,
+              Sources sources, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   ConnectKind kind() const { return kind_; }
   // Shows another kind, as the picker does.
@@ -96,7 +104,9 @@ class ConnectView final : public QDialog {
   void place_keyboard(bool moved = false);
   std::string error_text(const std::exception_ptr& failure) const;
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::ConnectModel& connect_model_;
+  appmodel::LibraryModel& library_;
   Sources sources_;
   std::function<void(const QString&)> open_help_;
   const bool simulated_poll_;

@@ -16,9 +16,14 @@
 #include <functional>
 #include <optional>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/behaviour_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+namespace veltrix::appmodel {
+struct ModelServices;
+class LibraryModel;
+class WireLogModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -26,7 +31,10 @@ class BehaviourSheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  BehaviourSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  // `wire_log` shows the wire log a check saved; `services` reveals its files.
+  BehaviourSheet(appmodel::LibraryModel& library, appmodel::WireLogModel& wire_log,
+                 const appmodel::ModelServices& services, std::function<void(const QString&)> open_help,
+                 QWidget* parent = nullptr);
 
   QLabel* verdict() const { return verdict_; }
   QWidget* waiting() const { return waiting_; }
@@ -40,7 +48,9 @@ class BehaviourSheet final : public SheetFrame {
   void refresh();
   void fill(const appmodel::BehaviourState& state);
 
-  appmodel::AppModel& model_;
+  appmodel::LibraryModel& library_;
+  appmodel::WireLogModel& wire_log_model_;
+  const appmodel::ModelServices& services_;
   std::optional<appmodel::BehaviourState> shown_;
   QWidget* verdict_box_;
   QLabel* verdict_;

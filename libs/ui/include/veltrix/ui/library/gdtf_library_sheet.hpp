@@ -12,8 +12,11 @@
 // it was opened from. GUI thread.
 
 #include <functional>
+#include <memory>
+#include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/states/gdtf_library_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
@@ -21,14 +24,21 @@ class QLabel;
 class QProgressBar;
 class QTableWidget;
 
+namespace veltrix::appmodel {
+class PlatformServices;
+}  // namespace veltrix::appmodel
+
 namespace veltrix::ui {
 
 class GdtfLibrarySheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  GdtfLibrarySheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                   QWidget* parent = nullptr);
+  // `platform` opens the site's pages (none: nothing opens); `share_site` is the
+  // GDTF Share's address.
+  GdtfLibrarySheet(const appmodel::CoreFacts& facts, appmodel::LibraryModel& library,
+                   std::shared_ptr<appmodel::PlatformServices> platform, const std::string& share_site,
+                   std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   bool dropping() const { return dropping_; }
   QProgressBar* progress() const { return progress_; }
@@ -58,7 +68,8 @@ class GdtfLibrarySheet final : public SheetFrame {
   void fill(const appmodel::GdtfLibraryState& state);
   void set_dropping(bool dropping);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::LibraryModel& library_;
   QUuid id_;
   std::optional<appmodel::GdtfLibraryState> shown_;
   bool dropping_ = false;

@@ -12,7 +12,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
+
+namespace veltrix::appmodel {
+class LibraryModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -20,13 +24,14 @@ class PidLibraryBanners final : public QWidget {
   Q_OBJECT
 
  public:
-  PidLibraryBanners(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                    QWidget* parent = nullptr);
+  PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel::LibraryModel& library,
+                    std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
  private:
   void refresh();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::LibraryModel& library_;
   QWidget* update_banner_;
   QLabel* headline_;
   QLabel* detail_;

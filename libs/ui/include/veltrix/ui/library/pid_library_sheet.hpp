@@ -13,9 +13,14 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/states/pid_library_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+namespace veltrix::appmodel {
+struct ModelServices;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -23,7 +28,8 @@ class PidLibrarySheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  PidLibrarySheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+  PidLibrarySheet(const appmodel::CoreFacts& facts, appmodel::LibraryModel& library,
+                  const appmodel::ModelServices& services, std::function<void(const QString&)> open_help,
                   QWidget* parent = nullptr);
 
  private:
@@ -33,7 +39,9 @@ class PidLibrarySheet final : public SheetFrame {
   void select_from_table();
   void reveal_selected_or_folder();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::LibraryModel& library_;
+  const appmodel::ModelServices& services_;
   QLabel* version_;
   QLabel* check_;
   QWidget* loading_;

@@ -7,8 +7,11 @@
 // capture on offer; "Cancel" closes it, "Export…" and "Propose…" call the
 // model. GUI thread.
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+namespace veltrix::appmodel {
+class LibraryModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -16,7 +19,7 @@ class ProfileSheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  explicit ProfileSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  explicit ProfileSheet(appmodel::LibraryModel& library, QWidget* parent = nullptr);
 };
 
 }  // namespace veltrix::ui

@@ -14,10 +14,14 @@
 #include <functional>
 #include <optional>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/states/standards_state.hpp"
 #include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
+
+namespace veltrix::appmodel {
+class RepairModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -25,7 +29,7 @@ class StandardsSheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  explicit StandardsSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  StandardsSheet(const appmodel::CoreFacts& facts, appmodel::RepairModel& repair, QWidget* parent = nullptr);
 
   // The confirmation while one is asked; none otherwise.
   QMessageBox* confirmation() const { return confirm_; }
@@ -36,7 +40,8 @@ class StandardsSheet final : public SheetFrame {
   void refresh_confirmation(const appmodel::StandardsState& state);
   void set_deleting(std::optional<tasks::template_::SavedTemplate> standard);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::RepairModel& repair_;
   QWidget* loading_;
   QWidget* empty_;
   QTableWidget* table_;

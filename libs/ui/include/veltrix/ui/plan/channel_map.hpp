@@ -16,7 +16,8 @@ class ChannelMap final : public QWidget {
   Q_OBJECT
 
  public:
-  ChannelMap(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent = nullptr);
+  ChannelMap(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+             QWidget* parent = nullptr);
 
   void show_units(const QString& title, std::vector<MapUnit> units, std::optional<std::string> hovered,
                   std::optional<std::string> selected, bool editable);

@@ -19,7 +19,7 @@
 #include <QtWidgets/QWidget>
 #include <optional>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/states/line_plan_state.hpp"
 #include "veltrix/ui/plan/plan_undo_stack.hpp"
 
@@ -28,6 +28,12 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+
+namespace veltrix::appmodel {
+class MonitorModel;
+class OutputModel;
+class PlanModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -39,7 +45,10 @@ class LinePlanWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit LinePlanWindow(appmodel::AppModel& model, QWidget* parent = nullptr);
+  // `output` and `monitor` are followed for the work that holds the line
+  // (held DMX, a channel walk, a sweep, a monitor), which blocks the plan.
+  LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+                 appmodel::MonitorModel& monitor, QWidget* parent = nullptr);
 
   QUndoStack& undo_stack() { return undo_stack_; }
   ChannelMap* current_map() const { return current_; }
@@ -74,7 +83,10 @@ class LinePlanWindow final : public QWidget {
   void close_plan();
   void continue_to_confirm();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::PlanModel& plan_;
+  appmodel::OutputModel& output_;
+  appmodel::MonitorModel& monitor_;
   QUndoStack undo_stack_;
   PlanUndoStack undo_{undo_stack_};
   bool had_plan_;

@@ -19,9 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 #include "veltrix/ui/plan/map_rules.hpp"
+
+namespace veltrix::appmodel {
+class OutputModel;
+class PlanModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -29,8 +33,10 @@ class MapCanvas final : public QWidget {
   Q_OBJECT
 
  public:
-  // `undo` receives the moves' undo steps; it may be null.
-  MapCanvas(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent = nullptr);
+  // `undo` receives the moves' undo steps; it may be null. `output` tells
+  // which units are identifying.
+  MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+            QWidget* parent = nullptr);
 
   // What the map shows now; the window sets it whenever the plan changes.
   void show_units(std::vector<MapUnit> units, std::optional<std::string> hovered,
@@ -48,7 +54,7 @@ class MapCanvas final : public QWidget {
   void set_spoken(std::optional<std::string> uid);
   // Whether the unit's identify is lit.
   bool lit(const std::string& uid) const;
-  appmodel::AppModel& model() const { return model_; }
+  appmodel::PlanModel& plan() const { return plan_; }
   appmodel::PlanUndoSink* undo() const { return undo_; }
 
   QSize sizeHint() const override { return {kMapWidth, kMapHeight}; }
@@ -83,7 +89,8 @@ class MapCanvas final : public QWidget {
   void update_cursor();
   const MapUnit* find(const std::string& uid) const;
 
-  appmodel::AppModel& model_;
+  appmodel::PlanModel& plan_;
+  const appmodel::OutputModel& output_;
   appmodel::PlanUndoSink* undo_;
   std::vector<MapUnit> units_;
   MapClaims claims_;

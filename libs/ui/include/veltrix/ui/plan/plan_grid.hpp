@@ -7,7 +7,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 #include "veltrix/appmodel/states/line_plan_state.hpp"
 
@@ -15,6 +15,11 @@ class QCheckBox;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+
+namespace veltrix::appmodel {
+class OutputModel;
+class PlanModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -24,7 +29,8 @@ class PlanGrid final : public QWidget {
   Q_OBJECT
 
  public:
-  PlanGrid(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, QWidget* parent = nullptr);
+  PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+           appmodel::PlanUndoSink* undo, QWidget* parent = nullptr);
 
   // Shows the model's plan as it is now.
   void refresh();
@@ -40,7 +46,9 @@ class PlanGrid final : public QWidget {
   void toggle(bool appmodel::LinePlanState::*field, bool on);
   void place_empty_note();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::PlanModel& plan_;
+  appmodel::OutputModel& output_;
   appmodel::PlanUndoSink* undo_;
   QCheckBox* changes_only_;
   QCheckBox* reflow_;

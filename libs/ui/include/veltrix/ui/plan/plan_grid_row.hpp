@@ -8,7 +8,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 
@@ -16,6 +16,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace veltrix::appmodel {
+class OutputModel;
+class PlanModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -25,8 +30,9 @@ class PlanGridRow final : public QWidget {
   Q_OBJECT
 
  public:
-  PlanGridRow(appmodel::AppModel& model, appmodel::PlanUndoSink* undo, std::int64_t row,
-              const tasks::edit::plan::LineUnit& unit, QWidget* parent = nullptr);
+  PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+              appmodel::PlanUndoSink* undo, std::int64_t row, const tasks::edit::plan::LineUnit& unit,
+              QWidget* parent = nullptr);
 
   const std::string& uid() const { return uid_; }
   // Shows the plan as it is now.
@@ -45,7 +51,9 @@ class PlanGridRow final : public QWidget {
   void address_edited(const QString& text);
   void mode_chosen(int index);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::PlanModel& plan_;
+  appmodel::OutputModel& output_;
   appmodel::PlanUndoSink* undo_;
   std::string uid_;
   QString name_;

@@ -13,7 +13,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
@@ -25,7 +25,7 @@ class RecoverySheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  explicit RecoverySheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  RecoverySheet(const appmodel::CoreFacts& facts, appmodel::RecoveryModel& recovery, QWidget* parent = nullptr);
 
   // Done, Escape and the window's close: the model's close of the sheet.
   void reject() override;
@@ -35,7 +35,8 @@ class RecoverySheet final : public SheetFrame {
   QWidget* row(const session::InterruptedRun& run, const state::running::Task& task, QWidget* parent);
   QWidget* choices(const session::InterruptedRun& run, const state::running::Task& task, QWidget* parent);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::RecoveryModel& recovery_;
   QLabel* subtitle_ = nullptr;
   QScrollArea* list_;
   QLabel* pending_;

@@ -13,7 +13,7 @@
 #include <QtWidgets/QWidget>
 #include <memory>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/states/compare_state.hpp"
 
 class QComboBox;
@@ -22,13 +22,18 @@ class QProgressBar;
 class QScrollArea;
 class QVBoxLayout;
 
+namespace veltrix::appmodel {
+class RepairModel;
+}  // namespace veltrix::appmodel
+
 namespace veltrix::ui {
 
 class CompareWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CompareWindow(appmodel::AppModel& model, QWidget* parent = nullptr);
+  // `facts` gives the temperature unit the changes are shown in.
+  CompareWindow(const appmodel::CoreFacts& facts, appmodel::RepairModel& repair, QWidget* parent = nullptr);
 
   QComboBox* picker() const { return picker_; }
 
@@ -45,7 +50,8 @@ class CompareWindow final : public QWidget {
   void refresh_picker(const appmodel::CompareState& state);
   void refresh_result(const appmodel::CompareState& state);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::RepairModel& repair_;
   std::shared_ptr<appmodel::CompareState> shown_;
   QMetaObject::Connection chosen_watch_;
   QMetaObject::Connection comparison_watch_;

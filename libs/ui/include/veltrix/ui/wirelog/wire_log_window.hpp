@@ -19,13 +19,18 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/states/wire_log_state.hpp"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+
+namespace veltrix::appmodel {
+struct ModelServices;
+class WireLogModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -36,7 +41,8 @@ class WireLogWindow final : public QWidget {
 
  public:
   // `open_help` shows a help topic address in the help window.
-  WireLogWindow(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+  WireLogWindow(const appmodel::CoreFacts& facts, appmodel::WireLogModel& wire_log,
+                const appmodel::ModelServices& services, std::function<void(const QString&)> open_help,
                 QWidget* parent = nullptr);
 
   QTableView* table() const { return table_; }
@@ -74,7 +80,9 @@ class WireLogWindow final : public QWidget {
   void follow();
   void ask_page(std::optional<std::uint64_t> offset);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& core_;
+  appmodel::WireLogModel& wire_log_;
+  const appmodel::ModelServices& services_;
   std::function<void(const QString&)> open_help_;
   bool had_log_;
   bool selecting_ = false;
