@@ -37,7 +37,11 @@ std::vector<FactCase> fact_cases() {
        [](AppModel& m) { m.set_fixtures({Fixture{"4C41:00000001", std::nullopt, std::nullopt}}); },
        [](const AppModel& m, const CoreFacts& f) { return &f.fixtures() == &m.fixtures() && f.fixtures().size() == 1; }},
       {"universes", &CoreFacts::universes_changed,
-       [](AppModel& m) { m.set_universes({UniverseLine{.universe = 3}}); },
+       [](AppModel& m) {
+         UniverseLine line;
+         line.universe = 3;
+         m.set_universes({line});
+       },
        [](const AppModel& m, const CoreFacts& f) { return &f.universes() == &m.universes() && f.universes().size() == 1; }},
       {"selected_uid", &CoreFacts::selected_uid_changed,
        [](AppModel& m) { m.set_selected_uid(std::string("4C41:00000001")); },

@@ -37,7 +37,7 @@ struct DialogCallsBench {
 TEST(ConnectDialogCalls, ThePortsAreTheFactorysListing) {
   DialogCallsBench bench;
   const session::PortInfo widget{"/dev/ttyUSB0", true, "DMX USB PRO", "EN123", "DMX USB PRO (EN123)"};
-  auto listing = list_ports(*bench.model);
+  auto listing = list_ports(bench.model->connect_model());
   ASSERT_EQ(bench.factory->listings.size(), 1u);
   bench.factory->listings[0].complete({widget});
   EXPECT_EQ(result_of(listing), std::vector<session::PortInfo>{widget});
@@ -53,7 +53,7 @@ TEST(ConnectDialogCalls, AUniverseOutsideArtNetsRunIsRefusedNamingIt) {
     SCOPED_TRACE(c.error);
     DialogCallsBench bench;
     bench.model->connect_model().set_show_connect(true);
-    connect_rig_as_typed(*bench.model, std::string("2.0.0.10"), c.typed);
+    connect_rig_as_typed(bench.model->connect_model(), std::string("2.0.0.10"), c.typed);
     EXPECT_TRUE(bench.factory->rigs_asked.empty()) << "nothing is opened";
     EXPECT_EQ(bench.model->connect_model().connect_error(), c.error);
     EXPECT_TRUE(bench.model->connect_model().show_connect());
@@ -63,7 +63,7 @@ TEST(ConnectDialogCalls, AUniverseOutsideArtNetsRunIsRefusedNamingIt) {
 
 TEST(ConnectDialogCalls, UniversesInRunReachTheRigAsTyped) {
   DialogCallsBench bench;
-  connect_rig_as_typed(*bench.model, std::nullopt, {7, 0, 32767});
+  connect_rig_as_typed(bench.model->connect_model(), std::nullopt, {7, 0, 32767});
   ASSERT_EQ(bench.factory->rigs_asked.size(), 1u);
   EXPECT_FALSE(bench.factory->rigs_asked[0].address);
   EXPECT_EQ(bench.factory->rigs_asked[0].universes, (std::vector<std::uint16_t>{7, 0, 32767}));
