@@ -21,7 +21,7 @@
 
 #include "library/library_fixture.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/pid_capture_banner.hpp"
 
 namespace veltrix::ui {
@@ -126,7 +126,7 @@ TEST_F(ProfileSheetTest, TheSavePanelProposesTheLastPartOfTheSuggestedPath) {
 TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   LibraryBench bench;
   appmodel::AppModel& model = *bench.model;
-  PidCaptureBanner banner(model);
+  PidCaptureBanner banner(model.library_model(), model.readings());
   banner.show();
   const std::string uid = "4D50:0A1B2C3D";
   knowledge::export_::PidExport pids;
@@ -140,7 +140,7 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   model.library_model().set_pid_exports({{uid, pids}});
   banner.set_uid(uid);
   EXPECT_FALSE(banner.isVisible()) << "not before the unit is read";
-  model.reading_model().set_snapshots(
+  model.readings().set_snapshots(
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   ASSERT_TRUE(banner.isVisible());
   EXPECT_EQ(banner.findChild<QLabel*>("pidCaptureHeadline")->text(),

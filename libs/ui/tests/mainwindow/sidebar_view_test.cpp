@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/knowledge/export/pid_export.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
@@ -69,7 +70,7 @@ class SidebarViewTest : public MainWindowTest {
       fixtures.push_back(fixture);
     }
     // b sits at 001, a at 017, c was never read.
-    model.reading_model().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);
     view->sidebar()->flush_rows();
   }
@@ -118,7 +119,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {
-  model.reading_model().set_left_alone({a});
+  model.readings().set_left_alone({a});
   view->sidebar()->flush_rows();
   QTreeView* list = view->sidebar()->list();
   const QRect rect = list->visualRect(row(a));
@@ -135,7 +136,7 @@ TEST_F(SidebarViewTest, TooltipsByRegion) {
 }
 
 TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
-  model.reading_model().set_left_alone({a});
+  model.readings().set_left_alone({a});
   std::unique_ptr<QMenu> menu(view->sidebar()->row_menu(a, view.get()));
   QStringList titles;
   for (QAction* action : menu->actions())
@@ -204,7 +205,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
   {
     // The same rows again, from new readings and the units in another order: nothing to say.
     RowSignals heard(rows);
-    model.reading_model().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     std::vector<appmodel::Fixture> fixtures = model.fixtures();
     std::reverse(fixtures.begin(), fixtures.end());
     model.set_fixtures(fixtures);
@@ -218,7 +219,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     const int height = list->visualRect(a_row).height();
     const int b_height = list->visualRect(b_row).height();
     RowSignals heard(rows);
-    model.reading_model().set_left_alone({a});
+    model.readings().set_left_alone({a});
     EXPECT_EQ(heard.changed.size(), 0) << "not before the turn ends";
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
@@ -307,7 +308,7 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
     RowSignals heard(rows);
     model.reading_model().set_line_findings({});
     model.reading_model().set_line_findings({one, two});
-    model.reading_model().set_left_alone({a});
+    model.readings().set_left_alone({a});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
     for (const QList<QVariant>& change : heard.changed)

@@ -22,6 +22,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
@@ -45,7 +46,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
   s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
   const std::string uid = s.uid.to_string();
-  model.reading_model().set_snapshots(
+  model.readings().set_snapshots(
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   ASSERT_EQ(pane.body(), UnitBody::Report);
@@ -57,7 +58,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   auto later = s;
   later.taken_at_unix_ms += 60'000;
   later.problems.push_back(report_test::sentence("p", "SENSOR_VALUE timed out"));
-  model.reading_model().set_snapshots(
+  model.readings().set_snapshots(
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(later)}});
   knowledge::quirks::QuirkReport quirks;
   quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
@@ -160,7 +161,7 @@ TEST(UnitPane, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
   pane.show();
   auto s = report_test::minimal_snapshot();
   const std::string uid = s.uid.to_string();
-  model.reading_model().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  model.readings().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   const auto hold_with = [&](int notes) {
     tasks::output::HoldReport hold;
@@ -205,7 +206,7 @@ TEST(UnitPane, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   pane.show();
   auto s = report_test::minimal_snapshot();
   const std::string uid = s.uid.to_string();
-  model.reading_model().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  model.readings().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   appmodel::PidLibraryOffer offer;
   offer.update.available.version = library::Version{20261201, 1};

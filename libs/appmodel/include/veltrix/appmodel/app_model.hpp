@@ -58,6 +58,7 @@ struct ModelServices;
 class AssistantModel;
 class ConnectModel;
 class ReadingModel;
+class Readings;
 class WatchModel;
 class KnowledgeModel;
 class MonitorModel;
@@ -91,6 +92,9 @@ class AppModel final : public QObject {
   }
   // Fixed for the model's life.
   AssistantModel& assistants() { return *assistants_; }
+
+  // What is known of each unit's reading, written by the reading model.
+  Readings& readings() const { return *readings_; }
 
   // The feature models, made with the core and kept for its life.
   ConnectModel& connect_model() const { return *connect_model_; }
@@ -270,6 +274,7 @@ class AppModel final : public QObject {
   AssistantModel* assistants_;  // a child of the model
   std::uint64_t connection_epoch_ = 0;
   bool quitting_ = false;
+  std::unique_ptr<Readings> readings_;
   std::unique_ptr<ConnectModel> connect_model_;
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;
