@@ -16,12 +16,12 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
+#include "library/pid_capture_records.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/knowledge/export/pid_export.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/help/help_router.hpp"
@@ -379,15 +379,7 @@ namespace veltrix::ui {
 namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
-  knowledge::export_::PidExport pids;
-  pids.manufacturer_id = 0x7FF1;
-  pids.model = "Spiider";
-  pids.file.manufacturer = "Robe";
-  pids.file.pids.resize(1);
-  pids.file.pids[0].pid = 0x8001;
-  pids.file.pids[0].name = "Gobo shake";
-  pids.new_pids = {0x8001};
-  model.library_model().set_pid_exports({{a, pids}});
+  model.library_model().set_pid_exports({{a, pid_capture_test::one_new_pid(0x7FF1, "Spiider", "Robe")}});
   model.set_mode(appmodel::DetailMode::Report);
   model.set_selected_uid(a);
   UnitPane* pane = view->unit_pane();
