@@ -226,7 +226,7 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   open(600, 1000);
   UnitPane& pane = *unit_pane;
   appmodel::PidLibraryOffer offer;
-  offer.update.available.version = library::Version{20261201, 1};
+  offer.update.available.version = knowledge::library::Version{20261201, 1};
   offer.update.fetch_profiles = {"acme/a.json"};
   model->library_model().set_pid_library_offer(offer);
   model->output_model().set_dmx_hold(hold(0));
